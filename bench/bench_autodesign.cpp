@@ -15,8 +15,8 @@
 #include "core/db/database.h"
 #include "core/dialogs.h"
 #include "core/rules/catalogue.h"
-#include "core/settings.h"
-#include "core/state.h"
+#include "core/installsettings.h"
+#include "core/session.h"
 #include "vtdb/campaign_run.h"
 
 namespace {

@@ -17,8 +17,8 @@
 #include "core/db/recordset.h"
 #include "core/dialogs.h"
 #include "core/rules/catalogue.h"
-#include "core/settings.h"
-#include "core/state.h"
+#include "core/installsettings.h"
+#include "core/session.h"
 #include "damage/damage.h"
 #include "vtdb/campaign_run.h"
 

@@ -10,7 +10,7 @@
 #include "core/db/database.h"
 #include "core/settings.h"
 #include "core/monthrun.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "freight/completion.h"
 #include "vtdb/campaign_run.h"
 

@@ -12,7 +12,7 @@
 #include "bench_db.h"
 #include "core/context.h"
 #include "core/dialogs.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "fleets/impulse.h"
 
 namespace {

@@ -42,7 +42,7 @@
 #include "core/dialogs.h"
 #include "core/rules/catalogue.h"
 #include "core/settings.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "economy/income.h"
 #include "economy/monthsteps.h"
 #include "core/monthrun.h"

@@ -7,7 +7,7 @@
 #include "bench_db.h"
 #include "command/oob.h"
 #include "core/context.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "core/access.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "core/context.h"
 #include "core/db/database.h"
 #include "core/settings.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "economy/populations.h"
 #include "vtdb/campaign_run.h"
 

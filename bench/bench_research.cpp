@@ -13,7 +13,7 @@
 #include "core/db/database.h"
 #include "core/rules/catalogue.h"
 #include "core/settings.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "research/cost.h"
 #include "research/research.h"
 #include "vtdb/campaign_run.h"

@@ -9,7 +9,7 @@
 #include "bench_size.h"
 #include "core/access.h"
 #include "core/context.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "results/turnresults.h"
 
 namespace {

@@ -32,7 +32,7 @@
 #include "core/gamedb.h"
 #include "core/settings.h"
 #include "core/startup.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "core/ui/MDI.h"
 #include "fleets/impulse.h"
 #include "fleets/ui/frmFleets.h"

@@ -11,7 +11,7 @@
 #include "core/context.h"
 #include "core/dialogs.h"
 #include "core/services.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "shipyards/ui/frmShipyard.h"
 
 namespace {

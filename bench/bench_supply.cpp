@@ -10,7 +10,7 @@
 #include "core/context.h"
 #include "core/db/database.h"
 #include "core/settings.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "economy/income.h"
 #include "supply/network.h"
 #include "vtdb/campaign_run.h"

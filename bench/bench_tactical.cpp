@@ -14,7 +14,7 @@
 #include "core/dialogs.h"
 #include "core/gamedb.h"
 #include "core/settings.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "tactical/battlemap.h"
 #include "vtdb/campaign_run.h"
 

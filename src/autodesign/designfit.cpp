@@ -21,7 +21,6 @@
 #include "core/rounding.h"
 #include "core/rules/catalogue.h"
 #include "core/services.h"
-#include "core/state.h"
 #include "designs/classtexts.h"
 #include "designs/records.h"
 #include "designs/stats.h"

@@ -26,7 +26,7 @@
 #include "core/rounding.h"
 #include "core/rules/catalogue.h"
 #include "core/services.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "designs/catalogue.h"
 #include "designs/classtexts.h"
 #include "designs/design.h"

@@ -4,7 +4,7 @@
 #include "core/context.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "row/Race.h"
 
 namespace vt::autodesign {

@@ -11,7 +11,7 @@
 #include "core/db/database.h"
 #include "core/db/rows.h"
 #include "core/menuguards.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "economy/racemoney.h"
 #include "races/survey_transfer.h"
 #include "row/Race.h"

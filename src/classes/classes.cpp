@@ -31,7 +31,7 @@
 #include "core/numbers.h"
 #include "core/passwords.h"
 #include "core/rounding.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "core/menuguards.h"
 #include "ships/loads.h"
 #include "fleets/organise.h"

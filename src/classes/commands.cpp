@@ -11,7 +11,7 @@
 #include "core/numbers.h"
 #include "core/removal.h"
 #include "core/rounding.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "core/windowids.h"
 #include "core/windows.h"
 #include "core/textlog.h"

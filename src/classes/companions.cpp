@@ -13,7 +13,7 @@
 #include "core/numberbox.h"
 #include "core/numbers.h"
 #include "core/owners.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "classes/classes.h"
 #include "fleets/organise.h"
 #include "core/shorthand.h"

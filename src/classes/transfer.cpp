@@ -7,7 +7,7 @@
 #include "core/db/database.h"
 #include "core/db/rows.h"
 #include "core/menuguards.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "row/AssociatedClasses.h"
 #include "row/Commander.h"
 #include "row/Fleet.h"

@@ -18,7 +18,7 @@
 #include "core/numbers.h"
 #include "core/rules/catalogue.h"
 #include "core/shorthand.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "damage/damage.h"
 #include "damage/repair.h"
 #include "ordnance/combatlog.h"

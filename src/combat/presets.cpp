@@ -9,7 +9,7 @@
 #include "core/db/rows.h"
 #include "core/numbers.h"
 #include "core/shorthand.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "row/App.h"
 #include "row/Resolver.h"
 

@@ -11,7 +11,6 @@
 #include "core/dice.h"
 #include "core/lookups.h"
 #include "core/shorthand.h"
-#include "core/state.h"
 #include "damage/damage.h"
 #include "damage/repair.h"
 #include "damage/repaircost.h"

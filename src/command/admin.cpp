@@ -15,7 +15,7 @@
 #include "core/numbers.h"
 #include "core/removal.h"
 #include "core/rules/catalogue.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "row/AdminCommand.h"
 #include "row/Commander.h"
 #include "row/NumOrder.h"

@@ -11,7 +11,7 @@
 #include "core/db/rows.h"
 #include "core/removal.h"
 #include "core/rules/catalogue.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "fleets/organise.h"
 #include "row/Commander.h"
 #include "row/CrewGrade.h"

@@ -17,7 +17,7 @@
 #include "core/numberbox.h"
 #include "core/removal.h"
 #include "core/rules/catalogue.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "reports/reportrun.h"
 #include "row/AdminCommand.h"
 #include "row/Commander.h"

@@ -6,7 +6,7 @@
 #include "core/errors.h"
 #include "core/monthwatch.h"
 #include "core/passwords.h"
-#include "core/state.h"
+#include "core/session.h"
 
 namespace vt {
 

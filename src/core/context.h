@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "core/dialogs.h"
-#include "core/settings.h"
+#include "core/installsettings.h"
 
 namespace vt {
 

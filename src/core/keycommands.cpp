@@ -1,6 +1,5 @@
 #include "core/keycommands.h"
 
-
 namespace vt {
 
 namespace {

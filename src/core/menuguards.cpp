@@ -1,4 +1,5 @@
 #include "core/menuguards.h"
+#include "core/session.h"
 
 #include "core/action.h"
 #include "core/context.h"

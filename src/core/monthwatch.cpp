@@ -4,7 +4,7 @@
 #include "core/context.h"
 #include "core/db/database.h"
 #include "core/db/variant.h"
-#include "core/state.h"
+#include "core/session.h"
 
 namespace vt {
 

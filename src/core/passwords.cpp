@@ -1,4 +1,5 @@
 #include "core/passwords.h"
+#include "core/settings.h"
 
 #include <cstring>
 
@@ -12,7 +13,7 @@
 #include "core/db/recordset.h"
 #include "core/db/rows.h"
 #include "core/errors.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "core/windows.h"
 
 namespace vt {

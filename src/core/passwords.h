@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/settings.h"
+#include "core/installsettings.h"
 #include "row/ids.h"
 
 namespace vt {

@@ -15,7 +15,7 @@
 #include "core/gamedb.h"
 #include "core/keptmonths.h"
 #include "core/ownfolder.h"
-#include "core/settings.h"
+#include "core/installsettings.h"
 
 namespace fs = std::filesystem;
 

@@ -1,3 +1,4 @@
+#include "core/session.h"
 #include "core/state.h"
 
 #include "core/access.h"

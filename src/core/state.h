@@ -1,26 +1,13 @@
 #pragma once
-// The process-wide state of the running program, in a few plain structs: who is logged on, the
-// application switches, the values windows share beyond one opening, the selected game's settings
-// and which windows are open. Nothing here is stored; the databases hold what lasts.
-#include <optional>
+// The process-wide state of the running program that few windows share: the application
+// switches, the values windows share beyond one opening, which windows are open and the maps'
+// habitability. Who is logged on and the game's settings are in core/session.h. Nothing here is
+// stored; the databases hold what lasts.
 #include <string>
 
 #include "row/ids.h"
 
 namespace vt {
-
-// Who is at the keyboard, and the hand-over of the password window.
-struct LogOnState {
-    RaceId nDefaultRaceID;          // the logged-on race; 0 = none
-    std::string sDefaultRaceTitle;  // its RaceTitle
-    bool bDefaultRaceUnderSM = false;  // logged on in Space Master mode without its password
-    bool bSM = false;               // Space Master mode
-    std::string MasterPassword;     // Game.SMPassword of the game in hand, as stored
-    // What the password window's entry must match, as stored; nullopt is a Null column.
-    std::optional<std::string> RacePassword;
-    bool bSMPrompt = false;         // the password window asks for the Space Master password
-    bool bCorrectPassword = false;  // the password window's result
-};
 
 // The installation's switches, equal to the App columns of the same names without the b.
 struct Switches {
@@ -58,42 +45,6 @@ struct WindowValues {
     bool bShowMinefields = false, bShowIDEW = false, bShowSensorBuoys = false, bShowCommBuoys = false;
 };
 
-// The current game's settings, copied in one pass from its Game row whenever the game window
-// shows a game (and when a game is created or saved there); readers never write them. Whole
-// numbers other than nGameID and nReplenishPopSize stay within 16 bits: a stored value outside
-// that range is refused when loading. The game's Space Master password is logon().MasterPassword.
-struct GameSettings {
-    long nGameID = 0;               // 0 = no game loaded
-    int nGameTurn = 0;              // month; 0 during set-up
-    int nGameImpulse = 0;           // 1 to 6; 7 once the sixth impulse has run; 0 before a game is loaded
-    int nNumberOfSystems = 0;       // highest system number the game may use
-    int nHighestPlayerTechLevel = 0;
-    int nLocalSystemChance = 0;     // percent chance that a new system is numbered near its entry system
-    int nLocalSystemSpread = 0;     // largest difference of such a local system's number
-    float nHighGrowth = 0;          // growth multipliers, 1 + percent / 100
-    float nMediumGrowth = 0;
-    float nLowGrowth = 0;
-    int nGrowthFreq = 0;            // growth every this many months
-    long nReplenishPopSize = 0;     // population a system needs to refill missile magazines
-    bool bGrowthOff = false;
-    bool bPlayerUpdate = false;     // players may survey without Space Master mode
-    bool bFractionalPUOff = false;
-    bool bRememberPosition = false;
-    bool bOrbitalMotion = true;     // start-up and reopening set it before any game is loaded
-    bool bUseGrade = false;
-    bool bUseThemes = false;
-    bool bNoThemeNexi = false;
-    bool bKeepExcessGrowth = false;
-    bool bNoFlags = false;
-    bool bMSCanRefit = false;
-    bool bKZR = false;
-    bool bPreKZR = false;
-    bool bPDMod = false;
-    bool bSupplyRulesActive = false;
-    bool bSYSupplyRulesActive = false;
-    bool bMissileTracking = false;
-};
-
 // Which windows are loaded, for code that must know without looking them up; and the menu
 // colour scheme the desktop currently shows (1 main window, 2 galactic map and battle window).
 struct WindowFlags {
@@ -111,11 +62,9 @@ struct Habitability {
     int nHIMode = 0;
 };
 
-LogOnState& logon();
 Habitability& habitability();
 Switches& switches();
 WindowValues& windowValues();
-GameSettings& game();
 WindowFlags& windowFlags();
 
 // Start-up's reset of the state (everything back to its first value).

@@ -1,3 +1,4 @@
+#include "core/session.h"
 #include "core/switches.h"
 
 #include "core/context.h"

@@ -5,7 +5,7 @@
 #include "core/context.h"
 #include "core/db/rows.h"
 #include "core/errors.h"
-#include "core/state.h"
+#include "core/session.h"
 
 namespace vt {
 

@@ -17,7 +17,7 @@
 #include "core/rounding.h"
 #include "core/rules/catalogue.h"
 #include "core/rules/kinds.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "fleets/organise.h"
 #include "core/db/rows.h"
 #include "row/Ship.h"

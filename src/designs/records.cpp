@@ -11,7 +11,7 @@
 #include "core/numberbox.h"
 #include "core/numbers.h"
 #include "core/removal.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "core/text.h"
 #include "core/db/rows.h"
 #include "designs/classtexts.h"

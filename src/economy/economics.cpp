@@ -7,7 +7,7 @@
 #include "core/names.h"
 #include "core/numbers.h"
 #include "core/shorthand.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "economy/ledger.h"
 #include "reports/reportrun.h"
 #include "row/CFNSales.h"

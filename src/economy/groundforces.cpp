@@ -12,7 +12,7 @@
 #include "core/removal.h"
 #include "core/rules/catalogue.h"
 #include "core/shorthand.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "economy/racechoice.h"
 #include "row/EconomicTurns.h"
 #include "row/Moon.h"

@@ -19,7 +19,7 @@
 #include "row/JRillRaces.h"
 #include "row/MinContent.h"
 #include "row/Race.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "core/shorthand.h"
 
 namespace vt::economy {

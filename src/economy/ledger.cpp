@@ -12,7 +12,7 @@
 #include "core/lookups.h"
 #include "core/numbers.h"
 #include "core/shorthand.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "row/EconomicTurns.h"
 #include "row/Race.h"
 

@@ -8,7 +8,7 @@
 #include "core/db/database.h"
 #include "core/db/rows.h"
 #include "core/shorthand.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "economy/iupurchase.h"
 #include "row/Moon.h"
 #include "row/Planet.h"

@@ -17,7 +17,7 @@
 #include "core/rules/catalogue.h"
 #include "core/rules/kinds.h"
 #include "core/shorthand.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "economy/ledger.h"
 #include "economy/racemoney.h"
 #include "row/EconomicTurns.h"

@@ -11,7 +11,7 @@
 #include "core/rules/catalogue.h"
 #include "core/rules/kinds.h"
 #include "core/shorthand.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "row/EconomicTurns.h"
 #include "row/Race.h"
 #include "row/rules.h"

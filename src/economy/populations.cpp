@@ -12,7 +12,7 @@
 #include "core/numbers.h"
 #include "core/rules/catalogue.h"
 #include "core/shorthand.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "economy/income.h"
 #include "economy/popfigures.h"
 #include "row/EnvValue.h"

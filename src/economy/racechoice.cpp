@@ -4,7 +4,7 @@
 #include "core/db/rows.h"
 #include "core/action.h"
 #include "core/shorthand.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "economy/transfers.h"
 #include "row/Race.h"
 

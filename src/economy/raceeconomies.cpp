@@ -8,7 +8,7 @@
 #include "core/rounding.h"
 #include "core/rules/catalogue.h"
 #include "core/shorthand.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "economy/racechoice.h"
 #include "economy/transfers.h"
 #include "row/GovType.h"

@@ -9,6 +9,7 @@
 #include "core/numbers.h"
 #include "core/rules/catalogue.h"
 #include "core/services.h"
+#include "core/session.h"
 #include "core/state.h"
 #include "core/shorthand.h"
 #include "row/EconomicTurns.h"

@@ -11,7 +11,7 @@
 #include "core/numbers.h"
 #include "core/removal.h"
 #include "core/shorthand.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "economy/racechoice.h"
 #include "row/FundTransfer.h"
 #include "row/Race.h"

@@ -7,7 +7,7 @@
 #include "core/db/rows.h"
 #include "core/dice.h"
 #include "core/lookups.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "fleets/organise.h"
 #include "row/Fleet.h"
 #include "row/Race.h"

@@ -19,7 +19,7 @@
 #include "core/names.h"
 #include "core/numbers.h"
 #include "core/passwords.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "core/textlog.h"
 #include "fleets/interactions.h"
 #include "fleets/movement.h"

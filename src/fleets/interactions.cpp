@@ -15,7 +15,7 @@
 #include "core/errors.h"
 #include "core/messages.h"
 #include "core/numbers.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "core/textlog.h"
 #include "row/ids.h"
 

@@ -11,7 +11,7 @@
 #include "core/errors.h"
 #include "core/numberbox.h"
 #include "core/numbers.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "core/textlog.h"
 #include "row/Fleet.h"
 #include "row/FleetMove.h"

@@ -31,7 +31,7 @@
 #include "core/owners.h"
 #include "core/removal.h"
 #include "core/rounding.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "core/textlog.h"
 #include "supply/controlsheet.h"
 #include "core/shorthand.h"

@@ -8,7 +8,6 @@
 #include "core/context.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
-#include "core/state.h"
 #include "freight/form.h"
 
 namespace vt::freight {

@@ -12,7 +12,7 @@
 #include "core/names.h"
 #include "core/numbers.h"
 #include "core/removal.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "core/textlog.h"
 #include "freight/colonies.h"
 #include "freight/population.h"

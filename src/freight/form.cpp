@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/action.h"
+#include "core/session.h"
 #include "core/shorthand.h"
 #include "core/context.h"
 #include "core/db/rows.h"

@@ -8,7 +8,7 @@
 #include "core/numberbox.h"
 #include "core/numbers.h"
 #include "core/removal.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "economy/racemoney.h"
 #include "freight/form.h"
 #include "freight/population.h"

@@ -1,6 +1,9 @@
 #include "games/games.h"
 
 #include "core/monthwatch.h"
+#include "core/session.h"
+#include "core/settings.h"
+#include "core/state.h"
 
 #include "core/access.h"
 

@@ -10,7 +10,7 @@
 #include "core/command.h"
 #include "core/numberbox.h"
 
-#include "core/state.h"
+#include "core/session.h"
 #include "row/Game.h"
 
 namespace vt {

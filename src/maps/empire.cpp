@@ -14,7 +14,7 @@
 #include "core/rounding.h"
 #include "core/rules/catalogue.h"
 #include "core/rules/kinds.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "core/text.h"
 #include "row/AdminCommand.h"
 #include "row/Moon.h"

@@ -14,7 +14,7 @@
 #include "core/db/rows.h"
 #include "core/rules/catalogue.h"
 #include "core/rules/kinds.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "economy/mapvalues.h"
 #include "maps/mapdraw.h"
 #include "row/AdminCommand.h"

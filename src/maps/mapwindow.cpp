@@ -13,7 +13,7 @@
 #include "core/numberbox.h"
 #include "core/numbers.h"
 #include "core/ownfolder.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "maps/systemmap.h"
 #include "row/AdminCommand.h"
 #include "row/Race.h"

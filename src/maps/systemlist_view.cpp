@@ -10,6 +10,7 @@
 #include "core/errors.h"
 #include "core/names.h"
 #include "core/numbers.h"
+#include "core/session.h"
 #include "core/state.h"
 #include "maps/maplayout.h"
 #include "maps/systemlist.h"

@@ -9,7 +9,7 @@
 #include "core/db/database.h"
 #include "core/db/rows.h"
 #include "core/rules/kinds.h"
-#include "core/settings.h"
+#include "core/installsettings.h"
 #include "row/Fleet.h"
 #include "row/Race.h"
 #include "row/RaceSysSurvey.h"

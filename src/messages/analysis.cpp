@@ -12,7 +12,7 @@
 #include "core/rules/catalogue.h"
 #include "economy/ledger.h"
 #include "core/rules/kinds.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "economy/income.h"
 #include "row/AdminCommand.h"
 #include "row/EconomicTurns.h"

@@ -5,7 +5,7 @@
 #include "core/context.h"
 #include "core/db/database.h"
 #include "core/messages.h"
-#include "core/state.h"
+#include "core/session.h"
 
 namespace vt::mail {
 

@@ -6,7 +6,7 @@
 #include "core/context.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "row/HistoricalData.h"
 #include "row/Race.h"
 

@@ -9,7 +9,7 @@
 #include "core/db/rows.h"
 #include "core/rules/catalogue.h"
 #include "core/rules/kinds.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "messages/analysis.h"
 #include "row/Race.h"
 #include "row/ShipClass.h"

@@ -5,7 +5,7 @@
 #include "core/db/database.h"
 #include "core/db/rows.h"
 #include "core/numberbox.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "core/textlog.h"
 #include "economy/ledger.h"
 #include "row/Race.h"

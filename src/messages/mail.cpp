@@ -5,7 +5,7 @@
 #include "core/db/database.h"
 #include "core/db/rows.h"
 #include "core/numberbox.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "core/windows.h"
 #include "row/Message.h"
 #include "row/Race.h"

@@ -6,7 +6,7 @@
 #include "core/db/database.h"
 #include "core/db/rows.h"
 #include "core/rules/catalogue.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "row/Race.h"
 #include "row/RaceSysSurvey.h"
 #include "row/System.h"

@@ -4,7 +4,7 @@
 #include "core/shorthand.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "row/Game.h"
 
 namespace vt::ordnance {

@@ -6,7 +6,7 @@
 #include "core/context.h"
 #include "core/db/rows.h"
 #include "core/errors.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "core/media.h"
 #include "row/ids.h"
 

@@ -11,7 +11,7 @@
 #include "core/numbers.h"
 #include "core/rules/catalogue.h"
 #include "core/shorthand.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "races/relations.h"
 #include "row/CommunicationState.h"
 #include "row/GovType.h"

@@ -4,6 +4,7 @@
 #include "core/action.h"
 #include "core/context.h"
 #include "core/db/rows.h"
+#include "core/session.h"
 #include "row/Race.h"
 #include "row/ids.h"
 #include "core/errors.h"

@@ -16,6 +16,7 @@
 #include "core/passwords.h"
 #include "core/services.h"
 #include "core/removal.h"
+#include "core/session.h"
 #include "core/state.h"
 #include "core/text.h"
 #include "core/windows.h"

@@ -5,7 +5,7 @@
 #include "core/text.h"
 #include "core/rules/catalogue.h"
 #include "core/shorthand.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "row/Race.h"
 #include "row/RacialRelationStates.h"
 #include "row/RacialRelations.h"

@@ -7,7 +7,7 @@
 #include "core/db/rows.h"
 #include "core/numberbox.h"
 #include "core/shorthand.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "races/race.h"
 #include "row/Relationship.h"
 #include "row/Trade.h"

@@ -10,7 +10,7 @@
 #include "core/passwords.h"
 #include "core/rules/catalogue.h"
 #include "core/shorthand.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "core/switches.h"
 #include "races/relations.h"
 #include "row/EconomicTurns.h"

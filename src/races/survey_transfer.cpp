@@ -10,7 +10,7 @@
 #include "core/errors.h"
 #include "core/numbers.h"
 #include "core/passwords.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "races/logon.h"
 #include "row/SurveyTransfer.h"
 

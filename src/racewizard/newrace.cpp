@@ -20,7 +20,7 @@
 #include "core/passwords.h"
 #include "core/rules/catalogue.h"
 #include "core/shorthand.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "core/text.h"
 #include "core/textlog.h"
 #include "fleets/organise.h"

@@ -11,7 +11,7 @@
 #include "core/numberbox.h"
 #include "core/rules/catalogue.h"
 #include "core/shorthand.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "research/cost.h"
 #include "research/research.h"
 #include "row/ELResearchType.h"

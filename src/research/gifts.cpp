@@ -13,7 +13,6 @@
 #include "core/numbers.h"
 #include "core/rules/catalogue.h"
 #include "core/shorthand.h"
-#include "core/state.h"
 #include "research/research.h"
 #include "row/AvailTech.h"
 #include "row/RaceTech.h"

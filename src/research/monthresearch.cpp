@@ -9,7 +9,7 @@
 #include "core/messages.h"
 #include "core/rules/catalogue.h"
 #include "core/shorthand.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "core/textlog.h"
 #include "economy/racemoney.h"
 #include "row/ELResearchType.h"

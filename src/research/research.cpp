@@ -18,7 +18,7 @@
 #include "core/removal.h"
 #include "core/rules/catalogue.h"
 #include "core/shorthand.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "research/cost.h"
 #include "research/economiclevel.h"
 #include "row/AvailTech.h"

@@ -17,7 +17,7 @@
 
 #include "core/context.h"
 #include "core/db/database.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "core/db/rows.h"
 #include "core/errors.h"
 #include "core/lookups.h"

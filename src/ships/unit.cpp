@@ -14,7 +14,7 @@
 #include "core/numberbox.h"
 #include "core/numbers.h"
 #include "core/passwords.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "core/textlog.h"
 #include "core/errors.h"
 #include "core/text.h"

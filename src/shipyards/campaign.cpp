@@ -8,7 +8,7 @@
 #include "core/db/rows.h"
 #include "core/lookups.h"
 #include "core/rules/expendabletech.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "core/text.h"
 #include "row/ConHistory.h"
 #include "row/Fleet.h"

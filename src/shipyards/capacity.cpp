@@ -12,7 +12,7 @@
 #include "core/db/variant.h"
 #include "core/numbers.h"
 #include "core/rules/catalogue.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "economy/income.h"
 #include "row/BuildRates.h"
 #include "row/GovType.h"

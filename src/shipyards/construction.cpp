@@ -15,7 +15,7 @@
 #include "core/numbers.h"
 #include "core/rounding.h"
 #include "core/rules/catalogue.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "core/text.h"
 #include "row/ClassSC.h"
 #include "row/ConHistory.h"

@@ -13,7 +13,7 @@
 #include "core/passwords.h"
 #include "core/rules/catalogue.h"
 #include "core/rules/expendabletech.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "row/ConHistory.h"
 #include "row/Expendables.h"
 #include "row/Fleet.h"

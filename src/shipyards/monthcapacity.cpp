@@ -9,7 +9,7 @@
 #include "core/numbers.h"
 #include "core/rules/catalogue.h"
 #include "core/shorthand.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "core/textlog.h"
 #include "row/BuildRates.h"
 #include "row/GovType.h"

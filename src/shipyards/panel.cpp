@@ -20,7 +20,7 @@
 #include "core/rules/kinds.h"
 #include "core/numbers.h"
 #include "core/rules/catalogue.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "core/text.h"
 #include "row/Expendables.h"
 #include "row/Fleet.h"

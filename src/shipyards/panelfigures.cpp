@@ -22,7 +22,6 @@
 #include "core/rules/kinds.h"
 #include "core/numbers.h"
 #include "core/rules/catalogue.h"
-#include "core/state.h"
 #include "core/text.h"
 #include "row/Expendables.h"
 #include "row/Ship.h"

@@ -23,7 +23,7 @@
 #include "core/rules/kinds.h"
 #include "core/numbers.h"
 #include "core/rules/catalogue.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "core/text.h"
 #include "row/ClassOrdnance.h"
 #include "row/ClassSC.h"

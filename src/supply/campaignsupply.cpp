@@ -11,7 +11,7 @@
 #include "core/db/database.h"
 #include "core/db/rows.h"
 #include "core/rules/catalogue.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "core/shorthand.h"
 #include "economy/income.h"
 #include "supply/controlsheet.h"

@@ -5,7 +5,7 @@
 #include "core/context.h"
 #include "core/db/rows.h"
 #include "core/numbers.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "core/shorthand.h"
 #include "row/App.h"
 #include "row/Depot.h"

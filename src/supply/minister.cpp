@@ -1,7 +1,7 @@
 #include "supply/minister.h"
 
 #include "core/messages.h"
-#include "core/state.h"
+#include "core/session.h"
 
 namespace vt::supply {
 

@@ -7,7 +7,7 @@
 
 #include "core/context.h"
 #include "core/db/rows.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "supply/depots.h"
 #include "core/shorthand.h"
 #include "row/Race.h"

@@ -12,7 +12,7 @@
 #include "core/numbers.h"
 #include "core/rounding.h"
 #include "core/rules/kinds.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "supply/colliers.h"
 #include "supply/minister.h"
 #include "core/shorthand.h"

@@ -6,7 +6,7 @@
 #include "core/context.h"
 #include "core/db/rows.h"
 #include "core/numbers.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "supply/fleetships.h"
 #include "supply/minister.h"
 #include "core/shorthand.h"

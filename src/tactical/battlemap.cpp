@@ -19,7 +19,7 @@
 #include "core/numbers.h"
 #include "core/rules/catalogue.h"
 #include "core/shorthand.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "row/MapGroup.h"
 #include "row/Race.h"
 #include "row/RaceSysSurvey.h"

@@ -19,7 +19,6 @@
 #include "core/removal.h"
 #include "core/rules/catalogue.h"
 #include "core/shorthand.h"
-#include "core/state.h"
 #include "row/Fleet.h"
 #include "row/MapGroup.h"
 #include "row/Ship.h"

@@ -17,7 +17,6 @@
 #include "core/numbers.h"
 #include "core/rules/catalogue.h"
 #include "core/shorthand.h"
-#include "core/state.h"
 #include "tactical/geometry.h"
 
 namespace vt::tactical {

@@ -10,7 +10,7 @@
 #include "core/rules/catalogue.h"
 #include "core/rules/kinds.h"
 #include "core/shorthand.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "row/Expendables.h"
 #include "row/GroupItems.h"
 #include "row/ItemGroup.h"

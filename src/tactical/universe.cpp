@@ -2,7 +2,7 @@
 
 #include "core/db/rows.h"
 #include "core/shorthand.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "row/Race.h"
 #include "row/System.h"
 

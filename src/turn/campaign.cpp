@@ -7,7 +7,6 @@
 #include "core/db/database.h"
 #include "core/lookups.h"
 #include "core/shorthand.h"
-#include "core/state.h"
 
 namespace vt::turn {
 

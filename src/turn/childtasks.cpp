@@ -9,7 +9,7 @@
 #include "row/ClassSC.h"
 #include "row/ShipyardTask.h"
 #include "core/shorthand.h"
-#include "core/state.h"
+#include "core/session.h"
 
 namespace vt::turn {
 

@@ -14,7 +14,7 @@
 #include "core/messages.h"
 #include "core/rules/catalogue.h"
 #include "core/shorthand.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "core/textlog.h"
 #include "economy/monthsteps.h"
 #include "turn/idlist.h"

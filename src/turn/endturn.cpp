@@ -6,7 +6,7 @@
 #include "core/context.h"
 #include "core/keptmonths.h"
 #include "core/monthwatch.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "games/games.h"
 
 namespace vt::turn {

@@ -5,7 +5,7 @@
 
 #include "core/db/rows.h"
 #include "core/shorthand.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "core/textlog.h"
 
 namespace vt::turn {

@@ -6,7 +6,7 @@
 #include "core/db/database.h"
 #include "core/maintenance.h"
 #include "core/shorthand.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "core/textlog.h"
 #include "economy/income.h"
 #include "economy/monthsteps.h"

@@ -10,7 +10,7 @@
 #include "core/rounding.h"
 #include "core/rules/catalogue.h"
 #include "core/shorthand.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "core/textlog.h"
 #include "row/Expendables.h"
 #include "row/GovType.h"

@@ -11,7 +11,7 @@
 #include "core/dice.h"
 #include "core/errors.h"
 #include "core/services.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "races/race.h"
 #include "races/starttech.h"
 #include "row/RaceWPSurvey.h"

@@ -7,7 +7,7 @@
 #include "core/context.h"
 #include "core/rules/catalogue.h"
 #include "core/numbers.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "row/Inhabited.h"
 #include "row/StarType.h"
 #include "row/SystemType.h"

@@ -12,6 +12,7 @@
 #include "core/errors.h"
 #include "core/lookups.h"
 #include "core/removal.h"
+#include "core/session.h"
 #include "core/state.h"
 #include "row/Planet.h"
 #include "row/Race.h"

@@ -8,6 +8,7 @@
 #include "core/action.h"
 #include "core/rounding.h"
 #include "core/rules/catalogue.h"
+#include "core/session.h"
 #include "core/shorthand.h"
 #include "core/state.h"
 #include "row/GovType.h"

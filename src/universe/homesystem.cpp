@@ -12,6 +12,7 @@
 #include "core/dice.h"
 #include "core/errors.h"
 #include "core/numbers.h"
+#include "core/session.h"
 #include "core/state.h"
 #include "core/rules/bands.h"
 #include "core/rules/catalogue.h"

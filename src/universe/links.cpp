@@ -8,7 +8,7 @@
 #include "core/errors.h"
 #include "core/numbers.h"
 #include "core/removal.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "core/shorthand.h"
 #include "core/rules/catalogue.h"
 #include "row/Race.h"

@@ -11,7 +11,7 @@
 #include "core/numberbox.h"
 #include "core/numbers.h"
 #include "core/rules/kinds.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "row/RaceSysSurvey.h"
 
 namespace vt {

@@ -12,7 +12,7 @@
 #include "core/numbers.h"
 #include "core/text.h"
 #include "core/removal.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "core/shorthand.h"
 #include "core/rules/catalogue.h"
 #include "core/rules/kinds.h"

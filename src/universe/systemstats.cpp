@@ -8,7 +8,7 @@
 #include "core/db/database.h"
 #include "core/db/rows.h"
 #include "core/errors.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "core/shorthand.h"
 #include "core/rules/catalogue.h"
 #include "row/EnvValue.h"

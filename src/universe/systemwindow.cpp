@@ -11,6 +11,7 @@
 #include "core/dice.h"
 #include "core/db/rows.h"
 #include "core/numbers.h"
+#include "core/session.h"
 #include "core/state.h"
 #include "universe/habitability.h"
 #include "universe/icn.h"

@@ -11,6 +11,7 @@
 #include "core/context.h"
 #include "core/passwords.h"
 #include "core/services.h"
+#include "core/session.h"
 #include "core/state.h"
 #include "support/builders.h"
 #include "core/db/database.h"

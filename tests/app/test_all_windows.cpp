@@ -54,6 +54,7 @@
 #include "core/dialogs.h"
 #include "core/passwords.h"
 #include "core/services.h"
+#include "core/session.h"
 #include "core/state.h"
 #include "core/ui/confirm.h"
 #include "core/ui/keycommands_ui.h"

@@ -17,7 +17,7 @@
 #include "core/action.h"
 #include "core/db/database.h"
 #include "core/services.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "core/ui/tablemodel.h"
 #include "designs/ui/frmDesign.h"
 #include "economy/ui/frmEconomics.h"

@@ -16,7 +16,7 @@
 #include "core/db/database.h"
 #include "core/dice.h"
 #include "core/services.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "core/ui/tablemodel.h"
 #include "designs/ui/frmDesign.h"
 #include "fleets/ui/frmFleets.h"

@@ -6,7 +6,7 @@
 
 #include "core/access.h"
 #include "core/monthrun.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "core/textlog.h"
 #include "fleets/ui/frmCompareFleets.h"
 #include "fleets/ui/movewindows.h"

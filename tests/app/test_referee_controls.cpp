@@ -9,7 +9,7 @@
 
 #include "codebase/sourcetree.h"
 #include "core/access.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "core/ui/mainmenu.h"
 #include "core/ui/refereecontrols.h"
 #include "everywindow.h"

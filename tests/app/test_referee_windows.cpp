@@ -13,7 +13,7 @@
 #include <iostream>
 
 #include "core/passwords.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "core/ui/windowregistry.h"
 #include "everywindow.h"
 #include "races/logon.h"

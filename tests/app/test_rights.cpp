@@ -23,6 +23,7 @@
 #include "autodesign/philedit.h"
 #include "autodesign/philwindow.h"
 #include "classes/companions.h"
+#include "core/session.h"
 #include "maps/empire.h"
 #include "maps/hexmap.h"
 #include "maps/mapboxes.h"

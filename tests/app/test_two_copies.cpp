@@ -14,7 +14,7 @@
 #include "core/db/database.h"
 #include "core/keptmonths.h"
 #include "core/monthwatch.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "core/ui/MDI.h"
 #include "core/windows.h"
 #include "games/games.h"

@@ -4,7 +4,7 @@
 
 #include "core/dice.h"
 #include "core/rules/catalogue.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "support/builders.h"
 #include "support/fixture.h"
 

@@ -20,6 +20,7 @@
 #include "core/action.h"
 #include "autodesign_fixture.h"
 #include "core/db/rows.h"
+#include "core/session.h"
 #include "core/ui/confirm.h"
 #include "core/ui/windowprep.h"
 #include "support/widgets.h"

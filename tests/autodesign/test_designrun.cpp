@@ -11,7 +11,7 @@
 #include "races/starttech.h"
 #include "core/db/rows.h"
 #include "core/numbers.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "row/ClassSC.h"
 #include "row/DesignCompOrder.h"
 #include "row/DesignPhil.h"

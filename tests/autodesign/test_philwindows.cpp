@@ -10,6 +10,7 @@
 #include "autodesign/ui/frmDesignPhil.h"
 #include "autodesign/ui/frmRacialDesign.h"
 #include "autodesign_fixture.h"
+#include "core/session.h"
 #include "support/widgets.h"
 
 namespace vt::test {

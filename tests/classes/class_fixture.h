@@ -2,7 +2,7 @@
 // A game with two races: the default race with two classes on one design, a fleet holding ships
 // of the first, and a second race behind a password with a class of its own.
 #include "core/services.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "support/builders.h"
 #include "support/fixture.h"
 

@@ -7,6 +7,7 @@
 #include "classes/amalgamation.h"
 #include "classes/ui/frmAmalgamation.h"
 #include "class_fixture.h"
+#include "core/session.h"
 #include "support/widgets.h"
 #include "support/access.h"
 

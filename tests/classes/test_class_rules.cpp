@@ -6,6 +6,7 @@
 #include "core/rules/catalogue.h"
 #include "classes/classreport.h"
 #include "classes/companions.h"
+#include "core/session.h"
 #include "reports/engine.h"
 #include "reports/ui/reportrun.h"
 #include "classes/class_fixture.h"

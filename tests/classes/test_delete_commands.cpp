@@ -7,7 +7,7 @@
 #include "classes/classes.h"
 #include "core/action.h"
 #include "core/removal.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "designs/campaign.h"
 #include "designs/records.h"
 #include "fleets/campaignfleets.h"

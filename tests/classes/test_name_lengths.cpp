@@ -6,6 +6,7 @@
 #include "class_fixture.h"
 #include "classes/classes.h"
 #include "core/namelength.h"
+#include "core/session.h"
 #include "fleets/organise.h"
 #include "ships/unit.h"
 #include "universe/systemedit.h"

@@ -5,6 +5,7 @@
 #include "classes/transfer.h"
 #include "classes/ui/frmGiveFleet.h"
 #include "class_fixture.h"
+#include "core/session.h"
 #include "support/widgets.h"
 #include "core/menuguards.h"
 #include "support/access.h"

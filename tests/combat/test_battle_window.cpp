@@ -14,6 +14,7 @@
 #include "combat/ui/calcwindow.h"
 #include "core/db/database.h"
 #include "core/services.h"
+#include "core/session.h"
 #include "core/state.h"
 #include "core/ui/mainmenu.h"
 #include "core/ui/windowregistry.h"

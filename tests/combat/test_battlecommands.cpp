@@ -10,6 +10,7 @@
 #include "core/db/database.h"
 #include "core/dice.h"
 #include "core/rules/catalogue.h"
+#include "core/session.h"
 #include "core/state.h"
 #include "support/builders.h"
 #include "support/fixture.h"

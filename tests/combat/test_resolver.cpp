@@ -9,7 +9,7 @@
 #include "core/db/database.h"
 #include "core/dice.h"
 #include "core/rules/catalogue.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "damage/repair.h"
 #include "ordnance/combatlog.h"
 #include "support/builders.h"

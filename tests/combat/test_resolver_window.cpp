@@ -15,7 +15,7 @@
 #include "combat/ui/resolverwindow.h"
 #include "core/dice.h"
 #include "core/services.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "core/ui/mainmenu.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"

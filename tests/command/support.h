@@ -2,6 +2,7 @@
 // A game with one listed race and a few helpers for ranks, officers and commands.
 #include <string>
 
+#include "core/session.h"
 #include "core/state.h"
 #include "support/builders.h"
 #include "support/fixture.h"

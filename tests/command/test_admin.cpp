@@ -5,6 +5,7 @@
 #include "core/access.h"
 #include "core/command.h"
 #include "core/passwords.h"
+#include "core/session.h"
 #include "support.h"
 
 namespace vt::test {

@@ -4,6 +4,7 @@
 #include "command/officers.h"
 #include "core/command.h"
 #include "core/rules/catalogue.h"
+#include "core/session.h"
 #include "row/ThemeRank.h"
 #include "support.h"
 

@@ -22,6 +22,7 @@
 #include "command/ui/install.h"
 #include "core/action.h"
 #include "core/services.h"
+#include "core/session.h"
 #include "core/ui/confirm.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"

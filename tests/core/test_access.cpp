@@ -6,6 +6,7 @@
 
 #include "core/access.h"
 #include "core/passwords.h"
+#include "core/session.h"
 #include "core/state.h"
 #include "core/ui/accesswatch.h"
 #include "support/builders.h"

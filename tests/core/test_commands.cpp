@@ -5,7 +5,7 @@
 
 #include "core/command.h"
 #include "core/db/database.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "support/access.h"
 #include "support/builders.h"
 #include "support/fixture.h"

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/keycommands.h"
+#include "core/session.h"
 #include "core/state.h"
 
 using namespace vt;

@@ -4,6 +4,7 @@
 
 #include "core/menuguards.h"
 #include "core/passwords.h"
+#include "core/session.h"
 #include "core/state.h"
 #include "support/fixture.h"
 

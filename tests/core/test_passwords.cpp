@@ -6,6 +6,7 @@
 #include <regex>
 
 #include "core/passwords.h"
+#include "core/session.h"
 #include "core/settings.h"
 #include "core/state.h"
 #include "core/windows.h"

@@ -13,7 +13,7 @@
 #include "core/rules/catalogue.h"
 #include "core/rules/kinds.h"
 #include "core/services.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "row/Expendables.h"
 #include "row/Fleet.h"
 #include "row/MoveImpulses.h"

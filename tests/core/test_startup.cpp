@@ -16,6 +16,7 @@
 
 #include "core/gamedb.h"
 #include "core/names.h"
+#include "core/session.h"
 #include "core/settings.h"
 #include "core/startup.h"
 #include "core/state.h"

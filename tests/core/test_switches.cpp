@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "core/errors.h"
+#include "core/session.h"
 #include "core/state.h"
 #include "core/switches.h"
 #include "core/ui/MDI.h"

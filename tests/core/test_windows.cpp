@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/errors.h"
+#include "core/session.h"
 #include "core/state.h"
 #include "core/windows.h"
 #include "core/ui/windowregistry.h"

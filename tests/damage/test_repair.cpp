@@ -6,7 +6,7 @@
 #include "damage/repair.h"
 #include "core/context.h"
 #include "core/rules/catalogue.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "support/builders.h"
 #include "support/fixture.h"
 #include "support/access.h"

@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "core/state.h"
+#include "core/session.h"
 #include "designs/catalogue.h"
 #include "designs/design.h"
 #include "designs/stats.h"

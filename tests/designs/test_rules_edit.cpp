@@ -1,7 +1,7 @@
 // Hull types and maintenance rates: Space Master rights, refusals, engine counts.
 #include "core/access.h"
 #include "core/action.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "design_fixture.h"
 #include "core/command.h"
 #include "designs/rules_edit.h"

@@ -142,6 +142,7 @@ TEST_F(DesignWindowsTest, ChooseRaceWindow) {
 }  // namespace
 
 #include "core/action.h"
+#include "core/session.h"
 #include "designs/records.h"
 #include "core/ui/mainmenu.h"
 #include "core/ui/windowregistry.h"

@@ -3,6 +3,7 @@
 #include "core/db/database.h"
 #include "core/rules/catalogue.h"
 #include "core/services.h"
+#include "core/session.h"
 #include "core/state.h"
 #include "economy/colonies.h"
 #include "core/command.h"

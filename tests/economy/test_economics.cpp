@@ -3,7 +3,7 @@
 
 #include "core/context.h"
 #include "core/db/database.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "economy/economics.h"
 #include "reports/engine.h"
 #include "reports/ui/reportrun.h"

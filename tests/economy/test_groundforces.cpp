@@ -2,7 +2,7 @@
 // and upgrading units.
 #include "core/db/database.h"
 #include "core/rules/catalogue.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "economy/groundforces.h"
 #include "support/access.h"
 #include "support/builders.h"

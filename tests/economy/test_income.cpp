@@ -3,7 +3,7 @@
 
 #include "core/db/variant.h"
 #include "core/rounding.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "economy/income.h"
 #include "support/builders.h"
 #include "support/fixture.h"

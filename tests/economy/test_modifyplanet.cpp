@@ -1,5 +1,5 @@
 // One population's figures set by hand, with the IU change charged to the paying race.
-#include "core/state.h"
+#include "core/session.h"
 #include "economy/modifyplanet.h"
 #include "support/access.h"
 #include "support/builders.h"

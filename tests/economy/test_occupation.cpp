@@ -1,5 +1,5 @@
 // Marking populations occupied, one slot or a whole system.
-#include "core/state.h"
+#include "core/session.h"
 #include "economy/occupation.h"
 #include "support/access.h"
 #include "support/builders.h"

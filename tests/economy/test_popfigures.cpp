@@ -1,5 +1,5 @@
 // The population window's money figures: maintenance sums, the ordnance funds and the tolerances.
-#include "core/state.h"
+#include "core/session.h"
 #include "economy/ui/racechoice_ui.h"
 #include "economy/popfigures.h"
 #include "economy/racechoice.h"

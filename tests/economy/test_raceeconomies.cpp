@@ -1,7 +1,7 @@
 // R'Uzor factory ships, machine race growth settings and suggested spending of non-player races.
 #include "core/db/database.h"
 #include "core/rules/catalogue.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "economy/racechoice.h"
 #include "economy/raceeconomies.h"
 #include "economy/transfers.h"

@@ -13,7 +13,7 @@
 
 #include "core/ui/confirm.h"
 #include "core/db/database.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "core/ui/tablemodel.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"

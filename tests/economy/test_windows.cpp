@@ -14,6 +14,7 @@
 
 #include "core/action.h"
 #include "core/services.h"
+#include "core/session.h"
 #include "core/ui/confirm.h"
 #include "core/state.h"
 #include "core/ui/racechooser.h"

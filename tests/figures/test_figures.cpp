@@ -19,7 +19,7 @@
 #include "core/numbers.h"
 #include "core/removal.h"
 #include "core/settings.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "economy/ledger.h"
 #include "economy/monthsteps.h"
 #include "economy/populations.h"

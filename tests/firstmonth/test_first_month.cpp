@@ -17,7 +17,7 @@
 #include "core/action.h"
 #include "core/passwords.h"
 #include "core/services.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "core/ui/mainmenu.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"

@@ -7,7 +7,7 @@
 
 #include "core/db/database.h"
 #include "core/passwords.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "support/builders.h"
 #include "support/fixture.h"
 

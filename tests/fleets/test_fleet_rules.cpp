@@ -3,7 +3,7 @@
 #include "core/db/rows.h"
 #include "core/command.h"
 #include "core/dice.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "fleets/fleetdata.h"
 #include "fleets/movement.h"
 #include "fleets/organise.h"

@@ -2,7 +2,7 @@
 // the fleet tree and the speed selection.
 #include "support/access.h"
 #include "core/command.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "fleets/fleetdata.h"
 #include "fleets/organise.h"
 #include "support/builders.h"

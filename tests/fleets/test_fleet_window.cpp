@@ -24,7 +24,7 @@
 #include "core/ui/windowregistry.h"
 #include <QLineEdit>
 #include <QScrollBar>
-#include "core/state.h"
+#include "core/session.h"
 #include "fleets/ui/frmFleetMove.h"
 #include "fleets/ui/frmFleets.h"
 #include "fleets/ui/frmFleetNotes.h"

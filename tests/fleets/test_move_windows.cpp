@@ -8,6 +8,7 @@
 
 #include "core/action.h"
 #include "core/services.h"
+#include "core/session.h"
 #include "core/textlog.h"
 #include "core/ui/confirm.h"
 #include "core/ui/windowregistry.h"

@@ -2,7 +2,7 @@
 #include <QComboBox>
 #include <QPushButton>
 
-#include "core/state.h"
+#include "core/session.h"
 #include "fleets/ui/frmFleets.h"
 #include "support/builders.h"
 #include "support/fixture.h"

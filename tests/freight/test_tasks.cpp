@@ -4,7 +4,7 @@
 #include "core/access.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "freight/completion.h"
 #include "row/CFNTasks.h"
 #include "freight/form.h"

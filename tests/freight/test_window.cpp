@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "core/services.h"
+#include "core/session.h"
 #include "core/state.h"
 #include "core/ui/confirm.h"
 #include "core/ui/windowregistry.h"

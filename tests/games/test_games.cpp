@@ -8,6 +8,7 @@
 #include <QTest>
 #include <algorithm>
 
+#include "core/session.h"
 #include "games/games.h"
 #include "core/passwords.h"
 #include "core/services.h"

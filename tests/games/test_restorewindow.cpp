@@ -16,7 +16,7 @@
 #include "core/context.h"
 #include "core/passwords.h"
 #include "core/keptmonths.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "core/ui/tablemodel.h"
 #include "games/earliermonths.h"
 #include "games/ui/frmRestoreMonth.h"

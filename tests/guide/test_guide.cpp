@@ -17,7 +17,6 @@
 #include <filesystem>
 
 #include "core/services.h"
-#include "core/state.h"
 #include "core/ui/MDI.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/windowregistry.h"

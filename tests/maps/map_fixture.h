@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/errors.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "maps/mapwindow.h"
 #include "maps/systemlist.h"
 #include "core/ui/keycommands_ui.h"

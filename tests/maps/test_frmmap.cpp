@@ -15,6 +15,7 @@
 
 #include "core/action.h"
 #include "core/services.h"
+#include "core/session.h"
 #include "core/state.h"
 #include "core/ui/windowregistry.h"
 #include "maps/ui/frmMap.h"

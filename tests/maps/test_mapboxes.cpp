@@ -2,7 +2,7 @@
 #include <QRectF>
 #include <cmath>
 
-#include "core/state.h"
+#include "core/session.h"
 #include "maps/mapboxes.h"
 #include "support/access.h"
 #include "support/builders.h"

@@ -17,7 +17,7 @@
 #include "core/rules/kinds.h"
 #include "core/services.h"
 #include "core/ui/windowregistry.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "map_fixture.h"
 #include "maps/empire.h"
 #include "maps/sidepanel.h"

@@ -29,6 +29,7 @@
 #include "core/context.h"
 #include "core/command.h"
 #include "core/services.h"
+#include "core/session.h"
 #include "core/state.h"
 #include "core/ui/windowprep.h"
 #include "core/ui/windowregistry.h"

@@ -1,5 +1,6 @@
 #pragma once
 // A game with three listed races for the message and analysis tests.
+#include "core/session.h"
 #include "core/state.h"
 #include "support/builders.h"
 #include "support/fixture.h"

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QTableView>
 
+#include "core/session.h"
 #include "messages/ui/frmAnalysis.h"
 #include "support.h"
 #include "support/widgets.h"

@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "core/services.h"
+#include "core/session.h"
 #include "core/ui/mainmenu.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"

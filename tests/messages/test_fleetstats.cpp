@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QTableView>
 
+#include "core/session.h"
 #include "messages/fleetstats.h"
 #include "messages/ui/frmRaceStats.h"
 #include "support.h"

@@ -1,6 +1,7 @@
 // The game history copy, the turn notes, the race events and the chart data.
 #include <QTextDocument>
 
+#include "core/session.h"
 #include "core/textlog.h"
 #include "messages/charts.h"
 #include "messages/history.h"

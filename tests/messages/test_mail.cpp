@@ -3,6 +3,7 @@
 #include "core/action.h"
 #include "core/errors.h"
 #include "core/messages.h"
+#include "core/session.h"
 #include "core/windows.h"
 #include "core/command.h"
 #include "messages/mail.h"

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include "core/session.h"
 #include "messages/summary.h"
 #include "messages/ui/frmSummary.h"
 #include "support.h"

@@ -9,6 +9,7 @@
 #include <QSpinBox>
 #include <QTableView>
 
+#include "core/session.h"
 #include "core/ui/confirm.h"
 #include "core/action.h"
 #include "core/messages.h"

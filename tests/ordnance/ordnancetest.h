@@ -6,7 +6,7 @@
 #include "core/action.h"
 #include "core/db/rows.h"
 #include "core/rules/catalogue.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "row/Expendables.h"
 #include "row/Ship.h"
 #include "row/ShipWeapon.h"

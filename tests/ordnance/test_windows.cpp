@@ -14,6 +14,7 @@
 #include <QTableView>
 
 #include "core/services.h"
+#include "core/session.h"
 #include "core/ui/confirm.h"
 #include "core/windowids.h"
 #include "core/ui/windowregistry.h"

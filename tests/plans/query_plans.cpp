@@ -19,7 +19,7 @@
 #include "core/db/database.h"
 #include "core/db/recordset.h"
 #include "core/gamedb.h"
-#include "core/settings.h"
+#include "core/installsettings.h"
 
 namespace fs = std::filesystem;
 

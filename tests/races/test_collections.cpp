@@ -6,6 +6,7 @@
 #include <map>
 
 #include "core/errors.h"
+#include "core/session.h"
 #include "core/state.h"
 #include "races/collections.h"
 #include "races/ui/mapPictures.h"

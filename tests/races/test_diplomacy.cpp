@@ -8,7 +8,7 @@
 #include "core/db/rows.h"
 #include "core/dice.h"
 #include "core/rules/catalogue.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "races/diplomacy.h"
 #include "races/ui/diplomacyflow.h"
 #include "core/command.h"

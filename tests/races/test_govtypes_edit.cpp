@@ -6,7 +6,7 @@
 
 #include "core/access.h"
 #include "core/action.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "races/govtypes_edit.h"
 #include "core/command.h"
 #include "races/ui/frmGovTypes.h"

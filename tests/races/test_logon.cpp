@@ -11,6 +11,7 @@
 
 #include "core/passwords.h"
 #include "core/services.h"
+#include "core/session.h"
 #include "core/state.h"
 #include "core/switches.h"
 #include "core/ui/shell.h"

@@ -1,5 +1,6 @@
 // The non-player race rolls (war check, colonisation check) and fleet visibility to allies.
 #include "core/dice.h"
+#include "core/session.h"
 #include "core/state.h"
 #include "core/numbers.h"
 #include "races/npr.h"

@@ -11,7 +11,7 @@
 #include "core/dice.h"
 #include "core/passwords.h"
 #include "core/services.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "core/windows.h"
 #include "core/media.h"
 #include "races/collections.h"

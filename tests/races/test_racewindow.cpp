@@ -16,7 +16,7 @@
 #include "core/ui/confirm.h"
 #include "core/dice.h"
 #include "core/passwords.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "core/startup.h"
 #include "races/collections.h"
 #include "races/race.h"

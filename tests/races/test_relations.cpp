@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/action.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "races/race.h"
 #include "races/relations.h"
 #include "support/builders.h"

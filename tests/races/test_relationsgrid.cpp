@@ -7,7 +7,7 @@
 
 #include "core/action.h"
 #include "core/passwords.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "core/switches.h"
 #include "races/relationsgrid.h"
 #include "races/ui/diplomacyflow.h"

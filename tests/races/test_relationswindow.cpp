@@ -11,7 +11,7 @@
 
 #include "core/ui/confirm.h"
 #include "core/passwords.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "core/action.h"
 #include "core/dice.h"
 #include "races/ui/frmRelations.h"

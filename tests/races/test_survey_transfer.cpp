@@ -1,5 +1,6 @@
 // Survey knowledge handed from race to race: the merge of records, the standing transfers and the
 // Space Master's full knowledge of the game.
+#include "core/session.h"
 #include "core/state.h"
 #include "races/survey_transfer.h"
 #include "core/command.h"

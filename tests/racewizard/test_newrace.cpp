@@ -9,7 +9,7 @@
 #include "core/action.h"
 #include "core/dice.h"
 #include "core/passwords.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "racewizard/newrace.h"
 #include "support/builders.h"
 #include "support/fixture.h"

@@ -17,7 +17,7 @@
 
 #include "core/access.h"
 #include "core/action.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "fleets/movement.h"
 #include "racewizard/newrace.h"
 #include "racewizard/ui/frmRaceCreation.h"

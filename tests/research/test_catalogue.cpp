@@ -6,6 +6,7 @@
 #include "core/action.h"
 #include "core/command.h"
 #include "core/menuguards.h"
+#include "core/session.h"
 #include "research/techcatalogue.h"
 #include "row/TechSystem.h"
 #include "support.h"

@@ -3,6 +3,7 @@
 #include "core/command.h"
 #include "core/numberbox.h"
 #include "core/menuguards.h"
+#include "core/session.h"
 #include "reports/engine.h"
 #include "research/gifts.h"
 #include "research/research.h"

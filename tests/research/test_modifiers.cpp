@@ -4,6 +4,7 @@
 #include "core/action.h"
 #include "core/command.h"
 #include "core/menuguards.h"
+#include "core/session.h"
 #include "research/techmodifiers.h"
 #include "row/TechSystemModifiers.h"
 #include "support.h"

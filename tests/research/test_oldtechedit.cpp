@@ -11,6 +11,7 @@
 #include "core/command.h"
 #include "core/keycommands.h"
 #include "core/services.h"
+#include "core/session.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"

@@ -5,6 +5,7 @@
 #include "core/dice.h"
 #include "core/menuguards.h"
 #include "core/numberbox.h"
+#include "core/session.h"
 #include "research/economiclevel.h"
 #include "research/research.h"
 #include "support.h"

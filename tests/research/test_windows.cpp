@@ -9,6 +9,7 @@
 #include <QTableView>
 
 #include "core/services.h"
+#include "core/session.h"
 #include "core/ui/confirm.h"
 #include "core/ui/mainmenu.h"
 #include "research/cost.h"

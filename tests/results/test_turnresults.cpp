@@ -24,7 +24,7 @@
 #include "core/action.h"
 #include "core/menuguards.h"
 #include "core/messages.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "core/ui/mainmenu.h"
 #include "core/windowids.h"
 #include "research/research.h"

@@ -3,6 +3,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "core/session.h"
 #include "ships/ui/frmShip.h"
 #include "shiptest.h"
 #include "support/widgets.h"

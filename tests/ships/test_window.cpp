@@ -11,6 +11,7 @@
 
 #include "core/rules/catalogue.h"
 #include "core/action.h"
+#include "core/session.h"
 #include "ships/ui/frmDamagedShips.h"
 #include "core/passwords.h"
 #include "core/textlog.h"

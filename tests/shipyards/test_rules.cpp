@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/rules/catalogue.h"
+#include "core/session.h"
 #include "row/NumOrder.h"
 #include "designs/campaign.h"
 #include "shipyards/campaign.h"

@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "core/action.h"
+#include "core/session.h"
 #include "core/ui/windowprep.h"
 #include "economy/ui/frmEconomics.h"
 #include "economy/ui/install.h"

@@ -6,7 +6,7 @@
 #include "core/db/database.h"
 #include "core/rules/catalogue.h"
 #include "core/services.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "support/builders.h"
 #include "support/fixture.h"
 

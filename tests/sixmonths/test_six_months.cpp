@@ -30,7 +30,7 @@
 #include "core/access.h"
 #include "core/action.h"
 #include "core/services.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "core/ui/confirm.h"
 #include "core/ui/mainmenu.h"
 #include "core/ui/windowregistry.h"

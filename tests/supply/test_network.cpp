@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/maintenance.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "supply/depots.h"
 #include "supply/network.h"
 #include "support/access.h"

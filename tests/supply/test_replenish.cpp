@@ -1,7 +1,7 @@
 // Collier stocks and the monthly refill of magazines and racks.
 #include <string>
 
-#include "core/state.h"
+#include "core/session.h"
 #include "supply/colliers.h"
 #include "supply/replenish.h"
 #include "support/builders.h"

@@ -2,7 +2,7 @@
 // Accesses for tests, made the way the program makes them: a player logged on as the race (Space
 // Master mode off), or the Space Master (the mode on). Each changes the log-on state to do so.
 #include "core/access.h"
-#include "core/state.h"
+#include "core/session.h"
 
 namespace vt::test {
 

@@ -5,7 +5,7 @@
 #include <iostream>
 
 #include "core/gamedb.h"
-#include "core/settings.h"
+#include "core/installsettings.h"
 
 namespace fs = std::filesystem;
 

@@ -9,7 +9,7 @@
 
 #include "app/installall.h"
 #include "core/services.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "racewizard/ui/frmRaceCreation.h"
 #include "support/fixture.h"
 #include "support/widgets.h"

@@ -1,5 +1,6 @@
 #pragma once
 // A game with two races (one at tech level 3, one at 0) and a bare system for the tactical tests.
+#include "core/session.h"
 #include "core/state.h"
 #include "support/builders.h"
 #include "support/fixture.h"

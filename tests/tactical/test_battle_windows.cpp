@@ -17,7 +17,7 @@
 #include <QTreeWidget>
 
 #include "core/action.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "core/command.h"
 #include "support.h"
 #include "support/widgets.h"

@@ -2,7 +2,6 @@
 // transfers, saving, the clock and the contact list.
 #include <gtest/gtest.h>
 
-
 #include "support.h"
 #include "support/access.h"
 #include "supply/controlsheet.h"

@@ -11,6 +11,7 @@
 
 #include "core/action.h"
 #include "core/services.h"
+#include "core/session.h"
 #include "fleets/ui/frmFleets.h"
 #include "support.h"
 #include "support/access.h"

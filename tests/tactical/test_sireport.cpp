@@ -6,6 +6,7 @@
 #include <QTableView>
 
 #include "core/errors.h"
+#include "core/session.h"
 #include "support.h"
 #include "support/access.h"
 #include "support/widgets.h"

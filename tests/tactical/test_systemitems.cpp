@@ -12,7 +12,7 @@
 
 #include "core/action.h"
 #include "core/rules/catalogue.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "support.h"
 #include "support/access.h"
 #include "support/widgets.h"

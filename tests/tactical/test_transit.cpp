@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QListWidget>
 
-#include "core/state.h"
+#include "core/session.h"
 #include "ordnance/combatlog.h"
 #include "support.h"
 #include "support/access.h"

@@ -13,7 +13,7 @@
 #include "core/gamedb.h"
 #include "core/removal.h"
 #include "core/settings.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "economy/ledger.h"
 #include "games/games.h"
 #include "maps/maplayout.h"

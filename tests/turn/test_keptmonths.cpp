@@ -18,7 +18,7 @@
 #include "core/keptmonths.h"
 #include "core/monthrun.h"
 #include "core/settings.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "games/games.h"
 #include "turn/endturn.h"
 #include "vtdb/campaign_run.h"

@@ -8,6 +8,7 @@
 #include "core/dice.h"
 #include "core/menuguards.h"
 #include "core/monthrun.h"
+#include "core/session.h"
 #include "core/state.h"
 #include "core/textlog.h"
 #include "support/builders.h"

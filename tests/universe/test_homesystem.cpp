@@ -7,6 +7,8 @@
 
 #include "core/action.h"
 #include "core/db/rows.h"
+#include "core/session.h"
+#include "core/state.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
 #include "core/passwords.h"

@@ -6,6 +6,8 @@
 
 #include "core/passwords.h"
 #include "core/services.h"
+#include "core/session.h"
+#include "core/state.h"
 #include "gen_support.h"
 #include "races/race.h"
 #include "races/ui/frmRace.h"

@@ -1,5 +1,4 @@
 // ICN figures and in-system distance, from positions and from a race's charted warp points.
-#include "core/state.h"
 #include "support/builders.h"
 #include "support/fixture.h"
 #include "universe/icn.h"

@@ -1,6 +1,7 @@
 // The warp link editor's commands: new, changed and deleted warp points, links made, broken and
 // hidden, and what a race is taught or made to forget of a system.
 #include "core/access.h"
+#include "core/session.h"
 #include "core/state.h"
 #include "support/access.h"
 #include "support/builders.h"

@@ -5,6 +5,7 @@
 #include <QTableView>
 #include <algorithm>
 
+#include "core/session.h"
 #include "core/ui/confirm.h"
 #include "core/passwords.h"
 #include "core/state.h"

@@ -4,6 +4,7 @@
 
 #include "core/action.h"
 #include "core/dice.h"
+#include "core/state.h"
 #include "gen_support.h"
 #include "universe/habitability.h"
 #include "universe/homesystem.h"

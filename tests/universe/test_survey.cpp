@@ -5,6 +5,7 @@
 #include "core/command.h"
 #include "core/rules/catalogue.h"
 #include "core/rules/kinds.h"
+#include "core/session.h"
 #include "core/state.h"
 #include "row/GovType.h"
 #include "row/TechSystem.h"

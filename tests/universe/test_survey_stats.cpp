@@ -1,4 +1,5 @@
 // The racial system analysis figures: slots, populations, industry and income per system.
+#include "core/session.h"
 #include "core/state.h"
 #include "support/builders.h"
 #include "support/fixture.h"

@@ -8,6 +8,7 @@
 #include <QTableView>
 
 #include "core/passwords.h"
+#include "core/session.h"
 #include "core/ui/confirm.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"

@@ -2,6 +2,8 @@
 
 #include "core/context.h"
 #include "core/dice.h"
+#include "core/session.h"
+#include "core/state.h"
 #include "gen_support.h"
 
 namespace vt::test {

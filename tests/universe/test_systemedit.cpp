@@ -8,6 +8,7 @@
 #include "core/db/rows.h"
 #include "core/passwords.h"
 #include "core/services.h"
+#include "core/session.h"
 #include "core/state.h"
 #include "row/Moon.h"
 #include "support/access.h"

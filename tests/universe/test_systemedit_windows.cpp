@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 
 #include "core/passwords.h"
+#include "core/session.h"
 #include "core/state.h"
 #include "support/builders.h"
 #include "support/fixture.h"

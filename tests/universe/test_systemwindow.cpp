@@ -19,6 +19,8 @@
 #include "core/rules/catalogue.h"
 #include "core/dice.h"
 #include "core/passwords.h"
+#include "core/session.h"
+#include "core/state.h"
 #include "core/ui/confirm.h"
 #include "core/ui/tablemodel.h"
 #include "core/services.h"

@@ -22,6 +22,8 @@
 #include <map>
 #include <memory>
 
+#include "core/session.h"
+#include "core/state.h"
 #include "core/ui/confirm.h"
 #include "core/ui/tablemodel.h"
 #include "core/dice.h"

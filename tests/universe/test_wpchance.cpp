@@ -4,7 +4,7 @@
 #include "core/access.h"
 #include "core/action.h"
 #include "core/command.h"
-#include "core/state.h"
+#include "core/session.h"
 
 namespace vt::test {
 namespace {

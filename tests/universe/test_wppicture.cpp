@@ -1,4 +1,5 @@
 // The warp point picture of the system window keeps every charted point on the picture.
+#include "core/session.h"
 #include "core/state.h"
 #include "support/builders.h"
 #include "support/fixture.h"

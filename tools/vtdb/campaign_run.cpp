@@ -17,7 +17,6 @@
 #include "core/passwords.h"
 #include "core/settings.h"
 #include "folder.h"
-#include "core/state.h"
 #include "designs/campaign.h"
 #include "fleets/campaignfleets.h"
 #include "maps/maplayout.h"

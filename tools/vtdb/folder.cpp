@@ -1,3 +1,4 @@
+#include "core/settings.h"
 #include "folder.h"
 
 #include <iostream>

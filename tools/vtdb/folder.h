@@ -3,7 +3,7 @@
 // else the current folder's), each refused value told on standard error once.
 #include <filesystem>
 
-#include "core/settings.h"
+#include "core/installsettings.h"
 
 namespace vt::tools {
 

@@ -6,7 +6,7 @@
 #include "core/db/database.h"
 #include "core/errors.h"
 #include "core/numbers.h"
-#include "core/settings.h"
+#include "core/installsettings.h"
 #include "folder.h"
 
 namespace fs = std::filesystem;

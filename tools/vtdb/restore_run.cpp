@@ -5,7 +5,7 @@
 #include "core/db/database.h"
 #include "core/db/pagecheck.h"
 #include "core/errors.h"
-#include "core/settings.h"
+#include "core/installsettings.h"
 #include "folder.h"
 
 namespace fs = std::filesystem;

@@ -10,9 +10,9 @@
 #include "core/errors.h"
 #include "core/keptmonths.h"
 #include "core/rules/catalogue.h"
-#include "core/settings.h"
+#include "core/installsettings.h"
 #include "folder.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "games/games.h"
 #include "results/turnresults.h"
 

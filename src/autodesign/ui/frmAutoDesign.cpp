@@ -17,7 +17,7 @@
 #include "core/action.h"
 #include "core/dialogs.h"
 #include "core/namelength.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "core/ui/confirm.h"
 #include "core/ui/runcommand.h"
 #include "core/ui/accesswatch.h"

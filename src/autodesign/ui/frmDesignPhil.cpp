@@ -8,7 +8,6 @@
 #include "core/action.h"
 #include "core/ui/runcommand.h"
 #include "core/changes.h"
-#include "core/state.h"
 #include "core/ui/fillers.h"
 #include "core/ui/racechooser.h"
 #include "core/ui/keycommands_ui.h"

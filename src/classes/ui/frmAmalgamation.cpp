@@ -8,7 +8,7 @@
 #include "core/dialogs.h"
 #include "core/menuguards.h"
 #include "core/ui/runcommand.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "core/ui/fillers.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"

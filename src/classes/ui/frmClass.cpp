@@ -1,4 +1,5 @@
 #include "classes/ui/frmClass.h"
+#include "core/session.h"
 #include "reports/ui/reportrun.h"
 #include "core/ui/confirm.h"
 #include "core/ui/runcommand.h"

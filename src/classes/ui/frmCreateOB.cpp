@@ -11,7 +11,6 @@
 #include "core/ui/fillers.h"
 #include "core/context.h"
 #include "core/dialogs.h"
-#include "core/state.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"

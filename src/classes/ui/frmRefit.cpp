@@ -9,7 +9,7 @@
 #include "core/ui/accesswatch.h"
 #include "core/context.h"
 #include "core/dialogs.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"

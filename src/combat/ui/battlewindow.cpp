@@ -32,7 +32,7 @@
 #include "core/numbers.h"
 #include "core/lookups.h"
 #include "core/ui/runcommand.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "core/ui/accesswatch.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/mainmenu.h"

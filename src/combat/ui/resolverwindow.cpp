@@ -25,6 +25,7 @@
 #include "core/action.h"
 #include "core/dialogs.h"
 #include "core/menuguards.h"
+#include "core/session.h"
 #include "core/state.h"
 #include "core/ui/mainmenu.h"
 #include "core/ui/qstrings.h"

@@ -22,7 +22,7 @@
 #include "core/ui/tablemodel.h"
 #include "core/context.h"
 #include "core/dialogs.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "core/ui/mainmenu.h"
 #include "core/windowids.h"
 #include "ui_frmCarrierPods.h"

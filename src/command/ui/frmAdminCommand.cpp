@@ -11,7 +11,7 @@
 #include "core/dialogs.h"
 #include "core/namelength.h"
 #include "core/ui/runcommand.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "core/ui/accesswatch.h"
 #include "core/ui/inputfilter.h"
 #include "core/ui/keycommands_ui.h"

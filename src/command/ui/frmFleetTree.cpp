@@ -10,7 +10,7 @@
 #include "core/ui/runcommand.h"
 #include "core/keycommands.h"
 #include "core/menuguards.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/mainmenu.h"
 #include "core/ui/windowprep.h"

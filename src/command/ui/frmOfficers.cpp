@@ -7,6 +7,7 @@
 
 #include "command/officers.h"
 #include "command/ui/entries.h"
+#include "core/session.h"
 #include "reports/ui/reportrun.h"
 #include "core/ui/boxes.h"
 #include "core/action.h"

@@ -11,7 +11,6 @@
 #include "core/ui/runcommand.h"
 #include "core/ui/qstrings.h"
 #include "core/ui/accesswatch.h"
-#include "core/state.h"
 #include "core/ui/inputfilter.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"

@@ -11,7 +11,7 @@
 #include "core/ui/runcommand.h"
 #include "core/ui/accesswatch.h"
 #include "core/services.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "core/ui/boxes.h"
 #include "core/ui/inputfilter.h"
 #include "core/ui/windowregistry.h"

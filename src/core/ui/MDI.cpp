@@ -1,3 +1,4 @@
+#include "core/session.h"
 #include "core/ui/MDI.h"
 #include <QTimer>
 #include <QWindow>

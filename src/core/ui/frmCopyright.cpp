@@ -1,6 +1,5 @@
 #include "core/ui/frmCopyright.h"
 
-
 #include <QFontMetrics>
 
 #include "core/context.h"

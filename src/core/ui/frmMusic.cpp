@@ -8,7 +8,6 @@
 #include <QMediaPlayer>
 #include <QUrl>
 
-#include "core/state.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
 

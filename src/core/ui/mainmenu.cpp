@@ -1,3 +1,4 @@
+#include "core/session.h"
 #include "core/ui/mainmenu.h"
 
 #include <QAction>

@@ -5,7 +5,7 @@
 #include <QWidget>
 
 #include "core/action.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "core/ui/accesswatch.h"
 
 namespace vt::ui {

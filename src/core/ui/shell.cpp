@@ -1,3 +1,4 @@
+#include "core/session.h"
 #include "core/ui/shell.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 #include "designs/ui/designwindows.h"
 
 #include "core/access.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "core/ui/accesswatch.h"
 #include "designs/ui/frmDesign.h"
 #include "designs/ui/frmHulls.h"

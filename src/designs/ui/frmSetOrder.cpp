@@ -15,7 +15,7 @@
 
 #include "core/action.h"
 #include "core/lookups.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/mainmenu.h"
 #include "core/ui/windowregistry.h"

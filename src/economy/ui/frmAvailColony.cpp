@@ -6,6 +6,7 @@
 
 #include "core/action.h"
 #include "core/services.h"
+#include "core/session.h"
 #include "core/state.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/qstrings.h"

@@ -11,6 +11,7 @@
 #include <QPushButton>
 
 #include "core/action.h"
+#include "core/session.h"
 #include "core/ui/confirm.h"
 #include "core/ui/runcommand.h"
 #include "core/dialogs.h"

@@ -7,7 +7,6 @@
 
 #include "core/ui/confirm.h"
 #include "core/action.h"
-#include "core/state.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/qstrings.h"
 #include "core/ui/windowregistry.h"

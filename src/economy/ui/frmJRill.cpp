@@ -4,7 +4,7 @@
 
 #include "core/action.h"
 #include "core/numbers.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/qstrings.h"
 #include "core/ui/windowregistry.h"

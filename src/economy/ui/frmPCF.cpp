@@ -9,7 +9,6 @@
 #include "core/ui/confirm.h"
 #include "core/action.h"
 #include "core/numbers.h"
-#include "core/state.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/qstrings.h"
 #include "core/ui/tablemodel.h"

@@ -10,6 +10,7 @@
 #include "core/action.h"
 #include "core/dialogs.h"
 #include "core/numberbox.h"
+#include "core/session.h"
 #include "core/ui/runcommand.h"
 #include "core/lookups.h"
 #include "core/numbers.h"

@@ -15,7 +15,7 @@
 #include "core/context.h"
 #include "core/dialogs.h"
 #include "core/numbers.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "core/ui/boxes.h"
 #include "core/ui/fillers.h"
 #include "core/ui/keycommands_ui.h"

@@ -1,3 +1,4 @@
+#include "core/session.h"
 #include "core/ui/boxes.h"
 #include "core/ui/confirm.h"
 #include "fleets/ui/frmFleets.h"

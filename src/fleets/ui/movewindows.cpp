@@ -4,7 +4,7 @@
 #include "core/access.h"
 #include "core/dialogs.h"
 #include "core/ui/runcommand.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "core/windowids.h"
 #include "core/windows.h"
 #include "core/ui/windowregistry.h"

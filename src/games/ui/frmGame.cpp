@@ -19,7 +19,7 @@
 #include "core/context.h"
 #include "core/numbers.h"
 #include "core/services.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "core/ui/inputfilter.h"
 #include "core/ui/mainmenu.h"
 #include "core/ui/MDI.h"

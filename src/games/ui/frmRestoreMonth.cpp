@@ -10,7 +10,7 @@
 #include "core/dialogs.h"
 #include "core/errors.h"
 #include "core/rules/catalogue.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "core/ui/accesswatch.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/qstrings.h"

@@ -29,6 +29,7 @@
 #include "core/numbers.h"
 #include "core/services.h"
 #include "core/menuguards.h"
+#include "core/session.h"
 #include "core/state.h"
 #include "core/ui/fillers.h"
 #include "core/ui/accesswatch.h"

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "core/session.h"
 #include "core/ui/boxes.h"
 #include "core/namelength.h"
 #include "core/action.h"

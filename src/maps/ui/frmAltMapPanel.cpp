@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "core/session.h"
 #include "core/ui/runcommand.h"
 #include "core/action.h"
 #include "core/context.h"

@@ -23,6 +23,7 @@
 #include "core/action.h"
 #include "core/changes.h"
 #include "core/context.h"
+#include "core/session.h"
 #include "core/state.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/accesswatch.h"

@@ -10,7 +10,7 @@
 
 #include "core/action.h"
 #include "core/dice.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "core/ui/accesswatch.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/runcommand.h"

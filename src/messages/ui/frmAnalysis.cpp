@@ -5,7 +5,6 @@
 
 #include "core/action.h"
 #include "core/numbers.h"
-#include "core/state.h"
 #include "core/ui/accesswatch.h"
 #include "core/ui/fillers.h"
 #include "core/ui/racechooser.h"

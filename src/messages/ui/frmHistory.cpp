@@ -4,7 +4,7 @@
 #include <QTextCursor>
 
 #include "core/action.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "core/ui/accesswatch.h"
 #include "core/ui/fillers.h"
 #include "core/ui/keycommands_ui.h"

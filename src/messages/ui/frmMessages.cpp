@@ -12,7 +12,7 @@
 #include "core/ui/runcommand.h"
 #include "core/ui/confirm.h"
 #include "core/action.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "core/ui/accesswatch.h"
 #include "core/ui/fillers.h"
 #include "core/ui/keycommands_ui.h"

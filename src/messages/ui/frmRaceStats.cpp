@@ -8,7 +8,6 @@
 #include "core/action.h"
 #include "core/changes.h"
 #include "core/numbers.h"
-#include "core/state.h"
 #include "core/ui/accesswatch.h"
 #include "core/ui/fillers.h"
 #include "core/ui/keycommands_ui.h"

@@ -23,7 +23,7 @@
 #include "core/context.h"
 #include "core/dice.h"
 #include "core/passwords.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "core/switches.h"
 #include "core/numbers.h"
 #include "core/ui/boxes.h"

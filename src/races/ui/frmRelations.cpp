@@ -18,6 +18,7 @@
 #include "core/action.h"
 #include "core/numberbox.h"
 #include "core/numbers.h"
+#include "core/session.h"
 #include "core/state.h"
 #include "core/ui/confirm.h"
 #include "core/ui/runcommand.h"

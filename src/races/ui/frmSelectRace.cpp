@@ -14,7 +14,7 @@
 
 #include "core/action.h"
 #include "core/context.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "core/ui/MDI.h"
 #include "core/ui/inputfilter.h"
 #include "core/ui/shell.h"

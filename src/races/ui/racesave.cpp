@@ -4,7 +4,7 @@
 #include "core/dialogs.h"
 #include "core/errors.h"
 #include "core/services.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "core/windows.h"
 #include "core/ui/runcommand.h"
 

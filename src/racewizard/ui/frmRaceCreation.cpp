@@ -20,7 +20,7 @@
 #include "core/media.h"
 #include "core/namelength.h"
 #include "core/services.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "core/ui/boxes.h"
 #include "core/ui/inputfilter.h"
 #include "core/ui/keycommands_ui.h"

@@ -4,7 +4,7 @@
 
 #include "core/ui/confirm.h"
 #include "core/action.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "core/ui/fillers.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/qstrings.h"

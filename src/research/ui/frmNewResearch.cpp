@@ -6,7 +6,6 @@
 #include "core/action.h"
 #include "core/dialogs.h"
 #include "core/ui/runcommand.h"
-#include "core/state.h"
 #include "core/ui/confirm.h"
 #include "core/ui/fillers.h"
 #include "core/ui/keycommands_ui.h"

@@ -8,7 +8,7 @@
 #include "core/ui/runcommand.h"
 #include "reports/ui/reportrun.h"
 #include "core/dialogs.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "core/ui/fillers.h"
 #include "core/ui/inputfilter.h"
 #include "core/ui/keycommands_ui.h"

@@ -12,7 +12,6 @@
 #include <functional>
 #include <optional>
 #include "core/fillers.h"
-#include "core/state.h"
 #include "core/ui/qstrings.h"
 #include "core/ui/windowregistry.h"
 #include "core/rules/catalogue.h"

@@ -9,7 +9,6 @@
 #include "core/context.h"
 #include "core/dialogs.h"
 #include "core/services.h"
-#include "core/state.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/mainmenu.h"
 #include "core/ui/windowregistry.h"

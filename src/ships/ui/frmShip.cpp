@@ -13,7 +13,7 @@
 #include "core/access.h"
 #include "core/context.h"
 #include "core/numbers.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "core/ui/boxes.h"
 #include "core/ui/confirm.h"
 #include "core/ui/fillers.h"

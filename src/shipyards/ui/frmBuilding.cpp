@@ -4,7 +4,6 @@
 
 #include "core/action.h"
 #include "core/dialogs.h"
-#include "core/state.h"
 #include "core/ui/accesswatch.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/tablemodel.h"

@@ -10,6 +10,7 @@
 #include <QTreeWidgetItem>
 #include <cmath>
 
+#include "core/session.h"
 #include "core/ui/boxes.h"
 #include "core/namelength.h"
 #include "core/access.h"

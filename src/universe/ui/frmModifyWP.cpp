@@ -7,7 +7,7 @@
 #include "core/context.h"
 #include "core/numbers.h"
 #include "core/access.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "core/ui/fillers.h"
 #include "core/ui/accesswatch.h"
 #include "core/ui/confirm.h"

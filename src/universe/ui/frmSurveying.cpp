@@ -11,7 +11,7 @@
 #include "core/dialogs.h"
 #include "core/context.h"
 #include "core/numbers.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "core/ui/accesswatch.h"
 #include "core/ui/confirm.h"
 #include "core/windowids.h"

@@ -24,7 +24,7 @@
 #include "core/action.h"
 #include "core/context.h"
 #include "core/numbers.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "core/ui/runcommand.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/services.h"

@@ -8,7 +8,7 @@
 #include "core/context.h"
 #include "core/numbers.h"
 #include "core/services.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "core/ui/fillers.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/tablemodel.h"

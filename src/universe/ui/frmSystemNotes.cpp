@@ -5,7 +5,7 @@
 #include <QPushButton>
 
 #include "core/access.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/runcommand.h"
 #include "core/ui/windowregistry.h"

@@ -6,7 +6,7 @@
 #include "core/action.h"
 #include "core/context.h"
 #include "core/services.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "core/ui/fillers.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"

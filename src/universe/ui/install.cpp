@@ -1,7 +1,6 @@
 #include "universe/ui/install.h"
 
 #include "core/services.h"
-#include "core/state.h"
 #include "core/windowids.h"
 #include "universe/habitability.h"
 #include "universe/homesystem.h"

@@ -10,7 +10,7 @@
 #include "core/context.h"
 #include "core/names.h"
 #include "core/numbers.h"
-#include "core/state.h"
+#include "core/session.h"
 #include "universe/ui/systemeditui.h"
 
 namespace vt::ui {

@@ -9,6 +9,7 @@
 #include "core/namelength.h"
 #include "core/numberbox.h"
 #include "core/services.h"
+#include "core/session.h"
 #include "core/state.h"
 #include "core/ui/runcommand.h"
 #include "universe/systemedit.h"

@@ -19,6 +19,7 @@
 #include "core/context.h"
 #include "core/namelength.h"
 #include "core/numbers.h"
+#include "core/session.h"
 #include "core/state.h"
 #include "core/ui/confirm.h"
 #include "core/ui/inputfilter.h"
