@@ -122,14 +122,15 @@ int plainSteps(Database& db, const std::string& due, Notes& notes) {
                "FirstOrder INTEGER, Target INTEGER, Cnt INTEGER, LastOrder INTEGER)");
     db.execute("DELETE FROM temp.ImpulseStep");
     const Params gp{game().nGameID};
+    // The step's target (the system of the first row of the path) is found as the rows are
+    // gathered, not by a second pass over them.
     db.execute(std::string("INSERT INTO temp.ImpulseStep (FleetID, RaceID, Patrol, Arrival, FirstOrder, Target, Cnt, LastOrder) "
-                           "SELECT f.FleetID, f.RaceID, f.Patrol, f.ArrivalMessage, min(m.MoveOrder), 0, count(*), max(m.MoveOrder) FROM ") +
+                           "SELECT f.FleetID, f.RaceID, f.Patrol, f.ArrivalMessage, min(m.MoveOrder), (SELECT n.SystemID FROM FleetMove n "
+                           "WHERE n.FleetID = f.FleetID ORDER BY n.MoveOrder LIMIT 1), count(*), max(m.MoveOrder) FROM ") +
                    kDueFrom + " CROSS JOIN FleetMove m ON m.FleetID = f.FleetID WHERE " + due + kPlain + " GROUP BY f.FleetID",
                gp);
     const int steps = static_cast<int>(db.scalar("SELECT count(*) FROM temp.ImpulseStep").toLongOr(0));
     if (steps == 0) return 0;
-    db.execute("UPDATE temp.ImpulseStep SET Target = (SELECT m.SystemID FROM FleetMove m WHERE m.FleetID = ImpulseStep.FleetID AND "
-               "m.MoveOrder = ImpulseStep.FirstOrder)");
     db.execute("UPDATE Fleet SET SystemID = (SELECT Target FROM temp.ImpulseStep s WHERE s.FleetID = Fleet.FleetID) "
                "WHERE FleetID IN (SELECT FleetID FROM temp.ImpulseStep WHERE Target > 0)");
     db.execute("UPDATE MapGroup SET SystemID = (SELECT Target FROM temp.ImpulseStep s WHERE s.FleetID = MapGroup.FleetID) "
@@ -428,6 +429,8 @@ ImpulseResult playImpulse() {
         const char* column = impulseColumn(game().nGameImpulse);
         if (!column) throw VtError(5, kProgramSource, "Invalid procedure call or argument");
         Database& db = dbVeltrane();
+        // The impulse is one action that any failure rolls back whole.
+        OrFailWhileInTransaction orFail(&db);
         findHeldFleets(db, column);
         reportStalled(db, r.notes);
         for (bool second : {false, true}) {
