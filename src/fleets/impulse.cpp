@@ -9,7 +9,6 @@
 #include "core/context.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
-#include "row/Fleet.h"
 #include "row/FleetMove.h"
 #include "row/SystemSurvey.h"
 #include "core/dialogs.h"
@@ -77,12 +76,13 @@ void sendArrival(FleetId fleet, RaceId race, const std::string& fleetName, const
 // The race's name of a system for an arrival message; the message names an unknown system so
 // when the race has no record of it.
 using Notes = std::vector<std::string>;
+std::string unknownSystemName(Notes& notes) {
+    notes.push_back(kArrivalNameMissing);
+    return "unknown";
+}
 std::string arrivalSystemName(RaceId raceID, SystemId systemID, Notes& notes) {
     auto name = dbVeltrane().scalar("SELECT coalesce(Name, '') FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?", {raceID, systemID});
-    if (name.isEmpty()) {
-        notes.push_back(kArrivalNameMissing);
-        return "unknown";
-    }
+    if (name.isEmpty()) return unknownSystemName(notes);
     return name.toText();
 }
 
@@ -103,6 +103,14 @@ const char* kSurveying = " AND (f.AutoSurveyWP = 1 OR f.AutoSurveyHab = 1 OR f.A
 struct ImpulseFleet {
     FleetId FleetID;
     VT_COLUMNS(ImpulseFleet, FleetID)
+};
+
+struct Arrival {
+    FleetId FleetID;
+    RaceId RaceID;
+    std::string FleetName, Name;
+    bool Known{};
+    VT_COLUMNS(Arrival, FleetID, RaceID, FleetName, Name, Known)
 };
 
 // A patrol whose next re-queue would pass the 16-bit move order starts again from 1.
@@ -154,11 +162,13 @@ int plainSteps(Database& db, const std::string& due, Notes& notes) {
     db.execute(std::string("UPDATE FleetMove SET MoveOrder = (SELECT LastOrder + 1 FROM temp.ImpulseStep s WHERE s.FleetID = FleetMove.FleetID) "
                            "WHERE rowid IN (") + used + "= 1)");
     db.execute(std::string("DELETE FROM FleetMove WHERE rowid IN (") + used + "<> 1)");
-    // Arrival messages: the step just taken was the last of the path.
-    const auto arrivals = rows::join<row::Fleet>(db, "temp.ImpulseStep s JOIN Fleet ON Fleet.FleetID = s.FleetID "
-                                                     "WHERE s.Patrol <> 1 AND s.Arrival = 1 AND s.Cnt = 1 ORDER BY Fleet.FleetID");
-    for (const auto& [a] : arrivals)
-        sendArrival(a.FleetID, a.RaceID, a.FleetName, arrivalSystemName(a.RaceID, a.SystemID, notes));
+    // Arrival messages: the step just taken was the last of the path. The race's name of the
+    // system comes with each fleet (Known 0: the race has no record of it).
+    const auto arrivals = rows::query<Arrival>(
+        db, "SELECT f.FleetID, f.RaceID, coalesce(f.FleetName, '') AS FleetName, coalesce(k.Name, '') AS Name, k.RaceID IS NOT NULL AS Known "
+            "FROM temp.ImpulseStep s JOIN Fleet f ON f.FleetID = s.FleetID LEFT JOIN RaceSysSurvey k ON k.RaceID = f.RaceID AND "
+            "k.SystemID = f.SystemID WHERE s.Patrol <> 1 AND s.Arrival = 1 AND s.Cnt = 1 ORDER BY f.FleetID");
+    for (const Arrival& a : arrivals) sendArrival(a.FleetID, a.RaceID, a.FleetName, a.Known ? a.Name : unknownSystemName(notes));
     return steps;
 }
 

@@ -161,6 +161,16 @@ TEST_F(Impulse, ArrivalMessageOnlyAtTheLastSystemAndSurveyFleetsFollowTheSwitch)
     EXPECT_TRUE(moves(pausing).empty());
     EXPECT_NE(arrivals().back().find("Pausing has arrived in the Gamma system"), std::string::npos);
     EXPECT_EQ(shownText(db(), TextLog::FleetHistory, pausing), "");
+
+    // A system the race has no record of: the message names it unknown, and the window says so.
+    const long long nowhere = build::system(db(), gameID).number(9).insert().id;
+    const long long lost = fleet("Lost", c, 6, {{"ArrivalMessage", 1}});
+    path(lost, {nowhere});
+    dlg.answers = {Answer::Yes};
+    ASSERT_TRUE(play());
+    EXPECT_EQ(at(lost), nowhere);
+    EXPECT_NE(arrivals().back().find("Lost has arrived in the unknown system as ordered"), std::string::npos);
+    EXPECT_TRUE(dlg.sawText(kArrivalNameMissing));
 }
 
 TEST_F(Impulse, PatrolRotatesItsPathAndWrapsItsMoveOrder) {
