@@ -257,8 +257,10 @@ TEST_F(FiguresAgree, ResearchFigures) {
             EXPECT_FALSE(std::regex_match(*t, padded)) << *t;
         ++shown;
         // The window's "Total Research Cost" is the economics window's "Research", to the cent.
-        EXPECT_EQ(economy::money(std::stod(research::costText(research::totalResearchCost(f->outstanding, f->monthly, costs)))),
-                  economy::money(economy::readLedger(RaceId(race)).research));
+        // Read as the program reads a figure: the same on a comma-decimal desktop.
+        double total = 0;
+        ASSERT_TRUE(parseNumber(research::costText(research::totalResearchCost(f->outstanding, f->monthly, costs)), total));
+        EXPECT_EQ(economy::money(total), economy::money(economy::readLedger(RaceId(race)).research));
     }
     EXPECT_GT(shown, 0);
 }
