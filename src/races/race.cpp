@@ -51,7 +51,8 @@ struct RaceListRow {
 struct HomeSystemRow {
     SystemId SystemID;
     int32_t SystemNumber{};
-    VT_COLUMNS(HomeSystemRow, SystemID, SystemNumber)
+    std::string Name;
+    VT_COLUMNS(HomeSystemRow, SystemID, SystemNumber, Name)
 };
 
 void fillNamePools(RaceId raceID, int32_t themeID) {
@@ -202,15 +203,16 @@ std::vector<FillItem> raceListItems() {
     });
 }
 
-std::vector<FillItem> homeSystemItems() {
+std::vector<FillItem> homeSystemItems(RaceId namedBy) {
     return trap("PopulateSystemList", [&] {
         std::vector<FillItem> items;
         for (const HomeSystemRow& r :
              rows::query<HomeSystemRow>(dbVeltrane(),
-                                        "select SystemID, SystemNumber from System where GameID = ? "
-                                        "order by SystemNumber",
-                                        {Variant(game().nGameID)}))
-            items.push_back({"System " + std::to_string(r.SystemNumber), r.SystemID.value()});
+                                        "select s.SystemID, s.SystemNumber, coalesce(n.Name, '') as Name from System s "
+                                        "left join RaceSysSurvey n on n.SystemID = s.SystemID and n.RaceID = ? "
+                                        "where s.GameID = ? order by s.SystemNumber",
+                                        {Variant(namedBy), Variant(game().nGameID)}))
+            items.push_back({r.Name.empty() ? "System " + std::to_string(r.SystemNumber) : r.Name, r.SystemID.value()});
         return items;
     });
 }
@@ -348,6 +350,13 @@ ExplorationBounds afterMaximumLeft(ExplorationBounds b, long numberOfSystems) {
 // ---- New ------------------------------------------------------------------------------------
 
 
+namespace {
+// A race's first record of a system carries its number: the list may show another race's name for it.
+std::string numberedName(const FillItem& home) {
+    return "System " + dbVeltrane().scalar("select SystemNumber from System where SystemID = ?", {Variant(home.itemData)}).toTextOr("0");
+}
+}  // namespace
+
 void addHomeSystemSurvey(RaceId raceID, const FillItem& home, HomeSurvey kind) {
     Database& db = dbVeltrane();
     const Variant race(raceID), sys(home.itemData);
@@ -359,7 +368,7 @@ void addHomeSystemSurvey(RaceId raceID, const FillItem& home, HomeSurvey kind) {
                    rough + ", " + rough + ", " + other + ", " + other + ", " + other + ", " + other + ", " + other +
                    ", " + other +
                    " where not exists (select 1 from RaceSysSurvey where RaceID = ? and SystemID = ?)",
-               {race, sys, Variant(home.text), race, sys});
+               {race, sys, Variant(numberedName(home)), race, sys});
     // A new race knows every warp point of its home whose type is not closed; a warp point of a
     // type the rules lack is left out.
     auto types = rules<row::WarpPointType>();

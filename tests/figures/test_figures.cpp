@@ -188,13 +188,19 @@ TEST_F(FiguresAgree, HomeSystemName) {
         const std::string name = GetSystemName(RaceId(race), SystemId(home));
         ASSERT_FALSE(name.empty());
         const std::string number = std::to_string(num("SELECT SystemNumber FROM System WHERE SystemID = " + std::to_string(home)));
-        bool listed = false;
+        // The race window lists it by the race's name, and by its number for no race.
+        int listed = 0;
         for (const FillItem& i : homeSystemItems())
             if (i.itemData == home) {
                 EXPECT_EQ(i.text, "System " + number);
-                listed = true;
+                ++listed;
             }
-        EXPECT_TRUE(listed);
+        for (const FillItem& i : homeSystemItems(RaceId(race)))
+            if (i.itemData == home) {
+                EXPECT_EQ(i.text, name);
+                ++listed;
+            }
+        EXPECT_EQ(listed, 2);
         SystemList map{RaceId(race)};
         ASSERT_NE(map.find(SystemId(home)), nullptr);
         EXPECT_EQ(map.find(SystemId(home))->SystemName, name);
