@@ -19,6 +19,8 @@
 #include <QTextDocument>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <algorithm>
 #include <filesystem>
 
@@ -681,6 +683,15 @@ TEST_F(SixMonths, TheSeamsBetweenWindowsAndMonthsHold) {
         list->setCurrentItem(line.front());
         emit list->itemDoubleClicked(line.front());
         unitShows("fleet window");
+        // The same ship's node of the Fleet Tree View.
+        choose(child<QComboBox>(*w, "cboView"), "Fleet Tree View");
+        auto* tree = child<QTreeWidget>(*w, "FleetTreeView");
+        QTreeWidgetItem* node = nullptr;
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            if ((*it)->data(0, Qt::UserRole).toString() == QString("S%1").arg(theirs[1])) node = *it;
+        ASSERT_TRUE(node) << "no node of the ship in the fleet tree";
+        emit tree->itemClicked(node, 0);
+        unitShows("fleet tree");
         // Reload Mg: the Home Fleet has no collier, so nothing is reloaded and the foot says so.
         const long long rounds = count("select coalesce(sum(Number), 0) from ShipWeapon w join Ship s on s.ShipID = w.ShipID where s.FleetID = ?",
                                        {vashtiFleet});
