@@ -305,7 +305,9 @@ void MarkAsDestroyed(ShipId shipID) {
     std::string text = std::string("Sir,\r\n\r\n") + ship->ShipName + (cls ? " (" + cls->ClassName + " class)" : std::string());
     if (fleet) text += ", assigned to " + fleet->FleetName + ",";
     text += " has been destroyed";
-    if (fleet && fleet->SystemID) text += " in " + theSystem(GetSystemName(ship->RaceID, fleet->SystemID));
+    // A system the race has no record of goes unnamed ("0" is no name).
+    const std::string place = fleet && fleet->SystemID ? GetSystemName(ship->RaceID, fleet->SystemID) : std::string("0");
+    if (place != "0") text += " in " + theSystem(place);
     text += ".\r\n\r\nRespectfully, \r\n" + author;
     AddRaceMessage(ship->RaceID, msgtype::FleetArrivals, author, ship->ShipName + " Destroyed", text,
                    "Turn " + NumberText(game().nGameTurn) + ", Imp " + NumberText(game().nGameImpulse), static_cast<int16_t>(game().nGameTurn));

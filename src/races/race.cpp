@@ -1,5 +1,7 @@
 #include "races/race.h"
 
+#include <map>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -51,8 +53,12 @@ struct RaceListRow {
 struct HomeSystemRow {
     SystemId SystemID;
     int32_t SystemNumber{};
+    VT_COLUMNS(HomeSystemRow, SystemID, SystemNumber)
+};
+struct SystemNameRow {
+    SystemId SystemID;
     std::string Name;
-    VT_COLUMNS(HomeSystemRow, SystemID, SystemNumber, Name)
+    VT_COLUMNS(SystemNameRow, SystemID, Name)
 };
 
 void fillNamePools(RaceId raceID, int32_t themeID) {
@@ -205,14 +211,20 @@ std::vector<FillItem> raceListItems() {
 
 std::vector<FillItem> homeSystemItems(RaceId namedBy) {
     return trap("PopulateSystemList", [&] {
+        std::map<int32_t, std::string> names;
+        if (namedBy)
+            for (const SystemNameRow& n : rows::query<SystemNameRow>(dbVeltrane(), "select SystemID, Name from RaceSysSurvey where RaceID = ?",
+                                                                   {Variant(namedBy)}))
+                if (!n.Name.empty()) names[n.SystemID.value()] = n.Name;
         std::vector<FillItem> items;
         for (const HomeSystemRow& r :
              rows::query<HomeSystemRow>(dbVeltrane(),
-                                        "select s.SystemID, s.SystemNumber, coalesce(n.Name, '') as Name from System s "
-                                        "left join RaceSysSurvey n on n.SystemID = s.SystemID and n.RaceID = ? "
-                                        "where s.GameID = ? order by s.SystemNumber",
-                                        {Variant(namedBy), Variant(game().nGameID)}))
-            items.push_back({r.Name.empty() ? "System " + std::to_string(r.SystemNumber) : r.Name, r.SystemID.value()});
+                                        "select SystemID, SystemNumber from System where GameID = ? "
+                                        "order by SystemNumber",
+                                        {Variant(game().nGameID)})) {
+            const auto name = names.find(r.SystemID.value());
+            items.push_back({name != names.end() ? name->second : "System " + std::to_string(r.SystemNumber), r.SystemID.value()});
+        }
         return items;
     });
 }

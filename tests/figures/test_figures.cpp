@@ -263,7 +263,8 @@ TEST_F(FiguresAgree, ResearchFigures) {
             EXPECT_FALSE(std::regex_match(*t, padded)) << *t;
         ++shown;
         // The window's "Total Research Cost" is the economics window's "Research", to the cent.
-        EXPECT_EQ(economy::money(std::stod(research::costText(research::totalResearchCost(f->outstanding, f->monthly, costs)))),
+        // Read as the program reads it: std::stod follows the locale, which stops at "." in German.
+        EXPECT_EQ(economy::money(LeadingNumber(research::costText(research::totalResearchCost(f->outstanding, f->monthly, costs)))),
                   economy::money(economy::readLedger(RaceId(race)).research));
     }
     EXPECT_GT(shown, 0);
