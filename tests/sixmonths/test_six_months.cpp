@@ -416,6 +416,13 @@ TEST_F(SixMonths, ACampaignHoldsTogetherThroughTheRealWindows) {
     }
     EXPECT_EQ(economy::readLedger(RaceId(terrans)).transferOut, 100.0);
     EXPECT_EQ(economy::readLedger(RaceId(vashti)).transferIn, 100.0);
+    // The one-off payment's letters reach both races' results of the month, as a standing one's do.
+    EXPECT_NE(results::resultsHtml(currentAccess(), game().nGameID, RaceId(terrans), static_cast<int>(game().nGameTurn))
+                  .find("The sum of 100 MC has been transferred to the Vashti Khanate."),
+              std::string::npos);
+    EXPECT_NE(results::resultsHtml(currentAccess(), game().nGameID, RaceId(vashti), static_cast<int>(game().nGameTurn))
+                  .find("The sum of 100 MC has been transferred to us by the Terran Federation."),
+              std::string::npos);
     checkFigures();
     nextTurn();  // month 1 ends
     checkFigures();
