@@ -392,8 +392,8 @@ void frmRace::showFigures(const ShownRace& race) {
     showingRace_ = false;
     for (int i = 0; i <= 10; ++i) chkHabIndex[i]->setChecked(r.HI[i] != 0);
     ui_->txtICN->setText(q(initialContactNumberText(race.ICN, r.Chauvanism)));
-    // The shown race's own names of its systems ("Sol", not "System 490").
-    if (systemsNamedBy_ != RaceId(r.RaceID)) PopulateSystemList(RaceId(r.RaceID));
+    // The shown race's own names of its systems ("Sol", not "System 490"), as they stand now.
+    PopulateSystemList(RaceId(r.RaceID));
     ui_->cboHomeSystem->setCurrentIndex(r.SystemID == 0 ? -1 : findData(ui_->cboHomeSystem, r.SystemID));
     ui_->cboGovt->setCurrentIndex(findData(ui_->cboGovt, r.GovTypeID));
     ui_->cboThemes->setCurrentIndex(findData(ui_->cboThemes, r.ThemeID));
