@@ -191,6 +191,9 @@ std::optional<std::string> readCopy(const Game& game, const KeptMonth& m, const 
         const PageCheck pages = checkFilePages(m.file, game.key);
         return pages.state == PageCheck::State::CutShort ? pages.reason() : said;
     };
+    // Too short to hold even its salt (emptied, say): a copy cut short, which the database
+    // library would open as a new empty file of another game.
+    if (!PageKeys::saltOf(m.file.string())) return cutShortOr("It is cut short: it ends before its first page does.");
     try {
         db = openCopy(m.file, game.key, sameSalt, game);
     } catch (const VtError& e) {
