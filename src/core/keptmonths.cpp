@@ -316,7 +316,7 @@ std::string newestWholeText(const Game& game) {
         if (!l.damage.empty() || describe(game, l.copy, "PRAGMA quick_check(1)")) continue;
         return " The newest kept month that passes its check is turn " + std::to_string(l.copy.turn) + " (" +
                (l.copy.beforeRestore ? "before a restore" : "before its month was ended") + ", taken " + l.copy.taken +
-               "): put it back with File, Restore an Earlier Month, or with vtdb restore FOLDER --turn " + std::to_string(l.copy.turn) +
+               "): put it back with " + kRestoreMenuPath + ", or with vtdb restore FOLDER --turn " + std::to_string(l.copy.turn) +
                ".";
     }
     return " No kept month of this game passes its check.";
