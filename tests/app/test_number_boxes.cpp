@@ -3,6 +3,7 @@
 // refused with the message naming the box's range, with nothing written, or stored as typed. The
 // same for every prompt a window's button asks, found by pressing each button once.
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
@@ -57,10 +58,6 @@ protected:
         answers.yes = true;
         designID = build::design(db(), raceID).name("Escort").insert();
         classID = build::shipClass(db(), designID).name("Kestrel").insert();
-        // The fleet at home with a ship, so the movement and unit windows have one to act on.
-        db().execute("update Fleet set SystemID = ? where FleetID = ?", {Variant(homeSystemID), Variant(fleetID)});
-        insertRow(db(), "Ship", {{"RaceID", Variant(raceID)}, {"FleetID", Variant(fleetID)}, {"ShipClassID", Variant(classID)},
-                                 {"ShipName", Variant("Kestrel One")}});
         insertRow(db(), "EconomicTurns", {{"RaceID", Variant(raceID)}});
         // The game's other boxes hold what its window saves, so each box is the one refused.
         db().execute("update Game set GrowthFreq = 1 where GameID = ?", {Variant(gameID)});
@@ -138,8 +135,15 @@ protected:
                     QAbstractButton* c = box ? ui::commitOf(box) : nullptr;
                     return w && box && box->isVisibleTo(w) && box->isEnabled() && c && c->isEnabled() && !box->isReadOnly();
                 };
-                // A box behind a choice (a row, a list entry) opens once the window's lists are chosen.
+                // A box behind a choice (a row, a list entry) opens once the window's lists are chosen,
+                // or once an entry of a list is taken (a double click adds it: a loadout's row).
                 if (!usable()) chooseEverything(w);
+                if (!usable() && w)
+                    for (QPointer<QAbstractItemView> v : w->findChildren<QAbstractItemView*>()) {
+                        if (!v || !v->isVisibleTo(w) || !v->model() || v->model()->rowCount() == 0) continue;
+                        closingDialogs([&] { emit v->doubleClicked(v->model()->index(0, 0)); });
+                        if (!w || usable()) break;
+                    }
                 if (!w || !box) break;
                 fillEmptyNumbers(w, box);
                 QAbstractButton* commit = ui::commitOf(box);
@@ -367,6 +371,10 @@ protected:
 };
 
 TEST_F(NumberBoxes, EveryBoxRefusesWithItsRangeOrStoresExactly) {
+    // The fleet at home with a ship, so the movement and unit windows have one to act on.
+    db().execute("update Fleet set SystemID = ? where FleetID = ?", {Variant(homeSystemID), Variant(fleetID)});
+    insertRow(db(), "Ship", {{"RaceID", Variant(raceID)}, {"FleetID", Variant(fleetID)}, {"ShipClassID", Variant(classID)},
+                             {"ShipName", Variant("Kestrel One")}});
     int reached = 0;
     for (const QString& name : installedWindows())
         reached += typeIntoEveryBox(name.toStdString(), [&] { return ui::openWindow(name, campaignArgs()); });
