@@ -128,7 +128,6 @@ void endLoggedOnAccess() {
 
 void endAllAccess() {
     ++epochs().game;
-    forgetMonthRead();  // another file: its month is read anew
     tellWatchers();
 }
 

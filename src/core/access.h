@@ -76,7 +76,8 @@ RaceAccess raceAccessByPassword(RaceId raceID, const std::string& entered);
 RaceAccess askSpaceMasterAccess(bool evenInSpaceMasterMode = false);
 
 // Ends what depends on Space Master mode (the mode has gone off), on the logged-on race (another
-// race or none is logged on now), or everything (another game database). Each tells the watchers.
+// race or none is logged on now), or everything (another game, or another game database; the
+// file's month is followed still: only another database forgets it). Each tells the watchers.
 void endSpaceMasterAccess();
 void endLoggedOnAccess();
 void endAllAccess();

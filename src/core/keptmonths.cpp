@@ -191,6 +191,9 @@ std::optional<std::string> readCopy(const Game& game, const KeptMonth& m, const 
         const PageCheck pages = checkFilePages(m.file, game.key);
         return pages.state == PageCheck::State::CutShort ? pages.reason() : said;
     };
+    // Too short to hold even its salt (emptied, say): a copy cut short, which the database
+    // library would open as a new empty file of another game.
+    if (!PageKeys::saltOf(m.file.string())) return cutShortOr("It is cut short: it ends before its first page does.");
     try {
         db = openCopy(m.file, game.key, sameSalt, game);
     } catch (const VtError& e) {
@@ -313,7 +316,7 @@ std::string newestWholeText(const Game& game) {
         if (!l.damage.empty() || describe(game, l.copy, "PRAGMA quick_check(1)")) continue;
         return " The newest kept month that passes its check is turn " + std::to_string(l.copy.turn) + " (" +
                (l.copy.beforeRestore ? "before a restore" : "before its month was ended") + ", taken " + l.copy.taken +
-               "): put it back with File, Restore an Earlier Month, or with vtdb restore FOLDER --turn " + std::to_string(l.copy.turn) +
+               "): put it back with " + kRestoreMenuPath + ", or with vtdb restore FOLDER --turn " + std::to_string(l.copy.turn) +
                ".";
     }
     return " No kept month of this game passes its check.";

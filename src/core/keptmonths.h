@@ -123,6 +123,8 @@ void removeStrayPartials(const std::filesystem::path& folder);
 // The question asked before `m` is restored over the game at `currentTurn`.
 std::string restoreQuestion(const KeptMonth& m, int currentTurn);
 inline const char* kDamaged = "This copy is damaged and cannot be restored";
+// Where the main menu keeps the restore, as a message names it: the menu's caption, the entry's.
+inline const char* kRestoreMenuPath = "Game, Restore an Earlier Month";
 
 // Puts the copy `m` into the game file `live` (no transaction open on it): the copy is checked
 // whole first (unless `checked`), the game as it stands is kept as one more copy (none when its

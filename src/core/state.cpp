@@ -2,6 +2,7 @@
 #include "core/state.h"
 
 #include "core/access.h"
+#include "core/monthwatch.h"
 
 namespace vt {
 
@@ -30,6 +31,7 @@ Habitability& habitability() { return all().habitability; }
 void resetStateForStartUp() {
     all() = AllState{};
     endAllAccess();
+    forgetMonthRead();  // another file: its month is read anew
 }
 
 void resetStateForReopen() {
@@ -45,6 +47,7 @@ void resetStateForReopen() {
     logon().bDefaultRaceUnderSM = false;
     game().nGameID = 0;
     endAllAccess();
+    forgetMonthRead();
 }
 
 }  // namespace vt

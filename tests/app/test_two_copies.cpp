@@ -77,6 +77,21 @@ TEST_F(TwoCopies, AWindowOpenedBeforeAnotherCopyEndedTheMonthSavesNothingAndSays
     EXPECT_EQ(selectRace(), 0);
 }
 
+// The Game Details window the program opens at start chose the game; closing it ends every access
+// of before, but the copy still follows the file: the caption and a window opened since.
+TEST_F(TwoCopies, ClosingGameDetailsKeepsFollowingTheFile) {
+    LeaveGameWindow(0);
+    const RaceAccess opened = playerOf(race);
+    otherCopyEndsTheMonth(4);
+    ui::MDI mdi;
+    EXPECT_TRUE(mdi.followOtherCopies());
+    EXPECT_NE(currentCaption().find("Turn 4"), std::string::npos) << currentCaption();
+    const long long before = selectRace();
+    SetSelectRace stale{opened, RaceId(static_cast<int32_t>(race)), before == 0};
+    EXPECT_EQ(run(stale).refusal, endedUnderWindow(3, 4));
+    EXPECT_EQ(selectRace(), before);
+}
+
 // This copy's own month is no month ended elsewhere: what its windows hold stays theirs.
 TEST_F(TwoCopies, ThisCopysOwnMonthLeavesItsWindowsSaving) {
     const RaceAccess opened = playerOf(race);

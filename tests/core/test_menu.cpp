@@ -2,6 +2,7 @@
 // hand-over values its entries set, and the tree it builds.
 #include <gtest/gtest.h>
 
+#include "core/keptmonths.h"
 #include "core/menuguards.h"
 #include "core/passwords.h"
 #include "core/session.h"
@@ -306,6 +307,11 @@ TEST_F(MainMenuTest, TheTreeHasEveryMenuAndEntryWithCaptionAndShortcut) {
         EXPECT_TRUE(menu->actions().contains(a));
     }
     for (const char* sw : {"mnuSensors", "mnuMusic", "mnuSound", "mnu1024"}) EXPECT_TRUE(action(sw)->isCheckable());
+    // The damaged game's message sends the referee to the restore by the menu's own captions.
+    auto* file = mdi->findChild<QMenu*>("mnuFile");
+    ASSERT_TRUE(file);
+    EXPECT_EQ((withoutMnemonic(file->title()) + ", " + withoutMnemonic(action("mnuRestoreMonth")->text())).toStdString(),
+              months::kRestoreMenuPath);
 }
 
 TEST_F(MainMenuTest, EntriesOfWindowsNotYetInstalledAreGreyedUntilTheyAre) {

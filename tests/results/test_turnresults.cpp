@@ -20,6 +20,7 @@
 #include <iterator>
 
 #include "core/access.h"
+#include "core/passwords.h"
 #include "core/context.h"
 #include "core/action.h"
 #include "core/menuguards.h"
@@ -325,6 +326,16 @@ TEST_F(TurnResults, OnlyTheSpaceMasterWritesAndTheWindowClosesWhenTheModeEnds) {
     dlg.passwords.push_back("not the password");
     EXPECT_EQ(ui::openWindow(win::frmTurnResults), nullptr);
     EXPECT_TRUE(dlg.sawText(kNoSMPermission));
+    // The guarded menu entry hands on the access it asked for: no second question (none is
+    // answered here).
+    logon().MasterPassword = HashPassword("sm-word");
+    dlg.passwords = {"sm-word"};
+    OpenArgs handed;
+    handed.access = askSpaceMasterAccess();
+    ASSERT_TRUE(handed.access.spaceMaster());
+    QPointer<QWidget> fromMenu = ui::openWindow(win::frmTurnResults, handed);
+    EXPECT_TRUE(fromMenu) << "the password was asked again";
+    delete fromMenu.data();
     logon().bSM = true;
     QPointer<QWidget> w = ui::openWindow(win::frmTurnResults);
     ASSERT_TRUE(w);

@@ -89,6 +89,11 @@ partial=$(ls -d "$d"/.k.partial-*/Veltrane.mdb 2>/dev/null | head -1)
 [ -n "$partial" ] || fail "the killed campaign's work folder was not found"
 out=$("$vtdb" check "$partial" 2>&1) && fail "check called a half-made campaign complete: $out"
 echo "$out" | grep -q "unfinished game" || fail "check did not name the unfinished game: $out"
+# The next campaign of that folder removes what the killed run left; another folder's stays.
+mkdir -m 700 "$d/.k.partial-999999999" && : > "$d/.k.partial-999999999/notes.txt"
+"$vtdb" campaign "$d/k" --races 1 --systems 2 --seed 1 >/dev/null 2>&1 || fail "campaign after a killed one"
+[ -e "$partial" ] && fail "the killed campaign's work folder was left after the next run"
+[ -e "$d/.k.partial-999999999/notes.txt" ] || fail "a folder holding files no run writes was removed"
 # Help: every command is described with its options, output and exit status, by both forms.
 out=$("$vtdb" help) || fail "vtdb help"
 for c in create check campaign dump month restore results races; do
@@ -150,7 +155,12 @@ echo "$out" | grep -q "^1 copy kept$" || fail "one kept copy is not said so: $ou
 long="$d/$(printf 'x%.0s' $(seq 300))"
 : > "$d/plain"
 hostile=("$long" "$d/plain/game" "$d/plain/game/Veltrane.mdb")
-if [ "$(id -u)" -ne 0 ]; then
+# Root passes every right: the folder without rights is tried as nobody where setpriv can.
+as=()
+if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null && setpriv --reuid=65534 --regid=65534 --clear-groups "$vtdb" --version >/dev/null 2>&1; then
+  as=(setpriv --reuid=65534 --regid=65534 --clear-groups env HOME=/nonexistent)
+fi
+if [ "$(id -u)" -ne 0 ] || [ ${#as[@]} -gt 0 ]; then
   mkdir -p "$d/shut/game" && chmod 000 "$d/shut"
   hostile+=("$d/shut/game")
 fi
@@ -163,7 +173,9 @@ for c in $commands; do
     # shellcheck disable=SC2046
     args=$(echo "$form" | sed "s/^$c //; s/\bDIR\b//; s/\bFILE\b//; s/\b[A-Z][A-Z]*\b/2/g")
     # shellcheck disable=SC2086
-    out=$("$vtdb" "$c" "$p" $args 2>&1); rc=$?
+    run=()
+    [ "$p" = "$d/shut/game" ] && run=("${as[@]}")
+    out=$("${run[@]}" "$vtdb" "$c" "$p" $args 2>&1); rc=$?
     [ $rc -eq 1 ] || fail "vtdb $c on ${p:0:60}... ended $rc: ${out:0:300}"
     echo "$out" | grep -q "^vtdb: " || fail "vtdb $c on ${p:0:60}... said no reason: ${out:0:300}"
     echo "$out" | grep -qi "terminate\|aborted\|filesystem error" && fail "vtdb $c on ${p:0:60}... aborted: ${out:0:300}"
@@ -171,15 +183,20 @@ for c in $commands; do
   done
 done
 [ -d "$d/shut" ] && chmod 700 "$d/shut"
-# dump and check of an empty file or a database of another kind: refused with the reason.
+# dump and check of an empty file, a database of another kind, a damaged game or a folder:
+# refused with the reason (the damaged game's failing page named).
 : > "$d/empty.mdb"
-for f in "$d/empty.mdb:is empty" "$d/c/Report.mdb:not" "$d/junk.mdb:not a game database"; do
+cp "$d/c/Veltrane.mdb" "$d/c/flipped.mdb"
+printf '\x55' | dd of="$d/c/flipped.mdb" bs=1 seek=$((4096 * 40 + 300)) conv=notrunc 2>/dev/null
+for f in "$d/empty.mdb:is empty" "$d/c/Report.mdb:not" "$d/junk.mdb:not a game database" "$d/c/flipped.mdb:damaged.*[Pp]age 41" \
+         "$d/c:is a folder"; do
   for c in dump check; do
     out=$("$vtdb" $c "${f%%:*}" 2>&1); rc=$?
     [ $rc -eq 1 ] || fail "vtdb $c of ${f%%:*} ended $rc: ${out:0:300}"
-    echo "$out" | grep -q "${f#*:}" || fail "vtdb $c of ${f%%:*} gives no reason: ${out:0:300}"
+    echo "$out" | tr '\n' ' ' | grep -q "${f#*:}" || fail "vtdb $c of ${f%%:*} gives no reason: ${out:0:300}"
   done
 done
+rm "$d/c/flipped.mdb"
 # The program's own folders are real folders: a Months or a Results that is a link is refused,
 # naming it, and nothing lands in (nor changes the mode of) the folder it points to.
 mkdir -m 755 "$d/elsewhere"

@@ -118,7 +118,7 @@ TEST_F(KeptMonths, ARestoreGivesBackTheMonthBeforeAndCanBeUndone) {
 }
 
 // The list checks every page of every copy: a copy with a page overwritten or one byte flipped, one
-// cut short (at a page's end, inside a page, inside its first page) and a file of a copy's name that
+// cut short (at a page's end, inside a page, inside its first page, emptied) and a file of a copy's name that
 // is no database are each marked, the cut short ones as cut short, and the restore refuses them.
 TEST_F(KeptMonths, EveryCopyThatIsNotWholeIsMarkedAndRefused) {
     const int turn = turnOfGame();
@@ -149,6 +149,8 @@ TEST_F(KeptMonths, EveryCopyThatIsNotWholeIsMarkedAndRefused) {
         {"cut short inside a page", [&](const fs::path& f) { fs::resize_file(f, (pages - 1) * 4096 + 1000); },
          "cut short: " + std::to_string(pages - 1) + " of " + std::to_string(pages) + " pages", "It is cut short"},
         {"cut short inside its first page", [&](const fs::path& f) { fs::resize_file(f, 2048); }, "cut short", "It is cut short"},
+        {"cut short inside its salt", [&](const fs::path& f) { fs::resize_file(f, 10); }, "cut short", "It is cut short"},
+        {"emptied", [&](const fs::path& f) { fs::resize_file(f, 0); }, "cut short", "It is cut short"},
     };
     for (const Case& c : cases) {
         fs::copy_file(pristine, copy, fs::copy_options::overwrite_existing);

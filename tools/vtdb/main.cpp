@@ -241,9 +241,26 @@ int create(const fs::path& dir) {
     return 0;
 }
 
+// Why `file` (not a regular file) cannot be read as a game database.
+std::string notAFile(const fs::path& file) {
+    std::error_code ec;
+    if (fs::is_directory(file, ec)) return file.string() + " is a folder, not a game database";
+    return file.string() + " does not exist";
+}
+
+// A read that failed on a file whose pages fail their check says which page, not the library's
+// bare error ("SQL logic error").
+std::string damagedOr(const fs::path& file, const std::string& key, const std::string& said) {
+    const vt::months::PageCheck pages = vt::months::checkFilePages(file, key);
+    using State = vt::months::PageCheck::State;
+    // Cut short before its header is read, it may be any file at all.
+    if (pages.state != State::Damaged && !(pages.state == State::CutShort && pages.pages > 0)) return said;
+    return "The database '" + file.string() + "' is damaged: " + pages.reason() + " Restore it from a backup copy.";
+}
+
 int check(const fs::path& file) {
     if (!fs::is_regular_file(file)) {
-        std::cerr << "vtdb: " << file.string() << " does not exist\n";
+        std::cerr << "vtdb: " << notAFile(file) << "\n";
         return 1;
     }
     vt::InstallSettings s = settingsFor(file.parent_path().empty() ? fs::path(".") : file.parent_path());
@@ -338,7 +355,7 @@ int campaign(const Command& c, Arguments& a) {
 
 int dump(const fs::path& file) {
     if (!fs::is_regular_file(file)) {
-        std::cerr << "vtdb: " << file.string() << " does not exist\n";
+        std::cerr << "vtdb: " << notAFile(file) << "\n";
         return 1;
     }
     vt::InstallSettings s = settingsFor(file.parent_path().empty() ? fs::path(".") : file.parent_path());
@@ -362,7 +379,7 @@ int dump(const fs::path& file) {
         std::cout << vt::tools::dumpTables(*db);
         return 0;
     } catch (const vt::VtError& e) {
-        std::cerr << "vtdb: " << e.description() << "\n";
+        std::cerr << "vtdb: " << damagedOr(file, s.databasePassword, e.description()) << "\n";
         return 1;
     }
 }

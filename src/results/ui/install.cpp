@@ -11,10 +11,11 @@
 namespace vt::ui {
 
 void installResultsWindows() {
-    services().windows[win::frmTurnResults] = [](const OpenArgs&) -> QWidget* {
-        // Every race's private results: the referee's, asked for if the mode is off.
-        RaceAccess access;
-        runAction("frmTurnResults_Load", [&] { access = askSpaceMasterAccess(); });
+    services().windows[win::frmTurnResults] = [](const OpenArgs& a) -> QWidget* {
+        // Every race's private results: the referee's, asked for if the mode is off and the
+        // guarded menu entry did not hand it on (the password is asked once).
+        RaceAccess access = a.access;
+        if (!access.spaceMaster()) runAction("frmTurnResults_Load", [&] { access = askSpaceMasterAccess(); });
         if (!access.spaceMaster()) {
             dialogs().message(kNoSMPermission);
             return nullptr;
