@@ -742,6 +742,11 @@ void NextTurn::apply() {
 }
 
 std::string combatLog() { return ordnance::SaveCombatLog({}, true); }
+CommandRefusal WriteCombatLog::check() const {
+    if (raceID.real() && !race()) return std::string("Please select a race");
+    return std::nullopt;
+}
+
 void WriteCombatLog::apply() {
     if (append) ordnance::AddToCombatLog(text);
     else ordnance::SaveCombatLog(text, false);

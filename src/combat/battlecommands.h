@@ -13,6 +13,7 @@
 #include "combat/massmines.h"
 #include "core/access.h"
 #include "core/command.h"
+#include "core/owners.h"
 #include "core/numberbox.h"
 #include "damage/repaircost.h"
 #include "tactical/battlemap.h"
@@ -372,8 +373,8 @@ struct WriteCombatLog {
     RaceId raceID;  // the side writing; none before a side is chosen
     std::string text;
     bool append = true;  // else the log becomes `text`
-    RaceId race() const { return raceID; }
-    CommandRefusal check() const { return std::nullopt; }
+    RaceId race() const { return raceIfThere(raceID); }
+    CommandRefusal check() const;  // a side named must be a race of the file
     void apply();
 };
 // "Turn 3" and two line breaks.

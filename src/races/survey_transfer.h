@@ -8,6 +8,7 @@
 
 #include "core/access.h"
 #include "core/command.h"
+#include "core/owners.h"
 #include "row/ids.h"
 
 namespace vt {
@@ -58,7 +59,7 @@ struct GiveAllSystemData {
     static constexpr const char* command = "races.giveAllSystemData";
     RaceAccess access{};
     RaceId raceID{};
-    RaceId race() const { return raceID; }
+    RaceId race() const { return raceIfThere(raceID); }
     CommandRefusal check() const;
     void apply();
 };

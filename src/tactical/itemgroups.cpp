@@ -97,6 +97,8 @@ GroupStatus groupStatus(const RaceAccess& access, ItemGroupId groupID, RaceId ra
 CommandRefusal SaveItemTotal::check() const {
     if (expendID.value() <= 0) return std::string(kSelectItemType);
     if (systemID.value() <= 0) return std::string(kSelectSystem);
+    // The race's items lie in a system it knows; a gone race knows none.
+    if (!rows::find<row::RaceSysSurvey>(db(), raceID, systemID)) return std::string(kSelectSystem);
     std::string why;
     const auto n = readNumberBox(numberText, kItemNumber, &why);
     if (!n) return why;

@@ -7,6 +7,7 @@
 
 #include "core/access.h"
 #include "core/command.h"
+#include "core/owners.h"
 #include "core/numberbox.h"
 #include "row/ids.h"
 
@@ -34,7 +35,7 @@ struct NewItemGroup {
     SystemId systemID;
     std::optional<std::string> name;
     ItemGroupId made;  // out
-    RaceId race() const { return raceID; }
+    RaceId race() const { return raceIfThere(raceID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -87,7 +88,7 @@ struct SaveItemTotal {
     ExpendId expendID;
     std::string typeName;
     std::string numberText;  // as typed, read with kItemNumber
-    RaceId race() const { return raceID; }
+    RaceId race() const { return raceIfThere(raceID); }
     CommandRefusal check() const;
     void apply();
     // The question before a total of 0 deletes the held one; none when nothing is deleted.

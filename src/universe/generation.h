@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/command.h"
+#include "core/owners.h"
 #include "universe/chooser.h"
 #include "universe/rules.h"
 #include "row/ids.h"
@@ -266,7 +267,7 @@ struct GenerateNewSystem {
     RaceId raceID;
     bool newRaceHome = false;
     RunResult out;
-    RaceId race() const { return raceID; }
+    RaceId race() const { return raceIfThere(raceID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -282,7 +283,7 @@ struct ExploreWarpPoint {
     std::string destination;
     RaceId raceID;
     RunResult out;
-    RaceId race() const { return raceID; }
+    RaceId race() const { return raceIfThere(raceID); }
     CommandRefusal check() const;
     void apply();
 };
