@@ -102,8 +102,8 @@ const std::vector<CommandEntry>& commandList() {
         {"designs.saveMaintenance", Right::Referee},
 
         // Economy
-        {"economy.makeTransfer", Right::Player},   // the sending race's player; the receiving race needs none
-        {"economy.endTransfer", Right::Player},    // the sending race's player, as above
+        {"economy.makeTransfer", Right::Player},   // two races: the sending race's player; the receiving race needs none
+        {"economy.endTransfer", Right::Player},    // two races: the sending race's player, as above
         {"economy.maxoutIU", Right::Player},
         {"economy.setIUPercentage", Right::Player},
         {"economy.setPCF", Right::Referee},
@@ -186,7 +186,7 @@ const std::vector<CommandEntry>& commandList() {
         // Messages
         {"messages.openMailbox", Right::Player},
         {"messages.openMessage", Right::Player},
-        {"messages.sendMessage", Right::Player},   // the sender's player; the recipients need none
+        {"messages.sendMessage", Right::Player},   // two races: the sender's player; the recipients need none
         {"messages.saveTurnNote", Right::Player},
         {"messages.saveFilter", Right::Player},
         {"messages.deleteMessage", Right::Player},
