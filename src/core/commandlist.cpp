@@ -155,6 +155,10 @@ const std::vector<CommandEntry>& commandList() {
         {"games.saveGame", Right::Referee},
         {"games.deleteGame", Right::Referee},
 
+        // Maintenance (the main menu's entries for the logged-on race)
+        {"maintenance.updateSysControl", Right::Player},
+        {"maintenance.makeFleetsVisible", Right::Player},
+
         // Maps
         {"maps.buyDSBCom", Right::Player},
         {"maps.buySensorNet", Right::Player},

@@ -75,6 +75,7 @@
 #include "universe/warpgrid.h"
 #include "core/access.h"
 #include "core/command.h"
+#include "core/maintenance.h"
 #include "core/action.h"
 #include "core/changes.h"
 #include "core/db/rows.h"
@@ -2505,6 +2506,20 @@ void addFreightSamples(std::map<std::string, Sample>& m) {
     });
 }
 
+void addMaintenanceSamples(std::map<std::string, Sample>& m) {
+    m.insert({
+        // The main menu's entries for the logged-on race: its own systems and fleets.
+        {"maintenance.updateSysControl", [](Rights& t) -> Try {
+             t.data().execute("UPDATE RaceSysSurvey SET ControlRaceID = 0");
+             return [&t](const RaceAccess& x) { return runAs(UpdateSysControl{{}, RaceId(t.A())}, x); };
+         }},
+        {"maintenance.makeFleetsVisible", [](Rights& t) -> Try {
+             t.data().execute("UPDATE Fleet SET Visible = 0 WHERE RaceID = ?", {t.a});
+             return [&t](const RaceAccess& x) { return runAs(MakeFleetsVisible{{}, RaceId(t.A()), true}, x); };
+         }},
+    });
+}
+
 void addGamesSamples(std::map<std::string, Sample>& m) {
     m.insert({
 
@@ -3403,6 +3418,7 @@ std::map<std::string, Sample> commandSamples() {
     addFleetsSamples(m);
     addFreightSamples(m);
     addGamesSamples(m);
+    addMaintenanceSamples(m);
     addMapsSamples(m);
     addMessagesSamples(m);
     addOrdnanceSamples(m);
