@@ -218,7 +218,7 @@ struct TransferPops {
     RaceId fromRace, toRace;
     std::vector<SystemId> systemIDs;
     int32_t changed = 0;  // out
-    RaceId race() const { return fromRace; }
+    RaceId race() const { return raceIfThere(fromRace); }
     CommandRefusal check() const;
     void apply();
 };
@@ -232,7 +232,7 @@ struct TransferSystems {
     std::vector<System> systems;
     bool warpPoints = false, bodies = false;
     int32_t turn = 0;
-    RaceId race() const { return fromRace; }
+    RaceId race() const { return raceIfThere(fromRace); }
     CommandRefusal check() const;
     void apply();
 };

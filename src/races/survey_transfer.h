@@ -44,7 +44,7 @@ struct GiveSurveyData {
     RaceAccess access{};
     RaceId giveRaceID{}, receiveRaceID{};
     bool standing = false;
-    RaceId race() const { return giveRaceID; }
+    RaceId race() const { return raceIfThere(giveRaceID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -81,7 +81,7 @@ struct TransferSystemKnowledge {
     std::vector<SystemId> systems{};  // the selected systems
     bool wpData = true;               // "WP Data"
     bool bodyData = true;             // "System Body Survey Data"
-    RaceId race() const { return giveRaceID; }
+    RaceId race() const { return raceIfThere(giveRaceID); }
     CommandRefusal check() const;
     void apply();
 };

@@ -718,10 +718,19 @@ void ExploreWarpPoint::apply() {
     if (!heldEntry) out.message = "ERROR: Unable to locate entry WP in cmdExplore - notify " + ctx().settings.contactAddress;
 }
 
-RaceId SaveGeneratedSystem::race() const { return gen->runRace; }
+namespace {
+// The race the waiting run generated for, read from the survey record the run made of the new
+// system; none when there is no such record.
+RaceId generatedFor(const SystemGenerator& g) {
+    return rows::find<row::RaceSysSurvey>(dbVeltrane(), g.runRace, g.nNewSystemID) ? g.runRace : RaceId();
+}
+}  // namespace
+
+RaceId SaveGeneratedSystem::race() const { return generatedFor(*gen); }
 
 CommandRefusal SaveGeneratedSystem::check() const {
     if (!gen->runWaiting()) return std::string();  // nothing to save, and nothing to say
+    if (!race()) return std::string(kNoGeneratedSurvey);
     if (name.empty()) return std::string(kEnterSystemName);
     // The name is free when no other system of the race bears it, in any letter case.
     if (dbVeltrane()
@@ -751,7 +760,7 @@ void SaveGeneratedSystem::apply() {
 
 void deleteSystemRows(SystemId systemID) { removal::removeRecord(dbVeltrane(), "System", systemID.value()); }
 
-RaceId CancelGeneratedSystem::race() const { return gen->runRace; }
+RaceId CancelGeneratedSystem::race() const { return generatedFor(*gen); }
 
 CommandRefusal CancelGeneratedSystem::check() const {
     // Only a run waiting for Save or Cancel has a system to throw away; a saved one stays.

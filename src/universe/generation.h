@@ -241,6 +241,7 @@ inline const char* kNotClearedToExplore =
 inline const char* kAlreadyExplored = "Warp Point has already been explored";
 inline const char* kBlackHoleWarpPoint = "This warp point leads into a black hole and cannot be explored";
 inline const char* kEnterSystemName = "Please enter system name";
+inline const char* kNoGeneratedSurvey = "No race system survey record of the generated system";
 inline const char* kSystemNameExists = "This system name already exists for this race. Please enter a different name";
 inline const char* kCancelQuestion = "Are you sure you want to cancel this system";
 inline const char* kHomeSystemReminder =
