@@ -658,6 +658,8 @@ void GenerateNewSystem::apply() {
 
 CommandRefusal ExploreWarpPoint::check() const {
     if (const auto r = runRaceRefusal(raceID)) return r;
+    // The race explores from a system it knows: the warp point's system is on its survey record.
+    if (!rows::find<row::RaceSysSurvey>(dbVeltrane(), raceID, systemOf(warpPointID))) return std::string(kNoExploreRecord);
     if (destination != "Unexplored") return std::string(kAlreadyExplored);
     const int32_t link = linkOf(warpPointID);
     if (link < 0) return std::string(kBlackHoleWarpPoint);

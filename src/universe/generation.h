@@ -239,6 +239,7 @@ inline const char* kFullSurveyQuestion = "Do you want this system to be fully su
 inline const char* kNotClearedToExplore =
     "You are not cleared to explore warp points. You may enter explored warp points";
 inline const char* kAlreadyExplored = "Warp Point has already been explored";
+inline const char* kNoExploreRecord = "No race system survey record of the warp point's system - cmdExplore";
 inline const char* kBlackHoleWarpPoint = "This warp point leads into a black hole and cannot be explored";
 inline const char* kEnterSystemName = "Please enter system name";
 inline const char* kNoGeneratedSurvey = "No race system survey record of the generated system";
