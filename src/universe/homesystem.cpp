@@ -275,7 +275,8 @@ int32_t generateSuitableHomeSystem(const RaceAccess& referee, RaceId raceID, con
         const int32_t made = generateOnce();
         if (made <= 0 || homeSystemSuitsRace(SystemId(made), raceID)) return made;
         if (!anotherAsked(kNoHomeWorldQuestion)) return made;
-        DeleteSystem discard{referee, SystemId(made)};
+        DeleteSystem discard{referee};
+        discard.systemID = SystemId(made);
         if (!run(discard).done) return 0;
     }
 }

@@ -47,8 +47,8 @@ struct BodyRecord {
 };
 std::optional<BodyRecord> ReadBody(BodyKey body);
 
-// Whether the default race has probed the system of the body (knows its populations).
-bool BodyProbed(BodyKey body);
+// Whether the race has probed the system of the body (knows its populations).
+bool BodyProbed(BodyKey body, RaceId raceID);
 
 // ---- Populations ---------------------------------------------------------------------------------
 

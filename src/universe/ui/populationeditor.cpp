@@ -88,7 +88,7 @@ bool PopulationEditor::showBody(BodyKey key, int type) {
         body = ReadBody(key);
         if (!body) return;
         name = GetBodyName(viewer_, moon ? key.moon.value() : key.planet.value(), moon);
-        probed = BodyProbed(key);
+        probed = BodyProbed(key, viewer_);
     });
     if (!body) {
         clear();
