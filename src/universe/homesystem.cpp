@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/action.h"
+#include "core/command.h"
 #include "core/context.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
@@ -275,6 +276,7 @@ int32_t generateSuitableHomeSystem(const RaceAccess& referee, RaceId raceID, con
         const int32_t made = generateOnce();
         if (made <= 0 || homeSystemSuitsRace(SystemId(made), raceID)) return made;
         if (!anotherAsked(kNoHomeWorldQuestion)) return made;
+        // The referee's own Delete System takes the unsuitable one away.
         DeleteSystem discard{referee};
         discard.systemID = SystemId(made);
         if (!run(discard).done) return 0;
