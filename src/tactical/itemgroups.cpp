@@ -59,8 +59,13 @@ void NewItemGroup::apply() {
 
 CommandRefusal RenameItemGroup::check() const {
     const auto g = rows::find<row::ItemGroup>(db(), groupID);
-    if (!g) return std::nullopt;
+    if (!g) return std::string(kItemGroupGone);
     return nameRefusal(name, g->RaceID, g->SystemID, groupID);
+}
+
+CommandRefusal SaveGroupPosition::check() const {
+    if (!rows::find<row::ItemGroup>(db(), groupID)) return std::string(kItemGroupGone);
+    return std::nullopt;
 }
 
 void RenameItemGroup::apply() {

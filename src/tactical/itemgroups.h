@@ -21,6 +21,7 @@ inline constexpr const char* kDuplicateGroupName = "There is already an item gro
 inline constexpr const char* kSelectItemType = "Please select item type";
 inline constexpr const char* kSelectSystem = "Please select system";
 inline constexpr const char* kSelectNumber = "Select number of items to add";
+inline constexpr const char* kItemGroupGone = "This item group is no longer there: refresh the window";
 
 // The race that owns the item group (none without the row).
 RaceId raceOfItemGroup(ItemGroupId groupID);
@@ -64,7 +65,7 @@ struct SaveGroupPosition {
     double radian = 0, distance = 0;
     std::string bodyName;
     RaceId race() const { return raceOfItemGroup(groupID); }
-    CommandRefusal check() const { return std::nullopt; }
+    CommandRefusal check() const;
     void apply();
 };
 // The group's place from the primary star and from the nearest body of the system as the race

@@ -3190,6 +3190,8 @@ void addUniverseSamples(std::map<std::string, Sample>& m) {
         // Generation runs for race Alpha, each on a generator of its own; a new race's home
         // system is the referee's too.
         {"universe.newSystem", [](Rights& t) -> Try {
+             // A home run is for a race without a home: an earlier sample may have given Alpha one.
+             t.data().execute("UPDATE Race SET SystemID = 0 WHERE RaceID = ?", {t.a});
              return [&t](const RaceAccess& x) {
                  t.generationGame();
                  SystemGenerator gen;
