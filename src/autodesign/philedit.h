@@ -9,6 +9,7 @@
 
 #include "core/access.h"
 #include "core/command.h"
+#include "core/owners.h"
 #include "row/DesignPhil.h"
 
 namespace vt::autodesign {
@@ -58,7 +59,7 @@ struct ChooseWeaponType {
     int rank = 0;
     int32_t designItemType = 0;
     EntryList systems{};
-    RaceId race() const { return raceID; }
+    RaceId race() const { return raceIfThere(raceID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -71,7 +72,7 @@ struct NewPhilosophy {
     RaceId raceID;
     bool rolled = false;
     std::vector<std::string> shortages{};
-    RaceId race() const { return raceID; }
+    RaceId race() const { return raceIfThere(raceID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -102,7 +103,7 @@ struct SaveAutoDesign {
     PhilEdit edit;
     bool saved = false;
     std::string engineNote{};  // as the load gives it, for the engine now stored
-    RaceId race() const { return raceID; }
+    RaceId race() const { return raceIfThere(raceID); }
     CommandRefusal check() const;
     void apply();
 };

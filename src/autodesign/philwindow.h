@@ -8,6 +8,7 @@
 
 #include "core/access.h"
 #include "core/command.h"
+#include "core/owners.h"
 
 namespace vt::autodesign {
 
@@ -42,7 +43,7 @@ struct SavePhilosophy {
     RaceAccess access{};
     RaceId raceID{};
     std::string text{};
-    RaceId race() const { return raceID; }
+    RaceId race() const { return raceIfThere(raceID); }
     CommandRefusal check() const;
     void apply();
 };

@@ -13,6 +13,7 @@
 #include "combat/massmines.h"
 #include "core/access.h"
 #include "core/command.h"
+#include "core/owners.h"
 #include "core/numberbox.h"
 #include "damage/repaircost.h"
 #include "tactical/battlemap.h"

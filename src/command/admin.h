@@ -10,6 +10,7 @@
 #include "core/numberbox.h"
 #include "core/access.h"
 #include "core/command.h"
+#include "core/owners.h"
 
 namespace vt::command {
 
@@ -86,7 +87,7 @@ struct NewAdminCommand {
     RaceId raceID{};
     std::optional<SystemId> systemID{};
     AdminCommandId added{};  // set by apply
-    RaceId race() const { return raceID; }
+    RaceId race() const { return raceIfThere(raceID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -170,7 +171,7 @@ struct SetSystemSector {
     RaceId raceID{};
     SystemId systemID{};
     AdminCommandId sectorID{};  // none: out of every sector
-    RaceId race() const { return raceID; }
+    RaceId race() const { return raceIfThere(raceID); }
     CommandRefusal check() const;
     void apply();
 };

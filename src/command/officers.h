@@ -10,6 +10,7 @@
 
 #include "command/admin.h"
 #include "core/command.h"
+#include "core/owners.h"
 #include "core/numberbox.h"
 #include "reports/reportrun.h"
 
@@ -46,7 +47,7 @@ struct SetVoices {
     RaceAccess access{};
     RaceId raceID{};
     bool on = false;
-    RaceId race() const { return raceID; }
+    RaceId race() const { return raceIfThere(raceID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -69,7 +70,7 @@ struct AddRank {
     RaceId raceID{};
     std::string name{};
     RankId added{};  // set by apply
-    RaceId race() const { return raceID; }
+    RaceId race() const { return raceIfThere(raceID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -121,7 +122,7 @@ struct AddThemeRanks {
     RaceAccess access{};
     RaceId raceID{};
     bool byTens = false;
-    RaceId race() const { return raceID; }
+    RaceId race() const { return raceIfThere(raceID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -257,7 +258,7 @@ struct NewPlaceholderRank {
     RaceAccess access{};
     RaceId raceID{};
     RankId added{};
-    RaceId race() const { return raceID; }
+    RaceId race() const { return raceIfThere(raceID); }
     CommandRefusal check() const;
     void apply();
 };

@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <vector>
 #include "core/command.h"
+#include "core/owners.h"
 #include "core/numberbox.h"
 #include "core/access.h"
 
@@ -68,7 +69,7 @@ struct SaveOobSettings {
     RaceId raceID{};
     int32_t minImportance = 0;
     bool displayGrade = false;
-    RaceId race() const { return raceID; }
+    RaceId race() const { return raceIfThere(raceID); }
     CommandRefusal check() const;
     void apply();
 };

@@ -102,8 +102,8 @@ const std::vector<CommandEntry>& commandList() {
         {"designs.saveMaintenance", Right::Referee},
 
         // Economy
-        {"economy.makeTransfer", Right::Player},   // the sending race's player; the receiving race needs none
-        {"economy.endTransfer", Right::Player},    // the sending race's player, as above
+        {"economy.makeTransfer", Right::Player},   // two races: the sending race's player; the receiving race needs none
+        {"economy.endTransfer", Right::Player},    // two races: the sending race's player, as above
         {"economy.maxoutIU", Right::Player},
         {"economy.setIUPercentage", Right::Player},
         {"economy.setPCF", Right::Referee},
@@ -155,6 +155,10 @@ const std::vector<CommandEntry>& commandList() {
         {"games.saveGame", Right::Referee},
         {"games.deleteGame", Right::Referee},
 
+        // Maintenance (the main menu's entries for the logged-on race)
+        {"maintenance.updateSysControl", Right::Player},
+        {"maintenance.makeFleetsVisible", Right::Player},
+
         // Maps
         {"maps.buyDSBCom", Right::Player},
         {"maps.buySensorNet", Right::Player},
@@ -186,7 +190,7 @@ const std::vector<CommandEntry>& commandList() {
         // Messages
         {"messages.openMailbox", Right::Player},
         {"messages.openMessage", Right::Player},
-        {"messages.sendMessage", Right::Player},   // the sender's player; the recipients need none
+        {"messages.sendMessage", Right::Player},   // two races: the sender's player; the recipients need none
         {"messages.saveTurnNote", Right::Player},
         {"messages.saveFilter", Right::Player},
         {"messages.deleteMessage", Right::Player},

@@ -112,14 +112,29 @@ void updateSysControl(RaceId raceID) {
                          {raceID, raceID});
 }
 
-bool updateSysControlCommand(RaceId defaultRaceID) {
+CommandRefusal UpdateSysControl::check() const {
+    if (!race()) return std::string(kSelectRaceForOption);
+    return std::nullopt;
+}
+
+namespace {
+// The menu's run of a command: a refusal is shown, as a window shows it.
+template <class C>
+bool runTold(C& cmd) {
+    const CommandResult r = run(cmd);
+    if (r.refused()) dialogs().message(r.refusal);
+    return r.done;
+}
+}  // namespace
+
+bool updateSysControlCommand(const RaceAccess& access, RaceId defaultRaceID) {
     if (!defaultRaceID) {
         dialogs().message(kSelectRaceForOption);
         return false;
     }
     if (!dialogs().yesNo(kAskSysControl)) return false;
-    updateSysControl(defaultRaceID);
-    return true;
+    UpdateSysControl cmd{access, defaultRaceID};
+    return runTold(cmd);
 }
 
 void resetWindowPositions(long gameID) {
@@ -138,17 +153,23 @@ void setFleetsVisibleToAllies(RaceId raceID, bool visible) {
     db.execute("UPDATE Race SET FleetsVisible = ? WHERE RaceID = ?", {visible, raceID});
 }
 
-bool makeFleetsVisibleCommand(RaceId defaultRaceID) {
+CommandRefusal MakeFleetsVisible::check() const {
+    if (!race()) return std::string(kSelectRaceForOption);
+    return std::nullopt;
+}
+
+bool makeFleetsVisibleCommand(const RaceAccess& access, RaceId defaultRaceID) {
     if (!defaultRaceID) {
         dialogs().message(kSelectRaceForOption);
         return false;
     }
+    MakeFleetsVisible cmd{access, defaultRaceID};
     switch (dialogs().yesNoCancel(kAskFleetVisibility, kAskFleetVisibilityTitle)) {
-        case Answer::Yes: setFleetsVisibleToAllies(defaultRaceID, true); return true;
-        case Answer::No: setFleetsVisibleToAllies(defaultRaceID, false); return true;
+        case Answer::Yes: cmd.visible = true; break;
+        case Answer::No: cmd.visible = false; break;
         case Answer::Cancel: return false;
     }
-    return false;
+    return runTold(cmd);
 }
 
 }  // namespace vt

@@ -4,6 +4,8 @@
 // the command form inside one action.
 #include <string>
 
+#include "core/command.h"
+#include "core/owners.h"
 #include "row/ids.h"
 
 namespace vt {
@@ -66,8 +68,17 @@ bool updateDepotNumbersCommand(long gameID, long gameTurn);
 
 // Every system the race knows with no controlling race comes under the race's control.
 void updateSysControl(RaceId raceID);
-// Refuses without a default race (0), then asks.
-bool updateSysControlCommand(RaceId defaultRaceID);
+// "Update Sys Control" for a race: its player's. No race (or one that is gone) is refused.
+struct UpdateSysControl {
+    static constexpr const char* command = "maintenance.updateSysControl";
+    RaceAccess access;
+    RaceId raceID;
+    RaceId race() const { return raceIfThere(raceID); }
+    CommandRefusal check() const;
+    void apply() { updateSysControl(raceID); }
+};
+// Refuses without a default race (0), then asks and runs UpdateSysControl with `access`.
+bool updateSysControlCommand(const RaceAccess& access, RaceId defaultRaceID);
 
 // Puts every stored window position of the game at the top left.
 void resetWindowPositions(long gameID);
@@ -75,7 +86,17 @@ bool resetWindowPositionsCommand(long gameID);
 
 // Makes every fleet of the race visible (true) or invisible (false) to its allies.
 void setFleetsVisibleToAllies(RaceId raceID, bool visible);
-// For the default race: Yes all visible, No all invisible, Cancel nothing.
-bool makeFleetsVisibleCommand(RaceId defaultRaceID);
+// "Make Fleets Visible To Allies" for a race: its player's. No race (or one that is gone) is refused.
+struct MakeFleetsVisible {
+    static constexpr const char* command = "maintenance.makeFleetsVisible";
+    RaceAccess access;
+    RaceId raceID;
+    bool visible = false;
+    RaceId race() const { return raceIfThere(raceID); }
+    CommandRefusal check() const;
+    void apply() { setFleetsVisibleToAllies(raceID, visible); }
+};
+// For the default race: Yes all visible, No all invisible, Cancel nothing; run with `access`.
+bool makeFleetsVisibleCommand(const RaceAccess& access, RaceId defaultRaceID);
 
 }  // namespace vt

@@ -14,6 +14,7 @@
 #include "core/session.h"
 #include "core/text.h"
 #include "core/db/rows.h"
+#include "core/owners.h"
 #include "designs/classtexts.h"
 #include "row/Race.h"
 #include "row/RaceClassName.h"
@@ -297,7 +298,7 @@ bool raceOfGame(RaceId raceID) {
 
 RaceId SaveDesign::race() const {
     const auto d = storedDesign(design.designID);
-    return d ? d->RaceID : raceID;
+    return d ? d->RaceID : raceIfThere(raceID);
 }
 
 CommandRefusal SaveDesign::check() const {

@@ -454,6 +454,11 @@ CommandRefusal CreateSector::check() const {
     if (auto r = raceRefusal(raceID)) return r;
     const std::string refusal = sectorNameRefusal(raceID, name);
     if (!refusal.empty()) return refusal;
+    // The capital and the member systems are systems the race knows, never another race's record.
+    auto known = [&](SystemId s) { return rows::find<row::RaceSysSurvey>(gdb(), raceID, s).has_value(); };
+    if (capitalID.real() && !known(capitalID)) return std::string(kNoRecordOfSystem);
+    for (SystemId s : systemIDs)
+        if (!known(s)) return std::string(kNoRecordOfSystem);
     return std::nullopt;
 }
 

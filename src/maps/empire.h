@@ -12,6 +12,7 @@
 
 #include "core/access.h"
 #include "core/command.h"
+#include "core/owners.h"
 #include "core/rules/kinds.h"
 #include "maps/system.h"
 
@@ -46,7 +47,7 @@ struct BuyDSBCom {
     DSBComQuote quote;
     int32_t stock = 0;
     bool booked = false;
-    RaceId race() const { return raceID; }
+    RaceId race() const { return raceIfThere(raceID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -73,7 +74,7 @@ struct BuySensorNet {
     NetQuote quote;
     int32_t stock = 0;
     bool booked = false;
-    RaceId race() const { return raceID; }
+    RaceId race() const { return raceIfThere(raceID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -83,7 +84,7 @@ struct RemoveSensorNet {
     RaceAccess access;
     RaceId raceID;
     SystemId systemID;
-    RaceId race() const { return raceID; }
+    RaceId race() const { return raceIfThere(raceID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -107,7 +108,7 @@ struct SetICNLayout {
     RaceId raceID;
     SystemId systemID;
     int32_t code = 0;
-    RaceId race() const { return raceID; }
+    RaceId race() const { return raceIfThere(raceID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -123,7 +124,7 @@ struct GiveSystemItem {
     std::vector<System*> systems;
     ExpendId expendID;
     int32_t number = 0;
-    RaceId race() const { return raceID; }
+    RaceId race() const { return raceIfThere(raceID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -135,7 +136,7 @@ struct GiveSensorNet {
     RaceId raceID;
     std::vector<System*> systems;
     SensorNetId netID;
-    RaceId race() const { return raceID; }
+    RaceId race() const { return raceIfThere(raceID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -145,7 +146,7 @@ struct GiveICN {
     RaceAccess access;
     RaceId raceID;
     std::vector<System*> systems;
-    RaceId race() const { return raceID; }
+    RaceId race() const { return raceIfThere(raceID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -177,7 +178,7 @@ struct PopulateSystems {
     RaceId raceID;
     std::vector<System*> systems;
     PopPlan plan;
-    RaceId race() const { return raceID; }
+    RaceId race() const { return raceIfThere(raceID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -195,7 +196,7 @@ struct CreateSector {
     SystemId capitalID;
     std::vector<SystemId> systemIDs;
     AdminCommandId created;
-    RaceId race() const { return raceID; }
+    RaceId race() const { return raceIfThere(raceID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -217,7 +218,7 @@ struct TransferPops {
     RaceId fromRace, toRace;
     std::vector<SystemId> systemIDs;
     int32_t changed = 0;  // out
-    RaceId race() const { return fromRace; }
+    RaceId race() const { return raceIfThere(fromRace); }
     CommandRefusal check() const;
     void apply();
 };
@@ -231,7 +232,7 @@ struct TransferSystems {
     std::vector<System> systems;
     bool warpPoints = false, bodies = false;
     int32_t turn = 0;
-    RaceId race() const { return fromRace; }
+    RaceId race() const { return raceIfThere(fromRace); }
     CommandRefusal check() const;
     void apply();
 };

@@ -13,6 +13,7 @@
 
 #include "core/access.h"
 #include "core/command.h"
+#include "core/owners.h"
 #include "row/ids.h"
 
 #include "maps/system.h"
@@ -129,7 +130,7 @@ struct SavePositions {
     std::vector<Position> positions;
     std::vector<MapLabel> labels;  // captions left empty are not stored
     std::string missing;           // out
-    RaceId race() const { return raceID; }
+    RaceId race() const { return raceIfThere(raceID); }
     CommandRefusal check() const;  // a race of the game
     void apply();
 };

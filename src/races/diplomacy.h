@@ -10,6 +10,7 @@
 
 #include "core/access.h"
 #include "core/command.h"
+#include "core/owners.h"
 #include "core/numberbox.h"
 #include "row/ids.h"
 
@@ -128,7 +129,7 @@ struct CommunicationAttempt {
     double ships = 0;
     Outcome out{};                  // after apply
     std::vector<std::string> said{};  // after apply: what the roll brought, in order
-    RaceId race() const { return contacting; }
+    RaceId race() const { return raceIfThere(contacting); }
     CommandRefusal check() const;
     void apply();
 };
@@ -150,7 +151,7 @@ struct PoliticalOffer {
     bool acceptCounter = false;
     Outcome out{};
     std::vector<std::string> said{};
-    RaceId race() const { return offering; }
+    RaceId race() const { return raceIfThere(offering); }
     CommandRefusal check() const;
     void apply();
 };

@@ -8,6 +8,7 @@
 
 #include "core/access.h"
 #include "core/command.h"
+#include "core/owners.h"
 #include "core/windowids.h"
 #include "row/ids.h"
 
@@ -52,7 +53,7 @@ struct SetSelectRace {
     RaceAccess access;
     RaceId raceID;
     bool ticked = false;
-    RaceId race() const { return raceID; }
+    RaceId race() const { return raceIfThere(raceID); }
     CommandRefusal check() const;
     void apply();
 };

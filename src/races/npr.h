@@ -7,6 +7,7 @@
 
 #include "core/access.h"
 #include "core/command.h"
+#include "core/owners.h"
 
 namespace vt {
 
@@ -57,7 +58,7 @@ struct SetFleetVisibility {
     RaceId raceID{};
     bool visible = false;
     int written = 0;
-    RaceId race() const { return raceID; }
+    RaceId race() const { return raceIfThere(raceID); }
     CommandRefusal check() const;
     void apply();
 };

@@ -13,6 +13,7 @@
 
 #include "core/access.h"
 #include "core/command.h"
+#include "core/owners.h"
 #include "core/fillers.h"
 #include "core/media.h"
 #include "core/numberbox.h"
@@ -155,7 +156,7 @@ struct StoreRaceMedia {
     RaceId raceID{};
     std::string chosen{};  // the chosen file
     bool stored = false;
-    RaceId race() const { return raceID; }
+    RaceId race() const { return raceIfThere(raceID); }
     CommandRefusal check() const;
     void apply();
 };

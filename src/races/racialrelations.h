@@ -9,6 +9,7 @@
 
 #include "core/access.h"
 #include "core/command.h"
+#include "core/owners.h"
 #include "row/ids.h"
 
 namespace vt::racialrelations {
@@ -66,7 +67,7 @@ struct SaveKnownView {
     RaceId viewingRaceID, viewedRaceID;
     std::optional<RacialRelationshipId> typeID;
     std::string name;
-    RaceId race() const { return viewingRaceID; }
+    RaceId race() const { return raceIfThere(viewingRaceID); }
     CommandRefusal check() const;
     void apply();
 };

@@ -7,6 +7,7 @@
 #include <string>
 #include "core/access.h"
 #include "core/command.h"
+#include "core/owners.h"
 #include "core/numberbox.h"
 #include "row/ids.h"
 
@@ -33,7 +34,7 @@ struct SetCommunicationStatus {
     RaceId raceOne{}, raceTwo{};
     CommunicationStateId state{};  // none: nothing chosen
     std::string caption{};       // after apply: the action button's caption
-    RaceId race() const { return raceOne; }
+    RaceId race() const { return raceIfThere(raceOne); }
     CommandRefusal check() const;
     void apply();
 };
@@ -50,7 +51,7 @@ struct SetPoliticalState {
     RaceId raceOne{}, raceTwo{};
     PoliticalStateId state{};  // none: nothing chosen
     bool pause = false;      // the answer to kOfferPauseQuestion
-    RaceId race() const { return raceOne; }
+    RaceId race() const { return raceIfThere(raceOne); }
     CommandRefusal check() const;
     void apply();
 };
@@ -73,7 +74,7 @@ struct SetRCModifier {
     RaceId raceOne{}, raceTwo{};
     bool temporary = true;
     double value = 0;  // read with rcField(temporary)
-    RaceId race() const { return raceOne; }
+    RaceId race() const { return raceIfThere(raceOne); }
     CommandRefusal check() const;
     void apply();
 };
@@ -91,7 +92,7 @@ struct ToggleTrade {
     RaceAccess access{};
     RaceId raceOne{}, raceTwo{};
     std::string said{};
-    RaceId race() const { return raceOne; }
+    RaceId race() const { return raceIfThere(raceOne); }
     CommandRefusal check() const;
     void apply();
 };
@@ -104,7 +105,7 @@ struct SetSupplyAllowed {
     RaceId raceOne{}, raceTwo{};
     bool allowed = false;
     bool stored = false;
-    RaceId race() const { return raceOne; }
+    RaceId race() const { return raceIfThere(raceOne); }
     CommandRefusal check() const;
     void apply();
 };

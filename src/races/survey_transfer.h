@@ -8,6 +8,7 @@
 
 #include "core/access.h"
 #include "core/command.h"
+#include "core/owners.h"
 #include "row/ids.h"
 
 namespace vt {
@@ -43,7 +44,7 @@ struct GiveSurveyData {
     RaceAccess access{};
     RaceId giveRaceID{}, receiveRaceID{};
     bool standing = false;
-    RaceId race() const { return giveRaceID; }
+    RaceId race() const { return raceIfThere(giveRaceID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -58,7 +59,7 @@ struct GiveAllSystemData {
     static constexpr const char* command = "races.giveAllSystemData";
     RaceAccess access{};
     RaceId raceID{};
-    RaceId race() const { return raceID; }
+    RaceId race() const { return raceIfThere(raceID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -80,7 +81,7 @@ struct TransferSystemKnowledge {
     std::vector<SystemId> systems{};  // the selected systems
     bool wpData = true;               // "WP Data"
     bool bodyData = true;             // "System Body Survey Data"
-    RaceId race() const { return giveRaceID; }
+    RaceId race() const { return raceIfThere(giveRaceID); }
     CommandRefusal check() const;
     void apply();
 };

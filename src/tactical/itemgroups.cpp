@@ -59,8 +59,13 @@ void NewItemGroup::apply() {
 
 CommandRefusal RenameItemGroup::check() const {
     const auto g = rows::find<row::ItemGroup>(db(), groupID);
-    if (!g) return std::nullopt;
+    if (!g) return std::string(kItemGroupGone);
     return nameRefusal(name, g->RaceID, g->SystemID, groupID);
+}
+
+CommandRefusal SaveGroupPosition::check() const {
+    if (!rows::find<row::ItemGroup>(db(), groupID)) return std::string(kItemGroupGone);
+    return std::nullopt;
 }
 
 void RenameItemGroup::apply() {
@@ -97,6 +102,8 @@ GroupStatus groupStatus(const RaceAccess& access, ItemGroupId groupID, RaceId ra
 CommandRefusal SaveItemTotal::check() const {
     if (expendID.value() <= 0) return std::string(kSelectItemType);
     if (systemID.value() <= 0) return std::string(kSelectSystem);
+    // The race's items lie in a system it knows; a gone race knows none.
+    if (!rows::find<row::RaceSysSurvey>(db(), raceID, systemID)) return std::string(kSelectSystem);
     std::string why;
     const auto n = readNumberBox(numberText, kItemNumber, &why);
     if (!n) return why;

@@ -7,6 +7,7 @@
 
 #include "core/access.h"
 #include "core/command.h"
+#include "core/owners.h"
 #include "core/numberbox.h"
 #include "row/ids.h"
 
@@ -20,6 +21,7 @@ inline constexpr const char* kDuplicateGroupName = "There is already an item gro
 inline constexpr const char* kSelectItemType = "Please select item type";
 inline constexpr const char* kSelectSystem = "Please select system";
 inline constexpr const char* kSelectNumber = "Select number of items to add";
+inline constexpr const char* kItemGroupGone = "This item group is no longer there: refresh the window";
 
 // The race that owns the item group (none without the row).
 RaceId raceOfItemGroup(ItemGroupId groupID);
@@ -34,7 +36,7 @@ struct NewItemGroup {
     SystemId systemID;
     std::optional<std::string> name;
     ItemGroupId made;  // out
-    RaceId race() const { return raceID; }
+    RaceId race() const { return raceIfThere(raceID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -63,7 +65,7 @@ struct SaveGroupPosition {
     double radian = 0, distance = 0;
     std::string bodyName;
     RaceId race() const { return raceOfItemGroup(groupID); }
-    CommandRefusal check() const { return std::nullopt; }
+    CommandRefusal check() const;
     void apply();
 };
 // The group's place from the primary star and from the nearest body of the system as the race
@@ -87,7 +89,7 @@ struct SaveItemTotal {
     ExpendId expendID;
     std::string typeName;
     std::string numberText;  // as typed, read with kItemNumber
-    RaceId race() const { return raceID; }
+    RaceId race() const { return raceIfThere(raceID); }
     CommandRefusal check() const;
     void apply();
     // The question before a total of 0 deletes the held one; none when nothing is deleted.

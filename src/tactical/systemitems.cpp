@@ -20,6 +20,7 @@
 #include "row/SensorNetType.h"
 #include "row/SystemItem.h"
 #include "row/TechSystem.h"
+#include "tactical/itemgroups.h"
 #include "tactical/battlemap.h"
 #include "tactical/bodies.h"
 
@@ -181,6 +182,12 @@ RaceId MoveGroupItems::race() const {
     return g ? g->RaceID : RaceId();
 }
 
+CommandRefusal MoveGroupItems::check() const {
+    const auto g = rows::find<row::ItemGroup>(db(), groupID);
+    if (!g || g->RaceID != raceID || g->SystemID != systemID) return std::string(kItemGroupGone);
+    return std::nullopt;
+}
+
 void MoveGroupItems::apply() {
     SIMove& m = result;
     m = {};
@@ -220,6 +227,11 @@ void MoveGroupItems::apply() {
 RaceId DeleteItemGroup::race() const {
     const auto g = rows::find<row::ItemGroup>(db(), groupID);
     return g ? g->RaceID : RaceId();
+}
+
+CommandRefusal DeleteItemGroup::check() const {
+    if (!rows::find<row::ItemGroup>(db(), groupID)) return std::string(kItemGroupGone);
+    return std::nullopt;
 }
 
 std::optional<std::string> DeleteItemGroup::question() const {

@@ -89,7 +89,7 @@ struct MoveGroupItems {
     bool intoGroup = true;
     SIMove result;  // out
     RaceId race() const;
-    CommandRefusal check() const { return std::nullopt; }
+    CommandRefusal check() const;  // the group is there, the race's and in the system
     void apply();
 };
 // Deletes the group with its contents (asked first: question()).
@@ -100,7 +100,7 @@ struct DeleteItemGroup {
     ItemGroupId groupID;
     bool deleted = false;  // out
     RaceId race() const;
-    CommandRefusal check() const { return std::nullopt; }
+    CommandRefusal check() const;
     void apply();
     // "Are you sure you want to delete the item group <name>? Its items become unassigned."; none
     // without the group.

@@ -658,6 +658,8 @@ void GenerateNewSystem::apply() {
 
 CommandRefusal ExploreWarpPoint::check() const {
     if (const auto r = runRaceRefusal(raceID)) return r;
+    // The race explores from a system it knows: the warp point's system is on its survey record.
+    if (!rows::find<row::RaceSysSurvey>(dbVeltrane(), raceID, systemOf(warpPointID))) return std::string(kNoExploreRecord);
     if (destination != "Unexplored") return std::string(kAlreadyExplored);
     const int32_t link = linkOf(warpPointID);
     if (link < 0) return std::string(kBlackHoleWarpPoint);
@@ -718,10 +720,19 @@ void ExploreWarpPoint::apply() {
     if (!heldEntry) out.message = "ERROR: Unable to locate entry WP in cmdExplore - notify " + ctx().settings.contactAddress;
 }
 
-RaceId SaveGeneratedSystem::race() const { return gen->runRace; }
+namespace {
+// The race the waiting run generated for, read from the survey record the run made of the new
+// system; none when there is no such record.
+RaceId generatedFor(const SystemGenerator& g) {
+    return rows::find<row::RaceSysSurvey>(dbVeltrane(), g.runRace, g.nNewSystemID) ? g.runRace : RaceId();
+}
+}  // namespace
+
+RaceId SaveGeneratedSystem::race() const { return generatedFor(*gen); }
 
 CommandRefusal SaveGeneratedSystem::check() const {
     if (!gen->runWaiting()) return std::string();  // nothing to save, and nothing to say
+    if (!race()) return std::string(kNoGeneratedSurvey);
     if (name.empty()) return std::string(kEnterSystemName);
     // The name is free when no other system of the race bears it, in any letter case.
     if (dbVeltrane()
@@ -751,7 +762,7 @@ void SaveGeneratedSystem::apply() {
 
 void deleteSystemRows(SystemId systemID) { removal::removeRecord(dbVeltrane(), "System", systemID.value()); }
 
-RaceId CancelGeneratedSystem::race() const { return gen->runRace; }
+RaceId CancelGeneratedSystem::race() const { return generatedFor(*gen); }
 
 CommandRefusal CancelGeneratedSystem::check() const {
     // Only a run waiting for Save or Cancel has a system to throw away; a saved one stays.

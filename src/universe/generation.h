@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/command.h"
+#include "core/owners.h"
 #include "universe/chooser.h"
 #include "universe/rules.h"
 #include "row/ids.h"
@@ -238,8 +239,10 @@ inline const char* kFullSurveyQuestion = "Do you want this system to be fully su
 inline const char* kNotClearedToExplore =
     "You are not cleared to explore warp points. You may enter explored warp points";
 inline const char* kAlreadyExplored = "Warp Point has already been explored";
+inline const char* kNoExploreRecord = "No race system survey record of the warp point's system - cmdExplore";
 inline const char* kBlackHoleWarpPoint = "This warp point leads into a black hole and cannot be explored";
 inline const char* kEnterSystemName = "Please enter system name";
+inline const char* kNoGeneratedSurvey = "No race system survey record of the generated system";
 inline const char* kSystemNameExists = "This system name already exists for this race. Please enter a different name";
 inline const char* kCancelQuestion = "Are you sure you want to cancel this system";
 inline const char* kHomeSystemReminder =
@@ -266,7 +269,7 @@ struct GenerateNewSystem {
     RaceId raceID;
     bool newRaceHome = false;
     RunResult out;
-    RaceId race() const { return raceID; }
+    RaceId race() const { return raceIfThere(raceID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -282,7 +285,7 @@ struct ExploreWarpPoint {
     std::string destination;
     RaceId raceID;
     RunResult out;
-    RaceId race() const { return raceID; }
+    RaceId race() const { return raceIfThere(raceID); }
     CommandRefusal check() const;
     void apply();
 };

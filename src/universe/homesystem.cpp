@@ -278,7 +278,8 @@ int32_t generateSuitableHomeSystem(const RaceAccess& referee, RaceId raceID, con
         // Only the referee may take a system away again: anyone else keeps what was made.
         if (!referee.spaceMaster() || !anotherAsked(kNoHomeWorldQuestion)) return made;
         // The referee's own Delete System takes the unsuitable one away.
-        DeleteSystem discard{referee, SystemId(made)};
+        DeleteSystem discard{referee};
+        discard.systemID = SystemId(made);
         if (!run(discard).done) return 0;
     }
 }

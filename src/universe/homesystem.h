@@ -8,6 +8,7 @@
 #include <string>
 
 #include "universe/generation.h"
+#include "core/access.h"
 #include "row/ids.h"
 
 namespace vt {
@@ -48,7 +49,8 @@ bool homeSystemSuitsRace(SystemId systemID, RaceId raceID);
 
 // The race window's New: `generateOnce` lets the user make and save a system (0 when none was
 // kept). A system without a world for the race is kept only when `anotherAsked` (the window's
-// yes/no on kNoHomeWorldQuestion) says no; otherwise it is removed and `generateOnce` runs again.
+// yes/no on kNoHomeWorldQuestion) says no; otherwise it is removed (DeleteSystem, with the
+// `referee`'s access that makes the race) and `generateOnce` runs again.
 // Returns the system kept, 0 for none.
 int32_t generateSuitableHomeSystem(const RaceAccess& referee, RaceId raceID, const std::function<int32_t()>& generateOnce,
                                    const std::function<bool(const std::string&)>& anotherAsked);

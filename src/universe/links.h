@@ -10,6 +10,7 @@
 
 #include "core/access.h"
 #include "core/command.h"
+#include "core/owners.h"
 #include "core/numberbox.h"
 #include "row/ids.h"
 
@@ -155,7 +156,7 @@ struct HideWarpLink {
     RaceAccess access;
     RaceId raceID;
     WarpPointId entryID;
-    RaceId race() const { return raceID; }
+    RaceId race() const { return raceIfThere(raceID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -174,7 +175,7 @@ struct ChartWarpPoint {
     std::string wpNumber;
     std::vector<std::string> notes{};  // set by apply
     bool changed = false;            // set by apply
-    RaceId race() const { return raceID; }
+    RaceId race() const { return raceIfThere(raceID); }
     std::vector<std::string> questions() const;
     CommandRefusal check() const;
     void apply();
@@ -190,7 +191,7 @@ struct ExploreWarpLink {
     WarpPointId warpPointID;
     std::string wpNumber;
     std::vector<std::string> notes{};  // set by apply
-    RaceId race() const { return raceID; }
+    RaceId race() const { return raceIfThere(raceID); }
     std::vector<std::string> questions() const;
     CommandRefusal check() const;
     void apply();
@@ -203,7 +204,7 @@ struct TeachStartSystem {
     std::string raceTitle;
     SystemId startSystemID;
     std::string startName;
-    RaceId race() const { return raceID; }
+    RaceId race() const { return raceIfThere(raceID); }
     std::string question() const;
     CommandRefusal check() const;
     void apply();
@@ -217,7 +218,7 @@ struct RemoveSystemKnowledge {
     RaceId raceID;
     std::string raceTitle;
     SystemId systemID;
-    RaceId race() const { return raceID; }
+    RaceId race() const { return raceIfThere(raceID); }
     std::string question() const;
     CommandRefusal check() const;
     void apply();

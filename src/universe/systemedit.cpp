@@ -174,11 +174,11 @@ std::optional<BodyRecord> ReadBody(BodyKey key) {
     return b;
 }
 
-bool BodyProbed(BodyKey key) {
+bool BodyProbed(BodyKey key, RaceId raceID) {
     const SystemId sys = systemOfBody(key);
     return db()
                .scalar("select Probe from RaceSysSurvey where RaceID = ? and SystemID = ?",
-                       {Variant(logon().nDefaultRaceID), sys})
+                       {Variant(raceID), sys})
                .toLongOr(0) != 0;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 #include "core/access.h"
 #include "core/command.h"
+#include "core/owners.h"
 #include "core/numberbox.h"
 #include "row/ids.h"
 
@@ -46,8 +47,8 @@ struct BodyRecord {
 };
 std::optional<BodyRecord> ReadBody(BodyKey body);
 
-// Whether the default race has probed the system of the body (knows its populations).
-bool BodyProbed(BodyKey body);
+// Whether the race has probed the system of the body (knows its populations).
+bool BodyProbed(BodyKey body, RaceId raceID);
 
 // ---- Populations ---------------------------------------------------------------------------------
 
@@ -107,7 +108,7 @@ struct SavePopulation {
     PopulationFigures typed;
     std::optional<BodyRecord> shown;  // as PopulationEntry::shown
     PopulationSave out;               // what apply() stored
-    RaceId race() const { return raceID; }
+    RaceId race() const { return raceIfThere(raceID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -176,7 +177,7 @@ struct CreateAsteroidColonies {
     PlanetId beltID;
     AstColonyCounts counts;
     int32_t created = 0;  // by apply()
-    RaceId race() const { return raceID; }
+    RaceId race() const { return raceIfThere(raceID); }
     CommandRefusal check() const;
     void apply();
     // "25 Colonies created. Total emplaced population: 250"
@@ -191,7 +192,7 @@ struct AddAsteroid {
     RaceId raceID;  // the race acting
     PlanetId beltID;
     int32_t hex = 0;
-    RaceId race() const { return raceID; }
+    RaceId race() const { return raceIfThere(raceID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -238,7 +239,7 @@ struct RenameSystem {
     SystemId systemID;
     std::string newName;
     bool nameBodies = false;
-    RaceId race() const { return raceID; }
+    RaceId race() const { return raceIfThere(raceID); }
     CommandRefusal check() const;
     void apply();
 };

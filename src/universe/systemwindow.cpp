@@ -239,7 +239,7 @@ std::vector<LocationDot> systemLocations(SystemId shownSystemID, double width, d
 
 // ---- The model ------------------------------------------------------------------------------------
 
-SystemWindowModel::SystemWindowModel(SystemLayout layout) : gen(layout) {}
+SystemWindowModel::SystemWindowModel(SystemLayout layout) : gen(layout), shownRace(logon().nDefaultRaceID) {}
 
 std::string SystemWindowModel::caption(const std::string& designed) const {
     std::string c = designed + ":    ";
@@ -268,7 +268,7 @@ void SystemWindowModel::setNewRaceTolerances() {
 std::vector<ListEntry> SystemWindowModel::systemList() const {
     return listOf("SELECT s.SystemID AS id, r.Name AS text FROM System s JOIN RaceSysSurvey r ON r.SystemID = s.SystemID "
                   "WHERE s.GameID = ? AND r.RaceID = ? ORDER BY r.Name COLLATE NATURALSORT, s.SystemID",
-                  {Variant(game().nGameID), RaceId(viewer())});
+                  {Variant(game().nGameID), shownRace});
 }
 
 int SystemWindowModel::takeSelectPosition(const std::vector<ListEntry>& systems) {
@@ -299,14 +299,14 @@ std::vector<ListEntry> SystemWindowModel::sectorList() const {
     std::vector<ListEntry> out{{"No Sector", 0}};
     const auto sectors = listOf("SELECT AdminCommandID AS id, ACDescription AS text FROM AdminCommand WHERE RaceID = ? "
                                 "AND Sector <> 0 ORDER BY AdminCommandID",
-                                {RaceId(viewer())});
+                                {shownRace});
     out.insert(out.end(), sectors.begin(), sectors.end());
     return out;
 }
 
 int SystemWindowModel::storedICNStatus() const {
     Variant v = dbVeltrane().scalar("SELECT ICNStatus FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?",
-                                    {id(viewer()), state.nSystemID});
+                                    {shownRace, state.nSystemID});
     if (v.isEmpty() || v.isNull()) return -1;
     const int s = v.toLongOr(-1);
     return s >= 0 && s <= 5 ? s : -1;
@@ -340,7 +340,7 @@ SystemShown SystemWindowModel::show(SystemId systemID) {
     };
     s.bSystemListClick = true;
     s.bUpdatingDisplay = true;
-    const auto survey = rows::find<row::RaceSysSurvey>(db, RaceId(viewer()), out.SystemID);
+    const auto survey = rows::find<row::RaceSysSurvey>(db, shownRace, out.SystemID);
     if (!survey) return refuse(ShowOutcome::NoSurveyRecord, kNoSurveyRecord);
     const row::RaceSysSurvey& sv = *survey;
     out.notEntered = sv.NotEntered == 1;
@@ -418,7 +418,7 @@ void SystemWindowModel::planetRows(StarShown& star, bool companion) const {
     star.planets.clear();
     star.colours.clear();
     star.moonKeys.clear();
-    for (const PlanetFacts& p : readPlanetFacts(star.StarID, RaceId(viewer()))) {
+    for (const PlanetFacts& p : readPlanetFacts(star.StarID, shownRace)) {
         GridCells c = planetCells(p, v, hab.RaceHI, hab.nHIMode);
         star.planets.push_back(std::move(c.cells));
         star.colours.push_back(c.colour);
@@ -438,7 +438,7 @@ MoonList SystemWindowModel::moonRows(PlanetId planetID, bool companion) const {
     v.actualPop = actualPop;
     MoonList out;
     const bool rolls = layout() == SystemLayout::Full && !companion;
-    for (const MoonFacts& m : readMoonFacts(planetID, RaceId(viewer()))) {
+    for (const MoonFacts& m : readMoonFacts(planetID, shownRace)) {
         GridCells c = moonCells(m, v, rolls ? RollDice(1000) : 0);
         out.rows.push_back(std::move(c.cells));
         out.toolTips.push_back(std::move(c.toolTip));
@@ -448,7 +448,7 @@ MoonList SystemWindowModel::moonRows(PlanetId planetID, bool companion) const {
 
 std::vector<GridRow> SystemWindowModel::warpPointRows(SystemId systemID) const {
     std::vector<GridRow> rows;
-    for (const WarpRow& w : warpRows(systemID, RaceId(viewer())))
+    for (const WarpRow& w : warpRows(systemID, shownRace))
         rows.push_back({w.num, w.type, w.capacity, w.distance, w.radian, w.destination, NumberText(w.WarpPointID.value())});
     return rows;
 }
@@ -456,7 +456,7 @@ std::vector<GridRow> SystemWindowModel::warpPointRows(SystemId systemID) const {
 std::vector<ListEntry> SystemWindowModel::fleetList() const {
     return listOf("SELECT FleetID AS id, FleetName AS text FROM Fleet WHERE RaceID = ? AND SystemID = ? "
                   "ORDER BY FleetName COLLATE NATURALSORT, FleetID",
-                  {RaceId(viewer()), state.nSystemID});
+                  {shownRace, state.nSystemID});
 }
 
 // ---- Side lists -----------------------------------------------------------------------------------
@@ -520,13 +520,13 @@ SystemWindowModel::ICNChoice SystemWindowModel::icnChoice(int status) const {
     auto held = [&](int expend) {
         return db.scalar("SELECT NumExpend FROM SystemItem WHERE RaceID = ? AND SystemID = ? AND ExpendID = ? "
                          "ORDER BY SystemItemID LIMIT 1",
-                         {id(viewer()), system, Variant(expend)})
+                         {shownRace, system, Variant(expend)})
             .toLongOr(0);
     };
     const long dsbc = held(6), dsbncd = held(29);
     IcnFigures need;
     if (status >= 2 && status <= 4) {
-        need = CalculateICN(SystemId(system), static_cast<IcnKind>(status - 1), RaceId(viewer()));
+        need = CalculateICN(SystemId(system), static_cast<IcnKind>(status - 1), shownRace);
         if (status == 2 && need.nICNCost == 0) {
             out.refusal = kOneWarpPointOnly;
             return out;
@@ -553,9 +553,9 @@ std::string SystemWindowModel::openNotes(SystemId systemID) {
     runAction("SystemNotes Form Load", [&] {
         Database& db = dbVeltrane();
         Variant v = db.scalar("SELECT Notes FROM SystemNotes WHERE RaceID = ? AND SystemID = ?",
-                              {id(viewer()), id(systemID.value())});
+                              {shownRace, id(systemID.value())});
         if (v.isEmpty())
-            db.execute("INSERT INTO SystemNotes (RaceID, SystemID) VALUES (?, ?)", {id(viewer()), id(systemID.value())});
+            db.execute("INSERT INTO SystemNotes (RaceID, SystemID) VALUES (?, ?)", {shownRace, id(systemID.value())});
         else
             text = v.toTextOr("");
     });
@@ -567,10 +567,10 @@ std::string SystemWindowModel::notesOf(SystemId systemID) {
     runAction("cboSystems_Click", [&] {
         Database& db = dbVeltrane();
         Variant v = db.scalar("SELECT Notes FROM SystemNotes WHERE RaceID = ? AND SystemID = ?",
-                              {id(viewer()), id(systemID.value())});
+                              {shownRace, id(systemID.value())});
         if (v.isEmpty())
             db.execute("INSERT INTO SystemNotes (RaceID, SystemID, Notes) VALUES (?, ?, 'No notes')",
-                       {id(viewer()), id(systemID.value())});
+                       {shownRace, id(systemID.value())});
         else
             text = v.toTextOr("");
     });

@@ -193,6 +193,9 @@ public:
     SystemGenerator gen;
     bool actualPop = false;  // "Show Actual Pop" of the full-size layout
     bool newRaceHome = false;  // opened to make a new race's home system
+    // The race whose view the window shows: the logged-on race when it opened. Its actions act
+    // for this race even if the log-on has changed since (the window then closes with its access).
+    RaceId shownRace;
 
     bool generating() const { return gen.bGeneratingSystem; }
 

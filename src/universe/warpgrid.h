@@ -10,6 +10,7 @@
 #include <vector>
 #include "core/access.h"
 #include "core/command.h"
+#include "core/owners.h"
 #include "row/ids.h"
 
 namespace vt {
@@ -78,7 +79,7 @@ struct RevealWarpPoint {
     RaceId raceID;
     SystemId systemID;
     RaceWPSurveyId surveyRowID;
-    RaceId race() const { return raceID; }
+    RaceId race() const { return raceIfThere(raceID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -122,7 +123,7 @@ struct SetNotEntered {
     RaceId raceID;
     SystemId systemID;
     bool notEntered = false;
-    RaceId race() const { return raceID; }
+    RaceId race() const { return raceIfThere(raceID); }
     CommandRefusal check() const;
     void apply();
 };

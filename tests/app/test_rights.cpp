@@ -5,6 +5,7 @@
 // race's player (refused with a rights refusal; no row of either database changed and none written
 // even in the rolled-back transaction), as the race's own player (works where a player may
 // act, refused where only the referee may) and as the Space Master (works).
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cxxabi.h>
@@ -74,6 +75,7 @@
 #include "universe/warpgrid.h"
 #include "core/access.h"
 #include "core/command.h"
+#include "core/maintenance.h"
 #include "core/action.h"
 #include "core/changes.h"
 #include "core/db/rows.h"
@@ -362,7 +364,8 @@ protected:
         insert("GovType", {{"GovTypeID", kGov}, {"GovName", "Guild"}, {"ResearchCost", 1.0}, {"ResearchRate", 1.0}});
         a = build::race(db(), g).title("Alpha").govType(kGov).techLevel(2).hashedPassword("pa").insert();
         b = build::race(db(), g).title("Beta").govType(kGov).techLevel(2).hashedPassword("pb").insert();
-        sys = build::system(db(), g).planet("T").surveyedBy(a, "Sol").insert();
+        // Beta knows Alpha's home too: a write for Alpha keyed by the system alone would reach Beta's record.
+        sys = build::system(db(), g).planet("T").surveyedBy(a, "Sol").surveyedBy(b, "Beta Sol").insert();
         db().execute("UPDATE Planet SET RaceID = ?, Population = 40, IU = 2 WHERE PlanetID = ?", {a, sys.planets[0]});
         for (long long r : {a, b}) insert("EconomicTurns", {{"RaceID", r}, {"StartingTurn", 0}});
         const long long design = build::design(db(), a).name("Escort").insert();
@@ -507,6 +510,31 @@ FileState fileState() {
     }
     return s;
 }
+// The rows of one race: every row, in either database, of a table with a RaceID column that holds
+// the race. A command run for race Alpha leaves these of race Beta as they were.
+std::map<std::string, std::string> rowsOfRace(long long race) {
+    std::map<std::string, std::string> out;
+    for (Database* db : {ctx().game.get(), ctx().report.get()})
+        for (const std::string& table : db->tableNames()) {
+            const auto columns = db->tableInfo(table).columns;
+            if (std::none_of(columns.begin(), columns.end(), [](const ColumnInfo& c) { return c.name == "RaceID"; })) continue;
+            std::string row = "''";
+            for (const ColumnInfo& c : columns) row += " || '|' || quote(\"" + c.name + "\")";
+            out[db->path() + ":" + table] =
+                db->scalar("SELECT count(*) || ':' || coalesce(group_concat(" + row + ", char(10)), '') FROM (SELECT * FROM \"" +
+                               table + "\" WHERE RaceID = ? ORDER BY rowid)",
+                           {Variant(race)})
+                    .toText();
+        }
+    return out;
+}
+std::string changedOf(const std::map<std::string, std::string>& x, const std::map<std::string, std::string>& y) {
+    std::string out;
+    for (const auto& [table, rows] : y)
+        if (!x.count(table) || x.at(table) != rows) out += " " + table;
+    return out;
+}
+
 std::string changedTables(const FileState& x, const FileState& y) {
     std::string out;
     for (const auto& [table, rows] : y.tables)
@@ -2484,6 +2512,20 @@ void addFreightSamples(std::map<std::string, Sample>& m) {
     });
 }
 
+void addMaintenanceSamples(std::map<std::string, Sample>& m) {
+    m.insert({
+        // The main menu's entries for the logged-on race: its own systems and fleets.
+        {"maintenance.updateSysControl", [](Rights& t) -> Try {
+             t.data().execute("UPDATE RaceSysSurvey SET ControlRaceID = 0");
+             return [&t](const RaceAccess& x) { return runAs(UpdateSysControl{{}, RaceId(t.A())}, x); };
+         }},
+        {"maintenance.makeFleetsVisible", [](Rights& t) -> Try {
+             t.data().execute("UPDATE Fleet SET Visible = 0 WHERE RaceID = ?", {t.a});
+             return [&t](const RaceAccess& x) { return runAs(MakeFleetsVisible{{}, RaceId(t.A()), true}, x); };
+         }},
+    });
+}
+
 void addGamesSamples(std::map<std::string, Sample>& m) {
     m.insert({
 
@@ -3148,6 +3190,8 @@ void addUniverseSamples(std::map<std::string, Sample>& m) {
         // Generation runs for race Alpha, each on a generator of its own; a new race's home
         // system is the referee's too.
         {"universe.newSystem", [](Rights& t) -> Try {
+             // A home run is for a race without a home: an earlier sample may have given Alpha one.
+             t.data().execute("UPDATE Race SET SystemID = 0 WHERE RaceID = ?", {t.a});
              return [&t](const RaceAccess& x) {
                  t.generationGame();
                  SystemGenerator gen;
@@ -3382,6 +3426,7 @@ std::map<std::string, Sample> commandSamples() {
     addFleetsSamples(m);
     addFreightSamples(m);
     addGamesSamples(m);
+    addMaintenanceSamples(m);
     addMapsSamples(m);
     addMessagesSamples(m);
     addOrdnanceSamples(m);
@@ -3416,6 +3461,14 @@ TEST_F(Rights, EveryListedCommandRefusesOthersAndLetsThoseItShould) {
     auto rowsWritten = [] { return ctx().game->counters().rowsChanged + ctx().report->counters().rowsChanged; };
     enum class Who { Other, Own, SpaceMaster };
     std::set<std::string> unplaced;
+    // The commands on two races' rows, as the list's comments name them.
+    std::set<std::string> twoRaces;
+    {
+        const std::regex entry(R"re(\{"([\w.]+)",\s*Right::\w+\},\s*//\s*(two races|both races))re");
+        const std::string list = readFile(sourceRoot() / "core" / "commandlist.cpp");
+        for (std::sregex_iterator m(list.begin(), list.end(), entry), end; m != end; ++m) twoRaces.insert((*m)[1]);
+        EXPECT_FALSE(twoRaces.empty()) << "the list's comments on two races' commands were not found";
+    }
     for (const CommandEntry& e : commandList()) {
         const auto it = samples.find(e.name);
         if (it == samples.end()) {
@@ -3430,10 +3483,15 @@ TEST_F(Rights, EveryListedCommandRefusesOthersAndLetsThoseItShould) {
             const bool allowed = who == Who::SpaceMaster || (who == Who::Own && e.right == Right::Player);
             dlg.clear();
             const long long before = rowsWritten();
+            // A command of one race's player touches no row of another race (a command on two
+            // races' rows says so in the list).
+            const bool oneRace = who == Who::Own && allowed && !twoRaces.count(e.name);
+            const auto betaBefore = oneRace ? rowsOfRace(b) : std::map<std::string, std::string>();
             const CommandResult r = attempt(x);
             const char* as = who == Who::Other ? " as another race's player" : who == Who::Own ? " as the race's player" : " as the Space Master";
             if (allowed) {
                 EXPECT_TRUE(r.done) << e.name << as << ": " << r.refusal;
+                if (oneRace) EXPECT_EQ(changedOf(betaBefore, rowsOfRace(b)), "") << e.name << as << " changed the other race's rows";
             } else {
                 EXPECT_TRUE(rightsRefusal(r.refusal)) << e.name << as << ": " << r.refusal;
                 EXPECT_EQ(rowsWritten(), before) << e.name << as << " wrote rows";

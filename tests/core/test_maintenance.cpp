@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/maintenance.h"
+#include "support/access.h"
 #include "support/builders.h"
 #include "support/fixture.h"
 
@@ -128,36 +129,51 @@ TEST_F(MaintenanceTest, DepotUpdateTopsUpRacesOfTheGameWithTheChosenSetupTurn) {
 }
 
 TEST_F(MaintenanceTest, RaceBoundCommandsRefuseWithoutADefaultRace) {
-    insert("RaceSysSurvey", {{"RaceID", 5}, {"SystemID", 1}, {"ControlRaceID", 0}});
-    insert("RaceSysSurvey", {{"RaceID", 5}, {"SystemID", 2}, {"ControlRaceID", 9}});
-    insert("RaceSysSurvey", {{"RaceID", 6}, {"SystemID", 1}, {"ControlRaceID", 0}});
-    long fleet = insert("Fleet", {{"RaceID", 5}, {"Visible", 0}});
-    long otherFleet = insert("Fleet", {{"RaceID", 6}, {"Visible", 0}});
-
-    EXPECT_FALSE(updateSysControlCommand(RaceId()));
-    EXPECT_FALSE(makeFleetsVisibleCommand(RaceId()));
-    EXPECT_EQ(dlg.messages(), (std::vector<std::string>{kSelectRaceForOption, kSelectRaceForOption}));
-
-    dlg.answers = {Answer::Yes};
-    EXPECT_TRUE(updateSysControlCommand(RaceId(5)));
-    auto control = [&](long race, long sys) {
+    const long long gameID = test::build::game(db()).insert();
+    const long long r5 = test::build::race(db(), gameID).title("Five").insert();
+    const long long r6 = test::build::race(db(), gameID).title("Six").insert();
+    insert("RaceSysSurvey", {{"RaceID", r5}, {"SystemID", 1}, {"ControlRaceID", 0}});
+    insert("RaceSysSurvey", {{"RaceID", r5}, {"SystemID", 2}, {"ControlRaceID", 9}});
+    insert("RaceSysSurvey", {{"RaceID", r6}, {"SystemID", 1}, {"ControlRaceID", 0}});
+    long fleet = insert("Fleet", {{"RaceID", r5}, {"Visible", 0}});
+    long otherFleet = insert("Fleet", {{"RaceID", r6}, {"Visible", 0}});
+    auto control = [&](long long race, long sys) {
         return n("SELECT ControlRaceID FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?", {race, sys});
     };
-    EXPECT_EQ(control(5, 1), 5);
-    EXPECT_EQ(control(5, 2), 9);
-    EXPECT_EQ(control(6, 1), 0);
-
     auto visible = [&](long f) { return n("SELECT Visible FROM Fleet WHERE FleetID = ?", {f}); };
+
+    const RaceAccess five = test::playerOf(r5);
+    EXPECT_FALSE(updateSysControlCommand(five, RaceId()));
+    EXPECT_FALSE(makeFleetsVisibleCommand(five, RaceId()));
+    EXPECT_EQ(dlg.messages(), (std::vector<std::string>{kSelectRaceForOption, kSelectRaceForOption}));
+
+    // Another race's player is refused and nothing is written.
+    dlg.clear();
+    dlg.answers = {Answer::Yes, Answer::Yes};
+    const RaceAccess six = test::playerOf(r6);
+    EXPECT_FALSE(updateSysControlCommand(six, RaceId(r5)));
+    EXPECT_FALSE(makeFleetsVisibleCommand(six, RaceId(r5)));
+    EXPECT_EQ(dlg.messages(), (std::vector<std::string>{kRaceNotCovered, kRaceNotCovered}));
+    EXPECT_EQ(control(r5, 1), 0);
+    EXPECT_EQ(visible(fleet), 0);
+
+    test::playerOf(r5);
     dlg.answers = {Answer::Yes};
-    EXPECT_TRUE(makeFleetsVisibleCommand(RaceId(5)));
+    EXPECT_TRUE(updateSysControlCommand(five, RaceId(r5)));
+    EXPECT_EQ(control(r5, 1), r5);
+    EXPECT_EQ(control(r5, 2), 9);
+    EXPECT_EQ(control(r6, 1), 0);
+
+    dlg.answers = {Answer::Yes};
+    EXPECT_TRUE(makeFleetsVisibleCommand(five, RaceId(r5)));
     EXPECT_EQ(dlg.last()->title, kAskFleetVisibilityTitle);
     EXPECT_EQ(visible(fleet), 1);
     EXPECT_EQ(visible(otherFleet), 0);
     dlg.answers = {Answer::Cancel};
-    EXPECT_FALSE(makeFleetsVisibleCommand(RaceId(5)));
+    EXPECT_FALSE(makeFleetsVisibleCommand(five, RaceId(r5)));
     EXPECT_EQ(visible(fleet), 1);
     dlg.answers = {Answer::No};
-    EXPECT_TRUE(makeFleetsVisibleCommand(RaceId(5)));
+    EXPECT_TRUE(makeFleetsVisibleCommand(five, RaceId(r5)));
     EXPECT_EQ(visible(fleet), 0);
 }
 

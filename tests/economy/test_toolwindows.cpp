@@ -16,6 +16,7 @@
 #include "core/session.h"
 #include "core/ui/tablemodel.h"
 #include "core/ui/windowregistry.h"
+#include "core/access.h"
 #include "core/windowids.h"
 #include "economy/groundforces.h"
 #include "economy/raceeconomies.h"
@@ -162,6 +163,23 @@ TEST_F(ToolWindows, ColonyWindowKeepsTheRaceShownBeforeARefusedOne) {
     EXPECT_EQ(dlg.lastMessage(), "You are not authorised to view the statistics of this race");
     EXPECT_EQ(child<QComboBox>(w, "cboRace")->currentText(), "Alpha");
     EXPECT_EQ(w.model()->rowCount(), 1);
+}
+
+// Open for a race other than the logged-on one makes it the default race as Make Default does:
+// the windows held on the race logged on before are told and close.
+TEST_F(ToolWindows, ColonyWindowOpenForAnotherRaceMakesItDefaultAndTellsTheWindows) {
+    ui::frmAvailColony w;
+    dlg.passwords = {"pb"};
+    choose(child<QComboBox>(w, "cboRace"), 1);
+    ASSERT_EQ(child<QComboBox>(w, "cboRace")->currentText(), "Beta");
+    int told = 0;
+    const int watch = watchAccess([&] { ++told; });
+    dlg.answers = {Answer::Yes};
+    click(w, "cmdOpen");
+    unwatchAccess(watch);
+    EXPECT_EQ(logon().nDefaultRaceID, RaceId(b));
+    EXPECT_EQ(logon().sDefaultRaceTitle, "Beta");
+    EXPECT_GT(told, 0);
 }
 
 TEST_F(ToolWindows, CalculatorAndChancesWindows) {

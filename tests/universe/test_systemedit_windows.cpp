@@ -58,7 +58,7 @@ struct Panel {
         }
         c.cmdUpdate = new QPushButton(&w);
         c.cmdUpdate->setObjectName("cmdUpdate");
-        editor = std::make_unique<ui::PopulationEditor>(c, unchanged);
+        editor = std::make_unique<ui::PopulationEditor>(c, unchanged, logon().nDefaultRaceID);  // the window shows the logged-on race
         editor->setRaces(SystemWindowModel(SystemLayout::Full).raceLists().races);
     }
 };

@@ -29,7 +29,7 @@ using vt::ui::shorthand::s;
 // ---- Refit cost table --------------------------------------------------------------------------
 
 frmRefit::frmRefit(long openClassID, QWidget* parent)
-    : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmRefit>()), nOpenClassID_(openClassID) {
+    : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmRefit>()), nOpenClassID_(openClassID), raceID_(logon().nDefaultRaceID) {
     setAttribute(Qt::WA_DeleteOnClose);
     ui_->setupUi(this);
     setObjectName(win::frmRefit);
@@ -54,7 +54,7 @@ frmRefit::~frmRefit() = default;
 
 void frmRefit::PopulateClassList() {
     ui_->cboNewClass->clear();
-    fillCombo(ui_->cboClass, refitOldClasses(logon().nDefaultRaceID));
+    fillCombo(ui_->cboClass, refitOldClasses(raceID_));
     if (nOpenClassID_ >= 1) {
         ui_->cboClass->setCurrentIndex(ui_->cboClass->findData(static_cast<int>(nOpenClassID_)));
         nOpenClassID_ = 0;
@@ -66,7 +66,7 @@ void frmRefit::PopulateClassList() {
 
 void frmRefit::cboClass_Click() {
     if (ui_->cboClass->currentIndex() < 0) return;
-    fillCombo(ui_->cboNewClass, refitNewClasses(logon().nDefaultRaceID, ShipClassId(selectedItemData(ui_->cboClass))));
+    fillCombo(ui_->cboNewClass, refitNewClasses(raceID_, ShipClassId(selectedItemData(ui_->cboClass))));
     if (ui_->cboNewClass->count()) {
         ui_->cboNewClass->setCurrentIndex(0);
         cboNewClass_Click();

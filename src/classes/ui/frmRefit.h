@@ -29,6 +29,7 @@ private:
     void cmdSave_Click();
     std::unique_ptr<Ui::frmRefit> ui_;
     long nOpenClassID_ = 0;
+    RaceId raceID_;  // whose classes it shows: the logged-on race when it opened
 };
 
 // The refit cost table for the default race; refuses (plain message, nullptr) without one.

@@ -34,7 +34,7 @@ frmSelectClassName::frmSelectClassName(QWidget* parent) : QDialog(parent), ui_(s
     connect(ui_->cmdSelect, &QPushButton::clicked, this, [this] { cmdSelect_Click(); });
     connect(ui_->cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     runAction("Form_Load", [&] {
-        for (const auto& e : classNameOffers(access_, logon().nDefaultRaceID)) {
+        for (const auto& e : classNameOffers(access_, raceID_)) {
             auto* item = new QListWidgetItem(q(e.text), ui_->lstNames);
             item->setData(Qt::UserRole, e.itemData);
         }
@@ -46,7 +46,7 @@ frmSelectClassName::~frmSelectClassName() = default;
 
 void frmSelectClassName::cmdSelect_Click() {
     auto* item = ui_->lstNames->currentItem();
-    ChosenClassName c{logon().nDefaultRaceID, item ? s(item->text()) : std::string()};
+    ChosenClassName c{raceID_, item ? s(item->text()) : std::string()};
     const RaceClassNameId pooled(item ? item->data(Qt::UserRole).toInt() : 0);
     if (pooled.value() > 0) {
         TakeClassName take{access_, pooled};

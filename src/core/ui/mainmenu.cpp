@@ -367,9 +367,9 @@ const std::vector<Entry>& entries() {
         add(window(T, "Ground Forces", "mnuGround", "Ctrl+N", win::frmPCF));
         add(window(T, "Record History", "mnuRecHist", "Shift+F5", win::frmRecordHistory));
         add(action(T, "Update Sys Control", "mnuUpdatControl", nullptr,
-                   [] { updateSysControlCommand(logon().nDefaultRaceID); }));
+                   [] { updateSysControlCommand(currentAccess(), logon().nDefaultRaceID); }));
         add(action(T, "Make Fleets Visible To Allies", "mnuMakeFleetsVisible", nullptr,
-                   [] { makeFleetsVisibleCommand(logon().nDefaultRaceID); }));
+                   [] { makeFleetsVisibleCommand(currentAccess(), logon().nDefaultRaceID); }));
 
         const char* const CB = "mnuCombat";
         add(window(CB, "Battle Window", "mnuBattleWindow", "Ctrl+B", win::frmBattle));

@@ -15,6 +15,7 @@
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
 #include "economy/racechoice.h"
+#include "races/logon.h"
 #include "ui_frmAvailColony.h"
 #include "core/ui/racechooser.h"
 
@@ -105,9 +106,11 @@ void frmAvailColony::open() {
     if (race != logon().nDefaultRaceID.value()) {
         const std::string title = s(ui_->cboRace->currentText());
         if (!dialogs().yesNo(economy::makeDefaultRaceQuestion(title))) return;
-        logon().nDefaultRaceID = RaceId(race);
-        logon().sDefaultRaceTitle = title;
-        SetMDICaption();
+        // As the race window's Make Default: the chooser's access must cover the race, and the
+        // windows held on the race logged on before close.
+        bool made = false;
+        runAction("cmdOpen_Click", [&] { made = MakeDefaultRace(chooser_->access(), RaceId(race), title); });
+        if (!made) return;
         // The windows that show the default race's view close.
         for (const char* name : {win::frmMap, win::frmSystemMap, win::frmSystem, win::frmSystem1024, win::frmDesign, win::frmFleetTree})
             UnloadFormByName(q(name));

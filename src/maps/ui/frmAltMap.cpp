@@ -95,6 +95,8 @@ void frmAltMap::OpenGGM(const OpenArgs& args) {
 }
 
 frmAltMap::frmAltMap(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::frmAltMap>()) {
+    // The race it shows is fixed when it opens: the logged-on race then.
+    shownRace_ = logon().nDefaultRaceID;
     ui->setupUi(this);
     {
         // The side panel: dark blue ground, yellow texts.
@@ -192,7 +194,7 @@ void frmAltMap::wireSystemFields() {
     connect(ui->cmdSaveNotes, &QPushButton::clicked, this, [this] {
         if (!MapSystems_ || MapSystems_->view().nMapSystemID.value() <= 0) return;
         const std::string text = ui->txtNotes->toPlainText().toStdString();
-        SaveSystemNote cmd{access_, logon().nDefaultRaceID, MapSystems_->view().nMapSystemID, text};
+        SaveSystemNote cmd{access_, shownRace_, MapSystems_->view().nMapSystemID, text};
         runShown(cmd);
     });
 }
@@ -231,7 +233,7 @@ void frmAltMap::wireDisplayOptions() {
         if (!bLoadingOptions_) redraw();
     });
     connect(ui->chkReverseST, &QCheckBox::toggled, this, [this](bool on) {
-        SaveReverseST cmd{access_, logon().nDefaultRaceID, on};
+        SaveReverseST cmd{access_, shownRace_, on};
         runShown(cmd);
         if (!bLoadingOptions_) redraw();
     });
@@ -239,7 +241,7 @@ void frmAltMap::wireDisplayOptions() {
     for (auto [b, v] : habs)
         connect(b, &QRadioButton::toggled, this, [this, v](bool on) {
             if (!on || !vt::windowFlags().bGalacticMapOpen) return;
-            SaveViewOption cmd{access_, logon().nDefaultRaceID, v};
+            SaveViewOption cmd{access_, shownRace_, v};
             runShown(cmd);
             redraw();
         });
@@ -268,7 +270,7 @@ void frmAltMap::wireDisplayOptions() {
             return;
         }
         const auto [r, g, b] = *colour;
-        SaveMapColour cmd{access_, logon().nDefaultRaceID, r, g, b};
+        SaveMapColour cmd{access_, shownRace_, r, g, b};
         if (runShown(cmd)) nMapBackColour_ = static_cast<uint32_t>(r + 256 * g + 65536 * b);
         redraw();
     });
@@ -397,7 +399,7 @@ void frmAltMap::SetUpGrids() {
 // shows this window's race: each showing starts without them and asks it again.
 void frmAltMap::showBalance() {
     std::string caption;
-    runAction("Form_Load", [&] { caption = mapCaption(access_, logon().nDefaultRaceID, game().nGameTurn, std::nullopt); });
+    runAction("Form_Load", [&] { caption = mapCaption(access_, shownRace_, game().nGameTurn, std::nullopt); });
     plainTitle_ = qs(caption);
     // The economics window puts this back when it shows another race.
     setProperty("plainTitle", plainTitle_);
@@ -407,7 +409,7 @@ void frmAltMap::showBalance() {
 }
 
 void frmAltMap::formLoadSteps() {
-    const RaceId race = logon().nDefaultRaceID;
+    const RaceId race = shownRace_;
     showBalance();
 
     runAction("Form_Load", [&] {
@@ -462,7 +464,7 @@ void frmAltMap::formLoadSteps() {
 }
 
 void frmAltMap::buildModel(const char* procedure) {
-    const RaceId race = logon().nDefaultRaceID;
+    const RaceId race = shownRace_;
     builtAfter_ = announcementSerial();
     MapHooks hooks;
     hooks.redraw = [this] { redraw(); };
@@ -531,7 +533,7 @@ void frmAltMap::PopulateRaceList() {
 }
 
 void frmAltMap::SetupDisplayOption(bool bSave) {
-    const RaceId race = logon().nDefaultRaceID;
+    const RaceId race = shownRace_;
     if (bSave) {
         MapDisplayValues v;
         for (const auto& c : mapOptionColumns())
@@ -605,7 +607,7 @@ void frmAltMap::RefreshMap() {
     MapSystems_->labels() = std::move(labels);
     MapSystems_->SetSystemPositions();
     // A full refresh also takes in new sectors and races.
-    const RaceId race = logon().nDefaultRaceID;
+    const RaceId race = shownRace_;
     bMapBusy_ = true;
     ui->cboSector->clear();
     runAction("RefreshMap", [&] {

@@ -158,6 +158,7 @@ private:
     bool bMapBusy_ = false;
     // The log-on as it stood when the map opened: the race's purchases and sectors go through it.
     RaceAccess access_;
+    RaceId shownRace_;   // the race whose map it shows: the logged-on race when it opened
     bool centredOnShow_ = false;
     QMenu* mnuPopup_ = nullptr;
     QScrollArea* views_ = nullptr;  // the side panel's views

@@ -137,7 +137,7 @@ void frmAltMap::mnuSelect_Click() {
     }
     const SystemId sys = MapSystems_->view().nMapSystemID;
     int32_t n = 0;
-    runAction("GetNumDepots", [&] { n = supply::GetNumDepots(logon().nDefaultRaceID, sys); });
+    runAction("GetNumDepots", [&] { n = supply::GetNumDepots(shownRace_, sys); });
     h.nDepotMoveSystemID = n > 0 ? sys : SystemId();
 }
 
@@ -150,7 +150,7 @@ void frmAltMap::mnuPlace_Click() {
         dialogs().message("Supply Depots can only be placed in a system with a supply status of at least 1000");
         return;
     }
-    supply::MoveDepot move{access_, logon().nDefaultRaceID, h.nDepotMoveSystemID, s->SystemID};
+    supply::MoveDepot move{access_, shownRace_, h.nDepotMoveSystemID, s->SystemID};
     runShown(move);
     h.nDepotMoveSystemID = SystemId();
     if (move.moved && ui->chkRecalc->isChecked()) ui->cmdSupply->click();
@@ -169,7 +169,7 @@ void frmAltMap::mnuNewSector_Click() {
 }
 
 void frmAltMap::CreateNewSector(SystemId capitalID) {
-    const RaceId race = logon().nDefaultRaceID;
+    const RaceId race = shownRace_;
     const auto name = askName("Please enter the name of the new sector", "Sector Name", "sector", kMaxSectorName);
     if (!name || QString::fromStdString(*name).trimmed().isEmpty()) return;
     std::string kept = *name;
@@ -197,7 +197,7 @@ void frmAltMap::mnuTransfer_Click(bool populations) {
         dialogs().message(kGiveAwayRefused);
         return;
     }
-    const RaceId from = logon().nDefaultRaceID;
+    const RaceId from = shownRace_;
     const RaceId to = pickReceiver ? pickReceiver(from) : RaceId();
     if (!to || to == from) return;
     const auto systems = highlighted();

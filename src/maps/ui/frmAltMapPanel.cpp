@@ -58,7 +58,7 @@ void frmAltMap::DisplaySidebarInfo() {
             case 3: DisplaySurveyData(*s); break;
             case 4: DisplayFleetData(); break;
             case 10: DisplayPlanets(); break;
-            case 7: ui->txtNotes->setPlainText(qs(systemNoteText(access_, logon().nDefaultRaceID, s->SystemID))); break;
+            case 7: ui->txtNotes->setPlainText(qs(systemNoteText(access_, shownRace_, s->SystemID))); break;
             case 13: DisplaySupplyDetails(*s); break;
             default: break;
         }
@@ -85,7 +85,7 @@ void frmAltMap::DisplaySystemDetails(System& s) {
     selectData(ui->cboSensorNet, s.SensorNet);
     ui->cboFleets->clear();
     ui->cboFleets->addItem("No Fleet", 0);
-    for (const auto& [id, name] : raceFleetsIn(access_, logon().nDefaultRaceID, s.SystemID)) ui->cboFleets->addItem(qs(name), id);
+    for (const auto& [id, name] : raceFleetsIn(access_, shownRace_, s.SystemID)) ui->cboFleets->addItem(qs(name), id);
     ui->cboFleets->setCurrentIndex(ui->cboFleets->count() > 1 ? 1 : 0);
     depotFields(s.SystemID);
     bMapBusy_ = false;
@@ -94,7 +94,7 @@ void frmAltMap::DisplaySystemDetails(System& s) {
 void frmAltMap::knowledgeEdit(Knowledge column, int32_t value, bool reportMissing) {
     if (!MapSystems_) return;
     const SystemId sys = MapSystems_->view().nMapSystemID;
-    SetSystemKnowledge cmd{access_, logon().nDefaultRaceID, sys, column, value};
+    SetSystemKnowledge cmd{access_, shownRace_, sys, column, value};
     const CommandResult r = run(cmd);
     // A missing survey row is told only from the sector list.
     if (r.refused() && (reportMissing || r.refusal != kNoKnowledgeRecord)) dialogs().message(r.refusal);
@@ -138,7 +138,7 @@ void frmAltMap::cmdSurveySave_Click() {
     RaceAccess access = access_;
     if (surveyNeedsSpaceMaster(access))
         if (RaceAccess sm = askSpaceMasterAccess()) access = sm;
-    SaveSurveyPoints r{access, logon().nDefaultRaceID, s->SystemID, *points, game().nGameTurn};
+    SaveSurveyPoints r{access, shownRace_, s->SystemID, *points, game().nGameTurn};
     if (!runShown(r)) return;
     const auto& v = points->values;
     s->RoughPoints = v[0], s->DetailedPoints = v[1], s->HWPoints = v[2], s->NHWPoints = v[3];
@@ -182,14 +182,14 @@ void frmAltMap::grdWarpPoints_DblClick(long dataIndex) {
 }
 
 void frmAltMap::depotFields(SystemId systemID) {
-    const supply::DepotInformation d = supply::GetDepotInformation(logon().nDefaultRaceID, systemID);
+    const supply::DepotInformation d = supply::GetDepotInformation(shownRace_, systemID);
     const QString text = QString::number(d.count) + " / " + qs(oneDecimal(d.supply));
     ui->txtNumDepots->setText(text);
     ui->txtNumDepots2->setText(text);
 }
 
 void frmAltMap::DisplaySupplyDetails(System& s) {
-    const supply::DepotInformation d = supply::GetDepotInformation(logon().nDefaultRaceID, s.SystemID);
+    const supply::DepotInformation d = supply::GetDepotInformation(shownRace_, s.SystemID);
     ui->lstDepots->clear();
     for (const auto& line : d.lines) ui->lstDepots->addItem(qs(line));
     ui->txtSupply2->setText(qs(oneDecimal(s.SupplyStatus)));
@@ -207,11 +207,11 @@ void frmAltMap::DisplayFleetData() {
         for (const auto& c : n.children) add(it, c);
         it->setExpanded(n.expanded);
     };
-    for (const auto& n : orderOfBattle(logon().nDefaultRaceID, MapSystems_->view().nMapSystemID)) add(nullptr, n);
+    for (const auto& n : orderOfBattle(shownRace_, MapSystems_->view().nMapSystemID)) add(nullptr, n);
 }
 
 void frmAltMap::DisplayPlanets() {
-    const PlanetsView v = planetsView(logon().nDefaultRaceID, MapSystems_->view().nMapSystemID);
+    const PlanetsView v = planetsView(shownRace_, MapSystems_->view().nMapSystemID);
     if (!v.surveyed) {
         dialogs().message("No race survey record in DisplayPlanets");
         return;
@@ -283,7 +283,7 @@ void frmAltMap::FleetTreeView_Click(const std::string& tag) {
         case 'S': a.shipID = ShipId(static_cast<int32_t>(id)); return openRecordWindow(win::frmShip, a, false);
         case 'X':
             a.shipID = ShipId(static_cast<int32_t>(id));
-            a.raceID = logon().nDefaultRaceID;
+            a.raceID = shownRace_;
             a.techLevel = windowValues().nRaceTechLevel;
             return openRecordWindow(win::frmSC, a, false);
         case 'E': a.systemID = MapSystems_->view().nMapSystemID; return openRecordWindow(win::frmSystemExp, a, true);
@@ -299,7 +299,7 @@ void frmAltMap::cboICN_Click() {
     if (code == 5) return mnuDSBcom_Click();
     // A layout the buoys do not cover is refused with the cost of the missing buoys; the list
     // shows the stored status again.
-    SetICNLayout c{access_, logon().nDefaultRaceID, s->SystemID, code};
+    SetICNLayout c{access_, shownRace_, s->SystemID, code};
     if (!runShown(c)) {
         bMapBusy_ = true;
         ui->cboICN->setCurrentIndex(s->ICNStatus);
@@ -319,7 +319,7 @@ void frmAltMap::mnuDSBcom_Click() {
         DisplaySidebarInfo();
         return;
     }
-    BuyDSBCom c{access_, logon().nDefaultRaceID, s->SystemID, q};
+    BuyDSBCom c{access_, shownRace_, s->SystemID, q};
     const bool done = runShown(c);
     if (done) {
         s->DSBCom = c.stock;
@@ -336,7 +336,7 @@ void frmAltMap::cboSensorNet_Click() {
     System* s = MapSystems_->find(MapSystems_->view().nMapSystemID);
     if (!s) return;
     const SensorNetId net(intData(ui->cboSensorNet));
-    const RaceId race = logon().nDefaultRaceID;
+    const RaceId race = shownRace_;
     auto putBack = [&] {
         bMapBusy_ = true;
         const int i = ui->cboSensorNet->findData(s->SensorNet);

@@ -76,7 +76,7 @@ void frmAltMap::wireTools() {
         const std::string t = ui->txtLineUp->text().toStdString();
         const auto size = typedNumber(t, kGridSizeField);
         if (!size) return;
-        SaveGridSize cmd{access_, logon().nDefaultRaceID, *size};
+        SaveGridSize cmd{access_, shownRace_, *size};
         runShown(cmd);
     });
 
@@ -179,7 +179,7 @@ void frmAltMap::cmdSupply_Click() {
     if (!ui->cmdSupply->isEnabled()) return;
     ui->cmdSupply->setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    supply::GenerateSupplyNetwork generate{access_, logon().nDefaultRaceID};
+    supply::GenerateSupplyNetwork generate{access_, shownRace_};
     runShown(generate);
     QApplication::restoreOverrideCursor();
     ui->cmdSupply->setEnabled(true);
@@ -218,7 +218,7 @@ void frmAltMap::cmdGiveSI_Click() {
     if (!sm) return;
     const auto systems = highlighted();
     const ExpendId item(intData(ui->cboGiveSI));
-    GiveSystemItem c{*sm, logon().nDefaultRaceID, systems, item, static_cast<int32_t>(number)};
+    GiveSystemItem c{*sm, shownRace_, systems, item, static_cast<int32_t>(number)};
     if (runShown(c)) RefreshMap();
 }
 
@@ -227,7 +227,7 @@ void frmAltMap::cmdGiveNet_Click() {
     if (!sm) return;
     const auto systems = highlighted();
     const SensorNetId net(intData(ui->cboGiveNet));
-    GiveSensorNet c{*sm, logon().nDefaultRaceID, systems, net};
+    GiveSensorNet c{*sm, shownRace_, systems, net};
     const CommandResult r = run(c);
     if (r.refused()) dialogs().message(r.refusal);
     if (r.done || r.refused()) RefreshMap();
@@ -237,7 +237,7 @@ void frmAltMap::cmdGiveICN_Click() {
     const auto sm = spaceMasterAccess(kNoSMRights);
     if (!sm) return;
     const auto systems = highlighted();
-    GiveICN c{*sm, logon().nDefaultRaceID, systems};
+    GiveICN c{*sm, shownRace_, systems};
     if (runShown(c)) RefreshMap();
 }
 
@@ -257,7 +257,7 @@ void frmAltMap::cmdPopulate_Click() {
         return;
     }
     const auto systems = highlighted();
-    const RaceId race = logon().nDefaultRaceID;
+    const RaceId race = shownRace_;
     std::vector<std::string> takeovers;
     if (!runAction("UpdateSystems", [&] { takeovers = populateTakeovers(race, systems, plan); })) return;
     if (!takeovers.empty()) {

@@ -81,6 +81,8 @@ frmMap* instance = nullptr;
 }  // namespace
 
 frmMap::frmMap(const OpenArgs&, QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmMap>()) {
+    // The race it shows is fixed when it opens: the logged-on race then.
+    shownRace_ = logon().nDefaultRaceID;
     ui_->setupUi(this);
     setObjectName(win::frmMap);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -215,7 +217,7 @@ void frmMap::displayTypeChosen() {
 
 void frmMap::DisplaySystems() {
     const int type = displayType();
-    const RaceId race = logon().nDefaultRaceID;
+    const RaceId race = shownRace_;
     // The window's text measure in the box font, one measure per size.
     std::map<double, QFontMetricsF> measures;
     auto width = [&measures](const std::string& text, double points) {
@@ -291,7 +293,7 @@ void frmMap::DisplayWarpLines() {
     for (QGraphicsItem* i : warpItems_) delete i;
     warpItems_.clear();
     systemmap::WarpDrawing drawn;
-    const RaceId race = logon().nDefaultRaceID;
+    const RaceId race = shownRace_;
     QFont font = this->font();
     font.setPointSizeF(bOverview_ ? 6.5 : systemmap::kWarpLabelPoints);
     const QFontMetricsF metrics(font);
@@ -321,7 +323,7 @@ void frmMap::DisplayWarpLines() {
 
 bool frmMap::CentreOnSystemID(SystemId systemID) {
     std::optional<systemmap::Found> f;
-    const RaceId race = logon().nDefaultRaceID;
+    const RaceId race = shownRace_;
     runAction("CentreOnSystemID", [&] {
         f = systemmap::findSystemID(access_, race, systemID);
         if (!f) dialogs().message(systemmap::notFoundByID(systemID));
@@ -341,7 +343,7 @@ bool frmMap::CentreOnSystemID(SystemId systemID) {
 
 bool frmMap::CentreOnSystem(const std::string& text) {
     std::optional<systemmap::Found> f;
-    const RaceId race = logon().nDefaultRaceID;
+    const RaceId race = shownRace_;
     runAction("CentreOnSystem", [&] {
         f = systemmap::findSystem(access_, race, text);
         if (!f) dialogs().message(systemmap::notFoundByName(text));
@@ -360,7 +362,7 @@ void frmMap::findFleet() {
     const std::string typed =
         dialogs().inputText("Please enter the name of the fleet for which you wish to search", "Fleet Search").value_or("");
     std::optional<std::string> name;
-    const RaceId race = logon().nDefaultRaceID;
+    const RaceId race = shownRace_;
     runAction("cmdFleet", [&] {
         name = systemmap::fleetSystemName(access_, race, typed);
         dialogs().message(name ? systemmap::fleetIsIn(typed, *name) : systemmap::kFleetNotFound);
@@ -369,7 +371,7 @@ void frmMap::findFleet() {
 }
 
 void frmMap::lineUp() {
-    const RaceId race = logon().nDefaultRaceID;
+    const RaceId race = shownRace_;
     systemmap::LineUp cmd{access_, race};
     runShown(cmd);
     DisplaySystems();
@@ -377,7 +379,7 @@ void frmMap::lineUp() {
 }
 
 void frmMap::shiftAll(int digit) {
-    const RaceId race = logon().nDefaultRaceID;
+    const RaceId race = shownRace_;
     systemmap::ShiftAll cmd{access_, race, systemmap::keypadStep(digit)};
     runShown(cmd);
     DisplaySystems();
@@ -387,7 +389,7 @@ void frmMap::shiftAll(int digit) {
 void frmMap::highlightClicked() {
     const bool on = ui_->chkHighlight->isChecked();
     windowValues().nShowHighlight = on ? 1 : 0;
-    const RaceId race = logon().nDefaultRaceID;
+    const RaceId race = shownRace_;
     runAction("chkHighlight_Click", [&] { systemmap::storeShowHighlight(race, on); });
     boxesRead_ = announcementSerial();  // nothing the boxes show
     if (!on) highlight_->hide();
@@ -404,7 +406,7 @@ int frmMap::boxAt(const QPoint& viewPoint) const {
 void frmMap::CloseRCBox() {
     if (!ui_->txtNotes->isHidden() && nRCSystemID_.value() > 0) {
         const std::string text = ui_->txtNotes->toPlainText().toStdString();
-        const RaceId race = logon().nDefaultRaceID;
+        const RaceId race = shownRace_;
         const SystemId system = nRCSystemID_;
         systemmap::StoreNotes cmd{access_, race, system, text};
         runShown(cmd);
@@ -422,7 +424,7 @@ void frmMap::boxPressed(int index, Qt::MouseButton button, const QPoint& viewPoi
     highlight_->hide();
     const auto& b = boxes_.boxes[static_cast<std::size_t>(index)];
     const QPoint at = ui_->gvMap->mapTo(this, QPoint(static_cast<int>(px(b.left)), static_cast<int>(px(b.top))));
-    const RaceId race = logon().nDefaultRaceID;
+    const RaceId race = shownRace_;
     if (button == Qt::RightButton) {
         items_[static_cast<std::size_t>(index)]->setEnabled(false);
         nRCBoxIndex_ = index;
@@ -462,7 +464,7 @@ void frmMap::dropped(const QPoint& viewPoint) {
     const QPointF topLeft = QPointF(viewPoint) * kTwipsPerPixel - dragOffset_;
     const double left = std::nearbyint(topLeft.x()), top = std::nearbyint(topLeft.y());
     if (left == std::nearbyint(b.left) && top == std::nearbyint(b.top)) return;  // a click, not a move
-    const RaceId race = logon().nDefaultRaceID;
+    const RaceId race = shownRace_;
     const systemmap::Coordinates c = systemmap::droppedAt(left, top, scroll(), mapScale_, bOverview_);
     systemmap::ChangeLocation cmd{access_, race, b.SystemID, c};
     if (!runShown(cmd)) {
@@ -607,7 +609,7 @@ bool frmMap::PrintMap(const QString& pdfFile) {
     pdf.setResolution(1440);  // one dot a twip
     const QRect page = pdf.pageLayout().paintRectPixels(pdf.resolution());
     std::vector<systemmap::PrintPage> pages;
-    const RaceId race = logon().nDefaultRaceID;
+    const RaceId race = shownRace_;
     runAction("PrintMap", [&] {
         pages = systemmap::printPages(race, page.width(), page.height());
         if (pages.empty()) dialogs().message(systemmap::kNoSystems);

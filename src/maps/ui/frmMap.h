@@ -80,6 +80,7 @@ private:
     systemmap::WarpDrawing warp_;
     int mapScale_ = 1;
     RaceAccess access_;  // what the map was opened with; it closes when that ends
+    RaceId shownRace_;   // the race whose map it shows: the logged-on race when it opened
     bool bOverview_ = false, bWasOverview_ = false, bShiftDown_ = false, bCentring_ = false, bColourMap_ = false;
     SystemId nCentredSystemID_, nRCSystemID_;
     int nRCBoxIndex_ = -1, nSelectedBox_ = -1;

@@ -100,6 +100,8 @@ private:
 
 frmSystemMap::frmSystemMap(const OpenArgs& args, QWidget* parent)
     : QMainWindow(parent), ui_(std::make_unique<Ui::frmSystemMap>()) {
+    // The race it shows is fixed when it opens: the logged-on race then.
+    shownRace_ = logon().nDefaultRaceID;
     ui_->setupUi(this);
     setObjectName(win::frmSystemMap);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -146,7 +148,7 @@ frmSystemMap::frmSystemMap(const OpenArgs& args, QWidget* parent)
     closeWhenAccessEnds(this, [this] { return access_; });
     nHexSystemID_ = args.systemID;
     if (!nHexSystemID_) {
-        const RaceId race = logon().nDefaultRaceID;
+        const RaceId race = shownRace_;
         runAction("Form Load", [&] { nHexSystemID_ = hexmap::homeSystem(race); });
     }
     hex_ = hexmap::hexOfWidth(hexmap::kStartHexWidth);
@@ -207,7 +209,7 @@ void frmSystemMap::clearIcons() {
 
 void frmSystemMap::CreateSystemIcons() {
     hexmap::HexSystem loadedSystem;
-    const RaceId race = logon().nDefaultRaceID;
+    const RaceId race = shownRace_;
     if (!runAction("CreateShipIcons", [&] { loadedSystem = hexmap::loadHexSystem(race, nHexSystemID_); })) endPlacing();
     sys_ = std::move(loadedSystem);
     using hexmap::PictureKind;
@@ -436,7 +438,7 @@ void frmSystemMap::clickAt(double x, double y) {
 void frmSystemMap::placeBuoy() {
     const hexmap::HexPos at = hexmap::buoyHex(nMouseX_, nMouseY_, origin_.left, origin_.top, hex_);
     std::optional<hexmap::Buoy> placed;
-    const RaceId race = logon().nDefaultRaceID;
+    const RaceId race = shownRace_;
     const SystemId system = nHexSystemID_;
     std::optional<std::string> question;
     if (!runAction("Form Click", [&] { question = hexmap::placeBuoyQuestion(race, system); })) {

@@ -99,6 +99,7 @@ private:
     int nScrollColumns_ = 0, nScrollRows_ = 0;
     bool bShowDetection_ = false, bShowHexGrid_ = true;
     RaceAccess access_;  // what the map was opened with; it closes when that ends
+    RaceId shownRace_;   // the race whose map it shows: the logged-on race when it opened
     int gridPasses_ = 0, circles_ = 0, beltPictures_ = 0;
     QSize drawnFor_;            // the outer size of the last layout
     bool userRedrawn_ = false;  // a key or menu has redrawn since the opening

@@ -25,7 +25,8 @@ frmSurveying::frmSurveying(SystemId systemID, const RaceAccess& access, QWidget*
     : QDialog(parent),
       ui_(std::make_unique<Ui::frmSurveying>()),
       systemID_(systemID),
-      access_(access.wasMade() ? access : currentAccess()) {
+      access_(access.wasMade() ? access : currentAccess()),
+      raceID_(logon().nDefaultRaceID) {
     ui_->setupUi(this);
     boxes_ = {ui_->txtRWP, ui_->txtDWP, ui_->txtPSHW, ui_->txtPSNHW, ui_->txtPSAB, ui_->txtCSHW, ui_->txtCSNHW, ui_->txtCSAB};
     sliders_ = {ui_->sldRWP, ui_->sldDWP, ui_->sldPSHW, ui_->sldPSNHW, ui_->sldPSAB, ui_->sldCSHW, ui_->sldCSNHW, ui_->sldCSAB};
@@ -48,7 +49,7 @@ frmSurveying::frmSurveying(SystemId systemID, const RaceAccess& access, QWidget*
     closeWhenAccessEnds(this, [this] { return access_; });
     SystemSurveyRecord rec;
     bool found = false;
-    const bool read = runAction("Form Load", [&] { found = ReadSystemSurvey(access_, logon().nDefaultRaceID, systemID_, rec); });
+    const bool read = runAction("Form Load", [&] { found = ReadSystemSurvey(access_, raceID_, systemID_, rec); });
     if (!found) {
         if (read) dialogs().message("ERROR: No RaceSysSurvey record");
         return;
@@ -70,7 +71,7 @@ bool frmSurveying::eventFilter(QObject* o, QEvent* e) {
 void frmSurveying::save() {
     SurveyEntry entry;
     for (size_t i = 0; i < boxes_.size(); ++i) entry.text[i] = boxes_[i]->text().toStdString();
-    SaveSystemSurvey save{access_, logon().nDefaultRaceID, systemID_};
+    SaveSystemSurvey save{access_, raceID_, systemID_};
     if (const std::string bad = CheckSurveyEntry(entry, save.values); !bad.empty()) return dialogs().message(bad);
     // A player without the game's leave needs the Space Master's access, asked now; refused, the
     // save says so with the player's.

@@ -33,6 +33,7 @@ private:
     std::unique_ptr<Ui::frmSurveying> ui_;
     SystemId systemID_;
     RaceAccess access_;
+    RaceId raceID_;  // whose survey it shows: the logged-on race when it opened
     std::array<QLineEdit*, 8> boxes_{};
     std::array<QSlider*, 8> sliders_{};
 };

@@ -24,7 +24,6 @@
 #include "core/action.h"
 #include "core/context.h"
 #include "core/numbers.h"
-#include "core/session.h"
 #include "core/ui/runcommand.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/services.h"
@@ -376,7 +375,7 @@ void frmSystem1024::onHideWP() {
     const GridLine* line = currentLine(g);
     const std::string destination = line && line->cells.size() > 5 ? line->cells[5] : std::string();
     const auto wp = static_cast<int32_t>(line ? std::max(0L, line->id) : 0);
-    HideOwnWarpLink hide{currentAccess(), logon().nDefaultRaceID, WarpPointId(wp), destination};
+    HideOwnWarpLink hide{currentAccess(), model_.shownRace, WarpPointId(wp), destination};
     if (!mayRun(hide)) {
         if (destination.empty()) setCurrentRow(g, 0);
         return;
@@ -398,7 +397,7 @@ void frmSystem1024::onProbe(bool probed) {
 void frmSystem1024::onNotEntered() {
     if (model_.state.bSystemListClick) return;
     const RaceAccess access = currentAccess();
-    SetNotEntered set{access, logon().nDefaultRaceID, model_.state.nSystemID, ui_->chkNotEntered->isChecked()};
+    SetNotEntered set{access, model_.shownRace, model_.state.nSystemID, ui_->chkNotEntered->isChecked()};
     if (!access.spaceMaster()) dialogs().message(kSpacemasterOnlyFunction);
     if (!access.spaceMaster() || !runShown(set)) {
         QSignalBlocker quiet(ui_->chkNotEntered);
@@ -411,7 +410,7 @@ void frmSystem1024::onNotEntered() {
 void frmSystem1024::drawWPPosition() {
     WPPicture pic;
     runAction("DisplayWPPosition", [&] {
-        pic = warpPointPicture(SystemId(itemData(ui_->cboSystems)), logon().nDefaultRaceID,
+        pic = warpPointPicture(SystemId(itemData(ui_->cboSystems)), model_.shownRace,
                                !ui_->txtCompDist->isHidden(), s(ui_->txtCompDist->text()), s(ui_->txtCompRad->text()));
     });
     drawWPPicture(ui_->pbSysLocation, pic);
@@ -439,7 +438,7 @@ void frmSystem1024::onNotes() {
 
 void frmSystem1024::onNotesLeft() {
     if (!model_.state.nSystemID.real() || ui_->txtNotes->isHidden()) return;
-    SaveSystemNotes save{currentAccess(), logon().nDefaultRaceID, model_.state.nSystemID, s(ui_->txtNotes->toPlainText())};
+    SaveSystemNotes save{currentAccess(), model_.shownRace, model_.state.nSystemID, s(ui_->txtNotes->toPlainText())};
     if (runShown(save)) confirmStored(this, "Saved the notes on " + shownName());
 }
 
@@ -460,14 +459,14 @@ void frmSystem1024::populateSurveyOrders() {
     ui_->lstSurvey->clear();
     std::vector<SurveyOrderLine> lines;
     runAction("PopulateSurveyOrders",
-              [&] { lines = surveyOrders(model_.state.nSystemID, logon().nDefaultRaceID); });
+              [&] { lines = surveyOrders(model_.state.nSystemID, model_.shownRace); });
     for (const auto& l : lines) ui_->lstSurvey->addItem(q(l.text));
 }
 
 void frmSystem1024::setSurveyButtons() {
     std::array<std::string, 9> why{};
     runAction("SetSurveyButtons", [&] {
-        why = surveyButtonReasons(model_.state.nSystemID, logon().nDefaultRaceID,
+        why = surveyButtonReasons(model_.state.nSystemID, model_.shownRace,
                                   !ui_->grdPrimaryPlanets->isHidden(), !ui_->grdCompanionPlanets->isHidden(),
                                   static_cast<size_t>(ui_->lstSurvey->count()));
     });
@@ -496,14 +495,14 @@ void frmSystem1024::onEndPlan() {
 }
 
 void frmSystem1024::onSurveyCode(int code) {
-    AddSurveyOrder add{currentAccess(), logon().nDefaultRaceID, model_.state.nSystemID, code};
+    AddSurveyOrder add{currentAccess(), model_.shownRace, model_.state.nSystemID, code};
     runShown(add);
     populateSurveyOrders();
     setSurveyButtons();
 }
 
 void frmSystem1024::onRemoveOrder() {
-    RemoveLastSurveyOrder remove{currentAccess(), logon().nDefaultRaceID, model_.state.nSystemID};
+    RemoveLastSurveyOrder remove{currentAccess(), model_.shownRace, model_.state.nSystemID};
     runShown(remove);
     populateSurveyOrders();
     setSurveyButtons();
@@ -544,7 +543,7 @@ void frmSystem1024::populationSaved() {
 }
 
 void frmSystem1024::showIncomes() {
-    const SystemIncomes in = systemIncomes(model_.state.nSystemID, logon().nDefaultRaceID);
+    const SystemIncomes in = systemIncomes(model_.state.nSystemID, model_.shownRace);
     ui_->txtTotalPop->setText(q(FixedText(in.population, 1)));
     ui_->txtTotalProd->setText(q(FixedText(in.production, 1)));
     ui_->txtOccIncome->setText(q(FixedText(in.occupation, 1)));

@@ -5,7 +5,6 @@
 #include <QPushButton>
 
 #include "core/access.h"
-#include "core/session.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/runcommand.h"
 #include "core/ui/windowregistry.h"
@@ -20,7 +19,7 @@ frmSystemNotes::frmSystemNotes(SystemWindowModel& model, SystemId systemID, QWid
     ui_->txtNotes->setPlainText(QString::fromStdString(model_.openNotes(systemID_)));
     ui_->txtNotes->setFocus();
     connect(ui_->cmdSave, &QPushButton::clicked, this, [this] {
-        SaveSystemNotes save{currentAccess(), logon().nDefaultRaceID, systemID_, ui_->txtNotes->toPlainText().toStdString()};
+        SaveSystemNotes save{currentAccess(), model_.shownRace, systemID_, ui_->txtNotes->toPlainText().toStdString()};
         stored_ = runShown(save);
         accept();
     });

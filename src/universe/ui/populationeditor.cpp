@@ -10,7 +10,6 @@
 #include "core/context.h"
 #include "core/names.h"
 #include "core/numbers.h"
-#include "core/session.h"
 #include "universe/ui/systemeditui.h"
 
 namespace vt::ui {
@@ -20,8 +19,8 @@ QString numberText(double v) { return QString::fromStdString(NumberText(v)); }
 constexpr const char* kUnknown = "?";
 }  // namespace
 
-PopulationEditor::PopulationEditor(const PopulationControls& c, bool& unchanged, QObject* parent)
-    : QObject(parent), c_(c), unchanged_(unchanged) {
+PopulationEditor::PopulationEditor(const PopulationControls& c, bool& unchanged, RaceId viewer, QObject* parent)
+    : QObject(parent), c_(c), unchanged_(unchanged), viewer_(viewer) {
     setObjectName("PopulationEditor");
     for (QLineEdit* box : {c_.txtName, c_.txtPop, c_.txtPop2, c_.txtIU, c_.txtIU2})
         if (box) box->setReadOnly(false);
@@ -88,8 +87,8 @@ bool PopulationEditor::showBody(BodyKey key, int type) {
     runAction(moon ? "grdMoons SelChange" : "grdPlanets SelChange", [&] {
         body = ReadBody(key);
         if (!body) return;
-        name = GetBodyName(logon().nDefaultRaceID, moon ? key.moon.value() : key.planet.value(), moon);
-        probed = BodyProbed(key);
+        name = GetBodyName(viewer_, moon ? key.moon.value() : key.planet.value(), moon);
+        probed = BodyProbed(key, viewer_);
     });
     if (!body) {
         clear();
@@ -159,7 +158,7 @@ void PopulationEditor::save() {
     e.iu2 = iu(c_.txtIU2, 1);
     e.askIULoss = c_.txtIU == nullptr;
     e.shown = shown_;
-    lastSave_ = savePopulationInteractive(currentAccess(), logon().nDefaultRaceID, body_, e);
+    lastSave_ = savePopulationInteractive(currentAccess(), viewer_, body_, e);
     if (lastSave_.changedElsewhere) {
         showBody(body_, bodyType_);  // what the body holds now
         return;

@@ -34,8 +34,8 @@ struct PopulationControls {
 class PopulationEditor : public QObject {
     Q_OBJECT
 public:
-    // `unchanged` is the window's bPopulationUnchanged.
-    PopulationEditor(const PopulationControls& c, bool& unchanged, QObject* parent = nullptr);
+    // `unchanged` is the window's bPopulationUnchanged; `viewer` the race the window shows.
+    PopulationEditor(const PopulationControls& c, bool& unchanged, RaceId viewer, QObject* parent = nullptr);
 
     // Both race lists: an empty slot first, then the races.
     void setRaces(const std::vector<ListEntry>& races);
@@ -72,6 +72,7 @@ private:
 
     PopulationControls c_;
     bool& unchanged_;
+    RaceId viewer_;
     BodyKey body_;
     int bodyType_ = kPrimaryPlanet;
     double storedIU_[2] = {0, 0};

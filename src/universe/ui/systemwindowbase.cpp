@@ -19,7 +19,6 @@
 #include "core/context.h"
 #include "core/namelength.h"
 #include "core/numbers.h"
-#include "core/session.h"
 #include "core/state.h"
 #include "core/ui/confirm.h"
 #include "core/ui/inputfilter.h"
@@ -194,7 +193,7 @@ void SystemWindowBase::bindControls(const PopulationControls& population) {
     chooser_ = std::make_unique<GridChooser>(this);
     model_.gen.chooser = chooser_.get();
     auto& st = model_.state;
-    population_ = new PopulationEditor(population, st.bPopulationUnchanged, this);
+    population_ = new PopulationEditor(population, st.bPopulationUnchanged, model_.shownRace, this);
     connect(population_, &PopulationEditor::saved, this, [this] {
         populationSaved();
         confirmStored(this, "Saved the populations of " + q(population_->lastSave().nameCell));
@@ -260,20 +259,20 @@ void SystemWindowBase::wireCommon() {
     });
     connect(cboControlRace_, &QComboBox::activated, this, [this] {
         if (model_.state.bUpdatingDisplay) return;
-        SetControlRace set{currentAccess(), logon().nDefaultRaceID, model_.state.nSystemID,
+        SetControlRace set{currentAccess(), model_.shownRace, model_.state.nSystemID,
                            RaceId(itemData(cboControlRace_))};
         if (runShown(set))
             confirmStored(this, "Saved " + cboControlRace_->currentText() + " as the controlling empire of " + shownName());
     });
     connect(cboSector_, &QComboBox::activated, this, [this] {
         if (model_.state.bSystemListClick) return;
-        SetSector set{currentAccess(), logon().nDefaultRaceID, model_.state.nSystemID,
+        SetSector set{currentAccess(), model_.shownRace, model_.state.nSystemID,
                       AdminCommandId(itemData(cboSector_))};
         if (runShown(set)) confirmStored(this, "Saved " + shownName() + " in sector " + cboSector_->currentText());
     });
     connect(cboICN_, &QComboBox::activated, this, [this](int i) {
         if (model_.state.bUpdatingDisplay) return;
-        SetICNStatus set{currentAccess(), logon().nDefaultRaceID, model_.state.nSystemID, i};
+        SetICNStatus set{currentAccess(), model_.shownRace, model_.state.nSystemID, i};
         SystemWindowModel::ICNChoice choice;
         if (!mayRun(set) || !runAction("cboICN", [&] { choice = model_.icnChoice(i); })) return;
         if (!choice.refusal.empty()) return dialogs().message(choice.refusal);
@@ -303,7 +302,7 @@ void SystemWindowBase::wireCommon() {
     connect(cmdTime_, &QPushButton::clicked, this, [this] {
         UnloadFormByName(kTreeWindow);
         OpenArgs a = onShownSystem();
-        a.raceID = logon().nDefaultRaceID;
+        a.raceID = model_.shownRace;
         a.treeType = kDistanceTree;
         openWindow(kTreeWindow, a);
     });
@@ -576,7 +575,7 @@ void SystemWindowBase::onEnter() {
     }
     const auto warpPoint = WarpPointId(static_cast<int32_t>(std::max(0L, line->id)));
     EnterDestination to;
-    runAction("cmdEnter_click", [&] { to = enterDestination(destination, warpPoint, logon().nDefaultRaceID); });
+    runAction("cmdEnter_click", [&] { to = enterDestination(destination, warpPoint, model_.shownRace); });
     if (!to.refusal.empty()) dialogs().message(to.refusal);
     if (!to.system) return;
     if (cboSystems_->findData(static_cast<int>(to.system->value())) < 0) {
@@ -596,7 +595,7 @@ void SystemWindowBase::onReveal() {
             return;
         }
         std::vector<RevealEntry> entries;
-        if (!runAction("cmdReveal", [&] { entries = unchartedWarpPoints(shown, logon().nDefaultRaceID); })) return;
+        if (!runAction("cmdReveal", [&] { entries = unchartedWarpPoints(shown, model_.shownRace); })) return;
         if (entries.empty()) {
             dialogs().message(kNoUnchartedWarpPoints);
             return;
@@ -623,7 +622,7 @@ void SystemWindowBase::onReveal() {
             dialogs().message("Please select a WP");
             return;
         }
-        RevealWarpPoint cmd{reveal_.access, logon().nDefaultRaceID, SystemId(shown), RaceWPSurveyId(chosen->data(Qt::UserRole).toInt())};
+        RevealWarpPoint cmd{reveal_.access, model_.shownRace, SystemId(shown), RaceWPSurveyId(chosen->data(Qt::UserRole).toInt())};
         if (runShown(cmd)) confirmStored(this, "Revealed warp point " + chosen->text() + " of " + shownName());
     }
     onCancelReveal();
@@ -637,7 +636,7 @@ bool SystemWindowBase::probeSystem(SystemId systemID, bool probed) {
         dialogs().message(probeRefusal(probed));
         return false;
     }
-    SetProbe set{access, logon().nDefaultRaceID, systemID, probed};
+    SetProbe set{access, model_.shownRace, systemID, probed};
     return runShown(set);
 }
 
@@ -692,7 +691,7 @@ void SystemWindowBase::onGenerate() {
     // A new race's home system runs with the access of the referee who made the race.
     const bool home = model_.newRaceHome;
     GenerateNewSystem cmd{home ? homeAccess_ : askSpaceMasterAccess(), &model_.gen};
-    cmd.raceID = home ? homeRace_ : logon().nDefaultRaceID;
+    cmd.raceID = home ? homeRace_ : model_.shownRace;
     cmd.newRaceHome = home;
     if (!cmd.access) {
         dialogs().message(kNotAllowedToGenerate);
@@ -711,7 +710,7 @@ void SystemWindowBase::onExplore() {
     const WarpPointId wp(static_cast<int32_t>(std::max(0L, line->id)));
     const std::string destination = line->cells.size() > 5 ? line->cells[5] : std::string();
     model_.state.nPreviousSystemIndex = std::max(0, cboSystems_->currentIndex());
-    ExploreWarpPoint cmd{askSpaceMasterAccess(), &model_.gen, wp, destination, logon().nDefaultRaceID};
+    ExploreWarpPoint cmd{askSpaceMasterAccess(), &model_.gen, wp, destination, model_.shownRace};
     if (!cmd.access) {
         dialogs().message(kNotClearedToExplore);
         return;
@@ -835,7 +834,7 @@ void SystemWindowBase::onRename() {
         const SystemId systemID = model_.state.nSystemID;
         if (!systemID.real()) return;
         std::optional<std::string> name;
-        runAction("cmdRename", [&] { name = RaceSystemName(logon().nDefaultRaceID, systemID); });
+        runAction("cmdRename", [&] { name = RaceSystemName(model_.shownRace, systemID); });
         if (!name) {
             // Nothing to save the name into: editing is not opened.
             dialogs().message("No race system survey record - cmdRename_click");
@@ -854,7 +853,7 @@ void SystemWindowBase::onRename() {
     }
     const SystemId systemID = renameSystemID_;
     const QString newName = txtSystemName_->text();
-    if (!saveSystemNameInteractive(this, currentAccess(), logon().nDefaultRaceID, systemID, newName)) {
+    if (!saveSystemNameInteractive(this, currentAccess(), model_.shownRace, systemID, newName)) {
         txtSystemName_->setFocus();  // refused: the name stays open for another try
         return;
     }
@@ -894,7 +893,7 @@ void SystemWindowBase::onDeleteSystem() {
 
 void SystemWindowBase::onAstColony() {
     const BodySelection was = sel_;
-    if (!createAsteroidColoniesInteractive(this, currentAccess(), logon().nDefaultRaceID,
+    if (!createAsteroidColoniesInteractive(this, currentAccess(), model_.shownRace,
                                            was.nSelectedBodyType == kMoonBody ? PlanetId() : was.nSelectedPlanetID))
         return;
     showSystem();
