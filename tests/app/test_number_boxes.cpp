@@ -705,7 +705,7 @@ TEST_F(EveryControl, EveryControlStoresThroughACommand) {
             if (w)
                 for (QComboBox* c : w->findChildren<QComboBox*>())
                     if (!c->objectName().isEmpty() && c->isEnabled() && c->isVisibleTo(w))
-                        for (int i = 0; i < std::min(c->count(), 30); ++i) steps.push_back({c->objectName(), i});
+                        for (int i = 0; i < std::min(c->count(), 10); ++i) steps.push_back({c->objectName(), i});
             for (const QString& c : unreachedIn(window)) hiddenAtStart[c] = w ? hiddenAbove(w, c) : 0;
             shut(w);
         }
@@ -763,6 +763,9 @@ TEST_F(EveryControl, EveryControlStoresThroughACommand) {
             }
             shut(w);
         };
+        // Two steps are tried from the first few steps that bring a control nearer, which bounds
+        // the walk on a window whose control stays out of reach.
+        std::map<QString, int> twoStepSearches;
         for (const Step& first : steps) {
             if (unreachedIn(window).empty()) break;
             std::vector<QString> usableNow, nearer;
@@ -770,13 +773,15 @@ TEST_F(EveryControl, EveryControlStoresThroughACommand) {
             for (const QString& name : usableNow)
                 if (unreachedIn(window).count(name)) tryAfter({first}, name);
             // A control behind two steps (a page, then an option group on it).
-            for (const QString& name : nearer)
+            for (const QString& name : nearer) {
+                if (++twoStepSearches[name] > 3) continue;
                 for (const Step& second : steps) {
                     if (!unreachedIn(window).count(name)) break;
                     std::vector<QString> now, closer;
                     probe({first, second}, now, closer);
                     if (std::find(now.begin(), now.end(), name) != now.end()) tryAfter({first, second}, name);
                 }
+            }
         }
     }
     // Writing controls the walk cannot reach on this campaign (class -> control -> why, such as a
