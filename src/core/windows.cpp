@@ -58,7 +58,8 @@ void SaveWindowPosition(const std::string& formName, long left, long top) {
         if (left > 20000) return;
         if (left < 0) left = 0;
         if (top < 0) top = 0;
-        // A window's place is its own setting, no race's row: it may close inside an action.
+        // A place kept for the window, not a game row: it may be written while an action is open
+        // (a window closed during a question of another window's action).
         WindowSettingWrite setting;
         Database& db = dbVeltrane();
         Params key{Variant(formName), Variant(game().nGameID)};

@@ -392,6 +392,12 @@ public:
         return static_cast<int32_t>(insert("Ship", {{"RaceID", a}, {"FleetID", fleet.id}, {"ShipClassID", cls}, {"ShipName", "Spare"},
                                                     {"CrewGradeID", 4}, {"CurrentControl", "[2] ABC"}}));
     }
+    // A ship of the other race, at the same place: what a volley of the race's ship fires at.
+    int32_t enemyShip() {
+        if (!enemyFleet) enemyFleet = build::fleet(db(), b).name("Beta First").at(sys.id).insert().id;
+        return static_cast<int32_t>(insert("Ship", {{"RaceID", b}, {"FleetID", enemyFleet}, {"ShipClassID", cls}, {"ShipName", "Foe"},
+                                                    {"CrewGradeID", 4}, {"CurrentControl", "[2] ABC"}}));
+    }
     // A map group of the race's fleet, the primary one or another.
     int32_t mapGroup(bool primary) {
         return static_cast<int32_t>(insert("MapGroup", {{"FleetID", fleet.id}, {"SystemID", sys.id}, {"MapGroupName", primary ? "Main Body" : "Van"},
@@ -474,7 +480,7 @@ public:
     }
 
     static constexpr int kGov = 90;
-    long long g = 0, a = 0, b = 0, cls = 0;
+    long long g = 0, a = 0, b = 0, cls = 0, enemyFleet = 0;
     BuiltSystem sys;
     BuiltFleet fleet;
     int made = 0;
@@ -2100,10 +2106,10 @@ void addCombatSamples(std::map<std::string, Sample>& m) {
                  return runAs(c, x);
              };
          }},
-        // A volley from the race's ship: its owner or the Space Master fires it (logged, and the
-        // firer marked for the battle turn).
+        // A volley from the race's ship at the other race's: its owner or the Space Master fires it
+        // (logged, and the firer marked for the battle turn).
         {"combat.applyVolley", [](Rights& t) -> Try {
-             const ShipId firer(t.ship()), target(t.ship());
+             const ShipId firer(t.ship()), target(t.enemyShip());
              return [&t, firer, target](const RaceAccess& x) {
                  combat::VolleyTarget v;
                  v.targetShipID = target;
@@ -3476,7 +3482,11 @@ TEST_F(Rights, EveryListedCommandRefusesOthersAndLetsThoseItShould) {
             if (n.id <= 0) continue;
             if (alterable(Alter::Missing, n.kind))
                 judge(Alter::Missing, missing++, " as the Space Master on a " + n.kind + " that does not exist");
-            if (alterable(Alter::Foreign, n.kind) && e.right == Right::Player) {
+            // A row of the other race that the sample names (a volley's target) is one the command
+            // takes by design: the command list's right is its other rows'.
+            const OwnedKind* k = ownedKind(n.kind);
+            const bool others = k && ownerOfRow(*k, n.id) == b;
+            if (alterable(Alter::Foreign, n.kind) && e.right == Right::Player && !others) {
                 judge(Alter::Foreign, foreign, " as the race's player on another race's " + n.kind);
                 if (n.inList) judge(Alter::Foreign, foreign, " as the race's player on another race's " + n.kind + " first in the list", true);
             }
