@@ -466,7 +466,8 @@ void fillEmptyBoxes(QWidget* w) {
 }
 
 // The campaign where every control has something to act on: two races, two systems, fleets
-// with ships in map groups, a battle under way.
+// with ships in map groups, a battle under way (magazines aboard), crews with grades, damaged
+// drives, small craft, a commander waiting for a fleet and a shipyard complex with a task.
 class EveryControl : public NumberBoxes {
 protected:
     void SetUp() override {
