@@ -3,8 +3,9 @@
 // one race with its home system and a fleet, the Space Master logged on. Whatever a window asks
 // is answered No (or as the test
 // says) and cancelled; messages are kept.
+#include <algorithm>
+#include <cmath>
 #include <string>
-#include <vector>
 #include <vector>
 
 #include <QString>
@@ -36,10 +37,12 @@ public:
         note(prompt);
         return std::nullopt;
     }
-    // Number and name prompts are answered with `typed` (cancelled when unset) and remembered.
+    // Number and name prompts are answered with `typed` (cancelled when unset, or with the lowest
+    // whole value of a number prompt's range under `typeInRange`) and remembered.
     std::optional<std::string> inputNumber(const std::string& prompt, const std::string&, const NumberField& field) override {
         note(prompt);
         askedNumber = field;
+        if (!typed && typeInRange) return std::to_string(static_cast<long long>(std::ceil(std::max(field.low, std::min(field.high, 1.0)))));
         return typed;
     }
     std::optional<std::string> inputName(const std::string& prompt, const std::string&, int limit) override {
@@ -57,6 +60,7 @@ public:
     std::vector<std::string> messages;
     bool yes = false;
     std::optional<std::string> typed;
+    bool typeInRange = false;
     std::optional<std::string> password;
     std::optional<NumberField> askedNumber;
     std::optional<int> askedName;

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QSpinBox>
 #include <QComboBox>
@@ -31,6 +32,7 @@
 #include "core/namelength.h"
 #include "core/numbers.h"
 #include "core/services.h"
+#include "core/session.h"
 #include "core/ui/boxes.h"
 #include "core/ui/mainmenu.h"
 #include "economy/ui/frmModifyPlanet.h"
@@ -419,6 +421,15 @@ TEST_F(NumberBoxes, EveryPromptRefusesWithItsRangeOrStoresExactly) {
     EXPECT_GE(prompts.size(), 8u) << reached;
 }
 
+// How many of the control's parents (and itself) are hidden inside the window `w`: a page of a
+// stack not shown, a frame not opened yet.
+int hiddenAbove(QWidget* w, const QString& name) {
+    auto* o = w->findChild<QWidget*>(name);
+    int n = 0;
+    for (QWidget* p = o; p && p != w; p = p->parentWidget()) n += p->isHidden();
+    return o ? n : 0;
+}
+
 // The classes of the program's own that a window is made of: the window's and its frames'.
 std::vector<std::string> classesOf(QWidget* w) {
     std::vector<std::string> out;
@@ -437,13 +448,67 @@ std::vector<std::string> classesOf(QWidget* w) {
     return out;
 }
 
+// What a user types before pressing the button beside: each empty box of the window that can be
+// typed into (or one holding 0, a count not given yet) gets 1, or the lowest whole value of a
+// number box's range.
+void fillEmptyBoxes(QWidget* w) {
+    if (!w) return;
+    for (QPointer<QLineEdit> b : w->findChildren<QLineEdit*>()) {
+        if (!b || b->objectName().isEmpty() || b->objectName().startsWith("qt_") || (!b->text().trimmed().isEmpty() && b->text().trimmed() != "0") || !b->isEnabled() ||
+            b->isReadOnly() || !b->isVisibleTo(w) || b->echoMode() != QLineEdit::Normal)
+            continue;
+        const auto field = ui::numberFieldOf(b);
+        b->setText(QString::number(field ? static_cast<long long>(std::ceil(std::max(field->low, std::min(field->high, 1.0)))) : 1));
+        if (b) emit b->editingFinished();
+        QApplication::processEvents();
+        if (!w) return;
+    }
+}
+
 // The campaign where every control has something to act on: two races, two systems, fleets
-// with ships in map groups, a battle under way.
+// with ships in map groups, a battle under way (magazines aboard), crews with grades, damaged
+// drives, small craft, a commander waiting for a fleet and a shipyard complex with a task.
 class EveryControl : public NumberBoxes {
 protected:
     void SetUp() override {
         NumberBoxes::SetUp();
         addBattle();
+        // Crews earn grades, so a ship's battles are recorded.
+        db().execute("update Game set UseGrade = 1 where GameID = ?", {Variant(gameID)});
+        game().bUseGrade = true;
+        // One drive of each of the home fleet's wardens is damaged.
+        for (const long long ship : ships)
+            insertRow(db(), "DamagedComponent", {{"ShipID", Variant(ship)}, {"ComponentID", Variant(9101)}, {"Number", Variant(1)}});
+        // The race knows a shuttle and a fighter, so its classes can carry small craft.
+        for (int tech : {80, 81})
+            db().execute("insert into RaceTech (RaceID, TechID) select ?, ? where not exists "
+                         "(select 1 from RaceTech where RaceID = ? and TechID = ?)",
+                         {Variant(raceID), Variant(tech), Variant(raceID), Variant(tech)});
+        // Every ship of the battle has two kinds of missile in each of its launchers' magazines.
+        for (const auto& fleetShips : {ships, otherShips})
+            for (const long long ship : fleetShips)
+                for (int launcher : {1, 2})
+                    for (const char* missile : {"Trident", "Harpoon"})
+                        insertRow(db(), "ShipWeapon", {{"ShipID", Variant(ship)}, {"Number", Variant(10)}, {"OrdnanceName", Variant(missile)},
+                                                       {"LauncherType", Variant(launcher)}});
+        // Shuttles aboard a ship of the home fleet; a captain waiting for a command.
+        insertRow(db(), "ShipSC", {{"ShipID", Variant(ships[0])}, {"ExpendID", Variant(1)}, {"Number", Variant(2)}});
+        const long long captain = insertRow(db(), "Ranks", {{"RaceID", Variant(raceID)}, {"RankName", Variant("Captain")}, {"Priority", Variant(1)}});
+        insertRow(db(), "Commander", {{"RaceID", Variant(raceID)}, {"Name", Variant("Hale")}, {"RankID", Variant(captain)},
+                                      {"Seniority", Variant(1)}, {"GradeID", Variant(4)}});
+        // A shipyard complex at home (a fleet whose ship carries three yard modules), new units
+        // going to the home fleet, with a task under way.
+        const long long yardDesign = build::design(db(), raceID).name("Yard").hull(14).component(46, 3).insert();
+        const long long yardClass = build::shipClass(db(), yardDesign).name("Dockyard").set("DesignTypeID", 4).insert();
+        const long long yardFleet = build::fleet(db(), raceID).name("Yard Fleet").at(homeSystemID).ship(yardClass, "Dock One").insert().id;
+        const long long yards = insertRow(db(), "Shipyards", {{"RaceID", Variant(raceID)}, {"ShipyardName", Variant("Home Yards")},
+                                                              {"ComplexFleetID", Variant(yardFleet)}, {"FleetID", Variant(fleetID)},
+                                                              {"SystemID", Variant(homeSystemID)}});
+        insertRow(db(), "ShipyardTask", {{"GameID", Variant(gameID)}, {"RaceID", Variant(raceID)}, {"ShipyardID", Variant(yards)},
+                                         {"SystemID", Variant(homeSystemID)}, {"TaskTypeID", Variant(1)}, {"ClassID", Variant(shipClassID)},
+                                         {"FleetID", Variant(fleetID)}, {"UnitName", Variant("Warden Four")},
+                                         {"TaskDescription", Variant("New Construction")}, {"Cost", Variant(100)},
+                                         {"TotalSpaces", Variant(30)}, {"BuildRate", Variant(5)}});
     }
 };
 
@@ -453,7 +518,12 @@ protected:
 // windows' connections in the code) has run one at least once.
 TEST_F(EveryControl, EveryControlStoresThroughACommand) {
     answers.password = "master";
+    answers.typeInRange = true;
     clearActionsWritingOutsideCommands();
+    const auto prepare = [](QWidget* w) {
+        chooseEverything(w);
+        fillEmptyBoxes(w);
+    };
     const auto handlersOf = writingHandlers();
     // Class -> its controls whose use tried a command.
     std::map<std::string, std::set<std::string>> reached;
@@ -501,6 +571,13 @@ TEST_F(EveryControl, EveryControlStoresThroughACommand) {
              closingDialogs([b] { b->setValue(b->value() < b->maximum() ? b->value() + 1 : b->minimum()); });
              return true;
          }},
+        // A text area typed into, as a user writes a log or a note.
+        {"text area", [](QWidget* w, const QString& name) {
+             QPlainTextEdit* t = w->findChild<QPlainTextEdit*>(name);
+             if (!t || !t->isEnabled() || !t->isVisibleTo(w) || t->isReadOnly()) return false;
+             closingDialogs([t] { t->insertPlainText("Noted."); });
+             return true;
+         }},
         // A list or grid: its last row chosen, clicked and double-clicked, as a user picks a row.
         {"list", [](QWidget* w, const QString& name) {
              QAbstractItemView* v = w->findChild<QAbstractItemView*>(name);
@@ -531,6 +608,8 @@ TEST_F(EveryControl, EveryControlStoresThroughACommand) {
             for (auto* o : w->findChildren<QComboBox*>()) add(o);
         if (k == "spin box")
             for (auto* o : w->findChildren<QSpinBox*>()) add(o);
+        if (k == "text area")
+            for (auto* o : w->findChildren<QPlainTextEdit*>()) add(o);
         if (k == "list")
             for (auto* o : w->findChildren<QAbstractItemView*>()) add(o);
         return names;
@@ -543,6 +622,7 @@ TEST_F(EveryControl, EveryControlStoresThroughACommand) {
             TearDown();
             SetUp();
             answers.password = "master";
+            answers.typeInRange = true;
         }
         for (const auto& [kind, use] : uses) {
             std::vector<QString> names;
@@ -550,7 +630,7 @@ TEST_F(EveryControl, EveryControlStoresThroughACommand) {
                 QPointer<QWidget> w = make();
                 if (!w) break;
                 w->show();
-                chooseEverything(w);
+                prepare(w);
                 if (w) names = namesOf(w, kind);
                 if (w)
                     for (const std::string& c : classesOf(w)) opened.insert(c), classesOfWindow[window].insert(c);
@@ -561,7 +641,7 @@ TEST_F(EveryControl, EveryControlStoresThroughACommand) {
                 QPointer<QWidget> w = make();
                 if (!w) break;
                 w->show();
-                chooseEverything(w);
+                prepare(w);
                 const std::vector<std::string> classes = w ? classesOf(w) : std::vector<std::string>{};
                 const auto before = actionsWritingOutsideCommands().size();
                 const long long tried = commandsTried();
@@ -596,90 +676,139 @@ TEST_F(EveryControl, EveryControlStoresThroughACommand) {
     };
     for (const auto& [window, make] : windows) {
         if (unreachedIn(window).empty()) continue;
-        TearDown();
-        SetUp();
-        answers.password = "master";
-        // A button that shows its frame on the first press and acts on the second.
+        // Each control on the campaign as made, so what the controls used before it changed (a
+        // repair, a deletion) is back; a button that shows its frame on the first press acts on
+        // the second.
         for (const QString& name : unreachedIn(window)) {
+            TearDown();
+            SetUp();
+            answers.password = "master";
+            answers.typeInRange = true;
             QPointer<QWidget> w = make();
             if (!w) break;
             w->show();
-            chooseEverything(w);
+            prepare(w);
             const std::vector<std::string> classes = w ? classesOf(w) : std::vector<std::string>{};
-            if (w) uses[0].second(w, name);
             const auto before = actionsWritingOutsideCommands().size();
             const long long tried = commandsTried();
-            if (w) uses[0].second(w, name);
+            bool button = false;
+            for (const auto& [kind, use] : uses)
+                if (w && use(w, name)) {
+                    button = std::string(kind) == "button";
+                    break;
+                }
+            if (button && w && commandsTried() == tried) uses[0].second(w, name);
             if (commandsTried() > tried)
                 for (const std::string& c : classes) reached[c].insert(name.toStdString());
             const auto after = actionsWritingOutsideCommands();
             for (auto i = before; i < after.size(); ++i)
-                ADD_FAILURE() << window << ": " << name.toStdString() << " pressed twice stored rows outside a command in \"" << after[i] << "\"";
+                ADD_FAILURE() << window << ": " << name.toStdString() << " on the campaign as made stored rows outside a command in \"" << after[i] << "\"";
             shut(w);
         }
-        for (const QString& first : buttonsOf[window]) {
-            const std::set<QString> waiting = unreachedIn(window);
-            if (waiting.empty()) break;
-            std::vector<QString> shown;
-            {
-                QPointer<QWidget> w = make();
+        TearDown();
+        SetUp();
+        answers.password = "master";
+        answers.typeInRange = true;
+        // The steps a user takes before such a control: a button pressed, or an entry of a list
+        // box chosen (a page of the window, a view).
+        struct Step {
+            QString name;
+            int entry = -1;  // -1: the button `name`
+        };
+        std::vector<Step> steps;
+        std::map<QString, int> hiddenAtStart;
+        {
+            QPointer<QWidget> w = make();
+            if (!w) continue;
+            w->show();
+            prepare(w);
+            for (const QString& b : buttonsOf[window]) steps.push_back({b});
+            if (w)
+                for (QComboBox* c : w->findChildren<QComboBox*>())
+                    if (!c->objectName().isEmpty() && c->isEnabled() && c->isVisibleTo(w))
+                        for (int i = 0; i < std::min(c->count(), 10); ++i) steps.push_back({c->objectName(), i});
+            for (const QString& c : unreachedIn(window)) hiddenAtStart[c] = w ? hiddenAbove(w, c) : 0;
+            shut(w);
+        }
+        const auto take = [&](QPointer<QWidget>& w, const Step& step) {
+            if (!w) return;
+            if (step.entry < 0) uses[0].second(w, step.name);
+            else if (QComboBox* c = w->findChild<QComboBox*>(step.name); c && c->isEnabled() && step.entry < c->count())
+                closingDialogs([c, i = step.entry] {
+                    c->setCurrentIndex(i);
+                    emit c->activated(i);
+                });
+            if (w) prepare(w);
+        };
+        const auto label = [](const std::vector<Step>& path) {
+            std::string out;
+            for (const Step& st : path) out += " " + st.name.toStdString() + (st.entry < 0 ? "" : "[" + std::to_string(st.entry) + "]");
+            return out;
+        };
+        // Uses `name` after the steps of `path`, on the campaign as made.
+        const auto tryAfter = [&](const std::vector<Step>& path, const QString& name) {
+            TearDown();
+            SetUp();
+            answers.password = "master";
+            answers.typeInRange = true;
+            QPointer<QWidget> w = make();
+            if (!w) return;
+            w->show();
+            prepare(w);
+            for (const Step& st : path) take(w, st);
+            const std::vector<std::string> classes = w ? classesOf(w) : std::vector<std::string>{};
+            const auto before = actionsWritingOutsideCommands().size();
+            const long long tried = commandsTried();
+            for (const auto& [kind, use] : uses)
+                if (w && use(w, name)) break;
+            if (commandsTried() > tried)
+                for (const std::string& c : classes) reached[c].insert(name.toStdString());
+            const auto after = actionsWritingOutsideCommands();
+            for (auto i = before; i < after.size(); ++i)
+                ADD_FAILURE() << window << ": " << name.toStdString() << " after" << label(path) << " stored rows outside a command in \""
+                              << after[i] << "\"";
+            shut(w);
+        };
+        // The controls usable after the steps of `path` (one usable before too: a press may have
+        // set the mode it acts in), and those it brought nearer to showing.
+        const auto probe = [&](const std::vector<Step>& path, std::vector<QString>& usableNow, std::vector<QString>& nearer) {
+            QPointer<QWidget> w = make();
+            if (!w) return;
+            w->show();
+            prepare(w);
+            for (const Step& st : path) take(w, st);
+            for (const QString& c : unreachedIn(window)) {
                 if (!w) break;
-                w->show();
-                chooseEverything(w);
-                std::set<QString> before;
-                for (const QString& c : waiting)
-                    if (w && usable(w, c)) before.insert(c);
-                if (w) uses[0].second(w, first);
-                if (w) chooseEverything(w);
-                for (const QString& c : waiting)
-                    if (w && !before.count(c) && usable(w, c)) shown.push_back(c);
-                shut(w);
+                if (usable(w, c)) usableNow.push_back(c);
+                else if (hiddenAbove(w, c) < hiddenAtStart[c]) nearer.push_back(c);
             }
-            for (const QString& name : shown) {
-                QPointer<QWidget> w = make();
-                if (!w) break;
-                w->show();
-                chooseEverything(w);
-                if (w) uses[0].second(w, first);
-                if (w) chooseEverything(w);
-                const std::vector<std::string> classes = w ? classesOf(w) : std::vector<std::string>{};
-                const auto before = actionsWritingOutsideCommands().size();
-                const long long tried = commandsTried();
-                for (const auto& [kind, use] : uses)
-                    if (w && use(w, name)) break;
-                if (commandsTried() > tried)
-                    for (const std::string& c : classes) reached[c].insert(name.toStdString());
-                const auto after = actionsWritingOutsideCommands();
-                for (auto i = before; i < after.size(); ++i)
-                    ADD_FAILURE() << window << ": " << name.toStdString() << " after " << first.toStdString()
-                                  << " stored rows outside a command in \"" << after[i] << "\"";
-                shut(w);
+            shut(w);
+        };
+        // Two steps are tried from the first few steps that bring a control nearer, which bounds
+        // the walk on a window whose control stays out of reach.
+        std::map<QString, int> twoStepSearches;
+        for (const Step& first : steps) {
+            if (unreachedIn(window).empty()) break;
+            std::vector<QString> usableNow, nearer;
+            probe({first}, usableNow, nearer);
+            for (const QString& name : usableNow)
+                if (unreachedIn(window).count(name)) tryAfter({first}, name);
+            // A control behind two steps (a page, then an option group on it).
+            for (const QString& name : nearer) {
+                if (++twoStepSearches[name] > 3) continue;
+                for (const Step& second : steps) {
+                    if (!unreachedIn(window).count(name)) break;
+                    std::vector<QString> now, closer;
+                    probe({first, second}, now, closer);
+                    if (std::find(now.begin(), now.end(), name) != now.end()) tryAfter({first, second}, name);
+                }
             }
         }
     }
-    // Writing controls the walk does not reach yet on this campaign, with why. One reached since,
-    // or no longer writing, fails too: it comes off the list.
-    const std::map<std::string, std::map<std::string, std::string>> notYetReached = {
-        {"frmBattle", {{"txtCombatLog", "stored as typed; the walk types into no text area"},
-                       {"All1", "acts on the ship chosen for its ammunition, which the walk does not choose"},
-                       {"All2", "acts on the ship chosen for its ammunition, which the walk does not choose"},
-                       {"cbo1SP", "acts on the ship chosen for its ammunition, which the walk does not choose"},
-                       {"cbo2SP", "acts on the ship chosen for its ammunition, which the walk does not choose"}}},
-        {"frmAltMap", {{"FleetTreeView", "not reached on this campaign yet"}, {"chkReverseST", "not reached on this campaign yet"},
-                       {"cmdGiveSI", "not reached on this campaign yet"}, {"cmdRefresh", "not reached on this campaign yet"},
-                       {"cmdRefresh2", "not reached on this campaign yet"}}},
-        {"frmClass", {{"cmdAddSC", "not reached on this campaign yet"}, {"cmdCR", "not reached on this campaign yet"}}},
-        {"frmFleets", {{"cmdCR", "not reached on this campaign yet"}, {"cmdDeleteAll", "not reached on this campaign yet"},
-                       {"cmdDeploy", "not reached on this campaign yet"}, {"cmdLeft", "not reached on this campaign yet"},
-                       {"cmdOOB", "not reached on this campaign yet"}, {"cmdRight", "not reached on this campaign yet"},
-                       {"cmdSelectCmdr", "not reached on this campaign yet"}, {"lstOther", "not reached on this campaign yet"},
-                       {"lstShips", "not reached on this campaign yet"}}},
-        {"frmShip", {{"cmdApplyDamage", "not reached on this campaign yet"}, {"cmdBattle", "not reached on this campaign yet"},
-                     {"lstDamaged", "not reached on this campaign yet"},
-                     {"lstOK", "not reached on this campaign yet"}}},
-        {"frmShipyard", {{"cmdDF", "not reached on this campaign yet"}, {"cmdPrint", "not reached on this campaign yet"},
-                         {"cmdTask", "not reached on this campaign yet"}}},
-    };
+    // Writing controls the walk cannot reach on this campaign (class -> control -> why, such as a
+    // state no test campaign holds). One reached since, or no longer writing, fails too: it comes
+    // off the list. Every one is reached now.
+    const std::map<std::string, std::map<std::string, std::string>> notYetReached = {};
     int handlers = 0, waiting = 0;
     for (const auto& [cls, controls] : handlersOf) {
         std::string missed;

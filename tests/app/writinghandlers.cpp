@@ -54,15 +54,32 @@ std::multimap<std::string, Function> functionsOf(const std::string& code) {
     return out;
 }
 
+// A command runs through the free functions; a member `run` (a report's printing, a month
+// step) is something else.
 bool runsACommand(const std::string& text) {
-    static const std::regex runs(R"re(\b(runShown|mayRun|run)\s*\()re");
+    static const std::regex runs(R"re((?:^|[^.>\w])(runShown|mayRun|run)\s*\()re");
     return std::regex_search(text, runs);
+}
+
+// The text without the lambdas it stores in a field for later (`hooks.popup = [..] {..}`): the
+// function that stores one does not run it.
+std::string withoutStoredLambdas(const std::string& text) {
+    static const std::regex stored(R"re((?:\.|->)\w+\s*=\s*\[)re");
+    std::string out = text;
+    for (std::smatch m; std::regex_search(out, m, stored);) {
+        const std::size_t bracket = static_cast<std::size_t>(m.position(0) + m.length(0) - 1);
+        const std::size_t brace = out.find('{', pastClosing(out, bracket));
+        const std::size_t end = brace == std::string::npos ? out.size() : pastClosing(out, brace);
+        out.erase(static_cast<std::size_t>(m.position(0)), end - static_cast<std::size_t>(m.position(0)));
+    }
+    return out;
 }
 
 // Whether `text` runs a command, itself or through the functions of the class (and of its files)
 // it calls, or a lambda of `scope` it calls by name.
-bool writes(const std::string& text, const std::string& owner, const std::multimap<std::string, Function>& functions,
+bool writes(const std::string& whole, const std::string& owner, const std::multimap<std::string, Function>& functions,
             const std::string& scope, std::set<std::string>& seen, int depth = 0) {
+    const std::string text = withoutStoredLambdas(whole);
     if (runsACommand(text)) return true;
     if (depth > 6) return false;
     static const std::regex call(R"re(\b(\w+)\s*\()re");
@@ -70,8 +87,10 @@ bool writes(const std::string& text, const std::string& owner, const std::multim
         const std::string name = (*m)[1];
         if (!seen.insert(name).second) continue;
         for (auto [it, last] = functions.equal_range(name); it != last; ++it)
+            // A free function calls no member of the window unqualified: from there on only free
+            // functions are followed.
             if ((it->second.owner == owner || it->second.owner.empty()) &&
-                writes(it->second.body, owner, functions, it->second.body, seen, depth + 1))
+                writes(it->second.body, it->second.owner, functions, it->second.body, seen, depth + 1))
                 return true;
         // A lambda held in a local of the function that makes the connection.
         const std::regex local("\\b" + name + R"re(\s*=\s*\[)re");
