@@ -43,7 +43,7 @@ void resetStateForReopen() {
     logon().bSM = false;
     logon().nDefaultRaceID = {};
     logon().bDefaultRaceUnderSM = false;
-    game().nGameID = 0;
+    game().nGameID = GameId();
     endAllAccess();
 }
 

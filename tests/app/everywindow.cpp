@@ -22,7 +22,7 @@ void EveryWindow::SetUp() {
     DbTest::SetUp();
     ctx().dialogs = &answers;
     gameID = build::game(db()).name("Road").turn(1).insert();
-    game().nGameID = gameID;
+    game().nGameID = GameId(gameID);
     raceID = build::race(db(), gameID).title("Terrans").name("Terran").insert();
     homeSystemID = build::system(db(), gameID).number(1).planet("T").surveyedBy(raceID, "Sol").chartedBy(raceID).insert().id;
     db().execute("update Race set SystemID = ? where RaceID = ?", {Variant(homeSystemID), Variant(raceID)});

@@ -107,7 +107,7 @@ protected:
         DbTest::SetUp();
         ctx().dialogs = &decline;
         const long long gameID = build::game(db()).name("Road").turn(1).insert();
-        game().nGameID = gameID;
+        game().nGameID = GameId(gameID);
         const long long race = build::race(db(), gameID).title("Terrans").name("Terran").insert();
         const auto home = build::system(db(), gameID).number(1).surveyedBy(race, "Sol").chartedBy(race).insert();
         db().execute("update Race set SystemID = ? where RaceID = ?", {Variant(home.id), Variant(race)});

@@ -357,7 +357,7 @@ protected:
         DbTest::SetUp();
         resetStateForStartUp();
         g = build::game(db()).name("Rights").turn(3).insert();
-        game().nGameID = g;
+        game().nGameID = GameId(g);
         game().nGameTurn = 3;
         insert("GovType", {{"GovTypeID", kGov}, {"GovName", "Guild"}, {"ResearchCost", 1.0}, {"ResearchRate", 1.0}});
         a = build::race(db(), g).title("Alpha").govType(kGov).techLevel(2).hashedPassword("pa").insert();
@@ -379,6 +379,7 @@ protected:
 
 public:
     int32_t A() const { return static_cast<int32_t>(a); }
+    GameId gameId() const { return GameId(static_cast<int32_t>(g)); }
     int32_t planet() const { return static_cast<int32_t>(sys.planets[0]); }
     int32_t command(bool sector = true) {
         return static_cast<int32_t>(insert("AdminCommand", {{"RaceID", a}, {"ACDescription", "HQ " + std::to_string(++made)},
@@ -564,7 +565,7 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
          }}},
         // Turn results: every race's private results, the referee's alone.
         {"results::resultsHtml", {true, [](Rights& t) -> Act {
-             return [&t](const RaceAccess& x) { results::resultsHtml(x, t.g, RaceId(t.A()), 3); };
+             return [&t](const RaceAccess& x) { results::resultsHtml(x, t.gameId(), RaceId(t.A()), 3); };
          }}},
         {"results::openGameTurns", {false, [](Rights&) -> Act { return [](const RaceAccess& x) { results::openGameTurns(x); }; }}},
         {"results::readOpenGameSheets", {false, [](Rights& t) -> Act {
@@ -727,7 +728,7 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         {"maps::raceFleetsIn", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { raceFleetsIn(x, RaceId(t.A()), SystemId(t.S())); }; }}},
         // The fleet window's lists of the race and the view and filter it keeps: the race's own.
         {"fleets::fleetEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleets::fleetEntries(x, RaceId(t.A())); }; }}},
-        {"fleets::systemEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleets::systemEntries(x, t.g, RaceId(t.A())); }; }}},
+        {"fleets::systemEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleets::systemEntries(x, t.gameId(), RaceId(t.A())); }; }}},
         {"fleets::adminCommandEntries", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleets::adminCommandEntries(x, RaceId(t.A())); }; }}},
         {"fleets::readImportanceFilter", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleets::readImportanceFilter(x, RaceId(t.A())); }; }}},
         {"fleets::listShips", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { fleets::listShips(x, RaceId(t.A()), FleetId(t.F()), 0, {}); }; }}},
@@ -826,15 +827,15 @@ TEST_F(Rights, EveryActionTakingAnAccessRefusesOthersAndLetsThoseItShould) {
         // The kept months of the game: listed, checked and restored by the referee alone. The copy
         // is of the game as it stands, so the restore changes no row the rows after this one need.
         {"games::keptMonthsOfOpenGame", {false, [](Rights& t) -> Act {
-             months::keep(t.data(), months::gameOf(t.data(), t.g, ctx().settings.databasePassword), 3, false);
-             return [&t](const RaceAccess& x) { keptMonthsOfOpenGame(x, t.g); };
+             months::keep(t.data(), months::gameOf(t.data(), t.gameId(), ctx().settings.databasePassword), 3, false);
+             return [&t](const RaceAccess& x) { keptMonthsOfOpenGame(x, t.gameId()); };
          }}},
         {"games::checkKeptMonth", {false, [](Rights& t) -> Act {
-             const auto copy = months::keep(t.data(), months::gameOf(t.data(), t.g, ctx().settings.databasePassword), 3, false);
+             const auto copy = months::keep(t.data(), months::gameOf(t.data(), t.gameId(), ctx().settings.databasePassword), 3, false);
              return [copy](const RaceAccess& x) { checkKeptMonth(x, copy); };
          }}},
         {"games::restoreKeptMonth", {false, [](Rights& t) -> Act {
-             const auto copy = months::keep(t.data(), months::gameOf(t.data(), t.g, ctx().settings.databasePassword), 3, false);
+             const auto copy = months::keep(t.data(), months::gameOf(t.data(), t.gameId(), ctx().settings.databasePassword), 3, false);
              return [copy](const RaceAccess& x) { outsideAction([&] { restoreKeptMonth(x, copy); }); };
          }}},
     };
