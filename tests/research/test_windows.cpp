@@ -168,6 +168,29 @@ TEST_F(ResearchWindowTest, TheMenuReachesEveryWindowAndTheOtherWindowsOpen) {
     EXPECT_EQ(cell(rows, 1, 0), "Alpha Array");
 }
 
+// Both giving windows give a tech level from their box the same way: a box that holds no level is
+// refused with nothing written, a level is given after the question and said at the foot.
+TEST_F(ResearchWindowTest, BothGivingWindowsGiveTheLevelTypedInTheBox) {
+    logon().bSM = true;
+    ui::frmAvailRes give;
+    ui::frmResearch older;
+    for (QWidget* w : {static_cast<QWidget*>(&give), static_cast<QWidget*>(&older)}) {
+        db().execute("DELETE FROM RaceTech WHERE RaceID = ? AND TechID = 9002", {Variant(race)});
+        auto* box = child<QLineEdit>(*w, "txtATL");
+        const long long before = changes();
+        box->setText("two");
+        dlg.clear();
+        click(*w, "cmdTL");
+        EXPECT_FALSE(dlg.lastMessage().empty()) << w->objectName().toStdString();
+        EXPECT_EQ(changes(), before) << w->objectName().toStdString();
+        box->setText("2");
+        dlg.answers = {Answer::Yes};
+        click(*w, "cmdTL");
+        EXPECT_EQ(count("select count(*) from RaceTech where RaceID = ? and TechID = 9002", {Variant(race)}), 1) << w->objectName().toStdString();
+        EXPECT_EQ(ui::storedConfirmation(w), "Gave " + child<QComboBox>(*w, "cboRace")->currentText() + " every tech system of TL 2 or lower");
+    }
+}
+
 // A system the month's end completes (or a window gives) joins the open list of the race's systems.
 TEST_F(ResearchWindowTest, TheKnownSystemsListFollowsTheMonthsEnd) {
     ui::frmTechSystems list;
