@@ -14,6 +14,7 @@
 #include "core/ui/mainmenu.h"
 #include "research/cost.h"
 #include "research/ui/frmAvailRes.h"
+#include "research/ui/frmEditTech.h"
 #include "research/ui/frmNewEditTech.h"
 #include "research/ui/frmNewResearch.h"
 #include "research/ui/frmTechModify.h"
@@ -203,6 +204,33 @@ TEST_F(ResearchWindowTest, TheKnownSystemsListFollowsTheMonthsEnd) {
     ASSERT_EQ(child<QTableView>(fresh, "grdTechSystem")->model()->rowCount(), 1);
     ASSERT_EQ(grid->model()->rowCount(), 1);
     EXPECT_EQ(cell(grid, 0, 0), "Alpha Array");
+}
+
+// Both tech system editors show the figures and kinds they share from the row and store them back:
+// a kind ticked and a cost typed are stored, the others stay as shown.
+TEST_F(ResearchWindowTest, BothTechEditorsShowAndStoreTheFiguresAndKindsTheyShare) {
+    logon().bSM = true;
+    tech(9003, "Gamma Array", 2, 10, {{"Code", "Ga"}, {"Cost", 5}, {"Spaces", 2}, {"Military", 1}, {"AllowedOnShip", 1}, {"AllowedOnAF", 1}});
+    const std::string stored = "select Code || '/' || CAST(Cost AS INTEGER) || '/' || CAST(Spaces AS INTEGER) || '/' || Military || OffensiveMilitary || AllowedOnShip || "
+                               "AllowedOnBase || AllowedOnPDC || AllowedOnAF || ExpendableOrdnance from TechSystem where TechSystemID = 9003";
+    ui::frmEditTech old;
+    ui::frmNewEditTech catalogue;
+    for (QWidget* w : {static_cast<QWidget*>(&old), static_cast<QWidget*>(&catalogue)}) {
+        const std::string name = w->objectName().toStdString();
+        db().execute("update TechSystem set Cost = 5, AllowedOnBase = 0 where TechSystemID = 9003");
+        reloadRules();
+        auto* techs = child<QComboBox>(*w, "cboTech");
+        techs->setCurrentIndex(techs->findData(9003));
+        emit techs->activated(techs->currentIndex());
+        EXPECT_EQ(child<QLineEdit>(*w, "txtCode")->text(), "Ga") << name;
+        EXPECT_EQ(child<QLineEdit>(*w, "txtCost")->text(), "5") << name;
+        EXPECT_TRUE(child<QCheckBox>(*w, "chkShips")->isChecked()) << name;
+        EXPECT_FALSE(child<QCheckBox>(*w, "chkBases")->isChecked()) << name;
+        child<QCheckBox>(*w, "chkBases")->click();
+        child<QLineEdit>(*w, "txtCost")->setText("7");
+        click(*w, "cmdUpdate");
+        EXPECT_EQ(db().scalar(stored).toText(), "Ga/7/2/1011010") << name;
+    }
 }
 
 TEST_F(ResearchWindowTest, TheCatalogueEditorAddsSavesAndDeletes) {

@@ -1,5 +1,6 @@
 #pragma once
 // What the research windows share.
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <string>
@@ -187,6 +188,39 @@ inline bool giveHeadStart(const RaceAccess& access, RaceId race, QWidget* window
         return false;
     confirmStored(window, QStringLiteral("Gave the economic level research a head start"));
     return true;
+}
+
+// The figures and kinds both tech system editors show, between their boxes (named alike in both
+// windows) and their forms (the old editor's and the catalogue's, each with more of its own).
+template <class Ui, class Form>
+void showTechBoxes(Ui& ui, const Form& f) {
+    ui.txtCode->setText(QString::fromStdString(f.code));
+    ui.txtTL->setText(QString::fromStdString(f.level));
+    ui.txtCost->setText(QString::fromStdString(f.cost));
+    ui.txtSpaces->setText(QString::fromStdString(f.spaces));
+    ui.txtDev->setText(QString::fromStdString(f.developCost));
+    ui.chkMil->setChecked(f.military);
+    ui.chkOffMil->setChecked(f.offensive);
+    ui.chkShips->setChecked(f.ships);
+    ui.chkBases->setChecked(f.bases);
+    ui.chkPDC->setChecked(f.pdcs);
+    ui.chkAF->setChecked(f.afs);
+    ui.chkStand->setChecked(f.standAlone);
+}
+template <class Ui, class Form>
+void readTechBoxes(const Ui& ui, Form& f) {
+    f.code = ui.txtCode->text().toStdString();
+    f.level = ui.txtTL->text().toStdString();
+    f.cost = ui.txtCost->text().toStdString();
+    f.spaces = ui.txtSpaces->text().toStdString();
+    f.developCost = ui.txtDev->text().toStdString();
+    f.military = ui.chkMil->isChecked();
+    f.offensive = ui.chkOffMil->isChecked();
+    f.ships = ui.chkShips->isChecked();
+    f.bases = ui.chkBases->isChecked();
+    f.pdcs = ui.chkPDC->isChecked();
+    f.afs = ui.chkAF->isChecked();
+    f.standAlone = ui.chkStand->isChecked();
 }
 
 }  // namespace vt::ui::researchui
