@@ -16,6 +16,7 @@
 #include "core/lookups.h"
 #include "core/numberbox.h"
 #include "core/numbers.h"
+#include "core/owners.h"
 #include "core/rules/catalogue.h"
 #include "core/shorthand.h"
 #include "core/session.h"
@@ -132,8 +133,12 @@ void requireShips(const RaceAccess& access, const ShipIds& shipIDs) {
 }
 
 CommandRefusal shipsRefusal(const RaceAccess& access, const ShipIds& shipIDs) {
-    for (ShipId id : shipIDs)
-        if (const RaceId race = GetRaceIDFromShipID(id); race && !access.covers(race)) return std::string(kNotYourShips);
+    for (ShipId id : shipIDs) {
+        if (!id) continue;
+        const RaceId race = GetRaceIDFromShipID(id);
+        if (!race) return std::string(kBattleShipGone);
+        if (!access.covers(race)) return std::string(kNotYourShips);
+    }
     return std::nullopt;
 }
 
@@ -366,9 +371,17 @@ void SetFiredWithAmmo::apply() {
 }
 
 RaceId SetFleetFired::race() const { return raceOfFleet(fleetID); }
+CommandRefusal SetFleetFired::check() const {
+    if (!race()) return std::string(kBattleFleetGone);
+    return std::nullopt;
+}
 void SetFleetFired::apply() { ordnance::SetFleetFiredStatus(fleetID, turn); }
 
 RaceId SetFleetActive::race() const { return raceOfFleet(fleetID); }
+CommandRefusal SetFleetActive::check() const {
+    if (!race()) return std::string(kBattleFleetGone);
+    return std::nullopt;
+}
 void SetFleetActive::apply() { ordnance::SetFleetActivationStatus(fleetID, active); }
 
 bool CheckForDatalink(const ShipIds& shipIDs) {
@@ -483,7 +496,10 @@ ShipIds ammoShips(ShipId shipID, bool wholeClass) {
 }
 }  // namespace
 
-CommandRefusal ChooseAmmo::check() const { return shipsRefusal(access, ammoShips(shipID, wholeClass)); }
+CommandRefusal ChooseAmmo::check() const {
+    if (CommandRefusal r = shipsRefusal(access, {shipID})) return r;
+    return shipsRefusal(access, ammoShips(shipID, wholeClass));
+}
 
 void ChooseAmmo::apply() {
     bool sprint = false;
@@ -742,6 +758,13 @@ void NextTurn::apply() {
 }
 
 std::string combatLog() { return ordnance::SaveCombatLog({}, true); }
+// Before a side is chosen the log is the Space Master's; a side's race must still be in the game.
+RaceId WriteCombatLog::race() const { return raceID ? raceIfThere(raceID) : RaceId(); }
+CommandRefusal WriteCombatLog::check() const {
+    if (raceID && !race()) return std::string(kBattleRaceGone);
+    return std::nullopt;
+}
+
 void WriteCombatLog::apply() {
     if (append) ordnance::AddToCombatLog(text);
     else ordnance::SaveCombatLog(text, false);

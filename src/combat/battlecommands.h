@@ -54,7 +54,11 @@ using ShipIds = std::vector<ShipId>;
 // Raises the refusal kNotYourShips unless the access covers the race of every listed ship
 // (missing ones aside).
 void requireShips(const RaceAccess& access, const ShipIds& shipIDs);
-// The same as a refusal: kNotYourShips, or none.
+// A command's refusal of its ships: kBattleShipGone for a ship no longer there (a window's list may be
+// older than the battle), kNotYourShips for one the access does not cover, or none.
+inline constexpr const char* kBattleShipGone = "A ship chosen is no longer there: show the battle again and choose once more";
+inline constexpr const char* kBattleFleetGone = "This fleet is no longer in the game: show the battle again";
+inline constexpr const char* kBattleRaceGone = "This race is no longer in the game";
 CommandRefusal shipsRefusal(const RaceAccess& access, const ShipIds& shipIDs);
 // The race of the first listed ship that is there (none without one): the race a command on the
 // ships acts for.
@@ -192,7 +196,7 @@ struct SetFleetFired {
     FleetId fleetID;
     int32_t turn = 0;
     RaceId race() const;
-    CommandRefusal check() const { return std::nullopt; }
+    CommandRefusal check() const;
     void apply();
 };
 struct SetFleetActive {
@@ -202,7 +206,7 @@ struct SetFleetActive {
     FleetId fleetID;
     bool active = true;
     RaceId race() const;
-    CommandRefusal check() const { return std::nullopt; }
+    CommandRefusal check() const;
     void apply();
 };
 // The firers of a volley, marked after the resolver has fired (missing ships passed over).
@@ -372,8 +376,8 @@ struct WriteCombatLog {
     RaceId raceID;  // the side writing; none before a side is chosen
     std::string text;
     bool append = true;  // else the log becomes `text`
-    RaceId race() const { return raceID; }
-    CommandRefusal check() const { return std::nullopt; }
+    RaceId race() const;
+    CommandRefusal check() const;
     void apply();
 };
 // "Turn 3" and two line breaks.

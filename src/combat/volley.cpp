@@ -176,6 +176,8 @@ RaceId ApplyVolley::race() const {
 
 CommandRefusal ApplyVolley::check() const {
     if (!target.targetShipID || !rows::find<row::Ship>(db(), target.targetShipID)) return std::string(kVolleyNeedsTarget);
+    for (ShipId id : target.firingShipID)
+        if (id.real() && !rows::find<row::Ship>(db(), id)) return std::string(kFirerGone);
     if (!access.spaceMaster() && !firersCovered(target, access)) return std::string(kFireNeedsRights);
     return std::nullopt;
 }

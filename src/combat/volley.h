@@ -43,6 +43,7 @@ struct VolleyApplied {
 inline const char* kUnitDestroyedTitle = "Unit Destroyed";
 inline constexpr const char* kFireNeedsRights = "Only the Space Master or the owner of the firing ships may fire them";
 inline constexpr const char* kVolleyNeedsTarget = "Please select a target ship";
+inline constexpr const char* kFirerGone = "A firing ship is no longer there: show the battle again";
 
 // Whether each firer of the handed-over volley holds the rounds its groups would fire: nullopt
 // when they all do, else why the salvo cannot fire (checked before the volley is rolled, so no

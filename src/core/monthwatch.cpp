@@ -1,7 +1,11 @@
 #include "core/monthwatch.h"
 
 #include "core/access.h"
+#include "core/action.h"
+#include "core/changes.h"
 #include "core/context.h"
+#include "core/errors.h"
+#include "core/windows.h"
 #include "core/db/database.h"
 #include "core/db/variant.h"
 #include "core/session.h"
@@ -75,6 +79,24 @@ FileChange lookAtFile(Database& db) {
     if (version == w.dataVersion) return {};
     w.dataVersion = version;
     return followFile(db);
+}
+
+bool followOtherCopies() {
+    if (!ctx().game) return false;
+    // A plain read, no transaction: it never waits for the write lock of another copy's month.
+    FileChange c;
+    try {
+        c = lookAtFile(*ctx().game);
+    } catch (const VtError&) {
+        return false;
+    }
+    if (!c.any()) return false;
+    SetMDICaption();
+    Changes moved;
+    moved.addWhole("Game");
+    noteCommitted(moved);
+    announceChanges([](const VtError& e) { showErrorBox(e); });
+    return true;
 }
 
 std::string endedUnderWindow(int shownTurn, int storedTurn) {

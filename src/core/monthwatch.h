@@ -40,6 +40,11 @@ FileChange followFile(Database& db);
 // The same, only when another connection has committed since the last look (cheap to ask often).
 FileChange lookAtFile(Database& db);
 
+// The main window's look: when another copy has moved the file on (a month ended, a restore), the
+// caption is put again and a `Game` change announced, so what shows the turn reads it again.
+// An error of the look itself is passed over (the next look tries again). True when it had moved.
+bool followOtherCopies();
+
 // The refusal of a command whose access was made before another copy ended the month.
 std::string endedUnderWindow(int shownTurn, int storedTurn);
 // That refusal for `access`, after following the file; none when the access is of this month.

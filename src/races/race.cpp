@@ -89,9 +89,8 @@ NumberField maxSystemField(long numberOfSystems) { return {"Maximum", 0, static_
 const std::vector<RefereeRaceField>& refereeRaceFields() {
     using R = RaceRecord;
     static const std::vector<RefereeRaceField> fields{
-        {"TechLevel", &R::TechLevel, "txtLvl"},        {"Militancy", &R::Militancy, "txtMil"},
-        {"Determination", &R::Determination, "txtDet"}, {"Chauvanism", &R::Chauvanism, "txtCha"},
-        {"Outlook", &R::Outlook, "txtOut"},            {"AtWar", &R::AtWar, "chkWar"},
+        {"TechLevel", &R::TechLevel},   {"Militancy", &R::Militancy}, {"Determination", &R::Determination},
+        {"Chauvanism", &R::Chauvanism}, {"Outlook", &R::Outlook},     {"AtWar", &R::AtWar},
     };
     return fields;
 }

@@ -275,7 +275,6 @@ struct SaveResult {
 struct RefereeRaceField {
     const char* column;
     int32_t RaceRecord::*member;
-    const char* control;  // the race window's box or tick
 };
 const std::vector<RefereeRaceField>& refereeRaceFields();
 

@@ -168,7 +168,7 @@ struct NewComplex {
 // Save of the complex: a name unique among the race's complexes, its modules as the panel counts
 // them, the planetary tick and the fleet holding the modules. The module counts are the
 // referee's: a player's Save that changes them is refused (kRefereeOnly); his window passes the
-// stored ones and shows the counts' boxes (kRefereeComplexBoxes) greyed.
+// stored ones and shows the counts' boxes greyed.
 struct SaveComplex {
     static constexpr const char* command = "shipyards.saveComplex";
     static constexpr const char* notCovered = kRefusedRace;
@@ -182,8 +182,6 @@ struct SaveComplex {
     CommandRefusal check() const;
     void apply();
 };
-
-inline constexpr const char* kRefereeComplexBoxes[] = {"txtSY", "txtSYM", "txtMS"};
 
 // Deletes the complex with its tasks (asked first: deleteComplexQuestions).
 struct DeleteComplex {

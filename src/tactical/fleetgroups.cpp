@@ -57,6 +57,18 @@ std::vector<ShipLine> fgShipLines(const std::string& where, const Params& params
 }
 
 // The refusal of a name typed for a group of the fleet: empty, or one another group of the fleet has.
+// The fleet, the group (none: not named) and the ships a command names: there and the fleet's.
+CommandRefusal rowsRefusal(FleetId fleetID, MapGroupId groupID = MapGroupId(), const std::vector<ShipId>& ships = {}) {
+    const auto fleet = rows::find<row::Fleet>(db(), fleetID);
+    if (!fleet) return std::string(kGroupsFleetGone);
+    if (groupID && !fleetGroup(fleetID, groupID)) return std::string(kNotTheFleetsGroup);
+    for (ShipId id : ships) {
+        const auto ship = rows::find<row::Ship>(db(), id);
+        if (!ship || ship->FleetID != fleetID || ship->RaceID != fleet->RaceID) return std::string(kNotTheFleetsShip);
+    }
+    return std::nullopt;
+}
+
 CommandRefusal nameRefusal(FleetId fleetID, MapGroupId exceptGroup, const std::optional<std::string>& name) {
     if (!name) return std::nullopt;
     if (name->empty()) return std::string(kEmptyMapGroupName);
@@ -120,7 +132,10 @@ RaceId raceOfFleet(FleetId fleetID) {
     return f ? f->RaceID : RaceId();
 }
 
-CommandRefusal NewMapGroup::check() const { return nameRefusal(fleetID, MapGroupId(), name); }
+CommandRefusal NewMapGroup::check() const {
+    if (CommandRefusal r = rowsRefusal(fleetID)) return r;
+    return nameRefusal(fleetID, MapGroupId(), name);
+}
 
 void NewMapGroup::apply() {
     if (!name || fleetID.value() <= 0 || !rows::find<row::Fleet>(db(), fleetID)) return;
@@ -132,7 +147,10 @@ void NewMapGroup::apply() {
     made = g.MapGroupID;
 }
 
-CommandRefusal RenameMapGroup::check() const { return nameRefusal(fleetID, groupID, name); }
+CommandRefusal RenameMapGroup::check() const {
+    if (CommandRefusal r = rowsRefusal(fleetID, groupID)) return r;
+    return nameRefusal(fleetID, groupID, name);
+}
 
 void RenameMapGroup::apply() {
     auto g = fleetGroup(fleetID, groupID);
@@ -141,6 +159,8 @@ void RenameMapGroup::apply() {
     rows::update(db(), *g, &row::MapGroup::MapGroupName);
     renamed = true;
 }
+
+CommandRefusal NameMainGroup::check() const { return rowsRefusal(fleetID); }
 
 void NameMainGroup::apply() {
     auto g = rows::first<row::MapGroup>(db(), "WHERE FleetID = ? AND MainGroup <> 0 ORDER BY MapGroupID", {fleetID});
@@ -152,6 +172,7 @@ void NameMainGroup::apply() {
 std::string deleteMapGroupQuestion(const std::string& name) { return "Are you sure you want to delete " + name; }
 
 CommandRefusal DeleteMapGroup::check() const {
+    if (CommandRefusal r = rowsRefusal(fleetID, groupID)) return r;
     const auto g = fleetGroup(fleetID, groupID);
     if (!g || g->MainGroup) return std::nullopt;
     if (!fleetMapGroups(access, fleetID).mainGroupID.real()) return std::string(kNoPrimaryGroup);
@@ -186,6 +207,8 @@ std::optional<std::string> lowerSpeedQuestion(const MoveCandidate& c, int32_t sp
            std::to_string(speedSoFar) + ". \r\n\r\n" + "Do you wish to reduce group speed to accomodate " + c.name + "?" +
            " A No answer will abort the transfer of this ship but others may be transferred if their speed is sufficient";
 }
+
+CommandRefusal MoveShipsToGroup::check() const { return rowsRefusal(fleetID, receiving, ships); }
 
 void MoveShipsToGroup::apply() {
     moved = 0;
@@ -244,6 +267,7 @@ std::string clampSetSpeedText(const std::string& text, int32_t maxSpeed) {
 }
 
 CommandRefusal SaveMapGroupPlace::check() const {
+    if (CommandRefusal r = rowsRefusal(fleetID, groupID)) return r;
     if (!position && (!speed || *speed <= 0)) return std::string(kSpeedForDestination);
     return std::nullopt;
 }
@@ -269,6 +293,8 @@ void SaveMapGroupPlace::apply() {
     }
     saved = true;
 }
+
+CommandRefusal DeleteMapGroupPlot::check() const { return rowsRefusal(fleetID, groupID); }
 
 void DeleteMapGroupPlot::apply() {
     auto g = fleetGroup(fleetID, groupID);

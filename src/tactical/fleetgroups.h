@@ -58,6 +58,11 @@ int32_t GetBestGroupSpeed(MapGroupId groupID);
 
 // The race that owns the fleet (none without the row): the race the commands below act for.
 RaceId raceOfFleet(FleetId fleetID);
+// A command on a fleet's groups names the fleet, maybe one of its groups and some of its ships;
+// each must be there and the fleet's, or the command is refused with one of these.
+inline constexpr const char* kGroupsFleetGone = "This fleet is no longer in the game: refresh the map";
+inline constexpr const char* kNotTheFleetsGroup = "This group is not one of the fleet's: refresh the map";
+inline constexpr const char* kNotTheFleetsShip = "A ship chosen is not in this fleet: refresh the map";
 
 // Adds an additional group of the fleet at its location under the name the window asked
 // (kNewMapGroupPrompt; Cancel adds nothing). Refuses an empty name or one the fleet's groups
@@ -92,7 +97,7 @@ struct NameMainGroup {
     FleetId fleetID;
     std::string name;
     RaceId race() const { return raceOfFleet(fleetID); }
-    CommandRefusal check() const { return std::nullopt; }
+    CommandRefusal check() const;
     void apply();
 };
 // Moves the group's ships to the fleet's primary group and deletes the group, asked first
@@ -135,7 +140,7 @@ struct MoveShipsToGroup {
     int32_t speed = 0;
     int32_t moved = 0;  // out
     RaceId race() const { return raceOfFleet(fleetID); }
-    CommandRefusal check() const { return std::nullopt; }
+    CommandRefusal check() const;
     void apply();
 };
 
@@ -183,7 +188,7 @@ struct DeleteMapGroupPlot {
     FleetId fleetID;
     MapGroupId groupID;
     RaceId race() const { return raceOfFleet(fleetID); }
-    CommandRefusal check() const { return std::nullopt; }
+    CommandRefusal check() const;
     void apply();
 };
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/action.h"
+#include "core/command.h"
 #include "core/context.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
@@ -269,13 +270,15 @@ bool homeSystemSuitsRace(SystemId systemID, RaceId raceID) {
     return false;
 }
 
-int32_t generateSuitableHomeSystem(RaceId raceID, const std::function<int32_t()>& generateOnce,
+int32_t generateSuitableHomeSystem(const RaceAccess& referee, RaceId raceID, const std::function<int32_t()>& generateOnce,
                                    const std::function<bool(const std::string&)>& anotherAsked) {
     for (;;) {
         const int32_t made = generateOnce();
         if (made <= 0 || homeSystemSuitsRace(SystemId(made), raceID)) return made;
         if (!anotherAsked(kNoHomeWorldQuestion)) return made;
-        if (!runAction("cmdNew", [&] { RemoveSystemRows(SystemId(made)); })) return 0;
+        // The referee's own Delete System takes the unsuitable one away.
+        DeleteSystem discard{referee, SystemId(made)};
+        if (!run(discard).done) return 0;
     }
 }
 

@@ -50,7 +50,7 @@ bool homeSystemSuitsRace(SystemId systemID, RaceId raceID);
 // kept). A system without a world for the race is kept only when `anotherAsked` (the window's
 // yes/no on kNoHomeWorldQuestion) says no; otherwise it is removed and `generateOnce` runs again.
 // Returns the system kept, 0 for none.
-int32_t generateSuitableHomeSystem(RaceId raceID, const std::function<int32_t()>& generateOnce,
+int32_t generateSuitableHomeSystem(const RaceAccess& referee, RaceId raceID, const std::function<int32_t()>& generateOnce,
                                    const std::function<bool(const std::string&)>& anotherAsked);
 
 }  // namespace vt

@@ -3,6 +3,7 @@
 // refused with the message naming the box's range, with nothing written, or stored as typed. The
 // same for every prompt a window's button asks, found by pressing each button once.
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
@@ -57,16 +58,17 @@ protected:
         answers.yes = true;
         designID = build::design(db(), raceID).name("Escort").insert();
         classID = build::shipClass(db(), designID).name("Kestrel").insert();
-        // The fleet at home with a ship, so the movement and unit windows have one to act on.
-        db().execute("update Fleet set SystemID = ? where FleetID = ?", {Variant(homeSystemID), Variant(fleetID)});
-        insertRow(db(), "Ship", {{"RaceID", Variant(raceID)}, {"FleetID", Variant(fleetID)}, {"ShipClassID", Variant(classID)},
-                                 {"ShipName", Variant("Kestrel One")}});
         insertRow(db(), "EconomicTurns", {{"RaceID", Variant(raceID)}});
         // The game's other boxes hold what its window saves, so each box is the one refused.
         db().execute("update Game set GrowthFreq = 1 where GameID = ?", {Variant(gameID)});
         insertRow(db(), "AdminCommand", {{"RaceID", Variant(raceID)}, {"ACDescription", Variant("Core")}, {"Sector", Variant(1)}});
         db().execute("update Planet set RaceID = ?, Population = 100, IU = 20 where PlanetID = ?",
                      {Variant(raceID), Variant(homePlanet())});
+        // A world no race peoples, for a new race's home.
+        build::system(db(), gameID).planet("T").insert();
+        // The race knows the techs of the ordnance, so a loadout has missiles to list.
+        db().execute("insert into RaceTech (RaceID, TechID, Researching) select distinct ?, TechID1, 0 from Ordnance where TechID1 > 0",
+                     {Variant(raceID)});
         for (Recordset t = db().openRecordset("select name from sqlite_master where type = 'table'", {}, RecordsetType::Snapshot);
              !t.eof(); t.moveNext())
             tables.push_back(t.field(0).toText());
@@ -138,15 +140,28 @@ protected:
                     QAbstractButton* c = box ? ui::commitOf(box) : nullptr;
                     return w && box && box->isVisibleTo(w) && box->isEnabled() && c && c->isEnabled() && !box->isReadOnly();
                 };
-                // A box behind a choice (a row, a list entry) opens once the window's lists are chosen.
+                // A box behind a choice (a row, a list entry) opens once the window's lists are chosen,
+                // or once an entry of a list is taken (a double click adds it: a loadout's row).
                 if (!usable()) chooseEverything(w);
+                if (!usable() && w)
+                    for (QPointer<QAbstractItemView> v : w->findChildren<QAbstractItemView*>()) {
+                        if (!v || !v->isVisibleTo(w) || !v->model() || v->model()->rowCount() == 0) continue;
+                        // As a double click does: the row is made current first.
+                        v->setCurrentIndex(v->model()->index(0, 0));
+                        closingDialogs([&] { emit v->doubleClicked(v->model()->index(0, 0)); });
+                        if (!w || usable()) break;
+                    }
                 if (!w || !box) break;
                 fillEmptyNumbers(w, box);
                 QAbstractButton* commit = ui::commitOf(box);
                 if (!usable()) {
                     // A box no button stores is read as it changes or is left (its own tests); one
                     // that a button stores is typed into, or the campaign lacks what it needs.
-                    if (!counted && commit)
+                    // Of a row of like boxes (txtMslType_0, _1 ...) one typed into stands for all.
+                    const QString stem = name.section('_', 0, -2);
+                    const bool likeTyped = !stem.isEmpty() && name.section('_', -1).toInt() > 0 &&
+                                           reachedBoxes.find(label + ":" + stem.toStdString() + "_0 ") != std::string::npos;
+                    if (!counted && commit && !likeTyped)
                         ADD_FAILURE() << label << ": " << name.toStdString() << " was never typed into ("
                                       << (!box->isVisibleTo(w) ? "hidden" : !box->isEnabled() ? "greyed" : box->isReadOnly() ? "read-only" : "its button greyed")
                                       << ")";
@@ -335,7 +350,8 @@ protected:
     static void fillEmptyNumbers(QWidget* scope, const QLineEdit* except) {
         for (QLineEdit* b : scope->findChildren<QLineEdit*>())
             if (b != except && b->text().isEmpty())
-                if (const auto f = ui::numberFieldOf(b)) b->setText(QString::fromStdString(NumberText(f->low)));
+                // The lowest value that is some (a population of none is no home).
+                if (const auto f = ui::numberFieldOf(b)) b->setText(QString::fromStdString(NumberText(std::min(std::max(f->low, 1.0), f->high))));
     }
     // A wizard's box is on one of its pages: go on until that page shows, naming what a page asks
     // to be named on the way.
@@ -367,6 +383,10 @@ protected:
 };
 
 TEST_F(NumberBoxes, EveryBoxRefusesWithItsRangeOrStoresExactly) {
+    // The fleet at home with a ship, so the movement and unit windows have one to act on.
+    db().execute("update Fleet set SystemID = ? where FleetID = ?", {Variant(homeSystemID), Variant(fleetID)});
+    insertRow(db(), "Ship", {{"RaceID", Variant(raceID)}, {"FleetID", Variant(fleetID)}, {"ShipClassID", Variant(classID)},
+                             {"ShipName", Variant("Kestrel One")}});
     int reached = 0;
     for (const QString& name : installedWindows())
         reached += typeIntoEveryBox(name.toStdString(), [&] { return ui::openWindow(name, campaignArgs()); });

@@ -93,10 +93,10 @@ void addCombatSamples(std::map<std::string, Sample>& m) {
                  return runAs(c, x);
              };
          }},
-        // A volley from the race's ship: its owner or the Space Master fires it (logged, and the
-        // firer marked for the battle turn).
+        // A volley from the race's ship at the other race's: its owner or the Space Master fires it
+        // (logged, and the firer marked for the battle turn).
         {"combat.applyVolley", [](Rights& t) -> Try {
-             const ShipId firer(t.ship()), target(t.ship());
+             const ShipId firer(t.ship()), target(t.enemyShip());
              return [&t, firer, target](const RaceAccess& x) {
                  combat::VolleyTarget v;
                  v.targetShipID = target;

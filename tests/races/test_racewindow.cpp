@@ -337,9 +337,10 @@ TEST_F(RaceWindowTest, TheRefereesFieldsAreGreyedForThePlayer) {
     open();
     ASSERT_EQ(cbo("cboRace")->currentText(), "Valdari");
     for (const RefereeRaceField& f : refereeRaceFields()) {
-        QWidget* control = get<QWidget>(f.control);
-        EXPECT_FALSE(control->isEnabled()) << f.control;
-        EXPECT_FALSE(control->toolTip().isEmpty()) << f.control;
+        QWidget* control = w->refereeControl(f.member);
+        ASSERT_TRUE(control) << f.column << " has no control in the race window";
+        EXPECT_FALSE(control->isEnabled()) << f.column;
+        EXPECT_FALSE(control->toolTip().isEmpty()) << f.column;
     }
     box("txtName")->setText("Concord");
     btn("cmdUpdate")->click();
@@ -348,7 +349,7 @@ TEST_F(RaceWindowTest, TheRefereesFieldsAreGreyedForThePlayer) {
 
     logon().bSM = true;
     open();
-    for (const RefereeRaceField& f : refereeRaceFields()) EXPECT_TRUE(get<QWidget>(f.control)->isEnabled()) << f.control;
+    for (const RefereeRaceField& f : refereeRaceFields()) EXPECT_TRUE(w->refereeControl(f.member)->isEnabled()) << f.column;
     box("txtLvl")->setText("7");
     get<QCheckBox>("chkWar")->setChecked(false);
     btn("cmdUpdate")->click();

@@ -137,7 +137,7 @@ TEST_F(ShipWindow, WindowsItOpensGetTheRacesAccess) {
     }
 }
 
-TEST_F(ShipWindow, DisplayShowsTheShipAndStoresItsRepairCost) {
+TEST_F(ShipWindow, DisplayShowsTheShipAndItsRepairFiguresStoringNothing) {
     const long long reserve = test::build::fleet(db(), race).name("Reserve").set("ReadinessID", 1).insert().id;
     setClass({{"AvailableHolds", 2}, {"SupplyShip", 1}, {"DesignCode", std::string(111, 'S')}});
     db().execute("UPDATE Ship SET FleetID = ?, Shakedown = 1, Prefab = 1, Transit = 1, RepairCost = 12.5, DamagedHull = 3 WHERE ShipID = ?",
@@ -160,10 +160,11 @@ TEST_F(ShipWindow, DisplayShowsTheShipAndStoresItsRepairCost) {
     EXPECT_TRUE(child<QLineEdit>(*w, "txtSupplyMax")->isVisibleTo(w.get()));
     EXPECT_TRUE(w->state().mothballed);
     EXPECT_EQ(w->state().fleetID, FleetId(reserve));
-    // The stored 12.5 and 3 are recomputed from the damage: (2 x 15 + 3 spaces x 1) / 3.
+    // The figures shown are those of the damage: (2 x 15 + 3 spaces x 1) / 3; showing them stores
+    // nothing, so the stored 12.5 stays until a damage or repair command stores its own.
     EXPECT_EQ(text(*w, "txtRepair"), "11.00");
     EXPECT_EQ(text(*w, "txtDamSpaces"), "3.0");
-    EXPECT_DOUBLE_EQ(db().scalar("SELECT RepairCost FROM Ship WHERE ShipID = ?", {a}).toDouble(), 11);
+    EXPECT_DOUBLE_EQ(db().scalar("SELECT RepairCost FROM Ship WHERE ShipID = ?", {a}).toDouble(), 12.5);
     EXPECT_EQ(text(*w, "txtStandard"), QString(110, 'S') + "\nS");
     EXPECT_EQ(items(child<QListWidget>(*w, "lstExpendables")), QStringList({"1x Crate", "1.5x Free cargo holds"}));
     // The free room in holds of 500: whole, half, none, and an over-full hold below none.

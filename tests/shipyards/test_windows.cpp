@@ -107,7 +107,8 @@ TEST_F(YardWindow, TheModuleCountsAreStoredByTheRefereeOnly) {
         test::playerOf(race);
         auto w = open<frmShipyard>(OpenArgs{});
         ASSERT_EQ(child<QLineEdit>(*w, "txtSY")->text(), "3");
-        for (const char* name : shipyards::kRefereeComplexBoxes) EXPECT_FALSE(child<QWidget>(*w, name)->isEnabled()) << name;
+        ASSERT_EQ(w->refereeBoxes().size(), 3u);
+        for (QWidget* box : w->refereeBoxes()) EXPECT_FALSE(box->isEnabled()) << box->objectName().toStdString();
         child<QComboBox>(*w, "cboShipyard")->setEditText("Old Yards");
         click(*w, "cmdUpdate");
         EXPECT_EQ(value("SELECT ShipyardName FROM Shipyards WHERE ShipyardID = ?", {complex}).toText(), "Old Yards");
@@ -120,7 +121,7 @@ TEST_F(YardWindow, TheModuleCountsAreStoredByTheRefereeOnly) {
     {
         test::spaceMaster();
         auto w = open<frmShipyard>(OpenArgs{});
-        for (const char* name : shipyards::kRefereeComplexBoxes) EXPECT_TRUE(child<QWidget>(*w, name)->isEnabled()) << name;
+        for (QWidget* box : w->refereeBoxes()) EXPECT_TRUE(box->isEnabled()) << box->objectName().toStdString();
         click(*w, "cmdUpdate");
         EXPECT_EQ(counts(), "3,0,0");
     }

@@ -473,7 +473,11 @@ void Rights::walkCommands(const std::string& domain, const std::map<std::string,
             if (n.id <= 0) continue;
             if (alterable(Alter::Missing, n.kind))
                 judge(Alter::Missing, missing++, " as the Space Master on a " + n.kind + " that does not exist");
-            if (alterable(Alter::Foreign, n.kind) && e.right == Right::Player) {
+            // A row of the other race that the sample names (a volley's target) is one the command
+            // takes by design: the command list's right is its other rows'.
+            const OwnedKind* k = ownedKind(n.kind);
+            const bool others = k && ownerOfRow(*k, n.id) == b;
+            if (alterable(Alter::Foreign, n.kind) && e.right == Right::Player && !others) {
                 judge(Alter::Foreign, foreign, " as the race's player on another race's " + n.kind);
                 if (n.inList) judge(Alter::Foreign, foreign, " as the race's player on another race's " + n.kind + " first in the list", true);
             }

@@ -703,6 +703,12 @@ public:
         return static_cast<int32_t>(insert("Ship", {{"RaceID", a}, {"FleetID", fleet.id}, {"ShipClassID", cls}, {"ShipName", "Spare"},
                                                     {"CrewGradeID", 4}, {"CurrentControl", "[2] ABC"}}));
     }
+    // A ship of the other race, at the same place: what a volley of the race's ship fires at.
+    int32_t enemyShip() {
+        if (!enemyFleet) enemyFleet = build::fleet(db(), b).name("Beta First").at(sys.id).insert().id;
+        return static_cast<int32_t>(insert("Ship", {{"RaceID", b}, {"FleetID", enemyFleet}, {"ShipClassID", cls}, {"ShipName", "Foe"},
+                                                    {"CrewGradeID", 4}, {"CurrentControl", "[2] ABC"}}));
+    }
     // A map group of the race's fleet, the primary one or another.
     int32_t mapGroup(bool primary) {
         return static_cast<int32_t>(insert("MapGroup", {{"FleetID", fleet.id}, {"SystemID", sys.id}, {"MapGroupName", primary ? "Main Body" : "Van"},
@@ -757,7 +763,7 @@ public:
     void walkCommands(const std::string& domain, const std::map<std::string, Sample>& samples);
 
     static constexpr int kGov = 90;
-    long long g = 0, a = 0, b = 0, cls = 0;
+    long long g = 0, a = 0, b = 0, cls = 0, enemyFleet = 0;
     BuiltSystem sys;
     BuiltFleet fleet;
     int made = 0;

@@ -163,7 +163,7 @@ TEST_F(HomeWorldTest, AnUnsuitableSystemIsRemovedAndMadeAgainUnlessKept) {
     };
     // Generate again twice: the first two systems go, the third (with its T world) is kept unasked.
     answers = {true, true};
-    const int32_t kept = generateSuitableHomeSystem(RaceId(race), once, ask);
+    const int32_t kept = generateSuitableHomeSystem(test::spaceMaster(), RaceId(race), once, ask);
     ASSERT_EQ(ids.size(), 3u);
     EXPECT_EQ(kept, ids[2]);
     EXPECT_EQ(count("select count(*) from System"), 1);
@@ -173,13 +173,13 @@ TEST_F(HomeWorldTest, AnUnsuitableSystemIsRemovedAndMadeAgainUnlessKept) {
     asked.clear();
     ids.clear();
     answers = {false};
-    const int32_t unsuitable = generateSuitableHomeSystem(RaceId(race), once, ask);
+    const int32_t unsuitable = generateSuitableHomeSystem(test::spaceMaster(), RaceId(race), once, ask);
     ASSERT_EQ(ids.size(), 1u);
     EXPECT_EQ(unsuitable, ids[0]);
     EXPECT_EQ(asked.size(), 1u);
     EXPECT_EQ(count("select count(*) from System"), 2);
     asked.clear();
-    EXPECT_EQ(generateSuitableHomeSystem(RaceId(race), [] { return 0; }, ask), 0);
+    EXPECT_EQ(generateSuitableHomeSystem(test::spaceMaster(), RaceId(race), [] { return 0; }, ask), 0);
     EXPECT_TRUE(asked.empty());
     EXPECT_TRUE(dlg.shown.empty());
 }

@@ -11,9 +11,7 @@
 #include <filesystem>
 
 #include "core/action.h"
-#include "core/changes.h"
 #include "core/context.h"
-#include "core/errors.h"
 #include "core/monthwatch.h"
 #include "core/names.h"
 #include "core/settings.h"
@@ -81,24 +79,7 @@ frmMusic* MDI::music() {
     return music_;
 }
 
-bool MDI::followOtherCopies() {
-    if (!ctx().game) return false;
-    // A plain read, no transaction: it never waits for the write lock of another copy's month.
-    FileChange c;
-    try {
-        c = lookAtFile(*ctx().game);
-    } catch (const VtError&) {
-        return false;  // looked at again at the next tick
-    }
-    if (!c.any()) return false;
-    SetMDICaption();
-    // What shows the game's turn (the restore window, ...) reads it again.
-    Changes moved;
-    moved.addWhole("Game");
-    noteCommitted(moved);
-    announceChanges([](const VtError& e) { showErrorBox(e); });
-    return true;
-}
+bool MDI::followOtherCopies() { return vt::followOtherCopies(); }
 
 void MDI::step(const char* name) { steps_.push_back(name); }
 

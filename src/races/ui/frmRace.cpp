@@ -213,10 +213,20 @@ void frmRace::EnableControls() {
     greyRefereeFields();
 }
 
+QWidget* frmRace::refereeControl(int32_t RaceRecord::*member) const {
+    using R = RaceRecord;
+    const std::pair<int32_t R::*, QWidget*> controls[] = {
+        {&R::TechLevel, ui_->txtLvl},   {&R::Militancy, ui_->txtMil}, {&R::Determination, ui_->txtDet},
+        {&R::Chauvanism, ui_->txtCha},  {&R::Outlook, ui_->txtOut},   {&R::AtWar, ui_->chkWar}};
+    for (const auto& [m, w] : controls)
+        if (m == member) return w;
+    return nullptr;
+}
+
 void frmRace::greyRefereeFields() {
     const bool referee = access_.spaceMaster();
     for (const RefereeRaceField& f : refereeRaceFields())
-        if (QWidget* w = findChild<QWidget*>(f.control)) setUsable(w, referee, "Only the Space Master changes this");
+        if (QWidget* w = refereeControl(f.member)) setUsable(w, referee, "Only the Space Master changes this");
 }
 
 void frmRace::setOpener(QPushButton* b, const char* formName, bool on, const char* why) {

@@ -57,6 +57,9 @@ public:
     // Showing the race selected in cboRace (its Click).
     void cboRace_Click();
 
+    // The control that shows one of the referee's fields (refereeRaceFields), or none.
+    QWidget* refereeControl(int32_t RaceRecord::*member) const;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;

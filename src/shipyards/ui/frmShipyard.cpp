@@ -378,6 +378,8 @@ void frmShipyard::cmdEdit_Click(long taskID) {
     if (saved) confirmStored(this, "Saved the changes of task " + task);
 }
 
+std::vector<QWidget*> frmShipyard::refereeBoxes() const { return {ui_->txtSY, ui_->txtSYM, ui_->txtMS}; }
+
 void frmShipyard::showPanel() {
     showing_ = true;
     auto& u = *ui_;
@@ -442,8 +444,7 @@ void frmShipyard::showPanel() {
     setUsable(u.cmdTask, e.cmdTask, "Greyed: choose a complex first");
     setUsable(u.cmdClose, e.cmdClose, "Greyed: save or delete the new complex first");
     setUsable(u.cmdName, e.cmdName, "Greyed: the chosen class has no name category");
-    for (const char* name : shipyards::kRefereeComplexBoxes)
-        if (auto* box = findChild<QWidget*>(name)) setUsable(box, p.access.spaceMaster(), "Greyed: only the Space Master stores a complex's modules");
+    for (QWidget* box : refereeBoxes()) setUsable(box, p.access.spaceMaster(), "Greyed: only the Space Master stores a complex's modules");
     showTasks();
     showing_ = false;
 }

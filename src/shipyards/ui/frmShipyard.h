@@ -3,6 +3,7 @@
 // tasks, and the task panel. A view over shipyards::ShipyardPanel.
 #include <QWidget>
 #include <memory>
+#include <vector>
 
 #include "core/services.h"
 #include "shipyards/panel.h"
@@ -24,6 +25,8 @@ public:
     explicit frmShipyard(const OpenArgs& args, QWidget* parent = nullptr);
     ~frmShipyard() override;
     const shipyards::ShipyardPanel& panel() const { return p_; }
+    // The boxes of the complex's module counts, the referee's (greyed for a player).
+    std::vector<QWidget*> refereeBoxes() const;
 
 protected:
     void closeEvent(QCloseEvent* e) override;

@@ -38,7 +38,7 @@ void installUniverseWindows() {
     // system before saving it.
     // A system without a world for the new race is kept only when the referee says so.
     s.generateHomeSystem = [](const RaceAccess& referee, RaceId raceID) { return generateSuitableHomeSystem(
-            raceID, [&] { return GenerateHomeSystemInWindow(referee, raceID); },
+            referee, raceID, [&] { return GenerateHomeSystemInWindow(referee, raceID); },
             [](const std::string& q) { return dialogs().yesNo(q); });
     };
 }
