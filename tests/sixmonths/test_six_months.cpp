@@ -690,28 +690,8 @@ struct PrintedText : reports::ReportOutput {
 // the start-up the research window shows paid the month after is the one the ledger charged,
 // and each month the turn report Game History prints has the ledger's figures in its form.
 TEST_F(SixMonths, TheStartUpPaidAndTheTurnReportAgreeWithTheLedger) {
-    {
-        ui::frmGame f;
-        f.show();
-        click(f, "cmdNew");
-        child<QComboBox>(f, "cboGame")->setEditText("Short Campaign");
-        child<QLineEdit>(f, "txtPassword")->setText("sm");
-        child<QLineEdit>(f, "txtConfirm")->setText("sm");
-        click(f, "cmdNew");
-        dlg.answers = {Answer::Yes, Answer::Yes};
-        dlg.passwords = {"sm"};
-        click(f, "cmdClose");
-    }
-    QPointer<ui::frmRaceCreation> wizard = qobject_cast<ui::frmRaceCreation*>(ui::findForm(win::frmRaceCreation));
-    ASSERT_TRUE(wizard);
-    terrans = walkWizard(*wizard, "Terran Federation", "Terrans", "Sol");
-    logon().bSM = true;
-    dlg.answers = {Answer::Yes};
-    wizard = qobject_cast<ui::frmRaceCreation*>(ui::openWindow(win::frmRaceCreation));
-    ASSERT_TRUE(wizard);
-    vashti = walkWizard(*wizard, "Vashti Khanate", "Vashti", "Vash");
-    ASSERT_GT(vashti, 0);
-    logon().nDefaultRaceID = RaceId(terrans);
+    gameOfTwoWizardRaces("Short Campaign");
+    ASSERT_FALSE(HasFatalFailure());
     nextTurn();
 
     // The start-up month: what "New EL" adds to the ledger's research is the start-up charged.
