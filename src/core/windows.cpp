@@ -2,6 +2,7 @@
 
 #include "core/monthwatch.h"
 
+#include "core/commandwrites.h"
 #include "core/context.h"
 #include "core/db/rows.h"
 #include "core/errors.h"
@@ -57,6 +58,9 @@ void SaveWindowPosition(const std::string& formName, long left, long top) {
         if (left > 20000) return;
         if (left < 0) left = 0;
         if (top < 0) top = 0;
+        // A place kept for the window, not a game row: it may be written while an action is open
+        // (a window closed during a question of another window's action).
+        WindowSettingWrite setting;
         Database& db = dbVeltrane();
         Params key{Variant(formName), game().nGameID};
         auto n = db.scalar("select count(*) from WindowPosition where FormName = ? and GameID = ?", key);
