@@ -1,6 +1,10 @@
 // The research windows as a referee drives them: opening on a race writes nothing, a refused
 // switch keeps the race shown before, the type choice and orders write and tell what they met,
 // and the menu reaches every window.
+#include <functional>
+#include <memory>
+#include <vector>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -189,6 +193,21 @@ TEST_F(ResearchWindowTest, BothGivingWindowsGiveTheLevelTypedInTheBox) {
         click(*w, "cmdTL");
         EXPECT_EQ(count("select count(*) from RaceTech where RaceID = ? and TechID = 9002", {Variant(race)}), 1) << w->objectName().toStdString();
         EXPECT_EQ(ui::storedConfirmation(w), "Gave " + child<QComboBox>(*w, "cboRace")->currentText() + " every tech system of TL 2 or lower");
+    }
+}
+
+// Both windows with the economic level give the referee's head start to a level not started yet
+// the same way, and say so.
+TEST_F(ResearchWindowTest, BothLevelWindowsGiveTheHeadStart) {
+    logon().bSM = true;
+    const std::vector<std::function<std::unique_ptr<QWidget>()>> windows = {
+        [] { return std::make_unique<ui::frmNewResearch>(); }, [] { return std::make_unique<ui::frmResearch>(); }};
+    for (const auto& open : windows) {
+        db().execute("update Race set ResearchStatus = 1, ResearchPoints = 0 where RaceID = ?", {Variant(race)});
+        const auto w = open();
+        click(*w, "cmdStart");
+        EXPECT_EQ(count("select ResearchStatus from Race where RaceID = ?", {Variant(race)}), 2) << w->objectName().toStdString();
+        EXPECT_EQ(ui::storedConfirmation(w.get()), "Gave the economic level research a head start") << w->objectName().toStdString();
     }
 }
 
