@@ -2,6 +2,7 @@
 // player and the Space Master, and each command handed rows it may not act on (support/rights.h).
 #include "support/rights.h"
 
+#include "core/db/rows.h"
 #include "races/diplomacy.h"
 #include "races/govtypes_edit.h"
 #include "races/logon.h"
@@ -11,6 +12,7 @@
 #include "races/relations.h"
 #include "races/relationsgrid.h"
 #include "races/survey_transfer.h"
+#include "row/Race.h"
 
 namespace vt::test {
 namespace {
