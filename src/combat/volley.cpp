@@ -176,9 +176,10 @@ RaceId ApplyVolley::race() const {
 
 CommandRefusal ApplyVolley::check() const {
     if (!target.targetShipID || !rows::find<row::Ship>(db(), target.targetShipID)) return std::string(kVolleyNeedsTarget);
+    if (!access.spaceMaster() && !firersCovered(target, access)) return std::string(kFireNeedsRights);
+    // The referee's volley too is of ships that are there.
     for (ShipId id : target.firingShipID)
         if (id.real() && !rows::find<row::Ship>(db(), id)) return std::string(kFirerGone);
-    if (!access.spaceMaster() && !firersCovered(target, access)) return std::string(kFireNeedsRights);
     return std::nullopt;
 }
 

@@ -251,10 +251,15 @@ void BattleMap::draw(MapPainter& p, const MapView& v, const RangeDisplays& r, bo
     items.DisplayIcons(p, v);
     p.line(4200, 3000, 5200, 3000, rgb(255, 255, 255), 1);
     p.text(4200, 2700, scaleText(v.zoom), rgb(255, 255, 255));
+    // Groups at one point (new groups stand at the primary until moved) stack their labels there,
+    // one line each: drawn over each other none could be read.
+    std::map<std::pair<int32_t, int32_t>, int> labelsAt;
     for (const MapGroupCollection& s : sides)
         for (const MapGroup& g : s)
-            if (g.GroupSystemID == systemID)
-                g.DisplayIcon(p, v, r, s.IconColour, g.MapGroupID == groupID, groupNames, courseSpeed);
+            if (g.GroupSystemID == systemID) {
+                int& line = labelsAt[{v.sx(g.Xcor), v.sy(g.Ycor)}];
+                if (g.DisplayIcon(p, v, r, s.IconColour, g.MapGroupID == groupID, groupNames, courseSpeed, line)) ++line;
+            }
 }
 
 

@@ -81,10 +81,14 @@ public:
     std::string SortEngineStrengths(bool csv) const;
     // What the viewing race's sensors tell of a detected group (empty for a status outside 1 to 4).
     std::string contactInformation() const;
-    // The icon, its range displays and its label.
-    void DisplayIcon(MapPainter& p, const MapView& v, const struct RangeDisplays& r, int32_t iconColour,
-                     bool selected, bool groupNames, bool courseSpeed) const;
+    // The icon, its range displays and its label, `labelLine` lines above the first (groups at one
+    // point stack their labels). Whether a label was drawn.
+    bool DisplayIcon(MapPainter& p, const MapView& v, const struct RangeDisplays& r, int32_t iconColour,
+                     bool selected, bool groupNames, bool courseSpeed, int labelLine = 0) const;
 };
+
+// The height of a group label's line on the map, in twips.
+constexpr int32_t kLabelLine = 240;
 
 // The "Ranges" panel: each display on, and whether for all groups or the selected one only.
 struct RangeDisplays {

@@ -220,8 +220,8 @@ std::string MapGroup::contactInformation() const {
     }
 }
 
-void MapGroup::DisplayIcon(MapPainter& p, const MapView& v, const RangeDisplays& r, int32_t iconColour, bool selected,
-                           bool groupNames, bool courseSpeed) const {
+bool MapGroup::DisplayIcon(MapPainter& p, const MapView& v, const RangeDisplays& r, int32_t iconColour, bool selected,
+                           bool groupNames, bool courseSpeed, int labelLine) const {
     const int32_t sx = v.sx(Xcor), sy = v.sy(Ycor);
     const auto on = [&](bool box, bool all) { return box && (all || selected); };
     const auto scaled = [&](double units) { return roundEven(units / v.zoom); };
@@ -230,9 +230,9 @@ void MapGroup::DisplayIcon(MapPainter& p, const MapView& v, const RangeDisplays&
         const double radius = grade == 0 ? 7500 : grade == 1 ? 10000 : grade == 2 ? 4320000 : 0;
         p.circle(sx, sy, scaled(radius), rgb(0, 0, 255), false, 0, 1);
     }
-    if (sx < 0 || sy < 0 || sx > 40000 || sy > 40000) return;
+    if (sx < 0 || sy < 0 || sx > 40000 || sy > 40000) return false;
     const bool mobile = GetBestSpeed() > 0;
-    if (SensorStatus <= 0) return;
+    if (SensorStatus <= 0) return false;
     if (mobile && on(r.blindSpot, r.blindSpotAll)) {
         const Wedge w = triangleAngles(Course);
         p.wedge(sx, sy, scaled(2500), w.start, w.end, rgb(176, 226, 255), false, 0);
@@ -253,6 +253,8 @@ void MapGroup::DisplayIcon(MapPainter& p, const MapView& v, const RangeDisplays&
     if (groupNames && courseSpeed) label = mobile ? Designation + "  " + cs : Designation;
     else if (groupNames) label = Designation;
     else if (courseSpeed && mobile) label = cs;
-    if (!label.empty()) p.text(sx - 150, sy - 350, label, iconColour);
+    if (label.empty()) return false;
+    p.text(sx - 150, sy - 350 - labelLine * kLabelLine, label, iconColour);
+    return true;
 }
 }  // namespace vt::tactical

@@ -275,7 +275,8 @@ int32_t generateSuitableHomeSystem(const RaceAccess& referee, RaceId raceID, con
     for (;;) {
         const int32_t made = generateOnce();
         if (made <= 0 || homeSystemSuitsRace(SystemId(made), raceID)) return made;
-        if (!anotherAsked(kNoHomeWorldQuestion)) return made;
+        // Only the referee may take a system away again: anyone else keeps what was made.
+        if (!referee.spaceMaster() || !anotherAsked(kNoHomeWorldQuestion)) return made;
         // The referee's own Delete System takes the unsuitable one away.
         DeleteSystem discard{referee, SystemId(made)};
         if (!run(discard).done) return 0;

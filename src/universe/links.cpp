@@ -16,6 +16,7 @@
 #include "row/System.h"
 #include "row/WarpPoint.h"
 #include "row/WarpPointType.h"
+#include "universe/placement.h"
 
 namespace vt {
 
@@ -85,9 +86,25 @@ bool hasWPRecord(RaceId RaceID, WarpPointId WarpPointID) {
                .toLongOr(0) > 0;
 }
 
-void addSystemRecords(RaceId RaceID, SystemId SystemID, const std::string& Name) {
+// Where the race has a known system on its galactic map.
+struct MapSpotRow {
+    int32_t Xcor{}, Ycor{};
+    VT_COLUMNS(MapSpotRow, Xcor, Ycor)
+};
+MapPoint mapSpotOf(RaceId RaceID, SystemId SystemID) {
+    const auto row = rows::query<MapSpotRow>(dbVeltrane(), "select Xcor, Ycor from RaceSysSurvey where RaceID = ? and SystemID = ?",
+                                             {id(RaceID.value()), id(SystemID.value())});
+    return row.empty() ? MapPoint{} : MapPoint{row.front().Xcor, row.front().Ycor};
+}
+
+// The race learns the system, placed on its galactic map on a free spot around `from` (the system
+// it was reached from): left at the map's origin, it lay under the home system there and the map
+// showed only the one.
+void addSystemRecords(RaceId RaceID, SystemId SystemID, const std::string& Name, MapPoint from = {}) {
     Database& db = dbVeltrane();
-    db.execute("insert into RaceSysSurvey (RaceID, SystemID, Name) values (?, ?, ?)", {id(RaceID.value()), id(SystemID.value()), Name});
+    const MapPoint at = freeMapSpot(RaceID, from);
+    db.execute("insert into RaceSysSurvey (RaceID, SystemID, Name, Xcor, Ycor) values (?, ?, ?, ?, ?)",
+               {id(RaceID.value()), id(SystemID.value()), Name, Variant(static_cast<long>(at.x)), Variant(static_cast<long>(at.y))});
     db.execute("insert into RaceWPSurvey (RaceID, WarpPointID, Charted, Explored, Hide) select ?1, w.WarpPointID, 0, 0, 0 "
                "from WarpPoint w where w.SystemID = ?2 and not exists (select 1 from RaceWPSurvey r where "
                "r.RaceID = ?1 and r.WarpPointID = w.WarpPointID) order by w.WarpPointID",
@@ -383,7 +400,7 @@ CommandRefusal ExploreWarpLink::check() const {
 void ExploreWarpLink::apply() {
     const ExploreRows r = exploreRows(*this);
     if (r.teachStart) addSystemRecords(raceID, startSystemID, startName);
-    if (!r.farKnown) addSystemRecords(raceID, r.exit->SystemID, systemName(r.exit->SystemID));
+    if (!r.farKnown) addSystemRecords(raceID, r.exit->SystemID, systemName(r.exit->SystemID), mapSpotOf(raceID, startSystemID));
     Database& db = dbVeltrane();
     for (auto [wp, missing] : {std::pair{warpPointID, "ERROR: Cannot find start WP survey record"},
                                std::pair{r.exit->WarpPointID, "ERROR: Cannot find destination WP survey record"}}) {

@@ -33,6 +33,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMap>
 #include <QMultiHash>
 #include <QPointer>
 #include <QPushButton>
@@ -62,6 +63,7 @@
 #include "core/ui/windowprep.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
+#include "core/windows.h"
 #include "everywindow.h"
 #include "support/builders.h"
 #include "support/fixture.h"
@@ -379,6 +381,58 @@ TEST_F(AllWindows, EveryWindowOpensPlacedByTheProgram) {
         shut(w);
     }
     EXPECT_GT(placed, 40);
+}
+
+// Where each window stands as it shows, before anything handling its showing (the fitting to
+// the screen) has run.
+class PlaceAtShow : public QObject {
+public:
+    PlaceAtShow() { qApp->installEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow() && !seen.contains(o->objectName()))
+            seen.insert(o->objectName(), static_cast<QWidget*>(o)->geometry().topLeft());
+        return false;
+    }
+    QMap<QString, QPoint> seen;
+};
+
+// Every window that remembers its place reopens with its frame exactly there, however often (some
+// crept a title bar higher at each reopening). As it shows, its client area already stands below
+// that corner: on X11 the window manager frames a window only after it shows, and a resize before
+// then made Qt take a corner meant for the frame as the client area's.
+TEST_F(AllWindows, EveryWindowThatRemembersItsPlaceReopensExactlyThere) {
+    game().bRememberPosition = true;
+    int remembered = 0;
+    for (const QString& name : installedWindows()) {
+        QPointer<QWidget> w = open(name);
+        if (!w) continue;
+        // Windows that open centred or beside their opener are not of the table.
+        if (w->isMaximized() || !ui::keepsItsPlace(w)) {
+            shut(w);
+            continue;
+        }
+        // A place the whole window fits at, away from the screen's corner.
+        const QRect screen = w->screen()->availableGeometry();
+        const QSize size = w->frameGeometry().size();
+        const QPoint place(screen.left() + std::clamp(screen.width() - size.width(), 0, 37),
+                           screen.top() + std::clamp(screen.height() - size.height(), 0, 41));
+        w->move(place);
+        QApplication::processEvents();
+        shut(w);
+        long left = 0, top = 0;
+        if (!GetWindowPosition(name.toStdString(), left, top)) continue;  // one that stores no place
+        ++remembered;
+        const QMargins frame = ui::seenWindowFrame().value_or(QMargins());
+        for (int opening = 1; opening <= 2; ++opening) {
+            PlaceAtShow shown;
+            w = open(name);
+            ASSERT_TRUE(w) << name.toStdString();
+            EXPECT_EQ(w->frameGeometry().topLeft(), place) << name.toStdString() << ", opening " << opening;
+            EXPECT_EQ(shown.seen.value(name), place + QPoint(frame.left(), frame.top())) << name.toStdString() << ", opening " << opening;
+            shut(w);
+        }
+    }
+    EXPECT_GT(remembered, 40);
 }
 
 // A box asked from a menu (a name, a password) opens over the window it belongs to, not in the

@@ -397,6 +397,7 @@ TEST_F(MainMenuTest, AddThemeRunsAsOneActionFromTheWorkingFolder) {
 #include <QLineEdit>
 #include <QWheelEvent>
 #include <QSpinBox>
+#include <QAbstractItemView>
 #include <QComboBox>
 
 #include "core/ui/programstyle.h"
@@ -435,6 +436,27 @@ TEST(ProgramStyle, PasswordBoxesShowAStarForEachCharacter) {
     box.setEchoMode(QLineEdit::Password);
     box.setText("secret");
     EXPECT_EQ(box.displayText(), "******");
+}
+
+// Whichever entry is chosen, a list opens below its box, its first entry at the top.
+TEST(ProgramStyle, AListDropsDownBelowItsBox) {
+    applyProgramStyle();
+    QWidget window;
+    window.setGeometry(300, 300, 400, 200);
+    auto* list = new QComboBox(&window);
+    list->addItems({"Turn 7 (current)", "Turn 6 (kept)", "Turn 5 (kept)", "Turn 4 (kept)"});
+    list->setGeometry(20, 80, 300, 24);
+    window.show();
+    for (int chosen : {0, 2}) {
+        list->setCurrentIndex(chosen);
+        list->showPopup();
+        QApplication::processEvents();
+        QWidget* popup = list->view()->window();
+        ASSERT_TRUE(popup->isVisible());
+        EXPECT_GE(popup->geometry().top(), list->mapToGlobal(QPoint(0, list->height())).y() - 1) << "chosen " << chosen;
+        EXPECT_EQ(list->view()->indexAt(QPoint(5, 2)).row(), 0) << "chosen " << chosen;
+        list->hidePopup();
+    }
 }
 
 TEST(ProgramStyle, TheWheelOverABoxNotInUseChoosesNothing) {

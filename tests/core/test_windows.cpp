@@ -122,8 +122,11 @@ TEST_F(WindowsTest, RegistryFindsClosesAndRemembers) {
     const QPoint frame = probe.geometry().topLeft() - probe.frameGeometry().topLeft();
     probe.hide();
     ui::formLoad(map);
-    EXPECT_EQ(map->pos(), QPoint(100, 200));  // twips to pixels: the frame's corner, as Qt places a window not made yet
-    (void)frame;
+    // Twips to pixels, the frame's corner: before it is framed the window stands below the frame
+    // it will get, and once shown its frame stands there.
+    EXPECT_EQ(map->pos(), QPoint(100, 200) + frame);
+    map->show();
+    EXPECT_EQ(map->frameGeometry().topLeft(), QPoint(100, 200));
     auto* other = new QDialog;
     other->setObjectName("frmShip");
     other->setAttribute(Qt::WA_DeleteOnClose);

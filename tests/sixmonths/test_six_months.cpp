@@ -37,6 +37,7 @@
 #include "core/windowids.h"
 #include "games/ui/frmGame.h"
 #include "maps/sidepanel.h"
+#include "maps/systemlist.h"
 #include "racewizard/ui/frmRaceCreation.h"
 #include "reports/engine.h"
 #include "support/walkfixture.h"
@@ -551,6 +552,16 @@ TEST_F(SixMonths, TheSeamsBetweenWindowsAndMonthsHold) {
     }
     ASSERT_EQ(count("select count(*) from ShipyardTask where ShipID = ? and TaskTypeID = 4", {first}), 1) << dlg.lastMessage();
     homeFleetToVash();
+    // The Terrans' galactic map draws Vash, explored through the warp link editor, beside Sol (it
+    // lay under Sol), with the Home Fleet there.
+    {
+        SystemList map{RaceId(terrans)};
+        const System* atSol = map.find(SystemId(sol));
+        const System* atVash = map.find(SystemId(vash));
+        ASSERT_TRUE(atSol && atVash);
+        EXPECT_NE(std::pair(atSol->OriginalXcor, atSol->OriginalYcor), std::pair(atVash->OriginalXcor, atVash->OriginalYcor));
+        EXPECT_GT(atVash->Fleet, 0);
+    }
     // The Terran groups left at Sol stand where the Home Fleet's group stands in Vash.
     const long long atSol = count("select count(*) from Ship s join MapGroup g on g.MapGroupID = s.MapGroupID where s.RaceID = ? and g.SystemID = ?",
                                   {terrans, sol});

@@ -222,6 +222,27 @@ TEST_F(TwoSidesTest, GroupIconsStayAfterAZoomARaceChangeAndARefresh) {
     EXPECT_EQ(iconsDrawn(w), shown) << "back on the first race";
 }
 
+// Groups at one point (as new groups stand, at the primary) stack their labels there, one line
+// each, instead of drawing them over each other.
+TEST_F(TwoSidesTest, GroupsAtOnePointStackTheirLabels) {
+    struct Labels : IconCount {
+        std::map<std::pair<int32_t, int32_t>, std::vector<std::string>> at;
+        void text(int32_t x, int32_t y, const std::string& t, int32_t) override { at[{x, y}].push_back(t); }
+    };
+    db().execute("UPDATE MapGroup SET Xcor = 0, Ycor = 0");
+    ui::frmBattleMap w;
+    Labels drawn;
+    child<ui::BattleCanvas>(w, "picMap")->draw(drawn, 20000, 15000);
+    std::vector<std::pair<int32_t, int32_t>> groups;
+    for (const auto& [point, texts] : drawn.at) {
+        EXPECT_EQ(texts.size(), 1u) << "drawn over each other: " << testing::PrintToString(texts);
+        if (texts.front().find("  C") != std::string::npos) groups.push_back(point);  // a group's course and speed
+    }
+    ASSERT_EQ(groups.size(), 2u) << "both groups' labels: " << testing::PrintToString(drawn.at);
+    EXPECT_EQ(groups[0].first, groups[1].first);
+    EXPECT_EQ(std::abs(groups[0].second - groups[1].second), kLabelLine);
+}
+
 // Through the race list itself: the hotseat cover stays up through a refused password and a
 // refresh, and comes down only for the race the next player is granted.
 TEST_F(TwoSidesTest, TheHotseatCoverStaysUntilTheNextRaceIsGranted) {

@@ -113,12 +113,14 @@ TEST_F(FleetGroupsTest, SlowerShipsMoveOnlyAfterTheSpeedQuestion) {
     EXPECT_EQ(groupOf(ships[2]), other);
     EXPECT_EQ(groupOf(ships[0]), main);
 
-    // A group of speed 0 takes every ship without a question; another fleet's group takes none.
+    // A group of speed 0 takes every ship without a question.
     db().execute("UPDATE MapGroup SET Speed = 0 WHERE MapGroupID = ?", {Variant(static_cast<long>(other))});
     asked.clear();
     EXPECT_EQ(move(FleetId(fleet), other, {ships[0], ships[1]}), 2);
     EXPECT_TRUE(asked.empty());
-    EXPECT_EQ(move(FleetId(fleet + 1), other, {ships[0]}), 0);
+    // A fleet that is gone, or a group of another fleet, takes none: refused.
+    MoveShipsToGroup gone{accessFor(a), FleetId(fleet + 1), MapGroupId(other), {ShipId(ships[0])}, 6, 0};
+    EXPECT_EQ(run(gone).refusal, kGroupsFleetGone);
     // Another race's player moves nothing.
     MoveShipsToGroup theirs{accessFor(b), FleetId(fleet), MapGroupId(main), {ShipId(ships[0])}, 6, 0};
     EXPECT_EQ(run(theirs).refusal, kRaceNotCovered);
@@ -196,8 +198,8 @@ TEST_F(FleetGroupsTest, PlacesDestinationsAndStatusTexts) {
     DeleteMapGroupPlot plot{accessFor(a), FleetId(fleet), MapGroupId(main)};
     ASSERT_TRUE(run(plot).done);
     EXPECT_EQ(mapGroupStatus(accessFor(a), MapGroupId(main), raceA(), system()).destination, "None set");
-    // Another fleet's group is not touched.
-    EXPECT_EQ(place(FleetId(fleet + 1), true, SystemId(0), 1, 1, std::nullopt), "not saved");
+    // A fleet that is gone touches no group: refused.
+    EXPECT_EQ(place(FleetId(fleet + 1), true, SystemId(0), 1, 1, std::nullopt), kGroupsFleetGone);
 }
 
 // ---- The frame in the fleet window

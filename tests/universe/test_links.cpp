@@ -211,6 +211,22 @@ TEST_F(LinksTest, ExploreAsksEverythingFirstAndTeachesBothSystems) {
     EXPECT_EQ(refusal(ExploreWarpLink{{}, RaceId(), "", s(a.id), "A1", w(x), "1"}), "Please select a race");
 }
 
+// The system an exploration teaches goes on the race's galactic map beside the one it was reached
+// from; left at the map's origin it lay under the race's home system and the map showed one system.
+TEST_F(LinksTest, AnExploredSystemStandsBesideTheSystemItWasReachedFrom) {
+    const auto spot = [&](long long system) {
+        const auto xy = [&](const char* column) {
+            return n(std::string("select ") + column + " from RaceSysSurvey where RaceID = ? and SystemID = ?", {Variant(r3), Variant(system)});
+        };
+        return std::pair{xy("Xcor"), xy("Ycor")};
+    };
+    // The race's home, at the map's origin.
+    db().execute("insert into RaceSysSurvey (RaceID, SystemID, Name, Xcor, Ycor) values (?, ?, 'Home', 0, 0)", {Variant(r3), Variant(a.id)});
+    EXPECT_EQ(refusal(ExploreWarpLink{{}, r(r3), "Cyne", s(a.id), "Home", w(a.warpPoints[0]), "1"}), "");
+    EXPECT_EQ(spot(b.id), (std::pair<long long, long long>{350, 350}));
+    EXPECT_EQ(spot(a.id), (std::pair<long long, long long>{0, 0}));
+}
+
 TEST_F(LinksTest, ChartAndSysInfo) {
     TeachStartSystem teach{{}, r(r3), "Cyne", s(b.id), "System 2"};
     EXPECT_EQ(teach.question(), "Are you sure you want the Cyne to learn the existence of System 2");

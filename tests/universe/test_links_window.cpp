@@ -78,6 +78,26 @@ TEST_F(LinksWindowTest, OpensOnTheFirstSystemAndDefaultRaceWithTheGridByDistance
     EXPECT_EQ(column(grid, 6), (QStringList{"Unknown System", "Unknown System"}));
 }
 
+// A race taught the starting system by Explore (or Sys Info) knows it by the list's name, as it
+// knows the far end, each on a spot of its map of its own.
+TEST_F(LinksWindowTest, ATaughtSystemTakesItsListNameAndAPlaceOfItsOwn) {
+    ui::frmModifyWP w;
+    auto* race = child<QComboBox>(w, "cboRace");
+    race->setCurrentIndex(race->findText("Borel"));
+    emit race->activated(race->currentIndex());
+    setCurrentRow(child<QTableView>(w, "grdModifyWP"), 1, 0);  // the point linked to System 2
+    dlg.answers = {Answer::Yes, Answer::Yes, Answer::Yes};
+    child<QPushButton>(w, "cmdExplore")->click();
+    const long long borel = db().scalar("select RaceID from Race where RaceTitle = 'Borel'").toLong();
+    const auto known = [&](const BuiltSystem& s, const char* column) {
+        return db().scalar(std::string("select ") + column + " from RaceSysSurvey where RaceID = ? and SystemID = ?", {Variant(borel), Variant(s.id)});
+    };
+    EXPECT_EQ(known(a, "Name").toText(), "System 1");
+    EXPECT_EQ(known(b, "Name").toText(), "System 2");
+    EXPECT_EQ(child<QLineEdit>(w, "txtRaceSysName")->text(), "System 1");
+    EXPECT_NE(std::pair(known(a, "Xcor").toLong(), known(a, "Ycor").toLong()), std::pair(known(b, "Xcor").toLong(), known(b, "Ycor").toLong()));
+}
+
 TEST_F(LinksWindowTest, LinkAndBreakThroughTheButtons) {
     ui::frmModifyWP w;
     auto* grid = child<QTableView>(w, "grdModifyWP");

@@ -16,6 +16,9 @@ public:
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* returnData) const override {
         if (hint == SH_LineEdit_PasswordCharacter) return '*';
+        // A list drops down below its box: opened over the box with the chosen entry under the
+        // pointer, the entries before it stood above the box and a click could choose one unseen.
+        if (hint == SH_ComboBox_Popup) return 0;
         return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
     // A list or number box takes the focus by click or Tab only, not by the wheel.

@@ -76,14 +76,28 @@ void putFrameAt(QWidget* w, QPoint frameTopLeft) {
     const int grip = 100;  // enough of the title bar to take hold of
     const int x = std::clamp(frameTopLeft.x(), avail.left(), std::max(avail.left(), avail.right() - grip));
     const int y = std::clamp(frameTopLeft.y(), avail.top(), std::max(avail.top(), avail.bottom() - std::max(m.top(), 30)));
-    if (w->frameGeometry() != w->geometry() || !w->testAttribute(Qt::WA_WState_Created)) {
-        // A framed window, or one not made yet: Qt takes the point as the frame's corner (for a
-        // window not made yet, adding the frame here put it a title bar lower at each reopening).
-        w->move(x, y);
+    if (w->frameGeometry() != w->geometry()) {
+        w->move(x, y);  // framed: Qt takes the point as the frame's corner
     } else if (auto frame = frameOf(w)) {
-        // Before the window manager frames it, a window is placed by its client area: below the
-        // room of the frame it will get.
-        w->move(x + frame->left(), y + frame->top());
+        // Not framed yet: placed by its client area, below the room of the frame it will get.
+        // Qt's pending "this point is the frame's corner" would not do: a resize before the
+        // window manager frames the window (a window fitted to the screen as it shows) makes Qt
+        // take that point as the client area's, and the window crept a title bar higher at
+        // each reopening.
+        const QPoint client(x + frame->left(), y + frame->top());
+        if (w->testAttribute(Qt::WA_WState_Created)) {
+            w->move(client);
+        } else {
+            // Only setGeometry places a window not made yet by its client area; it must not
+            // count as sized, or the window would no longer take its layout's size as it shows.
+            const bool sized = w->testAttribute(Qt::WA_Resized);
+            w->setGeometry(QRect(client, w->size()));
+            w->setAttribute(Qt::WA_Resized, sized);
+        }
+    } else if (!w->testAttribute(Qt::WA_WState_Created)) {
+        // No frame seen yet (the first windows, before the main window shows): Qt takes the
+        // point as the frame's corner.
+        w->move(x, y);
     } else {
         // No frame seen yet: keep at least the title bar's room at the top of the screen.
         w->move(x, std::max(y, avail.top() + m.top()));
@@ -110,7 +124,10 @@ void reportError(const char* procedure) {
 
 std::optional<QMargins> seenWindowFrame() { return seenFrame(); }
 
+bool keepsItsPlace(const QWidget* w) { return w->property("vtKeepsPlace").toBool(); }
+
 void placeWindow(QWidget* w) {
+    w->setProperty("vtKeepsPlace", true);
     // The main window, once shown, tells what frame the window manager gives.
     if (QWidget* main = findForm(win::MDI); main && main != w && main->isVisible()) frameOf(main);
     long left = 0, top = 0;

@@ -42,6 +42,8 @@ void bringForward(QWidget* w);
 
 // Moves a window to its remembered position or centres it on the screen.
 void placeWindow(QWidget* w);
+// Whether the window was placed by placeWindow: it opens where it was last closed.
+bool keepsItsPlace(const QWidget* w);
 // The frame the window manager gives a window, as last seen on a framed one; nullopt until a
 // window has been framed.
 std::optional<QMargins> seenWindowFrame();

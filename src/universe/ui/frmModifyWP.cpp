@@ -152,7 +152,9 @@ QString frmModifyWP::selectedPoint() const { return ui_->txtSelectedWP->text() +
 int32_t frmModifyWP::startSystem() const { return selectedItemData(ui_->cboStartSystem); }
 RaceId frmModifyWP::race() const { return RaceId(selectedItemData(ui_->cboRace)); }
 std::string frmModifyWP::raceTitle() const { return ui_->cboRace->currentText().toStdString(); }
-std::string frmModifyWP::startName() const { return ui_->txtRaceSysName->text().toStdString(); }
+// The name a race taught the starting system records: the list's "System N", not the name box,
+// which reads "Unknown System" for a race that does not know it.
+std::string frmModifyWP::startName() const { return ui_->cboStartSystem->currentText().toStdString(); }
 
 WPEntry frmModifyWP::entry() const {
     return {ui_->txtType->text().toStdString(), ui_->txtDist->text().toStdString(), ui_->txtRad->text().toStdString()};
