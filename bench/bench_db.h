@@ -1,6 +1,9 @@
 #pragma once
 // A fresh game database in its own temporary folder, keyed as an installation's, for benchmarks
 // that fill their own rows.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -22,4 +25,15 @@ inline std::shared_ptr<vt::Database> freshBenchDatabase(const std::string& folde
 // The database key of the installation in `folder` (a campaign folder holds its own).
 inline std::string folderKey(const std::filesystem::path& folder) {
     return vt::InstallSettings::load((folder / vt::InstallSettings::kFileName).string()).databasePassword;
+}
+
+// Copies `from` over `to` and waits until the copy is on the disk, so the first commit on the copy
+// pays for its own pages only, not for writing back the whole copied file.
+inline void copyToDisk(const std::filesystem::path& from, const std::filesystem::path& to) {
+    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
+    const int fd = ::open(to.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
 }

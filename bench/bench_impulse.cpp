@@ -1,6 +1,7 @@
 // One movement impulse of 2,000 moving fleets (patrols, arrivals at the end of their paths and
 // survey fleets among them) on a galaxy of 2,000 systems known to four races, with the interaction
-// report, committed as the program commits it. Each run starts from a copy of the same database.
+// report, committed as the program commits it. Each run starts from a copy of the same database,
+// on the disk before the clock starts.
 #include <benchmark/benchmark.h>
 
 #include "bench_dialogs.h"
@@ -76,7 +77,7 @@ void BM_Impulse(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         vt::ctx().game.reset();
-        std::filesystem::copy_file(source, work, std::filesystem::copy_options::overwrite_existing);
+        copyToDisk(source, work);
         vt::ctx().game = vt::Database::open(work.string(), vt::InstallSettings{}.databasePassword);
         vt::game().nGameID = vt::GameId(1);
         vt::game().nGameTurn = 3;

@@ -5,11 +5,15 @@
 // and the pages written of its first and last ten impulses,
 // and the race comparison, the fleet analysis, the sector analysis and the system summary.
 // The campaign is left as made; the moving fleets and the 500-ship fleet go into a copy,
-// Bench.mdb beside it, made once and reused. VT_BENCH_PROFILE lists, after the fleet window and
-// after the first and the last ten impulses in a row, the statements that took the most time.
+// Bench.mdb beside it, made once and reused; the impulses run on a copy of it that is on the disk
+// before the clock starts, so their commits do not pay for writing the copy back. VT_BENCH_PROFILE
+// lists, after the fleet window, after one impulse and after the first and the last ten impulses
+// in a row, the statements that took the most time.
 #include <benchmark/benchmark.h>
 
 #include "bench_dialogs.h"
+
+#include "bench_db.h"
 
 #include "bench_profile.h"
 #include <sqlite3.h>
@@ -243,12 +247,13 @@ void BM_ScaleImpulse(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         vt::ctx().game.reset();
-        fs::copy_file(c->bench, work, fs::copy_options::overwrite_existing);
+        copyToDisk(c->bench, work);
         openGame(*c, work);
         vt::game().nGameImpulse = 3;
         state.ResumeTiming();
         impulse();
     }
+    vt::bench::StatementProfile::print("one impulse, per run", static_cast<int>(state.iterations()), 20);
     vt::ctx().game.reset();
     fs::remove(work);
 }
@@ -262,7 +267,7 @@ void BM_ScaleImpulsesInARow(benchmark::State& state) {
     const fs::path work = c->dir / "Impulses.mdb";
     for (auto _ : state) {
         state.PauseTiming();
-        fs::copy_file(c->bench, work, fs::copy_options::overwrite_existing);
+        copyToDisk(c->bench, work);
         openGame(*c, work);
         state.ResumeTiming();
         ImpulseCost firstTen, lastTen;

@@ -41,34 +41,12 @@ std::string endedElsewhere(int shownTurn, int storedTurn) {
            " as shown here: another copy of the program has changed it" + nothing;
 }
 
-namespace {
-
-// The month runs in one transaction that any failing step rolls back whole, so its statements
-// need not undo themselves one by one (see Database::setOrFail). Outside a transaction they do.
-class OrFailWhileInTransaction {
-public:
-    OrFailWhileInTransaction() : db_(ctx().game && ctx().game->transactionDepth() > 0 ? ctx().game.get() : nullptr) {
-        if (!db_) return;
-        before_ = db_->orFail();
-        db_->setOrFail(true);
-    }
-    ~OrFailWhileInTransaction() {
-        if (db_) db_->setOrFail(before_);
-    }
-    OrFailWhileInTransaction(const OrFailWhileInTransaction&) = delete;
-    OrFailWhileInTransaction& operator=(const OrFailWhileInTransaction&) = delete;
-
-private:
-    Database* db_;
-    bool before_ = false;
-};
-
-}  // namespace
-
 std::vector<PhaseTime> runPhases(BatchContext& context, std::vector<Phase> steps) {
     std::stable_sort(steps.begin(), steps.end(), [](const Phase& a, const Phase& b) { return a.order < b.order; });
     const std::vector<Phase>& all = steps;
-    OrFailWhileInTransaction orFail;
+    // One transaction that any failing step rolls back whole: its statements need not undo
+    // themselves one by one.
+    OrFailWhileInTransaction orFail(ctx().game.get());
     std::vector<PhaseTime> times;
     int done = 0;
     for (const Phase& p : all) {

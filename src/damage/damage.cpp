@@ -12,6 +12,14 @@
 #include "core/db/rows.h"
 #include "core/dice.h"
 #include "core/lookups.h"
+#include "core/messages.h"
+#include "core/names.h"
+#include "core/numbers.h"
+#include "core/session.h"
+#include "core/text.h"
+#include "row/Fleet.h"
+#include "row/Ship.h"
+#include "row/ShipClass.h"
 #include "core/rules/catalogue.h"
 #include "core/rules/kinds.h"
 #include "row/TechSystem.h"
@@ -286,7 +294,24 @@ bool LifeSupportAvailable(ShipId shipID, ShipDesignId designID) {
     return intact(NoteKind::LifeSupport);
 }
 
-void MarkAsDestroyed(ShipId shipID) { db().execute("update Ship set Destroyed = 1 where ShipID = ?", {shipID}); }
+// The owner hears of the loss from the ship's fleet, once: a ship marked again writes nothing.
+void MarkAsDestroyed(ShipId shipID) {
+    const auto ship = rows::find<row::Ship>(db(), shipID);
+    db().execute("update Ship set Destroyed = 1 where ShipID = ?", {shipID});
+    if (!ship || ship->Destroyed != 0 || !ship->RaceID) return;
+    const auto cls = rows::find<row::ShipClass>(db(), ship->ShipClassID);
+    const auto fleet = rows::find<row::Fleet>(db(), ship->FleetID);
+    const std::string author = fleet ? GetFullCommanderName(ship->FleetID, true) : std::string("Chief of Naval Operations");
+    std::string text = std::string("Sir,\r\n\r\n") + ship->ShipName + (cls ? " (" + cls->ClassName + " class)" : std::string());
+    if (fleet) text += ", assigned to " + fleet->FleetName + ",";
+    text += " has been destroyed";
+    // A system the race has no record of goes unnamed ("0" is no name).
+    const std::string place = fleet && fleet->SystemID ? GetSystemName(ship->RaceID, fleet->SystemID) : std::string("0");
+    if (place != "0") text += " in " + theSystem(place);
+    text += ".\r\n\r\nRespectfully, \r\n" + author;
+    AddRaceMessage(ship->RaceID, msgtype::FleetArrivals, author, ship->ShipName + " Destroyed", text,
+                   "Turn " + NumberText(game().nGameTurn) + ", Imp " + NumberText(game().nGameImpulse), static_cast<int16_t>(game().nGameTurn));
+}
 
 std::vector<std::pair<int32_t, int32_t>> intactSystems(ShipId shipID, ShipDesignId designID,
                                                        const std::function<bool(const row::TechSystem&)>& keep) {

@@ -9,7 +9,6 @@
 #include "core/context.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
-#include "row/Fleet.h"
 #include "row/FleetMove.h"
 #include "row/SystemSurvey.h"
 #include "core/dialogs.h"
@@ -77,12 +76,13 @@ void sendArrival(FleetId fleet, RaceId race, const std::string& fleetName, const
 // The race's name of a system for an arrival message; the message names an unknown system so
 // when the race has no record of it.
 using Notes = std::vector<std::string>;
+std::string unknownSystemName(Notes& notes) {
+    notes.push_back(kArrivalNameMissing);
+    return "unknown";
+}
 std::string arrivalSystemName(RaceId raceID, SystemId systemID, Notes& notes) {
     auto name = dbVeltrane().scalar("SELECT coalesce(Name, '') FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?", {raceID, systemID});
-    if (name.isEmpty()) {
-        notes.push_back(kArrivalNameMissing);
-        return "unknown";
-    }
+    if (name.isEmpty()) return unknownSystemName(notes);
     return name.toText();
 }
 
@@ -105,6 +105,14 @@ struct ImpulseFleet {
     VT_COLUMNS(ImpulseFleet, FleetID)
 };
 
+struct Arrival {
+    FleetId FleetID;
+    RaceId RaceID;
+    std::string FleetName, Name;
+    bool Known{};
+    VT_COLUMNS(Arrival, FleetID, RaceID, FleetName, Name, Known)
+};
+
 // A patrol whose next re-queue would pass the 16-bit move order starts again from 1.
 void renumberPath(Database& db, FleetId fleetID) {
     auto path = rows::select<row::FleetMove>(db, "WHERE FleetID = ? ORDER BY MoveOrder", {fleetID});
@@ -122,14 +130,15 @@ int plainSteps(Database& db, const std::string& due, Notes& notes) {
                "FirstOrder INTEGER, Target INTEGER, Cnt INTEGER, LastOrder INTEGER)");
     db.execute("DELETE FROM temp.ImpulseStep");
     const Params gp{game().nGameID};
+    // The step's target (the system of the first row of the path) is found as the rows are
+    // gathered, not by a second pass over them.
     db.execute(std::string("INSERT INTO temp.ImpulseStep (FleetID, RaceID, Patrol, Arrival, FirstOrder, Target, Cnt, LastOrder) "
-                           "SELECT f.FleetID, f.RaceID, f.Patrol, f.ArrivalMessage, min(m.MoveOrder), 0, count(*), max(m.MoveOrder) FROM ") +
+                           "SELECT f.FleetID, f.RaceID, f.Patrol, f.ArrivalMessage, min(m.MoveOrder), (SELECT n.SystemID FROM FleetMove n "
+                           "WHERE n.FleetID = f.FleetID ORDER BY n.MoveOrder LIMIT 1), count(*), max(m.MoveOrder) FROM ") +
                    kDueFrom + " CROSS JOIN FleetMove m ON m.FleetID = f.FleetID WHERE " + due + kPlain + " GROUP BY f.FleetID",
                gp);
     const int steps = static_cast<int>(db.scalar("SELECT count(*) FROM temp.ImpulseStep").toLongOr(0));
     if (steps == 0) return 0;
-    db.execute("UPDATE temp.ImpulseStep SET Target = (SELECT m.SystemID FROM FleetMove m WHERE m.FleetID = ImpulseStep.FleetID AND "
-               "m.MoveOrder = ImpulseStep.FirstOrder)");
     db.execute("UPDATE Fleet SET SystemID = (SELECT Target FROM temp.ImpulseStep s WHERE s.FleetID = Fleet.FleetID) "
                "WHERE FleetID IN (SELECT FleetID FROM temp.ImpulseStep WHERE Target > 0)");
     db.execute("UPDATE MapGroup SET SystemID = (SELECT Target FROM temp.ImpulseStep s WHERE s.FleetID = MapGroup.FleetID) "
@@ -153,11 +162,13 @@ int plainSteps(Database& db, const std::string& due, Notes& notes) {
     db.execute(std::string("UPDATE FleetMove SET MoveOrder = (SELECT LastOrder + 1 FROM temp.ImpulseStep s WHERE s.FleetID = FleetMove.FleetID) "
                            "WHERE rowid IN (") + used + "= 1)");
     db.execute(std::string("DELETE FROM FleetMove WHERE rowid IN (") + used + "<> 1)");
-    // Arrival messages: the step just taken was the last of the path.
-    const auto arrivals = rows::join<row::Fleet>(db, "temp.ImpulseStep s JOIN Fleet ON Fleet.FleetID = s.FleetID "
-                                                     "WHERE s.Patrol <> 1 AND s.Arrival = 1 AND s.Cnt = 1 ORDER BY Fleet.FleetID");
-    for (const auto& [a] : arrivals)
-        sendArrival(a.FleetID, a.RaceID, a.FleetName, arrivalSystemName(a.RaceID, a.SystemID, notes));
+    // Arrival messages: the step just taken was the last of the path. The race's name of the
+    // system comes with each fleet (Known 0: the race has no record of it).
+    const auto arrivals = rows::query<Arrival>(
+        db, "SELECT f.FleetID, f.RaceID, coalesce(f.FleetName, '') AS FleetName, coalesce(k.Name, '') AS Name, k.RaceID IS NOT NULL AS Known "
+            "FROM temp.ImpulseStep s JOIN Fleet f ON f.FleetID = s.FleetID LEFT JOIN RaceSysSurvey k ON k.RaceID = f.RaceID AND "
+            "k.SystemID = f.SystemID WHERE s.Patrol <> 1 AND s.Arrival = 1 AND s.Cnt = 1 ORDER BY f.FleetID");
+    for (const Arrival& a : arrivals) sendArrival(a.FleetID, a.RaceID, a.FleetName, a.Known ? a.Name : unknownSystemName(notes));
     return steps;
 }
 
@@ -428,6 +439,8 @@ ImpulseResult playImpulse() {
         const char* column = impulseColumn(game().nGameImpulse);
         if (!column) throw VtError(5, kProgramSource, "Invalid procedure call or argument");
         Database& db = dbVeltrane();
+        // The impulse is one action that any failure rolls back whole.
+        OrFailWhileInTransaction orFail(&db);
         findHeldFleets(db, column);
         reportStalled(db, r.notes);
         for (bool second : {false, true}) {

@@ -1,5 +1,7 @@
 #include "races/race.h"
 
+#include <map>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -52,6 +54,11 @@ struct HomeSystemRow {
     SystemId SystemID;
     int32_t SystemNumber{};
     VT_COLUMNS(HomeSystemRow, SystemID, SystemNumber)
+};
+struct SystemNameRow {
+    SystemId SystemID;
+    std::string Name;
+    VT_COLUMNS(SystemNameRow, SystemID, Name)
 };
 
 void fillNamePools(RaceId raceID, int32_t themeID) {
@@ -201,15 +208,22 @@ std::vector<FillItem> raceListItems() {
     });
 }
 
-std::vector<FillItem> homeSystemItems() {
+std::vector<FillItem> homeSystemItems(RaceId namedBy) {
     return trap("PopulateSystemList", [&] {
+        std::map<int32_t, std::string> names;
+        if (namedBy)
+            for (const SystemNameRow& n : rows::query<SystemNameRow>(dbVeltrane(), "select SystemID, Name from RaceSysSurvey where RaceID = ?",
+                                                                   {Variant(namedBy)}))
+                if (!n.Name.empty()) names[n.SystemID.value()] = n.Name;
         std::vector<FillItem> items;
         for (const HomeSystemRow& r :
              rows::query<HomeSystemRow>(dbVeltrane(),
                                         "select SystemID, SystemNumber from System where GameID = ? "
                                         "order by SystemNumber",
-                                        {game().nGameID}))
-            items.push_back({"System " + std::to_string(r.SystemNumber), r.SystemID.value()});
+                                        {game().nGameID})) {
+            const auto name = names.find(r.SystemID.value());
+            items.push_back({name != names.end() ? name->second : "System " + std::to_string(r.SystemNumber), r.SystemID.value()});
+        }
         return items;
     });
 }
@@ -347,6 +361,13 @@ ExplorationBounds afterMaximumLeft(ExplorationBounds b, long numberOfSystems) {
 // ---- New ------------------------------------------------------------------------------------
 
 
+namespace {
+// A race's first record of a system carries its number: the list may show another race's name for it.
+std::string numberedName(const FillItem& home) {
+    return "System " + dbVeltrane().scalar("select SystemNumber from System where SystemID = ?", {Variant(home.itemData)}).toTextOr("0");
+}
+}  // namespace
+
 void addHomeSystemSurvey(RaceId raceID, const FillItem& home, HomeSurvey kind) {
     Database& db = dbVeltrane();
     const Variant race(raceID), sys(home.itemData);
@@ -358,7 +379,7 @@ void addHomeSystemSurvey(RaceId raceID, const FillItem& home, HomeSurvey kind) {
                    rough + ", " + rough + ", " + other + ", " + other + ", " + other + ", " + other + ", " + other +
                    ", " + other +
                    " where not exists (select 1 from RaceSysSurvey where RaceID = ? and SystemID = ?)",
-               {race, sys, Variant(home.text), race, sys});
+               {race, sys, Variant(numberedName(home)), race, sys});
     // A new race knows every warp point of its home whose type is not closed; a warp point of a
     // type the rules lack is left out.
     auto types = rules<row::WarpPointType>();

@@ -105,8 +105,9 @@ void updateRaceRecord(Database& db, const RaceRecord& r);
 // Races of the current game offered by race lists (Default 0), by RaceID: title and RaceID.
 // No game: none.
 std::vector<FillItem> raceListItems();
-// Systems of the current game by SystemNumber: "System " + number and SystemID.
-std::vector<FillItem> homeSystemItems();
+// Systems of the current game by SystemNumber and their SystemID: the name `namedBy` knows a system
+// by, else "System " + number.
+std::vector<FillItem> homeSystemItems(RaceId namedBy = RaceId());
 // The race the race window's list pre-selects when it is filled: the default race, unless New or
 // Save is re-selecting its own race; 0 = none.
 RaceId preselectedRaceID(bool reselecting);

@@ -3,6 +3,7 @@
 
 #include "damage/damage.h"
 #include "core/dice.h"
+#include "core/session.h"
 #include "support/builders.h"
 #include "support/fixture.h"
 
@@ -212,4 +213,31 @@ TEST_F(DamageTest, ChecksOfADamagedShip) {
     EXPECT_TRUE(CheckForDestruction(ShipId(ship)));  // the shields do not count
     MarkAsDestroyed(ShipId(ship));
     EXPECT_TRUE(db().scalar("select Destroyed from Ship where ShipID = ?", {s.ship}).toBool());
+}
+
+// A ship marked destroyed is reported to its owner once, by its fleet, where the owner knows the
+// place by a name; a ship already marked writes nothing more.
+TEST_F(DamageTest, TheOwnerOfADestroyedShipHearsOfItOnce) {
+    const long long g = build::game(db()).name("Loss").turn(4).insert();
+    game().nGameID = g;
+    game().nGameTurn = 4;
+    game().nGameImpulse = 2;
+    const long long r = build::race(db(), g).title("Valdari").insert();
+    const auto named = build::system(db(), g).number(4).surveyedBy(r, "Kessel").insert();
+    const auto unknown = build::system(db(), g).number(5).insert();
+    const long long d = build::design(db(), r).name("Escort").insert();
+    const long long c = build::shipClass(db(), d).name("Kestrel").insert();
+    const auto there = build::fleet(db(), r).name("First").at(named.id).ship(c, "Brave").insert();
+    const auto away = build::fleet(db(), r).name("Second").at(unknown.id).ship(c, "Bold").insert();
+    const auto letters = [&](const std::string& subject) {
+        return db().scalar("select group_concat(MessageText, '|') from Message where RaceID = ? and Subject = ?", {r, subject}).toTextOr("");
+    };
+    MarkAsDestroyed(ShipId(static_cast<int32_t>(there.ships[0])));
+    MarkAsDestroyed(ShipId(static_cast<int32_t>(there.ships[0])));
+    MarkAsDestroyed(ShipId(static_cast<int32_t>(away.ships[0])));
+    EXPECT_EQ(letters("Brave Destroyed"),
+              "Sir,\r\n\r\nBrave (Kestrel class), assigned to First, has been destroyed in the Kessel system.\r\n\r\nRespectfully, \r\nC.O. First");
+    EXPECT_EQ(letters("Bold Destroyed"), "Sir,\r\n\r\nBold (Kestrel class), assigned to Second, has been destroyed.\r\n\r\nRespectfully, \r\nC.O. Second");
+    EXPECT_EQ(db().scalar("select count(*) from Message where \"Time\" = 'Turn 4, Imp 2' and ArrivalTurn = 4 and MessageTypeID = 2").toLong(), 2);
+    EXPECT_EQ(db().scalar("select count(*) from Ship where Destroyed <> 0").toLong(), 2);
 }

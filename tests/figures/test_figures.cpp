@@ -188,13 +188,19 @@ TEST_F(FiguresAgree, HomeSystemName) {
         const std::string name = GetSystemName(RaceId(race), SystemId(home));
         ASSERT_FALSE(name.empty());
         const std::string number = std::to_string(num("SELECT SystemNumber FROM System WHERE SystemID = " + std::to_string(home)));
-        bool listed = false;
+        // The race window lists it by the race's name, and by its number for no race.
+        int listed = 0;
         for (const FillItem& i : homeSystemItems())
             if (i.itemData == home) {
                 EXPECT_EQ(i.text, "System " + number);
-                listed = true;
+                ++listed;
             }
-        EXPECT_TRUE(listed);
+        for (const FillItem& i : homeSystemItems(RaceId(race)))
+            if (i.itemData == home) {
+                EXPECT_EQ(i.text, name);
+                ++listed;
+            }
+        EXPECT_EQ(listed, 2);
         SystemList map{RaceId(race)};
         ASSERT_NE(map.find(SystemId(home)), nullptr);
         EXPECT_EQ(map.find(SystemId(home))->SystemName, name);
@@ -257,7 +263,8 @@ TEST_F(FiguresAgree, ResearchFigures) {
             EXPECT_FALSE(std::regex_match(*t, padded)) << *t;
         ++shown;
         // The window's "Total Research Cost" is the economics window's "Research", to the cent.
-        EXPECT_EQ(economy::money(std::stod(research::costText(research::totalResearchCost(f->outstanding, f->monthly, costs)))),
+        // Read as the program reads it: std::stod follows the locale, which stops at "." in German.
+        EXPECT_EQ(economy::money(LeadingNumber(research::costText(research::totalResearchCost(f->outstanding, f->monthly, costs)))),
                   economy::money(economy::readLedger(RaceId(race)).research));
     }
     EXPECT_GT(shown, 0);

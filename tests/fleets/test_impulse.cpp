@@ -161,6 +161,16 @@ TEST_F(Impulse, ArrivalMessageOnlyAtTheLastSystemAndSurveyFleetsFollowTheSwitch)
     EXPECT_TRUE(moves(pausing).empty());
     EXPECT_NE(arrivals().back().find("Pausing has arrived in the Gamma system"), std::string::npos);
     EXPECT_EQ(shownText(db(), TextLog::FleetHistory, pausing), "");
+
+    // A system the race has no record of: the message names it unknown, and the window says so.
+    const long long nowhere = build::system(db(), gameID).number(9).insert().id;
+    const long long lost = fleet("Lost", c, 6, {{"ArrivalMessage", 1}});
+    path(lost, {nowhere});
+    dlg.answers = {Answer::Yes};
+    ASSERT_TRUE(play());
+    EXPECT_EQ(at(lost), nowhere);
+    EXPECT_NE(arrivals().back().find("Lost has arrived in the unknown system as ordered"), std::string::npos);
+    EXPECT_TRUE(dlg.sawText(kArrivalNameMissing));
 }
 
 TEST_F(Impulse, PatrolRotatesItsPathAndWrapsItsMoveOrder) {
@@ -321,6 +331,39 @@ TEST_F(Impulse, AFailureMidwayLeavesEveryFleetWhereItWas) {
     EXPECT_EQ(shownText(db(), TextLog::FleetHistory, first), "");
     EXPECT_EQ(shownText(db(), TextLog::CompareFleets, gameID), "");
     EXPECT_EQ(count("SELECT GameImpulse FROM Game WHERE GameID = ?", {gameID}), 1);
+}
+
+// Every sync of the file is paid per commit: the whole impulse, plain steps, surveys, arrival
+// messages and report, is stored in one. Its statements need no undo of their own inside it, and
+// the connection is left as it was for the next action.
+TEST_F(Impulse, TheWholeImpulseIsOneCommit) {
+    const long long first = fleet("First", start, 6, {{"ArrivalMessage", 1}});
+    const long long second = fleet("Second", start, 8, {{"Patrol", 1}});
+    const long long surveyor = fleet("Surveyor", start, 6, {{"AutoSurveyWP", 1}});
+    path(first, {a});
+    path(second, {a, start});
+    path(surveyor, {b});
+    // The commits that stored rows (the menu's read-only actions commit nothing).
+    struct Commits {
+        sqlite3* db;
+        int changes, storing = 0;
+    } commits{db().handle(), sqlite3_total_changes(db().handle())};
+    sqlite3_commit_hook(db().handle(), [](void* p) {
+        auto& c = *static_cast<Commits*>(p);
+        const int now = sqlite3_total_changes(c.db);
+        if (now != c.changes) ++c.storing;
+        c.changes = now;
+        return 0;
+    }, &commits);
+    dlg.answers = {Answer::Yes};
+    const bool played = play();
+    sqlite3_commit_hook(db().handle(), nullptr, nullptr);
+    ASSERT_TRUE(played);
+    EXPECT_EQ(commits.storing, 1);
+    EXPECT_EQ(at(first), a);
+    EXPECT_EQ(at(surveyor), b);
+    EXPECT_EQ(arrivals().size(), 1u);
+    EXPECT_FALSE(db().orFail());
 }
 
 // The work of an impulse, in pages asked of the cache and pages written, must not grow with the

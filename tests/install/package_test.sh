@@ -24,6 +24,11 @@ if command -v dpkg-buildpackage >/dev/null && command -v dh >/dev/null && (cd "$
   out="$d/pkg-package"
   deb="$out/veltrane_${version}_amd64.deb"
   [ -s "$out/veltrane-dbgsym_${version}_amd64.deb" ] || fail "no -dbgsym package: $(ls "$out")"
+elif [ "${CI:-}" = true ]; then
+  # CI is where the Release build is compiled under -Werror and the package linted: a fallback
+  # there would pass without either.
+  (cd "$src" && dpkg-checkbuilddeps) 2>&1
+  fail "CI must build the package from debian/, but dpkg-buildpackage, debhelper or a build dependency is missing (scripts/setup installs them)"
 else
   echo "debhelper or a build dependency is missing: CPack's package target instead (no lintian)"
   (cd "$build" && cpack -G DEB >"$d/cpack.log" 2>&1) || { cat "$d/cpack.log"; fail "cpack"; }

@@ -582,3 +582,32 @@ TEST_F(RaceWindowTest, NewRaceAppearsOnTheMapAndInThePicker) {
 }
 
 }  // namespace
+
+// The home system list shows a system by the name the shown race gives it; a race that has not
+// named it, or no race, sees its number. A new race's first record of the system keeps the number.
+TEST_F(RaceWindowTest, HomeSystemListShowsTheShownRacesNames) {
+    const long long sol = insert("System", {{"GameID", gameID}, {"SystemNumber", 490}});
+    const long long other = insert("System", {{"GameID", gameID}, {"SystemNumber", 12}});
+    db().execute("update Race set SystemID = ? where RaceID = ?", {sol, home});
+    insert("RaceSysSurvey", {{"RaceID", home}, {"SystemID", sol}, {"Name", "Sol"}});
+    insert("RaceSysSurvey", {{"RaceID", this->other}, {"SystemID", other}, {"Name", "Orrim Prime"}});
+    open();
+    QComboBox* list = cbo("cboHomeSystem");
+    EXPECT_EQ(test::items(list).join(", "), "System 12, System 490");
+    dlg.passwords = {"pw1"};
+    pick("Valdari");
+    EXPECT_EQ(list->currentText(), "Sol");
+    EXPECT_EQ(test::items(list).join(", "), "System 12, Sol");
+    dlg.passwords = {"wrong"};
+    pick("Orrim");
+    EXPECT_EQ(test::items(list).join(", "), "System 12, System 490");  // refused: Valdari's names go too
+    dlg.passwords = {"pw2"};
+    pick("Orrim");
+    EXPECT_EQ(list->currentIndex(), -1);
+    EXPECT_EQ(test::items(list).join(", "), "Orrim Prime, System 490");
+
+    // A new race offered Sol from Valdari's list records it under its number.
+    EXPECT_EQ(homeSystemQuestion({"Sol", static_cast<int32_t>(sol)}), "Do you wish to have Sol as the Home System");
+    addHomeSystemSurvey(RaceId(this->other), {"Sol", static_cast<int32_t>(sol)}, HomeSurvey::Changed);
+    EXPECT_EQ(db().scalar("select Name from RaceSysSurvey where RaceID = ? and SystemID = ?", {this->other, sol}).toText(), "System 490");
+}

@@ -19,6 +19,8 @@
 #include <QTextDocument>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <algorithm>
 #include <filesystem>
 
@@ -343,8 +345,15 @@ TEST_F(SixMonths, ACampaignHoldsTogetherThroughTheRealWindows) {
     };
     // All three fire at the first Vashti corvette: it is destroyed and removed.
     dice::seed(11);
+    const std::string lost = text("select ShipName from Ship where ShipID = ?", {theirs[0]});
     volleyAt(ours, theirs[0]);
     EXPECT_EQ(count("select count(*) from Ship where ShipID = ?", {theirs[0]}), 0);
+    // Its owner is told, once, by the fleet it served in; the victor is not.
+    EXPECT_EQ(count("select count(*) from Message where RaceID = ? and Subject = ? and MessageText like ?",
+                    {vashti, lost + " Destroyed", "Sir,\r\n\r\n" + lost + " (Vashti Class 3 class), assigned to Home Fleet, has been destroyed in the Vash system.%"}),
+              1)
+        << text("select group_concat(Subject, ' / ') from Message where RaceID = ?", {vashti});
+    EXPECT_EQ(count("select count(*) from Message where Subject = ? and RaceID <> ?", {lost + " Destroyed", vashti}), 0);
     // One fires at the second: it is damaged.
     const std::string intact = text("select CurrentControl from Ship where ShipID = ?", {theirs[1]});
     volleyAt({ours[0]}, theirs[1]);
@@ -390,6 +399,13 @@ TEST_F(SixMonths, ACampaignHoldsTogetherThroughTheRealWindows) {
     }
     EXPECT_EQ(economy::readLedger(RaceId(terrans)).transferOut, 100.0);
     EXPECT_EQ(economy::readLedger(RaceId(vashti)).transferIn, 100.0);
+    // The one-off payment's letters reach both races' results of the month, as a standing one's do.
+    EXPECT_NE(results::resultsHtml(currentAccess(), game().nGameID, RaceId(terrans), static_cast<int>(game().nGameTurn))
+                  .find("The sum of 100 MC has been transferred to the Vashti Khanate."),
+              std::string::npos);
+    EXPECT_NE(results::resultsHtml(currentAccess(), game().nGameID, RaceId(vashti), static_cast<int>(game().nGameTurn))
+                  .find("The sum of 100 MC has been transferred to us by the Terran Federation."),
+              std::string::npos);
     checkFigures();
     nextTurn();  // month 1 ends
     checkFigures();
@@ -510,6 +526,25 @@ TEST_F(SixMonths, ACampaignHoldsTogetherThroughTheRealWindows) {
     std::sort(written.begin(), written.end());
     ASSERT_EQ(written.size(), 2u) << dlg.lastMessage();
     EXPECT_EQ(written[0].rfind("turn5-race", 0), 0u) << written[0];
+
+    // Race Events shows what the months wrote of each race: the month lines, the freight and the
+    // yards' completions.
+    {
+        QPointer<QWidget> w = ui::openWindow(win::frmRaceHistory);
+        ASSERT_TRUE(w);
+        choose(child<QComboBox>(*w, "cboRace"), "Terran Federation");
+        const std::string events = child<QPlainTextEdit>(*w, "txtRH")->toPlainText().toStdString();
+        for (const std::string& line : {std::string("Race history started on turn 0"), std::string("TURN 6"), std::string("CFN Task Complete: Transport 250MC Cash from Sol to "),
+                                        std::string("Shipyard Task Complete: Build Terrans Class 1 (PI) - Pioneer")})
+            EXPECT_NE(events.find(line), std::string::npos) << line << " not in:\n" << events;
+        choose(child<QComboBox>(*w, "cboRace"), "Vashti Khanate");
+        EXPECT_NE(child<QPlainTextEdit>(*w, "txtRH")->toPlainText().toStdString().find("Shipyard Task Complete: Repair Vashti Class 3 (PI) - Vashti Class 3 002"),
+                  std::string::npos);
+        w->close();
+    }
+    // Every letter of the months opens with one salutation.
+    EXPECT_EQ(count("select count(*) from Message where MessageText like 'Sir,%Sir,%' and instr(substr(MessageText, 5), 'Sir,') < 12"), 0)
+        << text("select group_concat(Subject, ' / ') from Message where MessageText like 'Sir,%Sir,%'");
 }
 
 // The seams between windows and months that a campaign crosses: a battle beside a group of the
@@ -648,6 +683,15 @@ TEST_F(SixMonths, TheSeamsBetweenWindowsAndMonthsHold) {
         list->setCurrentItem(line.front());
         emit list->itemDoubleClicked(line.front());
         unitShows("fleet window");
+        // The same ship's node of the Fleet Tree View.
+        choose(child<QComboBox>(*w, "cboView"), "Fleet Tree View");
+        auto* tree = child<QTreeWidget>(*w, "FleetTreeView");
+        QTreeWidgetItem* node = nullptr;
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            if ((*it)->data(0, Qt::UserRole).toString() == QString("S%1").arg(theirs[1])) node = *it;
+        ASSERT_TRUE(node) << "no node of the ship in the fleet tree";
+        emit tree->itemClicked(node, 0);
+        unitShows("fleet tree");
         // Reload Mg: the Home Fleet has no collier, so nothing is reloaded and the foot says so.
         const long long rounds = count("select coalesce(sum(Number), 0) from ShipWeapon w join Ship s on s.ShipID = w.ShipID where s.FleetID = ?",
                                        {vashtiFleet});

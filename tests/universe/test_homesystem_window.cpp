@@ -60,8 +60,7 @@ TEST_F(HomeSystemWindowTest, NewGeneratesTheHomeSystemAndShowsIt) {
     EXPECT_EQ(logon().nDefaultRaceID, RaceId(race));  // the new race is the default race from here on
     auto* home = child<QComboBox>(*w, "cboHomeSystem");
     EXPECT_EQ(home->currentData().toInt(), sys);
-    EXPECT_EQ(home->currentText().toStdString(),
-              "System " + std::to_string(count("select SystemNumber from System where SystemID = ?", {Variant(sys)})));
+    EXPECT_EQ(home->currentText().toStdString(), "Sol");  // the name the new race gave it
     EXPECT_EQ(child<QComboBox>(*w, "cboRace")->currentText().toStdString(), kRaceTitlePlaceholder);
     EXPECT_EQ(count("select count(*) from RaceSysSurvey where RaceID = ? and SystemID = ? and Name = 'Sol'",
                     {Variant(race), Variant(sys)}),

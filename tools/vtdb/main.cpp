@@ -88,7 +88,7 @@ const std::vector<Command>& commands() {
          "Prints each step of the month with its time, then the month's time.\n"
          "Exit status: 0 ended, 1 not ended (the game is as it was), 2 wrong options.",
          {"--seed"}, {}},
-        {"restore", "restore DIR --list | restore DIR --turn N", "lists the kept months or brings one back",
+        {"restore", "restore DIR --list | vtdb restore DIR --turn N", "lists the kept months or brings one back",
          "  --list          lists the copies of DIR's game kept before each month: turn, time taken,\n"
          "                  size, and whether it is damaged; then how many there are\n"
          "  --turn N        puts the newest copy of turn N back as the game; the game as it stood is kept\n"

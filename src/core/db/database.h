@@ -285,4 +285,25 @@ private:
     bool done_ = false;
 };
 
+// For an action that any failing statement rolls back whole (the month, the impulse): while it
+// lives, and only inside a transaction, the connection's updates and inserts are OR FAIL (see
+// Database::setOrFail). Outside a transaction they undo their own rows as usual.
+class OrFailWhileInTransaction {
+public:
+    explicit OrFailWhileInTransaction(Database* db) : db_(db && db->transactionDepth() > 0 ? db : nullptr) {
+        if (!db_) return;
+        before_ = db_->orFail();
+        db_->setOrFail(true);
+    }
+    ~OrFailWhileInTransaction() {
+        if (db_) db_->setOrFail(before_);
+    }
+    OrFailWhileInTransaction(const OrFailWhileInTransaction&) = delete;
+    OrFailWhileInTransaction& operator=(const OrFailWhileInTransaction&) = delete;
+
+private:
+    Database* db_;
+    bool before_ = false;
+};
+
 }  // namespace vt

@@ -273,12 +273,13 @@ void frmRace::PopulateThemes() {
 
 void frmRace::PopulateGovtType() { ComboFiller(ui_->cboGovt, "GovType", "GovName"); }
 
-void frmRace::PopulateSystemList() {
+void frmRace::PopulateSystemList(RaceId namedBy) {
     {
         QSignalBlocker quiet(ui_->cboHomeSystem);
         ui_->cboHomeSystem->clear();
     }
-    fillCombo(ui_->cboHomeSystem, homeSystemItems());
+    fillCombo(ui_->cboHomeSystem, homeSystemItems(namedBy));
+    systemsNamedBy_ = namedBy;
 }
 
 void frmRace::PopulateRaceList() {
@@ -315,6 +316,7 @@ void frmRace::showRace() {
     if (ui_->cboRace->currentIndex() < 0) {
         shownRaceID_ = 0;
         shownRecord_.reset();
+        if (systemsNamedBy_) PopulateSystemList();
         DisableNonNew();
         DisableControls();
         setWindowTitle("Races - Press New to create a new race");
@@ -390,6 +392,8 @@ void frmRace::showFigures(const ShownRace& race) {
     showingRace_ = false;
     for (int i = 0; i <= 10; ++i) chkHabIndex[i]->setChecked(r.HI[i] != 0);
     ui_->txtICN->setText(q(initialContactNumberText(race.ICN, r.Chauvanism)));
+    // The shown race's own names of its systems ("Sol", not "System 490"), as they stand now.
+    PopulateSystemList(RaceId(r.RaceID));
     ui_->cboHomeSystem->setCurrentIndex(r.SystemID == 0 ? -1 : findData(ui_->cboHomeSystem, r.SystemID));
     ui_->cboGovt->setCurrentIndex(findData(ui_->cboGovt, r.GovTypeID));
     ui_->cboThemes->setCurrentIndex(findData(ui_->cboThemes, r.ThemeID));
@@ -418,6 +422,7 @@ void frmRace::refuseAccess() {
             ui_->cmdWarCheck, ui_->cmdColonize},
            false, kNoRaceAccess);
     setRaceActionsEnabled(false);
+    if (systemsNamedBy_) PopulateSystemList();
     ui_->cboHomeSystem->setCurrentIndex(-1);
     ui_->cboGovt->setCurrentIndex(-1);
     ui_->cboThemes->setCurrentIndex(ui_->cboThemes->count() > 0 ? 0 : -1);

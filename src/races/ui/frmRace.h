@@ -51,7 +51,7 @@ public:
     void PopulateMC();
     void PopulateThemes();
     void PopulateGovtType();
-    void PopulateSystemList();
+    void PopulateSystemList(RaceId namedBy = RaceId());
     void PopulateRaceList();
 
     // Showing the race selected in cboRace (its Click).
@@ -109,6 +109,7 @@ private:
     bool bWarChanged_ = false;
     RaceAccess access_;
     int32_t shownRaceID_ = 0;
+    RaceId systemsNamedBy_;  // whose names of systems the home system list shows; none: numbers
     std::optional<RaceRecord> shownRecord_;  // the race as shown: Save writes what was changed from it
     bool edited_ = false;                    // the user has changed a box since the race was shown
     std::map<QLineEdit*, QString> shownTexts_;  // each number box as the race was shown in it
