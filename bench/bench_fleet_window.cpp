@@ -42,7 +42,7 @@ void BM_OpenFleetWindow(benchmark::State& state) {
         db->execute("INSERT INTO ShipSC (ShipID, ExpendID, Number) SELECT ShipID, 1, 2 FROM Ship");
         t.commit();
     }
-    vt::game().nGameID = 1;
+    vt::game().nGameID = vt::GameId(1);
     vt::logon().nDefaultRaceID = vt::RaceId{1};
     vt::logon().sDefaultRaceTitle = "Terrans";
     for (auto _ : state) {

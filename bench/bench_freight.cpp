@@ -36,7 +36,7 @@ void BM_UpdateCFNTasks2000(benchmark::State& state) {
     const auto path = campaign();
     vt::ctx().game = vt::Database::open(path.string(), vt::InstallSettings::load((path.parent_path() / vt::InstallSettings::kFileName).string()).databasePassword);
     vt::Database& db = *vt::ctx().game;
-    vt::game().nGameID = db.scalar("SELECT MIN(GameID) FROM Game").toLongOr(0);
+    vt::game().nGameID = vt::GameId(db.scalar("SELECT MIN(GameID) FROM Game").toLongOr(0));
     vt::game().nGameTurn = db.scalar("SELECT GameTurn FROM Game WHERE GameID = ?", {vt::game().nGameID}).toLongOr(0);
     // 2,000 tasks copied from the campaign's own, half of them due: money, colonists, and more.
     db.execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000 / (SELECT COUNT(*) FROM CFNTasks))"

@@ -79,7 +79,7 @@ void BM_Impulse(benchmark::State& state) {
         vt::ctx().game.reset();
         copyToDisk(source, work);
         vt::ctx().game = vt::Database::open(work.string(), vt::InstallSettings{}.databasePassword);
-        vt::game().nGameID = 1;
+        vt::game().nGameID = vt::GameId(1);
         vt::game().nGameTurn = 3;
         vt::game().nGameImpulse = 3;  // speed 8 makes two steps in impulse 3
         vt::bench::StatementProfile::attach(vt::ctx().game->handle());

@@ -66,10 +66,10 @@ Kept& kept() {
     const std::string file = (k->dir / "Veltrane.mdb").string();
     vt::PageKeys::prepare(file, k->key);
     k->db = vt::Database::open(file, k->key);
-    const long gameID = k->db->scalar("SELECT MIN(GameID) FROM Game").toLongOr(0);
+    const vt::GameId gameID(static_cast<int32_t>(k->db->scalar("SELECT MIN(GameID) FROM Game").toLongOr(0)));
     k->game = vt::months::gameOf(*k->db, gameID, k->key);
     // A copy holds the game at the turn it is named for.
-    const int turn = static_cast<int>(k->db->scalar("SELECT GameTurn FROM Game WHERE GameID = ?", {vt::Variant(static_cast<long long>(gameID))}).toLongOr(0));
+    const int turn = static_cast<int>(k->db->scalar("SELECT GameTurn FROM Game WHERE GameID = ?", {gameID}).toLongOr(0));
     for (int i = 0; i < 12; ++i) vt::months::keep(*k->db, k->game, turn, false);
     return *k;
 }

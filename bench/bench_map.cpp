@@ -61,7 +61,7 @@ void galaxy() {
                "from System S where not exists (select 1 from RaceSysSurvey R where R.RaceID = ? and "
                "R.SystemID = S.SystemID)",
                {vt::Variant(race), vt::Variant(race)});
-    vt::game().nGameID = db.scalar("select GameID from Game").toLong();
+    vt::game().nGameID = vt::GameId(db.scalar("select GameID from Game").toLong());
     vt::logon().nDefaultRaceID = vt::RaceId{static_cast<int32_t>(race)};
 }
 

@@ -116,7 +116,7 @@ vt::Database& month() {
     vt::ctx().game = openCampaign(campaignFolder("steps"));
     vt::ctx().dialogs = &quiet;
     vt::Database& db = *vt::ctx().game;
-    vt::game().nGameID = db.scalar("SELECT MIN(GameID) FROM Game").toLongOr(0);
+    vt::game().nGameID = vt::GameId(db.scalar("SELECT MIN(GameID) FROM Game").toLongOr(0));
     vt::game().nGameTurn = db.scalar("SELECT GameTurn FROM Game WHERE GameID = ?", {vt::game().nGameID}).toLongOr(0);
     vt::game().bUseGrade = true;
     // What the month's run adds before these steps: the coming month's report rows.
@@ -268,7 +268,7 @@ void BM_TwelveMonths(benchmark::State& state) {
             vt::ctx().dialogs = &quietDialogs;
             vt::ctx().game = openCampaign(dir);
             vt::Database& db = *vt::ctx().game;
-            const long gameID = db.scalar("SELECT MIN(GameID) FROM Game").toLongOr(0);
+            const vt::GameId gameID(static_cast<int32_t>(db.scalar("SELECT MIN(GameID) FROM Game").toLongOr(0)));
             vt::game() = vt::readGameSettings(vt::readGameRow(gameID));
             vt::month::NoProgress quiet;
             const vt::Database::Counters before = db.counters();
@@ -505,7 +505,7 @@ void BM_MonthAgainstFloor(benchmark::State& state) {
             if (const char* kept = std::getenv("VT_BENCH_KEPT")) vt::ctx().settings.keptMonths = std::atoi(kept);
             vt::ctx().game = openCampaign(dir);
             vt::Database& db = *vt::ctx().game;
-            vt::game() = vt::readGameSettings(vt::readGameRow(db.scalar("SELECT MIN(GameID) FROM Game").toLongOr(0)));
+            vt::game() = vt::readGameSettings(vt::readGameRow(vt::GameId(static_cast<int32_t>(db.scalar("SELECT MIN(GameID) FROM Game").toLongOr(0)))));
             vt::month::NoProgress quiet;
             vt::bench::StatementProfile::attach(db.handle());
             ReadColumns reads;

@@ -52,7 +52,7 @@ void BM_FleetOrderOfBattle(benchmark::State& state) {
         db->execute("INSERT INTO ShipItem (ShipID, ExpendID, NumExpend) SELECT ShipID, 1, 2 FROM Ship WHERE ShipClassID = 1");
         t.commit();
     }
-    vt::game().nGameID = 1;
+    vt::game().nGameID = vt::GameId(1);
     vt::logon().bSM = true;  // read as the Space Master
     std::size_t nodes = 0;
     for (auto _ : state) {

@@ -28,7 +28,7 @@ void BM_PopulationGridOfTheLargestRace(benchmark::State& state) {
     vt::ctx().game = vt::Database::open((dir / "Veltrane.mdb").string(),
                                         vt::InstallSettings::load((dir / vt::InstallSettings::kFileName).string()).databasePassword);
     vt::Database& db = *vt::ctx().game;
-    vt::game().nGameID = db.scalar("SELECT MIN(GameID) FROM Game").toLongOr(0);
+    vt::game().nGameID = vt::GameId(db.scalar("SELECT MIN(GameID) FROM Game").toLongOr(0));
     const int32_t race = static_cast<int32_t>(
         db.scalar("SELECT RaceID FROM (SELECT RaceID, COUNT(*) AS N FROM (SELECT RaceID FROM Planet WHERE RaceID > 0 UNION ALL"
                   " SELECT RaceID2 FROM Planet WHERE RaceID2 > 0 UNION ALL SELECT RaceID FROM Moon WHERE RaceID > 0)"

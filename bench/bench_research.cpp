@@ -41,7 +41,7 @@ std::vector<vt::RaceId> openCampaign() {
     vt::ctx().game = vt::Database::open(path.string(), vt::InstallSettings::load((path.parent_path() / vt::InstallSettings::kFileName).string()).databasePassword);
     vt::reloadRules();
     vt::Database& db = *vt::ctx().game;
-    vt::game().nGameID = db.scalar("SELECT MIN(GameID) FROM Game").toLongOr(0);
+    vt::game().nGameID = vt::GameId(db.scalar("SELECT MIN(GameID) FROM Game").toLongOr(0));
     std::vector<vt::RaceId> races;
     for (const auto& r : vt::research::researchRaces()) races.push_back(r.RaceID);
     return races;

@@ -55,15 +55,15 @@ void BM_TurnResults(benchmark::State& state) {
         db->execute("INSERT INTO EconomicTurns (RaceID, Income) SELECT RaceID, 1000 FROM Race WHERE GameID = 1");
         t.commit();
     }
-    vt::game().nGameID = 1;
+    vt::game().nGameID = vt::GameId(1);
     vt::game().nGameTurn = 3;
     vt::logon().bSM = true;  // the referee writes them
     std::vector<vt::RaceId> races;
-    for (const auto& r : vt::results::resultRaces(1)) races.push_back(r.raceID);
+    for (const auto& r : vt::results::resultRaces(vt::GameId(1))) races.push_back(r.raceID);
     const auto folder = std::filesystem::path(db->path()).parent_path() / vt::results::kFolderName;
     std::size_t files = 0;
     for (auto _ : state) {
-        const auto sheets = vt::results::readSheets(vt::currentAccess(), 1, {3, std::nullopt}, races, "");
+        const auto sheets = vt::results::readSheets(vt::currentAccess(), vt::GameId(1), {3, std::nullopt}, races, "");
         files = vt::results::writeSheets(sheets, folder, {}, static_cast<int>(state.range(0))).files.size();
         benchmark::DoNotOptimize(files);
     }

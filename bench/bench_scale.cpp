@@ -121,7 +121,7 @@ void openGame(const Campaign& c, const fs::path& file) {
     vt::ctx().game.reset();
     vt::ctx().game = vt::Database::open(file.string(), c.key);
     vt::bench::StatementProfile::attach(vt::ctx().game->handle());
-    vt::game().nGameID = c.gameID;
+    vt::game().nGameID = vt::GameId(c.gameID);
     vt::game().nGameTurn = vt::ctx().game->scalar("SELECT GameTurn FROM Game WHERE GameID = ?", {c.gameID}).toLongOr(1);
     vt::logon().nDefaultRaceID = vt::RaceId{static_cast<int32_t>(c.raceID)};
     vt::logon().sDefaultRaceTitle = vt::ctx().game->scalar("SELECT RaceTitle FROM Race WHERE RaceID = ?", {c.raceID}).toTextOr("");

@@ -45,7 +45,7 @@ void BM_OpenShipyardWindow(benchmark::State& state) {
             {tasks});
         t.commit();
     }
-    vt::game().nGameID = 1;
+    vt::game().nGameID = vt::GameId(1);
     vt::logon().nDefaultRaceID = vt::RaceId{1};
     for (auto _ : state) {
         auto w = std::make_unique<vt::ui::frmShipyard>(vt::OpenArgs{});

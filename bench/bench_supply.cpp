@@ -39,7 +39,7 @@ void BM_IncomesAndSupplyNetwork(benchmark::State& state) {
     const auto path = campaign();
     vt::ctx().game = vt::Database::open(path.string(), vt::InstallSettings::load((path.parent_path() / vt::InstallSettings::kFileName).string()).databasePassword);
     vt::Database& db = *vt::ctx().game;
-    vt::game().nGameID = db.scalar("SELECT MIN(GameID) FROM Game").toLongOr(0);
+    vt::game().nGameID = vt::GameId(db.scalar("SELECT MIN(GameID) FROM Game").toLongOr(0));
     vt::game().nGameTurn = db.scalar("SELECT GameTurn FROM Game WHERE GameID = ?", {vt::game().nGameID}).toLongOr(0);
     int64_t supplied = 0;
     for (auto _ : state) {

@@ -41,7 +41,7 @@ static void BM_TacticalImpulse(benchmark::State& state) {
     vt::ctx().settings = settings;
     vt::ctx().game = vt::Database::open((dir / "Veltrane.mdb").string(), settings.databasePassword);
     vt::ctx().dialogs = &quiet;
-    vt::game().nGameID = vt::ctx().game->scalar("select GameID from Game").toLong();
+    vt::game().nGameID = vt::GameId(vt::ctx().game->scalar("select GameID from Game").toLong());
     vt::tactical::BattleMap m;
     m.viewRaceID = vt::RaceId(made.raceIDs.at(0));
     vt::runAction("bench", [&] {

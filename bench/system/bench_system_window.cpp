@@ -63,7 +63,7 @@ void BM_ShowSystem1024(benchmark::State& state) {
     auto db = freshBenchDatabase("vt-bench-system-window");
     vt::ctx().game = db;
     const int64_t first = fill(*db);
-    vt::game().nGameID = 1;
+    vt::game().nGameID = vt::GameId(1);
     vt::logon().nDefaultRaceID = vt::RaceId{1};
     vt::logon().bSM = true;
     vt::habitability().RaceHI[4] = 1;

@@ -14,7 +14,7 @@ namespace {
 std::vector<RaceEntry> racesWhere(const char* where) {
     std::vector<RaceEntry> out;
     for (const auto& r : rows::select<row::Race>(dbVeltrane(), std::string(where) + " ORDER BY RaceTitle COLLATE NATURALSORT",
-                                                 {Variant(game().nGameID)}))
+                                                 {game().nGameID}))
         out.push_back({r.RaceID, r.RaceTitle});
     return out;
 }

@@ -82,7 +82,7 @@ std::string confirmText(const std::string& giver, const std::string& receiver) {
 std::vector<RaceEntry> amalgamationRaces() {
     std::vector<RaceEntry> out;
     for (const auto& r : rows::select<row::Race>(db(), "WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceID",
-                                                 {Variant(game().nGameID)}))
+                                                 {game().nGameID}))
         out.push_back({r.RaceID, r.RaceTitle});
     return out;
 }

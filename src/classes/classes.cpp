@@ -77,7 +77,7 @@ const std::vector<std::string>& designTypeNames() {
     return names;
 }
 
-std::vector<FillItem> raceEntries(long gameID) {
+std::vector<FillItem> raceEntries(GameId gameID) {
     return readItems("SELECT RaceID AS id, RaceTitle AS text FROM Race WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceTitle COLLATE NATURALSORT, RaceID",
                      {gameID});
 }

@@ -50,7 +50,7 @@ const std::vector<std::string>& designTypeNames();
 
 // ---- Lists -----------------------------------------------------------------------------------
 // The races of a game (Default 0), by title.
-std::vector<FillItem> raceEntries(long gameID);
+std::vector<FillItem> raceEntries(GameId gameID);
 // "All Hull Types", the eight design types (item data 0), then the hull types by DisplayOrder.
 std::vector<FillItem> filterEntries();
 // The filter an entry of the filter list stands for.

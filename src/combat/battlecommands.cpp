@@ -150,7 +150,7 @@ RaceId raceOfShips(const ShipIds& shipIDs) {
 
 std::vector<Entry> battleRaceList() {
     std::vector<Entry> out;
-    for (const row::Race& r : rows::select<row::Race>(db(), "WHERE GameID = ? ORDER BY RaceTitle COLLATE NATURALSORT", {GameId(game().nGameID)}))
+    for (const row::Race& r : rows::select<row::Race>(db(), "WHERE GameID = ? ORDER BY RaceTitle COLLATE NATURALSORT", {game().nGameID}))
         out.push_back({r.RaceID.value(), r.RaceTitle});
     return out;
 }

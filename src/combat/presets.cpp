@@ -128,7 +128,7 @@ bool savePreset(int preset, const ResolverSetup& s) {
     return runAction("cmdSave_Click", [&] {
         const std::optional<row::Resolver> stored = presetRowOf(preset);
         row::Resolver r = stored.value_or(row::Resolver{});
-        r.GameID = GameId(game().nGameID);
+        r.GameID = game().nGameID;
         r.Preset = preset;
         ResolverSetup copy = s;
         const ResolverLists none;

@@ -47,35 +47,36 @@ bool firersCovered(const VolleyTarget& target, const RaceAccess& access) {
 // The damage of one weapon type into the target: hit by hit when the weapon's damage must be
 // taken one hit at a time (primary damage, lasers against intact anti-laser armour) or is the same
 // for every hit, else in one lump.
-void applyWeaponDamage(int32_t t, const VolleyWeapon& w, int32_t damage, damage::DamageTally& tally, int32_t& type3) {
+void applyWeaponDamage(ShipId t, const VolleyWeapon& w, int32_t damage, damage::DamageTally& tally, int32_t& type3) {
     tally.source = w.Name;
     bool perHit = false;
     if (w.DamageType == 3) {
         perHit = true;
         type3 += damage;
     }
-    if (damage::CheckForALArmour(ShipId(t), &tally.notices) && w.DamageType == 1) perHit = true;
+    if (damage::CheckForALArmour(t, &tally.notices) && w.DamageType == 1) perHit = true;
     if (perHit || w.StaticDamage > 0) {
         for (size_t g = 0; g < kGradeGroups; ++g) {
             const int32_t d = w.StaticDamage > 0 ? w.StaticDamage : w.groupDamagePerHit[g];
             for (int32_t h = 0; h < w.groupHits[g]; ++h) {
                 int32_t points = d;
-                damage::cmdApplyDamage(ShipId(t), w.DamageType, points, 1, false, true, &tally);
+                damage::cmdApplyDamage(t, w.DamageType, points, 1, false, true, &tally);
             }
         }
     } else {
         int32_t points = damage;
-        damage::cmdApplyDamage(ShipId(t), w.DamageType, points, 1, false, true, &tally);
+        damage::cmdApplyDamage(t, w.DamageType, points, 1, false, true, &tally);
     }
     tally.source.clear();
 }
 
 // The lost-ordnance draw: `hits` different racks among the intact ones, and the items on them.
-void drawLostOrdnance(int32_t t, int32_t intact, int32_t hits) {
+void drawLostOrdnance(ShipId t, int32_t intact, int32_t hits) {
     const auto loaded = rows::select<row::ShipXO>(db(), "WHERE ShipID = ? ORDER BY ShipXOID", {t});
     if (loaded.empty()) return;
     struct Rack {
-        int32_t xo = 0, size = 0, position = 0;
+        ShipXOId xo;
+        int32_t size = 0, position = 0;
         bool hit = false;
     };
     std::vector<Rack> racks(static_cast<size_t>(intact));
@@ -83,7 +84,7 @@ void drawLostOrdnance(int32_t t, int32_t intact, int32_t hits) {
     for (const row::ShipXO& x : loaded) {
         const int32_t size = whole(x.XOSize);
         for (int32_t item = 0; item < x.Number && next < racks.size(); ++item)
-            for (int32_t p = 1; p <= size && next < racks.size(); ++p) racks[next++] = {x.ShipXOID.value(), size, p, false};
+            for (int32_t p = 1; p <= size && next < racks.size(); ++p) racks[next++] = {x.ShipXOID, size, p, false};
     }
     for (int32_t i = 0; i < std::min(hits, intact); ++i) {
         size_t e = 0;
@@ -94,37 +95,37 @@ void drawLostOrdnance(int32_t t, int32_t intact, int32_t hits) {
     for (const row::ShipXO& x : loaded) {
         int32_t items = 0;
         for (size_t e = 0; e < racks.size(); ++e) {
-            if (racks[e].xo != x.ShipXOID.value() || !racks[e].hit) continue;
+            if (racks[e].xo != x.ShipXOID || !racks[e].hit) continue;
             ++items;
             // An item with several hit racks is lost once: go on after its last rack.
             if (racks[e].position < racks[e].size) e += static_cast<size_t>(racks[e].size - racks[e].position);
         }
         if (items <= 0) continue;
         if (items >= x.Number)
-            db().execute("DELETE FROM ShipXO WHERE ShipXOID = ?", {x.ShipXOID.value()});
+            db().execute("DELETE FROM ShipXO WHERE ShipXOID = ?", {x.ShipXOID});
         else
-            db().execute("UPDATE ShipXO SET Number = Number - ? WHERE ShipXOID = ?", {items, x.ShipXOID.value()});
+            db().execute("UPDATE ShipXO SET Number = Number - ? WHERE ShipXOID = ?", {items, x.ShipXOID});
     }
 }
 
 // The damage that got past the shields into the XO and XOG racks.
-void damageXORacksOf(int32_t t, int32_t leftover) {
-    const int32_t xo = whole(boxValue(ordnance::GetClassXONumber(ShipId(t), false)));
-    const int32_t intact = xo - damage::GetDamagedXO(ShipId(t), false);
+void damageXORacksOf(ShipId t, int32_t leftover) {
+    const int32_t xo = whole(boxValue(ordnance::GetClassXONumber(t, false)));
+    const int32_t intact = xo - damage::GetDamagedXO(t, false);
     if (intact > 0) {
         int32_t rackDamage = leftover;
-        if (ordnance::GetXOTypeFromShipID(ShipId(t)) != 0) rackDamage = leftover / 3;  // armoured racks
+        if (ordnance::GetXOTypeFromShipID(t) != 0) rackDamage = leftover / 3;  // armoured racks
         if (rackDamage >= intact) {
-            damage::DamageXORacks(ShipId(t), intact, false);
+            damage::DamageXORacks(t, intact, false);
             db().execute("DELETE FROM ShipXO WHERE ShipID = ?", {t});
         } else if (rackDamage > 0) {
-            damage::DamageXORacks(ShipId(t), rackDamage, false);
+            damage::DamageXORacks(t, rackDamage, false);
             drawLostOrdnance(t, intact, rackDamage);
         }
     }
-    const int32_t xog = whole(boxValue(ordnance::GetClassXONumber(ShipId(t), true)));
-    const int32_t intactXOG = xog - damage::GetDamagedXO(ShipId(t), true);
-    if (intactXOG > 0) damage::DamageXORacks(ShipId(t), std::min(leftover, intactXOG), true);
+    const int32_t xog = whole(boxValue(ordnance::GetClassXONumber(t, true)));
+    const int32_t intactXOG = xog - damage::GetDamagedXO(t, true);
+    if (intactXOG > 0) damage::DamageXORacks(t, std::min(leftover, intactXOG), true);
 }
 
 }  // namespace
@@ -132,10 +133,10 @@ void damageXORacksOf(int32_t t, int32_t leftover) {
 std::optional<std::string> checkRounds(const ResolverSetup& s, const ResolverLists& lists, const VolleyTarget& target) {
     if (!target.targetShipID) return std::nullopt;
     for (size_t g = 0; g < kGradeGroups; ++g) {
-        const int32_t firer = target.firingShipID[g].value();
-        if (firer <= 0) continue;
+        const ShipId firer = target.firingShipID[g];
+        if (!firer.real()) continue;
         // Another race's magazine is not told here; firing it needs the Space Master (applyVolley).
-        const auto ship = rows::find<row::Ship>(db(), ShipId(firer));
+        const auto ship = rows::find<row::Ship>(db(), firer);
         if (!ship || !target.access.covers(ship->RaceID)) continue;
         // Rounds by the row they come from, as expending them takes them.
         std::map<int32_t, int32_t> wanted;
@@ -158,7 +159,7 @@ std::optional<std::string> checkRounds(const ResolverSetup& s, const ResolverLis
                     held = r->Number, name = r->OrdnanceName;
             }
             if (held && rounds > *held)
-                return "The salvo cannot fire: " + GetNameFromShipID(ShipId(firer)) + " holds only " + to_string(*held) + " rounds of " +
+                return "The salvo cannot fire: " + GetNameFromShipID(firer) + " holds only " + to_string(*held) + " rounds of " +
                        name + ", not the " + to_string(rounds) + " its group " + to_string(g + 1) +
                        " would fire. Lower the number fired or reload the magazine.";
         }
@@ -185,11 +186,11 @@ CommandRefusal ApplyVolley::check() const {
 void ApplyVolley::apply() {
     const VolleyResult& r = result;
     const ResolverSetup& s = setup;
-    const int32_t t = target.targetShipID.value();
+    const ShipId t = target.targetShipID;
     VolleyApplied done;
     Report cr;
     cr.line(target.attackerText);
-    cr.line("Target: " + target.defenderText + damage::AssessDamage(ShipId(t), true));
+    cr.line("Target: " + target.defenderText + damage::AssessDamage(t, true));
     if (r.volleyDamage > 0) {
         for (size_t k = 0; k < kWeaponTypes; ++k) {
             if (!weaponChosen(s.weapons[k], lists)) continue;
@@ -204,18 +205,18 @@ void ApplyVolley::apply() {
             const int32_t damage = whole(boxValue(r.boxes[k].damage));
             if (damage > 0) applyWeaponDamage(t, r.weaponSlots[k], damage, tally, type3);
         }
-        done.controlSheet = damage::UpdateControlSheet(ShipId(t));
-        if (damage::CheckForDestruction(ShipId(t))) {
+        done.controlSheet = damage::UpdateControlSheet(t);
+        if (damage::CheckForDestruction(t)) {
             done.destroyed = true;
             cr.line("Target is Destroyed");
             // Marked now; whether the unit goes from the database is asked once the volley is stored.
-            damage::MarkAsDestroyed(ShipId(t));
+            damage::MarkAsDestroyed(t);
         } else {
             const int64_t leftover = static_cast<int64_t>(r.volleyDamage) - tally.totalDamage - type3;
             if (leftover > 0) damageXORacksOf(t, static_cast<int32_t>(std::min<int64_t>(leftover, INT32_MAX)));
-            cr.line(target.defenderText + damage::AssessDamage(ShipId(t), false));
-            if (target.battleTurn) ShipDamageTurn(ShipId(t), *target.battleTurn);
-            damage::UpdateRepairCost(ShipId(t), &tally.notices);
+            cr.line(target.defenderText + damage::AssessDamage(t, false));
+            if (target.battleTurn) ShipDamageTurn(t, *target.battleTurn);
+            damage::UpdateRepairCost(t, &tally.notices);
         }
         done.notices = std::move(tally.notices);
     } else {
@@ -225,13 +226,13 @@ void ApplyVolley::apply() {
 
     // One round per weapon fired, whether or not it hit.
     for (size_t g = 0; g < kGradeGroups; ++g) {
-        const int32_t firer = target.firingShipID[g].value();
-        if (firer <= 0) continue;
+        const ShipId firer = target.firingShipID[g];
+        if (!firer.real()) continue;
         for (size_t k = 0; k < kWeaponTypes; ++k) {
             const WeaponRow& w = s.weapons[k];
             if (!weaponChosen(w, lists) || w.doNotFire) continue;
             const int32_t rounds = whole(boxValue(w.numbers[g]));
-            if (rounds > 0) ordnance::ExpendOrdnance(ShipId(firer), WeaponId(lists.weapons[static_cast<size_t>(w.weapon)].data), rounds);
+            if (rounds > 0) ordnance::ExpendOrdnance(firer, WeaponId(lists.weapons[static_cast<size_t>(w.weapon)].data), rounds);
         }
         if (target.battleTurn)
             db().execute("UPDATE Ship SET LastFired = ?, Active = 1 WHERE ShipID = ?", {*target.battleTurn, firer});
@@ -241,7 +242,7 @@ void ApplyVolley::apply() {
     done.combatReport = cr.text();
     done.applied = true;
     if (done.destroyed)
-        done.deleteQuestion = "All systems on board " + GetNameFromShipID(ShipId(t)) +
+        done.deleteQuestion = "All systems on board " + GetNameFromShipID(t) +
                               " have been eliminated. Do you wish to delete this unit? If not, the unit will remain in "
                               "the database but be marked as destroyed in the battle window";
     applied = std::move(done);

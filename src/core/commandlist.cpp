@@ -155,9 +155,9 @@ const std::vector<CommandEntry>& commandList() {
         {"games.saveGame", Right::Referee},
         {"games.deleteGame", Right::Referee},
 
-        // Maintenance (the main menu's entries for the logged-on race)
-        {"maintenance.updateSysControl", Right::Player},
-        {"maintenance.makeFleetsVisible", Right::Player},
+        // Core: the main menu's maintenance entries for the logged-on race
+        {"core.updateSysControl", Right::Player},
+        {"core.makeFleetsVisible", Right::Player},
 
         // Maps
         {"maps.buyDSBCom", Right::Player},

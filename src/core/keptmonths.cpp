@@ -78,7 +78,7 @@ std::optional<KeptMonth> parse(const fs::directory_entry& e) {
     KeptMonth k;
     k.file = e.path();
     try {
-        k.gameID = std::stol(m[1]);
+        k.gameID = GameId(static_cast<int32_t>(std::stol(m[1])));
         k.turn = std::stoi(m[2]);
         k.order = m[6].matched ? std::stoll(m[6]) : 0;
     } catch (const std::exception&) {
@@ -172,7 +172,7 @@ std::optional<std::string> describe(const Game& game, const KeptMonth& m, const 
     static std::map<std::string, Seen> seen;
     std::error_code ec;
     const auto when = fs::last_write_time(m.file, ec);
-    const std::string id = game.salt + "|" + std::to_string(game.gameID) + "|" + game.key + "|" + m.file.string();
+    const std::string id = game.salt + "|" + std::to_string(game.gameID.value()) + "|" + game.key + "|" + m.file.string();
     if (!ec)
         if (auto it = seen.find(id); it != seen.end() && it->second.bytes == m.bytes && it->second.when == when) return it->second.said;
     auto said = readCopy(game, m, nullptr);
@@ -206,7 +206,7 @@ std::optional<std::string> readCopy(const Game& game, const KeptMonth& m, const 
         if (m.order > 0 ? place != m.order : place > 0) return std::string();
         // The game's name may have changed since (the game window renames it): the salt and the
         // id tell the game.
-        const Variant turn = db->scalar("SELECT GameTurn FROM Game WHERE GameID = ?", {Variant(static_cast<long long>(m.gameID))});
+        const Variant turn = db->scalar("SELECT GameTurn FROM Game WHERE GameID = ?", {m.gameID});
         if (turn.isEmpty()) return "It does not hold the game.";
         if (turn.toLongOr(-1) != m.turn) return std::string();
         if (check) {
@@ -219,8 +219,8 @@ std::optional<std::string> readCopy(const Game& game, const KeptMonth& m, const 
     }
 }
 
-fs::path freeName(const fs::path& folder, long gameID, int turn, bool beforeRestore, long long place) {
-    return folder / ("game" + std::to_string(gameID) + "-turn" + std::to_string(turn) + "-" + stampOf(std::time(nullptr)) + "-n" +
+fs::path freeName(const fs::path& folder, GameId gameID, int turn, bool beforeRestore, long long place) {
+    return folder / ("game" + std::to_string(gameID.value()) + "-turn" + std::to_string(turn) + "-" + stampOf(std::time(nullptr)) + "-n" +
                      std::to_string(place) + (beforeRestore ? "-undo" : "") + ".mdb");
 }
 
@@ -381,7 +381,7 @@ KeptMonth writeCopy(Database& db, const Game& game, int turn, bool beforeRestore
 
 }  // namespace
 
-Game gameOf(Database& live, long gameID, const std::string& key) {
+Game gameOf(Database& live, GameId gameID, const std::string& key) {
     Game g;
     g.gameID = gameID;
     g.path = live.path();
@@ -395,7 +395,7 @@ fs::path folderFor(const std::string& gameFile) {
     return p / kFolderName;
 }
 
-std::vector<KeptMonth> named(const fs::path& folder, long gameID) {
+std::vector<KeptMonth> named(const fs::path& folder, GameId gameID) {
     std::vector<KeptMonth> out;
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(folder, ec))
@@ -404,7 +404,7 @@ std::vector<KeptMonth> named(const fs::path& folder, long gameID) {
     return out;
 }
 
-std::vector<KeptMonth> list(const fs::path& folder, long gameID) { return named(folder, gameID); }
+std::vector<KeptMonth> list(const fs::path& folder, GameId gameID) { return named(folder, gameID); }
 
 std::vector<Listed> list(const Game& game) {
     std::vector<Listed> out;
@@ -434,7 +434,7 @@ std::optional<std::string> damage(const KeptMonth& m, const std::string& key, bo
 
 KeptMonth keep(Database& db, const Game& game, int turn, bool beforeRestore) { return writeCopy(db, game, turn, beforeRestore); }
 
-KeptMonth keep(Database& db, long gameID, int turn, bool beforeRestore, int keepCount) {
+KeptMonth keep(Database& db, GameId gameID, int turn, bool beforeRestore, int keepCount) {
     const Game game = gameOf(db, gameID, ctx().settings.databasePassword);
     KeptMonth k = writeCopy(db, game, turn, beforeRestore);
     prune(game, keepCount, k.file);
@@ -465,7 +465,7 @@ void checkPages(Database& db, const Game& game) {
     if (own) db.rollback();
 }
 
-std::optional<KeptMonth> keepBeforeMonth(long gameID, int turn) {
+std::optional<KeptMonth> keepBeforeMonth(GameId gameID, int turn) {
     Database& db = dbVeltrane();
     const Game game = gameOf(db, gameID, ctx().settings.databasePassword);
     removeStrayPartials(folderFor(db.path()));
@@ -511,7 +511,7 @@ std::optional<KeptMonth> restore(Database& live, const Game& game, const KeptMon
     if (!checked)
         if (auto why = damage(game, m, true)) throw VtError::condition(err::Damaged, kDatabaseSource, std::string(kDamaged) + ": " + *why);
     const int turnNow = static_cast<int>(
-        live.scalar("SELECT GameTurn FROM Game WHERE GameID = ?", {Variant(static_cast<long long>(m.gameID))}).toLongOr(0));
+        live.scalar("SELECT GameTurn FROM Game WHERE GameID = ?", {m.gameID}).toLongOr(0));
     // A game damaged itself is not kept: the restore is what mends it.
     // The game as it stands is written first and named only once the restore is stored: a restore
     // that fails or is killed leaves no copy "before a restore" of a restore that never happened.

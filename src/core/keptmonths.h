@@ -36,7 +36,7 @@ inline constexpr const char* kFolderName = kMonthsFolderName;
 
 struct KeptMonth {
     std::filesystem::path file;
-    long gameID = 0;
+    GameId gameID;
     int turn = 0;                // the game's turn when the copy was taken
     bool beforeRestore = false;  // the game as it stood before a restore, not before a month
     std::string taken;           // "YYYY-MM-DD HH:MM:SS", the local time the copy was taken
@@ -48,18 +48,18 @@ struct KeptMonth {
 
 // The game the copies are kept for: its id, its file (whose salt its copies share) and the key.
 struct Game {
-    long gameID = 0;
+    GameId gameID;
     std::string path;  // the game file
     std::string key;
     std::string salt;  // the first bytes of the game file, read through its connection
 };
-Game gameOf(Database& live, long gameID, const std::string& key);
+Game gameOf(Database& live, GameId gameID, const std::string& key);
 
 // The folder of the copies of the game file `gameFile`.
 std::filesystem::path folderFor(const std::string& gameFile);
 
 // The files named as copies of game `gameID` in `folder`, by their names alone, newest first.
-std::vector<KeptMonth> named(const std::filesystem::path& folder, long gameID);
+std::vector<KeptMonth> named(const std::filesystem::path& folder, GameId gameID);
 
 // The copies of `game` in its folder, newest first: each one whose file holds what its name says,
 // with why it cannot be restored when it is damaged (it does not open or has no game row); a file
@@ -102,7 +102,7 @@ std::optional<std::string> damage(const Game& game, const KeptMonth& m, bool who
 KeptMonth keep(Database& db, const Game& game, int turn, bool beforeRestore);
 // The same for game `gameID` of `db` with the installation's key, then dropping the oldest copies
 // beyond `keepCount` (0: none).
-KeptMonth keep(Database& db, long gameID, int turn, bool beforeRestore, int keepCount);
+KeptMonth keep(Database& db, GameId gameID, int turn, bool beforeRestore, int keepCount);
 // Drops the oldest copies of the game beyond `keep` (0: none is dropped); `spare` stays.
 void prune(const Game& game, int keep, const std::filesystem::path& spare = {});
 
@@ -113,7 +113,7 @@ void checkPages(Database& db, const Game& game);
 // The copy before a month, of the open game database with the installation's key and count (the
 // file's pages are checked also when none is kept). After the month: the copy is kept and the
 // oldest dropped when the month was stored, else the copy is removed.
-std::optional<KeptMonth> keepBeforeMonth(long gameID, int turn);
+std::optional<KeptMonth> keepBeforeMonth(GameId gameID, int turn);
 void afterMonth(const std::optional<KeptMonth>& copy, bool stored);
 
 // Copies left half written by a program killed while writing them: those of programs that no
@@ -141,7 +141,7 @@ std::optional<KeptMonth> newestOfTurn(const std::vector<KeptMonth>& copies, int 
 // The whole check of a copy by its name alone (the game's id, every page): for readers that
 // have no game file at hand.
 std::optional<std::string> damage(const KeptMonth& m, const std::string& key, bool whole = false);
-std::vector<KeptMonth> list(const std::filesystem::path& folder, long gameID);
+std::vector<KeptMonth> list(const std::filesystem::path& folder, GameId gameID);
 
 // "12.3 MB"
 std::string sizeText(std::uintmax_t bytes);

@@ -72,7 +72,7 @@ bool updateToKzrIcnCommand() {
     return true;
 }
 
-int CheckRaceDepotNumbers(long gameID, long placementTurn) {
+int CheckRaceDepotNumbers(GameId gameID, long placementTurn) {
     return trap("CheckRaceDepotNumbers", [&] {
         Database& db = dbVeltrane();
         const double mcPerDepot = db.scalar("SELECT McPerDepot FROM App").toDouble();
@@ -100,7 +100,7 @@ int CheckRaceDepotNumbers(long gameID, long placementTurn) {
     });
 }
 
-bool updateDepotNumbersCommand(long gameID, long gameTurn) {
+bool updateDepotNumbersCommand(GameId gameID, long gameTurn) {
     if (!dialogs().yesNo(kAskDepotUpdate, kAskDepotUpdateTitle)) return false;
     const long setupTurn = dialogs().yesNo(kAskDepotSetupTurn, kAskDepotSetupTurnTitle) ? gameTurn : 1;
     CheckRaceDepotNumbers(gameID, setupTurn);
@@ -137,11 +137,11 @@ bool updateSysControlCommand(const RaceAccess& access, RaceId defaultRaceID) {
     return runTold(cmd);
 }
 
-void resetWindowPositions(long gameID) {
+void resetWindowPositions(GameId gameID) {
     dbVeltrane().execute("UPDATE WindowPosition SET \"Left\" = 0, \"Top\" = 0 WHERE GameID = ?", {gameID});
 }
 
-bool resetWindowPositionsCommand(long gameID) {
+bool resetWindowPositionsCommand(GameId gameID) {
     if (!dialogs().yesNo(kAskResetWindows)) return false;
     resetWindowPositions(gameID);
     return true;

@@ -62,15 +62,15 @@ bool updateToKzrIcnCommand();
 // economics row: allowed = PurchasedDepots + Income / McPerDepot + 1 (rounded half to even);
 // the missing ones are added in the race's home system with `placementTurn`. Returns the number
 // of depots added.
-int CheckRaceDepotNumbers(long gameID, long placementTurn);
+int CheckRaceDepotNumbers(GameId gameID, long placementTurn);
 // Asks whether to proceed and which setup turn to use (the game's turn or 1).
-bool updateDepotNumbersCommand(long gameID, long gameTurn);
+bool updateDepotNumbersCommand(GameId gameID, long gameTurn);
 
 // Every system the race knows with no controlling race comes under the race's control.
 void updateSysControl(RaceId raceID);
 // "Update Sys Control" for a race: its player's. No race (or one that is gone) is refused.
 struct UpdateSysControl {
-    static constexpr const char* command = "maintenance.updateSysControl";
+    static constexpr const char* command = "core.updateSysControl";
     RaceAccess access;
     RaceId raceID;
     RaceId race() const { return raceIfThere(raceID); }
@@ -81,14 +81,14 @@ struct UpdateSysControl {
 bool updateSysControlCommand(const RaceAccess& access, RaceId defaultRaceID);
 
 // Puts every stored window position of the game at the top left.
-void resetWindowPositions(long gameID);
-bool resetWindowPositionsCommand(long gameID);
+void resetWindowPositions(GameId gameID);
+bool resetWindowPositionsCommand(GameId gameID);
 
 // Makes every fleet of the race visible (true) or invisible (false) to its allies.
 void setFleetsVisibleToAllies(RaceId raceID, bool visible);
 // "Make Fleets Visible To Allies" for a race: its player's. No race (or one that is gone) is refused.
 struct MakeFleetsVisible {
-    static constexpr const char* command = "maintenance.makeFleetsVisible";
+    static constexpr const char* command = "core.makeFleetsVisible";
     RaceAccess access;
     RaceId raceID;
     bool visible = false;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/dialogs.h"
+#include "row/ids.h"
 
 namespace vt::month {
 
@@ -54,7 +55,7 @@ private:
 
 // What a step works with: the game and the month being ended (the new month is turn + 1).
 struct BatchContext {
-    long gameID = 0;
+    GameId gameID;
     int turn = 0;
     ProgressSink& progress;
     Dialogs& dialogs;

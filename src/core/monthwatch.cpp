@@ -14,7 +14,7 @@ namespace vt {
 
 namespace {
 struct Watch {
-    long gameID = 0;
+    GameId gameID;
     int turn = 0;
     std::uint64_t ended = 0;   // months ended elsewhere found so far
     int lastFrom = 0, lastTo = 0;
@@ -27,7 +27,7 @@ Watch& watch() {
 }
 }  // namespace
 
-void noteMonthRead(long gameID, int turn) {
+void noteMonthRead(GameId gameID, int turn) {
     Watch& w = watch();
     if (w.gameID != gameID) {
         w.restored = false;
@@ -39,7 +39,7 @@ void noteMonthRead(long gameID, int turn) {
 
 void forgetMonthRead() {
     Watch& w = watch();
-    w.gameID = 0;
+    w.gameID = GameId();
     w.restored = false;
     w.dataVersion = -1;
 }
@@ -51,7 +51,7 @@ bool restoredElsewhere() { return watch().restored; }
 FileChange followFile(Database& db) {
     Watch& w = watch();
     FileChange c;
-    if (w.gameID <= 0 || w.gameID != game().nGameID) return c;
+    if (!w.gameID.real() || w.gameID != game().nGameID) return c;
     if (!w.restored && db.restoredElsewhere()) w.restored = c.restored = true;
     const Variant stored = db.scalar("SELECT GameTurn FROM Game WHERE GameID = ?", {Variant(w.gameID)});
     if (stored.isEmpty() || stored.isNull()) return c;
@@ -74,7 +74,7 @@ FileChange followFile(Database& db) {
 
 FileChange lookAtFile(Database& db) {
     Watch& w = watch();
-    if (w.gameID <= 0) return {};
+    if (!w.gameID.real()) return {};
     const long long version = db.scalar("PRAGMA data_version").toLongOr(0);
     if (version == w.dataVersion) return {};
     w.dataVersion = version;
@@ -109,7 +109,7 @@ std::string endedUnderWindow(int shownTurn, int storedTurn) {
 
 std::optional<std::string> monthRefusal(const RaceAccess& access) {
     Watch& w = watch();
-    if (w.gameID <= 0 || w.gameID != game().nGameID) return std::nullopt;
+    if (!w.gameID.real() || w.gameID != game().nGameID) return std::nullopt;
     followFile(dbVeltrane());
     if (!access.wasMade() || !access.madeBeforeMonthMoved()) return std::nullopt;
     return endedUnderWindow(w.lastFrom, w.lastTo);

@@ -11,13 +11,15 @@
 #include <optional>
 #include <string>
 
+#include "row/ids.h"
+
 namespace vt {
 
 class Database;
 class RaceAccess;
 
 // The game and the turn this copy works in now.
-void noteMonthRead(long gameID, int turn);
+void noteMonthRead(GameId gameID, int turn);
 // Forgets the game (another database, no game).
 void forgetMonthRead();
 

@@ -180,7 +180,7 @@ void rehashClearPassword(const std::string& clear, bool smPrompt) {
         std::string h = HashPassword(clear);
         db.execute(std::string("update ") + table + " set " + column + " = ? where " + key + " = ?",
                    {Variant(h), Variant(id)});
-        if (smPrompt && id == game().nGameID) currentGameHash = h;
+        if (smPrompt && id == game().nGameID.value()) currentGameHash = h;
     }
     t.commit();
     // MasterPassword mirrors the game in hand's stored value.

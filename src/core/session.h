@@ -24,10 +24,10 @@ struct LogOnState {
 
 // The current game's settings, copied in one pass from its Game row whenever the game window
 // shows a game (and when a game is created or saved there); readers never write them. Whole
-// numbers other than nGameID and nReplenishPopSize stay within 16 bits: a stored value outside
+// numbers other than nReplenishPopSize stay within 16 bits: a stored value outside
 // that range is refused when loading. The game's Space Master password is logon().MasterPassword.
 struct GameSettings {
-    long nGameID = 0;               // 0 = no game loaded
+    GameId nGameID;                 // none = no game loaded
     int nGameTurn = 0;              // month; 0 during set-up
     int nGameImpulse = 0;           // 1 to 6; 7 once the sixth impulse has run; 0 before a game is loaded
     int nNumberOfSystems = 0;       // highest system number the game may use

@@ -45,7 +45,7 @@ void resetStateForReopen() {
     logon().bSM = false;
     logon().nDefaultRaceID = {};
     logon().bDefaultRaceUnderSM = false;
-    game().nGameID = 0;
+    game().nGameID = GameId();
     endAllAccess();
     forgetMonthRead();
 }

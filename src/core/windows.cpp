@@ -44,7 +44,7 @@ bool GetWindowPosition(const std::string& formName, long& left, long& top) {
         if (!game().bRememberPosition) return false;
         auto place = rows::queryFirst<Place>(
             dbVeltrane(), "select \"Left\", \"Top\" from WindowPosition where FormName = ? and GameID = ?",
-            {Variant(formName), Variant(game().nGameID)});
+            {Variant(formName), game().nGameID});
         if (!place) return false;
         left = place->Left;
         top = place->Top;
@@ -62,20 +62,20 @@ void SaveWindowPosition(const std::string& formName, long left, long top) {
         // (a window closed during a question of another window's action).
         WindowSettingWrite setting;
         Database& db = dbVeltrane();
-        Params key{Variant(formName), Variant(game().nGameID)};
+        Params key{Variant(formName), game().nGameID};
         auto n = db.scalar("select count(*) from WindowPosition where FormName = ? and GameID = ?", key);
         if (n.toLongOr(0) == 0)
             db.execute("insert into WindowPosition (FormName, GameID, \"Left\", \"Top\") values (?, ?, ?, ?)",
-                       {Variant(formName), Variant(game().nGameID), Variant(left), Variant(top)});
+                       {Variant(formName), game().nGameID, Variant(left), Variant(top)});
         else
             db.execute("update WindowPosition set \"Left\" = ?, \"Top\" = ? where FormName = ? and GameID = ?",
-                       {Variant(left), Variant(top), Variant(formName), Variant(game().nGameID)});
+                       {Variant(left), Variant(top), Variant(formName), game().nGameID});
     });
 }
 
 bool CheckForSystems() {
     return trap("CheckForSystems", [&] {
-        auto n = dbVeltrane().scalar("select count(*) from System where GameID = ?", {Variant(game().nGameID)});
+        auto n = dbVeltrane().scalar("select count(*) from System where GameID = ?", {game().nGameID});
         return n.toLongOr(0) > 0;
     });
 }
@@ -94,10 +94,10 @@ std::string MDICaptionText() {
             mail = race->UnreadMessages;
         }
         std::string gameText;
-        if (game().nGameID > 0) {
+        if (game().nGameID.real()) {
             auto shown = rows::queryFirst<CaptionGame>(
                 dbVeltrane(), "select GameName, GameTurn, GameImpulse from Game where GameID = ?",
-                {Variant(game().nGameID)});
+                {game().nGameID});
             if (!shown)
                 throw VtError(err::NoCurrentRecord, kDatabaseSource, "No current record.");
             gameText = shown->GameName + "  Turn " + std::to_string(shown->GameTurn);

@@ -396,7 +396,7 @@ ClassNamePicker::ClassNamePicker(RaceId defaultRaceID, bool spaceMaster, bool no
     trap("PopulateRaces", [&] {
         for (const row::Race& r : rows::select<row::Race>(
                  dbVeltrane(), "WHERE GameID = ? AND \"Default\" = 0 AND (? OR RaceID = ?) ORDER BY RaceTitle COLLATE NATURALSORT",
-                 {Variant(game().nGameID), Variant(spaceMaster), Variant(defaultRaceID)}))
+                 {game().nGameID, Variant(spaceMaster), Variant(defaultRaceID)}))
             races_.push_back({r.RaceTitle, r.RaceID.value()});
     });
     for (size_t i = 0; i < races_.size(); ++i)

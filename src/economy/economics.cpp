@@ -79,7 +79,7 @@ void iuChanges(Breakdown& b, RaceId raceID) {
 
 std::vector<FillItem> economyRaces() {
     std::vector<FillItem> out;
-    for (const auto& r : rows::select<row::Race>(db(), "WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceTitle COLLATE NATURALSORT, RaceID", {L(game().nGameID)}))
+    for (const auto& r : rows::select<row::Race>(db(), "WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceTitle COLLATE NATURALSORT, RaceID", {game().nGameID}))
         out.push_back({r.RaceTitle, r.RaceID.value()});
     return out;
 }

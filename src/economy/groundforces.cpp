@@ -85,7 +85,7 @@ std::vector<PCFType> pcfTypes() {
 
 std::optional<int32_t> pcfRaceTechLevel(RaceId raceID) {
     auto race = rows::first<row::Race>(db(), "WHERE RaceID = ? AND GameID = ?",
-                                       {Variant(raceID), Variant(static_cast<int32_t>(game().nGameID))});
+                                       {Variant(raceID), game().nGameID});
     if (!race) return std::nullopt;
     return race->TechLevel;
 }

@@ -224,7 +224,7 @@ double GetSystemOccupationIncome(SystemId systemID, RaceId raceID) {
 }
 
 void UpdateSystemIncomes() {
-    const Params gameID{static_cast<long>(game().nGameID)};
+    const Params gameID{game().nGameID};
     std::vector<Slot> slots = readSlots("s.GameID = ?", gameID);
     // Each system's slots side by side, in the order one system's own reading gives them.
     std::stable_sort(slots.begin(), slots.end(), [](const Slot& a, const Slot& b) { return a.systemID < b.systemID; });
@@ -284,7 +284,7 @@ std::optional<double> researchPayment(const row::Race& race, double income) {
 
 void UpdateTurnIncome() {
     if (!claimMonthStep("UpdateTurnIncome")) return;
-    const long gameID = game().nGameID;
+    const GameId gameID = game().nGameID;
     const auto races = rows::select<row::Race>(db(), "WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceID", {gameID});
     if (races.empty()) return;
     const auto govs = rules<row::GovType>();

@@ -91,12 +91,12 @@ std::string transferText(const std::string& otherTitle, const std::string& amoun
 }  // namespace
 
 bool claimMonthStep(const char* step) {
-    const Params key{L(game().nGameID), std::string(step)};
+    const Params key{game().nGameID, std::string(step)};
     const Variant last = db().scalar("SELECT GameTurn FROM TurnStep WHERE GameID = ? AND Step = ?", key);
     if (!last.isEmpty() && last.toLongOr(0) == game().nGameTurn) return false;
     db().execute("DELETE FROM TurnStep WHERE GameID = ? AND Step = ?", key);
     db().execute("INSERT INTO TurnStep (GameID, Step, GameTurn) VALUES (?, ?, ?)",
-                 {L(game().nGameID), std::string(step), L(game().nGameTurn)});
+                 {game().nGameID, std::string(step), L(game().nGameTurn)});
     return true;
 }
 
@@ -119,7 +119,7 @@ struct Rollover {
 
 void SetStartingBalance() {
     if (!claimMonthStep("SetStartingBalance")) return;
-    const long gameID = game().nGameID;
+    const GameId gameID = game().nGameID;
     const int16_t coming = static_cast<int16_t>(game().nGameTurn + 1);
     const std::string time = "Turn " + std::to_string(coming);
 
@@ -222,7 +222,7 @@ int32_t GetFleetMaintenance(FleetId fleetID) {
 }
 
 void UpdateBattleFleetCost() {
-    const long gameID = game().nGameID;
+    const GameId gameID = game().nGameID;
     std::map<int32_t, double> worth;
     // Each class's worth as the statement figures it, then the race's live ships from the live
     // ships' index alone (reading every ship row cost most of the step), added up ship by ship in
@@ -263,7 +263,7 @@ void UpdateBattleFleetCost() {
 
 void CalculateTurnCFNIncome() {
     if (!claimMonthStep("CalculateTurnCFNIncome")) return;
-    const long gameID = game().nGameID;
+    const GameId gameID = game().nGameID;
     std::unordered_map<int32_t, std::pair<double, double>> used;
     for (const PoolsUsed& u : rows::query<PoolsUsed>(
              db(), "SELECT RaceID, SUM(Holds) AS holds, SUM(Quarters) AS quarters FROM CFNTasks WHERE GameID = ? GROUP BY RaceID", {gameID}))
@@ -294,12 +294,12 @@ void UpdateTradeTurns() {
                      " UPDATE EconomicTurns SET Trade = COALESCE((SELECT SUM(MIN(EconomicTurns.Income, pe.Income) / 10)"
                      " FROM partners JOIN EconomicTurns pe ON pe.RaceID = partners.P WHERE partners.R = EconomicTurns.RaceID), 0)"
                      " WHERE RaceID IN " + kGameRaces,
-                 {L(game().nGameID)});
+                 {game().nGameID});
     // The turn report states the month's trade as the ledger books it.
     db().execute("UPDATE ReportTurn SET Trade = (SELECT e.Trade FROM EconomicTurns e WHERE e.RaceID = ReportTurn.RaceID)"
                  " WHERE GameTurn = ? AND RaceID IN " + std::string(kGameRaces) +
                      " AND EXISTS (SELECT 1 FROM EconomicTurns e WHERE e.RaceID = ReportTurn.RaceID)",
-                 {L(game().nGameTurn + 1), L(game().nGameID)});
+                 {L(game().nGameTurn + 1), game().nGameID});
 }
 
 void CreateTradeHistory() {
@@ -311,7 +311,7 @@ void CreateTradeHistory() {
                      " INSERT INTO TradeHistory (Race1ID, Race2ID, TradeIncome, GameTurn) SELECT R, P, Amount, ? FROM month"
                      " WHERE Amount > 0 AND NOT EXISTS (SELECT 1 FROM TradeHistory h WHERE h.Race1ID = month.R AND h.Race2ID = month.P"
                      " AND h.GameTurn = ?) ORDER BY R, P",
-                 {L(game().nGameID), turn, turn});
+                 {game().nGameID, turn, turn});
 }
 
 void UpdateChartDetails() {
@@ -320,12 +320,12 @@ void UpdateChartDetails() {
                              " SELECT e.RaceID, ?, e.Income, e.Trade, e.Occupied FROM EconomicTurns e WHERE e.RaceID IN ") +
                      kGameRaces + " AND NOT EXISTS (SELECT 1 FROM HistoricalData h WHERE h.RaceID = e.RaceID AND h.GameTurn = ?)"
                      " ORDER BY e.RaceID",
-                 {turn, L(game().nGameID), turn});
+                 {turn, game().nGameID, turn});
     // Read through the ledger, so the turn report's balance is the one the windows show.
     std::vector<int32_t> races;
     for (const auto& e : rows::query<RaceKey>(db(), std::string("SELECT RaceID AS id FROM EconomicTurns WHERE RaceID IN ") + kGameRaces +
                                                        " ORDER BY RaceID",
-                                              {L(game().nGameID)}))
+                                              {game().nGameID}))
         races.push_back(e.id);
     for (int32_t race : races) {
         const Ledger l = readLedger(RaceId(race));

@@ -25,7 +25,7 @@ using vt::shorthand::L;
 
 
 std::optional<row::Race> gameRace(RaceId raceID) {
-    return rows::first<row::Race>(db(), "WHERE RaceID = ? AND GameID = ?", {L(raceID.value()), L(game().nGameID)});
+    return rows::first<row::Race>(db(), "WHERE RaceID = ? AND GameID = ?", {L(raceID.value()), game().nGameID});
 }
 
 double readinessModifier(ReadinessId readinessID) {

@@ -12,9 +12,9 @@ namespace vt::economy {
 
 std::vector<FillItem> gameRaceList(GovTypeId govTypeID) {
     std::vector<FillItem> out;
-    if (game().nGameID == 0) return out;
+    if (!game().nGameID) return out;
     std::string where = "WHERE GameID = ? AND \"Default\" = 0";
-    Params params{Variant(static_cast<int32_t>(game().nGameID))};
+    Params params{game().nGameID};
     if (govTypeID.real()) {
         where += " AND GovTypeID = ?";
         params.push_back(Variant(govTypeID.value()));
@@ -34,7 +34,7 @@ int indexOfRace(const std::vector<FillItem>& items, RaceId raceID) {
 bool raceInGame(RaceId raceID) {
     if (!raceID) return false;
     return rows::first<row::Race>(shorthand::db(), "WHERE RaceID = ? AND GameID = ?",
-                                  {Variant(raceID), Variant(static_cast<int32_t>(game().nGameID))})
+                                  {Variant(raceID), game().nGameID})
         .has_value();
 }
 

@@ -117,7 +117,7 @@ void SaveMachineGrowth::apply() {
                      &row::MachineRaces::O1MoonsGrowth, &row::MachineRaces::AstGrowth);
     } else {
         r.MachineRaceID = MachineRaceId(raceID.value());
-        r.GameID = GameId(static_cast<int32_t>(game().nGameID));
+        r.GameID = game().nGameID;
         rows::insert(db(), r);
     }
 }

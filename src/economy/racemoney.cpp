@@ -72,7 +72,7 @@ void CalculateCFNIncome(RaceId raceID) {
     const auto used = rows::queryFirst<PoolUse>(db(),
                                                 "SELECT COALESCE(SUM(Holds), 0) AS H, COALESCE(SUM(Quarters), 0) AS Q FROM CFNTasks"
                                                 " WHERE RaceID = ? AND GameID = ?",
-                                                {L(raceID.value()), L(game().nGameID)});
+                                                {L(raceID.value()), game().nGameID});
     if (const auto e = rows::first<row::EconomicTurns>(db(), "WHERE RaceID = ?", {L(raceID.value())}))
         db().execute("UPDATE EconomicTurns SET CFNIncome = ? WHERE RaceID = ?",
                      {freightPoolIncome(e->BaseCFN, e->ExtraCFNH, e->ExtraCFNQ, e->GovtCFNH, e->GovtCFNQ, used->H, used->Q), L(raceID.value())});
@@ -108,7 +108,7 @@ std::vector<std::string> UpdateTechResearchPayment() {
              db(),
              "SELECT t.RaceTechID, t.TechID, t.Type, t.Paid, r.GovTypeID FROM RaceTech t JOIN Race r ON r.RaceID = t.RaceID"
              " WHERE r.GameID = ? AND r.\"Default\" = 0 AND t.Researching IN (1, 3) ORDER BY t.RaceID, t.RaceTechID",
-             {L(game().nGameID)})) {
+             {game().nGameID})) {
         const row::TechSystem* tech = techs->find(TechSystemId(r.TechID));
         const row::TechResearchType* type = types->find(ResearchTypeId(r.Type));
         if (!tech || !type) {
@@ -132,7 +132,7 @@ int32_t CalculatePopulation(RaceId raceID) {
 }
 
 void ChangePopulations(RaceId givingRaceID, RaceId receivingRaceID) {
-    const Params gr{L(receivingRaceID.value()), L(givingRaceID.value()), L(game().nGameID)};
+    const Params gr{L(receivingRaceID.value()), L(givingRaceID.value()), game().nGameID};
     // Tested body by body from the race's own rows: a list of every body of the game would be
     // hundreds of thousands of rows in a large campaign.
     const std::string planetsOfGame =
@@ -146,7 +146,7 @@ void ChangePopulations(RaceId givingRaceID, RaceId receivingRaceID) {
     // A world the receiving race now holds twice becomes one population in its first slot. Its
     // second race column is emptied, so a later amalgamation finds nothing to merge there again
     // and leaves occupations marked since alone.
-    const Params rg{L(receivingRaceID.value()), L(receivingRaceID.value()), L(game().nGameID)};
+    const Params rg{L(receivingRaceID.value()), L(receivingRaceID.value()), game().nGameID};
     for (const auto& [table, ofGame] : {std::pair{"Moon", moonsOfGame}, std::pair{"Planet", planetsOfGame}})
         db().execute(std::string("UPDATE ") + table +
                          " SET Population = Population + Population2, IU = IU + IU2, Population2 = 0, IU2 = 0,"

@@ -75,7 +75,7 @@ std::vector<ListEntry> naturallySorted(std::string_view sql, const Params& ps) {
 
 }  // namespace
 
-std::vector<ListEntry> raceEntries(long gameID) {
+std::vector<ListEntry> raceEntries(GameId gameID) {
     return entries("SELECT RaceTitle AS text, RaceID AS id FROM Race WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceTitle COLLATE NATURALSORT", {gameID});
 }
 
@@ -117,7 +117,7 @@ std::vector<ListEntry> readinessEntries() {
     return out;
 }
 
-std::vector<ListEntry> systemEntries(const RaceAccess& access, long gameID, RaceId raceID) {
+std::vector<ListEntry> systemEntries(const RaceAccess& access, GameId gameID, RaceId raceID) {
     access.require(raceID);
     return naturallySorted(
         "SELECT r.Name AS text, s.SystemID AS id, r.Name IS NULL AS unnamed FROM System s JOIN RaceSysSurvey r ON r.SystemID = s.SystemID"

@@ -30,14 +30,14 @@ struct ListEntry {
 };
 
 // Races of the game that are not the rules' default rows, by title.
-std::vector<ListEntry> raceEntries(long gameID);
+std::vector<ListEntry> raceEntries(GameId gameID);
 // The race's fleets under its importance filter, by name. `raceFound` is false when the race has
 // no row (then nothing is listed).
 std::vector<ListEntry> fleetEntries(const RaceAccess& access, RaceId raceID, bool* raceFound = nullptr);
 // Readiness states by id; entry i is ReadinessID i + 1.
 std::vector<ListEntry> readinessEntries();
 // Systems of the game the race knows, under its own names.
-std::vector<ListEntry> systemEntries(const RaceAccess& access, long gameID, RaceId raceID);
+std::vector<ListEntry> systemEntries(const RaceAccess& access, GameId gameID, RaceId raceID);
 // The race's administrative commands by description (without the "none" entry).
 std::vector<ListEntry> adminCommandEntries(const RaceAccess& access, RaceId raceID);
 

@@ -145,7 +145,7 @@ InteractionView readGameInteractions(bool withText) {
     if (!g) return v;
     v.gameFound = true;
     v.options = {g->InteractionsOnly, g->NotAllied, g->SensorNets, g->Populations, g->Occupied};
-    if (withText) v.text = loggedText(dbVeltrane(), TextLog::CompareFleets, game().nGameID, g->CompareFleets);
+    if (withText) v.text = loggedText(dbVeltrane(), TextLog::CompareFleets, game().nGameID.value(), g->CompareFleets);
     return v;
 }
 
@@ -183,7 +183,7 @@ struct Net {
     std::string title, name;
 };
 
-std::map<long, std::vector<Net>> readSensorNets(Database& db, long gameID) {
+std::map<long, std::vector<Net>> readSensorNets(Database& db, GameId gameID) {
     std::map<long, std::vector<Net>> nets;
     for (const SensorNetAt& n : rows::query<SensorNetAt>(
              db,
@@ -194,7 +194,7 @@ std::map<long, std::vector<Net>> readSensorNets(Database& db, long gameID) {
     return nets;
 }
 
-std::map<long, std::vector<Body>> readPeopledBodies(Database& db, long gameID) {
+std::map<long, std::vector<Body>> readPeopledBodies(Database& db, GameId gameID) {
     std::map<long, std::vector<Body>> bodies;
     for (const PeopledBody& p : rows::query<PeopledBody>(
              db,
@@ -211,7 +211,7 @@ std::map<long, std::vector<Body>> readPeopledBodies(Database& db, long gameID) {
 // one pass over the fleets' places finds those, and only their fleets are read in full
 // (reading and sorting every fleet of the game was the most of an impulse that grew
 // faster than the fleets).
-void markCandidateSystems(Database& db, long gameID, const std::map<long, std::vector<Net>>& nets,
+void markCandidateSystems(Database& db, GameId gameID, const std::map<long, std::vector<Net>>& nets,
                           const std::map<long, std::vector<Body>>& bodies) {
     db.execute("CREATE TEMP TABLE IF NOT EXISTS InteractionSystem (SystemID INTEGER PRIMARY KEY)");
     db.execute("DELETE FROM temp.InteractionSystem");
@@ -229,7 +229,7 @@ void markCandidateSystems(Database& db, long gameID, const std::map<long, std::v
 }
 
 // Every fleet of the game in such a system its race knows, system by system.
-std::vector<SystemFleets> readCandidateFleets(Database& db, long gameID) {
+std::vector<SystemFleets> readCandidateFleets(Database& db, GameId gameID) {
     std::vector<SystemFleets> systems;
     std::map<long, size_t> bySystem;
     for (const FleetInSystem& f : rows::query<FleetInSystem>(
@@ -338,7 +338,7 @@ std::string populationSection(Database& db, const std::vector<SystemFleets>& sys
 }
 
 // The races with unread mail, or that there are none.
-std::string unreadMailLines(Database& db, long gameID) {
+std::string unreadMailLines(Database& db, GameId gameID) {
     std::string r;
     std::vector<std::string> mail;
     for (const RaceTitleOnly& race : rows::query<RaceTitleOnly>(
@@ -358,7 +358,7 @@ std::string unreadMailLines(Database& db, long gameID) {
 InteractionRun CompareFleetLocations() {
     return trap("CompareFleetLocations", [] {
         Database& db = dbVeltrane();
-        const long gameID = game().nGameID;
+        const GameId gameID = game().nGameID;
         InteractionRun run;
         const InteractionView stored = readGameInteractions(false);
         const InteractionOptions& o = stored.options;
@@ -382,7 +382,7 @@ InteractionRun CompareFleetLocations() {
 
         r += kLineEnd + kLineEnd;
         r += unreadMailLines(db, gameID);
-        appendText(db, TextLog::CompareFleets, gameID, r);
+        appendText(db, TextLog::CompareFleets, gameID.value(), r);
         run.block = r;
         run.popUp = run.found || o.InteractionsOnly == 0;
         return run;

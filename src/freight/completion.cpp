@@ -124,7 +124,7 @@ void complete(const row::CFNTasks& t, int nextTurn, Notes& told) {
 
 std::vector<std::string> UpdateCFNTasks() {
     Notes told;
-    const Variant gameID(static_cast<int32_t>(game().nGameID));
+    const Variant gameID(game().nGameID);
     const int nextTurn = game().nGameTurn + 1;
     // The due tasks are completed and removed before the others are counted down, so each task
     // is visited once. A task inside one system takes no time (Duration 0) and is due at the first
@@ -139,7 +139,7 @@ std::vector<std::string> UpdateCFNTasks() {
 }
 
 void PayCashArrivals() {
-    const Variant gameID(static_cast<int32_t>(game().nGameID));
+    const Variant gameID(game().nGameID);
     const char* const arrived = "WHERE GameID = ? AND TaskType = 3 AND Duration = 0";
     db().execute(std::string("UPDATE EconomicTurns SET MiscIncome = MiscIncome + (SELECT SUM(ItemAmount) FROM CFNTasks ") + arrived +
                      " AND CFNTasks.RaceID = EconomicTurns.RaceID) WHERE RaceID IN (SELECT RaceID FROM CFNTasks " + arrived + ")",

@@ -107,7 +107,7 @@ bool preselect(Choice& c, int32_t id) {
 Choice freightRaces() {
     Choice races;
     for (const auto& r : rows::select<row::Race>(db(), "WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceTitle COLLATE NATURALSORT",
-                                                 {id(static_cast<int32_t>(game().nGameID))}))
+                                                 {game().nGameID}))
         races.add(r.RaceTitle, r.RaceID.value());
     return races;
 }
@@ -127,7 +127,7 @@ void loadRace(FreightForm& f, RaceId raceID, const RaceAccess& access) {
         return;
     }
     auto race = rows::first<row::Race>(db(), "WHERE RaceID = ? AND GameID = ?",
-                                       {id(f.race.id()), id(static_cast<int32_t>(game().nGameID))});
+                                       {id(f.race.id()), game().nGameID});
     if (!race) {
         f.told.push_back("No Record of Race in cboRace_Click");
         f.race.index = shown;
@@ -339,7 +339,7 @@ void populateSystems(FreightForm& f) {
     for (auto& [s, v] : rows::join<row::System, row::RaceSysSurvey>(
              db(), "System JOIN RaceSysSurvey ON RaceSysSurvey.SystemID = System.SystemID WHERE System.GameID = ? AND RaceSysSurvey.RaceID = ?"
                    " ORDER BY RaceSysSurvey.Name COLLATE NATURALSORT",
-             {id(static_cast<int32_t>(game().nGameID)), id(f.race.id())})) {
+             {game().nGameID, id(f.race.id())})) {
         if (s.SystemTypeID.value() > 2) f.destSystem.add(v.Name, s.SystemID.value());
         f.siStart.add(v.Name, s.SystemID.value());
         f.siDest.add(v.Name, s.SystemID.value());

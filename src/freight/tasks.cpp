@@ -267,7 +267,7 @@ row::CFNTasks taskRow(const FreightForm& f, bool colonists) {
     t.Holds = LeadingNumber(f.txtH);
     t.Quarters = LeadingNumber(f.txtQ);
     t.RaceID = f.nCFNRaceID;
-    t.GameID = GameId(static_cast<int32_t>(game().nGameID));
+    t.GameID = game().nGameID;
     t.ColCost = f.sngTaskColCost;
     t.CFNCost = f.sngTaskCFNCost;
     t.Distance = LeadingNumber(f.txtDist);

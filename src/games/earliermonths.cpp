@@ -6,10 +6,10 @@
 namespace vt {
 
 namespace {
-months::Game openGame(long gameID) { return months::gameOf(dbVeltrane(), gameID, ctx().settings.databasePassword); }
+months::Game openGame(GameId gameID) { return months::gameOf(dbVeltrane(), gameID, ctx().settings.databasePassword); }
 }  // namespace
 
-std::vector<months::Listed> keptMonthsOfOpenGame(const RaceAccess& access, long gameID) {
+std::vector<months::Listed> keptMonthsOfOpenGame(const RaceAccess& access, GameId gameID) {
     access.requireSpaceMaster();
     return months::list(openGame(gameID));
 }

@@ -12,7 +12,7 @@
 namespace vt {
 
 // The kept copies of the open game, newest first, as the restore window lists them.
-std::vector<months::Listed> keptMonthsOfOpenGame(const RaceAccess& access, long gameID);
+std::vector<months::Listed> keptMonthsOfOpenGame(const RaceAccess& access, GameId gameID);
 // The check of every page of `copy`, made here and run later on any thread (the restore window runs
 // one for each row beside the others).
 std::function<months::PageCheck()> keptMonthPageCheck(const RaceAccess& access, const months::KeptMonth& copy);

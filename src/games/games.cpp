@@ -131,7 +131,7 @@ void updateRowValues(Database& db, const row::Game& g) {
                  &G::UseThemes, &G::KeepExcessGrowth, &G::NoFlags, &G::MSCanRefit, &G::KZR, &G::PreKZR, &G::PDMod);
 }
 
-void setDefaultGame(long gameID) { dbVeltrane().execute("update App set DefaultGameID = ?", {Variant(gameID)}); }
+void setDefaultGame(GameId gameID) { dbVeltrane().execute("update App set DefaultGameID = ?", {gameID}); }
 
 struct GameListRow {
     GameId GameID;
@@ -147,11 +147,11 @@ bool nameTaken(const std::string& name, long exceptGameID) {
                .toLong() > 0;
 }
 
-void loadGame(long gameID) { LoadGameSettings(readGameRow(gameID)); }
+void loadGame(GameId gameID) { LoadGameSettings(readGameRow(gameID)); }
 
 }  // namespace
 
-GameRow readGameRow(long gameID) {
+GameRow readGameRow(GameId gameID) {
     auto row = rows::find<row::Game>(dbVeltrane(), GameId(gameID));
     if (!row) throw VtError(err::NoCurrentRecord, kDatabaseSource, "No current record.");
     return std::move(*row);
@@ -162,7 +162,7 @@ GameSettings readGameSettings(const GameRow& row) {
         GameSettings s;
         for (const auto& sw : gameSwitches()) s.*(sw.setting) = row.*(sw.stored);
         s.nReplenishPopSize = row.ReplenishPopSize;
-        s.nGameID = row.GameID.value();
+        s.nGameID = row.GameID;
         s.nNumberOfSystems = wholeSetting(row.NumberOfSystems);
         s.nGameTurn = wholeSetting(row.GameTurn);
         s.nGameImpulse = wholeSetting(row.GameImpulse);
@@ -184,19 +184,19 @@ void LoadGameSettings(const GameRow& row) {
     SetMDICaption();
 }
 
-long DefaultGameID() {
+GameId DefaultGameID() {
     return trap("PopulateGameList", [] {
         Variant v = dbVeltrane().scalar("select DefaultGameID from App");
-        return v.isEmpty() || v.isNull() ? 0L : static_cast<long>(v.toLong());
+        return v.isEmpty() || v.isNull() ? GameId() : GameId(static_cast<int32_t>(v.toLong()));
     });
 }
 
 std::vector<GameListEntry> PopulateGameList() {
     return trap("PopulateGameList", [] {
-        long defaultID = DefaultGameID();
+        const GameId defaultID = DefaultGameID();
         std::vector<GameListEntry> list;
         for (const GameListRow& g : rows::query<GameListRow>(dbVeltrane(), "select GameID, GameName from Game order by GameID")) {
-            GameListEntry e{g.GameName, g.GameID.value()};
+            GameListEntry e{g.GameName, g.GameID};
             if (e.gameID == defaultID)
                 list.insert(list.begin(), e);
             else
@@ -206,7 +206,7 @@ std::vector<GameListEntry> PopulateGameList() {
     });
 }
 
-GameForm ShowGame(long gameID) {
+GameForm ShowGame(GameId gameID) {
     return trap("cboGame", [&] {
         const GameRow row = readGameRow(gameID);
         auto number = [](int32_t v) { return std::to_string(v); };
@@ -282,7 +282,7 @@ NewGame CreateGame(GameForm& form) {
         rows::insert(db, g);
         // No password is stored as an empty text, as a save without one leaves it.
         if (g.SMPassword.empty()) rows::update(db, g, &row::Game::SMPassword);
-        const long id = g.GameID.value();
+        const GameId id = g.GameID;
         if (form.isDefault) setDefaultGame(id);
 
         // Nobody is logged on in the new game; Space Master mode stays as it was.
@@ -307,7 +307,7 @@ CommandRefusal SaveGame::check() const {
 
 void SaveGame::apply() {
     trap("cmdUpdate", [&] {
-        const long id = gameID.value();
+        const GameId id = gameID;
         row::Game g;
         g.GameID = gameID;
         setRowValues(g, form, values);
@@ -328,12 +328,12 @@ void DeleteGame::apply() {
     trap("cmdDeleteGame", [&] { removal::removeRecord(dbVeltrane(), "Game", gameID.value()); });
 }
 
-void LeaveGameWindow(long previousGameID) {
+void LeaveGameWindow(GameId previousGameID) {
     trap("cmdClose", [&] {
         auto& g = game();
         // A current game whose row was deleted is no game: the settings go back to their start.
-        if (g.nGameID != 0 &&
-            dbVeltrane().scalar("select count(*) from Game where GameID = ?", {Variant(g.nGameID)}).toLong() == 0) {
+        if (g.nGameID &&
+            dbVeltrane().scalar("select count(*) from Game where GameID = ?", {g.nGameID}).toLong() == 0) {
             g = GameSettings{};
             logon().MasterPassword.clear();
         }

@@ -77,7 +77,7 @@ inline const char* kRaceWizardOffer =
 // A Null password reads as empty.
 using GameRow = row::Game;
 // The row of `gameID`; error 3021 when there is none.
-GameRow readGameRow(long gameID);
+GameRow readGameRow(GameId gameID);
 
 // The settings held in one Game row. A whole number outside its setting's range raises error 6
 // and nothing is taken.
@@ -87,15 +87,15 @@ void LoadGameSettings(const GameRow& row);
 
 struct GameListEntry {
     std::string name;
-    long gameID = 0;
+    GameId gameID;
 };
 // The games in ascending GameID, the default game (App.DefaultGameID) moved to the top.
 std::vector<GameListEntry> PopulateGameList();
-long DefaultGameID();
+GameId DefaultGameID();
 
 // Shows the game: loads its settings and gives the window's texts and ticks (password boxes
 // empty). Raises error 3021 when the game has no row.
-GameForm ShowGame(long gameID);
+GameForm ShowGame(GameId gameID);
 
 // The first press of New: the boxes of a new game take their proposed texts; ticks, the Required
 // Pop Size box and "Set this as the default game" keep what they showed.
@@ -123,7 +123,7 @@ bool cutLongGameName(GameForm& form);
 // Made, the new game is the current game (its settings loaded, nobody logged on, Space Master
 // mode unchanged).
 struct NewGame {
-    long gameID = 0;  // 0 when refused
+    GameId gameID;  // 0 when refused
     bool nameCut = false;
     std::string refusal;
 };
@@ -159,6 +159,6 @@ struct DeleteGame {
 
 // Closing the game window (Select or its close box): with another game current than at opening,
 // nobody stays logged on and Space Master mode ends; the main caption is rebuilt.
-void LeaveGameWindow(long previousGameID);
+void LeaveGameWindow(GameId previousGameID);
 
 }  // namespace vt

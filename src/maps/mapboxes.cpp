@@ -232,7 +232,7 @@ Boxes displaySystems(const RaceAccess& access, RaceId raceID, int type, Scroll s
              db,
              "System JOIN RaceSysSurvey ON RaceSysSurvey.SystemID = System.SystemID WHERE System.GameID = ? AND "
              "RaceSysSurvey.RaceID = ? ORDER BY System.SystemID",
-             {Variant(static_cast<int32_t>(game().nGameID)), Variant(raceID)})) {
+             {game().nGameID, Variant(raceID)})) {
         MapBox b;
         b.SystemID = sys.SystemID;
         b.Xcor = srv.Xcor;
@@ -393,7 +393,7 @@ std::vector<PrintPage> printPages(RaceId raceID, double w, double h) {
         dbVeltrane(),
         "RaceSysSurvey JOIN System ON System.SystemID = RaceSysSurvey.SystemID WHERE RaceSysSurvey.RaceID = ? AND "
         "System.GameID = ? ORDER BY System.SystemID",
-        {Variant(raceID), Variant(static_cast<int32_t>(game().nGameID))});
+        {Variant(raceID), game().nGameID});
     if (known.empty() || w < 1 || h < 1) return out;
     double maxX = 0, maxY = 0;
     for (const auto& [s] : known) {
@@ -423,14 +423,14 @@ std::vector<PrintPage> printPages(RaceId raceID, double w, double h) {
 namespace vt::systemmap {
 
 bool colourMap() {
-    auto g = rows::find<row::Game>(dbVeltrane(), GameId(static_cast<int32_t>(game().nGameID)));
+    auto g = rows::find<row::Game>(dbVeltrane(), game().nGameID);
     return g && g->ColourMap == 1;
 }
 
 // The map's colours and highlight are how the map is shown, not the race's rows.
 void storeColourMap(bool on) {
     WindowSettingWrite setting;
-    if (auto g = rows::find<row::Game>(dbVeltrane(), GameId(static_cast<int32_t>(game().nGameID)))) {
+    if (auto g = rows::find<row::Game>(dbVeltrane(), game().nGameID)) {
         g->ColourMap = on ? 1 : 0;
         rows::update(dbVeltrane(), *g, &row::Game::ColourMap);
     }

@@ -258,7 +258,7 @@ std::optional<double> giveItemsCount(const std::string& text) {
 
 std::string mapOpenRefusal() {
     if (!logon().nDefaultRaceID) return "Please select a default race before viewing map";
-    if (dbVeltrane().scalar("select count(*) from System where GameID = ?", {Variant(game().nGameID)}).toLong() == 0)
+    if (dbVeltrane().scalar("select count(*) from System where GameID = ?", {game().nGameID}).toLong() == 0)
         return "No systems have been created for this game";
     return {};
 }
@@ -310,7 +310,7 @@ std::vector<WarpPointGridRow> warpPointGridRows(SystemList& list, SystemId syste
 
 std::vector<std::pair<int32_t, std::string>> gameRacesByTitle() {
     return listEntries("select RaceID as id, RaceTitle as text from Race where GameID = ? order by RaceTitle COLLATE NATURALSORT",
-                       {Variant(game().nGameID)});
+                       {game().nGameID});
 }
 
 std::vector<std::pair<int32_t, std::string>> raceSectorEntries(const RaceAccess& access, RaceId raceID) {
@@ -359,7 +359,7 @@ CommandRefusal SetSystemKnowledge::check() const {
                 return "Choose one of the race's sectors, or No Sector";
             break;
         default:
-            if (value != 0 && !rows::first<row::Race>(db, "WHERE RaceID = ? AND GameID = ?", {value, Variant(game().nGameID)}))
+            if (value != 0 && !rows::first<row::Race>(db, "WHERE RaceID = ? AND GameID = ?", {value, game().nGameID}))
                 return "Choose a race of the game, or none";
             break;
     }

@@ -173,7 +173,7 @@ std::vector<ShipGroup> shipGroups(RaceId raceID) {
 std::vector<RaceEntry> gameRaces() {
     std::vector<RaceEntry> out;
     for (const auto& r : rows::select<row::Race>(dbVeltrane(), "WHERE GameID = ? ORDER BY RaceTitle COLLATE NATURALSORT",
-                                                 {Variant(game().nGameID)}))
+                                                 {game().nGameID}))
         out.push_back({r.RaceID, r.RaceTitle});
     return out;
 }
@@ -186,7 +186,7 @@ std::vector<CompareRow> raceComparison(bool people) {
     for (const auto& [race, money] : rows::join<row::Race, row::EconomicTurns>(
              db, "Race JOIN EconomicTurns ON EconomicTurns.RaceID = Race.RaceID WHERE Race.GameID = ? AND "
                  "Race.ChartShow = 1",
-             {Variant(game().nGameID)})) {
+             {game().nGameID})) {
         CompareRow r;
         r.RaceID = race.RaceID;
         r.RaceName = race.RaceName;

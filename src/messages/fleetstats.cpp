@@ -36,7 +36,7 @@ bool Inclusions::counts(int32_t designType) const {
 std::vector<RaceEntry> statsRaces() {
     std::vector<RaceEntry> out;
     for (const auto& r : rows::select<row::Race>(dbVeltrane(), "WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceID",
-                                                 {Variant(game().nGameID)}))
+                                                 {game().nGameID}))
         out.push_back({r.RaceID, r.RaceTitle});
     return out;
 }

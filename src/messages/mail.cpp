@@ -105,7 +105,7 @@ std::vector<Recipient> recipients() {
     std::vector<Recipient> out{{RaceId(), "All Races"}};
     for (const auto& r : rows::select<row::Race>(dbVeltrane(),
                                                  "WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceTitle COLLATE NATURALSORT",
-                                                 {Variant(game().nGameID)}))
+                                                 {game().nGameID}))
         out.push_back({r.RaceID, r.RaceTitle});
     return out;
 }
@@ -190,7 +190,7 @@ int DeleteMessages() {
     db.execute(
         "DELETE FROM Message WHERE \"Delete\" = 1 AND ArrivalTurn <= ? AND RaceID IN "
         "(SELECT RaceID FROM Race WHERE GameID = ?)",
-        {Variant(game().nGameTurn), Variant(game().nGameID)});
+        {Variant(game().nGameTurn), game().nGameID});
     return static_cast<int>(db.changes());
 }
 

@@ -18,7 +18,7 @@ namespace vt::summary {
 std::vector<RaceChoice> summaryRaces() {
     std::vector<RaceChoice> out;
     for (const auto& r : rows::select<row::Race>(dbVeltrane(), "WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceTitle COLLATE NATURALSORT",
-                                                 {Variant(game().nGameID)}))
+                                                 {game().nGameID}))
         out.push_back({r.RaceID, r.RaceTitle, r.SystemSummary == 1});
     return out;
 }
@@ -30,7 +30,7 @@ RaceId SetSummaryRace::race() const {
 
 CommandRefusal SetSummaryRace::check() const {
     const auto r = rows::find<row::Race>(dbVeltrane(), raceID);
-    if (!r || r->GameID != GameId(game().nGameID)) return std::string(kSummaryRaceGone);
+    if (!r || r->GameID != game().nGameID) return std::string(kSummaryRaceGone);
     return std::nullopt;
 }
 
@@ -85,7 +85,7 @@ Summary systemSummary(bool surveyInformation) {
     const auto types = rules<row::SystemType>();
     const auto systems = rows::query<SystemLine>(
         db, "SELECT SystemID, SystemNumber, SystemTypeID FROM System WHERE GameID = ? ORDER BY SystemNumber, SystemID",
-        {Variant(game().nGameID)});
+        {game().nGameID});
     out.rows.reserve(systems.size());
     for (const auto& s : systems) {
         // A system whose type row is missing is left out.
@@ -102,7 +102,7 @@ Summary systemSummary(bool surveyInformation) {
         return out;
     }
     const auto races = rows::select<row::Race>(db, "WHERE GameID = ? AND \"Default\" = 0 AND SystemSummary = 1 ORDER BY RaceID",
-                                               {Variant(game().nGameID)});
+                                               {game().nGameID});
     if (races.empty()) {
         out.rows.clear();
         out.refusal = kNoRaces;

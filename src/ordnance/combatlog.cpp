@@ -16,7 +16,7 @@ using vt::shorthand::db;
 }  // namespace
 
 std::string SaveCombatLog(const std::string& text, bool read) {
-    auto g = rows::find<row::Game>(db(), GameId(static_cast<int32_t>(game().nGameID)));
+    auto g = rows::find<row::Game>(db(), game().nGameID);
     if (!g) return {};
     if (read) return g->CombatLog;
     g->CombatLog = text;

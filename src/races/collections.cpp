@@ -166,13 +166,13 @@ void loadSlot(PictureSlots* slots, int32_t index, MediaKind kind, const std::str
 
 }  // namespace
 
-std::vector<MapRaceRead> readMapRaces(long gameID) {
+std::vector<MapRaceRead> readMapRaces(GameId gameID) {
     static const std::string sql =
         "SELECT RaceID, RaceTitle, RaceName, FlagPic, RacePic, HullPic, SystemID, Red, Green, Blue, TechLevel, " +
         nullColumnsOf({"RaceTitle", "RaceName", "SystemID", "Red", "Green", "Blue", "TechLevel"}) +
         " FROM Race WHERE GameID = ? ORDER BY RaceID";
     std::vector<MapRaceRead> out;
-    for (const MapRaceRow& row : rows::query<MapRaceRow>(dbVeltrane(), sql, {Variant(gameID)})) {
+    for (const MapRaceRow& row : rows::query<MapRaceRow>(dbVeltrane(), sql, {gameID})) {
         MapRaceRead& m = out.emplace_back();
         m.race.RaceID = row.RaceID;
         m.race.RaceTitle = row.RaceTitle;

@@ -44,7 +44,7 @@ struct MapRaceRead {
     Race race;
     std::vector<std::string> nullColumns;
 };
-std::vector<MapRaceRead> readMapRaces(long gameID);
+std::vector<MapRaceRead> readMapRaces(GameId gameID);
 // The sectors of a race (AdminCommand rows with Sector set); Null columns as for races.
 struct SectorRead {
     AdminCommandId AdminCommandID;

@@ -189,7 +189,7 @@ void attempt(CommunicationAttempt& cmd) {
             }
             r->RaceOneID = a;
             r->RaceTwoID = b;
-            r->GameID = GameId(game().nGameID);
+            r->GameID = game().nGameID;
         }
         r->ContactThisMonth = true;
         r->InteractionThisMonth = true;

@@ -31,7 +31,7 @@ std::vector<SelectRaceEntry> PopulateRaces(RaceId pickRaceID) {
         if (!game().nGameID) return out;
         std::string sql =
             "select RaceID, RaceTitle, Password from Race where GameID = ? and \"Default\" = 0 and SelectRace = 1";
-        Params params{Variant(game().nGameID)};
+        Params params{game().nGameID};
         if (pickRaceID.value() > 0) {
             sql += " and RaceID <> ?";
             params.emplace_back(pickRaceID);

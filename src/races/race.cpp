@@ -197,12 +197,12 @@ void updateRaceRecord(Database& db, const RaceRecord& r) {
 std::vector<FillItem> raceListItems() {
     return trap("PopulateRaceList", [&] {
         std::vector<FillItem> items;
-        if (game().nGameID == 0) return items;  // races under no game are none of the user's
+        if (!game().nGameID) return items;  // races under no game are none of the user's
         for (const RaceListRow& r :
              rows::query<RaceListRow>(dbVeltrane(),
                                       "select RaceID, RaceTitle from Race where GameID = ? and \"Default\" = 0 "
                                       "order by RaceID",
-                                      {Variant(game().nGameID)}))
+                                      {game().nGameID}))
             items.push_back({r.RaceTitle, r.RaceID.value()});
         return items;
     });
@@ -220,7 +220,7 @@ std::vector<FillItem> homeSystemItems(RaceId namedBy) {
              rows::query<HomeSystemRow>(dbVeltrane(),
                                         "select SystemID, SystemNumber from System where GameID = ? "
                                         "order by SystemNumber",
-                                        {Variant(game().nGameID)})) {
+                                        {game().nGameID})) {
             const auto name = names.find(r.SystemID.value());
             items.push_back({name != names.end() ? name->second : "System " + std::to_string(r.SystemNumber), r.SystemID.value()});
         }
@@ -240,7 +240,7 @@ std::optional<ShownRace> findRaceByTitle(const std::string& title) {
         // The first race of that title whose government type is in the rules.
         auto govTypes = rules<row::GovType>();
         for (const row::Race& r : rows::select<row::Race>(dbVeltrane(), "WHERE GameID = ? AND RaceTitle = ? ORDER BY RaceID",
-                                                          {Variant(game().nGameID), Variant(title)}))
+                                                          {game().nGameID, Variant(title)}))
             if (const row::GovType* g = govTypes->find(r.GovTypeID)) return ShownRace{readRaceRecord(r), g->ICN};
         return std::nullopt;
     });
@@ -401,7 +401,7 @@ void addHomeSystemSurvey(RaceId raceID, const FillItem& home, HomeSurvey kind) {
 namespace {
 bool othersHome(const FillItem& home) {
     return !dbVeltrane()
-                .scalar("select 1 from Race where GameID = ? and SystemID = ?", {Variant(game().nGameID), Variant(home.itemData)})
+                .scalar("select 1 from Race where GameID = ? and SystemID = ?", {game().nGameID, Variant(home.itemData)})
                 .isEmpty();
 }
 }  // namespace
@@ -420,7 +420,7 @@ bool raceOfTheGame(RaceId raceID) {
 
 CommandRefusal CreateRace::check() const {
     // A race belongs to a game: without one nothing is created.
-    if (game().nGameID == 0) return kNoGameSelected;
+    if (!game().nGameID) return kNoGameSelected;
     return std::nullopt;
 }
 
@@ -472,7 +472,7 @@ void CreateRace::apply() {
         r.TechLevel = 1;
         r.RaceTitle = kRaceTitlePlaceholder;
         r.RaceName = kRaceNamePlaceholder;
-        r.GameID = static_cast<int32_t>(game().nGameID);
+        r.GameID = game().nGameID.value();
         r.Contacts = 0;
         r.RaceHistory = "Race history started on turn " + std::to_string(game().nGameTurn) + "\r\n";
         r.Red = red;
@@ -522,7 +522,7 @@ void CreateRace::apply() {
 namespace {
 std::optional<row::Race> storedRace(const std::string& shownTitle) {
     return rows::first<row::Race>(dbVeltrane(), "WHERE GameID = ? AND RaceTitle = ? ORDER BY RaceID",
-                                  {Variant(game().nGameID), Variant(shownTitle)});
+                                  {game().nGameID, Variant(shownTitle)});
 }
 }  // namespace
 
@@ -642,7 +642,7 @@ CommandRefusal SaveRace::check() const {
     const auto other = dbVeltrane().scalar(
         "select count(*) from Race where GameID = ? and RaceTitle = ? COLLATE NOCASE and RaceID not in "
         "(select RaceID from Race where GameID = ? and RaceTitle = ? order by RaceID limit 1)",
-        {Variant(game().nGameID), Variant(title), Variant(game().nGameID), Variant(shownTitle)});
+        {game().nGameID, Variant(title), game().nGameID, Variant(shownTitle)});
     if (other.toLong() > 0) return kUniqueRaceTitle;
     // A race without a government type could never be shown again.
     if (!e.govTypeID) return kChooseGovType;

@@ -19,7 +19,7 @@ void CheckRelationsSetup() {
         "INSERT INTO RacialRelations (ViewingRaceID, ViewedRaceID, ViewedRaceName)"
         " SELECT v.RaceID, w.RaceID, 'Unknown Race #' || w.RaceID FROM Race v JOIN Race w ON w.GameID = v.GameID"
         " WHERE v.GameID = ? AND NOT EXISTS (SELECT 1 FROM RacialRelations r WHERE r.ViewingRaceID = v.RaceID AND r.ViewedRaceID = w.RaceID)",
-        {GameId(game().nGameID)});
+        {game().nGameID});
 }
 
 std::vector<RelationType> relationTypes() {
@@ -31,7 +31,7 @@ std::vector<RelationType> relationTypes() {
 std::vector<ViewingRace> viewingRaces() {
     std::vector<ViewingRace> out;
     for (const auto& r : rows::select<row::Race>(db(), "WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceTitle COLLATE NATURALSORT",
-                                                 {GameId(game().nGameID)}))
+                                                 {game().nGameID}))
         out.push_back({r.RaceID, r.RaceTitle});
     return out;
 }

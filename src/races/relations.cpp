@@ -27,7 +27,7 @@ row::Relationship relationshipRow(int32_t one, int32_t two) {
     row::Relationship r;
     r.RaceOneID = one;
     r.RaceTwoID = two;
-    r.GameID = GameId(game().nGameID);
+    r.GameID = game().nGameID;
     rows::insert(db(), r);
     return r;
 }

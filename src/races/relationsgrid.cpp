@@ -78,7 +78,7 @@ std::string GetTradeIncome(double raceIncome, RaceId raceID, RaceId otherRaceID)
 std::vector<RelationLine> relationRaces() {
     std::vector<RelationLine> out;
     for (const row::Race& r : rows::select<row::Race>(db(), "WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceTitle COLLATE NATURALSORT",
-                                                      {Variant(static_cast<int64_t>(game().nGameID))})) {
+                                                      {game().nGameID})) {
         RelationLine l;
         l.RaceID = r.RaceID.value();
         l.RaceTitle = r.RaceTitle;

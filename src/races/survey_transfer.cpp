@@ -116,9 +116,9 @@ void ApplySurveyTransfers() {
         // A transfer from or to a race that no longer exists is dropped, not applied.
         dbVeltrane().execute("delete from SurveyTransfer where GameID = ? and (not exists (select 1 from Race r where "
                              "r.RaceID = SendRaceID) or not exists (select 1 from Race r where r.RaceID = ReceiveRaceID))",
-                             {Variant(game().nGameID)});
+                             {game().nGameID});
         for (const row::SurveyTransfer& t :
-             rows::select<row::SurveyTransfer>(dbVeltrane(), "WHERE GameID = ?", {Variant(game().nGameID)}))
+             rows::select<row::SurveyTransfer>(dbVeltrane(), "WHERE GameID = ?", {game().nGameID}))
             CopyRaceSysData(t.SendRaceID, t.ReceiveRaceID);
     });
 }
@@ -155,7 +155,7 @@ void GiveSurveyData::apply() {
         const bool exists = HasSurveyTransfer(giveRaceID, receiveRaceID);
         if (!exists && standing)
             dbVeltrane().execute("insert into SurveyTransfer (SendRaceID, ReceiveRaceID, GameID) values (?, ?, ?)",
-                                 {pair[0], pair[1], Variant(game().nGameID)});
+                                 {pair[0], pair[1], game().nGameID});
         else if (exists && !standing)
             dbVeltrane().execute("delete from SurveyTransfer where SendRaceID = ? and ReceiveRaceID = ?", pair);
     });

@@ -267,7 +267,7 @@ int hiMode(const std::array<int, 11>& hi) {
 
 std::vector<FillItem> systemItems() {
     std::vector<FillItem> out;
-    for (const auto& s : rows::select<row::System>(db(), "WHERE GameID = ? ORDER BY SystemNumber", {Variant(game().nGameID)}))
+    for (const auto& s : rows::select<row::System>(db(), "WHERE GameID = ? ORDER BY SystemNumber", {game().nGameID}))
         out.push_back({"System " + std::to_string(s.SystemNumber), s.SystemID.value()});
     return out;
 }
@@ -396,7 +396,7 @@ Created createNewRace(const NewRace& in) {
     r.TechLevel = 1;
     r.RaceTitle = in.title;
     r.RaceName = in.shortName;
-    r.GameID = GameId(static_cast<int32_t>(game().nGameID));
+    r.GameID = game().nGameID;
     r.Contacts = 0;
     r.RaceHistory = "Race history started on turn " + std::to_string(game().nGameTurn) + kCrLf;
     r.Red = std::clamp(in.red, 0, 255);

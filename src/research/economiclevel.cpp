@@ -28,7 +28,7 @@ using vt::shorthand::db;
 
 std::optional<row::Race> gameRace(RaceId raceID) {
     if (!raceID) return std::nullopt;
-    return rows::first<row::Race>(db(), "WHERE RaceID = ? AND GameID = ?", {raceID, Variant(game().nGameID)});
+    return rows::first<row::Race>(db(), "WHERE RaceID = ? AND GameID = ?", {raceID, game().nGameID});
 }
 
 const row::EconomicLevel* nextLevelOf(const row::Race& race) {

@@ -101,7 +101,7 @@ std::vector<std::string> TechSystemResearch(const std::function<void()>& tick) {
         "SELECT t.RaceTechID AS id, t.RaceID AS race, t.TechID AS tech, t.Researching AS researching, t.Type AS type,"
         " r.GovTypeID AS govType, t.Points AS points FROM RaceTech t"
         " JOIN Race r ON r.RaceID = t.RaceID WHERE r.GameID = ? AND t.Researching > 0 ORDER BY t.RaceTechID",
-        {L(game().nGameID)});
+        {game().nGameID});
     for (const TechRow& r : techRows) {
         const row::TechResearchType* type = rules<row::TechResearchType>()->find(ResearchTypeId(r.type));
         const row::GovType* gov = rules<row::GovType>()->find(GovTypeId(r.govType));
@@ -135,7 +135,7 @@ void EconomicLevelResearch(const std::function<void()>& tick) {
         db(),
         "SELECT RaceID AS race, ResearchStatus AS status, ResearchType AS type, TechLevel AS level, GovTypeID AS govType,"
         " ResearchPoints + 0.0 AS points FROM Race WHERE GameID = ? AND ResearchStatus > 0 ORDER BY RaceID",
-        {L(game().nGameID)});
+        {game().nGameID});
     for (const LevelRow& r : levelRows) {
         const row::ELResearchType* type = rules<row::ELResearchType>()->find(ELResearchTypeId(r.type));
         const row::EconomicLevel* next = rules<row::EconomicLevel>()->find(r.level + 1);

@@ -81,14 +81,14 @@ std::vector<RaceEntry> researchRaces() {
     std::vector<RaceEntry> out;
     for (const auto& r : rows::select<row::Race>(
              db(), "WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceTitle COLLATE NATURALSORT, RaceID",
-             {Variant(game().nGameID)}))
+             {game().nGameID}))
         out.push_back({r.RaceID, r.RaceTitle});
     return out;
 }
 
 std::optional<RaceFacts> raceFacts(RaceId raceID) {
     if (!raceID) return std::nullopt;
-    const auto r = rows::first<row::Race>(db(), "WHERE RaceID = ? AND GameID = ?", {raceID, Variant(game().nGameID)});
+    const auto r = rows::first<row::Race>(db(), "WHERE RaceID = ? AND GameID = ?", {raceID, game().nGameID});
     if (!r) return std::nullopt;
     return RaceFacts{r->RaceID, r->GovTypeID, r->TechLevel, r->SystemID};
 }
@@ -158,7 +158,7 @@ std::vector<GridRow> researchGrid(const RaceAccess& access, RaceId raceID, bool 
 OlderGrid olderResearchGrid(const RaceAccess& access, RaceId raceID) {
     if (raceID) access.require(raceID, kResearchRefused);
     OlderGrid out;
-    const auto race = rows::first<row::Race>(db(), "WHERE RaceID = ? AND GameID = ?", {raceID, Variant(game().nGameID)});
+    const auto race = rows::first<row::Race>(db(), "WHERE RaceID = ? AND GameID = ?", {raceID, game().nGameID});
     if (race && race->ResearchStatus > 0) {
         const row::ELResearchType* type = rules<row::ELResearchType>()->find(ELResearchTypeId(race->ResearchType));
         const row::EconomicLevel* level = rules<row::EconomicLevel>()->find(race->TechLevel + 1);

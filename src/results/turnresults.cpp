@@ -286,7 +286,7 @@ void research(std::string& h, RaceId race, int64_t levelStatus) {
 
 }  // namespace
 
-std::vector<ResultRace> resultRaces(long gameID) {
+std::vector<ResultRace> resultRaces(GameId gameID) {
     std::vector<ResultRace> out;
     for (const auto& r : rows::query<RaceRow>(
              db(), "SELECT RaceID AS id, COALESCE(RaceTitle, '') AS title, ResearchStatus AS status FROM Race WHERE GameID = ?"
@@ -296,7 +296,7 @@ std::vector<ResultRace> resultRaces(long gameID) {
     return out;
 }
 
-std::string resultsHtml(const RaceAccess& access, long gameID, RaceId raceID, int turn) {
+std::string resultsHtml(const RaceAccess& access, GameId gameID, RaceId raceID, int turn) {
     access.require(raceID);
     const auto race = rows::queryFirst<RaceRow>(
         db(), "SELECT RaceID AS id, COALESCE(RaceTitle, '') AS title, ResearchStatus AS status FROM Race WHERE RaceID = ? AND GameID = ?",
@@ -336,7 +336,7 @@ private:
     std::shared_ptr<Database> before_;
 };
 
-std::shared_ptr<Database> openReadOnly(const months::KeptMonth& m, const std::string& key, long gameID) {
+std::shared_ptr<Database> openReadOnly(const months::KeptMonth& m, const std::string& key, GameId gameID) {
     // Only a copy of this very game, whole as far as its listing reads.
     if (auto why = months::damage(months::gameOf(dbVeltrane(), gameID, key), m, false))
         throw VtError::condition(err::Damaged, kProgramSource, std::string(kNotThisGame) + ": " + *why);
@@ -344,7 +344,7 @@ std::shared_ptr<Database> openReadOnly(const months::KeptMonth& m, const std::st
     // Nothing read from a kept month may change it.
     copy->execute("PRAGMA query_only = ON");
     const long long turn =
-        copy->scalar("SELECT GameTurn FROM Game WHERE GameID = ?", {Variant(static_cast<long long>(gameID))}).toLongOr(-1);
+        copy->scalar("SELECT GameTurn FROM Game WHERE GameID = ?", {gameID}).toLongOr(-1);
     if (turn != m.turn) throw VtError::condition(err::NoCurrentRecord, kProgramSource, std::string(kNotThisGame) + ".");
     return copy;
 }
@@ -352,7 +352,7 @@ std::shared_ptr<Database> openReadOnly(const months::KeptMonth& m, const std::st
 // Nothing a player receives is read from a file before its pages passed their check, as before a
 // month: the game in use (the month's message, naming the newest kept month that passes) or the
 // kept copy of the month.
-void checkSource(long gameID, const ResultTurn& month, const std::string& key) {
+void checkSource(GameId gameID, const ResultTurn& month, const std::string& key) {
     if (!month.copy) {
         months::checkPages(dbVeltrane(), months::gameOf(dbVeltrane(), gameID, key));
         return;
@@ -365,7 +365,7 @@ void checkSource(long gameID, const ResultTurn& month, const std::string& key) {
                                      " No results are written from it.");
 }
 
-std::vector<Sheet> readRaces(const RaceAccess& access, long gameID, int turn, const std::vector<RaceId>& races) {
+std::vector<Sheet> readRaces(const RaceAccess& access, GameId gameID, int turn, const std::vector<RaceId>& races) {
     std::map<RaceId, std::string> titles;
     for (const auto& r : resultRaces(gameID)) titles[r.raceID] = r.title;
     std::vector<Sheet> out;
@@ -423,7 +423,7 @@ std::string ResultTurn::label() const {
     return "Turn " + std::to_string(turn) + " (kept " + copy->taken + ")";
 }
 
-std::vector<ResultTurn> resultTurns(const RaceAccess& access, long gameID, int currentTurn, const std::string& gameFile) {
+std::vector<ResultTurn> resultTurns(const RaceAccess& access, GameId gameID, int currentTurn, const std::string& gameFile) {
     access.requireSpaceMaster();
     std::vector<ResultTurn> out{{currentTurn, std::nullopt}};
     std::map<int, months::KeptMonth, std::greater<>> chosen;
@@ -439,7 +439,7 @@ std::vector<ResultTurn> resultTurns(const RaceAccess& access, long gameID, int c
     return out;
 }
 
-Sheets readSheets(const RaceAccess& access, long gameID, const ResultTurn& month, const std::vector<RaceId>& races,
+Sheets readSheets(const RaceAccess& access, GameId gameID, const ResultTurn& month, const std::vector<RaceId>& races,
                   const std::string& key) {
     access.requireSpaceMaster();
     if (races.empty()) throw VtError::condition(err::NoCurrentRecord, kProgramSource, kNoRacesChosen);

@@ -35,7 +35,7 @@ struct ResultRace {
     std::string title;
 };
 // The races of the game, by title.
-std::vector<ResultRace> resultRaces(long gameID);
+std::vector<ResultRace> resultRaces(GameId gameID);
 
 // A month whose results can be written: the open game's current turn, or a kept copy of a turn.
 struct ResultTurn {
@@ -45,11 +45,11 @@ struct ResultTurn {
 };
 // The current turn first, then each kept turn of the game, newest turn first. Of several copies
 // of one turn the newest taken before its month ended is chosen, since it holds the whole month.
-std::vector<ResultTurn> resultTurns(const RaceAccess& access, long gameID, int currentTurn, const std::string& gameFile);
+std::vector<ResultTurn> resultTurns(const RaceAccess& access, GameId gameID, int currentTurn, const std::string& gameFile);
 
 // The race's results of turn `turn` as the HTML that goes into its PDF, read from the game
 // database in use: for the race's own player or the Space Master.
-std::string resultsHtml(const RaceAccess& access, long gameID, RaceId raceID, int turn);
+std::string resultsHtml(const RaceAccess& access, GameId gameID, RaceId raceID, int turn);
 
 // The folder of the results beside the game file.
 std::filesystem::path folderFor(const std::string& gameFile);
@@ -63,14 +63,14 @@ struct Sheet {
     std::string html;
 };
 struct Sheets {
-    long gameID = 0;
+    GameId gameID;
     int turn = 0;
     std::vector<Sheet> races;  // in the order asked for
 };
 
 // Reads the chosen races' results of the month (the Space Master's only). A kept month comes
 // from its copy, opened read-only with `key`; a copy that is not of this game and turn is refused.
-Sheets readSheets(const RaceAccess& access, long gameID, const ResultTurn& month, const std::vector<RaceId>& races,
+Sheets readSheets(const RaceAccess& access, GameId gameID, const ResultTurn& month, const std::vector<RaceId>& races,
                   const std::string& key);
 
 // Called on the calling thread while the PDFs are written: the files done, the total, and the

@@ -70,7 +70,7 @@ int32_t CreateShipyardTask(ShipId shipID, ShipyardId shipyardID, int32_t kind, f
         default: break;
     }
     row::ShipyardTask t;
-    t.GameID = GameId(game().nGameID);
+    t.GameID = game().nGameID;
     t.RaceID = ship ? ship->RaceID : RaceId();
     t.TaskTypeID = TaskTypeId(kind);
     t.ShipyardID = ShipyardId(shipyardID);

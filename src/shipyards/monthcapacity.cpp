@@ -40,7 +40,7 @@ struct YardParts {
 }  // namespace
 
 void CheckShipyardCapacity() {
-    const Params gameID{L(game().nGameID)};
+    const Params gameID{game().nGameID};
     const char* const ofGame = " JOIN Race ON Race.RaceID = Shipyards.RaceID WHERE Race.GameID = ?";
     const auto complexes = rows::join<row::Shipyards, row::Race>(db(), std::string("Shipyards") + ofGame + " ORDER BY Shipyards.ShipyardID", gameID);
     if (complexes.empty()) return;

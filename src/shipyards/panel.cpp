@@ -86,7 +86,7 @@ void ShipyardPanel::showRace(RaceId raceID, const RaceAccess& granted) {
     box.TL.clear();
     const auto r = rows::find<row::Race>(db(), RaceId(race.id()));
     const row::GovType* gov = r ? rules<row::GovType>()->find(r->GovTypeID) : nullptr;
-    if (!r || !gov || r->GameID.value() != game().nGameID) {
+    if (!r || !gov || r->GameID != game().nGameID) {
         notices.push_back(kNoRaceRecord);
     } else if (!granted.covers(r->RaceID)) {
         // Refused: the window is left on no race, so nothing of the race before stays reachable.

@@ -369,7 +369,7 @@ void AddTask::apply() {
         }
     }
     row::ShipyardTask t;
-    t.GameID = GameId(game().nGameID);
+    t.GameID = game().nGameID;
     t.RaceID = raceID;
     t.TaskTypeID = TaskTypeId(kind);
     t.ShipyardID = shipyardID;

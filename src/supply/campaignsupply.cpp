@@ -69,7 +69,7 @@ void makeCampaignEconomy(RaceId raceID) {
     db().execute("UPDATE App SET MinSupply = 50 WHERE MinSupply <= 0");
     db().execute("UPDATE Game SET SupplyRulesActive = 1, SYSupplyRulesActive = 1, MissileTracking = 1, ReplenishPopSize = 50"
                  " WHERE GameID = ?",
-                 {L(game().nGameID)});
+                 {game().nGameID});
     game().bSupplyRulesActive = game().bSYSupplyRulesActive = game().bMissileTracking = true;
     game().nReplenishPopSize = 50;
 
@@ -87,7 +87,7 @@ void makeCampaignEconomy(RaceId raceID) {
         "   known.SystemID FROM known WHERE known.n % 3 = 0)"
         " UPDATE Planet SET RaceID = ?, Population = MIN(" + kSize + ", " + kMost + "), IU = MIN(" + kSize + ", " + kMost + ") / 3"
         " WHERE PlanetID IN (SELECT PlanetID FROM chosen)",
-        {L(raceID.value()), L(game().nGameID), L(raceID.value())});
+        {L(raceID.value()), game().nGameID, L(raceID.value())});
     db().execute("UPDATE RaceSysSurvey SET ControlRaceID = ? WHERE RaceID = ? AND ControlRaceID = 0 AND SystemID IN"
                  " (SELECT st.SystemID FROM Planet p JOIN Star st ON st.StarID = p.StarID WHERE p.RaceID = ? OR p.RaceID2 = ?)",
                  {L(raceID.value()), L(raceID.value()), L(raceID.value()), L(raceID.value())});

@@ -231,7 +231,7 @@ CommandRefusal GenerateSupplyNetwork::check() const {
 }
 
 void AllRacesSystemSupply(const std::function<void(const std::string&)>& progress) {
-    const auto races = rows::select<row::Race>(db(), "WHERE GameID = ? AND TechLevel > -1 ORDER BY RaceID", {L(game().nGameID)});
+    const auto races = rows::select<row::Race>(db(), "WHERE GameID = ? AND TechLevel > -1 ORDER BY RaceID", {game().nGameID});
     if (races.empty()) return;
     // Every race's explored links in one pass over the survey rows; the networks change none.
     // Put in order here: sorting them in the statement cost more than the pass.
@@ -240,7 +240,7 @@ void AllRacesSystemSupply(const std::function<void(const std::string&)>& progres
         "SELECT rw.RaceID, w.SystemID AS FromSys, w.WarpPointID, far.SystemID AS ToSys FROM RaceWPSurvey rw"
         " CROSS JOIN WarpPoint w ON w.WarpPointID = rw.WarpPointID CROSS JOIN WarpPoint far ON far.WarpPointID = w.WPLink"
         " WHERE rw.Explored = 1 AND +rw.RaceID IN (SELECT RaceID FROM Race WHERE GameID = ? AND TechLevel > -1)",
-        {L(game().nGameID)});
+        {game().nGameID});
     std::sort(all.begin(), all.end(), [](const RaceLinkRow& a, const RaceLinkRow& b) {
         return std::tie(a.RaceID, a.FromSys, a.WarpPointID) < std::tie(b.RaceID, b.FromSys, b.WarpPointID);
     });
@@ -277,7 +277,7 @@ void ReturnSystemSupply(RaceId raceID, SystemId systemID, double amount) {
 
 void ResetSupplyUsedStatus() {
     db().execute("UPDATE RaceSysSurvey SET SupplyUsed = 0 WHERE SupplyUsed <> 0 AND RaceID IN (SELECT RaceID FROM Race WHERE GameID = ?)",
-                 {L(game().nGameID)});
+                 {game().nGameID});
 }
 
 }  // namespace vt::supply

@@ -346,7 +346,7 @@ void CreateOrdnanceShipyardTask(RaceId raceID, int32_t& shipyardID, const std::s
         shipyardID = db().scalar("SELECT MIN(ShipyardID) FROM Shipyards WHERE RaceID = ?", {L(raceID.value())}).toLongOr(0);
     if (shipyardID > 0) {
         row::ShipyardTask task;
-        task.GameID = GameId(game().nGameID);
+        task.GameID = game().nGameID;
         task.RaceID = RaceId(raceID);
         task.ShipyardID = ShipyardId(shipyardID);
         task.TaskTypeID = taskTypeId(TaskKind::MagazineLoadout);
@@ -532,10 +532,10 @@ void ReplenishMagazines(RaceId raceID) {
 }
 
 void ReplenishAllMagazines(const std::function<void(const std::string&)>& progress) {
-    const auto races = rows::select<row::Race>(db(), "WHERE GameID = ? AND TechLevel > -1 ORDER BY RaceID", {L(game().nGameID)});
+    const auto races = rows::select<row::Race>(db(), "WHERE GameID = ? AND TechLevel > -1 ORDER BY RaceID", {game().nGameID});
     if (races.empty()) return;
     const RunData run =
-        readRun("RaceID IN (SELECT RaceID FROM Race WHERE GameID = ? AND TechLevel > -1)", {L(game().nGameID)}, true);
+        readRun("RaceID IN (SELECT RaceID FROM Race WHERE GameID = ? AND TechLevel > -1)", {game().nGameID}, true);
     size_t at = 0;
     for (const row::Race& race : races) {
         if (progress) progress("\r\n    " + race.RaceTitle);

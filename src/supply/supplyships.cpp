@@ -91,7 +91,7 @@ void LoadAllSupplyShips() {
         "SELECT s.ShipID, s.RaceID, f.SystemID FROM ShipClass c CROSS JOIN Ship s ON s.ShipClassID = c.ShipClassID"
         " JOIN Fleet f ON f.FleetID = s.FleetID JOIN Race r ON r.RaceID = s.RaceID"
         " WHERE c.SupplyShip = 1 AND r.GameID = ? AND s.MaxSupply > s.OBSupplies ORDER BY s.ShipID",
-        {L(game().nGameID)});
+        {game().nGameID});
     for (const SupplyShipLoad& l : loads) LoadSupplyShip(l.RaceID, l.SystemID, l.ShipID);
 }
 

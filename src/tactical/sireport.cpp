@@ -23,7 +23,7 @@ using vt::shorthand::db;
 std::vector<ReportRace> reportRaces() {
     std::vector<ReportRace> out;
     for (const row::Race& r :
-         rows::select<row::Race>(db(), "WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceID", {GameId(game().nGameID)}))
+         rows::select<row::Race>(db(), "WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceID", {game().nGameID}))
         out.push_back({r.RaceID, r.RaceTitle});
     return out;
 }

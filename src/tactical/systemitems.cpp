@@ -80,7 +80,7 @@ void requireGroup(const RaceAccess& access, ItemGroupId groupID) {
 std::vector<SIEntry> siRaces() {
     std::vector<SIEntry> out;
     for (const row::Race& r : rows::select<row::Race>(db(), "WHERE \"Default\" = 0 AND GameID = ? ORDER BY RaceTitle COLLATE NATURALSORT",
-                                                      {GameId(game().nGameID)}))
+                                                      {game().nGameID}))
         out.push_back({r.RaceID.value(), r.RaceTitle});
     return out;
 }
@@ -102,7 +102,7 @@ std::vector<SIEntry> siSystems(const RaceAccess& access, RaceId raceID) {
     std::vector<SIEntry> out;
     for (const row::RaceSysSurvey& s : rows::select<row::RaceSysSurvey>(
              db(), "WHERE RaceID = ? AND SystemID IN (SELECT SystemID FROM System WHERE GameID = ?) ORDER BY Name COLLATE NATURALSORT",
-             {raceID, GameId(game().nGameID)}))
+             {raceID, game().nGameID}))
         out.push_back({s.SystemID.value(), s.Name});
     return out;
 }

@@ -29,14 +29,14 @@ std::string dueParents(const char* flag, int kind) {
 // The children made since `after`: their history rows (the month they are built and paid in,
 // under the parent's task) and their cost in the race's ledger field.
 void bookChildren(int64_t after, int kind, const char* ledgerField) {
-    const Params made{Variant(after), L(game().nGameID)};
+    const Params made{Variant(after), game().nGameID};
     const std::string children = "FROM ShipyardTask WHERE TaskID > ? AND GameID = ? AND TaskTypeID = " + std::to_string(kind);
     db().execute("INSERT INTO ConHistory (RaceID, Turn, Description, Cost, TaskID) SELECT RaceID, ?, TaskDescription, Cost, ParentTaskID " +
                      children + " ORDER BY TaskID",
-                 {L(game().nGameTurn + 1), Variant(after), L(game().nGameID)});
+                 {L(game().nGameTurn + 1), Variant(after), game().nGameID});
     db().execute(std::string("UPDATE EconomicTurns SET ") + ledgerField + " = " + ledgerField +
                      " + (SELECT SUM(Cost) " + children + " AND RaceID = EconomicTurns.RaceID) WHERE RaceID IN (SELECT RaceID " + children + ")",
-                 {Variant(after), L(game().nGameID), Variant(after), L(game().nGameID)});
+                 {Variant(after), game().nGameID, Variant(after), game().nGameID});
 }
 
 int64_t lastTask() { return db().scalar("SELECT COALESCE(MAX(TaskID), 0) FROM ShipyardTask").toLongOr(0); }
@@ -52,7 +52,7 @@ void UpdateSCTasks() {
              db(),
              "ShipyardTask JOIN ClassSC ON ClassSC.ClassID = ShipyardTask.ClassID WHERE ShipyardTask.TaskID IN (SELECT p.TaskID" +
                  dueParents("BuildSC", 9) + ") ORDER BY ShipyardTask.TaskID, ClassSC.rowid",
-             {L(game().nGameID)})) {
+             {game().nGameID})) {
         const row::TechSystem* t = tech.find(craft.ExpendID);
         if (!t) continue;
         const row::Expendables& e = *tech.items().find(craft.ExpendID);
@@ -89,7 +89,7 @@ void UpdateOrdnanceTasks() {
                      " BuildRate, TaskDescription, ParentTaskID, Cost)"
                      " SELECT GameID, RaceID, ShipyardID, SystemID, FleetID, ClassID, UnitName, 13, Spaces, Spaces, 'Standard Magazine Loadout',"
                      " TaskID, Price FROM sized ORDER BY TaskID",
-                 {L(game().nGameID)});
+                 {game().nGameID});
     if (lastTask() > before) bookChildren(before, 13, "MissileConstruction");
 }
 

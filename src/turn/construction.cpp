@@ -68,7 +68,7 @@ struct Completion {
 class Month {
 public:
     Month() {
-        for (const auto& r : rows::select<row::Race>(db(), "WHERE GameID = ?", {L(game().nGameID)})) {
+        for (const auto& r : rows::select<row::Race>(db(), "WHERE GameID = ?", {game().nGameID})) {
             const auto* gov = rules<row::GovType>()->find(r.GovTypeID);
             grades_[r.RaceID.value()] = {r.BaseGradeID, r.AtWar, gov ? gov->StaticGradeID : 0};
         }
@@ -490,14 +490,14 @@ std::optional<std::pair<std::string, std::string>> awayLetter(const row::Shipyar
 
 std::vector<std::string> UpdateConstruction() {
     if (!economy::claimMonthStep("UpdateConstruction")) return {};
-    const long gameID = game().nGameID;
+    const GameId gameID = game().nGameID;
     // Progress is kept in single precision and compared exactly: a task of 1.0 at 0.1 a month
     // must finish in its tenth month, which double sums of 0.1 miss by one.
     std::vector<row::ShipyardTask> due;
     db().execute("CREATE TEMP TABLE IF NOT EXISTS TaskProgress (TaskID INTEGER PRIMARY KEY, Completed REAL, Rate REAL)");
     db().execute("DELETE FROM temp.TaskProgress");
     // Children before their parents, so each child's own lines are written before the parent goes.
-    for (auto& t : rows::select<row::ShipyardTask>(db(), "WHERE GameID = ? ORDER BY ParentTaskID = 0, TaskID", {L(gameID)})) {
+    for (auto& t : rows::select<row::ShipyardTask>(db(), "WHERE GameID = ? ORDER BY ParentTaskID = 0, TaskID", {gameID})) {
         if (const auto letter = awayLetter(t)) {
             AddRaceMessage(t.RaceID, msgtype::ShipyardTasks, GetShipyardCmdrName(t.ShipyardID), letter->first, letter->second,
                            "Turn " + turnText() + ", Imp 0", static_cast<int16_t>(game().nGameTurn + 1));

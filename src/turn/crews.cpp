@@ -91,7 +91,7 @@ std::vector<std::string> UpdateCrewGrades() {
     };
     std::map<int32_t, RaceInfo> races;
     std::vector<int32_t> ids;
-    for (const auto& r : rows::select<row::Race>(db(), "WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceID", {L(game().nGameID)})) {
+    for (const auto& r : rows::select<row::Race>(db(), "WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceID", {game().nGameID})) {
         const auto* gov = rules<row::GovType>()->find(r.GovTypeID);
         if (!gov || gov->StaticGradeID != 0) continue;  // a fixed grade: no ship of the race changes
         races[r.RaceID.value()] = {r.BaseGradeID, r.AtWar};
@@ -210,7 +210,7 @@ std::vector<std::string> UpdateCrewGrades() {
 
 void UpdateCommanders() {
     if (!economy::claimMonthStep("UpdateCommanders")) return;
-    const Params game_{L(game().nGameID)};
+    const Params game_{game().nGameID};
     std::unordered_map<int32_t, int32_t> higher;
     for (const KeyValue& r : rows::query<KeyValue>(
              db(), "SELECT FleetID AS key, HigherFleetID AS value FROM Fleet WHERE RaceID IN (SELECT RaceID FROM Race WHERE GameID = ?)",

@@ -23,7 +23,7 @@ struct RaceKey {
 }  // namespace
 
 void OpenTurnRecords() {
-    const long gameID = game().nGameID;
+    const GameId gameID = game().nGameID;
     const long coming = static_cast<long>(game().nGameTurn) + 1;
     std::vector<int32_t> races;
     for (const RaceKey& r : rows::query<RaceKey>(db(), "SELECT RaceID AS id FROM Race WHERE GameID = ? ORDER BY RaceID", {gameID}))
@@ -39,7 +39,7 @@ void OrbitalMotion() {
     db().execute("UPDATE Planet SET Radian = CASE WHEN Radian + 1 = 13 THEN 1 ELSE Radian + 1 END"
                  " WHERE StarID IN (SELECT st.StarID FROM Star st JOIN System sy ON sy.SystemID = st.SystemID WHERE sy.GameID = ?)"
                  " AND ? % (1 + (CAST(Distance AS INTEGER) - 1) / 12) = 0",
-                 {L(game().nGameID), L(game().nGameTurn)});
+                 {game().nGameID, L(game().nGameTurn)});
 }
 
 void UpdateRelationships() {
@@ -54,7 +54,7 @@ void UpdateRelationships() {
         " Irritation = CASE WHEN Irritation > 0 THEN Irritation - 1 ELSE Irritation END,"
         " SocialBlunder = CASE WHEN SocialBlunder > 0 THEN SocialBlunder - 1 ELSE SocialBlunder END"
         " WHERE GameID = ?",
-        {L(game().nGameID)});
+        {game().nGameID});
 }
 
 }  // namespace vt::turn

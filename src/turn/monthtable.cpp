@@ -92,8 +92,8 @@ void upkeep(BatchContext& c) {
     }
 }
 void endOfMonth(BatchContext& c) {
-    db().execute("UPDATE Game SET GameTurn = GameTurn + 1, GameImpulse = 1, CompareFleets = '' WHERE GameID = ?", {L(c.gameID)});
-    clearEntries(db(), TextLog::CompareFleets, c.gameID);
+    db().execute("UPDATE Game SET GameTurn = GameTurn + 1, GameImpulse = 1, CompareFleets = '' WHERE GameID = ?", {c.gameID});
+    clearEntries(db(), TextLog::CompareFleets, c.gameID.value());
 }
 
 // A step that is one call of its domain with nothing from the run.

@@ -59,7 +59,7 @@ std::vector<UpkeepRace> upkeepRaces() {
              db(),
              "SELECT RaceID AS id, RaceTitle AS title, MissileFund AS missileFund, FighterFund AS fighterFund, GovTypeID AS govType"
              " FROM Race WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceID",
-             {L(game().nGameID)})) {
+             {game().nGameID})) {
         const row::GovType* gov = rules<row::GovType>()->find(GovTypeId(r.govType));
         if (!gov) continue;
         out.push_back({r.id, r.title, r.missileFund, r.fighterFund, gov->Maintenance});

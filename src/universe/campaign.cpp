@@ -171,7 +171,7 @@ CampaignResult makeCampaign(const CampaignSize& size, const std::function<void(R
                       "A campaign needs at least one race, at least one system per race and at most " +
                           std::to_string(kMaxCampaignSystems) + " systems",
                       "makeCampaign");
-    if (game().nGameID == 0 || game().nNumberOfSystems < size.systems)
+    if (!game().nGameID || game().nNumberOfSystems < size.systems)
         throw VtError(err::NoCurrentRecord, kProgramSource,
                       "The campaign needs a selected game numbering at least " + std::to_string(size.systems) +
                           " systems",
@@ -218,7 +218,7 @@ CampaignResult makeCampaign(const CampaignSize& size, const std::function<void(R
     // The rest by exploration, each race from the systems it knows, in turn.
     auto countSystems = [&] {
         return static_cast<int>(
-            db.scalar("SELECT count(*) FROM System WHERE GameID = ?", {Variant(game().nGameID)}).toLong());
+            db.scalar("SELECT count(*) FROM System WHERE GameID = ?", {game().nGameID}).toLong());
     };
     size_t turn = 0;
     while (out.systems < size.systems) {

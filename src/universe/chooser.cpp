@@ -137,7 +137,7 @@ OptionCheck checkTypedOption(const OptionQuestion& q, const std::string& text) {
             c.accepted = false;
         } else if (dbVeltrane()
                        .scalar("select count(*) from System where GameID = ? and SystemNumber = ?",
-                               {Variant(game().nGameID), Variant(c.value)})
+                               {game().nGameID, Variant(c.value)})
                        .toLong() > 0) {
             c.accepted = false;
             c.message = kNumberExists;

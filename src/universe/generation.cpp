@@ -191,7 +191,7 @@ int32_t SystemGenerator::drawSystemNumber() {
             continue;
         if (bForceNew && dbVeltrane()
                                  .scalar("SELECT count(*) FROM System WHERE GameID = ? AND SystemNumber = ?",
-                                         {Variant(g.nGameID), Variant(number)})
+                                         {g.nGameID, Variant(number)})
                                  .toLong() > 0)
             continue;
         return number;
@@ -216,7 +216,7 @@ bool SystemGenerator::generateSystem() {
     plan_.SystemNumber = number;
 
     if (const auto existing =
-            rows::first<row::System>(db, "WHERE GameID = ? AND SystemNumber = ?", {Variant(g.nGameID), Variant(number)})) {
+            rows::first<row::System>(db, "WHERE GameID = ? AND SystemNumber = ?", {g.nGameID, Variant(number)})) {
         const SystemId systemID = existing->SystemID;
         const SystemTypeId typeID = existing->SystemTypeID;
         Variant known = db.scalar("SELECT Name FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?",
@@ -418,7 +418,7 @@ void SystemGenerator::writeNewSystem() {
     const auto& g = game();
     const SystemPlan& p = plan_;
     row::System system;
-    system.GameID = GameId(static_cast<int32_t>(g.nGameID));
+    system.GameID = g.nGameID;
     system.SystemNumber = p.SystemNumber;
     system.SystemTypeID = p.SystemTypeID;
     system.AsteroidBelts = p.AsteroidBelts;

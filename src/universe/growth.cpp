@@ -107,7 +107,7 @@ void growPass(bool moons, const Slot& s, const std::function<void()>& tick, std:
     else sql += " JOIN Star st ON st.StarID = b.StarID";
     sql += std::string(" JOIN System sy ON sy.SystemID = st.SystemID JOIN Race r ON r.RaceID = b.") + s.race +
            " WHERE sy.GameID = ? AND b." + s.pop + " > 0 ORDER BY r.RaceID, b." + table + "ID";
-    const auto bodies = rows::query<GrowthRow>(db(), sql, {L(g.nGameID)});
+    const auto bodies = rows::query<GrowthRow>(db(), sql, {g.nGameID});
     const std::string machineSql = "UPDATE " + table + " SET " + s.pop + " = ?, " + s.growth + " = 0" +
                                    (moons ? "" : std::string(", ") + s.bonus + " = 0") + " WHERE " + table + "ID = ?";
     const std::string normalSql = "UPDATE " + table + " SET " + s.pop + " = ?, " + s.growth + " = ?" +
@@ -171,7 +171,7 @@ bool isGrowthMonth() {
 }
 
 void ClearMachineRaceTotals() {
-    db().execute("UPDATE MachineRaces SET TotalGrowth = 0 WHERE GameID = ?", {L(game().nGameID)});
+    db().execute("UPDATE MachineRaces SET TotalGrowth = 0 WHERE GameID = ?", {game().nGameID});
 }
 
 namespace {
@@ -236,7 +236,7 @@ void SetBonusPTU() {
             p.push_back(static_cast<double>(l->BonusPTU));
         }
         expr += std::string(" ELSE ") + s->bonus + " END";
-        p.push_back(L(game().nGameID));
+        p.push_back(game().nGameID);
         db().execute(std::string("UPDATE Planet SET ") + s->bonus + " = " + expr + " WHERE " + s->pop + " > 0 AND " + s->race +
                          " IN " + kRacesOfGame,
                      p);
@@ -245,8 +245,8 @@ void SetBonusPTU() {
 
 void SetStartIU() {
     for (const char* table : {"Planet", "Moon"}) {
-        db().execute(std::string("UPDATE ") + table + " SET StartIU = IU WHERE RaceID IN " + kRacesOfGame, {L(game().nGameID)});
-        db().execute(std::string("UPDATE ") + table + " SET StartIU2 = IU2 WHERE RaceID2 IN " + kRacesOfGame, {L(game().nGameID)});
+        db().execute(std::string("UPDATE ") + table + " SET StartIU = IU WHERE RaceID IN " + kRacesOfGame, {game().nGameID});
+        db().execute(std::string("UPDATE ") + table + " SET StartIU2 = IU2 WHERE RaceID2 IN " + kRacesOfGame, {game().nGameID});
     }
 }
 

@@ -139,7 +139,7 @@ int32_t CreateStandardSystem(int32_t HIMode, RaceId RaceID) {
         row::System system;
         system.SystemNumber = number;
         system.SystemTypeID = SystemTypeId(4);  // a single star
-        system.GameID = GameId(static_cast<int32_t>(game().nGameID));
+        system.GameID = game().nGameID;
         system.TurnDiscovered = static_cast<int32_t>(game().nGameTurn);
         system.AsteroidBelts = belts;
         system.TPlanets = tPlanets;

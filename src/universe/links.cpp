@@ -127,17 +127,17 @@ const char* kProvideKnowledge = ". Do you wish to provide knowledge of the syste
 
 }  // namespace
 
-std::vector<EditorChoice> editorSystems(long gameID) {
+std::vector<EditorChoice> editorSystems(GameId gameID) {
     std::vector<EditorChoice> out;
-    for (const row::System& s : rows::select<row::System>(dbVeltrane(), "WHERE GameID = ? ORDER BY SystemNumber", {Variant(gameID)}))
+    for (const row::System& s : rows::select<row::System>(dbVeltrane(), "WHERE GameID = ? ORDER BY SystemNumber", {gameID}))
         out.push_back({s.SystemID.value(), "System " + NumberText(s.SystemNumber)});
     return out;
 }
 
-std::vector<EditorChoice> editorRaces(long gameID) {
+std::vector<EditorChoice> editorRaces(GameId gameID) {
     std::vector<EditorChoice> out;
     for (const row::Race& r : rows::select<row::Race>(
-             dbVeltrane(), "WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceTitle COLLATE NATURALSORT", {Variant(gameID)}))
+             dbVeltrane(), "WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceTitle COLLATE NATURALSORT", {gameID}))
         out.push_back({r.RaceID.value(), r.RaceTitle});
     return out;
 }
@@ -147,7 +147,7 @@ std::string raceSystemName(RaceId RaceID, SystemId SystemID) {
     return n.isEmpty() || n.isNull() ? "Unknown System" : n.toText();
 }
 
-EditorGrid editorWarpPoints(long gameID, SystemId SystemID, RaceId RaceID) {
+EditorGrid editorWarpPoints(GameId gameID, SystemId SystemID, RaceId RaceID) {
     EditorGrid grid;
     std::vector<EditorWarpPoint>& out = grid.points;
     // Every warp point of the system is listed; the far end is looked up within the game only.
@@ -158,7 +158,7 @@ EditorGrid editorWarpPoints(long gameID, SystemId SystemID, RaceId RaceID) {
         "from WarpPoint w left join WarpPoint d on d.WarpPointID = w.WPLink "
         "left join System s on s.SystemID = d.SystemID and s.GameID = ? "
         "where w.SystemID = ? order by w.Distance, w.WarpPointID",
-        {Variant(gameID), id(SystemID.value())});
+        {gameID, id(SystemID.value())});
     const auto types = rules<row::WarpPointType>();
     for (const EditorPointRow& p : points) {
         EditorWarpPoint w;

@@ -56,8 +56,8 @@ struct EditorChoice {
     std::string text;
 };
 // The game's systems ("System <number>", by number) and its races but the default one (by title).
-std::vector<EditorChoice> editorSystems(long gameID);
-std::vector<EditorChoice> editorRaces(long gameID);
+std::vector<EditorChoice> editorSystems(GameId gameID);
+std::vector<EditorChoice> editorRaces(GameId gameID);
 // The race's name for the system; "Unknown System" when it has none.
 std::string raceSystemName(RaceId RaceID, SystemId SystemID);
 // One warp point of the editor's grid, nearest first: its far end ("No Existing Link" or
@@ -76,7 +76,7 @@ struct EditorGrid {
     std::vector<EditorWarpPoint> points;
     std::vector<std::string> messages;
 };
-EditorGrid editorWarpPoints(long gameID, SystemId SystemID, RaceId RaceID);
+EditorGrid editorWarpPoints(GameId gameID, SystemId SystemID, RaceId RaceID);
 // The system's unlinked warp points ("Type t, Dist d, Rad r"), which a link may end at.
 std::vector<EditorChoice> freeWarpPoints(SystemId SystemID);
 

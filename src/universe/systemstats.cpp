@@ -178,7 +178,7 @@ std::vector<std::pair<int32_t, std::string>> AnalysisRaces() {
         std::vector<std::pair<int32_t, std::string>> out;
         for (const row::Race& r : rows::select<row::Race>(dbVeltrane(),
                                                           "WHERE \"Default\" = 0 AND GameID = ? ORDER BY RaceTitle COLLATE NATURALSORT",
-                                                          {Variant(static_cast<long>(game().nGameID))}))
+                                                          {game().nGameID}))
             out.emplace_back(r.RaceID.value(), r.RaceTitle);
         return out;
     });

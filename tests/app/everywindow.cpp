@@ -1,8 +1,13 @@
 #include "everywindow.h"
 
+#include <functional>
+
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QAbstractScrollArea>
 #include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QItemSelectionModel>
 #include <QPointer>
 #include <QWidget>
@@ -22,7 +27,7 @@ void EveryWindow::SetUp() {
     DbTest::SetUp();
     ctx().dialogs = &answers;
     gameID = build::game(db()).name("Road").turn(1).insert();
-    game().nGameID = gameID;
+    game().nGameID = GameId(gameID);
     raceID = build::race(db(), gameID).title("Terrans").name("Terran").insert();
     homeSystemID = build::system(db(), gameID).number(1).planet("T").surveyedBy(raceID, "Sol").chartedBy(raceID).insert().id;
     db().execute("update Race set SystemID = ? where RaceID = ?", {Variant(homeSystemID), Variant(raceID)});
@@ -117,6 +122,34 @@ void chooseEverything(QWidget* w) {
             if (!w) return;
         }
     }
+}
+
+QStringList shownTexts(QWidget* w) {
+    QStringList texts;
+    for (auto* e : w->findChildren<QLineEdit*>())
+        if (e->isVisibleTo(w)) texts << e->text();
+    for (auto* l : w->findChildren<QLabel*>())
+        if (l->isVisibleTo(w)) texts << l->text();
+    for (auto* c : w->findChildren<QComboBox*>())
+        if (c->isVisibleTo(w))
+            for (int i = 0; i < c->count(); ++i) texts << c->itemText(i);
+    for (auto* v : w->findChildren<QAbstractItemView*>()) {
+        if (!v->isVisibleTo(w) || !v->model()) continue;
+        const QAbstractItemModel* m = v->model();
+        std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
+            for (int r = 0; r < m->rowCount(parent) && r < 500; ++r)
+                for (int c = 0; c < m->columnCount(parent); ++c) {
+                    const QModelIndex i = m->index(r, c, parent);
+                    texts << i.data().toString();
+                    if (c == 0 && m->hasChildren(i)) walk(i);
+                }
+            for (int c = 0; c < m->columnCount(parent); ++c) texts << m->headerData(c, Qt::Horizontal).toString();
+        };
+        walk({});
+    }
+    for (auto* t : w->findChildren<QAbstractScrollArea*>())
+        if (t->isVisibleTo(w) && t->metaObject()->indexOfProperty("plainText") >= 0) texts << t->property("plainText").toString();
+    return texts;
 }
 
 }  // namespace vt::test

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -73,6 +74,10 @@ private:
         if (transactionHeld()) askedWhileWriting.push_back(text);
     }
 };
+
+// Every text a window shows: its boxes, labels, lists and grids (their rows and headers), text
+// areas.
+QStringList shownTexts(QWidget* w);
 
 // Makes the choices a user makes first: the current entry of each box, the first row of each
 // list (twice over, for lists filled by a choice); stops when the window closes.

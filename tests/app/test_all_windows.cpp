@@ -109,7 +109,7 @@ protected:
         DbTest::SetUp();
         ctx().dialogs = &decline;
         const long long gameID = build::game(db()).name("Road").turn(1).insert();
-        game().nGameID = gameID;
+        game().nGameID = GameId(gameID);
         const long long race = build::race(db(), gameID).title("Terrans").name("Terran").insert();
         const auto home = build::system(db(), gameID).number(1).surveyedBy(race, "Sol").chartedBy(race).insert();
         db().execute("update Race set SystemID = ? where RaceID = ?", {Variant(home.id), Variant(race)});
@@ -880,29 +880,7 @@ TEST_F(AllWindows, ListsGrowWithTheirWindow) {
 // box or grid.
 QStringList racePrivateShown(QWidget* w) {
     static const QStringList marks = {"Home Fleet", "Lancer", "Sol"};
-    QStringList texts;
-    for (auto* e : w->findChildren<QLineEdit*>())
-        if (e->isVisibleTo(w)) texts << e->text();
-    for (auto* l : w->findChildren<QLabel*>())
-        if (l->isVisibleTo(w)) texts << l->text();
-    for (auto* c : w->findChildren<QComboBox*>())
-        if (c->isVisibleTo(w))
-            for (int i = 0; i < c->count(); ++i) texts << c->itemText(i);
-    for (auto* v : w->findChildren<QAbstractItemView*>()) {
-        if (!v->isVisibleTo(w) || !v->model()) continue;
-        const QAbstractItemModel* m = v->model();
-        std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
-            for (int r = 0; r < m->rowCount(parent) && r < 200; ++r)
-                for (int c = 0; c < m->columnCount(parent); ++c) {
-                    const QModelIndex i = m->index(r, c, parent);
-                    texts << i.data().toString();
-                    if (c == 0 && m->hasChildren(i)) walk(i);
-                }
-        };
-        walk({});
-    }
-    for (auto* t : w->findChildren<QAbstractScrollArea*>())
-        if (t->isVisibleTo(w) && t->metaObject()->indexOfProperty("plainText") >= 0) texts << t->property("plainText").toString();
+    const QStringList texts = shownTexts(w);
     QStringList found;
     for (const QString& mark : marks)
         if (std::any_of(texts.begin(), texts.end(), [&](const QString& t) { return t.contains(mark); })) found << mark;

@@ -37,7 +37,7 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         gameID = build::game(db()).name("Shared").turn(3).numberOfSystems(50).insert();
-        game().nGameID = gameID;
+        game().nGameID = GameId(gameID);
         game().nGameTurn = 3;
         game().nNumberOfSystems = 50;
         race = build::race(db(), gameID).title("Terrans").name("Terran").techLevel(10).insert();

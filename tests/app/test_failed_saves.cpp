@@ -55,7 +55,7 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         gameID = build::game(db()).name("Locked").turn(1).numberOfSystems(50).insert();
-        game().nGameID = gameID;
+        game().nGameID = GameId(gameID);
         game().nNumberOfSystems = 50;
         race = build::race(db(), gameID).title("Terrans").name("Terran").techLevel(10).insert();
         db().execute("insert into RaceTech (RaceID, TechID) select ?, TechSystemID from TechSystem", {Variant(race)});

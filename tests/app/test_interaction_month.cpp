@@ -23,7 +23,7 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         gameID = build::game(db()).turn(4).impulse(1).hashedSMPassword("master").insert();
-        game().nGameID = gameID;
+        game().nGameID = GameId(gameID);
         game().nGameTurn = 4;
         game().nGameImpulse = 1;
         game().nGrowthFreq = 1;

@@ -21,35 +21,6 @@
 namespace vt::test {
 namespace {
 
-// Every text a window shows: its boxes, labels, lists and grids (all their rows), text areas.
-QStringList shownTexts(QWidget* w) {
-    QStringList texts;
-    for (auto* e : w->findChildren<QLineEdit*>())
-        if (e->isVisibleTo(w)) texts << e->text();
-    for (auto* l : w->findChildren<QLabel*>())
-        if (l->isVisibleTo(w)) texts << l->text();
-    for (auto* c : w->findChildren<QComboBox*>())
-        if (c->isVisibleTo(w))
-            for (int i = 0; i < c->count(); ++i) texts << c->itemText(i);
-    for (auto* v : w->findChildren<QAbstractItemView*>()) {
-        if (!v->isVisibleTo(w) || !v->model()) continue;
-        const QAbstractItemModel* m = v->model();
-        std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
-            for (int r = 0; r < m->rowCount(parent) && r < 500; ++r)
-                for (int c = 0; c < m->columnCount(parent); ++c) {
-                    const QModelIndex i = m->index(r, c, parent);
-                    texts << i.data().toString();
-                    if (c == 0 && m->hasChildren(i)) walk(i);
-                }
-            for (int c = 0; c < m->columnCount(parent); ++c) texts << m->headerData(c, Qt::Horizontal).toString();
-        };
-        walk({});
-    }
-    for (auto* t : w->findChildren<QAbstractScrollArea*>())
-        if (t->isVisibleTo(w) && t->metaObject()->indexOfProperty("plainText") >= 0) texts << t->property("plainText").toString();
-    return texts;
-}
-
 class RefereeWindows : public EveryWindow {
 protected:
     void SetUp() override {

@@ -36,7 +36,7 @@ protected:
         gameID = build::game(db()).name("Shared").turn(3).insert();
         race = build::race(db(), gameID).title("Terrans").name("Terran").insert();
         // As the program opens the game: the month this copy works in is noted.
-        LoadGameSettings(readGameRow(gameID));
+        LoadGameSettings(readGameRow(GameId(gameID)));
         other = Database::open(db().path(), ctx().settings.databasePassword);
         sqlite3_update_hook(other->handle(), nullptr, nullptr);  // another process: no window here hears it
     }
@@ -106,7 +106,7 @@ TEST_F(TwoCopies, ThisCopysOwnMonthLeavesItsWindowsSaving) {
 
 TEST_F(TwoCopies, TheCaptionAndTheRestoreWindowFollowTheFile) {
     logon().bSM = true;
-    months::keep(db(), months::gameOf(db(), gameID, ctx().settings.databasePassword), 3, false);
+    months::keep(db(), months::gameOf(db(), GameId(gameID), ctx().settings.databasePassword), 3, false);
     ui::MDI mdi;
     SetMDICaption();
     ASSERT_NE(currentCaption().find("Turn 3"), std::string::npos) << currentCaption();

@@ -112,7 +112,7 @@ protected:
         DbTest::SetUp();
         gameID = build::game(db()).name("Follow").turn(1).numberOfSystems(50).insert();
         game().nNumberOfSystems = 50;
-        game().nGameID = gameID;
+        game().nGameID = GameId(gameID);
         race = build::race(db(), gameID).title("Terrans").name("Terran").insert();
         sol = build::system(db(), gameID).number(1).type(4).star(3).warpPoint(10, {{"WarpPointType", 1}}).warpPoint(20, {{"WarpPointType", 2}})
                   .surveyedBy(race, "Sol", {{"Xcor", 1000}, {"Ycor", 1000}, {"RoughPoints", 200}, {"DetailedPoints", 200}}).chartedBy(race).insert();

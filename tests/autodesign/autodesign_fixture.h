@@ -16,7 +16,7 @@ protected:
         DbTest::SetUp();
         gameID = build::game(db()).name("Design Reach").insert();
         raceID = build::race(db(), gameID).title("Valdari").techLevel(3).insert();
-        game().nGameID = static_cast<int32_t>(gameID);
+        game().nGameID = GameId(gameID);
     }
     // RaceTech rows for the race (researched unless `researching` is set).
     void knows(std::initializer_list<int> techIDs, int researching = 0) { knowsFor(raceID, techIDs, researching); }

@@ -33,7 +33,7 @@ protected:
         gameID = insert("Game", {{"GameName", "Doomed"}, {"NumberOfSystems", campaignNumberOfSystems(24)}, {"GameTurn", 1}});
         auto& g = game();
         g = GameSettings{};
-        g.nGameID = gameID;
+        g.nGameID = GameId(gameID);
         g.nGameTurn = 1;
         g.nNumberOfSystems = campaignNumberOfSystems(24);
         logon().bSM = true;

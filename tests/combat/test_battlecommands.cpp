@@ -27,7 +27,7 @@ protected:
         DbTest::SetUp();
         resetStateForStartUp();
         g = build::game(db()).name("Orion Reach").insert();
-        game().nGameID = static_cast<long>(g);
+        game().nGameID = GameId(g);
         a = build::race(db(), g).title("Arcturan League").hashedPassword("pw-a").insert();
         b = build::race(db(), g).title("Bellatrix Union").hashedPassword("pw-b").insert();
         logon().nDefaultRaceID = RaceId(a);

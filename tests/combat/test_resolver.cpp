@@ -479,7 +479,7 @@ protected:
     void battle(int systems, int32_t weaponID, int rounds) {
         target = damageableShip(db(), {{9001, systems}}, {}, {{"XORacks", Variant(10)}, {"XOGRacks", Variant(3)}});
         firer = damageableShip(db(), {{9001, 5}});
-        game().nGameID = static_cast<long>(db().scalar("select GameID from Race where RaceID = ?", {target.race}).toLong());
+        game().nGameID = GameId(db().scalar("select GameID from Race where RaceID = ?", {target.race}).toLong());
         insert("ShipWeapon", {{"ShipID", Variant(firer.ship)}, {"WeaponID", Variant(weaponID)}, {"Number", Variant(rounds)},
                               {"OrdnanceName", Variant("Shell")}});
         to.targetShipID = ShipId(static_cast<int32_t>(target.ship));
@@ -622,7 +622,7 @@ TEST_F(VolleyTest, AVolleyThatFailsOrIsNotAllowedAppliesNothing) {
 
 TEST_F(ResolverTest, PresetsBelongToTheirGameAndNoneIsNeitherSavedNorLoaded) {
     const long long gameA = build::game(db()).insert(), gameB = build::game(db()).insert();
-    game().nGameID = static_cast<long>(gameA);
+    game().nGameID = GameId(gameA);
     ResolverSetup s = setup();
     s.weapons[1].weapon = 2;
     s.weapons[1].numbers[4] = "2.5";
@@ -668,7 +668,7 @@ TEST_F(ResolverTest, PresetsBelongToTheirGameAndNoneIsNeitherSavedNorLoaded) {
     EXPECT_EQ(presetRefusal(0, true), kPresetCannotBeLoaded);
     EXPECT_EQ(presetRefusal(17, true), kPresetCannotBeLoaded);
     // Another game does not see them.
-    game().nGameID = static_cast<long>(gameB);
+    game().nGameID = GameId(gameB);
     ResolverSetup other = setup();
     EXPECT_FALSE(loadPreset(3, other, false, lists));
     EXPECT_EQ(other, setup());

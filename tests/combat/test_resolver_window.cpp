@@ -130,7 +130,7 @@ TEST_F(ResolverWindowTest, FireShowsTheVolleyAndAHandOverFillsTheWindow) {
 }
 
 TEST_F(ResolverWindowTest, PresetsAreChosenSavedAndLoadedFromTheWindow) {
-    game().nGameID = static_cast<long>(build::game(db()).insert());
+    game().nGameID = GameId(build::game(db()).insert());
     QWidget* w = openWindow(win::frmWeapons);
     ASSERT_NE(w, nullptr);
     click(*w, "cmdSave");  // "None" is chosen when the window opens
@@ -154,7 +154,7 @@ TEST_F(ResolverWindowTest, PresetsAreChosenSavedAndLoadedFromTheWindow) {
 // window says why and shows no result, and nothing is spent.
 TEST_F(ResolverWindowTest, ASalvoWithoutTheRoundsSaysWhyAndShowsNoResult) {
     const long long g = build::game(db()).name("Orion Reach").insert();
-    game().nGameID = static_cast<long>(g);
+    game().nGameID = GameId(g);
     const long long race = build::race(db(), g).title("Arcturan League").insert();
     logon().bSM = true;
     techSystem(db(), 9001, "H");

@@ -15,7 +15,7 @@ protected:
         DbTest::SetUp();
         resetStateForStartUp();
         g = build::game(db()).name("Orion Reach").turn(10).insert();
-        game().nGameID = static_cast<int32_t>(g);
+        game().nGameID = GameId(g);
         game().nGameTurn = 10;
         r = build::race(db(), g).title("Arcturan League").hashedPassword("pw-a").insert();
         logon().nDefaultRaceID = RaceId(r);

@@ -95,7 +95,7 @@ TEST_F(AccessTest, WhatEndsAnAccess) {
 
 TEST_F(AccessTest, TheSpaceMasterPasswordAskedInTheModeEndsWithTheMode) {
     const auto g = build::game(db()).name("Alpha").smPassword("referee").insert();
-    game().nGameID = static_cast<long>(g);
+    game().nGameID = GameId(g);
     logon().MasterPassword = "referee";
 
     // Asked outside the mode, the password alone made it: the mode going off leaves it.

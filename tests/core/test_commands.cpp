@@ -36,7 +36,7 @@ class Commands : public test::DbTest {
 protected:
     void SetUp() override {
         DbTest::SetUp();
-        game().nGameID = test::build::game(db()).name("Plain").insert();
+        game().nGameID = GameId(test::build::game(db()).name("Plain").insert());
     }
     std::string name() { return db().scalar("SELECT GameName FROM Game").toText(); }
 };

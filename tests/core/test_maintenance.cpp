@@ -110,12 +110,12 @@ TEST_F(MaintenanceTest, DepotUpdateTopsUpRacesOfTheGameWithTheChosenSetupTurn) {
     insert("EconomicTurns", {{"RaceID", foreign}, {"Income", 9000.0}});
 
     dlg.answers = {Answer::No};
-    EXPECT_FALSE(updateDepotNumbersCommand(gameID, 6));
+    EXPECT_FALSE(updateDepotNumbersCommand(GameId(gameID), 6));
     EXPECT_EQ(n("SELECT count(*) FROM Depot"), 1);
     EXPECT_EQ(dlg.shown.at(0).title, kAskDepotUpdateTitle);
 
     dlg.answers = {Answer::Yes, Answer::No};
-    EXPECT_TRUE(updateDepotNumbersCommand(gameID, 6));
+    EXPECT_TRUE(updateDepotNumbersCommand(GameId(gameID), 6));
     EXPECT_EQ(dlg.shown.at(2).text, kAskDepotSetupTurn);
     EXPECT_EQ(dlg.shown.at(2).title, kAskDepotSetupTurnTitle);
     EXPECT_EQ(n("SELECT count(*) FROM Depot WHERE RaceID = ? AND SystemID = 40 AND PlacementTurn = 1", {up}), 4);
@@ -124,7 +124,7 @@ TEST_F(MaintenanceTest, DepotUpdateTopsUpRacesOfTheGameWithTheChosenSetupTurn) {
 
     db().execute("DELETE FROM Depot WHERE RaceID = ?", {up});
     dlg.answers = {Answer::Yes, Answer::Yes};
-    EXPECT_TRUE(updateDepotNumbersCommand(gameID, 6));
+    EXPECT_TRUE(updateDepotNumbersCommand(GameId(gameID), 6));
     EXPECT_EQ(n("SELECT count(*) FROM Depot WHERE RaceID = ? AND PlacementTurn = 6", {up}), 4);
 }
 
@@ -181,10 +181,10 @@ TEST_F(MaintenanceTest, ResetWindowPositionsOnlyTouchesTheCurrentGame) {
     insert("WindowPosition", {{"FormName", "frmFleets"}, {"GameID", 0}, {"Left", 300}, {"Top", 400}});
     insert("WindowPosition", {{"FormName", "frmFleets"}, {"GameID", 2}, {"Left", 300}, {"Top", 400}});
     dlg.answers = {Answer::No};
-    EXPECT_FALSE(resetWindowPositionsCommand(0));
+    EXPECT_FALSE(resetWindowPositionsCommand(GameId()));
     EXPECT_EQ(n("SELECT count(*) FROM WindowPosition WHERE \"Left\" = 0"), 0);
     dlg.answers = {Answer::Yes};
-    EXPECT_TRUE(resetWindowPositionsCommand(0));
+    EXPECT_TRUE(resetWindowPositionsCommand(GameId()));
     EXPECT_EQ(n("SELECT \"Left\" + \"Top\" FROM WindowPosition WHERE GameID = 0"), 0);
     EXPECT_EQ(n("SELECT \"Left\" + \"Top\" FROM WindowPosition WHERE GameID = 2"), 700);
 }

@@ -19,7 +19,7 @@ protected:
         DbTest::SetUp();
         resetStateForStartUp();
         gameID = insert("Game", {{"GameName", "Test"}});
-        game().nGameID = gameID;
+        game().nGameID = GameId(gameID);
         logon().MasterPassword = HashPassword("referee");
     }
     void TearDown() override {

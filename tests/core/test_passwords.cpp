@@ -202,7 +202,7 @@ TEST_F(PasswordTest, MissingRaceRowCannotSucceed) {
 TEST_F(PasswordTest, ClearSpaceMasterPasswordRehashedInEveryGameAndMasterPassword) {
     auto g1 = build::game(db()).name("Alpha").smPassword("referee").insert();
     auto g2 = build::game(db()).name("Beta").smPassword("referee").insert();
-    game().nGameID = static_cast<long>(g1);
+    game().nGameID = GameId(g1);
     logon().MasterPassword = "referee";
     dlg.passwords = {"referee"};
     EXPECT_TRUE(askSpaceMasterPassword());
@@ -219,7 +219,7 @@ TEST_F(PasswordTest, ClearSpaceMasterPasswordRehashedInEveryGameAndMasterPasswor
 
 TEST_F(PasswordTest, SpacemasterOnAndOff) {
     auto g = build::game(db()).name("Alpha").turn(12).impulse(3).hashedSMPassword("referee").insert();
-    game().nGameID = static_cast<long>(g);
+    game().nGameID = GameId(g);
     game().nGameImpulse = 3;
     logon().MasterPassword = db().scalar("select SMPassword from Game").toText();
 

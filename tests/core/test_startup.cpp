@@ -124,7 +124,7 @@ TEST_F(StartUpTest, GameWindowRunsBeforeMusicAndAGameSilencesTheWarning) {
     Steps seen;
     ui::setGameWindowOpener([&] {
         seen.push_back("game window");
-        game().nGameID = 1;
+        game().nGameID = GameId(1);
     });
     auto m = start();
     EXPECT_EQ(seen, Steps{"game window"});
@@ -383,7 +383,7 @@ TEST_F(StartUpTest, ReopenDatabaseClosesWindowsAndClearsTheLogOn) {
     ui::formLoad(other, false);
     logon().bSM = true;
     logon().nDefaultRaceID = RaceId(4);
-    game().nGameID = 1;
+    game().nGameID = GameId(1);
     switches().bSoundOn = true;
     dlg.clear();
     dlg.inputs = {(dir / "Veltrane.mdb").string()};  // the file already in use
@@ -393,7 +393,7 @@ TEST_F(StartUpTest, ReopenDatabaseClosesWindowsAndClearsTheLogOn) {
     EXPECT_TRUE(ui::CheckForForm("MDI"));
     EXPECT_FALSE(logon().bSM);
     EXPECT_EQ(logon().nDefaultRaceID, RaceId());
-    EXPECT_EQ(game().nGameID, 0);
+    EXPECT_FALSE(game().nGameID);
     EXPECT_TRUE(switches().bSoundOn);
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{kNoGameSelected});
     // The music window comes back when it is used.

@@ -20,7 +20,7 @@ protected:
         resetStateForStartUp();
         gameA = insert("Game", {{"GameName", "Alpha"}, {"GameTurn", 12}, {"GameImpulse", 3}});
         gameB = insert("Game", {{"GameName", "Beta"}});
-        game().nGameID = static_cast<long>(gameA);
+        game().nGameID = GameId(gameA);
         game().nGameImpulse = 3;
     }
     void TearDown() override {
@@ -54,11 +54,11 @@ TEST_F(WindowsTest, PositionsAreStoredPerGameAndClamped) {
     SaveWindowPosition("frmShip", 20001, 50);
     EXPECT_EQ(rows("frmShip"), 0);
 
-    game().nGameID = static_cast<long>(gameB);
+    game().nGameID = GameId(gameB);
     EXPECT_FALSE(GetWindowPosition("frmFleets", l, t));
     SaveWindowPosition("frmFleets", 30, 40);
     EXPECT_EQ(rows("frmFleets"), 2);
-    game().nGameID = static_cast<long>(gameA);
+    game().nGameID = GameId(gameA);
     ASSERT_TRUE(GetWindowPosition("frmFleets", l, t));
     EXPECT_EQ(l, 0);
 }
@@ -93,7 +93,7 @@ TEST_F(WindowsTest, CaptionForms) {
         SetMDICaption();
         EXPECT_EQ(currentCaption(), c.caption);
     }
-    game().nGameID = 0;
+    game().nGameID = GameId();
     logon().nDefaultRaceID = {};
     logon().bSM = false;
     EXPECT_EQ(MDICaptionText(), "   ");
@@ -102,7 +102,7 @@ TEST_F(WindowsTest, CaptionForms) {
 }
 
 TEST_F(WindowsTest, CaptionWithMissingGameRowIsAnError) {
-    game().nGameID = 999;
+    game().nGameID = GameId(999);
     EXPECT_THROW(MDICaptionText(), VtError);
 }
 

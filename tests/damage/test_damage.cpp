@@ -219,7 +219,7 @@ TEST_F(DamageTest, ChecksOfADamagedShip) {
 // place by a name; a ship already marked writes nothing more.
 TEST_F(DamageTest, TheOwnerOfADestroyedShipHearsOfItOnce) {
     const long long g = build::game(db()).name("Loss").turn(4).insert();
-    game().nGameID = g;
+    game().nGameID = GameId(g);
     game().nGameTurn = 4;
     game().nGameImpulse = 2;
     const long long r = build::race(db(), g).title("Valdari").insert();

@@ -18,7 +18,7 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         gameID = insert("Game", {{"GameName", "Test"}});
-        game().nGameID = gameID;
+        game().nGameID = GameId(gameID);
         raceID = addRace("Terrans");
         logon().nDefaultRaceID = raceId();
         db().execute("insert into RaceTech (RaceID, TechID) select ?, TechSystemID from TechSystem", {Variant(raceID)});

@@ -22,7 +22,7 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         gameID = build::game(db()).turn(4).insert();
-        game().nGameID = gameID;
+        game().nGameID = GameId(gameID);
         race = static_cast<int32_t>(build::race(db(), gameID).title("Terrans").insert());
         other = static_cast<int32_t>(build::race(db(), gameID).title("Valdari").insert());
         // The race lives on T worlds of habitability index 3 only.

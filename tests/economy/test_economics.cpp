@@ -20,7 +20,7 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         gameID = build::game(db()).turn(4).insert();
-        game().nGameID = gameID;
+        game().nGameID = GameId(gameID);
         game().nGameTurn = 4;
         race = build::race(db(), gameID).title("Terrans").insert();
         other = build::race(db(), gameID).title("Andorans").insert();

@@ -18,7 +18,7 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         const long long gameID = build::game(db()).turn(4).insert();
-        game().nGameID = gameID;
+        game().nGameID = GameId(gameID);
         race = static_cast<int32_t>(build::race(db(), gameID).title("Terrans").techLevel(7).insert());
         other = static_cast<int32_t>(build::race(db(), gameID).title("Valdari").insert());
         auto sol = build::system(db(), gameID).planet("T").planet("T").planet("T").surveyedBy(race, "Sol").insert();

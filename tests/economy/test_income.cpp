@@ -73,7 +73,7 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         gameID = build::game(db()).turn(3).insert();
-        game().nGameID = gameID;
+        game().nGameID = GameId(gameID);
         gov = insert("GovType", {{"GovName", "Test"}, {"IM", 1.2}, {"MedIM", 1.5}, {"LargeIM", 2.0}, {"VLargeIM", 3.0}});
         occupier = build::race(db(), gameID).title("Occupier").govType(gov).techLevel(5).insert();
         occupied = build::race(db(), gameID).title("Occupied").govType(gov).techLevel(-1).insert();

@@ -18,7 +18,7 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         gameID = build::game(db()).turn(4).insert();
-        game().nGameID = gameID;
+        game().nGameID = GameId(gameID);
         race = build::race(db(), gameID).title("Terrans").insert();
         other = build::race(db(), gameID).title("Valdari").insert();
         auto s = build::system(db(), gameID).planet("T").planet("T").planet("T").planet("T").insert();

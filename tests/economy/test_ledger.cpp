@@ -15,7 +15,7 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         gameID = build::game(db()).turn(5).insert();
-        game().nGameID = gameID;
+        game().nGameID = GameId(gameID);
         game().nGameTurn = 5;
         race = build::race(db(), gameID).title("Terrans").insert();
         insert("EconomicTurns", {{"RaceID", race}, {"StartingBalance", 100.0}, {"Income", 150.0}, {"Trade", 50.0}, {"Maintenance", 50.0},

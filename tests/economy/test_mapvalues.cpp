@@ -15,7 +15,7 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         g = build::game(db()).insert();
-        game().nGameID = g;
+        game().nGameID = GameId(g);
         me = build::race(db(), g).title("Me").govType(7).techLevel(2).insert();   // MedIM 1.1
         them = build::race(db(), g).title("Them").govType(15).techLevel(1).insert();  // 1, 1.05, 1.1, 1.15
     }

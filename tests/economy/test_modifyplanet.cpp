@@ -15,7 +15,7 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         gameID = build::game(db()).turn(3).insert();
-        game().nGameID = gameID;
+        game().nGameID = GameId(gameID);
         game().nGameTurn = 3;
         race = build::race(db(), gameID).title("Terrans").insert();
         occupier = build::race(db(), gameID).title("Valdari").insert();

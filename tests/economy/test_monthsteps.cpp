@@ -18,7 +18,7 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         gameID = build::game(db()).turn(11).insert();
-        game().nGameID = gameID;
+        game().nGameID = GameId(gameID);
         game().nGameTurn = 11;
         a = build::race(db(), gameID).title("Terran Federation").govType(1).insert();
         b = build::race(db(), gameID).title("Valdari Hegemony").govType(1).insert();

@@ -19,7 +19,7 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         gameID = build::game(db()).turn(3).insert();
-        game().nGameID = gameID;
+        game().nGameID = GameId(gameID);
         race = build::race(db(), gameID).title("Terrans").set("GovTypeID", 1).insert();
     }
     int32_t r() const { return static_cast<int32_t>(race); }

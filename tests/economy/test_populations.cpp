@@ -17,7 +17,7 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         gameID = build::game(db()).turn(3).insert();
-        game().nGameID = gameID;
+        game().nGameID = GameId(gameID);
         gov = insert("GovType", {{"GovName", "Test"}, {"IM", 1.0}, {"MedIM", 1.2}, {"LargeIM", 2.0}, {"VLargeIM", 3.0}});
         reloadRules();
         race = build::race(db(), gameID).title("Terrans").govType(static_cast<int>(gov)).techLevel(2).set("HI3", 1).insert();

@@ -18,7 +18,7 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         gameID = build::game(db()).turn(4).insert();
-        game().nGameID = gameID;
+        game().nGameID = GameId(gameID);
         ruzor = static_cast<int32_t>(build::race(db(), gameID).title("R'Uzor").govType(kRUzorGovType).insert());
         machine = static_cast<int32_t>(build::race(db(), gameID).title("Machines").govType(kMachineGovType).insert());
         logon().bSM = true;

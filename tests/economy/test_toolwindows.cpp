@@ -40,7 +40,7 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         const long long gameID = build::game(db()).turn(4).insert();
-        game().nGameID = gameID;
+        game().nGameID = GameId(gameID);
         a = static_cast<int32_t>(build::race(db(), gameID).title("Alpha").govType(economy::kRUzorGovType).insert());
         b = static_cast<int32_t>(build::race(db(), gameID).title("Beta").hashedPassword("pb").govType(economy::kMachineGovType).insert());
         logon().nDefaultRaceID = RaceId(a);

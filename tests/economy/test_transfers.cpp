@@ -18,7 +18,7 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         const long long gameID = build::game(db()).turn(4).insert();
-        game().nGameID = gameID;
+        game().nGameID = GameId(gameID);
         game().nGameTurn = 4;
         a = static_cast<int32_t>(build::race(db(), gameID).title("Alpha").hashedPassword("pa").insert());
         b = static_cast<int32_t>(build::race(db(), gameID).title("Beta").hashedPassword("pb").insert());

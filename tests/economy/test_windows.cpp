@@ -43,7 +43,7 @@ protected:
         resetServices();
         ui::installEconomyWindows();
         gameID = build::game(db()).turn(5).insert();
-        game().nGameID = gameID;
+        game().nGameID = GameId(gameID);
         game().nGameTurn = 5;
         race = build::race(db(), gameID).title("Terrans").set("GovTypeID", 1).insert();
         other = build::race(db(), gameID).title("Valdari").password("secret").insert();

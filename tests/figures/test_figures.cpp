@@ -71,7 +71,7 @@ protected:
         const InstallSettings s = InstallSettings::load((root / "c" / InstallSettings::kFileName).string());
         ctx().game = Database::open((root / "c" / "Veltrane.mdb").string(), s.databasePassword);
         const long gameID = ctx().game->scalar("SELECT MIN(GameID) FROM Game").toLongOr(0);
-        game() = readGameSettings(readGameRow(gameID));
+        game() = readGameSettings(readGameRow(GameId(gameID)));
         spaceMaster();
         for (long long r : ids("SELECT RaceID FROM Race WHERE GameID = " + std::to_string(gameID) + " AND \"Default\" = 0 ORDER BY RaceID"))
             races.push_back(static_cast<int32_t>(r));

@@ -43,7 +43,7 @@ TEST_F(FirstMonth, TheReadmeWalkThroughTheRealWindows) {
         child<QLineEdit>(f, "txtPassword")->setText("sm");
         child<QLineEdit>(f, "txtConfirm")->setText("sm");
         click(f, "cmdNew");  // now captioned Save
-        ASSERT_GT(game().nGameID, 0);
+        ASSERT_TRUE(game().nGameID.real());
         EXPECT_EQ(text("select GameName from Game where GameID = ?", {game().nGameID}), "First Campaign");
         dlg.answers = {Answer::Yes, Answer::Yes};  // the wizard; a player race
         dlg.passwords = {"sm"};

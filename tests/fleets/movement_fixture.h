@@ -18,7 +18,7 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         gameID = build::game(db()).turn(3).impulse(1).hashedSMPassword("master").insert();
-        game().nGameID = gameID;
+        game().nGameID = GameId(gameID);
         game().nGameTurn = 3;
         game().nGameImpulse = 1;
         logon().bSM = true;

@@ -16,7 +16,7 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         gameID = build::game(db()).turn(1).insert();
-        game().nGameID = gameID;
+        game().nGameID = GameId(gameID);
         game().nGameTurn = 1;
         for (const char* title : {"Alpha", "Beta", "Gamma"}) {
             const long long r = build::race(db(), gameID).title(title).insert();

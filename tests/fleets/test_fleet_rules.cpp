@@ -23,7 +23,7 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         gameID = build::game(db()).turn(12).insert();
-        game().nGameID = gameID;
+        game().nGameID = GameId(gameID);
         game().nGameTurn = 12;
         race = build::race(db(), gameID).title("Terrans").insert();
         sys = build::system(db(), gameID).number(1).surveyedBy(race, "Sol").insert();
@@ -127,7 +127,7 @@ TEST_F(FleetRules, ListsComeInTheNaturalOrder) {
     EXPECT_EQ(ids(fleetEntries(test::spaceMaster(), RaceId(race))), fleets);
     EXPECT_EQ(fleetEntries(test::spaceMaster(), RaceId(race)).front().text, "");
     EXPECT_EQ(fleetEntries(test::spaceMaster(), RaceId(race))[2].text, "Alpha");
-    EXPECT_EQ(ids(systemEntries(test::spaceMaster(), gameID, RaceId(race))),
+    EXPECT_EQ(ids(systemEntries(test::spaceMaster(), GameId(gameID), RaceId(race))),
               sqlOrder("SELECT SystemID AS id FROM RaceSysSurvey WHERE RaceID = ? ORDER BY Name COLLATE NATURALSORT, SystemID"));
 }
 
@@ -146,7 +146,7 @@ TEST_F(FleetRules, ListsAndImportanceFilter) {
     bool found = true;
     EXPECT_TRUE(fleetEntries(test::spaceMaster(), RaceId(9999), &found).empty());
     EXPECT_FALSE(found);
-    EXPECT_EQ(systemEntries(test::spaceMaster(), gameID, RaceId(race)), (std::vector<ListEntry>{{"Sol", (long)sys.id}}));
+    EXPECT_EQ(systemEntries(test::spaceMaster(), GameId(gameID), RaceId(race)), (std::vector<ListEntry>{{"Sol", (long)sys.id}}));
     EXPECT_EQ(readinessEntries().size(), 7u);
     EXPECT_EQ(nextFilterType("=<"), 2);
     EXPECT_EQ(nextFilterType("=>"), 1);

@@ -19,7 +19,7 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         gameID = build::game(db()).turn(3).insert();
-        game().nGameID = gameID;
+        game().nGameID = GameId(gameID);
         game().nGameTurn = 3;
         race = build::race(db(), gameID).title("Terrans").insert();
         sys = build::system(db(), gameID).number(1).surveyedBy(race, "Sol").insert().id;
@@ -105,7 +105,7 @@ TEST_F(FleetUpkeep, DestroyFleetRefusals) {
 }
 
 TEST_F(FleetUpkeep, CFNIncomeExamples) {
-    game().nGameID = gameID;
+    game().nGameID = GameId(gameID);
     struct Case {
         double base, extraH, govtH, holdsUsed, extraQ, govtQ, quartersUsed, income;
     } cases[] = {

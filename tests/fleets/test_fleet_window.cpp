@@ -45,7 +45,7 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         gameID = build::game(db()).insert();
-        game().nGameID = gameID;
+        game().nGameID = GameId(gameID);
         race = build::race(db(), gameID).title("Terrans").insert();
         locked = build::race(db(), gameID).title("Zeth").hashedPassword("secret").insert();
         sys = build::system(db(), gameID).surveyedBy(race, "Sol").surveyedBy(locked, "Zsol").insert().id;

@@ -124,7 +124,7 @@ TEST_F(Interactions, OptionsAreStoredAndRead) {
     EXPECT_EQ(v.options.SensorNets, 1);
     EXPECT_EQ(v.options.Occupied, 1);
     EXPECT_EQ(v.options.NotAllied, 0);
-    game().nGameID = 0;
+    game().nGameID = GameId();
     EXPECT_FALSE(readInteractions().gameFound);
 }
 

@@ -34,7 +34,7 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         gameID = build::game(db()).turn(3).insert();
-        game().nGameID = gameID;
+        game().nGameID = GameId(gameID);
         race = build::race(db(), gameID).title("Terrans").insert();
         const long long design = build::design(db(), race).name("Escort").insert();
         lancerClass = build::shipClass(db(), design).name("Lancer").set("Resupply", 5.0).insert();

@@ -19,7 +19,7 @@ class FleetReloadWindow : public test::DbTest {};
 
 TEST_F(FleetReloadWindow, ReloadMgFillsTheShownFleetFromItsCollier) {
     const long long gameID = build::game(db()).insert();
-    game().nGameID = gameID;
+    game().nGameID = GameId(gameID);
     const long long race = build::race(db(), gameID).title("Terrans").insert();
     const long long design = build::design(db(), race).insert();
     const long long lancer = build::shipClass(db(), design).name("Lancer").insert();

@@ -14,7 +14,7 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         gameID = build::game(db()).turn(5).insert();
-        game().nGameID = gameID;
+        game().nGameID = GameId(gameID);
         game().nGameTurn = 5;
         race = build::race(db(), gameID).title("Terrans").set("TaskDurationSMP", 4).insert();
         other = build::race(db(), gameID).title("Valdari").insert();

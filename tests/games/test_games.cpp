@@ -84,7 +84,7 @@ TEST_F(GameWindowTest, EmptyDatabaseOffersOnlyNew) {
         EXPECT_EQ(child<QWidget>(f, b)->toolTip(), "There is no game yet: press New to make one.") << b;
     }
     EXPECT_TRUE(enabled(f, "cmdNew"));
-    EXPECT_EQ(game().nGameID, 0);
+    EXPECT_FALSE(game().nGameID);
     EXPECT_TRUE(game().bOrbitalMotion);
     // Before any game is shown: these boxes are ticked, the basic boxes and growth-off disabled.
     for (const char* c : {"chkKZR", "chkMSCanRefit", "chkXSGrowth", "chkGrade", "chkThemes", "chkOrb", "chkPos"})
@@ -168,7 +168,7 @@ TEST_F(GameWindowTest, NewGameStoresProposedDefaultsAndBecomesCurrent) {
         EXPECT_FALSE(col(id, off).toBool()) << off;
 
     // The new game is current; nobody is logged on any more, Space Master mode unchanged.
-    EXPECT_EQ(game().nGameID, id);
+    EXPECT_EQ(game().nGameID, GameId(id));
     EXPECT_FLOAT_EQ(game().nHighGrowth, 1.042f);
     EXPECT_EQ(game().nNumberOfSystems, 1000);
     EXPECT_EQ(game().nReplenishPopSize, 14);
@@ -330,7 +330,7 @@ TEST_F(GameWindowTest, ShowingAGameLoadsItsSettingsAndTheDefaultGameLeadsTheList
 
     frmGame f;
     EXPECT_EQ(items(child<QComboBox>(f, "cboGame")), (QStringList{"Second", "First", "Third"}));
-    EXPECT_EQ(game().nGameID, g2);
+    EXPECT_EQ(game().nGameID, GameId(g2));
     EXPECT_EQ(game().nGameTurn, 12);
     EXPECT_EQ(game().nGameImpulse, 7);
     EXPECT_EQ(game().nNumberOfSystems, 250);
@@ -348,7 +348,7 @@ TEST_F(GameWindowTest, ShowingAGameLoadsItsSettingsAndTheDefaultGameLeadsTheList
     EXPECT_TRUE(enabled(f, "txtNumSystems"));
 
     pick(f, "First");
-    EXPECT_EQ(game().nGameID, g1);
+    EXPECT_EQ(game().nGameID, GameId(g1));
     EXPECT_EQ(child<QLineEdit>(f, "txtHGR")->text(), "0.0");
     EXPECT_FALSE(child<QCheckBox>(f, "chkDefault")->isChecked());
     EXPECT_FALSE(game().bPDMod);
@@ -364,10 +364,10 @@ TEST_F(GameWindowTest, OpeningWithACurrentGameShowsItAndADeletedDefaultIsSkipped
         EXPECT_EQ(items(child<QComboBox>(f, "cboGame")), (QStringList{"First", "Second"}));
         EXPECT_EQ(child<QComboBox>(f, "cboGame")->currentText(), "First");
     }
-    game().nGameID = g2;
+    game().nGameID = GameId(g2);
     frmGame f;
     EXPECT_EQ(child<QComboBox>(f, "cboGame")->currentText(), "Second");
-    EXPECT_EQ(game().nGameID, g2);
+    EXPECT_EQ(game().nGameID, GameId(g2));
 }
 
 TEST_F(GameWindowTest, EverySwitchComesFromItsOwnColumn) {
@@ -376,7 +376,7 @@ TEST_F(GameWindowTest, EverySwitchComesFromItsOwnColumn) {
         game() = GameSettings{};
         frmGame f;
         pick(f, sw.column);
-        ASSERT_EQ(game().nGameID, id);
+        ASSERT_EQ(game().nGameID, GameId(id));
         for (const auto& other : gameSwitches()) {
             bool expected = std::string(other.column) == sw.column;
             EXPECT_EQ(game().*(other.setting), expected) << sw.column << " / " << other.column;
@@ -389,12 +389,12 @@ TEST_F(GameWindowTest, AStoredNumberOutOfRangeLoadsNothing) {
     long good = addGame("Good", "sm", {{"NumberOfSystems", Variant(300)}});
     addGame("Huge", "sm", {{"NumberOfSystems", Variant(40000)}});
     frmGame f;
-    ASSERT_EQ(game().nGameID, good);
+    ASSERT_EQ(game().nGameID, GameId(good));
     pick(f, "Huge");
     ASSERT_EQ(dlg.shown.size(), 1u);
     EXPECT_EQ(dlg.shown[0].title, "Error in cboGame");
     EXPECT_NE(dlg.shown[0].text.find("Error 6 "), std::string::npos) << dlg.shown[0].text;
-    EXPECT_EQ(game().nGameID, good);
+    EXPECT_EQ(game().nGameID, GameId(good));
     EXPECT_EQ(game().nNumberOfSystems, 300);
 }
 
@@ -426,7 +426,7 @@ TEST_F(GameWindowTest, SaveWritesTheRowUnderItsKeyAndAsksThePasswordEveryTime) {
     const std::string oldHash = col(id, "SMPassword").toText();
     logon().bSM = true;  // Space Master mode does not spare the password
     frmGame f;
-    ASSERT_EQ(game().nGameID, id);
+    ASSERT_EQ(game().nGameID, GameId(id));
 
     // Refused for its name, then for its confirmation: each press asks again, nothing is written.
     auto before = row(id);
@@ -508,7 +508,7 @@ TEST_F(GameWindowTest, SelectingAnotherGameClearsTheDefaultRaceAndSpaceMasterMod
         bool cleared;
     };
     for (const Case& c : {Case{"Alpha", false, false}, Case{"Beta", false, true}, Case{"Beta", true, true}}) {
-        game().nGameID = a;
+        game().nGameID = GameId(a);
         logon().nDefaultRaceID = RaceId(race);
         logon().sDefaultRaceTitle = "Zorn";
         logon().bSM = true;
@@ -572,7 +572,7 @@ TEST_F(GameWindowTest, DeleteRemovesTheGameWithEverythingInIt) {
     long a = addGame("Alpha", "Secret");
     insert("Race", {{"GameID", Variant(a)}, {"RaceTitle", Variant("Zorn")}});
     db().execute("update App set DefaultGameID = ?", {Variant(a)});
-    game().nGameID = a;
+    game().nGameID = GameId(a);
     logon().bSM = true;
     frmGame f;
 
@@ -597,18 +597,18 @@ TEST_F(GameWindowTest, DeleteRemovesTheGameWithEverythingInIt) {
         EXPECT_FALSE(enabled(f, c)) << c;
         EXPECT_TRUE(child<QLineEdit>(f, c)->text().isEmpty()) << c;
     }
-    EXPECT_EQ(game().nGameID, a);  // until the window closes
+    EXPECT_EQ(game().nGameID, GameId(a));  // until the window closes
 
     // Closing with the current game deleted leaves no game current.
     f.reject();
-    EXPECT_EQ(game().nGameID, 0);
+    EXPECT_FALSE(game().nGameID);
     EXPECT_TRUE(dlg.messages().empty());
 }
 
 TEST_F(GameWindowTest, DeleteOfAnotherGameNeedsItsPassword) {
     long a = addGame("Alpha", "One");
     addGame("Beta", "Two");
-    game().nGameID = a;
+    game().nGameID = GameId(a);
     logon().bSM = true;
     frmGame f;
     pick(f, "Beta");

@@ -36,9 +36,9 @@ protected:
         DbTest::SetUp();
         logon().bSM = true;
         gameID = build::game(db()).name("Road").turn(4).insert();
-        game().nGameID = gameID;
+        game().nGameID = GameId(gameID);
         game().nGameTurn = 4;
-        copy = months::keep(db(), months::gameOf(db(), gameID, ctx().settings.databasePassword), 4, false);
+        copy = months::keep(db(), months::gameOf(db(), GameId(gameID), ctx().settings.databasePassword), 4, false);
         db().execute("UPDATE Game SET GameTurn = 5, GameName = 'Road Later' WHERE GameID = ?", {Variant(gameID)});
         game().nGameTurn = 5;
     }
@@ -72,7 +72,7 @@ TEST_F(RestoreWindow, RestoresTheChosenMonthAfterTheQuestionAndKeepsTheGameBefor
     EXPECT_TRUE(dlg.sawText("Turn 4 is restored"));
     // The game as it stood is the newest copy now, ready to undo the restore.
     ASSERT_EQ(w.model()->rowCount(), 2);
-    const auto kept = months::list(months::folderFor(db().path()), gameID);
+    const auto kept = months::list(months::folderFor(db().path()), GameId(gameID));
     ASSERT_EQ(kept.size(), 2u);
     EXPECT_TRUE(kept[0].beforeRestore);
     EXPECT_EQ(kept[0].turn, 5);
@@ -83,7 +83,7 @@ TEST_F(RestoreWindow, AMonthEndedWhileItIsOpenShowsItsCopyAndTheNewTurn) {
     ui::frmRestoreMonth w;
     ASSERT_EQ(w.model()->rowCount(), 1);
     ASSERT_TRUE(runAction("month", [&] {
-        months::keep(db(), months::gameOf(db(), gameID, ctx().settings.databasePassword), 5, false);
+        months::keep(db(), months::gameOf(db(), GameId(gameID), ctx().settings.databasePassword), 5, false);
         db().execute("UPDATE Game SET GameTurn = 6 WHERE GameID = ?", {Variant(gameID)});
         game().nGameTurn = 6;
     }));
@@ -164,7 +164,7 @@ TEST_F(RestoreWindow, OnlyTheSpaceMasterListsAndRestoresAndTheWindowClosesWithTh
     dlg.clear();
     EXPECT_THROW(restoreKeptMonth(currentAccess(), copy), VtError);
     EXPECT_EQ(db().scalar("SELECT GameTurn FROM Game WHERE GameID = ?", {Variant(gameID)}).toLongOr(0), 5);
-    EXPECT_EQ(months::named(copy.file.parent_path(), gameID).size(), 1u) << "a refused restore kept a copy";
+    EXPECT_EQ(months::named(copy.file.parent_path(), GameId(gameID)).size(), 1u) << "a refused restore kept a copy";
 
     logon().bSM = true;
     QPointer<QWidget> w = new ui::frmRestoreMonth(currentAccess());
@@ -199,7 +199,7 @@ TEST_F(RestoreWindow, AChosenCopyDamagedInsideIsMarkedBeforeTheQuestion) {
 // The rows show at once, each "checking…" until its copy's pages are checked in the background;
 // then "whole", "damaged: page N" or "cut short", and a copy found damaged cannot be restored.
 TEST_F(RestoreWindow, EveryRowIsCheckedInTheBackgroundAndMarked) {
-    const months::Game g = months::gameOf(db(), gameID, ctx().settings.databasePassword);
+    const months::Game g = months::gameOf(db(), GameId(gameID), ctx().settings.databasePassword);
     const months::KeptMonth damaged = months::keep(db(), g, 5, false);
     const months::KeptMonth cut = months::keep(db(), g, 5, true);
     const std::uintmax_t pages = fs::file_size(damaged.file) / 4096;

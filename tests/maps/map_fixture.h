@@ -30,7 +30,7 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         gameID = insert("Game", {{"GameName", "Map"}});
-        game().nGameID = gameID;
+        game().nGameID = GameId(gameID);
         withoutNativeRaces();
         race(kMe, "Terran", 0, 0, 255);
         race(kAlien, "Zorg", 255, 0, 255);

@@ -33,7 +33,7 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         g = build::game(db()).insert();
-        game().nGameID = g;
+        game().nGameID = GameId(g);
         me = build::race(db(), g).title("Me").name("Mine").insert();
         logon().nDefaultRaceID = RaceId(me);
         windowValues().nMapScale = 100;

@@ -30,7 +30,7 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         g = build::game(db()).insert();
-        game().nGameID = g;
+        game().nGameID = GameId(g);
         me = build::race(db(), g).title("Me").name("Mine").insert();
     }
     const MapBox& box(int type, long long systemID, Scroll s = {}, int scale = 1) {

@@ -82,11 +82,11 @@ TEST_F(MapWindowTest, OpeningRefusalsAndCaption) {
     logon().nDefaultRaceID = RaceId(kMe);
 
     const long long otherGame = insert("Game", {{"GameName", "Empty"}});
-    const long long mine = game().nGameID;
-    game().nGameID = otherGame;
+    const GameId mine = game().nGameID;
+    game().nGameID = GameId(otherGame);
     EXPECT_EQ(frmAltMap::make({}), nullptr);
     EXPECT_TRUE(dlg.sawText("No systems have been created for this game"));
-    game().nGameID = mine;
+    game().nGameID = GameId(mine);
 
     auto* w = open();
     ASSERT_NE(w, nullptr);

@@ -34,7 +34,7 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         g = build::game(db()).insert();
-        game().nGameID = g;
+        game().nGameID = GameId(g);
         me = RaceId(build::race(db(), g).title("Me").insert());
         sol = SystemId(build::system(db(), g).number(17).surveyedBy(me.value(), "Sol", {{"Xcor", 300}, {"Ycor", 400}}).insert().id);
         build::system(db(), g).number(18).insert();

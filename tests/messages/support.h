@@ -13,7 +13,7 @@ protected:
         DbTest::SetUp();
         resetStateForStartUp();
         g = build::game(db()).name("Orion Reach").turn(10).impulse(1).insert();
-        game().nGameID = g;
+        game().nGameID = GameId(g);
         game().nGameTurn = 10;
         game().nGameImpulse = 1;
         a = race("Arcturan League", "pw-a");

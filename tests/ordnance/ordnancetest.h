@@ -24,7 +24,7 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         gameID = build::game(db()).insert();
-        game().nGameID = gameID;
+        game().nGameID = GameId(gameID);
         race = build::race(db(), gameID).title("Terrans").insert();
         system = build::system(db(), gameID).surveyedBy(race, "Sol").insert().id;
         design = build::design(db(), race).name("Escort").set("XORacks", 6).set("XOGRacks", 2).insert();

@@ -227,9 +227,9 @@ TEST_F(Magazines, CombatLogStaysWithTheGameAndFleetFlagsTouchOneFleet) {
     EXPECT_EQ(SaveCombatLog("", true), "cleared");
     // Another game keeps its own log; a game without a row reads empty and stores nothing.
     const long long other = build::game(db()).name("Other").insert();
-    game().nGameID = other;
+    game().nGameID = GameId(other);
     EXPECT_EQ(SaveCombatLog("", true), "");
-    game().nGameID = 999999;
+    game().nGameID = GameId(999999);
     SaveCombatLog("lost", false);
     EXPECT_EQ(SaveCombatLog("", true), "");
 

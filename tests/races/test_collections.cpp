@@ -40,7 +40,7 @@ protected:
         cwd = std::filesystem::current_path();
         std::filesystem::current_path(dir);
         gameID = build::game(db()).name("Map").insert();
-        game().nGameID = gameID;
+        game().nGameID = GameId(gameID);
         withoutNativeRaces();
         std::filesystem::create_directories(dir / "Flags");
         std::filesystem::create_directories(dir / "Ships");

@@ -27,7 +27,7 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         gameID = build::game(db()).insert();
-        vt::game().nGameID = gameID;
+        vt::game().nGameID = GameId(gameID);
         vt::game().nGameTurn = 10;
         gov = insert("GovType", {{"GovName", "Test Government"}});
         reloadRules();

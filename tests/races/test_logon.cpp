@@ -40,7 +40,7 @@ protected:
         DbTest::SetUp();
         resetStateForStartUp();
         gameID = build::game(db()).name("Orion Reach").turn(3).impulse(2).insert();
-        game().nGameID = gameID;
+        game().nGameID = GameId(gameID);
         otherGame = build::game(db()).name("Elsewhere").insert();
         alpha = race("Alpha League", "Secret");  // clear text from an old database
         beta = race("Beta Hegemony", HashPassword("hidden"));
@@ -125,7 +125,7 @@ TEST_F(LogOnTest, ClearTextPasswordIsRehashedAndCaptionNamesTheRace) {
 
     // The same password works again against the hash.
     resetStateForStartUp();
-    game().nGameID = gameID;
+    game().nGameID = GameId(gameID);
     auto again = open();
     choose(*again, "Alpha League", "Secret");
     EXPECT_EQ(logon().nDefaultRaceID, RaceId(alpha));

@@ -38,7 +38,7 @@ protected:
         DbTest::SetUp();
         resetStateForStartUp();
         gameID = build::game(db()).name("N").insert();
-        game().nGameID = gameID;
+        game().nGameID = GameId(gameID);
         race = build::race(db(), gameID).title("Kethri").hashedPassword("k").insert();
         other = build::race(db(), gameID).title("Others").insert();
     }

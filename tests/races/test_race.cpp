@@ -42,7 +42,7 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         gameID = test::build::game(db()).name("Test").turn(3).insert();
-        game().nGameID = gameID;
+        game().nGameID = GameId(gameID);
         game().nGameTurn = 3;
         logon().MasterPassword = HashPassword("master");
     }
@@ -819,7 +819,7 @@ TEST_F(RaceTest, ChosenMediaIsStoredAsABareName) {
 // ---- Without a game, defaults of a new race ----------------------------------------------------
 
 TEST_F(RaceTest, WithoutAGameNoRaceIsListedOrCreated) {
-    game().nGameID = 0;
+    game().nGameID = GameId();
     addRace("Stray");  // a race left under no game by an older version
     db().execute("update Race set GameID = 0");
     EXPECT_TRUE(raceListItems().empty());

@@ -36,7 +36,7 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         gameID = test::build::game(db()).name("Test").numberOfSystems(1000).insert();
-        game().nGameID = gameID;
+        game().nGameID = GameId(gameID);
         game().nNumberOfSystems = 1000;
         logon().MasterPassword = HashPassword("master");
         home = addRace("Valdari", "pw1", {{"Militancy", 40}, {"Chauvanism", 7}, {"GovTypeID", 1}, {"Red", 12},
@@ -553,7 +553,7 @@ TEST_F(RaceWindowTest, OpenersOfLaterWindowsStayGreyed) {
 }
 
 TEST_F(RaceWindowTest, WithoutAGameTheWindowCreatesNoRace) {
-    game().nGameID = 0;
+    game().nGameID = GameId();
     logon().bSM = true;
     open();
     EXPECT_EQ(cbo("cboRace")->count(), 0);

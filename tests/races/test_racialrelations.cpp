@@ -18,7 +18,7 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         gameID = build::game(db()).insert();
-        vt::game().nGameID = gameID;
+        vt::game().nGameID = GameId(gameID);
         for (const char* t : {"Cyan", "Amber", "Blue"}) races.push_back(static_cast<int32_t>(build::race(db(), gameID).title(t).insert()));
     }
     int64_t views() { return db().scalar("SELECT count(*) FROM RacialRelations").toLongLong(); }

@@ -35,7 +35,7 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         gameID = build::game(db()).name("Fog").insert();
-        game().nGameID = gameID;
+        game().nGameID = GameId(gameID);
         logon().MasterPassword = HashPassword("referee");
         logon().bSM = true;
         for (const char* t : {"Cyan", "Amber", "Blue"})

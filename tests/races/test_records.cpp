@@ -94,7 +94,7 @@ TEST_F(RecordsTest, EveryOtherReaderTakesEachFieldFromItsColumn) {
                                      {"Blue", 28}, {"TechLevel", 15}});
     auto rs = row("select * from Race where RaceID = ?", {Variant(race)});
 
-    game().nGameID = 3;
+    game().nGameID = GameId(3);
     std::vector<FillItem> races = raceListItems();
     ASSERT_EQ(races.size(), 1u);
     EXPECT_EQ(races[0].text, "Title");
@@ -106,7 +106,7 @@ TEST_F(RecordsTest, EveryOtherReaderTakesEachFieldFromItsColumn) {
     EXPECT_EQ(offered[0].RaceTitle, "Title");
     EXPECT_EQ(offered[0].Password, "stored");
 
-    std::vector<MapRaceRead> maps = readMapRaces(3);
+    std::vector<MapRaceRead> maps = readMapRaces(GameId(3));
     ASSERT_EQ(maps.size(), 1u);
     EXPECT_TRUE(maps[0].nullColumns.empty());
     const Race& m = maps[0].race;
@@ -146,7 +146,7 @@ TEST_F(RecordsTest, EveryOtherReaderTakesEachFieldFromItsColumn) {
 TEST_F(RecordsTest, MapReadersNameTheNullColumnsButNotThePictures) {
     long long race = insert("Race", {{"GameID", 3}, {"RaceTitle", Variant()}, {"RaceName", Variant()},
                                      {"HullPic", Variant()}, {"FlagPic", Variant()}});
-    std::vector<MapRaceRead> maps = readMapRaces(3);
+    std::vector<MapRaceRead> maps = readMapRaces(GameId(3));
     ASSERT_EQ(maps.size(), 1u);
     EXPECT_EQ(maps[0].nullColumns, (std::vector<std::string>{"RaceTitle", "RaceName"}));
     const Race& m = maps[0].race;

@@ -19,7 +19,7 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         gameID = build::game(db()).insert();
-        vt::game().nGameID = gameID;
+        vt::game().nGameID = GameId(gameID);
         one = static_cast<int32_t>(build::race(db(), gameID).title("Alpha").insert());
         two = static_cast<int32_t>(build::race(db(), gameID).title("Beta").insert());
         logon().bSM = true;

@@ -29,7 +29,7 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         gameID = build::game(db()).insert();
-        game().nGameID = gameID;
+        game().nGameID = GameId(gameID);
         game().nGameTurn = 10;
         one = race("Alpha", 200, 10, 20);
         two = race("Beta", 0, 120, 0);

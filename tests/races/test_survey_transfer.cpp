@@ -18,7 +18,7 @@ protected:
         DbTest::SetUp();
         resetStateForStartUp();
         gameID = build::game(db()).name("Survey").hashedSMPassword("master").insert();
-        game().nGameID = gameID;
+        game().nGameID = GameId(gameID);
         logon().MasterPassword = db().scalar("select SMPassword from Game where GameID = ?", {Variant(gameID)}).toText();
         giver = build::race(db(), gameID).title("Givers").hashedPassword("g").insert();
         taker = build::race(db(), gameID).title("Takers").hashedPassword("t").insert();

@@ -26,7 +26,7 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         gameID = build::game(db()).name("Test").insert();
-        game().nGameID = gameID;
+        game().nGameID = GameId(gameID);
         game().nGameTurn = 12;
         game().nNumberOfSystems = 50;
     }

@@ -37,7 +37,7 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         gameID = build::game(db()).name("Test").insert();
-        game().nGameID = gameID;
+        game().nGameID = GameId(gameID);
         game().nGameTurn = 3;
         game().nNumberOfSystems = 50;
         logon().bSM = true;

@@ -19,7 +19,7 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         g = build::game(db()).name("Research").turn(3).insert();
-        game().nGameID = g;
+        game().nGameID = GameId(g);
         insert("GovType", {{"GovTypeID", kGov}, {"GovName", "Guild"}, {"ResearchCost", 1.25}, {"ResearchRate", 1.0}});
         race = build::race(db(), g).title("Valdari").govType(kGov).techLevel(2).hashedPassword("valdari").insert();
         logon().MasterPassword = HashPassword("master");

@@ -1,6 +1,10 @@
 // The research windows as a referee drives them: opening on a race writes nothing, a refused
 // switch keeps the race shown before, the type choice and orders write and tell what they met,
 // and the menu reaches every window.
+#include <functional>
+#include <memory>
+#include <vector>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -14,6 +18,7 @@
 #include "core/ui/mainmenu.h"
 #include "research/cost.h"
 #include "research/ui/frmAvailRes.h"
+#include "research/ui/frmEditTech.h"
 #include "research/ui/frmNewEditTech.h"
 #include "research/ui/frmNewResearch.h"
 #include "research/ui/frmTechModify.h"
@@ -168,6 +173,44 @@ TEST_F(ResearchWindowTest, TheMenuReachesEveryWindowAndTheOtherWindowsOpen) {
     EXPECT_EQ(cell(rows, 1, 0), "Alpha Array");
 }
 
+// Both giving windows give a tech level from their box the same way: a box that holds no level is
+// refused with nothing written, a level is given after the question and said at the foot.
+TEST_F(ResearchWindowTest, BothGivingWindowsGiveTheLevelTypedInTheBox) {
+    logon().bSM = true;
+    ui::frmAvailRes give;
+    ui::frmResearch older;
+    for (QWidget* w : {static_cast<QWidget*>(&give), static_cast<QWidget*>(&older)}) {
+        db().execute("DELETE FROM RaceTech WHERE RaceID = ? AND TechID = 9002", {Variant(race)});
+        auto* box = child<QLineEdit>(*w, "txtATL");
+        const long long before = changes();
+        box->setText("two");
+        dlg.clear();
+        click(*w, "cmdTL");
+        EXPECT_FALSE(dlg.lastMessage().empty()) << w->objectName().toStdString();
+        EXPECT_EQ(changes(), before) << w->objectName().toStdString();
+        box->setText("2");
+        dlg.answers = {Answer::Yes};
+        click(*w, "cmdTL");
+        EXPECT_EQ(count("select count(*) from RaceTech where RaceID = ? and TechID = 9002", {Variant(race)}), 1) << w->objectName().toStdString();
+        EXPECT_EQ(ui::storedConfirmation(w), "Gave " + child<QComboBox>(*w, "cboRace")->currentText() + " every tech system of TL 2 or lower");
+    }
+}
+
+// Both windows with the economic level give the referee's head start to a level not started yet
+// the same way, and say so.
+TEST_F(ResearchWindowTest, BothLevelWindowsGiveTheHeadStart) {
+    logon().bSM = true;
+    const std::vector<std::function<std::unique_ptr<QWidget>()>> windows = {
+        [] { return std::make_unique<ui::frmNewResearch>(); }, [] { return std::make_unique<ui::frmResearch>(); }};
+    for (const auto& open : windows) {
+        db().execute("update Race set ResearchStatus = 1, ResearchPoints = 0 where RaceID = ?", {Variant(race)});
+        const auto w = open();
+        click(*w, "cmdStart");
+        EXPECT_EQ(count("select ResearchStatus from Race where RaceID = ?", {Variant(race)}), 2) << w->objectName().toStdString();
+        EXPECT_EQ(ui::storedConfirmation(w.get()), "Gave the economic level research a head start") << w->objectName().toStdString();
+    }
+}
+
 // A system the month's end completes (or a window gives) joins the open list of the race's systems.
 TEST_F(ResearchWindowTest, TheKnownSystemsListFollowsTheMonthsEnd) {
     ui::frmTechSystems list;
@@ -180,6 +223,33 @@ TEST_F(ResearchWindowTest, TheKnownSystemsListFollowsTheMonthsEnd) {
     ASSERT_EQ(child<QTableView>(fresh, "grdTechSystem")->model()->rowCount(), 1);
     ASSERT_EQ(grid->model()->rowCount(), 1);
     EXPECT_EQ(cell(grid, 0, 0), "Alpha Array");
+}
+
+// Both tech system editors show the figures and kinds they share from the row and store them back:
+// a kind ticked and a cost typed are stored, the others stay as shown.
+TEST_F(ResearchWindowTest, BothTechEditorsShowAndStoreTheFiguresAndKindsTheyShare) {
+    logon().bSM = true;
+    tech(9003, "Gamma Array", 2, 10, {{"Code", "Ga"}, {"Cost", 5}, {"Spaces", 2}, {"Military", 1}, {"AllowedOnShip", 1}, {"AllowedOnAF", 1}});
+    const std::string stored = "select Code || '/' || CAST(Cost AS INTEGER) || '/' || CAST(Spaces AS INTEGER) || '/' || Military || OffensiveMilitary || AllowedOnShip || "
+                               "AllowedOnBase || AllowedOnPDC || AllowedOnAF || ExpendableOrdnance from TechSystem where TechSystemID = 9003";
+    ui::frmEditTech old;
+    ui::frmNewEditTech catalogue;
+    for (QWidget* w : {static_cast<QWidget*>(&old), static_cast<QWidget*>(&catalogue)}) {
+        const std::string name = w->objectName().toStdString();
+        db().execute("update TechSystem set Cost = 5, AllowedOnBase = 0 where TechSystemID = 9003");
+        reloadRules();
+        auto* techs = child<QComboBox>(*w, "cboTech");
+        techs->setCurrentIndex(techs->findData(9003));
+        emit techs->activated(techs->currentIndex());
+        EXPECT_EQ(child<QLineEdit>(*w, "txtCode")->text(), "Ga") << name;
+        EXPECT_EQ(child<QLineEdit>(*w, "txtCost")->text(), "5") << name;
+        EXPECT_TRUE(child<QCheckBox>(*w, "chkShips")->isChecked()) << name;
+        EXPECT_FALSE(child<QCheckBox>(*w, "chkBases")->isChecked()) << name;
+        child<QCheckBox>(*w, "chkBases")->click();
+        child<QLineEdit>(*w, "txtCost")->setText("7");
+        click(*w, "cmdUpdate");
+        EXPECT_EQ(db().scalar(stored).toText(), "Ga/7/2/1011010") << name;
+    }
 }
 
 TEST_F(ResearchWindowTest, TheCatalogueEditorAddsSavesAndDeletes) {

@@ -71,7 +71,7 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         gameID = build::game(db()).name("Road").turn(5).insert();
-        game().nGameID = gameID;
+        game().nGameID = GameId(gameID);
         game().nGameTurn = 5;
         // Two races share one system, each under a name of its own.
         terrans = build::race(db(), gameID).title("Terran Federation").insert();
@@ -103,7 +103,7 @@ protected:
         referee = spaceMaster();
     }
     std::vector<RaceId> both() const { return {RaceId(terrans), RaceId(kzin)}; }
-    months::Game kept() { return months::gameOf(db(), gameID, ctx().settings.databasePassword); }
+    months::Game kept() { return months::gameOf(db(), GameId(gameID), ctx().settings.databasePassword); }
     ResultTurn current() const { return {5, std::nullopt}; }
 
     long long gameID = 0, terrans = 0, kzin = 0;
@@ -111,8 +111,8 @@ protected:
 };
 
 TEST_F(TurnResults, EachRaceSeesItsOwnMonthAndNothingOfAnother) {
-    const std::string t = resultsHtml(referee, gameID, RaceId(terrans), 5);
-    const std::string k = resultsHtml(referee, gameID, RaceId(kzin), 5);
+    const std::string t = resultsHtml(referee, GameId(gameID), RaceId(terrans), 5);
+    const std::string k = resultsHtml(referee, GameId(gameID), RaceId(kzin), 5);
     struct Case {
         const std::string* html;
         std::vector<const char*> own, others;
@@ -133,7 +133,7 @@ TEST_F(TurnResults, EachRaceSeesItsOwnMonthAndNothingOfAnother) {
         for (const char* s : c.own) EXPECT_NE(c.html->find(s), std::string::npos) << "missing " << s;
         for (const char* s : c.others) EXPECT_EQ(c.html->find(s), std::string::npos) << "shows " << s;
     }
-    EXPECT_THROW(resultsHtml(referee, gameID, RaceId(9999), 5), VtError);
+    EXPECT_THROW(resultsHtml(referee, GameId(gameID), RaceId(9999), 5), VtError);
     EXPECT_EQ(fileName(5, RaceId(3), "A/B: C?"), "turn5-race3-A_B_ C_.pdf");
 }
 
@@ -145,7 +145,7 @@ TEST_F(TurnResults, ResearchShowsItsProgressNotItsPoints) {
     const std::string progress = research::progressText(13.75, research::kTechPoints);
     ASSERT_FALSE(progress.empty());
     // Written by the referee, the results are the player's all the same.
-    const std::string html = resultsHtml(referee, gameID, RaceId(terrans), 5);
+    const std::string html = resultsHtml(referee, GameId(gameID), RaceId(terrans), 5);
     EXPECT_NE(html.find("Under way, " + progress), std::string::npos) << html;
     EXPECT_EQ(html.find("13.8"), std::string::npos);
     EXPECT_EQ(html.find("of 25 points"), std::string::npos);
@@ -157,7 +157,7 @@ TEST_F(TurnResults, WritesOneWholeOwnerOnlyPdfPerRaceSideBySide) {
     fs::create_directories(folder);
     fs::permissions(folder, fs::perms::all);
     int lastDone = -1, lastTotal = -1;
-    const Written w = writeSheets(readSheets(referee, gameID, current(), both(), ""), folder,
+    const Written w = writeSheets(readSheets(referee, GameId(gameID), current(), both(), ""), folder,
                                   [&](int done, int total, const std::string&) {
                                       EXPECT_GE(done, lastDone);
                                       lastDone = done, lastTotal = total;
@@ -180,7 +180,7 @@ TEST_F(TurnResults, WritesOneWholeOwnerOnlyPdfPerRaceSideBySide) {
 
 TEST_F(TurnResults, CancelAndFailureLeaveNothingHalfWritten) {
     const fs::path folder = dir / kFolderName;
-    const Sheets sheets = readSheets(referee, gameID, current(), {RaceId(terrans), RaceId(kzin), RaceId(terrans)}, "");
+    const Sheets sheets = readSheets(referee, GameId(gameID), current(), {RaceId(terrans), RaceId(kzin), RaceId(terrans)}, "");
     // Cancelled once the first race is under way: what remains is only whole files, and not
     // every race.
     const Written w = writeSheets(sheets, folder, [calls = 0](int, int, const std::string&) mutable { return calls++ == 0; }, 1);
@@ -200,7 +200,7 @@ TEST_F(TurnResults, CancelAndFailureLeaveNothingHalfWritten) {
     const fs::path blocked = folder / fileName(5, RaceId(kzin), "Kzin Patriarchy");
     fs::create_directories(blocked / "in the way");
     try {
-        writeSheets(readSheets(referee, gameID, current(), both(), ""), folder);
+        writeSheets(readSheets(referee, GameId(gameID), current(), both(), ""), folder);
         ADD_FAILURE() << "a file that cannot be written is said";
     } catch (const VtError& e) {
         EXPECT_NE(e.description().find(blocked.string()), std::string::npos) << e.description();
@@ -245,7 +245,7 @@ TEST_F(TurnResults, APastMonthComesWhollyFromItsKeptCopyOpenedReadOnly) {
     for (const char* s : {"Greetings from Earth", "Renamed Fleet"}) EXPECT_EQ(h.find(s), std::string::npos) << "shows " << s;
     EXPECT_EQ(readAll(beforeMonth.file), bytes) << "the kept copy is only read";
     // The open game is back in use, and its rules with it.
-    EXPECT_NE(resultsHtml(referee, gameID, t, 5).find("Renamed Fleet"), std::string::npos);
+    EXPECT_NE(resultsHtml(referee, GameId(gameID), t, 5).find("Renamed Fleet"), std::string::npos);
 
     // A copy that does not hold the game at the turn it is named for is refused.
     months::KeptMonth wrong = beforeRestore;

@@ -14,7 +14,7 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         gameID = build::game(db()).turn(3).insert();
-        game().nGameID = gameID;
+        game().nGameID = GameId(gameID);
         game().nGameTurn = 3;
         race = build::race(db(), gameID).title("Terrans").set("BaseGradeID", 3).insert();
         sys = build::system(db(), gameID).number(1).insert().id;

@@ -19,7 +19,7 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         gameID = build::game(db()).turn(5).insert();
-        game().nGameID = gameID;
+        game().nGameID = GameId(gameID);
         game().nGameTurn = 5;
         insertRow(db(), "GovType", {{"GovTypeID", 99}, {"GovName", "Yard Test"}, {"ConstMod", 0.5}});
         reloadRules();

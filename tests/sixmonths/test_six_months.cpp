@@ -142,14 +142,14 @@ protected:
         logon().nDefaultRaceID = was;
     }
 
-    // Month 0 of a game of two wizard races with warships in both home fleets and a warp link
-    // from Sol to Vash that the Terrans explored; the Space Master logged on.
-    void twoRaces() {
+    // Month 0 of a game named `name` of two wizard races, the Terrans' Sol and the Vashti's Vash,
+    // made through the game window and the race wizard; the Space Master logged on.
+    void gameOfTwoWizardRaces(const QString& name) {
         {
             ui::frmGame f;
             f.show();
             click(f, "cmdNew");
-            child<QComboBox>(f, "cboGame")->setEditText("Seams");
+            child<QComboBox>(f, "cboGame")->setEditText(name);
             child<QLineEdit>(f, "txtPassword")->setText("sm");
             child<QLineEdit>(f, "txtConfirm")->setText("sm");
             click(f, "cmdNew");
@@ -172,6 +172,13 @@ protected:
         vash = static_cast<int32_t>(count("select SystemID from Race where RaceID = ?", {vashti}));
         homeFleet = count("select FleetID from Fleet where RaceID = ? and FleetName = 'Home Fleet'", {terrans});
         vashtiFleet = count("select FleetID from Fleet where RaceID = ? and FleetName = 'Home Fleet'", {vashti});
+    }
+
+    // Month 0 of a game of two wizard races with warships in both home fleets and a warp link
+    // from Sol to Vash that the Terrans explored; the Space Master logged on.
+    void twoRaces() {
+        gameOfTwoWizardRaces("Seams");
+        ASSERT_FALSE(HasFatalFailure());
         fastOB("Terran Federation", "Terrans Class 4", "Home Fleet", 3);
         fastOB("Vashti Khanate", "Vashti Class 3", "Home Fleet", 2);
         const auto wp = [&](int32_t system) {
@@ -230,33 +237,8 @@ protected:
 
 TEST_F(SixMonths, ACampaignHoldsTogetherThroughTheRealWindows) {
     // Month 0: a game, two wizard races, Space Master mode.
-    {
-        ui::frmGame f;
-        f.show();
-        click(f, "cmdNew");
-        child<QComboBox>(f, "cboGame")->setEditText("Long Campaign");
-        child<QLineEdit>(f, "txtPassword")->setText("sm");
-        child<QLineEdit>(f, "txtConfirm")->setText("sm");
-        click(f, "cmdNew");
-        dlg.answers = {Answer::Yes, Answer::Yes};
-        dlg.passwords = {"sm"};
-        click(f, "cmdClose");
-    }
-    QPointer<ui::frmRaceCreation> wizard = qobject_cast<ui::frmRaceCreation*>(ui::findForm(win::frmRaceCreation));
-    ASSERT_TRUE(wizard);
-    terrans = walkWizard(*wizard, "Terran Federation", "Terrans", "Sol");
-    logon().bSM = true;
-    dlg.answers = {Answer::Yes};
-    wizard = qobject_cast<ui::frmRaceCreation*>(ui::openWindow(win::frmRaceCreation));
-    ASSERT_TRUE(wizard);
-    vashti = walkWizard(*wizard, "Vashti Khanate", "Vashti", "Vash");
-    ASSERT_GT(terrans, 0);
-    ASSERT_GT(vashti, 0);
-    logon().nDefaultRaceID = RaceId(terrans);
-    sol = static_cast<int32_t>(count("select SystemID from Race where RaceID = ?", {terrans}));
-    vash = static_cast<int32_t>(count("select SystemID from Race where RaceID = ?", {vashti}));
-    homeFleet = count("select FleetID from Fleet where RaceID = ? and FleetName = 'Home Fleet'", {terrans});
-    vashtiFleet = count("select FleetID from Fleet where RaceID = ? and FleetName = 'Home Fleet'", {vashti});
+    gameOfTwoWizardRaces("Long Campaign");
+    ASSERT_FALSE(HasFatalFailure());
 
     for (int i = 1; i <= 5; ++i) classAgreesWithDesign("Terran Federation", QString("Terrans Class %1").arg(i));
 
@@ -763,28 +745,8 @@ struct PrintedText : reports::ReportOutput {
 // the start-up the research window shows paid the month after is the one the ledger charged,
 // and each month the turn report Game History prints has the ledger's figures in its form.
 TEST_F(SixMonths, TheStartUpPaidAndTheTurnReportAgreeWithTheLedger) {
-    {
-        ui::frmGame f;
-        f.show();
-        click(f, "cmdNew");
-        child<QComboBox>(f, "cboGame")->setEditText("Short Campaign");
-        child<QLineEdit>(f, "txtPassword")->setText("sm");
-        child<QLineEdit>(f, "txtConfirm")->setText("sm");
-        click(f, "cmdNew");
-        dlg.answers = {Answer::Yes, Answer::Yes};
-        dlg.passwords = {"sm"};
-        click(f, "cmdClose");
-    }
-    QPointer<ui::frmRaceCreation> wizard = qobject_cast<ui::frmRaceCreation*>(ui::findForm(win::frmRaceCreation));
-    ASSERT_TRUE(wizard);
-    terrans = walkWizard(*wizard, "Terran Federation", "Terrans", "Sol");
-    logon().bSM = true;
-    dlg.answers = {Answer::Yes};
-    wizard = qobject_cast<ui::frmRaceCreation*>(ui::openWindow(win::frmRaceCreation));
-    ASSERT_TRUE(wizard);
-    vashti = walkWizard(*wizard, "Vashti Khanate", "Vashti", "Vash");
-    ASSERT_GT(vashti, 0);
-    logon().nDefaultRaceID = RaceId(terrans);
+    gameOfTwoWizardRaces("Short Campaign");
+    ASSERT_FALSE(HasFatalFailure());
     nextTurn();
 
     // The start-up month: what "New EL" adds to the ledger's research is the start-up charged.

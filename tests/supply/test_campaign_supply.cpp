@@ -19,7 +19,7 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         gameID = build::game(db()).insert();
-        game().nGameID = gameID;
+        game().nGameID = GameId(gameID);
     }
     // A race knowing `known`, with the tech `ordered` only ordered, and one class with magazines.
     long long raceKnowing(const std::string& title, const std::vector<int>& known, int ordered) {

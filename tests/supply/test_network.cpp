@@ -21,7 +21,7 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         gameID = build::game(db()).turn(4).insert();
-        game().nGameID = gameID;
+        game().nGameID = GameId(gameID);
         game().nGameTurn = 4;
         race = build::race(db(), gameID).title("Terrans").techLevel(2).insert();
         db().execute("UPDATE App SET MinSupply = 10, McPerDepot = 100, MaxDepotSupply = 1000, DepotChangeTurns = 3");
@@ -166,10 +166,10 @@ TEST_F(Network, DepotAllowanceAndGrowth) {
     db().execute("UPDATE Race SET SystemID = ?", {home});
     insert("EconomicTurns", {{"RaceID", race}, {"Income", 150.0}});  // 2.5 rounds to 2
     insert("Depot", {{"RaceID", race}, {"SystemID", away}, {"PlacementTurn", 3}});
-    CheckRaceDepotNumbers(gameID, 5);
+    CheckRaceDepotNumbers(GameId(gameID), 5);
     EXPECT_EQ(GetNumDepots(RaceId(race), SystemId(home)), 1);
     db().execute("UPDATE EconomicTurns SET Income = 49");
-    CheckRaceDepotNumbers(gameID, 5);  // an allowance below the count takes nothing away
+    CheckRaceDepotNumbers(GameId(gameID), 5);  // an allowance below the count takes nothing away
     EXPECT_EQ(GetNumDepots(RaceId(race), SystemId(home)) + GetNumDepots(RaceId(race), SystemId(away)), 2);
 
     // Ages 0 (placed for the coming turn too), 1, 2, 3, 4.

@@ -18,7 +18,7 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         gameID = build::game(db()).turn(7).insert();
-        game().nGameID = gameID;
+        game().nGameID = GameId(gameID);
         game().nGameTurn = 7;
         game().nReplenishPopSize = 100;
         race = build::race(db(), gameID).title("Terrans").insert();

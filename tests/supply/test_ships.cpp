@@ -24,7 +24,7 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         gameID = build::game(db()).turn(7).insert();
-        game().nGameID = gameID;
+        game().nGameID = GameId(gameID);
         game().nGameTurn = 7;
         race = build::race(db(), gameID).title("Terrans").insert();
         sys = build::system(db(), gameID).surveyedBy(race, "Home", {{"SupplyStatus", 50.0}, {"SupplyUsed", 37.66}}).insert().id;
@@ -148,7 +148,7 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         gameID = build::game(db()).turn(7).insert();
-        game().nGameID = gameID;
+        game().nGameID = GameId(gameID);
         race = build::race(db(), gameID).title("Terrans").insert();
         grade = insert("CrewGrade", {{"CrewGrade", "Trained"}, {"SysFailureMod", 1.0}});
         armour = tech("Armour", "A");

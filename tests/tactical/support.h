@@ -13,7 +13,7 @@ protected:
         DbTest::SetUp();
         resetStateForStartUp();
         g = build::game(db()).name("Orion Reach").turn(3).impulse(1).insert();
-        game().nGameID = static_cast<long>(g);
+        game().nGameID = GameId(g);
         a = build::race(db(), g).title("Arcturan League").hashedPassword("pw-a").set("TechLevel", 3).insert();
         b = build::race(db(), g).title("Bellatrix Union").hashedPassword("pw-b").set("TechLevel", 0).insert();
         sys = insert("System", {{"GameID", g}, {"SystemNumber", 1}});

@@ -177,7 +177,7 @@ TEST_F(CampaignRules, TheNextMonthStartsAtTheBalanceShown) {
     };
     std::vector<Shown> shown;
     open(played);
-    game() = readGameSettings(readGameRow(ctx().game->scalar("SELECT MIN(GameID) FROM Game").toLongOr(0)));
+    game() = readGameSettings(readGameRow(GameId(ctx().game->scalar("SELECT MIN(GameID) FROM Game").toLongOr(0))));
     double arrivingAll = 0;
     for (long long r = num("SELECT MIN(RaceID) FROM EconomicTurns"); r > 0;
          r = num("SELECT COALESCE(MIN(RaceID), 0) FROM EconomicTurns WHERE RaceID > ?", {r})) {

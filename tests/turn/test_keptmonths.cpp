@@ -172,7 +172,7 @@ TEST_F(KeptMonths, EveryCopyThatIsNotWholeIsMarkedAndRefused) {
     }
     // A file of a copy's name that is no database at all.
     fs::copy_file(pristine, copy, fs::copy_options::overwrite_existing);
-    std::ofstream(copy.parent_path() / ("game" + std::to_string(kept().at(0).copy.gameID) + "-turn7777-20200101T000000Z.mdb")) << "not a database";
+    std::ofstream(copy.parent_path() / ("game" + std::to_string(kept().at(0).copy.gameID.value()) + "-turn7777-20200101T000000Z.mdb")) << "not a database";
     const auto copies = kept();
     ASSERT_EQ(copies.size(), 2u);
     EXPECT_EQ(copies[0].copy.turn, turn) << "a copy kept before copies had places is older than every other";
@@ -332,7 +332,7 @@ TEST_F(KeptMonths, CopiesAreWhatTheySayAndTheNewestIsTheOneTakenLast) {
     size.seed = 9;
     std::string password;
     tools::writeCampaign(root / "other", size, password);
-    const std::string id = std::to_string(copies[0].copy.gameID);
+    const std::string id = std::to_string(copies[0].copy.gameID.value());
     const std::vector<fs::path> strangers = {folder / ("game" + id + "-turn" + std::to_string(turn) + "-20990102T000000Z-n90.mdb"),
                                              folder / ("game" + id + "-turn" + std::to_string(turn) + "-20990103T000000Z.mdb"),
                                              folder / ("game" + id + "-turn77-20990104T000000Z-n91.mdb"),
@@ -384,7 +384,7 @@ TEST_F(KeptMonths, AFailedMonthLeavesNoCopyAndStrayPartialsGo) {
     month::BatchDialogs quiet;
     Dialogs* was = ctx().dialogs;
     ctx().dialogs = &quiet;
-    const long gameID = before[0].copy.gameID;
+    const GameId gameID = before[0].copy.gameID;
     game() = readGameSettings(readGameRow(gameID));
     month::NoProgress progress;
     const std::vector<month::Phase> failing = {
@@ -413,7 +413,7 @@ TEST_F(KeptMonths, ARestoreThatDoesNotHappenKeepsNoUndoCopy) {
         auto reader = Database::open(gameFile(dir).string(), key(dir));
         reader->begin();
         reader->scalar("SELECT count(*) FROM Game");
-        const long gameID = before[0].copy.gameID;
+        const GameId gameID = before[0].copy.gameID;
         EXPECT_THROW(months::restore(*live, months::gameOf(*live, gameID, key(dir)), before[0].copy, 0), VtError);
         reader->rollback();
     }

@@ -33,7 +33,7 @@ protected:
         DbTest::SetUp();
         gameID = build::game(db()).turn(4).impulse(3).hashedSMPassword("master").insert();
         GameSettings& g = game();
-        g.nGameID = gameID;
+        g.nGameID = GameId(gameID);
         g.nGameTurn = 4;
         g.nGameImpulse = 3;
         g.nGrowthFreq = 1;

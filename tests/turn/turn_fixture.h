@@ -19,7 +19,7 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         gameID = build::game(db()).turn(11).insert();
-        game().nGameID = gameID;
+        game().nGameID = GameId(gameID);
         game().nGameTurn = 11;
         game().bUseGrade = true;
         race = build::race(db(), gameID).title("Terran Federation").govType(1).set("BaseGradeID", 5).insert();

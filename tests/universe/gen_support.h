@@ -97,7 +97,7 @@ protected:
         DbTest::SetUp();
         gameID = static_cast<int32_t>(insert("Game", {{"GameName", "Test"}, {"NumberOfSystems", 50}, {"GameTurn", 3}}));
         auto& g = game();
-        g.nGameID = gameID;
+        g.nGameID = GameId(gameID);
         g.nNumberOfSystems = 50;
         g.nGameTurn = 3;
         g.nHighestPlayerTechLevel = 5;

@@ -21,7 +21,7 @@ protected:
                                   {"HighestPlayerTechLevel", 1}});
         auto& g = game();
         g = GameSettings{};
-        g.nGameID = id;
+        g.nGameID = GameId(id);
         g.nGameTurn = 1;
         g.nNumberOfSystems = campaignNumberOfSystems(systems);
         g.nHighestPlayerTechLevel = 1;

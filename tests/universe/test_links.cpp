@@ -18,7 +18,7 @@ protected:
         resetStateForStartUp();
         logon().bSM = true;
         g = build::game(db()).insert();
-        game().nGameID = g;
+        game().nGameID = GameId(g);
         r1 = build::race(db(), g).title("Aster").insert();
         r2 = build::race(db(), g).title("Borel").insert();
         r3 = build::race(db(), g).title("Cyne").insert();
@@ -277,13 +277,13 @@ TEST_F(LinksTest, ARacesPlayerMayNotEditTheNetwork) {
 // The grid tells a link that leads nowhere in the game and a system without warp points.
 TEST_F(LinksTest, GridNamesBrokenLinksAndEmptySystems) {
     db().execute("update WarpPoint set WPLink = 424242 where WarpPointID = ?", {Variant(a.warpPoints[1])});
-    const EditorGrid grid = editorWarpPoints(g, s(a.id), r(r1));
+    const EditorGrid grid = editorWarpPoints(GameId(g), s(a.id), r(r1));
     ASSERT_EQ(grid.points.size(), 2u);
     EXPECT_EQ(grid.points[0].destination, "System 2");
     EXPECT_EQ(grid.points[1].destination, "");
     EXPECT_EQ(grid.messages, std::vector<std::string>{"ERROR: Warp point link contains wrong ID"});
     const auto empty = build::system(db(), g).number(4).insert();
-    EXPECT_EQ(editorWarpPoints(g, s(empty.id), r(r1)).messages, std::vector<std::string>{"No warp point records for this system"});
+    EXPECT_EQ(editorWarpPoints(GameId(g), s(empty.id), r(r1)).messages, std::vector<std::string>{"No warp point records for this system"});
     EXPECT_TRUE(dlg.shown.empty());
 }
 

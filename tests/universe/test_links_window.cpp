@@ -24,7 +24,7 @@ protected:
         resetStateForStartUp();
         logon().bSM = true;
         g = build::game(db()).insert();
-        game().nGameID = g;
+        game().nGameID = GameId(g);
         r = build::race(db(), g).title("Aster").insert();
         build::race(db(), g).title("Borel").insert();
         logon().nDefaultRaceID = RaceId(r);

@@ -73,7 +73,7 @@ protected:
         DbTest::SetUp();
         resetStateForStartUp();
         gameID = build::game(db()).insert();
-        game().nGameID = gameID;
+        game().nGameID = GameId(gameID);
         logon().bSM = true;
         race = build::race(db(), gameID).insert();
     }

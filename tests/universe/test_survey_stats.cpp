@@ -15,7 +15,7 @@ protected:
         DbTest::SetUp();
         resetStateForStartUp();
         g = build::game(db()).insert();
-        game().nGameID = g;
+        game().nGameID = GameId(g);
         insert("EnvValue", {{"EnvValueID", 900}, {"Value", 100.0}});
         insert("MinContent", {{"MinContentID", 900}, {"Value", 100.0}});
         gov = insert("GovType", {{"IM", 1.0}, {"MedIM", 2.0}, {"LargeIM", 3.0}, {"VLargeIM", 4.0}});

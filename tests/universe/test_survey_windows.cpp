@@ -31,7 +31,7 @@ protected:
         DbTest::SetUp();
         resetStateForStartUp();
         g = build::game(db()).insert();
-        game().nGameID = g;
+        game().nGameID = GameId(g);
         insert("EnvValue", {{"EnvValueID", 900}, {"Value", 100.0}});
         insert("MinContent", {{"MinContentID", 900}, {"Value", 100.0}});
         const long long gov = insert("GovType", {{"IM", 1.0}, {"MedIM", 1.0}, {"LargeIM", 1.0}, {"VLargeIM", 1.0}});

@@ -27,7 +27,7 @@ protected:
         resetStateForStartUp();
         resetServices();
         g = build::game(db()).insert();
-        game().nGameID = g;
+        game().nGameID = GameId(g);
         a = build::race(db(), g).title("Aster").name("Aster").insert();
         b = build::race(db(), g).title("Borel").name("Borel").insert();
         logon().nDefaultRaceID = RaceId(a);

@@ -69,7 +69,7 @@ protected:
         DbTest::SetUp();
         resetStateForStartUp();
         g = build::game(db()).insert();
-        game().nGameID = g;
+        game().nGameID = GameId(g);
         a = build::race(db(), g).title("Aster").name("Aster").insert();
         machine = build::race(db(), g).title("Cog").name("Cog").govType(28).insert();
         logon().nDefaultRaceID = RaceId(a);

@@ -14,7 +14,7 @@ protected:
         DbTest::SetUp();
         resetStateForStartUp();
         g = build::game(db()).insert();
-        game().nGameID = g;
+        game().nGameID = GameId(g);
         r = build::race(db(), g).insert();
     }
     void TearDown() override {

@@ -192,8 +192,8 @@ CampaignResult writeCampaign(const fs::path& dir, const CampaignSize& size, std:
         form.numSystems = std::to_string(campaignNumberOfSystems(size.systems));
         form.password = form.confirm = password;
         form.isDefault = true;
-        long gameID = 0;
-        if (!runAction("cmdNew", [&] { gameID = CreateGame(form).gameID; }) || gameID == 0)
+        GameId gameID;
+        if (!runAction("cmdNew", [&] { gameID = CreateGame(form).gameID; }) || !gameID)
             throw VtError(err::Internal, kProgramSource, "the campaign's game could not be created");
         CampaignResult r = makeCampaign(size, campaignExtras);
         if (races) *races = givePasswords(r.raceIDs);

@@ -36,7 +36,7 @@ public:
 
 }  // namespace
 
-MonthsRun runMonths(long gameID, int months, std::optional<uint64_t> seed) {
+MonthsRun runMonths(GameId gameID, int months, std::optional<uint64_t> seed) {
     MonthsRun out;
     game() = readGameSettings(readGameRow(gameID));
     if (seed) dice::seed(*seed);
@@ -68,7 +68,7 @@ MonthsRun runMonthsInFolder(const fs::path& dir, int months, std::optional<uint6
         long gameID = ctx().game->scalar("SELECT DefaultGameID FROM App WHERE DefaultGameID IN (SELECT GameID FROM Game)").toLongOr(0);
         if (gameID == 0) gameID = ctx().game->scalar("SELECT MIN(GameID) FROM Game").toLongOr(0);
         if (gameID == 0) throw VtError(err::NoCurrentRecord, kProgramSource, file.string() + " holds no game");
-        MonthsRun r = runMonths(gameID, months, seed);
+        MonthsRun r = runMonths(GameId(gameID), months, seed);
         ctx().game.reset();
         ctx().dialogs = before;
         return r;

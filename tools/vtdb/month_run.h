@@ -18,7 +18,7 @@ struct MonthsRun {
 
 // Runs up to `months` months on the open game database's game `gameID` (stops at the first that
 // is not saved). The dice are seeded with `seed` when given.
-MonthsRun runMonths(long gameID, int months, std::optional<uint64_t> seed);
+MonthsRun runMonths(GameId gameID, int months, std::optional<uint64_t> seed);
 
 // Opens DIR's game database (the password from DIR's veltrane.ini), takes its default game (else
 // its first) and runs `months` months. Raises VtError when the folder holds no game.

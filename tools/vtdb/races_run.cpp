@@ -26,7 +26,7 @@ std::vector<results::ResultRace> racesInFolder(const fs::path& dir) {
     long gameID = ctx().game->scalar("SELECT DefaultGameID FROM App WHERE DefaultGameID IN (SELECT GameID FROM Game)").toLongOr(0);
     if (gameID == 0) gameID = ctx().game->scalar("SELECT MIN(GameID) FROM Game").toLongOr(0);
     if (gameID == 0) throw VtError(err::NoCurrentRecord, kProgramSource, file.string() + " holds no game");
-    return results::resultRaces(gameID);
+    return results::resultRaces(GameId(gameID));
 }
 
 long raceByIdOrName(const fs::path& dir, const std::string& text) {

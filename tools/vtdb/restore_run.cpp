@@ -38,7 +38,7 @@ OpenGame openFolder(const fs::path& dir) {
 
 std::vector<KeptListing> listKeptMonths(const fs::path& dir) {
     OpenGame g = openFolder(dir);
-    std::vector<months::Listed> copies = months::list(months::gameOf(*g.db, g.gameID, g.settings.databasePassword));
+    std::vector<months::Listed> copies = months::list(months::gameOf(*g.db, GameId(g.gameID), g.settings.databasePassword));
     // Every page of every copy, side by side: what a copy says of itself is not enough.
     months::checkCopies(copies, g.settings.databasePassword);
     std::vector<KeptListing> out;
@@ -52,7 +52,7 @@ std::vector<KeptListing> listKeptMonths(const fs::path& dir) {
 
 std::optional<months::KeptMonth> restoreTurn(const fs::path& dir, int turn) {
     OpenGame g = openFolder(dir);
-    const months::Game game = months::gameOf(*g.db, g.gameID, g.settings.databasePassword);
+    const months::Game game = months::gameOf(*g.db, GameId(g.gameID), g.settings.databasePassword);
     const auto chosen = months::newestOfTurn(months::list(game), turn);
     if (!chosen) throw VtError(err::NoCurrentRecord, kProgramSource, "No copy of turn " + std::to_string(turn) + " is kept");
     return months::restore(*g.db, game, *chosen, g.settings.pruneCount());

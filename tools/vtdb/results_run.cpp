@@ -59,7 +59,7 @@ ResultsRun writeResultsInFolder(const fs::path& dir, std::optional<int> turn, st
     long gameID = ctx().game->scalar("SELECT DefaultGameID FROM App WHERE DefaultGameID IN (SELECT GameID FROM Game)").toLongOr(0);
     if (gameID == 0) gameID = ctx().game->scalar("SELECT MIN(GameID) FROM Game").toLongOr(0);
     if (gameID == 0) throw VtError(err::NoCurrentRecord, kProgramSource, file.string() + " holds no game");
-    game() = readGameSettings(readGameRow(gameID));
+    game() = readGameSettings(readGameRow(GameId(gameID)));
     // Whoever holds the folder's key file is the referee: the results are written as the Space
     // Master writes them.
     logon().bSM = true;
@@ -72,7 +72,7 @@ ResultsRun writeResultsInFolder(const fs::path& dir, std::optional<int> turn, st
         if (t.turn == out.turn) month = t;
     if (!month) throw VtError(err::NoCurrentRecord, kProgramSource, "No copy of turn " + std::to_string(out.turn) + " is kept");
     std::vector<RaceId> races;
-    for (const auto& r : results::resultRaces(gameID))
+    for (const auto& r : results::resultRaces(GameId(gameID)))
         if (!race || r.raceID.value() == *race) races.push_back(r.raceID);
     if (race && races.empty()) throw VtError(err::NoCurrentRecord, kProgramSource, "Race " + std::to_string(*race) + " is not in the game");
     out.files = results::writeForOpenGame(referee, *month, races);

@@ -40,6 +40,37 @@ frmDatagroups::frmDatagroups(const OpenArgs& args, QWidget* parent)
     ui_->stkLists->setCurrentWidget(ui_->Frame1);
     blockTyped(this);
 
+    connectDatagroupControls();
+    connectShipMoves();
+    connectCommanderControls();
+    connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    installHotKeys(this, {[this] {
+                              OpenArgs a;
+                              a.commanderID = CommanderId(commander_);
+                              a.fleetID = FleetId(fleet_);
+                              return a;
+                          },
+                          {},
+                          false});
+
+    runAction("PopulateFleetList", [&] { fillEntries(ui_->cboFleets, command::datagroupFleets(access_, RaceId(race_))); });
+    if (args.fleetID.value() > 0) {
+        const int i = indexOfId(ui_->cboFleets, args.fleetID.value());
+        if (i >= 0) {
+            ui_->cboFleets->setCurrentIndex(i);
+            fleetChosen();
+        }
+    }
+    followOtherWindows();
+    updateButtons();
+    formLoad(this);
+    closeWhenAccessEnds(this, [this] { return access_; });
+}
+
+frmDatagroups::~frmDatagroups() = default;
+
+// The fleet and datagroup lists and the buttons that make, rename, empty and delete datagroups.
+void frmDatagroups::connectDatagroupControls() {
     connect(ui_->cboFleets, &QComboBox::activated, this, [this] { fleetChosen(); });
     connect(ui_->cboGroups, &QComboBox::activated, this, [this] { datagroupChosen(); });
     // A name typed over the datagroup's is a rename to save, not a datagroup to act on.
@@ -112,6 +143,10 @@ frmDatagroups::frmDatagroups(const OpenArgs& args, QWidget* parent)
         confirmStored(this, !assign.last.real() ? QString("No ship of this fleet has a datalink: Auto Assign made no datagroup")
                                        : QString("Auto Assign divided the fleet into datagroups by its datalinks"));
     });
+}
+
+// Ships between the fleet's list and the datagroup's, by the arrows or a double click.
+void frmDatagroups::connectShipMoves() {
     auto moveIn = [this](const std::vector<int32_t>& ships) {
         if (!datagroup()) {
             dialogs().message("Please create a datagroup before assigning ships");
@@ -136,6 +171,10 @@ frmDatagroups::frmDatagroups(const OpenArgs& args, QWidget* parent)
     connect(ui_->chkGrade, &QCheckBox::clicked, this, [this](bool on) {
         if (on) PopulateFleetShipList();
     });
+}
+
+// The datagroup's commander: chosen from the race's unassigned commanders, or relieved.
+void frmDatagroups::connectCommanderControls() {
     connect(ui_->cmdSelectCmdr, &QPushButton::clicked, this, [this] {
         if (!datagroup()) return;
         if (ui_->stkLists->currentWidget() != ui_->fmCommander) {
@@ -162,26 +201,11 @@ frmDatagroups::frmDatagroups(const OpenArgs& args, QWidget* parent)
         command::RelieveDatagroupCommander relieve{access_, DatagroupId(datagroup())};
         if (runShown(relieve)) ui_->txtCommander->setText(command::kNoCommanderAssigned);
     });
-    connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
-    installHotKeys(this, {[this] {
-                              OpenArgs a;
-                              a.commanderID = CommanderId(commander_);
-                              a.fleetID = FleetId(fleet_);
-                              return a;
-                          },
-                          {},
-                          false});
+}
 
-    runAction("PopulateFleetList", [&] { fillEntries(ui_->cboFleets, command::datagroupFleets(access_, RaceId(race_))); });
-    if (args.fleetID.value() > 0) {
-        const int i = indexOfId(ui_->cboFleets, args.fleetID.value());
-        if (i >= 0) {
-            ui_->cboFleets->setCurrentIndex(i);
-            fleetChosen();
-        }
-    }
-    // Fleets made, renamed or deleted and datagroups changed by other windows (or the month) show
-    // here too; the fleet and datagroup chosen stay chosen while they exist, a name typed stays.
+// Fleets made, renamed or deleted and datagroups changed by other windows (or the month) show
+// here too; the fleet and datagroup chosen stay chosen while they exist, a name typed stays.
+void frmDatagroups::followOtherWindows() {
     onRecordsChanged(this, {"Fleet", "Datagroups", "Ship", "Commander"}, [this](const Changes& c) {
         if (c.touches("Fleet")) {
             runAction("PopulateFleetList", [&] { fillEntries(ui_->cboFleets, command::datagroupFleets(access_, RaceId(race_))); });
@@ -214,12 +238,7 @@ frmDatagroups::frmDatagroups(const OpenArgs& args, QWidget* parent)
         ShowDGCommander();
         updateButtons();
     });
-    updateButtons();
-    formLoad(this);
-    closeWhenAccessEnds(this, [this] { return access_; });
 }
-
-frmDatagroups::~frmDatagroups() = default;
 
 // Ships into the datagroup or out of theirs; nothing selected moves nothing.
 void frmDatagroups::moveShips(const std::vector<int32_t>& ships, DatagroupId datagroupID) {

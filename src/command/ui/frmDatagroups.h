@@ -23,6 +23,10 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    void connectDatagroupControls();
+    void connectShipMoves();
+    void connectCommanderControls();
+    void followOtherWindows();
     void fleetChosen();
     void PopulateDatagroupList();
     void datagroupChosen();

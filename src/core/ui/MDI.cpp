@@ -156,7 +156,7 @@ void MDI::startUp() {
     music();
 
     // 12. Warn when no game was chosen.
-    if (game().nGameID == 0) {
+    if (!game().nGameID) {
         step("nogame");
         dialogs().message(kNoGameSelected);
     }

@@ -84,7 +84,7 @@ void ReopenDatabase() {
         return;
     }
     showGameWindow();
-    if (game().nGameID == 0) dialogs().message(kNoGameSelected);
+    if (!game().nGameID) dialogs().message(kNoGameSelected);
     SetMDICaption();
 }
 

@@ -80,6 +80,29 @@ frmDesign::frmDesign(RaceId raceID, long openDesignID, QWidget* parent)
     installHotKeys(this);
     blockTyped(this);
 
+    setUpTechGrid();
+
+    runAction("Form Load", [&] { session_ = std::make_unique<DesignSession>(raceID); });
+    if (!session_) return;
+    for (const DesignTypeRow& t : session_->types()) ui_->cboType->addItem(q(t.DesignTypeDesc), t.DesignTypeID.value());
+    runAction("Form Load", [&] { fitHullList(ui_->cboHullTypes, session_->types()); });
+    runAction("Form Load", [&] { session_->open(openDesignID); });
+    refreshTechList();
+    refresh();
+    bool hasTech = true;
+    runAction("Form Load", [&] { hasTech = raceHasTechnology(raceID_); });
+    if (!hasTech) dialogs().message(kRaceWithoutTechnology);
+
+    connectTechList();
+    connectTypeAndModifications();
+    connectComponents();
+    connectDesignList();
+    connectCommands();
+    followOtherWindows();
+}
+
+// The components grid: its columns and the first filters.
+void frmDesign::setUpTechGrid() {
     auto* grid = ui_->grdUnitDesign;
     std::vector<Column<TechListRow>> columns;
     for (int c = 0; c < 6; ++c) {
@@ -96,19 +119,10 @@ frmDesign::frmDesign(RaceId raceID, long openDesignID, QWidget* parent)
     ui_->optAll->setChecked(true);
     ui_->optTech->setChecked(true);
     ui_->optAsc->setChecked(true);
+}
 
-    runAction("Form Load", [&] { session_ = std::make_unique<DesignSession>(raceID); });
-    if (!session_) return;
-    for (const DesignTypeRow& t : session_->types()) ui_->cboType->addItem(q(t.DesignTypeDesc), t.DesignTypeID.value());
-    runAction("Form Load", [&] { fitHullList(ui_->cboHullTypes, session_->types()); });
-    runAction("Form Load", [&] { session_->open(openDesignID); });
-    refreshTechList();
-    refresh();
-    bool hasTech = true;
-    runAction("Form Load", [&] { hasTech = raceHasTechnology(raceID_); });
-    if (!hasTech) dialogs().message(kRaceWithoutTechnology);
-
-    // The tech list.
+// The tech list: its filters and order.
+void frmDesign::connectTechList() {
     for (QRadioButton* o : {ui_->optAll, ui_->optMil, ui_->optNonMil, ui_->optTech, ui_->optSingle, ui_->optMax,
                             ui_->optAsc, ui_->optAlpha, ui_->optCode})
         connect(o, &QRadioButton::clicked, this, [this] { refreshTechList(); });
@@ -128,8 +142,10 @@ frmDesign::frmDesign(RaceId raceID, long openDesignID, QWidget* parent)
         }
         refreshTechList();
     });
+}
 
-    // Type, hull and modifications.
+// Type, hull and modifications.
+void frmDesign::connectTypeAndModifications() {
     connect(ui_->cboType, &QComboBox::activated, this, [this](int i) {
         act("cboType", [&] { session_->chooseType(DesignTypeId(ui_->cboType->itemData(i).toInt())); });
         refreshTechList();
@@ -152,8 +168,10 @@ frmDesign::frmDesign(RaceId raceID, long openDesignID, QWidget* parent)
     connect(ui_->txtXOG, &QLineEdit::textEdited, this, racks);
     connect(ui_->chkXO, &QCheckBox::toggled, this, [this] { syncMaxXO(); });
     connect(ui_->chkWarning, &QCheckBox::toggled, this, [this](bool on) { session_->options.noWarnings = on; });
+}
 
-    // Components.
+// Components added and removed, ten or a hundred at a time.
+void frmDesign::connectComponents() {
     connect(ui_->chk10, &QCheckBox::clicked, this, [this](bool on) {
         if (on) ui_->chk100->setChecked(false);
         session_->x10 = ui_->chk10->isChecked();
@@ -173,8 +191,10 @@ frmDesign::frmDesign(RaceId raceID, long openDesignID, QWidget* parent)
         if (item) act("lstDesign", [&] { session_->remove(item->data(Qt::UserRole).toInt()); });
     });
     connect(ui_->cmdBasic, &QPushButton::clicked, this, [this] { act("cmdBasic_Click", [&] { session_->addBasics(); }); });
+}
 
-    // The design list and the name typed into it.
+// The design list and the name typed into it.
+void frmDesign::connectDesignList() {
     connect(ui_->cboDesigns, &QComboBox::activated, this, [this](int i) {
         act("cboDesigns", [&] { session_->load(ShipDesignId(ui_->cboDesigns->itemData(i).toInt())); });
         refreshTechList();
@@ -185,8 +205,10 @@ frmDesign::frmDesign(RaceId raceID, long openDesignID, QWidget* parent)
     connect(ui_->txtControl, &QPlainTextEdit::textChanged, this, [this] {
         if (!updating_) session_->setControlSheet(ui_->txtControl->toPlainText().toStdString());
     });
+}
 
-    // Commands.
+// Save, copy, delete, the class made of the design, the order, the print and the close.
+void frmDesign::connectCommands() {
     connect(ui_->cmdUpdate, &QPushButton::clicked, this, &frmDesign::save);
     // The automated design window opens from here without the default-race test of its menu entry.
     ui_->cmdAuto->setEnabled(windowInstalled(win::frmAutoDesign));
@@ -198,10 +220,20 @@ frmDesign::frmDesign(RaceId raceID, long openDesignID, QWidget* parent)
     connect(ui_->cmdSetOrder, &QPushButton::clicked, this, &frmDesign::showOrder);
     connect(ui_->cmdPrint, &QPushButton::clicked, this, &frmDesign::print);
     ui_->cmdPrint->setEnabled(designPrintAvailable());
-    // A save of the design's control sheet elsewhere (the order window) shows here; designs made
-    // elsewhere (the automatic designer) join the design list.
-    // Research finished elsewhere (the month's end, Give Tech) joins the race's tech list and
-    // its modifications.
+    connect(ui_->cmdClear, &QPushButton::clicked, this, [this] {
+        const auto q = session_ ? session_->newDesignQuestion() : std::nullopt;
+        if (!q || dialogs().yesNo(*q)) act("cmdClear", [&] { session_->newDesign(); });
+        refreshTechList();
+        ui_->cboDesigns->setFocus();
+    });
+    connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
+}
+
+// A save of the design's control sheet elsewhere (the order window) shows here; designs made
+// elsewhere (the automatic designer) join the design list.
+// Research finished elsewhere (the month's end, Give Tech) joins the race's tech list and
+// its modifications.
+void frmDesign::followOtherWindows() {
     onRecordsChanged(this, {"RaceTech", "Race"}, [this](const Changes&) {
         if (ui_->chkDefault->isChecked()) refreshTechList(true);
     });
@@ -216,13 +248,6 @@ frmDesign::frmDesign(RaceId raceID, long openDesignID, QWidget* parent)
         if (stored) session_->setControlSheet(stored->controlSheet);
         refresh();
     });
-    connect(ui_->cmdClear, &QPushButton::clicked, this, [this] {
-        const auto q = session_ ? session_->newDesignQuestion() : std::nullopt;
-        if (!q || dialogs().yesNo(*q)) act("cmdClear", [&] { session_->newDesign(); });
-        refreshTechList();
-        ui_->cboDesigns->setFocus();
-    });
-    connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
 }
 
 frmDesign::~frmDesign() = default;

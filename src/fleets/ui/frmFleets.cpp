@@ -268,6 +268,19 @@ frmFleets::frmFleets(const OpenArgs& args, QWidget* parent) : QWidget(parent, Qt
 frmFleets::~frmFleets() = default;
 
 void frmFleets::connectControls() {
+    connectFleetChoices();
+    connectFleetButtons();
+    arrangeFrames();
+    connectShipMoves();
+    connectShipLoads();
+    connectFleetSettings();
+    connectReportsAndOrders();
+    connectShipSelection();
+    connectLinks();
+}
+
+// The race, fleet and view choices and the fleet lists' filters.
+void frmFleets::connectFleetChoices() {
     // A refused password says why; the window stays on the race shown before (its orders box is
     // the shown fleet's, which a save would store, so the refusal does not go there).
     chooser_ = new RaceChooser(this, ui_->cboRace, [this](RaceId r) { showRace(r); }, [](RaceId r) {
@@ -296,6 +309,10 @@ void frmFleets::connectControls() {
             if (nFleetID_) cboFleets_Click();
             showOther();
         });
+}
+
+// The buttons that make, copy, save, combine and delete fleets and save their drill.
+void frmFleets::connectFleetButtons() {
     connect(ui_->cmdNew, &QPushButton::clicked, this, [this] { cmdNew_Click(); });
     connect(ui_->cmdCopyFleet, &QPushButton::clicked, this, [this] { cmdCopyFleet_Click(); });
     connect(ui_->cmdUpdate, &QPushButton::clicked, this, [this] { cmdUpdate_Click(); });
@@ -307,6 +324,10 @@ void frmFleets::connectControls() {
     connect(ui_->cmdSortType, &QPushButton::clicked, this, [this] { cmdSortType_Click(); });
     connect(ui_->txtImportance, &QSpinBox::valueChanged, this, [this](int) { txtImportance_Change(); });
     connect(ui_->cmdDrill, &QPushButton::clicked, this, [this] { ui_->fmDrill->setVisible(ui_->fmDrill->isHidden()); });
+}
+
+// The frames below the ship list, the figures' room, and the map groups frame where the tactical map is installed.
+void frmFleets::arrangeFrames() {
     // The commander, drill and map group frames open below the ship list in turn: all three at
     // once would push the window past a small screen.
     oneFrameAtATime({ui_->fmCommander, ui_->fmDrill, ui_->fmMapGroups});
@@ -324,6 +345,10 @@ void frmFleets::connectControls() {
     } else {
         setUsable(ui_->cmdMapGroups, false, "Greyed: the tactical map is not part of the program");
     }
+}
+
+// Ships between the fleet and the other fleet shown, and the buttons that select them by kind.
+void frmFleets::connectShipMoves() {
     connect(ui_->cmdReorganize, &QPushButton::clicked, this, [this] { setReorganise(ui_->cmdReorganize->text() == "R&eorganize"); });
     connect(ui_->cmdRight, &QPushButton::clicked, this, [this] {
         if (!nOtherFleetID_) return;
@@ -343,6 +368,10 @@ void frmFleets::connectControls() {
     connect(ui_->cmdSelectDamagedOther, &QPushButton::clicked, this, [this] { selectByTest(ui_->lstOther, 0); });
     connect(ui_->cmdRefitOther, &QPushButton::clicked, this, [this] { selectByTest(ui_->lstOther, 1); });
     connect(ui_->cmdSelectShipyardOther, &QPushButton::clicked, this, [this] { selectByTest(ui_->lstOther, 2); });
+}
+
+// The fleet's small craft, magazines and XO racks, and ships sent to the shipyard.
+void frmFleets::connectShipLoads() {
     connect(ui_->cmdDeleteAll, &QPushButton::clicked, this, [this] {
         if (!needFleet(nFleetID_)) return;
         if (!selectedId<ExpendId>(ui_->cboSC)) return confirmStored(this, "Nothing deleted: the fleet's ships carry no small craft");
@@ -375,6 +404,10 @@ void frmFleets::connectControls() {
         ReloadFleetXO reload{access_, nFleetID_};
         if (runShown(reload)) confirmStored(this, "Reloaded the XO racks of " + ui_->cboFleets->currentText());
     });
+}
+
+// The fleet's own settings, stored as soon as they change.
+void frmFleets::connectFleetSettings() {
     connect(ui_->cboMap, &QComboBox::activated, this, [this](int i) {
         if (bFleetLoading_ || !nFleetID_) return;
         if (i != kShowSystemDefence) {
@@ -398,6 +431,10 @@ void frmFleets::connectControls() {
         SetFleetChoice c{access_, nFleetID_, FleetChoice::Importance, v};
         runShown(c);
     });
+}
+
+// The fleet's reports, its commander and grade, its orders and the fleet tree.
+void frmFleets::connectReportsAndOrders() {
     connect(ui_->cmdOOB, &QPushButton::clicked, this, [this] { printReport(0); });
     connect(ui_->cmdDeploy, &QPushButton::clicked, this, [this] { printReport(1); });
     connect(ui_->cmdCR, &QPushButton::clicked, this, [this] { printReport(2); });
@@ -407,6 +444,10 @@ void frmFleets::connectControls() {
     connect(ui_->Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(ui_->cmdGovt, &QPushButton::clicked, this, [this] { cmdGovt_Click(); });
     connect(ui_->cmdTree, &QPushButton::clicked, this, [this] { cmdTree_Click(); });
+}
+
+// Ships selected by speed, opened by a double click, and fleets chosen in the tree.
+void frmFleets::connectShipSelection() {
     connect(ui_->cmdSpeed, &QPushButton::clicked, this, [this] { selectBySpeed(ui_->lstShips, ui_->cboEqual, ui_->txtSpeed); });
     connect(ui_->cmdSpeedOther, &QPushButton::clicked, this,
             [this] { selectBySpeed(ui_->lstOther, ui_->cboEqualOther, ui_->txtSpeedOther); });
@@ -421,6 +462,10 @@ void frmFleets::connectControls() {
     connect(ui_->lstShips, &QListWidget::itemDoubleClicked, this, [this] { shipDoubleClicked(ui_->lstShips); });
     connect(ui_->lstOther, &QListWidget::itemDoubleClicked, this, [this] { shipDoubleClicked(ui_->lstOther); });
     connect(ui_->FleetTreeView, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* node) { treeNodeClicked(node); });
+}
+
+// The windows the fleet opens on.
+void frmFleets::connectLinks() {
     connect(ui_->cmdBattle, &QPushButton::clicked, this, [this] {
         OpenArgs a;
         a.fleetID = selectedId<FleetId>(ui_->cboFleets);

@@ -49,6 +49,15 @@ private:
     RaceChooser* chooser_ = nullptr;
     void updateFleetCommands();
     void connectControls();
+    void connectFleetChoices();
+    void connectFleetButtons();
+    void arrangeFrames();
+    void connectShipMoves();
+    void connectShipLoads();
+    void connectFleetSettings();
+    void connectReportsAndOrders();
+    void connectShipSelection();
+    void connectLinks();
     void clearRaceLists();
     void showOther();
     void fillTree(const fleets::FleetRow& f, const fleets::FleetShips& ships);

@@ -135,11 +135,11 @@ void frmGame::Form_Load() {
     bNewGame = false;
     PopulateGameList();
     if (bGamesExist) {
-        if (game().nGameID == 0) {
+        if (!game().nGameID) {
             cboGame->setCurrentIndex(0);
         } else {
             nPreviousGameID = game().nGameID;
-            int i = cboGame->findData(QVariant::fromValue<qlonglong>(game().nGameID));
+            int i = cboGame->findData(QVariant::fromValue<qlonglong>(game().nGameID.value()));
             cboGame->setCurrentIndex(i);
             // The current game is not in this database: nothing is shown, so nothing can be
             // saved, selected or deleted until a game is picked.
@@ -160,29 +160,29 @@ void frmGame::PopulateGameList() {
     runAction("PopulateGameList", [&] { list = vt::PopulateGameList(); });
     QSignalBlocker block(cboGame);
     cboGame->clear();
-    for (const auto& e : list) cboGame->addItem(q(e.name), QVariant::fromValue<qlonglong>(e.gameID));
+    for (const auto& e : list) cboGame->addItem(q(e.name), QVariant::fromValue<qlonglong>(e.gameID.value()));
     cboGame->setCurrentIndex(-1);
     bGamesExist = !list.empty();
 }
 
-void frmGame::selectEntrySilently(long gameID) {
+void frmGame::selectEntrySilently(GameId gameID) {
     QSignalBlocker block(cboGame);
-    cboGame->setCurrentIndex(cboGame->findData(QVariant::fromValue<qlonglong>(gameID)));
+    cboGame->setCurrentIndex(cboGame->findData(QVariant::fromValue<qlonglong>(gameID.value())));
 }
 
 void frmGame::cboGame_Click() {
     if (cboGame->currentIndex() < 0) {
         DisableControls();
-        nShownGameID = 0;
+        nShownGameID = GameId();
         setWindowTitle(kCaptionNoGame);
         return;
     }
     setGameButtons(true);
     setWindowTitle(kCaption);
     EnableControls();
-    const long id = static_cast<long>(cboGame->currentData().toLongLong());
+    const GameId id(static_cast<int32_t>(cboGame->currentData().toLongLong()));
     sGameName = s(cboGame->currentText());
-    nShownGameID = 0;
+    nShownGameID = GameId();
     GameForm f;
     if (!runAction("cboGame", [&] { f = ShowGame(id); })) return;
     nShownGameID = id;
@@ -248,7 +248,7 @@ void frmGame::showForm(const GameForm& f) {
 void frmGame::cmdNew_Click() {
     if (!entryMode()) {
         if (cboGame->currentIndex() >= 0) cboGame->setCurrentIndex(-1);
-        nShownGameID = 0;
+        nShownGameID = GameId();
         GameForm f = formFromControls();
         proposeNewGame(f);
         showForm(f);
@@ -272,8 +272,8 @@ void frmGame::cmdNew_Click() {
     if (!ran) return;
     if (made.nameCut) dialogs().message(kGameNameTooLong);
     if (!made.refusal.empty()) dialogs().message(made.refusal);
-    const long id = made.gameID;
-    if (id == 0) return;
+    const GameId id = made.gameID;
+    if (!id) return;
     cmdNew->setText("&New");
     cmdUpdate->setText("&Save");
     bNewGame = true;
@@ -290,7 +290,7 @@ void frmGame::cmdNew_Click() {
 
 // The boxes as stored, not as typed: an empty box stands for a number the save chose, and a
 // rounded one shows what the game will use.
-void frmGame::showStored(long id) {
+void frmGame::showStored(GameId id) {
     GameForm f;
     if (runAction("cboGame", [&] { f = ShowGame(id); })) showForm(f);
 }
@@ -315,7 +315,7 @@ frmGame::SaveOutcome frmGame::saveShownGame(GameForm& f) {
         return SaveOutcome::Refused;
     }
     if (cutLongGameName(f)) dialogs().message(kGameNameTooLong);
-    SaveGame save{access, GameId(nShownGameID), f, boxes.values};
+    SaveGame save{access, nShownGameID, f, boxes.values};
     const CommandResult r = run(save);
     if (r.refused()) {
         dialogs().message(r.refusal);
@@ -329,7 +329,7 @@ void frmGame::cmdUpdate_Click() {
         cmdNew->setText("&New");
         cmdUpdate->setText("&Save");
         if (cboGame->count() > 0) {
-            selectEntrySilently(cboGame->itemData(0).toLongLong());
+            selectEntrySilently(GameId(static_cast<int32_t>(cboGame->itemData(0).toLongLong())));
             cboGame_Click();
         } else {
             cboGame->setEditText(QString());
@@ -340,7 +340,7 @@ void frmGame::cmdUpdate_Click() {
         }
         return;
     }
-    if (nShownGameID == 0) return;
+    if (!nShownGameID) return;
     GameForm f = formFromControls();
     switch (saveShownGame(f)) {
         case SaveOutcome::Failed:
@@ -365,10 +365,10 @@ void frmGame::cmdUpdate_Click() {
 }
 
 void frmGame::cmdClose_Click() {
-    const long created = bNewGame ? nNewGameID : 0;
+    const GameId created = bNewGame ? nNewGameID : GameId();
     accept();
     // The wizard opens after the window has closed, for the game created during this visit.
-    if (created != 0 && created == game().nGameID && windowInstalled(kRaceWizard)) {
+    if (created && created == game().nGameID && windowInstalled(kRaceWizard)) {
         bool yes = false;
         runAction("cmdClose", [&] { yes = dialogs().yesNo(kRaceWizardOffer); });
         if (yes) openWindow(kRaceWizard);
@@ -381,7 +381,7 @@ void frmGame::done(int r) {
 }
 
 void frmGame::cmdDeleteGame_Click() {
-    if (nShownGameID == 0) return;
+    if (!nShownGameID) return;
     // In Space Master mode the game current at opening is the Space Master's already; any other
     // asks its password.
     const RaceAccess access = askSpaceMasterAccess(nShownGameID != nPreviousGameID);
@@ -389,7 +389,7 @@ void frmGame::cmdDeleteGame_Click() {
         dialogs().message(kDeleteNotCleared);
         return;
     }
-    DeleteGame del{access, GameId(nShownGameID)};
+    DeleteGame del{access, nShownGameID};
     if (!mayRun(del)) return;
     if (!dialogs().yesNo(kConfirmDeleteGame)) return;
     if (!runShown(del)) return;

@@ -57,8 +57,8 @@ private:
 
     GameForm formFromControls() const;
     void showForm(const GameForm& f);
-    void selectEntrySilently(long gameID);
-    void showStored(long id);
+    void selectEntrySilently(GameId gameID);
+    void showStored(GameId id);
     void setGameButtons(bool enabled);
     bool entryMode() const;
 
@@ -72,10 +72,10 @@ private:
 
     bool bGamesExist = false;
     std::string sGameName;
-    long nShownGameID = 0;     // the game whose row the boxes came from; 0 while none is shown
-    long nPreviousGameID = 0;  // the current game when the window opened
+    GameId nShownGameID;     // the game whose row the boxes came from; none while none is shown
+    GameId nPreviousGameID;  // the current game when the window opened
     bool bNewGame = false;     // a game was created during this visit
-    long nNewGameID = 0;
+    GameId nNewGameID;
 };
 
 // Shows the window modally over the main window: what "Game Info", start-up and reopening show

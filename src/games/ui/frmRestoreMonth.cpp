@@ -216,7 +216,7 @@ bool frmRestoreMonth::cmdRestore_Click() {
     // and rules are read again.
     for (QWidget* w : loadedForms())
         if (w != this && w->objectName() != win::MDI) unloadForm(w);
-    const long gameID = game().nGameID;
+    const GameId gameID = game().nGameID;
     runAction("cmdRestore_Click", [&] {
         LoadGameSettings(readGameRow(gameID));
         reloadRules();

@@ -74,26 +74,18 @@ void frmAvailRes::raceChosen() {
     const RaceId race(selectedItemData(ui_->cboRace));
     if (!race || !access_.spaceMaster()) return;
     ui_->txtTL->clear();
-    std::optional<research::RaceFacts> facts;
-    runAction("cboRace", [&] { facts = research::raceFacts(race); });
-    if (!facts) {
-        dialogs().message(research::kNoRaceRecord);
-    } else {
+    if (const auto facts = researchui::chosenRace(race, ui_->txtTL)) {
         raceID_ = facts->RaceID;
         govTypeID_ = facts->GovTypeID;
-        ui_->txtTL->setText(QString::number(facts->TechLevel));
         ui_->txtATL->setText(QString::number(facts->TechLevel));
+    } else {
+        dialogs().message(research::kNoRaceRecord);
     }
     DisplayTechSystems();
 }
 
 void frmAvailRes::DisplayTechSystems() {
-    std::vector<research::NewTechEntry> entries;
-    const bool dorvess = ui_->chkDT->isChecked();
-    runAction("DisplayTechSystems", [&] {
-        entries = research::newTechList(access_, raceID_, 0, govTypeID_, dorvess, research::ListKind::Give);
-    });
-    fillCombo(ui_->cboNewTech, researchui::techItems(entries));
+    researchui::showTechList(ui_->cboNewTech, access_, raceID_, 0, govTypeID_, ui_->chkDT->isChecked(), research::ListKind::Give);
 }
 
 void frmAvailRes::giveData() {
@@ -123,19 +115,7 @@ void frmAvailRes::giveTech() {
 void frmAvailRes::giveLevel() {
     const RaceId race = ui_->cboRace->currentIndex() >= 0 ? raceID_ : RaceId();
     research::GiveTechLevel gift{access_, race, 0, ui_->chkDT->isChecked()};
-    const auto level = [&] {
-        std::string message;
-        const auto n = readNumberBox(s(ui_->txtATL->text()), research::kGiftLevelField, &message);
-        if (!n) {
-            dialogs().message(message);
-            return false;
-        }
-        gift.level = static_cast<int32_t>(*n);
-        return true;
-    };
-    if (!researchui::runGift(gift, [&] { return research::giveLevelQuestion(gift.level, true); }, level)) return;
-    DisplayTechSystems();
-    confirmStored(this, "Gave " + ui_->cboRace->currentText() + " every tech system of TL " + QString::number(gift.level) + " or lower");
+    if (researchui::giveTechLevel(gift, ui_->txtATL->text(), true, this, ui_->cboRace->currentText())) DisplayTechSystems();
 }
 
 void frmAvailRes::closeEvent(QCloseEvent* e) {

@@ -17,6 +17,7 @@
 #include "core/ui/qstrings.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
+#include "research/ui/researchui.h"
 #include "ui_frmEditTech.h"
 
 namespace vt::ui {
@@ -87,19 +88,8 @@ void frmEditTech::showSystem(int32_t id) {
     runAction("cboTech", [&] { f = showOldTechSystem(TechSystemId(id)); });
     if (!f) return;
     shown_ = id;
-    ui_->txtCode->setText(q(f->code));
-    ui_->txtTL->setText(q(f->level));
-    ui_->txtCost->setText(q(f->cost));
-    ui_->txtSpaces->setText(q(f->spaces));
-    ui_->txtDev->setText(q(f->developCost));
+    researchui::showTechBoxes(*ui_, *f);
     ui_->txtSpecial->setText(q(f->capacity));
-    ui_->chkMil->setChecked(f->military);
-    ui_->chkOffMil->setChecked(f->offensive);
-    ui_->chkShips->setChecked(f->ships);
-    ui_->chkBases->setChecked(f->bases);
-    ui_->chkPDC->setChecked(f->pdcs);
-    ui_->chkAF->setChecked(f->afs);
-    ui_->chkStand->setChecked(f->standAlone);
     ui_->chkCS->setChecked(f->onControlSheet);
     chooseSpecial(f->special);
     showCapacity(f->capacityShown);
@@ -119,19 +109,8 @@ void frmEditTech::showCapacity(bool on) {
 OldTechForm frmEditTech::form() const {
     OldTechForm f;
     f.name = s(bNewTechSystem_ ? ui_->txtTech->text() : ui_->cboTech->currentText());
-    f.code = s(ui_->txtCode->text());
-    f.level = s(ui_->txtTL->text());
-    f.cost = s(ui_->txtCost->text());
-    f.spaces = s(ui_->txtSpaces->text());
-    f.developCost = s(ui_->txtDev->text());
+    researchui::readTechBoxes(*ui_, f);
     f.capacity = s(ui_->txtSpecial->text());
-    f.military = ui_->chkMil->isChecked();
-    f.offensive = ui_->chkOffMil->isChecked();
-    f.ships = ui_->chkShips->isChecked();
-    f.bases = ui_->chkBases->isChecked();
-    f.pdcs = ui_->chkPDC->isChecked();
-    f.afs = ui_->chkAF->isChecked();
-    f.standAlone = ui_->chkStand->isChecked();
     f.onControlSheet = ui_->chkCS->isChecked();
     for (auto [option, code] : specials_)
         if (option->isChecked()) f.special = code;

@@ -10,6 +10,7 @@
 #include "core/ui/qstrings.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
+#include "research/ui/researchui.h"
 #include "ui_frmNewEditTech.h"
 
 namespace vt::ui {
@@ -108,25 +109,14 @@ void frmNewEditTech::DisplayTechSystem() {
     runAction("DisplayTechSystem", [&] { f = research::showTechSystem(TechSystemId(id)); });
     if (!f) return;
     nTechSystemID_ = id;
-    ui_->chkStand->setChecked(f->standAlone);
+    researchui::showTechBoxes(*ui_, *f);
     ui_->chkDT->setChecked(f->dorvess);
-    ui_->chkMil->setChecked(f->military);
-    ui_->chkOffMil->setChecked(f->offensive);
-    ui_->chkShips->setChecked(f->ships);
-    ui_->chkBases->setChecked(f->bases);
-    ui_->chkPDC->setChecked(f->pdcs);
-    ui_->chkAF->setChecked(f->afs);
-    ui_->txtCode->setText(q(f->code));
-    ui_->txtCost->setText(q(f->cost));
-    ui_->txtSpaces->setText(q(f->spaces));
-    ui_->txtDev->setText(q(f->developCost));
     ui_->txtHTK->setText(q(f->htk));
     ui_->txtTB->setText(q(f->targets));
     ui_->txtCB->setText(q(f->combatBonus));
     ui_->txtCP->setText(q(f->cargo));
     ui_->txtXO->setText(q(f->xo));
     ui_->txtCS->setText(q(f->csPriority));
-    ui_->txtTL->setText(q(f->level));
     ui_->txtBBP->setText(q(f->boatBay));
     ui_->txtBuild->setText(q(f->buildSpace));
     chooseData(ui_->cboPRA, f->prerequisiteA);
@@ -140,11 +130,7 @@ void frmNewEditTech::DisplayTechSystem() {
 research::TechForm frmNewEditTech::form() const {
     research::TechForm f;
     f.name = s(ui_->cboTech->currentText());
-    f.code = s(ui_->txtCode->text());
-    f.level = s(ui_->txtTL->text());
-    f.cost = s(ui_->txtCost->text());
-    f.spaces = s(ui_->txtSpaces->text());
-    f.developCost = s(ui_->txtDev->text());
+    researchui::readTechBoxes(*ui_, f);
     f.htk = s(ui_->txtHTK->text());
     f.csPriority = s(ui_->txtCS->text());
     f.targets = s(ui_->txtTB->text());
@@ -154,14 +140,7 @@ research::TechForm frmNewEditTech::form() const {
     f.boatBay = s(ui_->txtBBP->text());
     f.additional = s(ui_->txtAI->text());
     f.buildSpace = s(ui_->txtBuild->text());
-    f.standAlone = ui_->chkStand->isChecked();
     f.dorvess = ui_->chkDT->isChecked();
-    f.military = ui_->chkMil->isChecked();
-    f.offensive = ui_->chkOffMil->isChecked();
-    f.ships = ui_->chkShips->isChecked();
-    f.bases = ui_->chkBases->isChecked();
-    f.pdcs = ui_->chkPDC->isChecked();
-    f.afs = ui_->chkAF->isChecked();
     f.prerequisiteA = selectedItemData(ui_->cboPRA);
     f.prerequisiteB = selectedItemData(ui_->cboPRB);
     f.special = selectedItemData(ui_->cboSpecial);

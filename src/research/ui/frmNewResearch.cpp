@@ -29,7 +29,6 @@ using research::GridRow;
 using vt::ui::shorthand::q;
 
 using researchui::px;
-using researchui::techItems;
 
 }  // namespace
 
@@ -97,15 +96,12 @@ frmNewResearch::~frmNewResearch() = default;
 void frmNewResearch::PopulateRaceList() { chooser_->fill(researchui::raceItems()); }
 
 void frmNewResearch::raceChosen(RaceId race) {
-    std::optional<research::RaceFacts> facts;
-    runAction("cboRace", [&] { facts = research::raceFacts(race); });
+    const auto facts = researchui::chosenRace(race, ui_->txtTL);
     if (!facts) return;
     access_ = chooser_->access();
-    ui_->txtTL->clear();
     raceID_ = facts->RaceID;
     govTypeID_ = facts->GovTypeID;
     techLevel_ = facts->TechLevel;
-    ui_->txtTL->setText(QString::number(facts->TechLevel));
     FillSystemCombo(raceID_, ui_->cboSystem, true);
     const int home = ui_->cboSystem->findData(facts->SystemID.value());
     if (home >= 0) ui_->cboSystem->setCurrentIndex(home);
@@ -115,23 +111,13 @@ void frmNewResearch::raceChosen(RaceId race) {
 }
 
 void frmNewResearch::DisplayTechSystems() {
-    std::vector<research::NewTechEntry> entries;
-    const bool dorvess = ui_->chkDT->isChecked();
-    runAction("DisplayTechSystems", [&] {
-        entries = research::newTechList(access_, raceID_, techLevel_, govTypeID_, dorvess, research::ListKind::Research);
-    });
     ui_->txtDC->clear();
-    fillCombo(ui_->cboNewTech, techItems(entries));
+    researchui::showTechList(ui_->cboNewTech, access_, raceID_, techLevel_, govTypeID_, ui_->chkDT->isChecked(), research::ListKind::Research);
 }
 
 void frmNewResearch::newTechChosen() {
-    const TechSystemId tech(selectedItemData(ui_->cboNewTech));
-    if (!tech) return;
-    ui_->txtDC->clear();
-    std::optional<research::TechChoice> choice;
-    runAction("cboNewTech", [&] { choice = research::techChoice(tech); });
+    const auto choice = researchui::showTechChoice(ui_->cboNewTech, ui_->txtDC);
     if (!choice) return;
-    ui_->txtDC->setText(q(choice->developCost));
     ui_->cmdInfo->setVisible(choice->hasInformation);
     ui_->txtInfo->setPlainText(q(choice->information));
     if (!choice->hasInformation) ui_->txtInfo->hide();
@@ -314,25 +300,13 @@ void frmNewResearch::saveLevelPoints() {
 
 void frmNewResearch::newLevel() {
     research::NewEconomicLevel level{access_, raceID_, true};
-    if (!mayRun(level)) return;
-    std::optional<std::string> question;
-    if (!runAction("cmdEL", [&] { question = research::newLevelQuestion(access_, raceID_); })) return;
-    if (question && !dialogs().yesNo(*question)) return;
-    if (!runShown(level)) return;
+    if (!researchui::orderNewLevel(level, this)) return;
     researchui::showTold(level.told);
     PopulateResearch();
-    confirmStored(this, QStringLiteral("Started research of the next economic level"));
 }
 
 void frmNewResearch::headStart() {
-    research::HeadStart cmd{access_, raceID_};
-    const RaceAccess held = access_;
-    const RaceId race = raceID_;
-    if (researchui::runCorrection<research::HeadStart>(cmd, research::kNoHeadStart, [&] { return research::headStartOpen(held, race); }) &&
-        cmd.started) {
-        PopulateResearch();
-        confirmStored(this, QStringLiteral("Gave the economic level research a head start"));
-    }
+    if (researchui::giveHeadStart(access_, raceID_, this)) PopulateResearch();
 }
 
 void frmNewResearch::giveTech() {

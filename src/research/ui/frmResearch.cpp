@@ -24,7 +24,6 @@ namespace {
 
 using research::GridRow;
 using vt::ui::shorthand::q;
-using vt::ui::shorthand::s;
 
 }  // namespace
 
@@ -73,35 +72,21 @@ frmResearch::~frmResearch() = default;
 void frmResearch::PopulateRaceList() { chooser_->fill(researchui::raceItems()); }
 
 void frmResearch::raceChosen(RaceId race) {
-    std::optional<research::RaceFacts> facts;
-    runAction("cboRace", [&] { facts = research::raceFacts(race); });
+    const auto facts = researchui::chosenRace(race, ui_->txtTL);
     if (!facts) return;
     access_ = chooser_->access();
-    ui_->txtTL->clear();
     raceID_ = facts->RaceID;
     govTypeID_ = facts->GovTypeID;
-    ui_->txtTL->setText(QString::number(facts->TechLevel));
     DisplayTechSystems();
     PopulateResearchGrid();
 }
 
 void frmResearch::DisplayTechSystems() {
-    std::vector<research::NewTechEntry> entries;
-    const bool dorvess = ui_->chkDT->isChecked();
-    runAction("DisplayTechSystems", [&] {
-        entries = research::newTechList(access_, raceID_, 0, govTypeID_, dorvess, research::ListKind::Older);
-    });
     ui_->txtDC->clear();
-    fillCombo(ui_->cboNewTech, researchui::techItems(entries));
+    researchui::showTechList(ui_->cboNewTech, access_, raceID_, 0, govTypeID_, ui_->chkDT->isChecked(), research::ListKind::Older);
 }
 
-void frmResearch::newTechChosen() {
-    const TechSystemId tech(selectedItemData(ui_->cboNewTech));
-    if (!tech) return;
-    std::optional<research::TechChoice> choice;
-    runAction("cboNewTech", [&] { choice = research::techChoice(tech); });
-    ui_->txtDC->setText(choice ? q(choice->developCost) : QString());
-}
+void frmResearch::newTechChosen() { researchui::showTechChoice(ui_->cboNewTech, ui_->txtDC); }
 
 void frmResearch::PopulateResearchGrid() {
     research::OlderGrid grid;
@@ -143,24 +128,11 @@ void frmResearch::nextType() {
 
 void frmResearch::newLevel() {
     research::NewEconomicLevel level{access_, raceID_, false};
-    if (!mayRun(level)) return;
-    std::optional<std::string> question;
-    if (!runAction("cmdEL", [&] { question = research::newLevelQuestion(access_, raceID_); })) return;
-    if (question && !dialogs().yesNo(*question)) return;
-    if (!runShown(level)) return;
-    PopulateResearchGrid();
-    confirmStored(this, QStringLiteral("Started research of the next economic level"));
+    if (researchui::orderNewLevel(level, this)) PopulateResearchGrid();
 }
 
 void frmResearch::headStart() {
-    research::HeadStart cmd{access_, raceID_};
-    const RaceAccess held = access_;
-    const RaceId race = raceID_;
-    if (researchui::runCorrection<research::HeadStart>(cmd, research::kNoHeadStart, [&] { return research::headStartOpen(held, race); }) &&
-        cmd.started) {
-        PopulateResearchGrid();
-        confirmStored(this, QStringLiteral("Gave the economic level research a head start"));
-    }
+    if (researchui::giveHeadStart(access_, raceID_, this)) PopulateResearchGrid();
 }
 
 void frmResearch::addTech() {
@@ -173,19 +145,7 @@ void frmResearch::addTech() {
 
 void frmResearch::addLevel() {
     research::GiveTechLevel gift{access_, raceID_, 0, ui_->chkDT->isChecked()};
-    const auto level = [&] {
-        std::string message;
-        const auto n = readNumberBox(s(ui_->txtATL->text()), research::kGiftLevelField, &message);
-        if (!n) {
-            dialogs().message(message);
-            return false;
-        }
-        gift.level = static_cast<int32_t>(*n);
-        return true;
-    };
-    if (!researchui::runGift(gift, [&] { return research::giveLevelQuestion(gift.level, false); }, level)) return;
-    DisplayTechSystems();
-    confirmStored(this, "Gave " + ui_->cboRace->currentText() + " every tech system of TL " + QString::number(gift.level) + " or lower");
+    if (researchui::giveTechLevel(gift, ui_->txtATL->text(), false, this, ui_->cboRace->currentText())) DisplayTechSystems();
 }
 
 void frmResearch::closeEvent(QCloseEvent* e) {

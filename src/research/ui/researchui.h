@@ -1,6 +1,8 @@
 #pragma once
 // What the research windows share.
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <string>
 #include <vector>
 
@@ -12,9 +14,14 @@
 #include <functional>
 #include <optional>
 #include "core/fillers.h"
+#include "core/numberbox.h"
+#include "core/ui/confirm.h"
+#include "core/ui/fillers.h"
 #include "core/ui/qstrings.h"
 #include "core/ui/windowregistry.h"
 #include "core/rules/catalogue.h"
+#include "research/economiclevel.h"
+#include "research/gifts.h"
 #include "research/research.h"
 #include "row/TechSystem.h"
 
@@ -114,6 +121,106 @@ bool runGift(C& gift, const std::function<std::string()>& question, const std::f
     const std::string q = question ? question() : std::string();
     if (!q.empty() && !dialogs().yesNo(q)) return false;
     return runShown(gift);
+}
+
+// The tech systems of `kind`'s list for the race, into `list`.
+inline void showTechList(QComboBox* list, const RaceAccess& access, RaceId race, int32_t techLevel, GovTypeId gov, bool dorvess,
+                         research::ListKind kind) {
+    std::vector<research::NewTechEntry> entries;
+    runAction("DisplayTechSystems", [&] { entries = research::newTechList(access, race, techLevel, gov, dorvess, kind); });
+    fillCombo(list, techItems(entries));
+}
+
+// The facts of the race chosen, its tech level shown in `level`; none (the box as it was) without
+// the race's row.
+inline std::optional<research::RaceFacts> chosenRace(RaceId race, QLineEdit* level) {
+    std::optional<research::RaceFacts> facts;
+    runAction("cboRace", [&] { facts = research::raceFacts(race); });
+    if (facts) level->setText(QString::number(facts->TechLevel));
+    return facts;
+}
+
+// The development cost of the tech system chosen in `list`, shown in `cost` (empty without a
+// choice); none while no tech system is chosen.
+inline std::optional<research::TechChoice> showTechChoice(const QComboBox* list, QLineEdit* cost) {
+    const TechSystemId tech(selectedItemData(list));
+    if (!tech) return std::nullopt;
+    std::optional<research::TechChoice> choice;
+    runAction("cboNewTech", [&] { choice = research::techChoice(tech); });
+    cost->setText(choice ? QString::fromStdString(choice->developCost) : QString());
+    return choice;
+}
+
+// The referee's gift of every tech system of the level typed in `typed` or lower to the race
+// named `raceName`, said to `window` once given; `spaced` as the question takes it. False when the
+// box holds no level or the gift did not go.
+inline bool giveTechLevel(research::GiveTechLevel& gift, const QString& typed, bool spaced, QWidget* window, const QString& raceName) {
+    const auto level = [&] {
+        std::string message;
+        const auto n = readNumberBox(typed.toStdString(), research::kGiftLevelField, &message);
+        if (!n) {
+            dialogs().message(message);
+            return false;
+        }
+        gift.level = static_cast<int32_t>(*n);
+        return true;
+    };
+    if (!runGift(gift, [&] { return research::giveLevelQuestion(gift.level, spaced); }, level)) return false;
+    confirmStored(window, "Gave " + raceName + " every tech system of TL " + QString::number(gift.level) + " or lower");
+    return true;
+}
+
+// The next economic level ordered for the race after its question, said to `window` once stored.
+inline bool orderNewLevel(research::NewEconomicLevel& level, QWidget* window) {
+    if (!mayRun(level)) return false;
+    std::optional<std::string> question;
+    if (!runAction("cmdEL", [&] { question = research::newLevelQuestion(level.access, level.raceID); })) return false;
+    if (question && !dialogs().yesNo(*question)) return false;
+    if (!runShown(level)) return false;
+    confirmStored(window, QStringLiteral("Started research of the next economic level"));
+    return true;
+}
+
+// The referee's head start to the race's economic level research, said to `window` once given.
+inline bool giveHeadStart(const RaceAccess& access, RaceId race, QWidget* window) {
+    research::HeadStart cmd{access, race};
+    if (!runCorrection<research::HeadStart>(cmd, research::kNoHeadStart, [&] { return research::headStartOpen(access, race); }) || !cmd.started)
+        return false;
+    confirmStored(window, QStringLiteral("Gave the economic level research a head start"));
+    return true;
+}
+
+// The figures and kinds both tech system editors show, between their boxes (named alike in both
+// windows) and their forms (the old editor's and the catalogue's, each with more of its own).
+template <class Ui, class Form>
+void showTechBoxes(Ui& ui, const Form& f) {
+    ui.txtCode->setText(QString::fromStdString(f.code));
+    ui.txtTL->setText(QString::fromStdString(f.level));
+    ui.txtCost->setText(QString::fromStdString(f.cost));
+    ui.txtSpaces->setText(QString::fromStdString(f.spaces));
+    ui.txtDev->setText(QString::fromStdString(f.developCost));
+    ui.chkMil->setChecked(f.military);
+    ui.chkOffMil->setChecked(f.offensive);
+    ui.chkShips->setChecked(f.ships);
+    ui.chkBases->setChecked(f.bases);
+    ui.chkPDC->setChecked(f.pdcs);
+    ui.chkAF->setChecked(f.afs);
+    ui.chkStand->setChecked(f.standAlone);
+}
+template <class Ui, class Form>
+void readTechBoxes(const Ui& ui, Form& f) {
+    f.code = ui.txtCode->text().toStdString();
+    f.level = ui.txtTL->text().toStdString();
+    f.cost = ui.txtCost->text().toStdString();
+    f.spaces = ui.txtSpaces->text().toStdString();
+    f.developCost = ui.txtDev->text().toStdString();
+    f.military = ui.chkMil->isChecked();
+    f.offensive = ui.chkOffMil->isChecked();
+    f.ships = ui.chkShips->isChecked();
+    f.bases = ui.chkBases->isChecked();
+    f.pdcs = ui.chkPDC->isChecked();
+    f.afs = ui.chkAF->isChecked();
+    f.standAlone = ui.chkStand->isChecked();
 }
 
 }  // namespace vt::ui::researchui

@@ -136,7 +136,23 @@ void frmShipyard::act(const char* name, F&& handler) {
     showPanel();
 }
 
+// The race keeps its list order and its pool names choice.
+bool frmShipyard::storeChoice(shipyards::YardChoice which, int value) {
+    if (!p_.nRaceID.real() || value < 0) return true;
+    shipyards::SetYardChoice c{p_.access, p_.nRaceID, which, value};
+    return runShown(c);
+}
+
 void frmShipyard::connectControls() {
+    connectChoices();
+    connectBoxes();
+    connectTaskButtons();
+    connectComplexButtons();
+    connectLinks();
+}
+
+// The race, its list order and the lists the panel fills as each choice is made.
+void frmShipyard::connectChoices() {
     auto& u = *ui_;
     auto onChoice = [this](QComboBox* c, const char* name, void (shipyards::ShipyardPanel::*handler)(int)) {
         connect(c, &QComboBox::activated, this, [this, name, handler](int i) { act(name, [&] { (p_.*handler)(i); }); });
@@ -151,14 +167,8 @@ void frmShipyard::connectControls() {
                                    if (!a.covers(r)) dialogs().message(shipyards::kRefusedRace);
                                    return a;
                                });
-    // The race keeps its list order and its pool names choice.
-    const auto stored = [this](shipyards::YardChoice which, int value) {
-        if (!p_.nRaceID.real() || value < 0) return true;
-        shipyards::SetYardChoice c{p_.access, p_.nRaceID, which, value};
-        return runShown(c);
-    };
-    connect(u.cboSort, &QComboBox::activated, this, [this, stored](int i) {
-        if (stored(shipyards::YardChoice::Sort, i)) act("cboSort_Click", [&] { p_.chooseSort(i); });
+    connect(u.cboSort, &QComboBox::activated, this, [this](int i) {
+        if (storeChoice(shipyards::YardChoice::Sort, i)) act("cboSort_Click", [&] { p_.chooseSort(i); });
     });
     onChoice(u.cboComplexFleet, "cboComplexFleet_Click", &shipyards::ShipyardPanel::chooseComplexFleet);
     onChoice(u.cboTaskType, "cboTaskType", &shipyards::ShipyardPanel::chooseTaskType);
@@ -175,6 +185,11 @@ void frmShipyard::connectControls() {
     connect(u.cboShipyard, &QComboBox::editTextChanged, this, [this](const QString& t) {
         if (!showing_) p_.shipyardText = t.toStdString();
     });
+}
+
+// The figures typed and the ticks of the task being made.
+void frmShipyard::connectBoxes() {
+    auto& u = *ui_;
     // Typed figures are the panel's figures; the number recomputes the craft's figures.
     auto typed = [this](QLineEdit* box, std::string shipyards::Boxes::*member) {
         connect(box, &QLineEdit::textEdited, this, [this, member](const QString& t) { p_.box.*member = t.toStdString(); });
@@ -190,14 +205,19 @@ void frmShipyard::connectControls() {
     ticked(u.chkFirst, "chkFirst_Click", &shipyards::ShipyardPanel::setFirst);
     ticked(u.chkHull, "chkHull_Click", &shipyards::ShipyardPanel::setHull);
     ticked(u.chkPlanet, "chkPlanet_Click", &shipyards::ShipyardPanel::setPlanet);
-    connect(u.chkNames, &QCheckBox::clicked, this, [this, stored](bool on) {
-        if (stored(shipyards::YardChoice::Names, on ? 1 : 0)) act("chkNames_Click", [&] { p_.setNames(on); });
+    connect(u.chkNames, &QCheckBox::clicked, this, [this](bool on) {
+        if (storeChoice(shipyards::YardChoice::Names, on ? 1 : 0)) act("chkNames_Click", [&] { p_.setNames(on); });
     });
     connect(u.chkSC, &QCheckBox::clicked, this, [this](bool on) { p_.tick.sc = on; });
     connect(u.chkMissiles, &QCheckBox::clicked, this, [this](bool on) { p_.tick.missiles = on; });
     connect(u.chkCentre, &QCheckBox::clicked, this, [this](bool on) {
         if (on) cmdGoto_Click();
     });
+}
+
+// The task's name, refit details, making, rate, deleting and editing, and the task grid.
+void frmShipyard::connectTaskButtons() {
+    auto& u = *ui_;
     connect(u.cmdName, &QPushButton::clicked, this, [this] { act("cmdName_Click", [&] { p_.newName(); }); });
     connect(u.lstNames, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
         p_.pickName(ui_->lstNames->row(item));
@@ -244,6 +264,11 @@ void frmShipyard::connectControls() {
         p_.selectTask(i.isValid() ? TaskId(static_cast<int32_t>(tasks_->idAt(i.row()))) : TaskId());
         ui_->grdTaskGrid->setToolTip(i.isValid() ? i.data().toString() : QString());
     });
+}
+
+// The complexes made, saved and deleted, and their default fleet.
+void frmShipyard::connectComplexButtons() {
+    auto& u = *ui_;
     connect(u.cmdNew, &QPushButton::clicked, this, [this] {
         std::string refusal;
         std::optional<shipyards::NewComplex> make = p_.complexToMake(refusal);
@@ -277,6 +302,11 @@ void frmShipyard::connectControls() {
         else if (runShown(*set))
             confirmStored(this, "Set the default fleet of " + ui_->cboShipyard->currentText() + " to " + ui_->cboFleet->currentText());
     });
+}
+
+// The report, the history and the windows the yard opens on.
+void frmShipyard::connectLinks() {
+    auto& u = *ui_;
     connect(u.cmdPrint, &QPushButton::clicked, this, [this] {
         const auto r = reports::runReport(shipyards::PrintShipyards(ui_->cboRace->currentIndex() >= 0 && p_.nRaceID.value() > 0, p_.nRaceID));
         if (r.outcome == reports::RunOutcome::NoRace) ui_->cboRace->setFocus();

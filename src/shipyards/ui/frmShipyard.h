@@ -36,6 +36,12 @@ private:
     template <class F>
     void act(const char* name, F&& handler);
     void connectControls();
+    void connectChoices();
+    void connectBoxes();
+    void connectTaskButtons();
+    void connectComplexButtons();
+    void connectLinks();
+    bool storeChoice(shipyards::YardChoice which, int value);
     void showPanel();
     void showBalance();
     void showTasks();

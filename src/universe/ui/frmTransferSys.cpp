@@ -23,7 +23,7 @@ frmTransferSys::frmTransferSys(QWidget* parent) : QWidget(parent, Qt::Window), u
     setObjectName(win::frmTransferSys);
     std::vector<FillItem> races;
     runAction("Form_Load", [&] {
-        const int32_t gameID = static_cast<int32_t>(game().nGameID);
+        const int32_t gameID = game().nGameID.value();
         races = vt::ListFiller("Race", "RaceTitle", "RaceTitle", "GameID", gameID, "RaceID");
         ComboFiller(ui_->cboRace2, "Race", "RaceTitle", "RaceTitle", "GameID", gameID);
     });

@@ -1,0 +1,68 @@
+// Rights on the autodesign actions and commands: each tried as another race's player, the race's own
+// player and the Space Master, and each command handed rows it may not act on (support/rights.h).
+#include "support/rights.h"
+
+#include "autodesign/designfit.h"
+#include "autodesign/philedit.h"
+#include "autodesign/philwindow.h"
+
+namespace vt::test {
+namespace {
+
+TEST_F(Rights, AutodesignActionsRefuseOthersAndLetThoseTheyShould) {
+    const std::map<std::string, Row> table = {
+        // The race's design philosophy (a refusal is shown in place of it).
+        {"autodesign::choosePhilosophyRace", {true, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) {
+                 if (!autodesign::choosePhilosophyRace(x, RaceId(t.A())).granted)
+                     throw VtError::condition(err::AccessRefused, kProgramSource, autodesign::kPhilRefused);
+             };
+         }}},
+        // The automated design window's race.
+        {"autodesign::loadAutoDesign", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { autodesign::loadAutoDesign(x, RaceId(t.A())); }; }}},
+    };
+    tryActions("autodesign", table);
+}
+
+void addAutodesignSamples(std::map<std::string, Sample>& m) {
+    m.insert({
+
+        {"autodesign.newPhilosophy", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(autodesign::NewPhilosophy{{}, RaceId(t.A())}, x); };
+         }},
+        {"autodesign.saveAutoDesign", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 autodesign::PhilEdit e;
+                 const std::string v = std::to_string(++t.made % 50);
+                 for (std::string* box : {&e.shields, &e.armour, &e.pointDefence, &e.cvArmed, &e.mgTurns, &e.ecm, &e.eccm, &e.jammer,
+                                          &e.cloak, &e.impMultiplex, &e.multiplex, &e.pdPosition, &e.boatBay, &e.lifeSupport,
+                                          &e.cmdDatalink, &e.engTune2, &e.survey, &e.xr})
+                     *box = v;
+                 return runAs(autodesign::SaveAutoDesign{{}, RaceId(t.A()), e}, x);
+             };
+         }},
+        {"autodesign.chooseWeaponType", [](Rights& t) -> Try {
+             t.data().execute("INSERT OR IGNORE INTO DesignPhil (RaceID) VALUES (?)", {t.a});
+             return [&t](const RaceAccess& x) { return runAs(autodesign::ChooseWeaponType{{}, RaceId(t.A()), true, 1, 9000 + ++t.made}, x); };
+         }},
+        {"autodesign.storeShipDesign", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 auto built = std::make_shared<autodesign::fitting::Built>();
+                 built->design.RaceID = RaceId(t.A());
+                 return runAs(autodesign::StoreShipDesign{{}, built, "Rights Class " + std::to_string(++t.made)}, x);
+             };
+         }},
+        {"autodesign.savePhilosophy", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(autodesign::SavePhilosophy{{}, RaceId(t.A()), "Close in " + std::to_string(++t.made)}, x); };
+         }},
+    });
+}
+
+TEST_F(Rights, AutodesignCommandsRefuseOthersAndLetThoseTheyShould) {
+    std::map<std::string, Sample> samples;
+    addAutodesignSamples(samples);
+    walkCommands("autodesign", samples);
+}
+
+}  // namespace
+}  // namespace vt::test

@@ -1,0 +1,74 @@
+// Rights on the damage actions and commands: each tried as another race's player, the race's own
+// player and the Space Master, and each command handed rows it may not act on (support/rights.h).
+#include "support/rights.h"
+
+#include "damage/repair.h"
+
+namespace vt::test {
+namespace {
+
+TEST_F(Rights, DamageActionsRefuseOthersAndLetThoseTheyShould) {
+    const std::map<std::string, Row> table = {
+        // Damage.
+        {"damage::damagedShips", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { damage::damagedShips(x, RaceId(t.A())); }; }}},
+    };
+    tryActions("damage", table);
+}
+
+void addDamageSamples(std::map<std::string, Sample>& m) {
+    m.insert({
+
+        {"damage.setNoRep", [](Rights& t) -> Try {
+             const int32_t s = t.ship();
+             return [s](const RaceAccess& x) { return runAs(damage::SetNoRep{{}, ShipId(s), true}, x); };
+         }},
+        // Changing damage and removing units are the referee's.
+        {"damage.removeShip", [](Rights& t) -> Try {
+             const int32_t s = t.ship();
+             return [s](const RaceAccess& x) { return runAs(damage::RemoveShip{{}, ShipId(s), true}, x); };
+         }},
+        {"damage.repairAllShields", [](Rights& t) -> Try {
+             const int32_t s = t.ship();
+             return [s](const RaceAccess& x) { return runAs(damage::RepairAllShields{{}, ShipId(s)}, x); };
+         }},
+        {"damage.repairSomeShields", [](Rights& t) -> Try {
+             const int32_t s = t.ship();
+             return [s](const RaceAccess& x) { return runAs(damage::RepairSomeShields{{}, ShipId(s), ShipDesignId(), 0}, x); };
+         }},
+        {"damage.damageSystem", [](Rights& t) -> Try {
+             const int32_t s = t.ship();
+             return [s](const RaceAccess& x) { return runAs(damage::DamageSystem{{}, ShipId(s), TechSystemId(1), 1}, x); };
+         }},
+        {"damage.repairSystem", [](Rights& t) -> Try {
+             const int32_t s = t.ship();
+             t.add("DamagedComponent", {{"ShipID", s}, {"ComponentID", 1}, {"Number", 2}});
+             return [s](const RaceAccess& x) { return runAs(damage::RepairSystem{{}, ShipId(s), TechSystemId(1), 1}, x); };
+         }},
+        {"damage.damageAll", [](Rights& t) -> Try {
+             const int32_t s = t.ship();
+             return [s](const RaceAccess& x) { return runAs(damage::DamageAll{{}, ShipId(s), {{"1x A", TechSystemId(1), 1}}}, x); };
+         }},
+        {"damage.repairAll", [](Rights& t) -> Try {
+             const int32_t s = t.ship();
+             t.add("DamagedComponent", {{"ShipID", s}, {"ComponentID", 1}, {"Number", 2}});
+             return [s](const RaceAccess& x) { return runAs(damage::RepairAll{{}, ShipId(s)}, x); };
+         }},
+        {"damage.applyDamage", [](Rights& t) -> Try {
+             const int32_t s = t.ship();
+             return [s](const RaceAccess& x) { return runAs(damage::ApplyDamage{{}, ShipId(s), 0, 1}, x); };
+         }},
+        {"damage.markDestroyed", [](Rights& t) -> Try {
+             const int32_t s = t.ship();
+             return [s](const RaceAccess& x) { return runAs(damage::MarkDestroyed{{}, ShipId(s)}, x); };
+         }},
+    });
+}
+
+TEST_F(Rights, DamageCommandsRefuseOthersAndLetThoseTheyShould) {
+    std::map<std::string, Sample> samples;
+    addDamageSamples(samples);
+    walkCommands("damage", samples);
+}
+
+}  // namespace
+}  // namespace vt::test

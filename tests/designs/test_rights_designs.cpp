@@ -1,0 +1,73 @@
+// Rights on the designs actions and commands: each tried as another race's player, the race's own
+// player and the Space Master, and each command handed rows it may not act on (support/rights.h).
+#include "support/rights.h"
+
+#include "designs/comporder.h"
+#include "designs/records.h"
+#include "designs/rules_edit.h"
+
+namespace vt::test {
+namespace {
+
+void addDesignsSamples(std::map<std::string, Sample>& m) {
+    m.insert({
+        {"designs.deleteDesign", [](Rights& t) -> Try {
+             const int32_t d = static_cast<int32_t>(build::design(t.data(), t.a).name("Spare " + std::to_string(++t.made)).insert());
+             return [d](const RaceAccess& x) { return runAs(DeleteDesign{{}, ShipDesignId(d)}, x); };
+         }},
+        {"designs.saveComponentOrder", [](Rights& t) -> Try {
+             const int32_t d = static_cast<int32_t>(build::design(t.data(), t.a).name("Spare " + std::to_string(++t.made)).insert());
+             return [d](const RaceAccess& x) { return runAs(SaveComponentOrder{{}, ShipDesignId(d), {}, "", true, false, 0}, x); };
+         }},
+        {"designs.copyDesign", [](Rights& t) -> Try {
+             const int32_t d = static_cast<int32_t>(build::design(t.data(), t.a).name("Spare " + std::to_string(++t.made)).insert());
+             return [d](const RaceAccess& x) { return runAs(CopyDesign{{}, ShipDesignId(d), true, {}}, x); };
+         }},
+        {"designs.createClass", [](Rights& t) -> Try {
+             const int32_t d = static_cast<int32_t>(build::design(t.data(), t.a).name("Spare " + std::to_string(++t.made)).insert());
+             t.data().execute("UPDATE ShipDesign SET ControlSheet = 'L' WHERE ShipDesignID = ?", {d});
+             auto cat = std::make_shared<TechCatalogue>(TechCatalogue::load());
+             return [&t, d, cat](const RaceAccess& x) {
+                 const auto w = loadDesign(ShipDesignId(d), *cat);
+                 const auto c = designContext(*cat, *w);
+                 return runAs(CreateClass{{}, *w, *c, false, RaceId(t.A()), "Kite", {}}, x);
+             };
+         }},
+        {"designs.saveDesign", [](Rights& t) -> Try {
+             const int32_t d = static_cast<int32_t>(build::design(t.data(), t.a).name("Spare " + std::to_string(++t.made)).insert());
+             auto cat = std::make_shared<TechCatalogue>(TechCatalogue::load());
+             return [&t, d, cat](const RaceAccess& x) {
+                 auto w = loadDesign(ShipDesignId(d), *cat);
+                 w->name = "Saved " + std::to_string(++t.made);
+                 const auto c = designContext(*cat, *w);
+                 return runAs(SaveDesign{{}, *w, *c, RaceId(t.A())}, x);
+             };
+         }},
+        {"designs.saveHullType", [](Rights& t) -> Try {
+             const HullTypeId hull(hullEditorList().at(0).itemData);
+             HullFields f = *hullFields(hull);
+             return [&t, hull, f](const RaceAccess& x) {
+                 HullFields typed = f;
+                 typed.size = std::to_string(std::stoi(f.size) + ++t.made);
+                 return runAs(SaveHullType{{}, hull, typed}, x);
+             };
+         }},
+        {"designs.saveMaintenance", [](Rights& t) -> Try {
+             const auto boxes = maintenancePercentages();
+             return [&t, boxes](const RaceAccess& x) {
+                 auto typed = boxes;
+                 typed[0] = std::to_string(1 + ++t.made % 90);
+                 return runAs(SaveMaintenance{{}, typed}, x);
+             };
+         }},
+    });
+}
+
+TEST_F(Rights, DesignsCommandsRefuseOthersAndLetThoseTheyShould) {
+    std::map<std::string, Sample> samples;
+    addDesignsSamples(samples);
+    walkCommands("designs", samples);
+}
+
+}  // namespace
+}  // namespace vt::test

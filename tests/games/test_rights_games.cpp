@@ -1,0 +1,64 @@
+// Rights on the games actions and commands: each tried as another race's player, the race's own
+// player and the Space Master, and each command handed rows it may not act on (support/rights.h).
+#include "support/rights.h"
+
+#include "games/earliermonths.h"
+#include "games/games.h"
+
+namespace vt::test {
+namespace {
+
+TEST_F(Rights, GamesActionsRefuseOthersAndLetThoseTheyShould) {
+    const std::map<std::string, Row> table = {
+        // The kept months of the game: listed, checked and restored by the referee alone. The copy
+        // is of the game as it stands, so the restore changes no row the rows after this one need.
+        {"games::keptMonthsOfOpenGame", {false, [](Rights& t) -> Act {
+             months::keep(t.data(), months::gameOf(t.data(), t.gameId(), ctx().settings.databasePassword), 3, false);
+             return [&t](const RaceAccess& x) { keptMonthsOfOpenGame(x, t.gameId()); };
+         }}},
+        {"games::checkKeptMonth", {false, [](Rights& t) -> Act {
+             const auto copy = months::keep(t.data(), months::gameOf(t.data(), t.gameId(), ctx().settings.databasePassword), 3, false);
+             return [copy](const RaceAccess& x) { checkKeptMonth(x, copy); };
+         }}},
+        {"games::restoreKeptMonth", {false, [](Rights& t) -> Act {
+             const auto copy = months::keep(t.data(), months::gameOf(t.data(), t.gameId(), ctx().settings.databasePassword), 3, false);
+             return [copy](const RaceAccess& x) { outsideAction([&] { restoreKeptMonth(x, copy); }); };
+         }}},
+    };
+    tryActions("games", table);
+}
+
+void addGamesSamples(std::map<std::string, Sample>& m) {
+    m.insert({
+
+        // A game's settings and its removal are its Space Master's: a spare game, the current
+        // game's settings put back after the save loaded the spare's.
+        {"games.saveGame", [](Rights& t) -> Try {
+             const GameId spare(static_cast<int32_t>(build::game(t.data()).name("Spare " + std::to_string(++t.made)).insert()));
+             return [&t, spare](const RaceAccess& x) {
+                 const GameSettings kept = game();
+                 const std::string password = logon().MasterPassword;
+                 GameForm f;
+                 proposeNewGame(f);
+                 f.name = "Saved " + std::to_string(++t.made);
+                 const CommandResult r = runAs(SaveGame{{}, spare, f, readGameBoxes(f).values}, x);
+                 game() = kept;
+                 logon().MasterPassword = password;
+                 return r;
+             };
+         }},
+        {"games.deleteGame", [](Rights& t) -> Try {
+             const GameId spare(static_cast<int32_t>(build::game(t.data()).name("Spare " + std::to_string(++t.made)).insert()));
+             return [spare](const RaceAccess& x) { return runAs(DeleteGame{{}, spare}, x); };
+         }},
+    });
+}
+
+TEST_F(Rights, GamesCommandsRefuseOthersAndLetThoseTheyShould) {
+    std::map<std::string, Sample> samples;
+    addGamesSamples(samples);
+    walkCommands("games", samples);
+}
+
+}  // namespace
+}  // namespace vt::test

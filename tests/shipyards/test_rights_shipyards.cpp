@@ -1,0 +1,109 @@
+// Rights on the shipyards actions and commands: each tried as another race's player, the race's own
+// player and the Space Master, and each command handed rows it may not act on (support/rights.h).
+#include "support/rights.h"
+
+#include "core/db/rows.h"
+#include "row/Shipyards.h"
+#include "shipyards/construction.h"
+#include "shipyards/history.h"
+#include "shipyards/panel.h"
+
+namespace vt::test {
+namespace {
+
+TEST_F(Rights, ShipyardsActionsRefuseOthersAndLetThoseTheyShould) {
+    const std::map<std::string, Row> table = {
+        // Shipyard tasks.
+        {"shipyards::loadTaskEdit", {true, [](Rights& t) -> Act {
+             const int32_t k = t.task();
+             return [&t, k](const RaceAccess& x) {
+                 if (!shipyards::loadTaskEdit(x, TaskId(k)).found)
+                     throw VtError::condition(err::AccessRefused, kProgramSource, "You are not authorised: the task did not show");
+             };
+         }}},
+        // The analysis of the race's yards.
+        {"shipyards::analysisLines", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { shipyards::analysisLines(x, RaceId(t.A()), false); }; }}},
+        // The shipyards' history of the race.
+        {"shipyards::conHistoryLines", {true, [](Rights& t) -> Act {
+             t.add("ConHistory", {{"RaceID", t.a}, {"Turn", 2}, {"Description", "Kestrel"}, {"Cost", 40.0}});
+             return [&t](const RaceAccess& x) { shipyards::conHistoryLines(x, RaceId(t.A())); };
+         }}},
+    };
+    tryActions("shipyards", table);
+}
+
+void addShipyardsSamples(std::map<std::string, Sample>& m) {
+    m.insert({
+
+        {"shipyards.addTask", [](Rights& t) -> Try {
+             shipyards::AddTask add;
+             add.shipyardID = ShipyardId(static_cast<int32_t>(
+                 t.add("Shipyards", {{"RaceID", t.a}, {"ShipyardName", "Yards " + std::to_string(++t.made)}, {"ComplexFleetID", t.fleet.id}})));
+             add.systemID = SystemId(t.S());
+             add.kind = 1;
+             add.classID = ShipClassId(static_cast<int32_t>(t.cls));
+             add.fleetID = FleetId(t.F());
+             add.unitName = "Kestrel " + std::to_string(t.made);
+             add.description = "Build Kestrel";
+             add.cost = add.spaces = 10;
+             add.rate = 1;
+             add.freeCapacity = add.constructionCapacity = 5;
+             return [add](const RaceAccess& x) { return runAs(add, x); };
+         }},
+        {"shipyards.changeTaskRate", [](Rights& t) -> Try {
+             const int32_t k = t.task();
+             return [k](const RaceAccess& x) { return runAs(shipyards::ChangeTaskRate{{}, TaskId(k), false, false}, x); };
+         }},
+        {"shipyards.deleteTask", [](Rights& t) -> Try {
+             const int32_t k = t.task();
+             return [k](const RaceAccess& x) { return runAs(shipyards::DeleteTask{{}, TaskId(k)}, x); };
+         }},
+        {"shipyards.editTask", [](Rights& t) -> Try {
+             const int32_t k = t.task();
+             return [k](const RaceAccess& x) { return runAs(shipyards::EditTask{{}, TaskId(k), "New", 1, 0, FleetId()}, x); };
+         }},
+        {"shipyards.newComplex", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(shipyards::NewComplex{{}, RaceId(t.A()), FleetId(t.F())}, x); };
+         }},
+        // A new name, the module counts (the referee's) as stored.
+        {"shipyards.saveComplex", [](Rights& t) -> Try {
+             const auto yard = ShipyardId(static_cast<int32_t>(t.data().scalar("SELECT ShipyardID FROM ShipyardTask WHERE TaskID = ?", {t.task()}).toLongOr(0)));
+             return [&t, yard](const RaceAccess& x) {
+                 const auto y = rows::find<row::Shipyards>(t.data(), yard);
+                 return runAs(shipyards::SaveComplex{{}, yard, "Yards " + std::to_string(++t.made), y ? y->Modules : 0, y ? y->Mobiles : 0,
+                                                     y ? y->Machines : 0, false, FleetId(t.F())},
+                              x);
+             };
+         }},
+        {"shipyards.deleteComplex", [](Rights& t) -> Try {
+             const auto yard = ShipyardId(static_cast<int32_t>(t.data().scalar("SELECT ShipyardID FROM ShipyardTask WHERE TaskID = ?", {t.task()}).toLongOr(0)));
+             return [yard](const RaceAccess& x) { return runAs(shipyards::DeleteComplex{{}, yard}, x); };
+         }},
+        {"shipyards.setYardChoice", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 const auto which = ++t.made % 2 == 0 ? shipyards::YardChoice::Sort : shipyards::YardChoice::Names;
+                 return runAs(shipyards::SetYardChoice{{}, RaceId(t.A()), which, 1 + t.made % 3}, x);
+             };
+         }},
+        {"shipyards.setDefaultFleet", [](Rights& t) -> Try {
+             const auto yard = ShipyardId(static_cast<int32_t>(t.data().scalar("SELECT ShipyardID FROM ShipyardTask WHERE TaskID = ?", {t.task()}).toLongOr(0)));
+             return [&t, yard](const RaceAccess& x) { return runAs(shipyards::SetDefaultFleet{{}, yard, FleetId(t.F())}, x); };
+         }},
+        // The fleet's ship goes for repair to the complex in its system.
+        {"shipyards.sendToShipyard", [](Rights& t) -> Try {
+             t.task();
+             const int32_t s = t.ship();
+             t.data().execute("UPDATE Ship SET RepairCost = 2, DamagedHull = 1 WHERE ShipID = ?", {s});
+             return [&t, s](const RaceAccess& x) { return runAs(shipyards::SendToShipyard{{}, FleetId(t.F()), SystemId(t.S()), {ShipId(s)}}, x); };
+         }},
+    });
+}
+
+TEST_F(Rights, ShipyardsCommandsRefuseOthersAndLetThoseTheyShould) {
+    std::map<std::string, Sample> samples;
+    addShipyardsSamples(samples);
+    walkCommands("shipyards", samples);
+}
+
+}  // namespace
+}  // namespace vt::test

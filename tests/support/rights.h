@@ -1,0 +1,773 @@
+#pragma once
+// Rights on every action and command, shared by the domains' rights files
+// (tests/<domain>/test_rights_<domain>.cpp): the fixture (races Alpha and Beta of one game, Alpha's
+// home system, fleet and class), the actions read from the code, the walk of a command's ids, and
+// the two trials each file runs on its domain's actions and commands. The scan of the whole code
+// and the check that every listed command's domain walks it are in tests/app/test_rights.cpp.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/access.h"
+#include "core/command.h"
+#include "core/db/id.h"
+#include "core/rules/catalogue.h"
+#include "core/session.h"
+#include "core/state.h"
+#include "maps/mapwindow.h"
+#include "maps/system.h"
+#include "support/access.h"
+#include "support/builders.h"
+#include "support/fixture.h"
+#include "universe/systemedit.h"
+
+namespace vt::test {
+
+// A refusal for want of rights, as the boxes show it.
+bool rightsRefusal(const std::string& text);
+
+// A function that takes a race access, itself or inside a struct, and what it must check.
+struct Action {
+    std::string name;      // domain::function
+    std::string carrier;   // the parameter's name
+    std::string member;    // the access member of a struct parameter; empty for the access itself
+    std::string file;      // where it is defined
+    int line = 0;
+    bool checks = false;   // the body checks the access or hands it on
+};
+// Every function of the domains declared in a header with an access among its parameters (the
+// domain's actions; helpers inside a file are left to the action that calls them), with whether
+// its body checks the access (require, covers, spaceMaster, ...) or hands it on to another call.
+std::vector<Action> actionsTakingAnAccess();
+
+// Every row both databases hold, table by table, and the rows written so far (counted by the
+// connection for every insert, update and delete, rolled back or not).
+struct FileState {
+    std::map<std::string, std::string> tables;
+    long long rowsWritten = 0;
+    bool operator==(const FileState&) const = default;
+};
+FileState fileState();
+std::string changedTables(const FileState& x, const FileState& y);
+
+class Rights;
+using Act = std::function<void(const RaceAccess&)>;
+struct Row {
+    bool player;                      // the race's own player may do it
+    std::function<Act(Rights&)> make;  // makes what the action needs and gives the action
+};
+
+// Every listed command runs from its sample, which makes rows of race Alpha's and builds the
+// command as a window would for Alpha: as Alpha's player, as Beta's player and as the Space Master
+// (refused where the list's right says so, with nothing written). Besides, each is handed rows it
+// may not act on, and must be refused with the file unchanged (every table's rows, and no row
+// written even in a rolled-back transaction):
+//  - forged: Beta's player with every race id the command carries set to Beta, as if his window
+//    had filled them. A command's race is read from the rows it names, so while it still names a
+//    row of Alpha's (a fleet, a ship, a class, a message ...) it is refused. One that then names
+//    only Beta and shared rows (systems, rules) is Beta's own action on his own race, and is not
+//    judged here: where a race id is an argument (a new fleet for a race), the race is checked
+//    against the access like any row.
+//  - missing: the Space Master with one named race or row of a race at a time replaced by an id
+//    that names nothing: refused (a delete of nothing is not "done").
+//  - foreign: Alpha's player with one named row at a time replaced by a copy that race Beta owns
+//    (in a list of rows, the copy joins the list) (a player's commands only): refused. A command acts for the race of its rows, and every
+//    other row it names is that race's too or shared, also where a race id is an argument.
+// The ids are reached through the command's fields (a command is an aggregate), so a new command
+// or field is covered without a change here, and an id type the test cannot place as a race's
+// row or a shared one fails it.
+
+// An aggregate is initialised by as many values as it has fields, and a structured binding of
+// that many names reaches them.
+struct AnyValue {
+    template <class T>
+    operator T() const;
+};
+template <class T, std::size_t... I>
+constexpr bool initialisedBy(std::index_sequence<I...>) {
+    return requires { T{(void(I), AnyValue{})...}; };
+}
+constexpr std::size_t kMostFields = 64;
+template <class T, std::size_t N = 0>
+constexpr std::size_t fieldCount() {
+    if constexpr (N < kMostFields && initialisedBy<T>(std::make_index_sequence<N + 1>{})) return fieldCount<T, N + 1>();
+    else return N;
+}
+template <class T, class F>
+void forEachField(T& v, F&& fn) {
+    constexpr std::size_t n = fieldCount<T>();
+    static_assert(n < kMostFields, "a command of more fields than the rights test reaches");
+    if constexpr (n == 0) {
+    } else if constexpr (n == 1) {
+        auto& [f0] = v;
+        fn(f0);
+    } else if constexpr (n == 2) {
+        auto& [f0, f1] = v;
+        fn(f0); fn(f1);
+    } else if constexpr (n == 3) {
+        auto& [f0, f1, f2] = v;
+        fn(f0); fn(f1); fn(f2);
+    } else if constexpr (n == 4) {
+        auto& [f0, f1, f2, f3] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3);
+    } else if constexpr (n == 5) {
+        auto& [f0, f1, f2, f3, f4] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4);
+    } else if constexpr (n == 6) {
+        auto& [f0, f1, f2, f3, f4, f5] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5);
+    } else if constexpr (n == 7) {
+        auto& [f0, f1, f2, f3, f4, f5, f6] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6);
+    } else if constexpr (n == 8) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7);
+    } else if constexpr (n == 9) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8);
+    } else if constexpr (n == 10) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9);
+    } else if constexpr (n == 11) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10);
+    } else if constexpr (n == 12) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11);
+    } else if constexpr (n == 13) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+    } else if constexpr (n == 14) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13);
+    } else if constexpr (n == 15) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14);
+    } else if constexpr (n == 16) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15);
+    } else if constexpr (n == 17) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16);
+    } else if constexpr (n == 18) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17);
+    } else if constexpr (n == 19) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18);
+    } else if constexpr (n == 20) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18); fn(f19);
+    } else if constexpr (n == 21) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18); fn(f19); fn(f20);
+    } else if constexpr (n == 22) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18); fn(f19); fn(f20); fn(f21);
+    } else if constexpr (n == 23) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22]
+              = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18); fn(f19); fn(f20); fn(f21); fn(f22);
+    } else if constexpr (n == 24) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22,
+              f23] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18); fn(f19); fn(f20); fn(f21); fn(f22); fn(f23);
+    } else if constexpr (n == 25) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22,
+              f23, f24] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18); fn(f19); fn(f20); fn(f21); fn(f22); fn(f23); fn(f24);
+    } else if constexpr (n == 26) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22,
+              f23, f24, f25] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18); fn(f19); fn(f20); fn(f21); fn(f22); fn(f23); fn(f24);
+        fn(f25);
+    } else if constexpr (n == 27) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22,
+              f23, f24, f25, f26] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18); fn(f19); fn(f20); fn(f21); fn(f22); fn(f23); fn(f24);
+        fn(f25); fn(f26);
+    } else if constexpr (n == 28) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22,
+              f23, f24, f25, f26, f27] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18); fn(f19); fn(f20); fn(f21); fn(f22); fn(f23); fn(f24);
+        fn(f25); fn(f26); fn(f27);
+    } else if constexpr (n == 29) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22,
+              f23, f24, f25, f26, f27, f28] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18); fn(f19); fn(f20); fn(f21); fn(f22); fn(f23); fn(f24);
+        fn(f25); fn(f26); fn(f27); fn(f28);
+    } else if constexpr (n == 30) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22,
+              f23, f24, f25, f26, f27, f28, f29] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18); fn(f19); fn(f20); fn(f21); fn(f22); fn(f23); fn(f24);
+        fn(f25); fn(f26); fn(f27); fn(f28); fn(f29);
+    } else if constexpr (n == 31) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22,
+              f23, f24, f25, f26, f27, f28, f29, f30] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18); fn(f19); fn(f20); fn(f21); fn(f22); fn(f23); fn(f24);
+        fn(f25); fn(f26); fn(f27); fn(f28); fn(f29); fn(f30);
+    } else if constexpr (n == 32) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22,
+              f23, f24, f25, f26, f27, f28, f29, f30, f31] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18); fn(f19); fn(f20); fn(f21); fn(f22); fn(f23); fn(f24);
+        fn(f25); fn(f26); fn(f27); fn(f28); fn(f29); fn(f30); fn(f31);
+    } else if constexpr (n == 33) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22,
+              f23, f24, f25, f26, f27, f28, f29, f30, f31, f32] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18); fn(f19); fn(f20); fn(f21); fn(f22); fn(f23); fn(f24);
+        fn(f25); fn(f26); fn(f27); fn(f28); fn(f29); fn(f30); fn(f31); fn(f32);
+    } else if constexpr (n == 34) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22,
+              f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18); fn(f19); fn(f20); fn(f21); fn(f22); fn(f23); fn(f24);
+        fn(f25); fn(f26); fn(f27); fn(f28); fn(f29); fn(f30); fn(f31); fn(f32); fn(f33);
+    } else if constexpr (n == 35) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22,
+              f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18); fn(f19); fn(f20); fn(f21); fn(f22); fn(f23); fn(f24);
+        fn(f25); fn(f26); fn(f27); fn(f28); fn(f29); fn(f30); fn(f31); fn(f32); fn(f33); fn(f34);
+    } else if constexpr (n == 36) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22,
+              f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18); fn(f19); fn(f20); fn(f21); fn(f22); fn(f23); fn(f24);
+        fn(f25); fn(f26); fn(f27); fn(f28); fn(f29); fn(f30); fn(f31); fn(f32); fn(f33); fn(f34); fn(f35);
+    } else if constexpr (n == 37) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22,
+              f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18); fn(f19); fn(f20); fn(f21); fn(f22); fn(f23); fn(f24);
+        fn(f25); fn(f26); fn(f27); fn(f28); fn(f29); fn(f30); fn(f31); fn(f32); fn(f33); fn(f34); fn(f35); fn(f36);
+    } else if constexpr (n == 38) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22,
+              f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18); fn(f19); fn(f20); fn(f21); fn(f22); fn(f23); fn(f24);
+        fn(f25); fn(f26); fn(f27); fn(f28); fn(f29); fn(f30); fn(f31); fn(f32); fn(f33); fn(f34); fn(f35); fn(f36);
+        fn(f37);
+    } else if constexpr (n == 39) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22,
+              f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18); fn(f19); fn(f20); fn(f21); fn(f22); fn(f23); fn(f24);
+        fn(f25); fn(f26); fn(f27); fn(f28); fn(f29); fn(f30); fn(f31); fn(f32); fn(f33); fn(f34); fn(f35); fn(f36);
+        fn(f37); fn(f38);
+    } else if constexpr (n == 40) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22,
+              f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18); fn(f19); fn(f20); fn(f21); fn(f22); fn(f23); fn(f24);
+        fn(f25); fn(f26); fn(f27); fn(f28); fn(f29); fn(f30); fn(f31); fn(f32); fn(f33); fn(f34); fn(f35); fn(f36);
+        fn(f37); fn(f38); fn(f39);
+    } else if constexpr (n == 41) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22,
+              f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18); fn(f19); fn(f20); fn(f21); fn(f22); fn(f23); fn(f24);
+        fn(f25); fn(f26); fn(f27); fn(f28); fn(f29); fn(f30); fn(f31); fn(f32); fn(f33); fn(f34); fn(f35); fn(f36);
+        fn(f37); fn(f38); fn(f39); fn(f40);
+    } else if constexpr (n == 42) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22,
+              f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18); fn(f19); fn(f20); fn(f21); fn(f22); fn(f23); fn(f24);
+        fn(f25); fn(f26); fn(f27); fn(f28); fn(f29); fn(f30); fn(f31); fn(f32); fn(f33); fn(f34); fn(f35); fn(f36);
+        fn(f37); fn(f38); fn(f39); fn(f40); fn(f41);
+    } else if constexpr (n == 43) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22,
+              f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18); fn(f19); fn(f20); fn(f21); fn(f22); fn(f23); fn(f24);
+        fn(f25); fn(f26); fn(f27); fn(f28); fn(f29); fn(f30); fn(f31); fn(f32); fn(f33); fn(f34); fn(f35); fn(f36);
+        fn(f37); fn(f38); fn(f39); fn(f40); fn(f41); fn(f42);
+    } else if constexpr (n == 44) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22,
+              f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43] =
+              v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18); fn(f19); fn(f20); fn(f21); fn(f22); fn(f23); fn(f24);
+        fn(f25); fn(f26); fn(f27); fn(f28); fn(f29); fn(f30); fn(f31); fn(f32); fn(f33); fn(f34); fn(f35); fn(f36);
+        fn(f37); fn(f38); fn(f39); fn(f40); fn(f41); fn(f42); fn(f43);
+    } else if constexpr (n == 45) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22,
+              f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43,
+              f44] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18); fn(f19); fn(f20); fn(f21); fn(f22); fn(f23); fn(f24);
+        fn(f25); fn(f26); fn(f27); fn(f28); fn(f29); fn(f30); fn(f31); fn(f32); fn(f33); fn(f34); fn(f35); fn(f36);
+        fn(f37); fn(f38); fn(f39); fn(f40); fn(f41); fn(f42); fn(f43); fn(f44);
+    } else if constexpr (n == 46) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22,
+              f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43,
+              f44, f45] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18); fn(f19); fn(f20); fn(f21); fn(f22); fn(f23); fn(f24);
+        fn(f25); fn(f26); fn(f27); fn(f28); fn(f29); fn(f30); fn(f31); fn(f32); fn(f33); fn(f34); fn(f35); fn(f36);
+        fn(f37); fn(f38); fn(f39); fn(f40); fn(f41); fn(f42); fn(f43); fn(f44); fn(f45);
+    } else if constexpr (n == 47) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22,
+              f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43,
+              f44, f45, f46] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18); fn(f19); fn(f20); fn(f21); fn(f22); fn(f23); fn(f24);
+        fn(f25); fn(f26); fn(f27); fn(f28); fn(f29); fn(f30); fn(f31); fn(f32); fn(f33); fn(f34); fn(f35); fn(f36);
+        fn(f37); fn(f38); fn(f39); fn(f40); fn(f41); fn(f42); fn(f43); fn(f44); fn(f45); fn(f46);
+    } else if constexpr (n == 48) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22,
+              f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43,
+              f44, f45, f46, f47] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18); fn(f19); fn(f20); fn(f21); fn(f22); fn(f23); fn(f24);
+        fn(f25); fn(f26); fn(f27); fn(f28); fn(f29); fn(f30); fn(f31); fn(f32); fn(f33); fn(f34); fn(f35); fn(f36);
+        fn(f37); fn(f38); fn(f39); fn(f40); fn(f41); fn(f42); fn(f43); fn(f44); fn(f45); fn(f46); fn(f47);
+    } else if constexpr (n == 49) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22,
+              f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43,
+              f44, f45, f46, f47, f48] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18); fn(f19); fn(f20); fn(f21); fn(f22); fn(f23); fn(f24);
+        fn(f25); fn(f26); fn(f27); fn(f28); fn(f29); fn(f30); fn(f31); fn(f32); fn(f33); fn(f34); fn(f35); fn(f36);
+        fn(f37); fn(f38); fn(f39); fn(f40); fn(f41); fn(f42); fn(f43); fn(f44); fn(f45); fn(f46); fn(f47); fn(f48);
+    } else if constexpr (n == 50) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22,
+              f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43,
+              f44, f45, f46, f47, f48, f49] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18); fn(f19); fn(f20); fn(f21); fn(f22); fn(f23); fn(f24);
+        fn(f25); fn(f26); fn(f27); fn(f28); fn(f29); fn(f30); fn(f31); fn(f32); fn(f33); fn(f34); fn(f35); fn(f36);
+        fn(f37); fn(f38); fn(f39); fn(f40); fn(f41); fn(f42); fn(f43); fn(f44); fn(f45); fn(f46); fn(f47); fn(f48);
+        fn(f49);
+    } else if constexpr (n == 51) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22,
+              f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43,
+              f44, f45, f46, f47, f48, f49, f50] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18); fn(f19); fn(f20); fn(f21); fn(f22); fn(f23); fn(f24);
+        fn(f25); fn(f26); fn(f27); fn(f28); fn(f29); fn(f30); fn(f31); fn(f32); fn(f33); fn(f34); fn(f35); fn(f36);
+        fn(f37); fn(f38); fn(f39); fn(f40); fn(f41); fn(f42); fn(f43); fn(f44); fn(f45); fn(f46); fn(f47); fn(f48);
+        fn(f49); fn(f50);
+    } else if constexpr (n == 52) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22,
+              f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43,
+              f44, f45, f46, f47, f48, f49, f50, f51] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18); fn(f19); fn(f20); fn(f21); fn(f22); fn(f23); fn(f24);
+        fn(f25); fn(f26); fn(f27); fn(f28); fn(f29); fn(f30); fn(f31); fn(f32); fn(f33); fn(f34); fn(f35); fn(f36);
+        fn(f37); fn(f38); fn(f39); fn(f40); fn(f41); fn(f42); fn(f43); fn(f44); fn(f45); fn(f46); fn(f47); fn(f48);
+        fn(f49); fn(f50); fn(f51);
+    } else if constexpr (n == 53) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22,
+              f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43,
+              f44, f45, f46, f47, f48, f49, f50, f51, f52] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18); fn(f19); fn(f20); fn(f21); fn(f22); fn(f23); fn(f24);
+        fn(f25); fn(f26); fn(f27); fn(f28); fn(f29); fn(f30); fn(f31); fn(f32); fn(f33); fn(f34); fn(f35); fn(f36);
+        fn(f37); fn(f38); fn(f39); fn(f40); fn(f41); fn(f42); fn(f43); fn(f44); fn(f45); fn(f46); fn(f47); fn(f48);
+        fn(f49); fn(f50); fn(f51); fn(f52);
+    } else if constexpr (n == 54) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22,
+              f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43,
+              f44, f45, f46, f47, f48, f49, f50, f51, f52, f53] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18); fn(f19); fn(f20); fn(f21); fn(f22); fn(f23); fn(f24);
+        fn(f25); fn(f26); fn(f27); fn(f28); fn(f29); fn(f30); fn(f31); fn(f32); fn(f33); fn(f34); fn(f35); fn(f36);
+        fn(f37); fn(f38); fn(f39); fn(f40); fn(f41); fn(f42); fn(f43); fn(f44); fn(f45); fn(f46); fn(f47); fn(f48);
+        fn(f49); fn(f50); fn(f51); fn(f52); fn(f53);
+    } else if constexpr (n == 55) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22,
+              f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43,
+              f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18); fn(f19); fn(f20); fn(f21); fn(f22); fn(f23); fn(f24);
+        fn(f25); fn(f26); fn(f27); fn(f28); fn(f29); fn(f30); fn(f31); fn(f32); fn(f33); fn(f34); fn(f35); fn(f36);
+        fn(f37); fn(f38); fn(f39); fn(f40); fn(f41); fn(f42); fn(f43); fn(f44); fn(f45); fn(f46); fn(f47); fn(f48);
+        fn(f49); fn(f50); fn(f51); fn(f52); fn(f53); fn(f54);
+    } else if constexpr (n == 56) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22,
+              f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43,
+              f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18); fn(f19); fn(f20); fn(f21); fn(f22); fn(f23); fn(f24);
+        fn(f25); fn(f26); fn(f27); fn(f28); fn(f29); fn(f30); fn(f31); fn(f32); fn(f33); fn(f34); fn(f35); fn(f36);
+        fn(f37); fn(f38); fn(f39); fn(f40); fn(f41); fn(f42); fn(f43); fn(f44); fn(f45); fn(f46); fn(f47); fn(f48);
+        fn(f49); fn(f50); fn(f51); fn(f52); fn(f53); fn(f54); fn(f55);
+    } else if constexpr (n == 57) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22,
+              f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43,
+              f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55, f56] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18); fn(f19); fn(f20); fn(f21); fn(f22); fn(f23); fn(f24);
+        fn(f25); fn(f26); fn(f27); fn(f28); fn(f29); fn(f30); fn(f31); fn(f32); fn(f33); fn(f34); fn(f35); fn(f36);
+        fn(f37); fn(f38); fn(f39); fn(f40); fn(f41); fn(f42); fn(f43); fn(f44); fn(f45); fn(f46); fn(f47); fn(f48);
+        fn(f49); fn(f50); fn(f51); fn(f52); fn(f53); fn(f54); fn(f55); fn(f56);
+    } else if constexpr (n == 58) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22,
+              f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43,
+              f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55, f56, f57] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18); fn(f19); fn(f20); fn(f21); fn(f22); fn(f23); fn(f24);
+        fn(f25); fn(f26); fn(f27); fn(f28); fn(f29); fn(f30); fn(f31); fn(f32); fn(f33); fn(f34); fn(f35); fn(f36);
+        fn(f37); fn(f38); fn(f39); fn(f40); fn(f41); fn(f42); fn(f43); fn(f44); fn(f45); fn(f46); fn(f47); fn(f48);
+        fn(f49); fn(f50); fn(f51); fn(f52); fn(f53); fn(f54); fn(f55); fn(f56); fn(f57);
+    } else if constexpr (n == 59) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22,
+              f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43,
+              f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55, f56, f57, f58] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18); fn(f19); fn(f20); fn(f21); fn(f22); fn(f23); fn(f24);
+        fn(f25); fn(f26); fn(f27); fn(f28); fn(f29); fn(f30); fn(f31); fn(f32); fn(f33); fn(f34); fn(f35); fn(f36);
+        fn(f37); fn(f38); fn(f39); fn(f40); fn(f41); fn(f42); fn(f43); fn(f44); fn(f45); fn(f46); fn(f47); fn(f48);
+        fn(f49); fn(f50); fn(f51); fn(f52); fn(f53); fn(f54); fn(f55); fn(f56); fn(f57); fn(f58);
+    } else if constexpr (n == 60) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22,
+              f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43,
+              f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55, f56, f57, f58, f59] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18); fn(f19); fn(f20); fn(f21); fn(f22); fn(f23); fn(f24);
+        fn(f25); fn(f26); fn(f27); fn(f28); fn(f29); fn(f30); fn(f31); fn(f32); fn(f33); fn(f34); fn(f35); fn(f36);
+        fn(f37); fn(f38); fn(f39); fn(f40); fn(f41); fn(f42); fn(f43); fn(f44); fn(f45); fn(f46); fn(f47); fn(f48);
+        fn(f49); fn(f50); fn(f51); fn(f52); fn(f53); fn(f54); fn(f55); fn(f56); fn(f57); fn(f58); fn(f59);
+    } else if constexpr (n == 61) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22,
+              f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43,
+              f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55, f56, f57, f58, f59, f60] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18); fn(f19); fn(f20); fn(f21); fn(f22); fn(f23); fn(f24);
+        fn(f25); fn(f26); fn(f27); fn(f28); fn(f29); fn(f30); fn(f31); fn(f32); fn(f33); fn(f34); fn(f35); fn(f36);
+        fn(f37); fn(f38); fn(f39); fn(f40); fn(f41); fn(f42); fn(f43); fn(f44); fn(f45); fn(f46); fn(f47); fn(f48);
+        fn(f49); fn(f50); fn(f51); fn(f52); fn(f53); fn(f54); fn(f55); fn(f56); fn(f57); fn(f58); fn(f59); fn(f60);
+    } else if constexpr (n == 62) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22,
+              f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43,
+              f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55, f56, f57, f58, f59, f60, f61] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18); fn(f19); fn(f20); fn(f21); fn(f22); fn(f23); fn(f24);
+        fn(f25); fn(f26); fn(f27); fn(f28); fn(f29); fn(f30); fn(f31); fn(f32); fn(f33); fn(f34); fn(f35); fn(f36);
+        fn(f37); fn(f38); fn(f39); fn(f40); fn(f41); fn(f42); fn(f43); fn(f44); fn(f45); fn(f46); fn(f47); fn(f48);
+        fn(f49); fn(f50); fn(f51); fn(f52); fn(f53); fn(f54); fn(f55); fn(f56); fn(f57); fn(f58); fn(f59); fn(f60);
+        fn(f61);
+    } else if constexpr (n == 63) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22,
+              f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43,
+              f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55, f56, f57, f58, f59, f60, f61, f62] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18); fn(f19); fn(f20); fn(f21); fn(f22); fn(f23); fn(f24);
+        fn(f25); fn(f26); fn(f27); fn(f28); fn(f29); fn(f30); fn(f31); fn(f32); fn(f33); fn(f34); fn(f35); fn(f36);
+        fn(f37); fn(f38); fn(f39); fn(f40); fn(f41); fn(f42); fn(f43); fn(f44); fn(f45); fn(f46); fn(f47); fn(f48);
+        fn(f49); fn(f50); fn(f51); fn(f52); fn(f53); fn(f54); fn(f55); fn(f56); fn(f57); fn(f58); fn(f59); fn(f60);
+        fn(f61); fn(f62);
+    } else if constexpr (n == 64) {
+        auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22,
+              f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37, f38, f39, f40, f41, f42, f43,
+              f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55, f56, f57, f58, f59, f60, f61, f62, f63] = v;
+        fn(f0); fn(f1); fn(f2); fn(f3); fn(f4); fn(f5); fn(f6); fn(f7); fn(f8); fn(f9); fn(f10); fn(f11); fn(f12);
+        fn(f13); fn(f14); fn(f15); fn(f16); fn(f17); fn(f18); fn(f19); fn(f20); fn(f21); fn(f22); fn(f23); fn(f24);
+        fn(f25); fn(f26); fn(f27); fn(f28); fn(f29); fn(f30); fn(f31); fn(f32); fn(f33); fn(f34); fn(f35); fn(f36);
+        fn(f37); fn(f38); fn(f39); fn(f40); fn(f41); fn(f42); fn(f43); fn(f44); fn(f45); fn(f46); fn(f47); fn(f48);
+        fn(f49); fn(f50); fn(f51); fn(f52); fn(f53); fn(f54); fn(f55); fn(f56); fn(f57); fn(f58); fn(f59); fn(f60);
+        fn(f61); fn(f62); fn(f63);
+    }
+}
+
+// How the next attempt alters its command before it runs, and what runAs saw.
+enum class Alter { None, Forge, Missing, Foreign };
+struct NamedId {
+    std::string kind;
+    int32_t id = 0;
+    bool inList = false;
+};
+struct AttemptSetting {
+    Alter alter = Alter::None;
+    long long forgeTo = 0;                 // Forge: the race every race id names
+    int target = -1;                       // Missing, Foreign: which of the ids that name rows
+    long long foreignRace = 0;             // Foreign: the copy's owner
+    std::function<void()> beforeRun{};     // after the alteration, just before the command runs
+    bool ran = false;
+    bool altered = false;
+    bool inList = false;    // visiting the entries of a list of ids
+    int32_t appended = 0;   // Foreign on a list: the copy joins the list
+    bool first = false;     // ... before the rows it had (else after them)
+    std::vector<NamedId> named{};          // the command's ids as it runs
+    std::set<std::string> unplaced{};      // id kinds neither owned nor shared
+};
+struct OwnedKind;
+AttemptSetting& attemptSetting();
+// The rows a race owns, by the kind of their id: its own race column, or its parent row's.
+const std::vector<OwnedKind>& ownedKinds();
+// Rows every race shares (the galaxy, the rules, the games) and the races themselves.
+const std::set<std::string>& sharedKinds();
+const OwnedKind* ownedKind(const std::string& kind);
+// The race that owns the row (0 without it).
+long long ownerOfRow(const OwnedKind& k, int32_t id);
+// A copy of the row that `race` owns (its parent row copied too); 0 without the row.
+int32_t copyForRace(const OwnedKind& k, int32_t id, long long race);
+// The ids one alteration may replace: races and rows of a race for Missing, rows of a race for
+// Foreign (their place counts through the command's ids in order).
+bool alterable(Alter alter, const std::string& kind);
+template <class T>
+struct IsIdType : std::false_type {};
+template <class Tag>
+struct IsIdType<Id<Tag>> : std::true_type {};
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+template <class T>
+struct IsVector : std::false_type {};
+template <class T, class A>
+struct IsVector<std::vector<T, A>> : std::true_type {};
+
+// Structs the field walker cannot count (an array inside, too many fields): their ids, named here.
+template <class F>
+void forEachId(PopulationFigures& v, F& fn) {
+    fn(v.race[0]);
+    fn(v.race[1]);
+}
+template <class F>
+void forEachId(SurveyPoints&, F&) {}
+// The galactic map's system: more fields than the walker counts.
+template <class F>
+void forEachId(System& v, F& fn) {
+    fn(v.SystemID);
+    fn(v.ControlRaceID);
+    fn(v.SectorID);
+    fn(v.SystemTypeID);
+    fn(v.ForeignFleetRaceID);
+    fn(v.OldControlID);
+}
+
+// Every typed id in `v`: its fields, what an optional holds, a list's entries, nested aggregates.
+template <class T, class F>
+void forEachId(T& v, F& fn) {
+    if constexpr (IsIdType<T>::value) {
+        fn(v);
+    } else if constexpr (IsOptional<T>::value) {
+        if (v) forEachId(*v, fn);
+    } else if constexpr (IsVector<T>::value) {
+        if constexpr (IsIdType<typename T::value_type>::value) {
+            AttemptSetting& s = attemptSetting();
+            const bool outer = s.inList;
+            s.inList = true;
+            for (auto& e : v) forEachId(e, fn);
+            s.inList = outer;
+            if (s.appended) {
+                const typename T::value_type copy(std::exchange(s.appended, 0));
+                if (s.first) v.insert(v.begin(), copy);
+                else v.push_back(copy);
+            }
+        } else if constexpr (!std::is_same_v<typename T::value_type, bool>) {
+            for (auto& e : v) forEachId(e, fn);
+        }
+    } else if constexpr (std::is_class_v<T> && std::is_aggregate_v<T>) {
+        forEachField(v, [&](auto& m) { forEachId(m, fn); });
+    }
+}
+
+// The kind of row an id type names: "Fleet" for FleetId.
+template <class Tag>
+const std::string& idKind(const Id<Tag>&) {
+    static const std::string kind = [] {
+        // vt::Id<vt::FleetIdTag>
+        int status = 0;
+        std::unique_ptr<char, void (*)(void*)> d(abi::__cxa_demangle(typeid(Id<Tag>).name(), nullptr, nullptr, &status), std::free);
+        std::string n = status == 0 && d ? d.get() : typeid(Id<Tag>).name();
+        if (const auto open = n.find('<'); open != std::string::npos) n = n.substr(open + 1, n.rfind('>') - open - 1);
+        if (const auto colons = n.rfind("::"); colons != std::string::npos) n = n.substr(colons + 2);
+        if (n.size() > 5 && n.compare(n.size() - 5, 5, "IdTag") == 0) n.resize(n.size() - 5);
+        return n;
+    }();
+    return kind;
+}
+
+// A kind of row a race owns.
+struct OwnedKind {
+    const char* kind;
+    const char* table;
+    const char* key;
+    const char* parentColumn = nullptr;  // none: the table's RaceID is the owner
+    const char* parentKind = nullptr;
+};
+
+constexpr int32_t kNoSuchRow = 1900000000;
+
+// One attempt of a command for race Alpha under an access; its sample makes the rows it needs.
+using Try = std::function<CommandResult(const RaceAccess&)>;
+using Sample = std::function<Try(Rights&)>;
+
+template <class C>
+CommandResult runAs(C c, const RaceAccess& x) {
+    c.access = x;
+    AttemptSetting& s = attemptSetting();
+    int place = 0;
+    auto visit = [&](auto& id) {
+        using IdT = std::remove_reference_t<decltype(id)>;
+        const std::string kind = idKind(id);
+        if (kind != "Race" && !ownedKind(kind) && !sharedKinds().count(kind)) s.unplaced.insert(kind);
+        if (s.alter == Alter::Forge && kind == "Race" && id.real() && id.value() != s.forgeTo) {
+            id = IdT(static_cast<int32_t>(s.forgeTo));
+            s.altered = true;
+        } else if (id.real() && alterable(s.alter, kind) && place++ == s.target) {
+            const int32_t replaced = s.alter == Alter::Missing ? kNoSuchRow : copyForRace(*ownedKind(kind), id.value(), s.foreignRace);
+            if (replaced > 0) {
+                // Another race's row in a list comes beside the race's own, first and last, so a
+                // command that reads the race of one entry only is caught too.
+                if (s.alter == Alter::Foreign && s.inList) s.appended = replaced;
+                else id = IdT(replaced);
+                s.altered = true;
+            }
+        }
+        s.named.push_back({kind, id.value(), s.inList});
+    };
+    forEachId(c, visit);
+    s.ran = true;
+    if (s.beforeRun) s.beforeRun();
+    return run(c);
+}
+
+class Rights : public DbTest {
+public:
+    // For the table's rows.
+    ScriptedDialogs& d() { return dlg; }
+    Database& data() { return db(); }
+    long long add(const std::string& table, const std::vector<std::pair<std::string, Variant>>& values) { return insert(table, values); }
+
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        resetStateForStartUp();
+        g = build::game(db()).name("Rights").turn(3).insert();
+        game().nGameID = GameId(g);
+        game().nGameTurn = 3;
+        insert("GovType", {{"GovTypeID", kGov}, {"GovName", "Guild"}, {"ResearchCost", 1.0}, {"ResearchRate", 1.0}});
+        a = build::race(db(), g).title("Alpha").govType(kGov).techLevel(2).hashedPassword("pa").insert();
+        b = build::race(db(), g).title("Beta").govType(kGov).techLevel(2).hashedPassword("pb").insert();
+        // Beta knows Alpha's home too: a write for Alpha keyed by the system alone would reach Beta's record.
+        sys = build::system(db(), g).planet("T").surveyedBy(a, "Sol").surveyedBy(b, "Beta Sol").insert();
+        db().execute("UPDATE Planet SET RaceID = ?, Population = 40, IU = 2 WHERE PlanetID = ?", {a, sys.planets[0]});
+        for (long long r : {a, b}) insert("EconomicTurns", {{"RaceID", r}, {"StartingTurn", 0}});
+        const long long design = build::design(db(), a).name("Escort").insert();
+        cls = build::shipClass(db(), design).name("Kestrel").insert();
+        fleet = build::fleet(db(), a).name("First").at(sys.id).ships(1, cls).insert();
+        insert("TechSystem", {{"TechSystemID", 9001}, {"Name", "Alpha Array"}, {"TechLevel", 2}, {"DevelopCost", 100}});
+        insert("TechSystem", {{"TechSystemID", 9002}, {"Name", "Beta Array"}, {"TechLevel", 2}, {"DevelopCost", 100}});
+        reloadRules();
+    }
+    void TearDown() override {
+        resetStateForStartUp();
+        DbTest::TearDown();
+    }
+
+public:
+    int32_t A() const { return static_cast<int32_t>(a); }
+    GameId gameId() const { return GameId(static_cast<int32_t>(g)); }
+    int32_t planet() const { return static_cast<int32_t>(sys.planets[0]); }
+    int32_t command(bool sector = true) {
+        return static_cast<int32_t>(insert("AdminCommand", {{"RaceID", a}, {"ACDescription", "HQ " + std::to_string(++made)},
+                                                            {"Sector", sector ? 1 : 0}, {"SystemID", sys.id}}));
+    }
+    int32_t research(int researching = 1) {
+        return static_cast<int32_t>(insert("RaceTech", {{"RaceID", a}, {"TechID", 9001}, {"Researching", researching}}));
+    }
+    // A ship of its own in the race's fleet (a battle command may destroy or damage it).
+    int32_t ship() {
+        return static_cast<int32_t>(insert("Ship", {{"RaceID", a}, {"FleetID", fleet.id}, {"ShipClassID", cls}, {"ShipName", "Spare"},
+                                                    {"CrewGradeID", 4}, {"CurrentControl", "[2] ABC"}}));
+    }
+    // A ship of the other race, at the same place: what a volley of the race's ship fires at.
+    int32_t enemyShip() {
+        if (!enemyFleet) enemyFleet = build::fleet(db(), b).name("Beta First").at(sys.id).insert().id;
+        return static_cast<int32_t>(insert("Ship", {{"RaceID", b}, {"FleetID", enemyFleet}, {"ShipClassID", cls}, {"ShipName", "Foe"},
+                                                    {"CrewGradeID", 4}, {"CurrentControl", "[2] ABC"}}));
+    }
+    // A map group of the race's fleet, the primary one or another.
+    int32_t mapGroup(bool primary) {
+        return static_cast<int32_t>(insert("MapGroup", {{"FleetID", fleet.id}, {"SystemID", sys.id}, {"MapGroupName", primary ? "Main Body" : "Van"},
+                                                        {"MainGroup", primary}, {"Speed", 6}}));
+    }
+    int32_t itemGroup() {
+        return static_cast<int32_t>(insert("ItemGroup", {{"RaceID", a}, {"SystemID", sys.id}, {"ItemGroupName", "Pickets"}}));
+    }
+    // A message the race received this turn, unread.
+    int32_t message() {
+        return static_cast<int32_t>(insert("Message", {{"RaceID", a}, {"MessageTypeID", 1}, {"MessageText", "Terms"}, {"ArrivalTurn", 3},
+                                                       {"SendingRaceID", b}, {"Read", 0}, {"Delete", 0}}));
+    }
+    int32_t F() const { return static_cast<int32_t>(fleet.id); }
+    // A class of the race's own with one ship, made for one attempt.
+    int32_t newClass() {
+        const long long design = build::design(db(), a).name("Spare " + std::to_string(++made)).insert();
+        const long long c = build::shipClass(db(), design).name("Kite " + std::to_string(made)).insert();
+        insert("Ship", {{"RaceID", a}, {"FleetID", fleet.id}, {"ShipClassID", c}, {"ShipName", "Kite"}, {"CrewGradeID", 4}});
+        return static_cast<int32_t>(c);
+    }
+    int32_t rank() { return static_cast<int32_t>(insert("Ranks", {{"RaceID", a}, {"RankName", "Rank " + std::to_string(++made)}, {"Priority", made}})); }
+    int32_t officer(int32_t rankID, long long fleetID = 0) {
+        return static_cast<int32_t>(insert("Commander", {{"RaceID", a}, {"Name", "Rhee"}, {"RankID", rankID}, {"Seniority", 1}, {"GradeID", 4},
+                                                         {"FleetID", fleetID}}));
+    }
+    int32_t datagroup() {
+        return static_cast<int32_t>(insert("Datagroups", {{"FleetID", fleet.id}, {"DatagroupName", "DG " + std::to_string(++made)}}));
+    }
+    int32_t S() const { return static_cast<int32_t>(sys.id); }
+    // A system of its own with two warp points (linked when `linked`; known and charted by race
+    // Alpha when `known`): the first one.
+    WarpPointId warpPair(bool linked, bool known = false) {
+        auto b = build::system(db(), g).number(100 + ++made).warpPoint(5, {{"Radian", 1}}).warpPoint(6, {{"Radian", 2}});
+        if (known) b.surveyedBy(a, "Far").chartedBy(a);
+        const auto s = b.insert();
+        if (linked) linkWarpPoints(db(), s.warpPoints[0], s.warpPoints[1]);
+        return WarpPointId(static_cast<int32_t>(s.warpPoints[0]));
+    }
+    int32_t task() {
+        const long long yard = insert("Shipyards", {{"RaceID", a}, {"ShipyardName", "Yards"}, {"ComplexFleetID", fleet.id}});
+        return static_cast<int32_t>(insert("ShipyardTask", {{"RaceID", a}, {"ShipyardID", yard}, {"TaskTypeID", 1},
+                                                           {"TotalSpaces", 10}, {"BuildRate", 1}, {"UnitName", "Old"}}));
+    }
+
+    // The domain's rows of the action table, each tried as another race's player, the race's own
+    // player and the Space Master; every row names an action the scan of the code finds.
+    void tryActions(const std::string& domain, const std::map<std::string, Row>& table);
+    // The listed commands of the domain, each run from its sample as the three users and then
+    // handed rows it may not act on (above); a listed command of the domain without a sample, or
+    // a sample of another domain's or of no listed command, fails.
+    void walkCommands(const std::string& domain, const std::map<std::string, Sample>& samples);
+
+    static constexpr int kGov = 90;
+    long long g = 0, a = 0, b = 0, cls = 0, enemyFleet = 0;
+    BuiltSystem sys;
+    BuiltFleet fleet;
+    int made = 0;
+};
+
+}  // namespace vt::test

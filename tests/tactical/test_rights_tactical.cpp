@@ -1,0 +1,182 @@
+// Rights on the tactical actions and commands: each tried as another race's player, the race's own
+// player and the Space Master, and each command handed rows it may not act on (support/rights.h).
+#include "support/rights.h"
+
+#include "tactical/battlemap.h"
+#include "tactical/fleetgroups.h"
+#include "tactical/itemgroups.h"
+#include "tactical/sireport.h"
+#include "tactical/systemitems.h"
+#include "tactical/transit.h"
+
+namespace vt::test {
+namespace {
+
+// Race Alpha's battle map of its home system, as the window holds it, with the ships in its groups.
+std::shared_ptr<tactical::BattleMap> alphaMap(Rights& t) {
+    auto m = std::make_shared<tactical::BattleMap>();
+    m->viewRaceID = RaceId(t.A());
+    m->systemID = SystemId(t.S());
+    EXPECT_TRUE(runAction("test", [&] {
+        m->LoadAllRaces();
+        m->LoadSystemGroupShips(m->systemID);
+    }));
+    return m;
+}
+
+TEST_F(Rights, TacticalActionsRefuseOthersAndLetThoseTheyShould) {
+    const std::map<std::string, Row> table = {
+        // The race's items system by system.
+        {"tactical::itemKinds", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { tactical::itemKinds(x, RaceId(t.A())); }; }}},
+        {"tactical::itemReport", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { tactical::itemReport(x, RaceId(t.A()), {TechSystemId(9001)}); }; }}},
+        // The systems the race's tactical map offers.
+        {"tactical::viewRaceSystems", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { tactical::viewRaceSystems(x, RaceId(t.A())); }; }}},
+        // The race's system items.
+        {"tactical::siSystems", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { tactical::siSystems(x, RaceId(t.A())); }; }}},
+        {"tactical::siItemTypes", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { tactical::siItemTypes(x, RaceId(t.A())); }; }}},
+        {"tactical::siTotals", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { tactical::siTotals(x, RaceId(t.A()), SystemId(t.S())); }; }}},
+        {"tactical::siUnassigned", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { tactical::siUnassigned(x, RaceId(t.A()), SystemId(t.S())); }; }}},
+        {"tactical::siItemGroups", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { tactical::siItemGroups(x, RaceId(t.A()), SystemId(t.S())); }; }}},
+        {"tactical::siGroupContents", {true, [](Rights& t) -> Act { const int32_t g = t.itemGroup(); return [g](const RaceAccess& x) { tactical::siGroupContents(x, ItemGroupId(g)); }; }}},
+        // The fleet window's map groups of the race's fleet.
+        {"tactical::fleetMapGroups", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { tactical::fleetMapGroups(x, FleetId(t.F())); }; }}},
+        {"tactical::primaryGroupShips", {true, [](Rights& t) -> Act {
+             return [&t](const RaceAccess& x) { tactical::primaryGroupShips(x, FleetId(t.F()), false); };
+         }}},
+        {"tactical::groupShips", {true, [](Rights& t) -> Act {
+             const int32_t g = t.mapGroup(false);
+             return [&t, g](const RaceAccess& x) { tactical::groupShips(x, FleetId(t.F()), MapGroupId(g), true); };
+         }}},
+        {"tactical::mapGroupStatus", {true, [](Rights& t) -> Act {
+             const int32_t g = t.mapGroup(false);
+             return [&t, g](const RaceAccess& x) { tactical::mapGroupStatus(x, MapGroupId(g), RaceId(t.A()), SystemId(t.S())); };
+         }}},
+        {"tactical::groupStatus", {true, [](Rights& t) -> Act {
+             const int32_t g = t.itemGroup();
+             return [&t, g](const RaceAccess& x) { tactical::groupStatus(x, ItemGroupId(g), RaceId(t.A())); };
+         }}},
+    };
+    tryActions("tactical", table);
+}
+
+void addTacticalSamples(std::map<std::string, Sample>& m) {
+    m.insert({
+
+        {"tactical.newMapGroup", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 return runAs(tactical::NewMapGroup{{}, FleetId(t.F()), SystemId(t.S()), "Van " + std::to_string(++t.made), {}}, x);
+             };
+         }},
+        {"tactical.renameMapGroup", [](Rights& t) -> Try {
+             const MapGroupId g(t.mapGroup(false));
+             return [&t, g](const RaceAccess& x) {
+                 return runAs(tactical::RenameMapGroup{{}, FleetId(t.F()), g, "Rear " + std::to_string(++t.made), false}, x);
+             };
+         }},
+        {"tactical.nameMainGroup", [](Rights& t) -> Try {
+             t.mapGroup(true);
+             return [&t](const RaceAccess& x) { return runAs(tactical::NameMainGroup{{}, FleetId(t.F()), "Main " + std::to_string(++t.made)}, x); };
+         }},
+        {"tactical.deleteMapGroup", [](Rights& t) -> Try {
+             t.mapGroup(true);
+             const MapGroupId g(t.mapGroup(false));
+             return [&t, g](const RaceAccess& x) { return runAs(tactical::DeleteMapGroup{{}, FleetId(t.F()), g, false}, x); };
+         }},
+        {"tactical.moveShipsToGroup", [](Rights& t) -> Try {
+             const MapGroupId g(t.mapGroup(false));
+             const ShipId s(t.ship());
+             return [&t, g, s](const RaceAccess& x) { return runAs(tactical::MoveShipsToGroup{{}, FleetId(t.F()), g, {s}, 3, 0}, x); };
+         }},
+        {"tactical.saveMapGroupPlace", [](Rights& t) -> Try {
+             const MapGroupId g(t.mapGroup(false));
+             return [&t, g](const RaceAccess& x) {
+                 tactical::SaveMapGroupPlace c;
+                 c.fleetID = FleetId(t.F()), c.groupID = g, c.systemID = SystemId(t.S()), c.radian = 3, c.distance = ++t.made % 9;
+                 return runAs(c, x);
+             };
+         }},
+        {"tactical.deleteMapGroupPlot", [](Rights& t) -> Try {
+             const MapGroupId g(t.mapGroup(false));
+             t.data().execute("UPDATE MapGroup SET DestX = 5, DestY = 5 WHERE MapGroupID = ?", {Variant(g)});
+             return [&t, g](const RaceAccess& x) { return runAs(tactical::DeleteMapGroupPlot{{}, FleetId(t.F()), g}, x); };
+         }},
+        {"tactical.newItemGroup", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 return runAs(tactical::NewItemGroup{{}, RaceId(t.A()), SystemId(t.S()), "Screen " + std::to_string(++t.made), {}}, x);
+             };
+         }},
+        {"tactical.renameItemGroup", [](Rights& t) -> Try {
+             const ItemGroupId g(t.itemGroup());
+             return [&t, g](const RaceAccess& x) { return runAs(tactical::RenameItemGroup{{}, g, "Picket " + std::to_string(++t.made), false}, x); };
+         }},
+        {"tactical.saveGroupPosition", [](Rights& t) -> Try {
+             const ItemGroupId g(t.itemGroup());
+             return [&t, g](const RaceAccess& x) { return runAs(tactical::SaveGroupPosition{{}, g, 0, 0, 3, double(++t.made % 9), "Alpha-A"}, x); };
+         }},
+        {"tactical.deleteItemGroup", [](Rights& t) -> Try {
+             const ItemGroupId g(t.itemGroup());
+             return [g](const RaceAccess& x) { return runAs(tactical::DeleteItemGroup{{}, g, false}, x); };
+         }},
+        {"tactical.moveGroupItems", [](Rights& t) -> Try {
+             const ItemGroupId g(t.itemGroup());
+             t.data().execute("INSERT INTO GroupItems (ItemGroupID, ExpendID, Amount) VALUES (?, 1, 50)", {Variant(g)});
+             return [&t, g](const RaceAccess& x) {
+                 return runAs(tactical::MoveGroupItems{{}, RaceId(t.A()), SystemId(t.S()), g, ExpendId(1), 1, false, {}}, x);
+             };
+         }},
+        {"tactical.saveItemTotal", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 return runAs(tactical::SaveItemTotal{{}, RaceId(t.A()), SystemId(t.S()), ExpendId(1), "Buoy", std::to_string(1 + ++t.made % 9)}, x);
+             };
+         }},
+        {"tactical.recordTransitOrder", [](Rights& t) -> Try {
+             const MapGroupId g(t.mapGroup(false));
+             return [&t, g](const RaceAccess& x) {
+                 return runAs(tactical::RecordTransitOrder{{}, g, "Transit order " + std::to_string(++t.made) + "\r\n"}, x);
+             };
+         }},
+        // The battle map's writes, on race Alpha's map with a group holding a ship and another.
+        {"tactical.orderGroupSpeed", [](Rights& t) -> Try {
+             const MapGroupId g(t.mapGroup(false));
+             const auto m = alphaMap(t);
+             return [m, g](const RaceAccess& x) { return runAs(tactical::OrderGroupSpeed{{}, m.get(), g, -1, {}}, x); };
+         }},
+        {"tactical.orderGroupCourse", [](Rights& t) -> Try {
+             const MapGroupId g(t.mapGroup(false));
+             const auto m = alphaMap(t);
+             return [m, g](const RaceAccess& x) { return runAs(tactical::OrderGroupCourse{{}, m.get(), g, 0, 90, {}}, x); };
+         }},
+        {"tactical.saveSideGroups", [](Rights& t) -> Try {
+             const MapGroupId g(t.mapGroup(false));
+             const auto m = alphaMap(t);
+             m->group(g)->Xcor = 4242;
+             return [&t, m](const RaceAccess& x) { return runAs(tactical::SaveSideGroups{{}, m->side(RaceId(t.A()))}, x); };
+         }},
+        {"tactical.newTaskGroup", [](Rights& t) -> Try {
+             const MapGroupId g(t.mapGroup(false));
+             const auto m = alphaMap(t);
+             return [m, g](const RaceAccess& x) { return runAs(tactical::NewTaskGroup{{}, m.get(), g, "Van", {}}, x); };
+         }},
+        {"tactical.transferShip", [](Rights& t) -> Try {
+             const MapGroupId from(t.mapGroup(false)), to(t.mapGroup(false));
+             const ShipId s(t.ship());
+             t.data().execute("UPDATE Ship SET MapGroupID = ? WHERE ShipID = ?", {Variant(from), Variant(s)});
+             const auto m = alphaMap(t);
+             return [m, from, to, s](const RaceAccess& x) { return runAs(tactical::TransferGroupShip{{}, m.get(), from, to, s}, x); };
+         }},
+        {"tactical.recordView", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 return runAs(tactical::RecordLastRacialView{{}, RaceId(t.A()), SystemId(t.S()), {1.5, ++t.made, 0}}, x);
+             };
+         }},
+    });
+}
+
+TEST_F(Rights, TacticalCommandsRefuseOthersAndLetThoseTheyShould) {
+    std::map<std::string, Sample> samples;
+    addTacticalSamples(samples);
+    walkCommands("tactical", samples);
+}
+
+}  // namespace
+}  // namespace vt::test
