@@ -80,7 +80,7 @@ TEST_F(TwoCopies, AWindowOpenedBeforeAnotherCopyEndedTheMonthSavesNothingAndSays
 // The Game Details window the program opens at start chose the game; closing it ends every access
 // of before, but the copy still follows the file: the caption and a window opened since.
 TEST_F(TwoCopies, ClosingGameDetailsKeepsFollowingTheFile) {
-    LeaveGameWindow(0);
+    LeaveGameWindow(GameId());
     const RaceAccess opened = playerOf(race);
     otherCopyEndsTheMonth(4);
     ui::MDI mdi;
