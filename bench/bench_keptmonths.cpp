@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "bench_monthcampaign.h"
 #include "bench_size.h"
 #include "core/context.h"
 #include "core/db/database.h"
@@ -27,10 +28,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int scale() {
-    const char* v = std::getenv("VT_BENCH_SCALE");
-    return v && std::atoi(v) == 10 ? 10 : 1;
-}
+int scale() { return vt::bench::monthScale(); }
 
 struct Kept {
     fs::path dir;
@@ -44,19 +42,7 @@ Kept& kept() {
     static std::unique_ptr<Kept> k;
     if (k) return *k;
     const auto tmp = fs::temp_directory_path();
-    const auto pristine = tmp / ("vt-bench-month-" + std::to_string(scale()) + "x-pristine" + (vt::bench::tiny() ? "-tiny" : ""));
-    if (!fs::exists(pristine / "Veltrane.mdb")) {
-        fs::remove_all(pristine);
-        vt::CampaignSize size;
-        size.races = 20;
-        size.systems = 2000 * (scale() == 10 ? 8 : 1);
-        size.seed = 7;
-        size.fleets = 400 * scale();
-        size.ships = 20000 * scale();
-        std::string password;
-        vt::bench::shrink(size);
-        vt::tools::writeCampaign(pristine, size, password);
-    }
+    const auto pristine = vt::bench::pristineMonthCampaign();
     k = std::make_unique<Kept>();
     k->dir = tmp / ("vt-bench-kept-" + std::to_string(scale()) + "x");
     fs::remove_all(k->dir);

@@ -18,6 +18,7 @@
 #include "bench_dialogs.h"
 
 #include "bench_profile.h"
+#include "bench_monthcampaign.h"
 #include "bench_size.h"
 #include <sqlite3.h>
 
@@ -62,31 +63,15 @@ namespace {
 
 // The steps tell nothing a benchmark waits for; a message (a month that failed, say) is printed.
 
-int scale() {
-    const char* v = std::getenv("VT_BENCH_SCALE");
-    return v && std::atoi(v) == 10 ? 10 : 1;
-}
+int scale() { return vt::bench::monthScale(); }
 
 // The campaign's folder, made once per scale and kept in the temporary folder; its pristine copy
 // for the twelve months beside it.
 std::filesystem::path campaignFolder(const std::string& use) {
     const auto dir = std::filesystem::temp_directory_path() / ("vt-bench-month-" + std::to_string(scale()) + "x-" + use);
-    auto pristine = std::filesystem::temp_directory_path() / ("vt-bench-month-" + std::to_string(scale()) + "x-pristine");
     const char* from = use == "steps" || use == "floor" ? std::getenv("VT_BENCH_FROM") : nullptr;
     if (!from && use == "floor") from = std::getenv("VT_BENCH_CAMPAIGN");
-    if (from) pristine = from;
-    if (!from && !std::filesystem::exists(pristine / "Veltrane.mdb")) {
-        std::filesystem::remove_all(pristine);
-        vt::CampaignSize size;
-        size.races = 20;
-        size.systems = 2000 * (scale() == 10 ? 8 : 1);
-        size.seed = 7;
-        size.fleets = 400 * scale();
-        size.ships = 20000 * scale();
-        std::string password;
-        vt::bench::shrink(size);
-        vt::tools::writeCampaign(pristine, size, password);
-    }
+    const std::filesystem::path pristine = from ? std::filesystem::path(from) : vt::bench::pristineMonthCampaign();
     std::filesystem::remove_all(dir);
     std::filesystem::copy(pristine, dir);
     return dir;

@@ -504,6 +504,12 @@ protected:
         const long long yards = insertRow(db(), "Shipyards", {{"RaceID", Variant(raceID)}, {"ShipyardName", Variant("Home Yards")},
                                                               {"ComplexFleetID", Variant(yardFleet)}, {"FleetID", Variant(fleetID)},
                                                               {"SystemID", Variant(homeSystemID)}});
+        // The design the design window opens on has its control sheet, so a class can be made of it.
+        db().execute("update ShipDesign set ControlSheet = '[1] ABC' where ShipDesignID = ?", {Variant(designID)});
+        // A datagroup of the home fleet holding one of its ships, led by no one yet.
+        const long long datagroup = insertRow(db(), "Datagroups", {{"FleetID", Variant(fleetID)}, {"DatagroupName", Variant("Van")},
+                                                                    {"ShortName", Variant("V")}});
+        db().execute("update Ship set DatagroupID = ? where ShipID = ?", {Variant(datagroup), Variant(ships[1])});
         insertRow(db(), "ShipyardTask", {{"GameID", Variant(gameID)}, {"RaceID", Variant(raceID)}, {"ShipyardID", Variant(yards)},
                                          {"SystemID", Variant(homeSystemID)}, {"TaskTypeID", Variant(1)}, {"ClassID", Variant(shipClassID)},
                                          {"FleetID", Variant(fleetID)}, {"UnitName", Variant("Warden Four")},

@@ -82,7 +82,9 @@ bool writes(const std::string& whole, const std::string& owner, const std::multi
     const std::string text = withoutStoredLambdas(whole);
     if (runsACommand(text)) return true;
     if (depth > 6) return false;
-    static const std::regex call(R"re(\b(\w+)\s*\()re");
+    // A call through another object (`session_->remove(`) is none of the window's functions, nor
+    // a free one: only a bare call, or one through `this`, is followed.
+    static const std::regex call(R"re((?:^|[^.>\w]|this->)(\w+)\s*\()re");
     for (std::sregex_iterator m(text.begin(), text.end(), call), end; m != end; ++m) {
         const std::string name = (*m)[1];
         if (!seen.insert(name).second) continue;

@@ -190,6 +190,25 @@ protected:
         ASSERT_TRUE(run(explore).done);
     }
     // Fleet Moves: the Terran Home Fleet to Vash at its slowest ship's speed, then one impulse.
+    // Terran cash typed into the Commercial Freight Network window, from `from` (0: the window's
+    // first choice) to `to`: the task stands in the window's list.
+    void sendCash(int32_t from, int32_t to, const char* amount) {
+        QPointer<QWidget> w = ui::openWindow(win::frmSelectSystem);
+        ASSERT_TRUE(w);
+        choose(child<QComboBox>(*w, "cboRace"), "Terran Federation");
+        auto* stmp = child<QComboBox>(*w, "cboSTMP");
+        if (stmp->currentIndex() < 0) choose(stmp, "4");
+        click(*w, "optSI");
+        if (from) chooseData(child<QComboBox>(*w, "cboSIStartSystem"), from);
+        chooseData(child<QComboBox>(*w, "cboSIDestSystem"), to);
+        child<QTabWidget>(*w, "tabTaskType")->setCurrentIndex(2);
+        auto* cash = child<QLineEdit>(*w, "txtCash");
+        cash->selectAll();
+        QTest::keyClicks(cash, amount);
+        click(*w, "cmdColTask");
+        EXPECT_EQ(rowCount(child<QTableView>(*w, "grdCFNTasks")), 1) << dlg.lastMessage();
+        w->close();
+    }
     void homeFleetToVash() {
         QPointer<QWidget> w = ui::openWindow(win::frmFleetMove);
         ASSERT_TRUE(w);
@@ -437,22 +456,7 @@ TEST_F(SixMonths, ACampaignHoldsTogetherThroughTheRealWindows) {
     EXPECT_NE(count("select ResearchType from Race where RaceID = ?", {terrans}), typeBefore);
 
     // A freight task: 250 MC in cash from Sol to Vash over the Commercial Freight Network.
-    {
-        QPointer<QWidget> w = ui::openWindow(win::frmSelectSystem);
-        ASSERT_TRUE(w);
-        choose(child<QComboBox>(*w, "cboRace"), "Terran Federation");
-        auto* stmp = child<QComboBox>(*w, "cboSTMP");
-        if (stmp->currentIndex() < 0) choose(stmp, "4");
-        click(*w, "optSI");
-        chooseData(child<QComboBox>(*w, "cboSIDestSystem"), vash);
-        child<QTabWidget>(*w, "tabTaskType")->setCurrentIndex(2);
-        auto* cash = child<QLineEdit>(*w, "txtCash");
-        cash->selectAll();
-        QTest::keyClicks(cash, "250");
-        click(*w, "cmdColTask");
-        EXPECT_EQ(rowCount(child<QTableView>(*w, "grdCFNTasks")), 1);
-        w->close();
-    }
+    sendCash(0, vash, "250");
     ASSERT_EQ(count("select count(*) from CFNTasks where RaceID = ?", {terrans}), 1);
     for (int month = 0; month < 4 && text("select CurrentControl from Ship where ShipID = ?", {theirs[1]}) != intact; ++month) {
         nextTurn();
@@ -703,23 +707,7 @@ TEST_F(SixMonths, TheSeamsBetweenWindowsAndMonthsHold) {
     }
 
     // 40 MC in cash from Sol to Sol.
-    {
-        QPointer<QWidget> w = ui::openWindow(win::frmSelectSystem);
-        ASSERT_TRUE(w);
-        choose(child<QComboBox>(*w, "cboRace"), "Terran Federation");
-        auto* stmp = child<QComboBox>(*w, "cboSTMP");
-        if (stmp->currentIndex() < 0) choose(stmp, "4");
-        click(*w, "optSI");
-        chooseData(child<QComboBox>(*w, "cboSIStartSystem"), sol);
-        chooseData(child<QComboBox>(*w, "cboSIDestSystem"), sol);
-        child<QTabWidget>(*w, "tabTaskType")->setCurrentIndex(2);
-        auto* cash = child<QLineEdit>(*w, "txtCash");
-        cash->selectAll();
-        QTest::keyClicks(cash, "40");
-        click(*w, "cmdColTask");
-        EXPECT_EQ(rowCount(child<QTableView>(*w, "grdCFNTasks")), 1) << dlg.lastMessage();
-        w->close();
-    }
+    sendCash(sol, sol, "40");
     ASSERT_EQ(count("select count(*) from CFNTasks where RaceID = ?", {terrans}), 1);
     nextTurn();
     // The cash arrived at the month's end; the repair waits for its ship, and the yard says why.

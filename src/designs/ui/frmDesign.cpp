@@ -80,29 +80,6 @@ frmDesign::frmDesign(RaceId raceID, long openDesignID, QWidget* parent)
     installHotKeys(this);
     blockTyped(this);
 
-    setUpTechGrid();
-
-    runAction("Form Load", [&] { session_ = std::make_unique<DesignSession>(raceID); });
-    if (!session_) return;
-    for (const DesignTypeRow& t : session_->types()) ui_->cboType->addItem(q(t.DesignTypeDesc), t.DesignTypeID.value());
-    runAction("Form Load", [&] { fitHullList(ui_->cboHullTypes, session_->types()); });
-    runAction("Form Load", [&] { session_->open(openDesignID); });
-    refreshTechList();
-    refresh();
-    bool hasTech = true;
-    runAction("Form Load", [&] { hasTech = raceHasTechnology(raceID_); });
-    if (!hasTech) dialogs().message(kRaceWithoutTechnology);
-
-    connectTechList();
-    connectTypeAndModifications();
-    connectComponents();
-    connectDesignList();
-    connectCommands();
-    followOtherWindows();
-}
-
-// The components grid: its columns and the first filters.
-void frmDesign::setUpTechGrid() {
     auto* grid = ui_->grdUnitDesign;
     std::vector<Column<TechListRow>> columns;
     for (int c = 0; c < 6; ++c) {
@@ -119,10 +96,19 @@ void frmDesign::setUpTechGrid() {
     ui_->optAll->setChecked(true);
     ui_->optTech->setChecked(true);
     ui_->optAsc->setChecked(true);
-}
 
-// The tech list: its filters and order.
-void frmDesign::connectTechList() {
+    runAction("Form Load", [&] { session_ = std::make_unique<DesignSession>(raceID); });
+    if (!session_) return;
+    for (const DesignTypeRow& t : session_->types()) ui_->cboType->addItem(q(t.DesignTypeDesc), t.DesignTypeID.value());
+    runAction("Form Load", [&] { fitHullList(ui_->cboHullTypes, session_->types()); });
+    runAction("Form Load", [&] { session_->open(openDesignID); });
+    refreshTechList();
+    refresh();
+    bool hasTech = true;
+    runAction("Form Load", [&] { hasTech = raceHasTechnology(raceID_); });
+    if (!hasTech) dialogs().message(kRaceWithoutTechnology);
+
+    // The tech list.
     for (QRadioButton* o : {ui_->optAll, ui_->optMil, ui_->optNonMil, ui_->optTech, ui_->optSingle, ui_->optMax,
                             ui_->optAsc, ui_->optAlpha, ui_->optCode})
         connect(o, &QRadioButton::clicked, this, [this] { refreshTechList(); });
@@ -142,10 +128,8 @@ void frmDesign::connectTechList() {
         }
         refreshTechList();
     });
-}
 
-// Type, hull and modifications.
-void frmDesign::connectTypeAndModifications() {
+    // Type, hull and modifications.
     connect(ui_->cboType, &QComboBox::activated, this, [this](int i) {
         act("cboType", [&] { session_->chooseType(DesignTypeId(ui_->cboType->itemData(i).toInt())); });
         refreshTechList();
@@ -168,10 +152,8 @@ void frmDesign::connectTypeAndModifications() {
     connect(ui_->txtXOG, &QLineEdit::textEdited, this, racks);
     connect(ui_->chkXO, &QCheckBox::toggled, this, [this] { syncMaxXO(); });
     connect(ui_->chkWarning, &QCheckBox::toggled, this, [this](bool on) { session_->options.noWarnings = on; });
-}
 
-// Components added and removed, ten or a hundred at a time.
-void frmDesign::connectComponents() {
+    // Components.
     connect(ui_->chk10, &QCheckBox::clicked, this, [this](bool on) {
         if (on) ui_->chk100->setChecked(false);
         session_->x10 = ui_->chk10->isChecked();
@@ -191,10 +173,8 @@ void frmDesign::connectComponents() {
         if (item) act("lstDesign", [&] { session_->remove(item->data(Qt::UserRole).toInt()); });
     });
     connect(ui_->cmdBasic, &QPushButton::clicked, this, [this] { act("cmdBasic_Click", [&] { session_->addBasics(); }); });
-}
 
-// The design list and the name typed into it.
-void frmDesign::connectDesignList() {
+    // The design list and the name typed into it.
     connect(ui_->cboDesigns, &QComboBox::activated, this, [this](int i) {
         act("cboDesigns", [&] { session_->load(ShipDesignId(ui_->cboDesigns->itemData(i).toInt())); });
         refreshTechList();
@@ -205,10 +185,8 @@ void frmDesign::connectDesignList() {
     connect(ui_->txtControl, &QPlainTextEdit::textChanged, this, [this] {
         if (!updating_) session_->setControlSheet(ui_->txtControl->toPlainText().toStdString());
     });
-}
 
-// Save, copy, delete, the class made of the design, the order, the print and the close.
-void frmDesign::connectCommands() {
+    // Commands.
     connect(ui_->cmdUpdate, &QPushButton::clicked, this, &frmDesign::save);
     // The automated design window opens from here without the default-race test of its menu entry.
     ui_->cmdAuto->setEnabled(windowInstalled(win::frmAutoDesign));
@@ -220,20 +198,10 @@ void frmDesign::connectCommands() {
     connect(ui_->cmdSetOrder, &QPushButton::clicked, this, &frmDesign::showOrder);
     connect(ui_->cmdPrint, &QPushButton::clicked, this, &frmDesign::print);
     ui_->cmdPrint->setEnabled(designPrintAvailable());
-    connect(ui_->cmdClear, &QPushButton::clicked, this, [this] {
-        const auto q = session_ ? session_->newDesignQuestion() : std::nullopt;
-        if (!q || dialogs().yesNo(*q)) act("cmdClear", [&] { session_->newDesign(); });
-        refreshTechList();
-        ui_->cboDesigns->setFocus();
-    });
-    connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
-}
-
-// A save of the design's control sheet elsewhere (the order window) shows here; designs made
-// elsewhere (the automatic designer) join the design list.
-// Research finished elsewhere (the month's end, Give Tech) joins the race's tech list and
-// its modifications.
-void frmDesign::followOtherWindows() {
+    // A save of the design's control sheet elsewhere (the order window) shows here; designs made
+    // elsewhere (the automatic designer) join the design list.
+    // Research finished elsewhere (the month's end, Give Tech) joins the race's tech list and
+    // its modifications.
     onRecordsChanged(this, {"RaceTech", "Race"}, [this](const Changes&) {
         if (ui_->chkDefault->isChecked()) refreshTechList(true);
     });
@@ -248,6 +216,13 @@ void frmDesign::followOtherWindows() {
         if (stored) session_->setControlSheet(stored->controlSheet);
         refresh();
     });
+    connect(ui_->cmdClear, &QPushButton::clicked, this, [this] {
+        const auto q = session_ ? session_->newDesignQuestion() : std::nullopt;
+        if (!q || dialogs().yesNo(*q)) act("cmdClear", [&] { session_->newDesign(); });
+        refreshTechList();
+        ui_->cboDesigns->setFocus();
+    });
+    connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
 }
 
 frmDesign::~frmDesign() = default;

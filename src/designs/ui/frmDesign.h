@@ -35,13 +35,6 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    void setUpTechGrid();
-    void connectTechList();
-    void connectTypeAndModifications();
-    void connectComponents();
-    void connectDesignList();
-    void connectCommands();
-    void followOtherWindows();
     void act(const char* procedure, const std::function<void()>& change);
     void refresh();
     // The tech list and the modifications the race may fit; `following` a change stored elsewhere,
