@@ -117,26 +117,6 @@ CommandRefusal UpdateSysControl::check() const {
     return std::nullopt;
 }
 
-namespace {
-// The menu's run of a command: a refusal is shown, as a window shows it.
-template <class C>
-bool runTold(C& cmd) {
-    const CommandResult r = run(cmd);
-    if (r.refused()) dialogs().message(r.refusal);
-    return r.done;
-}
-}  // namespace
-
-bool updateSysControlCommand(const RaceAccess& access, RaceId defaultRaceID) {
-    if (!defaultRaceID) {
-        dialogs().message(kSelectRaceForOption);
-        return false;
-    }
-    if (!dialogs().yesNo(kAskSysControl)) return false;
-    UpdateSysControl cmd{access, defaultRaceID};
-    return runTold(cmd);
-}
-
 void resetWindowPositions(GameId gameID) {
     dbVeltrane().execute("UPDATE WindowPosition SET \"Left\" = 0, \"Top\" = 0 WHERE GameID = ?", {gameID});
 }
@@ -156,20 +136,6 @@ void setFleetsVisibleToAllies(RaceId raceID, bool visible) {
 CommandRefusal MakeFleetsVisible::check() const {
     if (!race()) return std::string(kSelectRaceForOption);
     return std::nullopt;
-}
-
-bool makeFleetsVisibleCommand(const RaceAccess& access, RaceId defaultRaceID) {
-    if (!defaultRaceID) {
-        dialogs().message(kSelectRaceForOption);
-        return false;
-    }
-    MakeFleetsVisible cmd{access, defaultRaceID};
-    switch (dialogs().yesNoCancel(kAskFleetVisibility, kAskFleetVisibilityTitle)) {
-        case Answer::Yes: cmd.visible = true; break;
-        case Answer::No: cmd.visible = false; break;
-        case Answer::Cancel: return false;
-    }
-    return runTold(cmd);
 }
 
 }  // namespace vt

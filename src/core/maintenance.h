@@ -77,8 +77,6 @@ struct UpdateSysControl {
     CommandRefusal check() const;
     void apply() { updateSysControl(raceID); }
 };
-// Refuses without a default race (0), then asks and runs UpdateSysControl with `access`.
-bool updateSysControlCommand(const RaceAccess& access, RaceId defaultRaceID);
 
 // Puts every stored window position of the game at the top left.
 void resetWindowPositions(GameId gameID);
@@ -96,7 +94,5 @@ struct MakeFleetsVisible {
     CommandRefusal check() const;
     void apply() { setFleetsVisibleToAllies(raceID, visible); }
 };
-// For the default race: Yes all visible, No all invisible, Cancel nothing; run with `access`.
-bool makeFleetsVisibleCommand(const RaceAccess& access, RaceId defaultRaceID);
 
 }  // namespace vt

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/maintenance.h"
+#include "core/ui/maintenancemenu.h"
 #include "support/access.h"
 #include "support/builders.h"
 #include "support/fixture.h"

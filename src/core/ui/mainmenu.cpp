@@ -22,6 +22,7 @@
 #include "core/dialogs.h"
 #include "core/errors.h"
 #include "core/maintenance.h"
+#include "core/ui/maintenancemenu.h"
 #include "core/menuguards.h"
 #include "core/state.h"
 #include "core/themes.h"
