@@ -682,18 +682,28 @@ TEST_F(EveryControl, EveryControlStoresThroughACommand) {
     };
     for (const auto& [window, make] : windows) {
         if (unreachedIn(window).empty()) continue;
-        // Each control on the campaign as made, so what the controls used before it changed (a
-        // repair, a deletion) is back; a button that shows its frame on the first press acts on
-        // the second.
-        for (const QString& name : unreachedIn(window)) {
+        // The campaign as made again, with the walk's answers; and the window opened on it.
+        const auto afresh = [&] {
             TearDown();
             SetUp();
             answers.password = "master";
             answers.typeInRange = true;
+        };
+        const auto opened = [&] {
             QPointer<QWidget> w = make();
+            if (w) {
+                w->show();
+                prepare(w);
+            }
+            return w;
+        };
+        // Each control on the campaign as made, so what the controls used before it changed (a
+        // repair, a deletion) is back; a button that shows its frame on the first press acts on
+        // the second.
+        for (const QString& name : unreachedIn(window)) {
+            afresh();
+            QPointer<QWidget> w = opened();
             if (!w) break;
-            w->show();
-            prepare(w);
             const std::vector<std::string> classes = w ? classesOf(w) : std::vector<std::string>{};
             const auto before = actionsWritingOutsideCommands().size();
             const long long tried = commandsTried();
@@ -711,10 +721,7 @@ TEST_F(EveryControl, EveryControlStoresThroughACommand) {
                 ADD_FAILURE() << window << ": " << name.toStdString() << " on the campaign as made stored rows outside a command in \"" << after[i] << "\"";
             shut(w);
         }
-        TearDown();
-        SetUp();
-        answers.password = "master";
-        answers.typeInRange = true;
+        afresh();
         // The steps a user takes before such a control: a button pressed, or an entry of a list
         // box chosen (a page of the window, a view).
         struct Step {
@@ -724,10 +731,8 @@ TEST_F(EveryControl, EveryControlStoresThroughACommand) {
         std::vector<Step> steps;
         std::map<QString, int> hiddenAtStart;
         {
-            QPointer<QWidget> w = make();
+            QPointer<QWidget> w = opened();
             if (!w) continue;
-            w->show();
-            prepare(w);
             for (const QString& b : buttonsOf[window]) steps.push_back({b});
             if (w)
                 for (QComboBox* c : w->findChildren<QComboBox*>())
@@ -753,14 +758,9 @@ TEST_F(EveryControl, EveryControlStoresThroughACommand) {
         };
         // Uses `name` after the steps of `path`, on the campaign as made.
         const auto tryAfter = [&](const std::vector<Step>& path, const QString& name) {
-            TearDown();
-            SetUp();
-            answers.password = "master";
-            answers.typeInRange = true;
-            QPointer<QWidget> w = make();
+            afresh();
+            QPointer<QWidget> w = opened();
             if (!w) return;
-            w->show();
-            prepare(w);
             for (const Step& st : path) take(w, st);
             const std::vector<std::string> classes = w ? classesOf(w) : std::vector<std::string>{};
             const auto before = actionsWritingOutsideCommands().size();
