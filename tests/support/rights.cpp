@@ -467,7 +467,9 @@ void Rights::walkCommands(const std::string& domain, const std::map<std::string,
             const char* as = who == Who::Other ? " as another race's player" : who == Who::Own ? " as the race's player" : " as the Space Master";
             if (allowed) {
                 EXPECT_TRUE(r.done) << e.name << as << ": " << r.refusal;
-                if (oneRace) EXPECT_EQ(changedOf(betaBefore, rowsOfRace(b)), "") << e.name << as << " changed the other race's rows";
+                if (oneRace) {
+                    EXPECT_EQ(changedOf(betaBefore, rowsOfRace(b)), "") << e.name << as << " changed the other race's rows";
+                }
             } else {
                 EXPECT_TRUE(rightsRefusal(r.refusal)) << e.name << as << ": " << r.refusal;
                 EXPECT_EQ(rowsWritten(), before) << e.name << as << " wrote rows";
