@@ -322,6 +322,28 @@ std::string newestWholeText(const Game& game) {
     return " No kept month of this game passes its check.";
 }
 
+}  // namespace
+
+std::string newestWholeBeside(const std::string& gameFile, const std::string& key, const std::string& workingFolder) {
+    // The file's own game id cannot be read from a damaged file: any copy named for a game
+    // beside it is a copy of it, as the folder is the file's own.
+    const std::vector<KeptMonth> copies = named(folderFor(gameFile));
+    if (copies.empty()) return "";
+    // Quoted as a shell reads it, so the line can be copied as it stands.
+    std::string folder = "'";
+    for (const char c : workingFolder) folder += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    const std::string vtdb = "vtdb restore " + folder + "'";
+    for (const KeptMonth& k : copies) {
+        if (damage(k, key, false)) continue;
+        return " The newest kept month that passes its check is turn " + std::to_string(k.turn) + " (taken " + k.taken +
+               "): put it back with " + vtdb + " --turn " + std::to_string(k.turn) + "; " + vtdb +
+               " --list lists every kept month with its check.";
+    }
+    return " No kept month of this game passes its check (" + vtdb + " --list lists them).";
+}
+
+namespace {
+
 [[noreturn]] void refuseDamaged(const Game& game, unsigned page, long long pages) {
     throw VtError::condition(err::Damaged, kDatabaseSource,
                              damagedGameText(game.path, " (page " + std::to_string(page) + " of " + std::to_string(pages) +
@@ -395,12 +417,18 @@ fs::path folderFor(const std::string& gameFile) {
     return p / kFolderName;
 }
 
-std::vector<KeptMonth> named(const fs::path& folder, GameId gameID) {
+std::vector<KeptMonth> named(const fs::path& folder) {
     std::vector<KeptMonth> out;
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(folder, ec))
-        if (auto k = parse(e); k && k->gameID == gameID) out.push_back(*k);
+        if (auto k = parse(e)) out.push_back(*k);
     std::sort(out.begin(), out.end(), newerFirst);
+    return out;
+}
+
+std::vector<KeptMonth> named(const fs::path& folder, GameId gameID) {
+    std::vector<KeptMonth> out = named(folder);
+    std::erase_if(out, [&](const KeptMonth& k) { return k.gameID != gameID; });
     return out;
 }
 
@@ -505,14 +533,75 @@ std::string restoreQuestion(const KeptMonth& m, int currentTurn) {
            std::to_string(m.turn) + "?";
 }
 
+namespace {
+
+// SQLite cannot write a page over one that fails its check (it reads the old page first, to
+// journal it): over a damaged game the copy is written whole, through the connection's own file
+// handle and under its exclusive lock, so no other copy of the program reads or writes meanwhile.
+// A kill halfway leaves the game no less damaged than it was, and the copy still kept.
+void overwriteDamaged(Database& live, const Game& game, const KeptMonth& m) {
+    bool sameSalt = false;
+    openCopy(m.file, game.key, sameSalt, game);
+    // The open connection keeps the key of the file's own salt.
+    if (!sameSalt)
+        throw VtError::condition(err::Damaged, kDatabaseSource,
+                                 "The copy '" + m.file.filename().string() +
+                                     "' was not taken of this game file, so it cannot be written over its damaged pages.");
+    live.clearStatementCache();
+    sqlite3* h = live.handle();
+    const int rc = sqlite3_exec(h, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
+        throw VtError::condition(err::Locked, kDatabaseSource,
+                                 "The database '" + live.path() + "' is in use by another program, which keeps it locked.");
+    if (rc != SQLITE_OK) raiseSqlite(h, rc, live.path(), "Cannot restore into");
+    bool ok = false;
+    {
+        sqlite3_file* file = fileOf(live);
+        const int fd = ::open(m.file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd >= 0) {
+            // The file's own writes take under 128 KiB at a time.
+            std::vector<char> buffer(64u << 10);
+            sqlite3_int64 at = 0;
+            ok = true;
+            for (;;) {
+                const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+                if (n < 0 && errno == EINTR) continue;
+                if (n <= 0) {
+                    ok = n == 0;
+                    break;
+                }
+                if (file->pMethods->xWrite(file, buffer.data(), static_cast<int>(n), at) != SQLITE_OK) {
+                    ok = false;
+                    break;
+                }
+                at += n;
+            }
+            ::close(fd);
+            ok = ok && file->pMethods->xTruncate(file, at) == SQLITE_OK &&
+                 file->pMethods->xSync(file, SQLITE_SYNC_NORMAL) == SQLITE_OK;
+        }
+    }
+    // Nothing went through the pager: the rollback only gives the lock back, and what the
+    // connection held of the old pages is dropped.
+    sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_db_release_memory(h);
+    if (!ok) throw VtError(err::CannotOpen, kDatabaseSource, "Cannot restore into '" + live.path() + "': the copy could not be written over it.");
+}
+
+}  // namespace
+
 std::optional<KeptMonth> restore(Database& live, const Game& game, const KeptMonth& m, int keepCount, bool checked) {
     if (live.transactionDepth() > 0)
         throw VtError(err::InvalidArgument, kDatabaseSource, "A month cannot be restored inside a transaction.");
     if (!checked)
         if (auto why = damage(game, m, true)) throw VtError::condition(err::Damaged, kDatabaseSource, std::string(kDamaged) + ": " + *why);
-    const int turnNow = static_cast<int>(
-        live.scalar("SELECT GameTurn FROM Game WHERE GameID = ?", {m.gameID}).toLongOr(0));
     // A game damaged itself is not kept: the restore is what mends it.
+    int turnNow = 0;
+    try {
+        turnNow = static_cast<int>(live.scalar("SELECT GameTurn FROM Game WHERE GameID = ?", {m.gameID}).toLongOr(0));
+    } catch (const VtError& e) {
+        if (e.number() != err::Damaged) throw;
+    }
     // The game as it stands is written first and named only once the restore is stored: a restore
     // that fails or is killed leaves no copy "before a restore" of a restore that never happened.
     bool tried = false;
@@ -524,12 +613,14 @@ std::optional<KeptMonth> restore(Database& live, const Game& game, const KeptMon
         copyPages(live.handle(), source->handle(), live.path(), "Cannot restore into");
     };
     std::optional<KeptMonth> before;
+    bool damaged = false;
     try {
         before = writeCopy(live, game, turnNow, true, put);
     } catch (const VtError& e) {
         if (tried || e.number() != err::Damaged) throw;
+        damaged = true;
     }
-    if (!tried) put();
+    if (damaged) overwriteDamaged(live, game, m);
     live.clearStatementCache();
     live.markRestored();
     if (before) prune(game, keepCount, before->file);

@@ -60,6 +60,8 @@ std::filesystem::path folderFor(const std::string& gameFile);
 
 // The files named as copies of game `gameID` in `folder`, by their names alone, newest first.
 std::vector<KeptMonth> named(const std::filesystem::path& folder, GameId gameID);
+// The same of every game named there (a game file whose own rows cannot be read is known by them).
+std::vector<KeptMonth> named(const std::filesystem::path& folder);
 
 // The copies of `game` in its folder, newest first: each one whose file holds what its name says,
 // with why it cannot be restored when it is damaged (it does not open or has no game row); a file
@@ -115,6 +117,11 @@ void checkPages(Database& db, const Game& game);
 // oldest dropped when the month was stored, else the copy is removed.
 std::optional<KeptMonth> keepBeforeMonth(GameId gameID, int turn);
 void afterMonth(const std::optional<KeptMonth>& copy, bool stored);
+
+// For the message of a game file found damaged before it could be opened: the newest copy beside
+// it that passes its check, and how vtdb, run on `workingFolder`, puts it back ("" when no copy
+// is kept there).
+std::string newestWholeBeside(const std::string& gameFile, const std::string& key, const std::string& workingFolder);
 
 // Copies left half written by a program killed while writing them: those of programs that no
 // longer run, and any older than an hour.

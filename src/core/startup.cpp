@@ -31,7 +31,12 @@ std::string sqliteReason(const VtError& e) {
     if (open == std::string::npos || d.size() < 2 || d.substr(d.size() - 2) != ").") return {};
     return d.substr(open, d.size() - 1 - open);
 }
-std::string damaged(const std::string& path, const VtError& e) { return damagedGameText(path, sqliteReason(e)); }
+std::string damaged(const std::string& path, const VtError& e) {
+    std::error_code ec;
+    const fs::path here = fs::current_path(ec);
+    return damagedGameText(path, sqliteReason(e)) +
+           (ec ? std::string() : months::newestWholeBeside(path, ctx().settings.databasePassword, here.string()));
+}
 // Why the database at `path` could be opened but never saved to, if so.
 std::optional<std::string> notWritable(const std::string& path, Database& db) {
     if (sqlite3_db_readonly(db.handle(), "main") == 1)

@@ -18,6 +18,7 @@
 #include "core/names.h"
 #include "core/session.h"
 #include "core/settings.h"
+#include "core/keptmonths.h"
 #include "core/startup.h"
 #include "core/state.h"
 #include "core/switches.h"
@@ -270,6 +271,11 @@ TEST_F(StartUpTest, StartUpNoticesADamagedPageAfterACleanCloseAndAfterOneThatWas
     start();
     ASSERT_TRUE(ctx().game);
     EXPECT_EQ(inUse(), 1);
+    // A month kept beside it, which the message names with the line that puts it back.
+    ctx().game->execute("INSERT INTO Game (GameID, GameTurn) VALUES (7, 3)");
+    const GameId game(7);
+    const int turn = 3;
+    months::keep(*ctx().game, game, turn, false, 0);
     ctx().game->setOnClose(nullptr);
     ctx().game.reset();
     EXPECT_EQ(inUse(), 1);
@@ -295,6 +301,9 @@ TEST_F(StartUpTest, StartUpNoticesADamagedPageAfterACleanCloseAndAfterOneThatWas
         ASSERT_EQ(dlg.shown.size(), 1u);
         EXPECT_NE(dlg.shown[0].text.find("Veltrane.mdb\" is damaged"), std::string::npos) << dlg.shown[0].text;
         EXPECT_EQ(dlg.shown[0].text.find("password"), std::string::npos) << dlg.shown[0].text;
+        EXPECT_NE(dlg.shown[0].text.find("vtdb restore '" + fs::current_path().string() + "' --turn " + std::to_string(turn)),
+                  std::string::npos)
+            << dlg.shown[0].text;
     }
 }
 

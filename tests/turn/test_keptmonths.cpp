@@ -292,6 +292,74 @@ TEST_F(KeptMonths, AMonthOnADamagedFileIsRefusedNamingTheNewestWholeCopy) {
     }
 }
 
+// The way back that a damaged game's message names works: over a damaged page of a table (the
+// game still opens, and the program's own connection reads the game put back) and over a damaged
+// page of the list of its tables (it no longer opens, and vtdb restore puts it back all the same).
+TEST_F(KeptMonths, ADamagedGameIsPutBackFromTheCopyItsMessageNames) {
+    const std::string before = dumpGame(dir);
+    const int turn = turnOfGame();
+    ASSERT_EQ(tools::runMonthsInFolder(dir, 1, 11).ended, 1);
+    const fs::path file = gameFile(dir);
+    const std::string whole = [&] {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    const InstallSettings s = InstallSettings::load((dir / InstallSettings::kFileName).string());
+    const auto writePage = [&](std::size_t page, const std::string& bytes) {
+        std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(static_cast<std::streamoff>((page - 1) * 4096));
+        f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    };
+    const auto opens = [&] {
+        try {
+            Database::open(file.string(), s.databasePassword);
+            return true;
+        } catch (const VtError& e) {
+            EXPECT_EQ(e.number(), err::Damaged) << e.description();
+            return false;
+        }
+    };
+    const auto restoreThrough = [&](bool programsConnection) {
+        if (!programsConnection) return tools::restoreTurn(dir, turn);
+        auto live = Database::open(file.string(), s.databasePassword);
+        const GameId id(static_cast<int32_t>(live->scalar("SELECT MIN(GameID) FROM Game").toLongOr(0)));
+        const months::Game game = months::gameOf(*live, id, s.databasePassword);
+        auto copy = months::newestOfTurn(months::list(game), turn);
+        EXPECT_TRUE(copy);
+        auto kept = months::restore(*live, game, *copy, 0);
+        // The same connection reads the game put back, not what it held of the damaged one.
+        EXPECT_EQ(live->scalar("SELECT MIN(GameTurn) FROM Game").toLongOr(-1), turn);
+        EXPECT_EQ(live->scalar("PRAGMA quick_check").toText(), "ok");
+        return kept;
+    };
+    const std::size_t pages = whole.size() / 4096;
+    // A page of the list of tables (its damage keeps the game from opening) and one of a table.
+    std::size_t listPage = 0, tablePage = 0;
+    for (std::size_t p = 2; p <= pages && !(listPage && tablePage); ++p) {
+        writePage(p, std::string(4096, 'x'));
+        (opens() ? tablePage : listPage) = p;
+        writePage(p, whole.substr((p - 1) * 4096, 4096));
+    }
+    ASSERT_NE(listPage, 0u);
+    ASSERT_NE(tablePage, 0u);
+    struct Case {
+        const char* what;
+        std::size_t page;
+        bool programsConnection;
+    };
+    for (const Case& c : {Case{"a page of a table", tablePage, true}, Case{"a page of the list of tables", listPage, false}}) {
+        SCOPED_TRACE(c.what);
+        writePage(c.page, std::string(4096, 'x'));
+        int ended = 0;
+        const std::string said = captureMonth(dir, ended);
+        ASSERT_LE(ended, 0) << said;
+        EXPECT_NE(said.find("--turn " + std::to_string(turn)), std::string::npos) << said;
+        EXPECT_FALSE(restoreThrough(c.programsConnection)) << "the damaged game was kept";
+        EXPECT_TRUE(dumpGame(dir) == before) << "the game put back is not the game before the month";
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << whole;  // the month's game again, for the next case
+    }
+}
+
 // A copy is listed and restored only when it holds what its name says; the newest copy of a turn
 // is the one taken last, whatever the time in a name says, and the oldest goes first.
 TEST_F(KeptMonths, CopiesAreWhatTheySayAndTheNewestIsTheOneTakenLast) {

@@ -1,9 +1,14 @@
 #include "core/settings.h"
 #include "folder.h"
 
+#include <algorithm>
 #include <iostream>
 #include <mutex>
 #include <set>
+
+#include "core/db/pagecheck.h"
+#include "core/errors.h"
+#include "core/keptmonths.h"
 
 namespace fs = std::filesystem;
 
@@ -25,6 +30,44 @@ InstallSettings folderSettings(const fs::path& dir) {
     fs::path ini = dir / InstallSettings::kFileName;
     if (!fs::exists(ini, ec)) ini = InstallSettings::kFileName;
     return loadSettings(ini);
+}
+
+FolderGame openFolderGame(const fs::path& dir, Opening how) {
+    FolderGame g;
+    g.settings = folderSettings(dir);
+    g.file = dir / "Veltrane.mdb";
+    if (!fs::is_regular_file(g.file)) throw VtError(err::CannotOpen, kProgramSource, g.file.string() + " does not exist");
+    const std::string& key = g.settings.databasePassword;
+    const auto refused = [&](const VtError& e) {
+        return VtError::condition(err::Damaged, e.source(), e.description() + months::newestWholeBeside(g.file.string(), key, dir.string()));
+    };
+    PageKeys::prepare(g.file.string(), key);
+    try {
+        g.db = Database::open(g.file.string(), key);
+    } catch (const VtError& e) {
+        if (e.number() != err::Damaged) throw;
+        if (how != Opening::ToMend) throw refused(e);
+        try {
+            g.db = Database::openToMend(g.file.string(), key);
+        } catch (const VtError&) {
+            throw refused(e);
+        }
+    }
+    try {
+        long id = g.db->scalar("SELECT DefaultGameID FROM App WHERE DefaultGameID IN (SELECT GameID FROM Game)").toLongOr(0);
+        if (id == 0) id = g.db->scalar("SELECT MIN(GameID) FROM Game").toLongOr(0);
+        g.gameID = GameId(static_cast<int32_t>(id));
+    } catch (const VtError& e) {
+        if (e.number() != err::Damaged) throw;
+        if (how != Opening::ToMend) throw refused(e);
+        // The copies beside it name the game, when they name one.
+        const auto copies = months::named(months::folderFor(g.file.string()));
+        if (copies.empty() || std::any_of(copies.begin(), copies.end(), [&](const auto& k) { return k.gameID != copies[0].gameID; }))
+            throw refused(e);
+        g.gameID = copies[0].gameID;
+    }
+    if (!g.gameID) throw VtError(err::NoCurrentRecord, kProgramSource, g.file.string() + " holds no game");
+    return g;
 }
 
 }  // namespace vt::tools

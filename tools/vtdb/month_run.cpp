@@ -54,21 +54,15 @@ MonthsRun runMonths(GameId gameID, int months, std::optional<uint64_t> seed) {
 }
 
 MonthsRun runMonthsInFolder(const fs::path& dir, int months, std::optional<uint64_t> seed) {
-    const InstallSettings s = folderSettings(dir);
-    const fs::path file = dir / "Veltrane.mdb";
-    if (!fs::is_regular_file(file)) throw VtError(err::CannotOpen, kProgramSource, file.string() + " does not exist");
     MonthToolDialogs quiet;
     Dialogs* before = ctx().dialogs;
     ctx().dialogs = &quiet;
-    ctx().settings = s;
     try {
-        // The page check's keys are made beside the open's own.
-        PageKeys::prepare(file.string(), s.databasePassword);
-        ctx().game = Database::open(file.string(), s.databasePassword);
-        long gameID = ctx().game->scalar("SELECT DefaultGameID FROM App WHERE DefaultGameID IN (SELECT GameID FROM Game)").toLongOr(0);
-        if (gameID == 0) gameID = ctx().game->scalar("SELECT MIN(GameID) FROM Game").toLongOr(0);
-        if (gameID == 0) throw VtError(err::NoCurrentRecord, kProgramSource, file.string() + " holds no game");
-        MonthsRun r = runMonths(GameId(gameID), months, seed);
+        FolderGame g = openFolderGame(dir);
+        ctx().settings = g.settings;
+        ctx().game = g.db;
+        g.db.reset();
+        MonthsRun r = runMonths(g.gameID, months, seed);
         ctx().game.reset();
         ctx().dialogs = before;
         return r;

@@ -14,19 +14,14 @@ namespace fs = std::filesystem;
 namespace vt::tools {
 
 std::vector<results::ResultRace> racesInFolder(const fs::path& dir) {
-    const InstallSettings s = folderSettings(dir);
-    const fs::path file = dir / "Veltrane.mdb";
-    if (!fs::is_regular_file(file)) throw VtError(err::CannotOpen, kProgramSource, file.string() + " does not exist");
+    const FolderGame g = openFolderGame(dir);
     const auto before = ctx().game;
-    ctx().game = Database::open(file.string(), s.databasePassword);
+    ctx().game = g.db;
     struct Back {
         std::shared_ptr<Database> game;
         ~Back() { ctx().game = game; }
     } back{before};
-    long gameID = ctx().game->scalar("SELECT DefaultGameID FROM App WHERE DefaultGameID IN (SELECT GameID FROM Game)").toLongOr(0);
-    if (gameID == 0) gameID = ctx().game->scalar("SELECT MIN(GameID) FROM Game").toLongOr(0);
-    if (gameID == 0) throw VtError(err::NoCurrentRecord, kProgramSource, file.string() + " holds no game");
-    return results::resultRaces(GameId(gameID));
+    return results::resultRaces(g.gameID);
 }
 
 long raceByIdOrName(const fs::path& dir, const std::string& text) {

@@ -50,16 +50,11 @@ struct StateBack {
 ResultsRun writeResultsInFolder(const fs::path& dir, std::optional<int> turn, std::optional<long> race) {
     ensureGuiApplication();
     StateBack back;
-    const InstallSettings s = folderSettings(dir);
-    const fs::path file = dir / "Veltrane.mdb";
-    if (!fs::is_regular_file(file)) throw VtError(err::CannotOpen, kProgramSource, file.string() + " does not exist");
-    ctx().settings = s;
-    ctx().game = Database::open(file.string(), s.databasePassword);
+    const FolderGame g = openFolderGame(dir);
+    ctx().settings = g.settings;
+    ctx().game = g.db;
     reloadRules();
-    long gameID = ctx().game->scalar("SELECT DefaultGameID FROM App WHERE DefaultGameID IN (SELECT GameID FROM Game)").toLongOr(0);
-    if (gameID == 0) gameID = ctx().game->scalar("SELECT MIN(GameID) FROM Game").toLongOr(0);
-    if (gameID == 0) throw VtError(err::NoCurrentRecord, kProgramSource, file.string() + " holds no game");
-    game() = readGameSettings(readGameRow(GameId(gameID)));
+    game() = readGameSettings(readGameRow(g.gameID));
     // Whoever holds the folder's key file is the referee: the results are written as the Space
     // Master writes them.
     logon().bSM = true;
@@ -72,7 +67,7 @@ ResultsRun writeResultsInFolder(const fs::path& dir, std::optional<int> turn, st
         if (t.turn == out.turn) month = t;
     if (!month) throw VtError(err::NoCurrentRecord, kProgramSource, "No copy of turn " + std::to_string(out.turn) + " is kept");
     std::vector<RaceId> races;
-    for (const auto& r : results::resultRaces(GameId(gameID)))
+    for (const auto& r : results::resultRaces(g.gameID))
         if (!race || r.raceID.value() == *race) races.push_back(r.raceID);
     if (race && races.empty()) throw VtError(err::NoCurrentRecord, kProgramSource, "Race " + std::to_string(*race) + " is not in the game");
     out.files = results::writeForOpenGame(referee, *month, races);

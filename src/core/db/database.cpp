@@ -282,6 +282,15 @@ const ColumnInfo* TableInfo::find(std::string_view column) const {
 
 std::shared_ptr<Database> Database::open(const std::string& path, const std::optional<std::string>& key,
                                          bool create) {
+    return openFile(path, key, create, false);
+}
+
+std::shared_ptr<Database> Database::openToMend(const std::string& path, const std::string& key) {
+    return openFile(path, key, false, true);
+}
+
+std::shared_ptr<Database> Database::openFile(const std::string& path, const std::optional<std::string>& key, bool create,
+                                             bool damagedToMend) {
     // SQLite's count of memory in use takes a lock on every allocation; nothing reads it. Set
     // before the library starts, that is before the first connection.
     static const bool configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
@@ -343,11 +352,12 @@ std::shared_ptr<Database> Database::open(const std::string& path, const std::opt
     if (busy(rc))
         throw VtError::condition(err::Locked, kDatabaseSource,
                                  "The database '" + path + "' is in use by another program, which keeps it locked" + reason + ".");
-    if (rc != SQLITE_OK && firstPageFits)
+    if (rc != SQLITE_OK && firstPageFits && !damagedToMend)
         throw VtError(err::Damaged, kDatabaseSource,
                       "The database '" + path + "' is damaged: some of its pages cannot be read" + reason +
                           ". It may have been cut short. Restore it from a backup copy.");
     // The first page alone reading, without its check (a plain file opened without a key).
+    if (rc != SQLITE_OK && firstPageFits) rc = SQLITE_OK;  // to be mended: the key fits
     if (rc != SQLITE_OK && !keyed && exec("PRAGMA schema_version") == SQLITE_OK)
         throw VtError(err::Damaged, kDatabaseSource,
                       "The database '" + path + "' is damaged: some of its pages cannot be read" + reason + ".");
@@ -519,6 +529,8 @@ void Database::raise(int rc, std::string_view context) const {
     else if (msg.rfind("no such column", 0) == 0) number = err::ItemNotFound;
     else if (msg.find("NOT NULL constraint") != std::string::npos) number = err::NullNotAllowed;
     else if (rc == SQLITE_NOTADB) number = err::NotADatabase;
+    // A page of the list of tables that fails its check reaches SQLite as text it cannot parse.
+    else if (msg.rfind("malformed database schema", 0) == 0) number = err::Damaged;
     if (!context.empty()) msg += " (" + std::string(context) + ")";
     throw VtError(number, kDatabaseSource, msg);
 }

@@ -46,6 +46,9 @@ public:
     // a wrong key or a file that is no database raises error 3343 naming the file.
     static std::shared_ptr<Database> open(const std::string& path, const std::optional<std::string>& key,
                                           bool create = false);
+    // Opens an encrypted file whose first page fits `key` although later pages fail their check,
+    // so that a kept copy can be written over it; anything else is refused as open() refuses it.
+    static std::shared_ptr<Database> openToMend(const std::string& path, const std::string& key);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -159,6 +162,8 @@ public:
     [[noreturn]] void raise(int rc, std::string_view context = {}) const;
 
 private:
+    static std::shared_ptr<Database> openFile(const std::string& path, const std::optional<std::string>& key, bool create,
+                                              bool damagedToMend);
     struct Cached {
         sqlite3_stmt* st;
         unsigned long long used;
