@@ -627,6 +627,46 @@ std::optional<KeptMonth> restore(Database& live, const Game& game, const KeptMon
     return before;
 }
 
+std::optional<Game> gameByItsCopies(const std::string& gameFile, const std::string& key) {
+    const std::vector<KeptMonth> copies = named(folderFor(gameFile));
+    if (copies.empty()) return std::nullopt;
+    const auto salt = PageKeys::saltOf(copies[0].file.string());
+    if (!salt) return std::nullopt;
+    for (const KeptMonth& k : copies)
+        if (k.gameID != copies[0].gameID || PageKeys::saltOf(k.file.string()) != salt) return std::nullopt;
+    Game g;
+    g.gameID = copies[0].gameID;
+    g.path = gameFile;
+    g.key = key;
+    g.salt.assign(salt->begin(), salt->end());
+    return g;
+}
+
+void replaceUnopenable(const Game& game, const KeptMonth& m) {
+    if (auto why = damage(game, m, true)) throw VtError::condition(err::Damaged, kDatabaseSource, std::string(kDamaged) + ": " + *why);
+    const fs::path target = fs::absolute(game.path);
+    const fs::path folder = makeFolder(folderFor(game.path));
+    const fs::path partial = folder / (".restore-" + target.filename().string() + ".partial-" + std::to_string(::getpid()));
+    std::error_code ec;
+    try {
+        fs::copy_file(m.file, partial, fs::copy_options::overwrite_existing);
+        fs::permissions(partial, fs::perms::owner_read | fs::perms::owner_write);
+        {
+            auto keys = PageKeys::forFile(partial.string(), game.key);
+            auto db = Database::open(partial.string(), keys ? keys->rawKey() : game.key);
+            db->markRestored();
+        }
+        fs::rename(partial, target);
+    } catch (const fs::filesystem_error& e) {
+        fs::remove(partial, ec);
+        throw VtError::condition(err::CannotOpen, kDatabaseSource, "Cannot restore into '" + game.path + "': " + e.code().message() + ".");
+    } catch (...) {
+        fs::remove(partial, ec);
+        throw;
+    }
+    syncFolder(target.parent_path());
+}
+
 std::optional<KeptMonth> newestOfTurn(const std::vector<Listed>& copies, int turn) {
     std::vector<KeptMonth> all;
     for (const Listed& l : copies) all.push_back(l.copy);

@@ -141,6 +141,13 @@ inline const char* kRestoreMenuPath = "Game, Restore an Earlier Month";
 // cannot be written.
 std::optional<KeptMonth> restore(Database& live, const Game& game, const KeptMonth& m, int keep, bool checked = false);
 
+// The game of a file that no connection opens (its first page damaged, or cut short), known by
+// the copies beside it when they all name one game and share one salt.
+std::optional<Game> gameByItsCopies(const std::string& gameFile, const std::string& key);
+// Puts the copy `m` in place of such a file: checked whole, written beside it with a game file's
+// generation and renamed over it (no connection can have that file open to write to it).
+void replaceUnopenable(const Game& game, const KeptMonth& m);
+
 // The newest copy of `turn` among `copies`, if any.
 std::optional<KeptMonth> newestOfTurn(const std::vector<Listed>& copies, int turn);
 std::optional<KeptMonth> newestOfTurn(const std::vector<KeptMonth>& copies, int turn);

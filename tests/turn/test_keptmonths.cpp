@@ -293,8 +293,9 @@ TEST_F(KeptMonths, AMonthOnADamagedFileIsRefusedNamingTheNewestWholeCopy) {
 }
 
 // The way back that a damaged game's message names works: over a damaged page of a table (the
-// game still opens, and the program's own connection reads the game put back) and over a damaged
-// page of the list of its tables (it no longer opens, and vtdb restore puts it back all the same).
+// game still opens, and the program's own connection reads the game put back), over a damaged
+// page of the list of its tables, its first page, and over a file cut short (it no longer opens,
+// and vtdb restore puts it back all the same).
 TEST_F(KeptMonths, ADamagedGameIsPutBackFromTheCopyItsMessageNames) {
     const std::string before = dumpGame(dir);
     const int turn = turnOfGame();
@@ -344,18 +345,27 @@ TEST_F(KeptMonths, ADamagedGameIsPutBackFromTheCopyItsMessageNames) {
     ASSERT_NE(tablePage, 0u);
     struct Case {
         const char* what;
-        std::size_t page;
+        std::function<void()> damage;
         bool programsConnection;
     };
-    for (const Case& c : {Case{"a page of a table", tablePage, true}, Case{"a page of the list of tables", listPage, false}}) {
+    const auto overwrite = [&](std::size_t page) { return [&, page] { writePage(page, std::string(4096, 'x')); }; };
+    const std::vector<Case> cases = {
+        {"a page of a table", overwrite(tablePage), true},
+        {"a page of the list of tables", overwrite(listPage), false},
+        // No connection opens these: the copy is put in the file's place.
+        {"its first page", overwrite(1), false},
+        {"cut short inside a page", [&] { fs::resize_file(file, whole.size() / 2 + 100); }, false},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        writePage(c.page, std::string(4096, 'x'));
+        c.damage();
         int ended = 0;
         const std::string said = captureMonth(dir, ended);
         ASSERT_LE(ended, 0) << said;
         EXPECT_NE(said.find("--turn " + std::to_string(turn)), std::string::npos) << said;
         EXPECT_FALSE(restoreThrough(c.programsConnection)) << "the damaged game was kept";
         EXPECT_TRUE(dumpGame(dir) == before) << "the game put back is not the game before the month";
+        EXPECT_EQ(fs::status(file).permissions() & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
         std::ofstream(file, std::ios::binary | std::ios::trunc) << whole;  // the month's game again, for the next case
     }
 }

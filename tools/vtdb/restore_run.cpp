@@ -12,11 +12,36 @@ namespace fs = std::filesystem;
 
 namespace vt::tools {
 
+namespace {
+
+// DIR's game for its kept months: opened, or known by its copies when no connection opens it.
+struct KeptGame {
+    std::optional<FolderGame> open;
+    months::Game game;
+    InstallSettings settings;
+};
+KeptGame keptGame(const fs::path& dir) {
+    try {
+        FolderGame g = openFolderGame(dir, Opening::ToMend);
+        const months::Game game = months::gameOf(*g.db, g.gameID, g.settings.databasePassword);
+        const InstallSettings settings = g.settings;
+        return {std::move(g), game, settings};
+    } catch (const VtError& e) {
+        if (e.number() != err::Damaged) throw;
+        const InstallSettings settings = folderSettings(dir);
+        const auto game = months::gameByItsCopies((dir / "Veltrane.mdb").string(), settings.databasePassword);
+        if (!game) throw;
+        return {std::nullopt, *game, settings};
+    }
+}
+
+}  // namespace
+
 std::vector<KeptListing> listKeptMonths(const fs::path& dir) {
-    FolderGame g = openFolderGame(dir, Opening::ToMend);
-    std::vector<months::Listed> copies = months::list(months::gameOf(*g.db, g.gameID, g.settings.databasePassword));
+    const KeptGame k = keptGame(dir);
+    std::vector<months::Listed> copies = months::list(k.game);
     // Every page of every copy, side by side: what a copy says of itself is not enough.
-    months::checkCopies(copies, g.settings.databasePassword);
+    months::checkCopies(copies, k.settings.databasePassword);
     std::vector<KeptListing> out;
     for (const auto& l : copies) {
         std::string damage = l.damage;
@@ -27,11 +52,12 @@ std::vector<KeptListing> listKeptMonths(const fs::path& dir) {
 }
 
 std::optional<months::KeptMonth> restoreTurn(const fs::path& dir, int turn) {
-    FolderGame g = openFolderGame(dir, Opening::ToMend);
-    const months::Game game = months::gameOf(*g.db, g.gameID, g.settings.databasePassword);
-    const auto chosen = months::newestOfTurn(months::list(game), turn);
+    KeptGame k = keptGame(dir);
+    const auto chosen = months::newestOfTurn(months::list(k.game), turn);
     if (!chosen) throw VtError(err::NoCurrentRecord, kProgramSource, "No copy of turn " + std::to_string(turn) + " is kept");
-    return months::restore(*g.db, game, *chosen, g.settings.pruneCount());
+    if (k.open) return months::restore(*k.open->db, k.game, *chosen, k.settings.pruneCount());
+    months::replaceUnopenable(k.game, *chosen);
+    return std::nullopt;
 }
 
 std::string listingLine(const KeptListing& l) {
