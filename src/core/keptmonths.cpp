@@ -649,8 +649,8 @@ void replaceUnopenable(const Game& game, const KeptMonth& m) {
     const fs::path partial = folder / (".restore-" + target.filename().string() + ".partial-" + std::to_string(::getpid()));
     std::error_code ec;
     try {
+        // Made with the copy's mode, its owner's alone.
         fs::copy_file(m.file, partial, fs::copy_options::overwrite_existing);
-        fs::permissions(partial, fs::perms::owner_read | fs::perms::owner_write);
         {
             auto keys = PageKeys::forFile(partial.string(), game.key);
             auto db = Database::open(partial.string(), keys ? keys->rawKey() : game.key);

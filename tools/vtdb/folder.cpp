@@ -47,6 +47,7 @@ FolderGame openFolderGame(const fs::path& dir, Opening how) {
     } catch (const VtError& e) {
         if (e.number() != err::Damaged) throw;
         if (how != Opening::ToMend) throw refused(e);
+        g.damage = e.description();
         try {
             g.db = Database::openToMend(g.file.string(), key);
         } catch (const VtError&) {
@@ -60,6 +61,7 @@ FolderGame openFolderGame(const fs::path& dir, Opening how) {
     } catch (const VtError& e) {
         if (e.number() != err::Damaged) throw;
         if (how != Opening::ToMend) throw refused(e);
+        if (g.damage.empty()) g.damage = e.description();
         // The copies beside it name the game, when they name one.
         const auto copies = months::named(months::folderFor(g.file.string()));
         if (copies.empty() || std::any_of(copies.begin(), copies.end(), [&](const auto& k) { return k.gameID != copies[0].gameID; }))

@@ -20,6 +20,7 @@ struct FolderGame {
     std::filesystem::path file;
     std::shared_ptr<Database> db;
     GameId gameID;
+    std::string damage;  // opened ToMend: why the file is damaged, when it is
 };
 enum class Opening { Whole, ToMend };
 // Opens DIR's game database (the page check's keys made beside the open's own). A damaged file is

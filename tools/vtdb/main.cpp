@@ -414,7 +414,9 @@ int restoreCommand(const Command& c, const Arguments& a) {
     if (listing == (a.values.count("--turn") > 0)) return wrong(c, "give either --list or --turn N");
     try {
         if (listing) {
-            const auto copies = vt::tools::listKeptMonths(a.target);
+            std::string damage;
+            const auto copies = vt::tools::listKeptMonths(a.target, &damage);
+            if (!damage.empty()) std::cerr << "vtdb: " << damage << " Its kept months:\n";
             for (const auto& copy : copies) std::cout << vt::tools::listingLine(copy) << "\n";
             std::cout << counted(copies.size(), "copy", "copies") << " kept\n";
             return 0;

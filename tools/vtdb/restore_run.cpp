@@ -19,26 +19,29 @@ struct KeptGame {
     std::optional<FolderGame> open;
     months::Game game;
     InstallSettings settings;
+    std::string damage;
 };
 KeptGame keptGame(const fs::path& dir) {
     try {
         FolderGame g = openFolderGame(dir, Opening::ToMend);
         const months::Game game = months::gameOf(*g.db, g.gameID, g.settings.databasePassword);
         const InstallSettings settings = g.settings;
-        return {std::move(g), game, settings};
+        const std::string damage = g.damage;
+        return {std::move(g), game, settings, damage};
     } catch (const VtError& e) {
         if (e.number() != err::Damaged) throw;
         const InstallSettings settings = folderSettings(dir);
         const auto game = months::gameByItsCopies((dir / "Veltrane.mdb").string(), settings.databasePassword);
         if (!game) throw;
-        return {std::nullopt, *game, settings};
+        return {std::nullopt, *game, settings, e.description()};
     }
 }
 
 }  // namespace
 
-std::vector<KeptListing> listKeptMonths(const fs::path& dir) {
+std::vector<KeptListing> listKeptMonths(const fs::path& dir, std::string* gameDamage) {
     const KeptGame k = keptGame(dir);
+    if (gameDamage) *gameDamage = k.damage;
     std::vector<months::Listed> copies = months::list(k.game);
     // Every page of every copy, side by side: what a copy says of itself is not enough.
     months::checkCopies(copies, k.settings.databasePassword);

@@ -17,8 +17,9 @@ struct KeptListing {
 };
 
 // The kept copies of DIR's default game, newest first, each as it says of itself (see months::list)
-// and with every page checked.
-std::vector<KeptListing> listKeptMonths(const std::filesystem::path& dir);
+// and with every page checked. `gameDamage`, when given, is set to why the game file itself is
+// damaged ("" when it is not found so).
+std::vector<KeptListing> listKeptMonths(const std::filesystem::path& dir, std::string* gameDamage = nullptr);
 
 // Restores the newest kept copy of `turn` of DIR's default game (checked whole first); returns the
 // copy of the game kept before (none when the game's own pages were damaged). Raises VtError when
