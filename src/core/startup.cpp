@@ -31,12 +31,13 @@ std::string sqliteReason(const VtError& e) {
     if (open == std::string::npos || d.size() < 2 || d.substr(d.size() - 2) != ").") return {};
     return d.substr(open, d.size() - 1 - open);
 }
-std::string damaged(const std::string& path, const VtError& e) {
+// The newest whole kept month beside a damaged game, and the line that puts it back.
+std::string wayBack(const std::string& path) {
     std::error_code ec;
     const fs::path here = fs::current_path(ec);
-    return damagedGameText(path, sqliteReason(e)) +
-           (ec ? std::string() : months::newestWholeBeside(path, ctx().settings.databasePassword, here.string()));
+    return ec ? std::string() : months::newestWholeBeside(path, ctx().settings.databasePassword, here.string());
 }
+std::string damaged(const std::string& path, const VtError& e) { return damagedGameText(path, sqliteReason(e)) + wayBack(path); }
 // Why the database at `path` could be opened but never saved to, if so.
 std::optional<std::string> notWritable(const std::string& path, Database& db) {
     if (sqlite3_db_readonly(db.handle(), "main") == 1)
@@ -95,7 +96,7 @@ std::optional<std::string> openGameDatabase(const std::string& path) {
     if (!ec && fs::is_regular_file(path, ec) && (size == 0 || size % 512 != 0))
         return "The game database " + quoted(path) + " is truncated: its " + std::to_string(size) +
                " bytes are not a whole number of pages. Restore it from a backup copy, or select another game "
-               "database.";
+               "database." + wayBack(path);
     std::shared_ptr<Database> db;
     try {
         try {

@@ -355,6 +355,7 @@ TEST_F(KeptMonths, ADamagedGameIsPutBackFromTheCopyItsMessageNames) {
         // No connection opens these: the copy is put in the file's place.
         {"its first page", overwrite(1), false},
         {"cut short inside a page", [&] { fs::resize_file(file, whole.size() / 2 + 100); }, false},
+        {"emptied", [&] { fs::resize_file(file, 0); }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -41,6 +41,11 @@ FolderGame openFolderGame(const fs::path& dir, Opening how) {
     const auto refused = [&](const VtError& e) {
         return VtError::condition(err::Damaged, e.source(), e.description() + months::newestWholeBeside(g.file.string(), key, dir.string()));
     };
+    std::error_code ec;
+    // An emptied file would open as a new database of no tables.
+    if (fs::file_size(g.file, ec) == 0 && !ec)
+        throw refused(VtError(err::Damaged, kProgramSource,
+                              "The database '" + g.file.string() + "' is damaged: it is empty. Restore it from a backup copy."));
     PageKeys::prepare(g.file.string(), key);
     try {
         g.db = Database::open(g.file.string(), key);
