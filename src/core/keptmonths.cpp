@@ -520,7 +520,7 @@ void afterMonth(const std::optional<KeptMonth>& copy, bool stored) {
 
 void removeStrayPartials(const fs::path& folder) { vt::removeStrayPartials(folder); }
 
-std::string restoreQuestion(const KeptMonth& m, int currentTurn) {
+std::string restoreQuestion(const KeptMonth& m, int currentTurn, bool undoable) {
     std::string lost;
     if (currentTurn > m.turn)
         lost = "the months from turn " + std::to_string(m.turn) + " to turn " + std::to_string(currentTurn) +
@@ -529,7 +529,8 @@ std::string restoreQuestion(const KeptMonth& m, int currentTurn) {
         lost = "every change made to the game since the copy was taken";
     return "The game will be as it was at turn " + std::to_string(m.turn) + " (" +
            (m.beforeRestore ? "before a restore" : "before its month was ended") + ", " + m.taken + "). This loses " + lost +
-           ". The game as it stands now is kept as one more copy first, so this can be undone. Restore turn " +
+           (undoable ? ". The game as it stands now is kept as one more copy first, so this can be undone. Restore turn "
+                     : ". The game as it stands now is damaged, so it cannot be kept and this cannot be undone. Restore turn ") +
            std::to_string(m.turn) + "?";
 }
 

@@ -127,8 +127,9 @@ std::string newestWholeBeside(const std::string& gameFile, const std::string& ke
 // longer run, and any older than an hour.
 void removeStrayPartials(const std::filesystem::path& folder);
 
-// The question asked before `m` is restored over the game at `currentTurn`.
-std::string restoreQuestion(const KeptMonth& m, int currentTurn);
+// The question asked before `m` is restored over the game at `currentTurn`; `undoable` when the
+// game as it stands passes its check and is kept first (a damaged one is not).
+std::string restoreQuestion(const KeptMonth& m, int currentTurn, bool undoable = true);
 inline const char* kDamaged = "This copy is damaged and cannot be restored";
 // Where the main menu keeps the restore, as a message names it: the menu's caption, the entry's.
 inline const char* kRestoreMenuPath = "Game, Restore an Earlier Month";

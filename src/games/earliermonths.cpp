@@ -2,6 +2,7 @@
 
 #include "core/context.h"
 #include "core/db/database.h"
+#include "core/errors.h"
 
 namespace vt {
 
@@ -22,6 +23,17 @@ std::function<months::PageCheck()> keptMonthPageCheck(const RaceAccess& access, 
 std::optional<std::string> checkKeptMonth(const RaceAccess& access, const months::KeptMonth& copy) {
     access.requireSpaceMaster();
     return months::damage(openGame(copy.gameID), copy, true);
+}
+
+bool openGameIsWhole(const RaceAccess& access, GameId gameID) {
+    access.requireSpaceMaster();
+    try {
+        months::checkPages(dbVeltrane(), openGame(gameID));
+        return true;
+    } catch (const VtError& e) {
+        if (e.number() != err::Damaged) throw;
+        return false;
+    }
 }
 
 std::optional<months::KeptMonth> restoreKeptMonth(const RaceAccess& access, const months::KeptMonth& copy, bool checked) {

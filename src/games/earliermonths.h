@@ -18,6 +18,8 @@ std::vector<months::Listed> keptMonthsOfOpenGame(const RaceAccess& access, GameI
 std::function<months::PageCheck()> keptMonthPageCheck(const RaceAccess& access, const months::KeptMonth& copy);
 // Why `copy` cannot be restored, read whole (every page and index); nullopt when it can.
 std::optional<std::string> checkKeptMonth(const RaceAccess& access, const months::KeptMonth& copy);
+// Whether every page of the open game passes its check (a damaged game is not kept before a restore).
+bool openGameIsWhole(const RaceAccess& access, GameId gameID);
 // Restores `copy` into the open game (outside any action; see months::restore), `checked` when
 // checkKeptMonth has just passed it. Returns the copy of the game as it stood, kept first.
 std::optional<months::KeptMonth> restoreKeptMonth(const RaceAccess& access, const months::KeptMonth& copy, bool checked = false);

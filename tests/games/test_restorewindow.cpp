@@ -196,6 +196,27 @@ TEST_F(RestoreWindow, AChosenCopyDamagedInsideIsMarkedBeforeTheQuestion) {
     EXPECT_EQ(db().scalar("SELECT GameTurn FROM Game WHERE GameID = ?", {Variant(gameID)}).toLongOr(0), 5);
 }
 
+// Over a damaged game the question says the restore cannot be undone (the game is not kept), and
+// the restore puts the copy back all the same.
+TEST_F(RestoreWindow, OverADamagedGameTheQuestionSaysItCannotBeUndoneAndTheRestoreMendsIt) {
+    {
+        std::fstream f(db().path(), std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(static_cast<std::streamoff>(fs::file_size(db().path()) - 4096));
+        const std::string junk(4096, 'x');
+        f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+    }
+    ui::frmRestoreMonth w;
+    ASSERT_EQ(w.model()->rowCount(), 1);
+    dlg.answers.push_back(Answer::Yes);
+    EXPECT_TRUE(w.cmdRestore_Click());
+    EXPECT_TRUE(dlg.sawText("cannot be undone"));
+    EXPECT_FALSE(dlg.sawText("so this can be undone"));
+    EXPECT_TRUE(dlg.sawText("was damaged and is not kept"));
+    EXPECT_EQ(db().scalar("SELECT GameTurn FROM Game WHERE GameID = ?", {Variant(gameID)}).toLongOr(0), 4);
+    EXPECT_EQ(db().scalar("PRAGMA quick_check").toText(), "ok");
+    EXPECT_EQ(months::list(months::folderFor(db().path()), GameId(gameID)).size(), 1u);
+}
+
 // The rows show at once, each "checking…" until its copy's pages are checked in the background;
 // then "whole", "damaged: page N" or "cut short", and a copy found damaged cannot be restored.
 TEST_F(RestoreWindow, EveryRowIsCheckedInTheBackgroundAndMarked) {

@@ -196,7 +196,13 @@ bool frmRestoreMonth::cmdRestore_Click() {
         return false;
     }
     const months::KeptMonth copy = chosen->copy;
-    if (!dialogs().yesNo(months::restoreQuestion(copy, game().nGameTurn))) {
+    bool undoable = true;
+    {
+        WaitCursor wait;
+        if (!runAction("cmdRestore_Click", [&] { undoable = openGameIsWhole(access_, copy.gameID); })) return false;
+    }
+    front();
+    if (!dialogs().yesNo(months::restoreQuestion(copy, game().nGameTurn, undoable))) {
         front();
         return false;
     }
