@@ -619,7 +619,15 @@ std::optional<KeptMonth> restore(Database& live, const Game& game, const KeptMon
         before = writeCopy(live, game, turnNow, true, put);
     } catch (const VtError& e) {
         if (tried || e.number() != err::Damaged) throw;
-        damaged = true;
+        // Only the game's own damage lets the restore go on without the game kept first (not a
+        // copy that came out damaged on the way).
+        try {
+            checkPages(live, game);
+        } catch (const VtError& own) {
+            if (own.number() != err::Damaged) throw;
+            damaged = true;
+        }
+        if (!damaged) throw;
     }
     if (damaged) overwriteDamaged(live, game, m);
     live.clearStatementCache();
