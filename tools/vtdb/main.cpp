@@ -92,7 +92,8 @@ const std::vector<Command>& commands() {
          "  --list          lists the copies of DIR's game kept before each month: turn, time taken,\n"
          "                  size, and whether it is damaged; then how many there are\n"
          "  --turn N        puts the newest copy of turn N back as the game; the game as it stood is kept\n"
-         "                  as one more copy first, so the restore can be undone\n"
+         "                  as one more copy first, so the restore can be undone (a damaged game, even\n"
+         "                  one that no longer opens, is put back but not kept)\n"
          "Exit status: 0 listed or restored, 1 no such copy or it is damaged, 2 wrong options.",
          {"--turn"}, {"--list"}},
         {"results", "results DIR [--turn N] [--race RACE]", "writes the races' turn results as PDF files",
