@@ -30,7 +30,9 @@ struct Function {
 // The functions a file defines at its top level: `Cls::name(...) ... { body }` and `name(...) { body }`.
 std::multimap<std::string, Function> functionsOf(const std::string& code) {
     std::multimap<std::string, Function> out;
-    static const std::regex head(R"re(^[A-Za-z_][\w:<>,\t \*&]*?\b(?:(\w+)::)?(~?\w+)\s*\()re");
+    // The class may open the line (a constructor, `Cls::Cls(`): the first letter is looked at,
+    // not taken, so that the owner's name can start there.
+    static const std::regex head(R"re(^(?=[A-Za-z_])[\w:<>,\t \*&]*?\b(?:(\w+)::)?(~?\w+)\s*\()re");
     for (std::size_t start = 0; start < code.size();) {
         std::size_t eol = code.find('\n', start);
         if (eol == std::string::npos) eol = code.size();

@@ -68,6 +68,18 @@ void fitHullList(QComboBox* box, const std::vector<DesignTypeRow>& types) {
 frmDesign::frmDesign(RaceId raceID, long openDesignID, QWidget* parent)
     : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmDesign>()), raceID_(raceID) {
     ui_->setupUi(this);
+    prepareWindow();
+    prepareTechGrid();
+    // The controls are connected once the design is shown, so showing it changes nothing.
+    if (!loadSession(raceID, openDesignID)) return;
+    connectTechList();
+    connectDesignParts();
+    connectComponents();
+    connectDesignList();
+    connectCommands();
+}
+
+void frmDesign::prepareWindow() {
     // The long list of modifications scrolls in its frame: the component list's Add, Add Basics
     // and Remove stay in view on a small screen.
     scrollWithin(ui_->fmMods, 120);
@@ -79,7 +91,9 @@ frmDesign::frmDesign(RaceId raceID, long openDesignID, QWidget* parent)
     closeWhenAccessEnds(this, [this] { return access_; });
     installHotKeys(this);
     blockTyped(this);
+}
 
+void frmDesign::prepareTechGrid() {
     auto* grid = ui_->grdUnitDesign;
     std::vector<Column<TechListRow>> columns;
     for (int c = 0; c < 6; ++c) {
@@ -96,9 +110,11 @@ frmDesign::frmDesign(RaceId raceID, long openDesignID, QWidget* parent)
     ui_->optAll->setChecked(true);
     ui_->optTech->setChecked(true);
     ui_->optAsc->setChecked(true);
+}
 
+bool frmDesign::loadSession(RaceId raceID, long openDesignID) {
     runAction("Form Load", [&] { session_ = std::make_unique<DesignSession>(raceID); });
-    if (!session_) return;
+    if (!session_) return false;
     for (const DesignTypeRow& t : session_->types()) ui_->cboType->addItem(q(t.DesignTypeDesc), t.DesignTypeID.value());
     runAction("Form Load", [&] { fitHullList(ui_->cboHullTypes, session_->types()); });
     runAction("Form Load", [&] { session_->open(openDesignID); });
@@ -107,7 +123,10 @@ frmDesign::frmDesign(RaceId raceID, long openDesignID, QWidget* parent)
     bool hasTech = true;
     runAction("Form Load", [&] { hasTech = raceHasTechnology(raceID_); });
     if (!hasTech) dialogs().message(kRaceWithoutTechnology);
+    return true;
+}
 
+void frmDesign::connectTechList() {
     // The tech list.
     for (QRadioButton* o : {ui_->optAll, ui_->optMil, ui_->optNonMil, ui_->optTech, ui_->optSingle, ui_->optMax,
                             ui_->optAsc, ui_->optAlpha, ui_->optCode})
@@ -128,7 +147,9 @@ frmDesign::frmDesign(RaceId raceID, long openDesignID, QWidget* parent)
         }
         refreshTechList();
     });
+}
 
+void frmDesign::connectDesignParts() {
     // Type, hull and modifications.
     connect(ui_->cboType, &QComboBox::activated, this, [this](int i) {
         act("cboType", [&] { session_->chooseType(DesignTypeId(ui_->cboType->itemData(i).toInt())); });
@@ -152,7 +173,9 @@ frmDesign::frmDesign(RaceId raceID, long openDesignID, QWidget* parent)
     connect(ui_->txtXOG, &QLineEdit::textEdited, this, racks);
     connect(ui_->chkXO, &QCheckBox::toggled, this, [this] { syncMaxXO(); });
     connect(ui_->chkWarning, &QCheckBox::toggled, this, [this](bool on) { session_->options.noWarnings = on; });
+}
 
+void frmDesign::connectComponents() {
     // Components.
     connect(ui_->chk10, &QCheckBox::clicked, this, [this](bool on) {
         if (on) ui_->chk100->setChecked(false);
@@ -173,7 +196,9 @@ frmDesign::frmDesign(RaceId raceID, long openDesignID, QWidget* parent)
         if (item) act("lstDesign", [&] { session_->remove(item->data(Qt::UserRole).toInt()); });
     });
     connect(ui_->cmdBasic, &QPushButton::clicked, this, [this] { act("cmdBasic_Click", [&] { session_->addBasics(); }); });
+}
 
+void frmDesign::connectDesignList() {
     // The design list and the name typed into it.
     connect(ui_->cboDesigns, &QComboBox::activated, this, [this](int i) {
         act("cboDesigns", [&] { session_->load(ShipDesignId(ui_->cboDesigns->itemData(i).toInt())); });
@@ -185,7 +210,9 @@ frmDesign::frmDesign(RaceId raceID, long openDesignID, QWidget* parent)
     connect(ui_->txtControl, &QPlainTextEdit::textChanged, this, [this] {
         if (!updating_) session_->setControlSheet(ui_->txtControl->toPlainText().toStdString());
     });
+}
 
+void frmDesign::connectCommands() {
     // Commands.
     connect(ui_->cmdUpdate, &QPushButton::clicked, this, &frmDesign::save);
     // The automated design window opens from here without the default-race test of its menu entry.

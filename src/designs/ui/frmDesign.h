@@ -35,6 +35,15 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // The set-up, in the order it runs.
+    void prepareWindow();
+    void prepareTechGrid();
+    bool loadSession(RaceId raceID, long openDesignID);
+    void connectTechList();
+    void connectDesignParts();
+    void connectComponents();
+    void connectDesignList();
+    void connectCommands();
     void act(const char* procedure, const std::function<void()>& change);
     void refresh();
     // The tech list and the modifications the race may fit; `following` a change stored elsewhere,
