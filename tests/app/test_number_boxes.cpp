@@ -828,7 +828,7 @@ TEST_F(EveryControl, EveryControlStoresThroughACommand) {
         {"frmPlanet", {{"cmdDelete", modal}, {"cmdSave", modal}}},
         {"frmSystemNotes", {{"cmdSave", modal}}},
         {"frmTransitOrder", {{"cmdRecord", "opened by the battle map for a group's transit, which the walk's battle holds none of"}}},
-        {"frmGovTypes", {{"cmdDelete", notYet}}},
+        {"frmGovTypes", {{"cmdDelete", "only a government type the referee added can be deleted, and the campaign has none"}}},
         {"frmMachine", {{"cmdSave", "lists machine races only, and the walk's campaign has none"}}},
         {"frmFleetTree", {{"cmdImp", notYet}}},
         {"frmFundTransfer", {{"cmdEnd", notYet}}},
