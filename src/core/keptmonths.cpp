@@ -147,10 +147,15 @@ std::string saltThrough(Database& db) {
 
 // Opens a copy of the game's file with the key derived once for the file's salt (every copy of
 // one file shares it); a file of another salt with the password itself.
+// Whether `salt` is the game file's own (every copy of one file shares it).
+bool isGamesSalt(const std::optional<PageKeys::Salt>& salt, const Game& game) {
+    return salt && game.salt.size() == salt->size() &&
+           std::equal(salt->begin(), salt->end(), game.salt.begin(), [](unsigned char a, char b) { return a == static_cast<unsigned char>(b); });
+}
+
 std::shared_ptr<Database> openCopy(const fs::path& file, const std::string& key, bool& sameSalt, const Game& game) {
     const auto salt = PageKeys::saltOf(file.string());
-    sameSalt = salt && game.salt.size() == salt->size() && std::equal(salt->begin(), salt->end(), game.salt.begin(),
-                                                                        [](unsigned char a, char b) { return a == static_cast<unsigned char>(b); });
+    sameSalt = isGamesSalt(salt, game);
     if (sameSalt)
         if (auto keys = PageKeys::forSalt(key, *salt)) return Database::open(file.string(), keys->rawKey());
     return Database::open(file.string(), key);
@@ -364,12 +369,8 @@ KeptMonth writeCopy(Database& db, const Game& game, int turn, bool beforeRestore
     // One more than every copy of this game file kept (its salt is theirs), so the copy taken last
     // is the newest whatever the clock says.
     long long place = 1;
-    for (const KeptMonth& k : named(folder, game.gameID)) {
-        const auto salt = PageKeys::saltOf(k.file.string());
-        if (k.order >= place && salt && std::equal(salt->begin(), salt->end(), game.salt.begin(), game.salt.end(),
-                                                   [](unsigned char a, char b) { return a == static_cast<unsigned char>(b); }))
-            place = k.order + 1;
-    }
+    for (const KeptMonth& k : named(folder, game.gameID))
+        if (k.order >= place && isGamesSalt(PageKeys::saltOf(k.file.string()), game)) place = k.order + 1;
     if (place > kMaxPlace) throw VtError(err::Internal, kDatabaseSource, "The copies of the game have run out of numbers.");
     const fs::path target = freeName(folder, game.gameID, turn, beforeRestore, place);
     const fs::path partial = folder / ("." + target.filename().string() + ".partial-" + std::to_string(::getpid()));
@@ -493,6 +494,16 @@ void checkPages(Database& db, const Game& game) {
     if (own) db.rollback();
 }
 
+bool passesCheck(Database& db, const Game& game) {
+    try {
+        checkPages(db, game);
+        return true;
+    } catch (const VtError& e) {
+        if (e.number() != err::Damaged) throw;
+        return false;
+    }
+}
+
 std::optional<KeptMonth> keepBeforeMonth(GameId gameID, int turn) {
     Database& db = dbVeltrane();
     const Game game = gameOf(db, gameID, ctx().settings.databasePassword);
@@ -536,15 +547,18 @@ std::string restoreQuestion(const KeptMonth& m, int currentTurn, bool undoable) 
 
 namespace {
 
+// Refuses a copy that does not pass its whole check.
+void requireWhole(const Game& game, const KeptMonth& m) {
+    if (auto why = damage(game, m, true)) throw VtError::condition(err::Damaged, kDatabaseSource, std::string(kDamaged) + ": " + *why);
+}
+
 // SQLite cannot write a page over one that fails its check (it reads the old page first, to
 // journal it): over a damaged game the copy is written whole, through the connection's own file
 // handle and under its exclusive lock, so no other copy of the program reads or writes meanwhile.
 // A kill halfway leaves the game no less damaged than it was, and the copy still kept.
 void overwriteDamaged(Database& live, const Game& game, const KeptMonth& m) {
-    bool sameSalt = false;
-    openCopy(m.file, game.key, sameSalt, game);
     // The open connection keeps the key of the file's own salt.
-    if (!sameSalt)
+    if (!isGamesSalt(PageKeys::saltOf(m.file.string()), game))
         throw VtError::condition(err::Damaged, kDatabaseSource,
                                  "The copy '" + m.file.filename().string() +
                                      "' was not taken of this game file, so it cannot be written over its damaged pages.");
@@ -594,8 +608,7 @@ void overwriteDamaged(Database& live, const Game& game, const KeptMonth& m) {
 std::optional<KeptMonth> restore(Database& live, const Game& game, const KeptMonth& m, int keepCount, bool checked) {
     if (live.transactionDepth() > 0)
         throw VtError(err::InvalidArgument, kDatabaseSource, "A month cannot be restored inside a transaction.");
-    if (!checked)
-        if (auto why = damage(game, m, true)) throw VtError::condition(err::Damaged, kDatabaseSource, std::string(kDamaged) + ": " + *why);
+    if (!checked) requireWhole(game, m);
     // A game damaged itself is not kept: the restore is what mends it.
     int turnNow = 0;
     try {
@@ -621,13 +634,8 @@ std::optional<KeptMonth> restore(Database& live, const Game& game, const KeptMon
         if (tried || e.number() != err::Damaged) throw;
         // Only the game's own damage lets the restore go on without the game kept first (not a
         // copy that came out damaged on the way).
-        try {
-            checkPages(live, game);
-        } catch (const VtError& own) {
-            if (own.number() != err::Damaged) throw;
-            damaged = true;
-        }
-        if (!damaged) throw;
+        if (passesCheck(live, game)) throw;
+        damaged = true;
     }
     if (damaged) overwriteDamaged(live, game, m);
     live.clearStatementCache();
@@ -652,7 +660,7 @@ std::optional<Game> gameByItsCopies(const std::string& gameFile, const std::stri
 }
 
 void replaceUnopenable(const Game& game, const KeptMonth& m) {
-    if (auto why = damage(game, m, true)) throw VtError::condition(err::Damaged, kDatabaseSource, std::string(kDamaged) + ": " + *why);
+    requireWhole(game, m);
     const fs::path target = fs::absolute(game.path);
     const fs::path folder = makeFolder(folderFor(game.path));
     const fs::path partial = folder / (".restore-" + target.filename().string() + ".partial-" + std::to_string(::getpid()));

@@ -111,6 +111,8 @@ void prune(const Game& game, int keep, const std::filesystem::path& spare = {});
 // Checks every page of the file of `db` as keep() does, without a copy (the month when the
 // installation keeps none).
 void checkPages(Database& db, const Game& game);
+// The same as an answer: false when a page fails.
+bool passesCheck(Database& db, const Game& game);
 
 // The copy before a month, of the open game database with the installation's key and count (the
 // file's pages are checked also when none is kept). After the month: the copy is kept and the

@@ -2,7 +2,6 @@
 
 #include "core/context.h"
 #include "core/db/database.h"
-#include "core/errors.h"
 
 namespace vt {
 
@@ -27,13 +26,7 @@ std::optional<std::string> checkKeptMonth(const RaceAccess& access, const months
 
 bool openGameIsWhole(const RaceAccess& access, GameId gameID) {
     access.requireSpaceMaster();
-    try {
-        months::checkPages(dbVeltrane(), openGame(gameID));
-        return true;
-    } catch (const VtError& e) {
-        if (e.number() != err::Damaged) throw;
-        return false;
-    }
+    return months::passesCheck(dbVeltrane(), openGame(gameID));
 }
 
 std::optional<months::KeptMonth> restoreKeptMonth(const RaceAccess& access, const months::KeptMonth& copy, bool checked) {

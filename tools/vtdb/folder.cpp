@@ -1,7 +1,6 @@
 #include "core/settings.h"
 #include "folder.h"
 
-#include <algorithm>
 #include <iostream>
 #include <mutex>
 #include <set>
@@ -68,10 +67,9 @@ FolderGame openFolderGame(const fs::path& dir, Opening how) {
         if (how != Opening::ToMend) throw refused(e);
         if (g.damage.empty()) g.damage = e.description();
         // The copies beside it name the game, when they name one.
-        const auto copies = months::named(months::folderFor(g.file.string()));
-        if (copies.empty() || std::any_of(copies.begin(), copies.end(), [&](const auto& k) { return k.gameID != copies[0].gameID; }))
-            throw refused(e);
-        g.gameID = copies[0].gameID;
+        const auto known = months::gameByItsCopies(g.file.string(), key);
+        if (!known) throw refused(e);
+        g.gameID = known->gameID;
     }
     if (!g.gameID) throw VtError(err::NoCurrentRecord, kProgramSource, g.file.string() + " holds no game");
     return g;

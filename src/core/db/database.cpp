@@ -356,8 +356,8 @@ std::shared_ptr<Database> Database::openFile(const std::string& path, const std:
         throw VtError(err::Damaged, kDatabaseSource,
                       "The database '" + path + "' is damaged: some of its pages cannot be read" + reason +
                           ". It may have been cut short. Restore it from a backup copy.");
-    // The first page alone reading, without its check (a plain file opened without a key).
     if (rc != SQLITE_OK && firstPageFits) rc = SQLITE_OK;  // to be mended: the key fits
+    // The first page alone reading, without its check (a plain file opened without a key).
     if (rc != SQLITE_OK && !keyed && exec("PRAGMA schema_version") == SQLITE_OK)
         throw VtError(err::Damaged, kDatabaseSource,
                       "The database '" + path + "' is damaged: some of its pages cannot be read" + reason + ".");
