@@ -8,10 +8,14 @@
 // A command type has
 //   static constexpr const char* command;   // its name in the command list (commandlist.cpp)
 //   RaceAccess access;
-//   RaceId race() const;     // the race whose rows it touches, read from those rows (none when
-//                            // they are gone: check() then says so)
-//   CommandRefusal check() const;   // what stands in the way, read inside the transaction
+//   NamedRows rows() const;  // the rows it acts on and the rows it names (core/declared.h):
+//                            // run refuses a row gone, of another game, of another race where
+//                            // it must be the subject's, a place the player's race does not know
+//   Values values() const;   // (optional) the amounts it takes, with their fields' ranges
+//   RefereeFields refereeFields() const;  // (optional) the referee's fields it would store
+//   CommandRefusal check() const;   // the rules of the action itself, read inside the transaction
 //   void apply();            // the writes
+// The command's race is its subject rows' race (raceOf(cmd)).
 // and may name its own refusal for a player of another race, and for a player where only the
 // referee may run it:
 //   static constexpr const char* notCovered;
@@ -23,6 +27,7 @@
 
 #include "core/access.h"
 #include "core/action.h"
+#include "core/declared.h"
 #include "core/monthwatch.h"
 
 namespace vt {
@@ -33,12 +38,17 @@ enum class Right { Player, Referee };
 struct CommandEntry {
     const char* name;
     Right right;
+    // Its subject rows may be of two races (a gift of one race's fleet to another): the right is
+    // then needed for each of them.
+    bool twoRaces = false;
 };
 
 // The one list of commands (src/core/commandlist.cpp).
 const std::vector<CommandEntry>& commandList();
 // The right the list names for `command`; none for a command the list lacks.
 std::optional<Right> rightOf(std::string_view command);
+// Whether the list marks `command` as acting on two races' rows.
+bool onTwoRaces(std::string_view command);
 
 // A refusal says what to do instead; none lets the command run.
 using CommandRefusal = std::optional<std::string>;
@@ -56,13 +66,37 @@ CommandRefusal checkRight(std::string_view command, const RaceAccess& access, Ra
                           const char* refereeOnly = kRefereeOnly);
 
 template <class C>
+concept DeclaresRows = requires(const C& k) {
+    { k.rows() } -> std::convertible_to<NamedRows>;
+};
+
+template <class C>
 concept Command = requires(C c, const C& k) {
     { C::command } -> std::convertible_to<const char*>;
     { k.access } -> std::convertible_to<const RaceAccess&>;
-    { k.race() } -> std::convertible_to<RaceId>;
     { k.check() } -> std::convertible_to<CommandRefusal>;
     c.apply();
-};
+} && (DeclaresRows<C> || requires(const C& k) {
+    { k.race() } -> std::convertible_to<RaceId>;
+});
+
+template <class C>
+Values declaredValues(const C& cmd) {
+    if constexpr (requires { { cmd.values() } -> std::convertible_to<Values>; }) return cmd.values();
+    else return {};
+}
+template <class C>
+RefereeFields declaredRefereeFields(const C& cmd) {
+    if constexpr (requires { { cmd.refereeFields() } -> std::convertible_to<RefereeFields>; }) return cmd.refereeFields();
+    else return {};
+}
+
+// The race a command acts for: its subject rows' race, read inside the transaction.
+template <class C>
+RaceId raceOf(const C& cmd) {
+    if constexpr (DeclaresRows<C>) return raceOfRows(cmd.rows());
+    else return cmd.race();
+}
 
 template <Command C>
 constexpr const char* notCoveredText() {
@@ -80,9 +114,21 @@ constexpr const char* refereeOnlyText() {
 template <Command C>
 CommandRefusal refusalNow(const C& cmd) {
     if (CommandRefusal moved = monthRefusal(cmd.access)) return moved;
-    CommandRefusal r = checkRight(C::command, cmd.access, cmd.race(), notCoveredText<C>(), refereeOnlyText<C>());
-    if (!r) r = cmd.check();
-    return r;
+    if constexpr (DeclaresRows<C>) {
+        const NamedRows rows = cmd.rows();
+        const DeclaredRace d = readDeclaredRows(rows, onTwoRaces(C::command));
+        // Rows that are gone or of another game: any live access may learn that.
+        if (!d.refusal.empty()) return cmd.access.live() ? d.refusal : std::string(notCoveredText<C>());
+        for (RaceId race : d.races)
+            if (CommandRefusal r = checkRight(C::command, cmd.access, race, notCoveredText<C>(), refereeOnlyText<C>())) return r;
+        if (d.races.empty())
+            if (CommandRefusal r = checkRight(C::command, cmd.access, RaceId(), notCoveredText<C>(), refereeOnlyText<C>())) return r;
+        const std::string r = refuseDeclared(rows, d.race, cmd.access, declaredValues(cmd), declaredRefereeFields(cmd));
+        if (!r.empty()) return r;
+    } else {
+        if (CommandRefusal r = checkRight(C::command, cmd.access, cmd.race(), notCoveredText<C>(), refereeOnlyText<C>())) return r;
+    }
+    return cmd.check();
 }
 
 // Runs `cmd` in one action: the right, the check, the writes. An unexpected error has shown the

@@ -350,6 +350,12 @@ std::optional<Right> rightOf(std::string_view command) {
     return it->right;
 }
 
+bool onTwoRaces(std::string_view command) {
+    const auto& list = commandList();
+    const auto it = std::find_if(list.begin(), list.end(), [&](const CommandEntry& e) { return command == e.name; });
+    return it != list.end() && it->twoRaces;
+}
+
 CommandRefusal checkRight(std::string_view command, const RaceAccess& access, RaceId race, const char* notCovered,
                           const char* refereeOnly) {
     const auto right = rightOf(command);

@@ -33,9 +33,6 @@ void financeLetter(RaceId raceID, const std::string& text) {
                    static_cast<int16_t>(turn));
 }
 
-// The sending race, when its row is there.
-RaceId senderOf(RaceId sendingRaceID) { return rows::find<row::Race>(shorthand::db(), sendingRaceID) ? sendingRaceID : RaceId(); }
-
 }  // namespace
 
 
@@ -69,10 +66,8 @@ std::string endTransferQuestion(const std::string& amountText, RaceId receivingR
     return "Are you sure you want end the monthly transfer of " + amountText + "MC to " + theRace(raceTitleOf(receivingRaceID)) + "?";
 }
 
-RaceId MakeTransfer::race() const { return senderOf(sendingRaceID); }
-
 CommandRefusal MakeTransfer::check() const {
-    if (!race() || !rows::find<row::Race>(shorthand::db(), receivingRaceID)) return kNoRaceRecord;
+    if (!sendingRaceID || !receivingRaceID) return kNoRaceRecord;
     if (sendingRaceID == receivingRaceID) return kTransferToItself;
     return std::nullopt;
 }
@@ -96,10 +91,8 @@ void MakeTransfer::apply() {
     }
 }
 
-RaceId EndTransfer::race() const { return senderOf(sendingRaceID); }
-
 CommandRefusal EndTransfer::check() const {
-    if (!race() || !raceIfThere(receivingRaceID)) return kNoRaceRecord;
+    if (!sendingRaceID || !receivingRaceID) return kNoRaceRecord;
     return std::nullopt;
 }
 

@@ -31,7 +31,7 @@ std::string transferSenderText(const std::string& amountText, const std::string&
 std::string transferReceiverText(const std::string& amountText, const std::string& sendingTitle, bool regular);
 
 // The amount box's field.
-inline const NumberField kTransferAmountField{"Transfer amount", 0, 1e12, false};
+inline const NumberField kTransferAmountField{"Transfer amount", 0.01, 1e12, false};
 
 // The questions asked before paying (a standing transfer's says that it repeats each month) and
 // before ending a standing transfer.
@@ -49,7 +49,8 @@ struct MakeTransfer {
     double amount = 0;
     std::string amountText;  // as typed, for the letters
     bool regular = false;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(sendingRaceID).named(receivingRaceID); }
+    Values values() const { return {{&kTransferAmountField, amount}}; }
     CommandRefusal check() const;
     void apply();
 };
@@ -61,7 +62,7 @@ struct EndTransfer {
     static constexpr const char* notCovered = kTransferRefused;
     RaceAccess access;
     RaceId sendingRaceID, receivingRaceID;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(sendingRaceID).named(receivingRaceID); }
     CommandRefusal check() const;
     void apply();
 };

@@ -221,10 +221,8 @@ void SaveFleet::apply() {
     result = r;
 }
 
-RaceId NewFleet::race() const { return raceIfThere(raceID); }
-
 CommandRefusal NewFleet::check() const {
-    if (!race()) return std::string(kChooseRace);
+    if (!raceID) return std::string(kChooseRace);
     if (!systemID) return std::string("Please choose a Location");
     return std::nullopt;
 }

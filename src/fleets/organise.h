@@ -76,7 +76,7 @@ struct NewFleet {
     RaceId raceID;
     SystemId systemID;
     FleetId made{};
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(raceID).known(systemID); }
     CommandRefusal check() const;
     void apply();
 };

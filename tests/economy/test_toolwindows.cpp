@@ -98,7 +98,7 @@ TEST_F(ToolWindows, FundTransferRefusesABadAmountAndPaysOnlyWhenAgreed) {
         dlg.clear();
         amount->setText(bad);
         click(w, "cmdSave");
-        EXPECT_EQ(dlg.messages(), std::vector<std::string>{"Transfer amount must be a number from 0 to 1000000000000"}) << bad;
+        EXPECT_EQ(dlg.messages(), std::vector<std::string>{"Transfer amount must be a number from 0.01 to 1000000000000"}) << bad;
     }
     amount->setText("100");
     dlg.clear();

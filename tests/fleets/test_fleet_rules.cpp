@@ -244,8 +244,10 @@ TEST_F(FleetRules, HistoryLinesAreRowsAndTheWindowSavesTheWholeTextOnce) {
 TEST_F(FleetRules, NewAndCopyFleet) {
     NewFleet nowhere{test::spaceMaster(), RaceId(race), SystemId(0)};
     EXPECT_EQ(run(nowhere).refusal, "Please choose a Location");
-    NewFleet noRace{test::spaceMaster(), RaceId(9999), SystemId(sys.id)};
+    NewFleet noRace{test::spaceMaster(), RaceId(), SystemId(sys.id)};
     EXPECT_EQ(run(noRace).refusal, "Please choose a Race");
+    NewFleet goneRace{test::spaceMaster(), RaceId(9999), SystemId(sys.id)};
+    EXPECT_EQ(run(goneRace).refusal, "The race is gone");
     NewFleet made{test::spaceMaster(), RaceId(race), SystemId(sys.id)};
     ASSERT_TRUE(run(made).done);
     const FleetId n = made.made;
