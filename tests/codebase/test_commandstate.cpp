@@ -78,55 +78,29 @@ TEST(CommandState, CommandsReadNoLogOnAndAskNothing) {
     EXPECT_TRUE(report.empty()) << "commands reading process-wide state:\n" << report;
 }
 
-// A command's race is read from its rows inside the transaction: race() never hands back a field
-// the window filled (a bare member, or one of a member's members other than a row's RaceID
-// column), so a forged race id cannot decide the right.
-TEST(CommandState, EveryCommandsRaceIsReadFromItsRows) {
+// A command's race is read from the rows it declares, inside the transaction, by run itself: no
+// command has a race() of its own that could hand back a field the window filled, and every
+// command declares its rows (core/declared.h), so run decides the right from them.
+TEST(CommandState, EveryCommandDeclaresItsRowsAndReadsNoRaceOfItsOwn) {
     const std::regex head(R"re(\bstruct\s+(\w+)\s*\{\s*static\s+constexpr\s+const\s+char\s*\*\s*command\s*=)re");
-    const std::regex inlineRace(R"re(\bRaceId\s+race\s*\(\s*\)\s*const\s*\{)re");
-    // `return x;`, `return a->b;` or a conditional's last branch `: x;`.
-    const std::regex bare(R"re((?:\breturn|:)\s+([A-Za-z_]\w*(?:(?:\.|->)[A-Za-z_]\w*)*)\s*;)re");
-    std::set<std::string> commands;
+    const std::regex ownRace(R"re(\bRaceId\s+race\s*\(\s*\)\s*const\b)re");
+    const std::regex declares(R"re(\bNamedRows\s+rows\s*\(\s*\)\s*const\b)re");
     std::string report;
-    int races = 0;
-    auto judge = [&](const std::string& where, const std::string& body) {
-        ++races;
-        for (std::sregex_iterator m(body.begin(), body.end(), bare), end; m != end; ++m) {
-            const std::string e = (*m)[1];
-            // A local the body read from a row itself.
-            if (std::regex_search(body, std::regex("\\b(RaceId|auto)\\s+" + e + "\\s*[=({]"))) continue;
-            const bool column = e.size() > 6 && e.compare(e.size() - 6, 6, "RaceID") == 0 && e.find_first_of(".-") != std::string::npos;
-            if (!column) report += "  " + where + " returns " + e + "\n";
-        }
-    };
+    int commands = 0;
     for (const auto& file : codeFiles(sourceRoot())) {
         if (file.extension() != ".h" || inUi(file)) continue;
         const std::string code = withoutComments(readFile(file), true);
         const std::string rel = file.lexically_relative(sourceRoot()).generic_string();
         for (std::sregex_iterator m(code.begin(), code.end(), head), end; m != end; ++m) {
-            commands.insert((*m)[1]);
+            ++commands;
             const std::size_t open = code.find('{', static_cast<std::size_t>(m->position(0)));
             const std::string body = code.substr(open, closingBrace(code, open) - open);
-            std::smatch r;
-            if (!std::regex_search(body, r, inlineRace)) continue;
-            const std::size_t at = static_cast<std::size_t>(r.position(0) + r.length(0) - 1);
-            judge(rel + ": " + (*m)[1].str() + "::race", body.substr(at, closingBrace(body, at) - at));
+            if (std::regex_search(body, ownRace)) report += "  " + rel + ": " + (*m)[1].str() + " has a race() of its own\n";
+            if (!std::regex_search(body, declares)) report += "  " + rel + ": " + (*m)[1].str() + " declares no rows\n";
         }
     }
-    const std::regex member(R"re(\bRaceId\s+(\w+)::race\s*\(\s*\)\s*const\s*\{)re");
-    for (const auto& file : codeFiles(sourceRoot())) {
-        if (file.extension() != ".cpp" || inUi(file)) continue;
-        const std::string code = withoutComments(readFile(file), true);
-        for (std::sregex_iterator m(code.begin(), code.end(), member), end; m != end; ++m) {
-            if (!commands.count((*m)[1])) continue;
-            const std::size_t open = static_cast<std::size_t>(m->position(0) + m->length(0) - 1);
-            judge(file.lexically_relative(sourceRoot()).generic_string() + ":" +
-                      std::to_string(lineOf(code, static_cast<std::size_t>(m->position(0)))) + " " + (*m)[1].str() + "::race",
-                  code.substr(open, closingBrace(code, open) - open));
-        }
-    }
-    EXPECT_GT(races, 200);
-    EXPECT_TRUE(report.empty()) << "commands whose race is a field, not read from their rows:\n" << report;
+    EXPECT_GT(commands, 280);
+    EXPECT_TRUE(report.empty()) << "commands whose race is not read from declared rows:\n" << report;
 }
 
 TEST(CommandState, TheDomainsAskNoPassword) {
