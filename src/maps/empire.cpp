@@ -51,21 +51,17 @@ bool bookMisc(RaceId race, double cost) {
     return gdb().changes() > 0;
 }
 
-// A race of the current game.
-bool gameRace(RaceId race) {
-    return race.real() && rows::first<row::Race>(gdb(), "WHERE RaceID = ? AND GameID = ?", {race, game().nGameID});
-}
-
-// The race's own record of the system, which a purchase or a layout is made in.
+// The race's own record of the system, which a purchase or a layout is made in (the referee's
+// too: run asks it of a player only).
 CommandRefusal surveyRefusal(RaceId race, SystemId sys) {
-    if (!gameRace(race)) return std::string("Please choose a Race");
+    if (!race) return std::string("Please choose a Race");
     if (gdb().scalar("select 1 from RaceSysSurvey where RaceID = ? and SystemID = ?", {race, sys}).isEmpty())
         return std::string(kNoRecordOfSystem);
     return std::nullopt;
 }
 
 CommandRefusal raceRefusal(RaceId race) {
-    if (!gameRace(race)) return std::string("Please choose a Race");
+    if (!race) return std::string("Please choose a Race");
     return std::nullopt;
 }
 
@@ -91,6 +87,17 @@ std::string placeholders(std::size_t n) {
 }
 
 }  // namespace
+
+std::vector<SystemId> systemIDs(const std::vector<System*>& systems) {
+    std::vector<SystemId> out;
+    for (const System* s : systems) out.push_back(s->SystemID);
+    return out;
+}
+std::vector<SystemId> systemIDs(const std::vector<System>& systems) {
+    std::vector<SystemId> out;
+    for (const System& s : systems) out.push_back(s.SystemID);
+    return out;
+}
 
 int32_t heldItems(RaceId raceID, SystemId systemID, ExpendId expendID) {
     const auto item = rows::first<row::SystemItem>(gdb(), "WHERE RaceID = ? AND SystemID = ? AND ExpendID = ? ORDER BY SystemItemID",
@@ -216,9 +223,7 @@ void GiveSystemItem::apply() {
 }
 
 CommandRefusal GiveSensorNet::check() const {
-    if (auto r = raceRefusal(raceID)) return r;
-    if (netID && !readNet(netID)) return std::string(kNoSuchNet);
-    return std::nullopt;
+    return raceRefusal(raceID);
 }
 
 void GiveSensorNet::apply() {
@@ -496,8 +501,8 @@ bool mayGiveAway() {
 namespace {
 
 CommandRefusal receiverRefusal(RaceId fromRace, RaceId toRace) {
-    if (!gameRace(fromRace)) return std::string("Please choose a Race");
-    if (toRace == fromRace || !gameRace(toRace)) return std::string(kNoReceivingRace);
+    if (!fromRace) return std::string("Please choose a Race");
+    if (toRace == fromRace || !toRace) return std::string(kNoReceivingRace);
     return std::nullopt;
 }
 

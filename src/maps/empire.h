@@ -23,6 +23,13 @@ constexpr ExpendId kItemDSBc = expendId(ExpendKind::DSBc), kItemDSBCom = expendI
                    kItemDSBXr = expendId(ExpendKind::DSBXr), kItemDSBXr2 = expendId(ExpendKind::DSBXr2);
 constexpr double kPriceDSBCom = 150, kPriceDSBXr = 45, kPriceDSBXr2 = 55;
 
+// The systems of the map's highlighted or given systems, as a command declares them.
+std::vector<SystemId> systemIDs(const std::vector<System*>& systems);
+std::vector<SystemId> systemIDs(const std::vector<System>& systems);
+
+// The number of items the referee gives (the Give box).
+inline const NumberField kGiveItemsField{"Number of items", 0, 2147483647.0, true};
+
 // How many of an item the race holds in a system (0 without a row).
 int32_t heldItems(RaceId raceID, SystemId systemID, ExpendId expendID);
 
@@ -47,7 +54,7 @@ struct BuyDSBCom {
     DSBComQuote quote;
     int32_t stock = 0;
     bool booked = false;
-    RaceId race() const { return raceIfThere(raceID); }
+    NamedRows rows() const { return NamedRows().subject(raceID).known(systemID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -74,7 +81,7 @@ struct BuySensorNet {
     NetQuote quote;
     int32_t stock = 0;
     bool booked = false;
-    RaceId race() const { return raceIfThere(raceID); }
+    NamedRows rows() const { return NamedRows().subject(raceID).known(systemID).named(quote.netID).named(quote.expendID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -84,7 +91,7 @@ struct RemoveSensorNet {
     RaceAccess access;
     RaceId raceID;
     SystemId systemID;
-    RaceId race() const { return raceIfThere(raceID); }
+    NamedRows rows() const { return NamedRows().subject(raceID).known(systemID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -108,7 +115,7 @@ struct SetICNLayout {
     RaceId raceID;
     SystemId systemID;
     int32_t code = 0;
-    RaceId race() const { return raceIfThere(raceID); }
+    NamedRows rows() const { return NamedRows().subject(raceID).known(systemID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -124,7 +131,8 @@ struct GiveSystemItem {
     std::vector<System*> systems;
     ExpendId expendID;
     int32_t number = 0;
-    RaceId race() const { return raceIfThere(raceID); }
+    NamedRows rows() const { return NamedRows().subject(raceID).known(systemIDs(systems)).named(expendID); }
+    Values values() const { return {{&kGiveItemsField, static_cast<double>(number)}}; }
     CommandRefusal check() const;
     void apply();
 };
@@ -136,7 +144,7 @@ struct GiveSensorNet {
     RaceId raceID;
     std::vector<System*> systems;
     SensorNetId netID;
-    RaceId race() const { return raceIfThere(raceID); }
+    NamedRows rows() const { return NamedRows().subject(raceID).known(systemIDs(systems)).named(netID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -146,7 +154,7 @@ struct GiveICN {
     RaceAccess access;
     RaceId raceID;
     std::vector<System*> systems;
-    RaceId race() const { return raceIfThere(raceID); }
+    NamedRows rows() const { return NamedRows().subject(raceID).known(systemIDs(systems)); }
     CommandRefusal check() const;
     void apply();
 };
@@ -178,7 +186,7 @@ struct PopulateSystems {
     RaceId raceID;
     std::vector<System*> systems;
     PopPlan plan;
-    RaceId race() const { return raceIfThere(raceID); }
+    NamedRows rows() const { return NamedRows().subject(raceID).known(systemIDs(systems)); }
     CommandRefusal check() const;
     void apply();
 };
@@ -196,7 +204,7 @@ struct CreateSector {
     SystemId capitalID;
     std::vector<SystemId> systemIDs;
     AdminCommandId created;
-    RaceId race() const { return raceIfThere(raceID); }
+    NamedRows rows() const { return NamedRows().subject(raceID).known(capitalID).known(systemIDs); }
     CommandRefusal check() const;
     void apply();
 };
@@ -218,7 +226,7 @@ struct TransferPops {
     RaceId fromRace, toRace;
     std::vector<SystemId> systemIDs;
     int32_t changed = 0;  // out
-    RaceId race() const { return raceIfThere(fromRace); }
+    NamedRows rows() const { return NamedRows().subject(fromRace).named(toRace).known(systemIDs); }
     CommandRefusal check() const;
     void apply();
 };
@@ -232,7 +240,7 @@ struct TransferSystems {
     std::vector<System> systems;
     bool warpPoints = false, bodies = false;
     int32_t turn = 0;
-    RaceId race() const { return raceIfThere(fromRace); }
+    NamedRows rows() const { return NamedRows().subject(fromRace).named(toRace).known(systemIDs(systems)); }
     CommandRefusal check() const;
     void apply();
 };

@@ -269,12 +269,8 @@ std::optional<std::string> placeBuoyQuestion(RaceId raceID, SystemId systemID) {
     return std::nullopt;
 }
 
-RaceId PlaceBuoy::race() const {
-    return raceID.real() && rows::find<row::Race>(db(), raceID) ? raceID : RaceId();
-}
-
 CommandRefusal PlaceBuoy::check() const {
-    if (!race()) return kBuoyRaceGone;
+    if (!raceID) return kBuoyRaceGone;
     return std::nullopt;
 }
 
@@ -289,13 +285,8 @@ void PlaceBuoy::apply() {
     placed = Buoy{r.DSBPosID, r.Xcor, r.Ycor, kBuoyExpend};
 }
 
-RaceId RemoveBuoy::race() const {
-    const auto r = rows::find<row::DSBPosition>(db(), dsbPosID);
-    return r ? r->RaceID : RaceId();
-}
-
 CommandRefusal RemoveBuoy::check() const {
-    if (!rows::find<row::DSBPosition>(db(), dsbPosID)) return kBuoyGone;
+    if (!dsbPosID) return kBuoyGone;
     return std::nullopt;
 }
 

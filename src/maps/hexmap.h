@@ -153,7 +153,7 @@ struct PlaceBuoy {
     SystemId systemID;
     HexPos at;
     Buoy placed;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(raceID).known(systemID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -162,7 +162,7 @@ struct RemoveBuoy {
     static constexpr const char* command = "maps.removeBuoy";
     RaceAccess access;
     DSBPosId dsbPosID;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(dsbPosID); }
     CommandRefusal check() const;
     void apply();
 };

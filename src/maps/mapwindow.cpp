@@ -134,10 +134,8 @@ std::optional<MapDisplayValues> readRaceMapDisplay(const RaceAccess& access, Rac
     return v;
 }
 
-RaceId SaveMapDisplay::race() const { return systemmap::raceOnRecord(raceID); }
-
 CommandRefusal SaveMapDisplay::check() const {
-    if (!race()) return systemmap::kMapRaceGone;
+    if (!raceID) return systemmap::kMapRaceGone;
     if (values.FleetImp < 0 || values.FleetImp > 9) return "Fleet importance must be a whole number from 0 to 9";
     return std::nullopt;
 }
@@ -195,10 +193,8 @@ std::optional<MapRaceRow> readMapRace(const RaceAccess& access, RaceId raceID) {
     return r;
 }
 
-RaceId SaveViewOption::race() const { return systemmap::raceOnRecord(raceID); }
-
 CommandRefusal SaveViewOption::check() const {
-    if (!race()) return systemmap::kMapRaceGone;
+    if (!raceID) return systemmap::kMapRaceGone;
     if (viewOption < 1 || viewOption > 3) return "Choose one of the three habitable world views";
     return std::nullopt;
 }
@@ -207,10 +203,8 @@ void SaveViewOption::apply() {
     dbVeltrane().execute("update Race set RaceViewOption = ? where RaceID = ?", {viewOption, raceID});
 }
 
-RaceId SaveReverseST::race() const { return systemmap::raceOnRecord(raceID); }
-
 CommandRefusal SaveReverseST::check() const {
-    if (!race()) return systemmap::kMapRaceGone;
+    if (!raceID) return systemmap::kMapRaceGone;
     return std::nullopt;
 }
 
@@ -218,13 +212,8 @@ void SaveReverseST::apply() {
     dbVeltrane().execute("update Race set ReverseST = ? where RaceID = ?", {reverse ? 1 : 0, raceID});
 }
 
-RaceId SaveMapColour::race() const { return systemmap::raceOnRecord(raceID); }
-
 CommandRefusal SaveMapColour::check() const {
-    if (!race()) return systemmap::kMapRaceGone;
-    const std::pair<int32_t, const char*> parts[] = {{red, "Red"}, {green, "Green"}, {blue, "Blue"}};
-    for (auto [v, name] : parts)
-        if (v < 0 || v > 255) return rangeMessage(NumberField{name, 0, 255, true});
+    if (!raceID) return systemmap::kMapRaceGone;
     return std::nullopt;
 }
 
@@ -243,9 +232,9 @@ int32_t colourValueOf(const std::string& text) {
 std::optional<std::array<int32_t, 3>> readMapColour(const std::string& red, const std::string& green,
                                                     const std::string& blue, std::string& refusal) {
     std::array<int32_t, 3> out{};
-    const std::pair<const std::string*, const char*> boxes[] = {{&red, "Red"}, {&green, "Green"}, {&blue, "Blue"}};
+    const std::pair<const std::string*, const NumberField*> boxes[] = {{&red, &kMapRedField}, {&green, &kMapGreenField}, {&blue, &kMapBlueField}};
     for (size_t i = 0; i < 3; ++i) {
-        const auto v = readNumberBox(*boxes[i].first, NumberField{boxes[i].second, 0, 255, true}, &refusal);
+        const auto v = readNumberBox(*boxes[i].first, *boxes[i].second, &refusal);
         if (!v) return std::nullopt;
         out[i] = static_cast<int32_t>(*v);
     }
@@ -253,7 +242,7 @@ std::optional<std::array<int32_t, 3>> readMapColour(const std::string& red, cons
 }
 
 std::optional<double> giveItemsCount(const std::string& text) {
-    return readNumberBox(text, NumberField{"Number of items", 0, 2147483647.0, true});
+    return readNumberBox(text, kGiveItemsField);
 }
 
 std::string mapOpenRefusal() {
@@ -341,12 +330,15 @@ const char* knowledgeColumn(Knowledge k) {
 }
 }  // namespace
 
-RaceId SetSystemKnowledge::race() const {
-    return rows::find<row::RaceSysSurvey>(dbVeltrane(), raceID, systemID) ? raceID : RaceId();
+NamedRows SetSystemKnowledge::rows() const {
+    NamedRows r = NamedRows().subject(raceID).known(systemID);
+    if (column == Knowledge::Sector) r.own(AdminCommandId(value));
+    else if (column != Knowledge::BlackHole && column != Knowledge::ClosedWP) r.named(RaceId(value));
+    return r;
 }
 
 CommandRefusal SetSystemKnowledge::check() const {
-    if (!race()) return kNoKnowledgeRecord;
+    if (!rows::find<row::RaceSysSurvey>(dbVeltrane(), raceID, systemID)) return kNoKnowledgeRecord;
     auto& db = dbVeltrane();
     switch (column) {
         case Knowledge::BlackHole:
@@ -359,9 +351,7 @@ CommandRefusal SetSystemKnowledge::check() const {
                 return "Choose one of the race's sectors, or No Sector";
             break;
         default:
-            if (value != 0 && !rows::first<row::Race>(db, "WHERE RaceID = ? AND GameID = ?", {value, game().nGameID}))
-                return "Choose a race of the game, or none";
-            break;
+            break;  // run refuses a race gone or of another game
     }
     return std::nullopt;
 }
@@ -390,15 +380,11 @@ std::optional<SurveyPoints> parseSurveyPoints(const std::vector<std::string>& te
     return p;
 }
 
-RaceId SaveSurveyPoints::race() const {
-    return rows::find<row::RaceSysSurvey>(dbVeltrane(), raceID, systemID) ? raceID : RaceId();
-}
-
 CommandRefusal SaveSurveyPoints::check() const {
     // The referee's access is cleared; a player's needs the game's leave (the window asks for the
     // Space Master's otherwise).
     if (!surveyChangeRefusal(access).empty()) return kSurveyNotCleared;
-    if (!race()) return kNoMapSurveyRecord;
+    if (!rows::find<row::RaceSysSurvey>(dbVeltrane(), raceID, systemID)) return kNoMapSurveyRecord;
     for (int i = 0; i < 8; ++i) {
         const int32_t complete = i < 2 ? 200 : 50;
         if (points.values[i] < 0 || points.values[i] > complete)
@@ -441,10 +427,8 @@ void SaveSurveyPoints::apply() {
     charted = db.changes();
 }
 
-RaceId SaveSystemNote::race() const { return systemmap::raceOnRecord(raceID); }
-
 CommandRefusal SaveSystemNote::check() const {
-    if (!race()) return systemmap::kMapRaceGone;
+    if (!raceID) return systemmap::kMapRaceGone;
     if (!systemID.real()) return "Choose a system on the map first";
     return std::nullopt;
 }
@@ -472,12 +456,8 @@ std::string oneDecimal(double v) { return FixedText(v, 1); }
 }  // namespace vt
 
 namespace vt {
-RaceId SaveGridSize::race() const { return systemmap::raceOnRecord(raceID); }
-
 CommandRefusal SaveGridSize::check() const {
-    if (!race()) return systemmap::kMapRaceGone;
-    if (!std::isfinite(gridSize) || gridSize < kGridSizeField.low || gridSize > kGridSizeField.high)
-        return rangeMessage(kGridSizeField);
+    if (!raceID) return systemmap::kMapRaceGone;
     return std::nullopt;
 }
 

@@ -57,7 +57,7 @@ struct SaveMapDisplay {
     RaceAccess access;
     RaceId raceID;
     MapDisplayValues values;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(raceID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -82,7 +82,7 @@ struct SaveViewOption {
     RaceAccess access;
     RaceId raceID;
     int32_t viewOption = 1;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(raceID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -92,17 +92,21 @@ struct SaveReverseST {
     RaceAccess access;
     RaceId raceID;
     bool reverse = false;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(raceID); }
     CommandRefusal check() const;
     void apply();
 };
-// Stores the background colour, each part from 0 to 255.
+// Stores the background colour, each part from 0 to 255 (the colour boxes' fields).
+inline const NumberField kMapRedField{"Red", 0, 255, true}, kMapGreenField{"Green", 0, 255, true}, kMapBlueField{"Blue", 0, 255, true};
 struct SaveMapColour {
     static constexpr const char* command = "maps.saveMapColour";
     RaceAccess access;
     RaceId raceID;
     int32_t red = 0, green = 0, blue = 0;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(raceID); }
+    Values values() const {
+        return {{&kMapRedField, static_cast<double>(red)}, {&kMapGreenField, static_cast<double>(green)}, {&kMapBlueField, static_cast<double>(blue)}};
+    }
     CommandRefusal check() const;
     void apply();
 };
@@ -149,7 +153,7 @@ struct SetSystemKnowledge {
     SystemId systemID;
     Knowledge column = Knowledge::BlackHole;
     int32_t value = 0;  // a race, a sector of the race (0: none) or a mark (0 or 1)
-    RaceId race() const;
+    NamedRows rows() const;  // the race or sector named by a race or sector column
     CommandRefusal check() const;
     void apply();
 };
@@ -176,7 +180,7 @@ struct SaveSurveyPoints {
     int32_t turn = 0;
     int32_t charted = 0;                  // out: warp points charted by a survey completed with this save
     std::vector<WarpPointId> unrecorded;  // out: warp points to chart without a survey row of the race
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(raceID).known(systemID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -187,7 +191,7 @@ struct SaveSystemNote {
     RaceId raceID;
     SystemId systemID;
     std::string text;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(raceID).known(systemID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -212,7 +216,8 @@ struct SaveGridSize {
     RaceAccess access;
     RaceId raceID;
     double gridSize = 0;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(raceID); }
+    Values values() const { return {{&kGridSizeField, gridSize}}; }
     CommandRefusal check() const;
     void apply();
 };

@@ -130,8 +130,8 @@ struct SavePositions {
     std::vector<Position> positions;
     std::vector<MapLabel> labels;  // captions left empty are not stored
     std::string missing;           // out
-    RaceId race() const { return raceIfThere(raceID); }
-    CommandRefusal check() const;  // a race of the game
+    NamedRows rows() const;  // the race and the systems placed
+    CommandRefusal check() const;
     void apply();
 };
 

@@ -196,9 +196,14 @@ SavePositions SystemList::layoutToSave(const RaceAccess& access) const {
     return cmd;
 }
 
+NamedRows SavePositions::rows() const {
+    NamedRows r = NamedRows().subject(raceID);
+    for (const Position& p : positions) r.named(p.systemID);
+    return r;
+}
+
 CommandRefusal SavePositions::check() const {
-    if (!raceID.real() || !rows::first<row::Race>(dbVeltrane(), "WHERE RaceID = ? AND GameID = ?", {raceID, game().nGameID}))
-        return std::string("Please choose a Race");
+    if (!raceID) return std::string("Please choose a Race");
     return std::nullopt;
 }
 

@@ -64,20 +64,12 @@ Coordinates droppedAt(double left, double top, Scroll s, int mapScale, bool over
     return {l + offX, t + offY};
 }
 
-RaceId raceOnRecord(RaceId raceID) {
-    return raceID.real() && rows::find<row::Race>(dbVeltrane(), raceID) ? raceID : RaceId();
-}
-
 std::string missingLocationRecord() {
     return "ERROR - Missing record in Map.ChangeLocation. Notify " + ctx().settings.contactAddress;
 }
 
-RaceId ChangeLocation::race() const {
-    return rows::find<row::RaceSysSurvey>(dbVeltrane(), raceID, systemID) ? raceID : RaceId();
-}
-
 CommandRefusal ChangeLocation::check() const {
-    if (!race()) return missingLocationRecord();
+    if (!rows::find<row::RaceSysSurvey>(dbVeltrane(), raceID, systemID)) return missingLocationRecord();
     if (!std::isfinite(at.x) || !std::isfinite(at.y) || std::abs(at.x) > INT32_MAX || std::abs(at.y) > INT32_MAX)
         return "Drop the system inside the map.";
     return std::nullopt;
@@ -161,7 +153,7 @@ Step keypadStep(int digit) {
 }
 
 CommandRefusal ShiftAll::check() const {
-    if (!race()) return kMapRaceGone;
+    if (!raceID) return kMapRaceGone;
     return std::nullopt;
 }
 
@@ -173,7 +165,7 @@ void ShiftAll::apply() {
 }
 
 CommandRefusal LineUp::check() const {
-    if (!race()) return kMapRaceGone;
+    if (!raceID) return kMapRaceGone;
     return std::nullopt;
 }
 
@@ -192,7 +184,7 @@ std::string systemNotes(const RaceAccess& access, RaceId raceID, SystemId system
 }
 
 CommandRefusal StoreNotes::check() const {
-    if (!race()) return kMapRaceGone;
+    if (!raceID) return kMapRaceGone;
     return std::nullopt;
 }
 

@@ -16,10 +16,8 @@ inline constexpr int kScrollMax = 32000;
 // The standard system box, in twips.
 inline constexpr double kBoxWidth = 1215, kBoxHeight = 615;
 inline constexpr const char* kNoNotes = "No Notes";
-// A map command for a race whose Race row is gone.
+// A map command for no race (the map shows none).
 inline constexpr const char* kMapRaceGone = "This race is no longer in the game: choose another default race.";
-// The race when its Race row is stored, else none.
-RaceId raceOnRecord(RaceId raceID);
 
 struct Scroll {
     int h = 0, v = 0;
@@ -50,7 +48,7 @@ struct ChangeLocation {
     RaceId raceID;
     SystemId systemID;
     Coordinates at;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(raceID).known(systemID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -84,7 +82,7 @@ struct ShiftAll {
     RaceAccess access;
     RaceId raceID;
     Step step;
-    RaceId race() const { return raceOnRecord(raceID); }
+    NamedRows rows() const { return NamedRows().subject(raceID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -95,7 +93,7 @@ struct LineUp {
     static constexpr const char* command = "maps.lineUp";
     RaceAccess access;
     RaceId raceID;
-    RaceId race() const { return raceOnRecord(raceID); }
+    NamedRows rows() const { return NamedRows().subject(raceID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -110,7 +108,7 @@ struct StoreNotes {
     RaceId raceID;
     SystemId systemID;
     std::string text;
-    RaceId race() const { return raceOnRecord(raceID); }
+    NamedRows rows() const { return NamedRows().subject(raceID).known(systemID); }
     CommandRefusal check() const;
     void apply();
 };

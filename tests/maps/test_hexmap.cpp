@@ -253,7 +253,7 @@ TEST_F(HexSystemTest, BuoyMarkersAskOnlyBeyondTheBuoysHeld) {
     // Removing a marker removes its row, and a freed buoy is placed again without a question.
     EXPECT_TRUE(remove(fourth.DSBPosID).done);
     EXPECT_TRUE(remove(ids[0]).done);
-    EXPECT_EQ(remove(ids[0]).refusal, kBuoyGone);
+    EXPECT_EQ(remove(ids[0]).refusal, goneRefusal(rowKind(DSBPosId())));
     EXPECT_EQ(buoysPlaced(kMe, SystemId(sys)), 2);
     EXPECT_FALSE(placeBuoyQuestion(kMe, SystemId(sys)));
     EXPECT_TRUE(place({0, 0}).DSBPosID);

@@ -20,6 +20,7 @@
 #include "core/session.h"
 #include "map_fixture.h"
 #include "maps/empire.h"
+#include "maps/hexmap.h"
 #include "maps/sidepanel.h"
 #include "maps/ui/frmAltMap.h"
 #include "support/access.h"
@@ -756,7 +757,7 @@ TEST_F(MapTest, FreeGrantsAreTheSpaceMastersEvenToTheRacesOwnPlayer) {
     PopPlan plan;
     plan[0].ticked = true;
     const std::vector<std::pair<const char*, std::function<CommandResult(const RaceAccess&)>>> grants = {
-        {"giveSystemItem", [&](const RaceAccess& x) { GiveSystemItem c{x, kMe, systems, ExpendId(9001), 3}; return run(c); }},
+        {"giveSystemItem", [&](const RaceAccess& x) { GiveSystemItem c{x, kMe, systems, kItemDSBCom, 3}; return run(c); }},
         {"giveSensorNet", [&](const RaceAccess& x) { GiveSensorNet c{x, kMe, systems, SensorNetId()}; return run(c); }},
         {"giveICN", [&](const RaceAccess& x) { GiveICN c{x, kMe, systems}; return run(c); }},
         {"populateSystems", [&](const RaceAccess& x) { PopulateSystems c{x, kMe, systems, plan}; return run(c); }},
@@ -790,11 +791,78 @@ TEST_F(MapTest, AnEmptyGalaxyGivesEmptyViewsAndNoSearchResult) {
     GiveSensorNet net{spaceMaster(), kMe, {}, SensorNetId(1)};
     EXPECT_TRUE(run(net).done);
     GiveSensorNet missing{spaceMaster(), kMe, {}, SensorNetId(9999)};
-    EXPECT_EQ(run(missing).refusal, kNoSuchNet);
+    EXPECT_EQ(run(missing).refusal, goneRefusal(rowKind(SensorNetId())));
     TransferPops none{spaceMaster(), kMe, kAlien, {}};
     EXPECT_TRUE(run(none).done);
     EXPECT_EQ(none.changed, 0);
     EXPECT_EQ(db().scalar("select count(*) from SystemItem").toLong(), 0);
+}
+
+// A buoy, a note and a sensor net naming a system or a net that is not there were stored as
+// rows that name nothing; a player's at a system his race has no record of, or of another game,
+// told him of it. Each is refused and the file keeps every row as it was.
+TEST_F(MapTest, PlacesAndNetsThatNameNothingOrAreUnknownAreRefusedAndStoreNothing) {
+    system(10, "Alpha", 0, 0);
+    insert("System", {{"SystemID", 11}, {"GameID", gameID}, {"SystemNumber", 11}, {"SystemTypeID", 3}});
+    const long long elsewhere = insert("Game", {{"GameName", "Elsewhere"}});
+    insert("System", {{"SystemID", 12}, {"GameID", elsewhere}, {"SystemNumber", 12}, {"SystemTypeID", 3}});
+    auto everything = [&] {
+        std::string out;
+        auto tables = db().openRecordset("select name from sqlite_master where type = 'table' order by name", {}, RecordsetType::Snapshot);
+        for (; !tables.eof(); tables.moveNext()) {
+            const std::string t = tables.field(0).toText();
+            out += t + ":";
+            auto rs = db().openRecordset("select * from \"" + t + "\"", {}, RecordsetType::Snapshot);
+            for (; !rs.eof(); rs.moveNext())
+                for (int c = 0; c < rs.fieldCount(); ++c) out += rs.field(c).toTextOr("null") + ",";
+        }
+        return out;
+    };
+    NetQuote quote;
+    quote.netID = SensorNetId(9999);
+    quote.number = 2;
+    quote.expendID = kItemDSBXr;
+    quote.cost = 90;
+    NetQuote real = quote;
+    real.netID = SensorNetId(1);
+    const std::string gone = goneRefusal(rowKind(SystemId())), unknown = unknownPlaceRefusal(rowKind(SystemId())),
+                      otherGame = otherGameRefusal(rowKind(SystemId()));
+    struct Case {
+        const char* name;
+        std::function<CommandResult(const RaceAccess&)> attempt;
+        std::string refusal;
+        bool playerOnly = false;  // the referee may act where the race has no record
+    };
+    const Case cases[] = {
+        {"placeBuoy gone", [](const RaceAccess& x) { hexmap::PlaceBuoy c{x, kMe, SystemId(9999), {1, 1}, {}}; return run(c); }, gone},
+        {"placeBuoy unknown", [](const RaceAccess& x) { hexmap::PlaceBuoy c{x, kMe, SystemId(11), {1, 1}, {}}; return run(c); }, unknown, true},
+        {"placeBuoy other game", [](const RaceAccess& x) { hexmap::PlaceBuoy c{x, kMe, SystemId(12), {1, 1}, {}}; return run(c); }, otherGame},
+        {"saveSystemNote gone", [](const RaceAccess& x) { SaveSystemNote c{x, kMe, SystemId(9999), "Pirates"}; return run(c); }, gone},
+        {"saveSystemNote unknown", [](const RaceAccess& x) { SaveSystemNote c{x, kMe, SystemId(11), "Pirates"}; return run(c); }, unknown, true},
+        {"saveSystemNote other game", [](const RaceAccess& x) { SaveSystemNote c{x, kMe, SystemId(12), "Pirates"}; return run(c); }, otherGame},
+        {"buySensorNet net gone", [&](const RaceAccess& x) { BuySensorNet c{x, kMe, SystemId(10), quote}; return run(c); },
+         goneRefusal(rowKind(SensorNetId()))},
+        {"buySensorNet system gone", [&](const RaceAccess& x) { BuySensorNet c{x, kMe, SystemId(9999), real}; return run(c); }, gone},
+        {"buySensorNet other game", [&](const RaceAccess& x) { BuySensorNet c{x, kMe, SystemId(12), real}; return run(c); }, otherGame},
+        {"buySensorNet unknown", [&](const RaceAccess& x) { BuySensorNet c{x, kMe, SystemId(11), real}; return run(c); }, unknown, true},
+    };
+    for (const Case& c : cases) {
+        for (const RaceAccess& x : {playerOf(kMe.value()), spaceMaster()}) {
+            if (c.playerOnly && x.spaceMaster()) continue;
+            const std::string before = everything();
+            const CommandResult r = c.attempt(x);
+            EXPECT_FALSE(r.done) << c.name;
+            EXPECT_EQ(r.refusal, c.refusal) << c.name;
+            EXPECT_EQ(everything(), before) << c.name;
+        }
+    }
+    // The same commands at the race's own system are stored.
+    hexmap::PlaceBuoy buoy{playerOf(kMe.value()), kMe, SystemId(10), {1, 1}, {}};
+    EXPECT_TRUE(run(buoy).done);
+    SaveSystemNote note{playerOf(kMe.value()), kMe, SystemId(10), "Pirates"};
+    EXPECT_TRUE(run(note).done);
+    BuySensorNet net{playerOf(kMe.value()), kMe, SystemId(10), real};
+    EXPECT_TRUE(run(net).done);
 }
 
 }  // namespace

@@ -651,14 +651,14 @@ TEST_F(MapEditTest, CommandsRefuseWhatTheirBoxesCannotHold) {
         {[&] { SaveMapDisplay c{me, kMe, tenImportant}; return run(c); }, "Fleet importance must be a whole number from 0 to 9"},
         {[&] { SetSystemKnowledge c{me, kMe, alpha, Knowledge::BlackHole, 2}; return run(c); }, "A mark is either set or clear"},
         {[&] { SetSystemKnowledge c{me, kMe, alpha, Knowledge::Sector, theirs.value()}; return run(c); },
-         "Choose one of the race's sectors, or No Sector"},
-        {[&] { SetSystemKnowledge c{me, kMe, alpha, Knowledge::ControlRace, 99}; return run(c); }, "Choose a race of the game, or none"},
-        {[&] { SetSystemKnowledge c{me, kMe, alpha, Knowledge::OldControl, 7}; return run(c); }, "Choose a race of the game, or none"},
-        {[&] { SetSystemKnowledge c{me, kMe, SystemId(99), Knowledge::BlackHole, 1}; return run(c); }, kNoKnowledgeRecord},
+         otherRaceRefusal(rowKind(AdminCommandId()))},
+        {[&] { SetSystemKnowledge c{me, kMe, alpha, Knowledge::ControlRace, 99}; return run(c); }, goneRefusal(rowKind(RaceId()))},
+        {[&] { SetSystemKnowledge c{me, kMe, alpha, Knowledge::OldControl, 7}; return run(c); }, otherGameRefusal(rowKind(RaceId()))},
+        {[&] { SetSystemKnowledge c{me, kMe, SystemId(99), Knowledge::BlackHole, 1}; return run(c); }, goneRefusal(rowKind(SystemId()))},
         {[&] { SaveSurveyPoints c{spaceMaster(), kMe, alpha, tooRough, 3}; return run(c); }, "Survey points run from 0 to 200 for a warp point survey"},
         {[&] { SaveSurveyPoints c{spaceMaster(), kMe, alpha, tooMany, 3}; return run(c); }, "Survey points run from 0 to 50 for bodies"},
         {[&] { SaveSystemNote c{me, kMe, SystemId(), "Lost"}; return run(c); }, "Choose a system on the map first"},
-        {[&] { SaveReverseST c{me, RaceId(99), true}; return run(c); }, systemmap::kMapRaceGone},
+        {[&] { SaveReverseST c{me, RaceId(99), true}; return run(c); }, goneRefusal(rowKind(RaceId()))},
     };
     for (const auto& [attempt, refusal] : cases) {
         const long long before = ctx().game->counters().rowsChanged;

@@ -64,7 +64,11 @@ TEST_F(SystemMapTest, ADropStoresTheRacesCoordinatesAndNotesKeepOrClear) {
     EXPECT_TRUE(run(drop).done);
     EXPECT_EQ(findSystemID(mine, me, sol)->Xcor, 2100);
     ChangeLocation unknown{mine, me, SystemId(sol.value() + 1), {1, 1}};
-    EXPECT_EQ(run(unknown).refusal.rfind("ERROR - Missing record in Map.ChangeLocation. Notify ", 0), 0u);
+    // A system of the game the race has no record of: the player is refused by run, the
+    // referee by the command (nothing to place).
+    EXPECT_EQ(run(unknown).refusal, unknownPlaceRefusal(rowKind(SystemId())));
+    ChangeLocation unknownToReferee{spaceMaster(), me, SystemId(sol.value() + 1), {1, 1}};
+    EXPECT_EQ(run(unknownToReferee).refusal.rfind("ERROR - Missing record in Map.ChangeLocation. Notify ", 0), 0u);
 
     auto store = [&](const std::string& text) {
         StoreNotes c{mine, me, sol, text};
@@ -90,9 +94,10 @@ TEST_F(SystemMapTest, CommandsOfARaceThatIsGoneAreRefused) {
     ShiftAll shift{referee, me, keypadStep(6)};
     LineUp line{referee, me};
     StoreNotes notes{referee, me, sol, "Pirates"};
-    EXPECT_EQ(run(shift).refusal, kMapRaceGone);
-    EXPECT_EQ(run(line).refusal, kMapRaceGone);
-    EXPECT_EQ(run(notes).refusal, kMapRaceGone);
+    const std::string gone = goneRefusal(rowKind(RaceId()));
+    EXPECT_EQ(run(shift).refusal, gone);
+    EXPECT_EQ(run(line).refusal, gone);
+    EXPECT_EQ(run(notes).refusal, gone);
     EXPECT_EQ(db().scalar("select Xcor from RaceSysSurvey where RaceID = ?", {Variant(me)}).toLongOr(0), 300);
     EXPECT_EQ(db().scalar("select count(*) from SystemNotes").toLongOr(0), 0);
 }

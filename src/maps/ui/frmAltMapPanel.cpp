@@ -96,8 +96,10 @@ void frmAltMap::knowledgeEdit(Knowledge column, int32_t value, bool reportMissin
     const SystemId sys = MapSystems_->view().nMapSystemID;
     SetSystemKnowledge cmd{access_, shownRace_, sys, column, value};
     const CommandResult r = run(cmd);
-    // A missing survey row is told only from the sector list.
-    if (r.refused() && (reportMissing || r.refusal != kNoKnowledgeRecord)) dialogs().message(r.refusal);
+    // A missing survey row (a player's run says his race has no record) is told only from the
+    // sector list, in the map's own words.
+    const bool missing = r.refusal == kNoKnowledgeRecord || r.refusal == unknownPlaceRefusal(rowKind(SystemId()));
+    if (r.refused() && (reportMissing || !missing)) dialogs().message(missing ? std::string(kNoKnowledgeRecord) : r.refusal);
     if (r.done)
         if (System* s = MapSystems_->find(sys)) switch (column) {
                 case Knowledge::ControlRace: s->ControlRaceID = RaceId(value); break;
