@@ -41,6 +41,7 @@ const RowKind kSystemSurvey{"SystemSurvey", "SystemSurvey", "SystemSurveyID", "s
 const RowKind kConHistory{"ConHistory", "ConHistory", "ConHistoryID", "construction record", O::Race};
 const RowKind kCivilization{"Civilization", "Civilization", "CivilizationID", "civilization", O::Race};
 const RowKind kCFNTask{"CFNTask", "CFNTasks", "CFNTaskID", "freight task", O::Race};
+const RowKind kRaceWPSurvey{"RaceWPSurvey", "RaceWPSurvey", "RaceWPSurvey", "warp point record", O::Race};
 const RowKind kDSBPos{"DSBPos", "DSBPosition", "DSBPosID", "base position", O::Race};
 const RowKind kDatagroup{"Datagroup", "Datagroups", "DatagroupID", "datagroup", O::Parent, "FleetID", &kFleet};
 const RowKind kMapGroup{"MapGroup", "MapGroup", "MapGroupID", "map group", O::Parent, "FleetID", &kFleet};
@@ -57,6 +58,7 @@ const RowKind kDesignType{"DesignType", "DesignType", "DesignTypeID", "design ty
 const RowKind kExpend{"Expend", "Expendables", "ExpendID", "expendable", O::Rules};
 const RowKind kGovType{"GovType", "GovType", "GovTypeID", "government type", O::Rules};
 const RowKind kHullType{"HullType", "HullType", "HullTypeID", "hull type", O::Rules};
+const RowKind kMinContent{"MinContent", "MinContent", "MinContentID", "mineral content", O::Rules};
 const RowKind kOrdnance{"Ordnance", "Ordnance", "OrdnanceID", "ordnance", O::Rules};
 const RowKind kPCFType{"PCFType", "PCF", "PCFTypeID", "PCF type", O::Rules};
 const RowKind kReadiness{"Readiness", "ReadinessState", "ReadinessID", "readiness", O::Rules};
@@ -129,11 +131,13 @@ VT_DEFINE_ROW_KIND(SystemItemId, kSystemItem)
 VT_DEFINE_ROW_KIND(SystemSurveyId, kSystemSurvey)
 VT_DEFINE_ROW_KIND(TaskId, kTask)
 VT_DEFINE_ROW_KIND(WarpPointId, kWarpPoint)
+VT_DEFINE_ROW_KIND(RaceWPSurveyId, kRaceWPSurvey)
 VT_DEFINE_ROW_KIND(CrewGradeId, kCrewGrade)
 VT_DEFINE_ROW_KIND(DesignTypeId, kDesignType)
 VT_DEFINE_ROW_KIND(ExpendId, kExpend)
 VT_DEFINE_ROW_KIND(GovTypeId, kGovType)
 VT_DEFINE_ROW_KIND(HullTypeId, kHullType)
+VT_DEFINE_ROW_KIND(MinContentId, kMinContent)
 VT_DEFINE_ROW_KIND(OrdnanceId, kOrdnance)
 VT_DEFINE_ROW_KIND(PCFTypeId, kPCFType)
 VT_DEFINE_ROW_KIND(ReadinessId, kReadiness)

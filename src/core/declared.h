@@ -37,6 +37,9 @@ struct RowKind {
     const RowKind* parent = nullptr;
 };
 
+// A race's record of a warp point (its key column names no id type of its own).
+using RaceWPSurveyId = Id<struct RaceWPSurveyIdTag>;
+
 // The kind of each id type a command may name. A command naming an id of a kind not listed here
 // does not compile.
 #define VT_ROW_KINDS(X)                                                                                            \
@@ -44,8 +47,8 @@ struct RowKind {
     X(ConHistoryId) X(DSBPosId) X(DatagroupId) X(FleetId) X(GameId) X(GovtPoolId) X(ItemGroupId) X(MapGroupId)     \
     X(MessageId) X(MoonId) X(PlanetId) X(RaceClassNameId) X(RaceId) X(RaceTechId) X(RankId) X(RefitCostId)        \
     X(ShipId) X(ShipClassId) X(ShipDesignId) X(ShipItemId) X(ShipSCId) X(ShipWeaponId) X(ShipXOId) X(ShipyardId)  \
-    X(StarId) X(SystemId) X(SystemItemId) X(SystemSurveyId) X(TaskId) X(WarpPointId)                             \
-    X(CrewGradeId) X(DesignTypeId) X(ExpendId) X(GovTypeId) X(HullTypeId) X(OrdnanceId) X(PCFTypeId)              \
+    X(StarId) X(SystemId) X(SystemItemId) X(SystemSurveyId) X(TaskId) X(WarpPointId) X(RaceWPSurveyId)          \
+    X(CrewGradeId) X(DesignTypeId) X(ExpendId) X(GovTypeId) X(HullTypeId) X(MinContentId) X(OrdnanceId) X(PCFTypeId) \
     X(ReadinessId) X(ResearchTypeId) X(SensorNetId) X(TaskTypeId) X(TechSystemId) X(WeaponId)
 #define VT_DECLARE_ROW_KIND(IdT) const RowKind& rowKind(IdT);
 VT_ROW_KINDS(VT_DECLARE_ROW_KIND)

@@ -633,8 +633,7 @@ SystemId systemOf(WarpPointId warpPointID) {
 namespace {
 // The race a run is for: one of the current game's.
 CommandRefusal runRaceRefusal(RaceId raceID) {
-    if (!raceID.real() || !rows::first<row::Race>(dbVeltrane(), "WHERE RaceID = ? AND GameID = ?", {raceID, game().nGameID}))
-        return std::string("Please choose a Race");
+    if (!raceID) return std::string("Please choose a Race");
     return std::nullopt;
 }
 }  // namespace
@@ -721,18 +720,22 @@ void ExploreWarpPoint::apply() {
 }
 
 namespace {
-// The race the waiting run generated for, read from the survey record the run made of the new
-// system; none when there is no such record.
-RaceId generatedFor(const SystemGenerator& g) {
-    return rows::find<row::RaceSysSurvey>(dbVeltrane(), g.runRace, g.nNewSystemID) ? g.runRace : RaceId();
+// Whether the waiting run made its survey record of the new system.
+bool surveyedByRun(const SystemGenerator& g) {
+    return rows::find<row::RaceSysSurvey>(dbVeltrane(), g.runRace, g.nNewSystemID).has_value();
+}
+// The waiting run's race and the system it made (nothing while no run waits).
+NamedRows runRows(const SystemGenerator* g) {
+    if (!g || !g->runWaiting()) return NamedRows();
+    return NamedRows().subject(g->runRace).named(g->nNewSystemID);
 }
 }  // namespace
 
-RaceId SaveGeneratedSystem::race() const { return generatedFor(*gen); }
+NamedRows SaveGeneratedSystem::rows() const { return runRows(gen); }
 
 CommandRefusal SaveGeneratedSystem::check() const {
     if (!gen->runWaiting()) return std::string();  // nothing to save, and nothing to say
-    if (!race()) return std::string(kNoGeneratedSurvey);
+    if (!surveyedByRun(*gen)) return std::string(kNoGeneratedSurvey);
     if (name.empty()) return std::string(kEnterSystemName);
     // The name is free when no other system of the race bears it, in any letter case.
     if (dbVeltrane()
@@ -762,7 +765,7 @@ void SaveGeneratedSystem::apply() {
 
 void deleteSystemRows(SystemId systemID) { removal::removeRecord(dbVeltrane(), "System", systemID.value()); }
 
-RaceId CancelGeneratedSystem::race() const { return generatedFor(*gen); }
+NamedRows CancelGeneratedSystem::rows() const { return runRows(gen); }
 
 CommandRefusal CancelGeneratedSystem::check() const {
     // Only a run waiting for Save or Cancel has a system to throw away; a saved one stays.

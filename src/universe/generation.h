@@ -269,7 +269,7 @@ struct GenerateNewSystem {
     RaceId raceID;
     bool newRaceHome = false;
     RunResult out;
-    RaceId race() const { return raceIfThere(raceID); }
+    NamedRows rows() const { return NamedRows().subject(raceID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -285,7 +285,7 @@ struct ExploreWarpPoint {
     std::string destination;
     RaceId raceID;
     RunResult out;
-    RaceId race() const { return raceIfThere(raceID); }
+    NamedRows rows() const { return NamedRows().subject(raceID).known(warpPointID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -303,7 +303,7 @@ struct SaveGeneratedSystem {
     std::string reminder;
     bool wizardHomeSet = false;
     bool homeSet = false;
-    RaceId race() const;  // the race the run was for
+    NamedRows rows() const;  // the race the run was for and the system it made
     CommandRefusal check() const;
     void apply();
 };
@@ -315,7 +315,7 @@ struct CancelGeneratedSystem {
     static constexpr const char* command = "universe.cancelGeneratedSystem";
     RaceAccess access;
     SystemGenerator* gen = nullptr;
-    RaceId race() const;
+    NamedRows rows() const;  // the race the run was for and the system it made
     CommandRefusal check() const;
     void apply();
 };

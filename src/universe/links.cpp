@@ -118,10 +118,6 @@ std::string systemName(SystemId SystemID) {
 
 const char* kSelectRace = "Please select a race";
 
-// A race of the current game.
-bool linkRaceOfGame(RaceId raceID) {
-    return raceID.real() && !dbVeltrane().scalar("SELECT 1 FROM Race WHERE RaceID = ? AND GameID = ?", {raceID, game().nGameID}).isEmpty();
-}
 const char* kSystemUnknownTo = "This system is unknown to the ";
 const char* kProvideKnowledge = ". Do you wish to provide knowledge of the system?";
 
@@ -220,7 +216,7 @@ WPEntryRead readChangedWPEntry(const WPEntry& e) {
 // ---- Warp points and links
 
 CommandRefusal AddWarpPoint::check() const {
-    if (!systemID.real() || !rows::find<row::System>(dbVeltrane(), systemID)) return "Please select a system";
+    if (!systemID) return "Please select a system";
     if (positionTaken(systemID, place, WarpPointId())) return kNewWPPositionTaken;
     return std::nullopt;
 }
@@ -308,7 +304,7 @@ void BreakWarpLink::apply() {
 }
 
 CommandRefusal HideWarpLink::check() const {
-    if (!linkRaceOfGame(raceID)) return kSelectRace;
+    if (!raceID) return kSelectRace;
     const auto entry = readWarpPoint(entryID);
     if (entry && entry->WPLink == 0) return "This warp point has no link to hide";
     if (!entry || !hasWPRecord(raceID, entryID)) return "ERROR: Cannot find entry warp point record";
@@ -337,7 +333,7 @@ std::vector<std::string> ChartWarpPoint::questions() const {
 }
 
 CommandRefusal ChartWarpPoint::check() const {
-    if (!linkRaceOfGame(raceID)) return kSelectRace;
+    if (!raceID) return kSelectRace;
     const std::string status = RaceWPStatus(raceID, warpPointID);
     if (status != "Unknown System" && status != "Uncharted") return "This warp point has already been charted by the " + raceTitle;
     return std::nullopt;
@@ -389,7 +385,7 @@ std::vector<std::string> ExploreWarpLink::questions() const {
 }
 
 CommandRefusal ExploreWarpLink::check() const {
-    if (!linkRaceOfGame(raceID)) return kSelectRace;
+    if (!raceID) return kSelectRace;
     const auto entry = readWarpPoint(warpPointID);
     if (!entry || entry->WPLink == 0) return "This warp point is not linked to another system";
     if (RaceWPStatus(raceID, warpPointID) == "Explored") return "This warp point has already been explored by the " + raceTitle;
@@ -418,7 +414,7 @@ std::string TeachStartSystem::question() const {
 }
 
 CommandRefusal TeachStartSystem::check() const {
-    if (!linkRaceOfGame(raceID)) return kSelectRace;
+    if (!raceID) return kSelectRace;
     if (knowsSystem(raceID, startSystemID)) return "This system is already known to the " + raceTitle;
     return std::nullopt;
 }
@@ -431,7 +427,7 @@ std::string RemoveSystemKnowledge::question() const {
 
 CommandRefusal RemoveSystemKnowledge::check() const {
     if (!systemID.real()) return "Please select a system";
-    if (!linkRaceOfGame(raceID)) return kSelectRace;
+    if (!raceID) return kSelectRace;
     return std::nullopt;
 }
 

@@ -84,8 +84,8 @@ std::vector<EditorChoice> freeWarpPoints(SystemId SystemID);
 // "Unknown System", "Uncharted", "Unexplored", "Explored" or "Explored (H)".
 std::string RaceWPStatus(RaceId RaceID, WarpPointId WarpPointID);
 
-// ---- The edits (the referee's). A warp point edit touches no race's rows of its own: race() is
-// none. `notes` are what the window shows after a run (records the data lacked).
+// ---- The edits (the referee's). A warp point edit touches no race's rows of its own: it names
+// the galaxy's rows only. `notes` are what the window shows after a run (records the data lacked).
 
 // "Save WP": a new, unlinked warp point of the system, with an uncharted record for every race
 // that knows the system; not on the position of another warp point of the system.
@@ -95,7 +95,7 @@ struct AddWarpPoint {
     SystemId systemID;
     WPPlace place;
     WarpPointId added{};  // set by apply
-    RaceId race() const { return {}; }
+    NamedRows rows() const { return NamedRows().named(systemID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -106,7 +106,7 @@ struct ChangeWarpPoint {
     RaceAccess access;
     WarpPointId warpPointID;
     WPPlace place;
-    RaceId race() const { return {}; }
+    NamedRows rows() const { return NamedRows().named(warpPointID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -118,7 +118,7 @@ struct DeleteWarpPoint {
     static constexpr const char* command = "universe.deleteWarpPoint";
     RaceAccess access;
     WarpPointId warpPointID;
-    RaceId race() const { return {}; }
+    NamedRows rows() const { return NamedRows().named(warpPointID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -130,7 +130,7 @@ struct LinkWarpPoints {
     static constexpr const char* command = "universe.linkWarpPoints";
     RaceAccess access;
     WarpPointId entryID, exitID;
-    RaceId race() const { return {}; }
+    NamedRows rows() const { return NamedRows().named(entryID).named(exitID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -143,7 +143,7 @@ struct BreakWarpLink {
     RaceAccess access;
     WarpPointId entryID;
     bool changed = false;  // set by apply
-    RaceId race() const { return {}; }
+    NamedRows rows() const { return NamedRows().named(entryID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -156,7 +156,7 @@ struct HideWarpLink {
     RaceAccess access;
     RaceId raceID;
     WarpPointId entryID;
-    RaceId race() const { return raceIfThere(raceID); }
+    NamedRows rows() const { return NamedRows().subject(raceID).named(entryID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -175,7 +175,7 @@ struct ChartWarpPoint {
     std::string wpNumber;
     std::vector<std::string> notes{};  // set by apply
     bool changed = false;            // set by apply
-    RaceId race() const { return raceIfThere(raceID); }
+    NamedRows rows() const { return NamedRows().subject(raceID).named(startSystemID).named(warpPointID); }
     std::vector<std::string> questions() const;
     CommandRefusal check() const;
     void apply();
@@ -191,7 +191,7 @@ struct ExploreWarpLink {
     WarpPointId warpPointID;
     std::string wpNumber;
     std::vector<std::string> notes{};  // set by apply
-    RaceId race() const { return raceIfThere(raceID); }
+    NamedRows rows() const { return NamedRows().subject(raceID).named(startSystemID).named(warpPointID); }
     std::vector<std::string> questions() const;
     CommandRefusal check() const;
     void apply();
@@ -204,7 +204,7 @@ struct TeachStartSystem {
     std::string raceTitle;
     SystemId startSystemID;
     std::string startName;
-    RaceId race() const { return raceIfThere(raceID); }
+    NamedRows rows() const { return NamedRows().subject(raceID).named(startSystemID); }
     std::string question() const;
     CommandRefusal check() const;
     void apply();
@@ -218,7 +218,7 @@ struct RemoveSystemKnowledge {
     RaceId raceID;
     std::string raceTitle;
     SystemId systemID;
-    RaceId race() const { return raceIfThere(raceID); }
+    NamedRows rows() const { return NamedRows().subject(raceID).named(systemID); }
     std::string question() const;
     CommandRefusal check() const;
     void apply();

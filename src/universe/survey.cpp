@@ -152,15 +152,11 @@ std::string surveyChangeRefusal(const RaceAccess& access) {
     return kSurveyNotCleared;
 }
 
-RaceId SaveSystemSurvey::race() const {
-    return rows::find<row::RaceSysSurvey>(dbVeltrane(), raceID, systemID) ? raceID : RaceId();
-}
-
 CommandRefusal SaveSystemSurvey::check() const {
     for (size_t i = 0; i < values.size(); ++i)
         if (values[i] < 0 || values[i] > surveyThreshold(i))
             return surveyBoxRefusal(i);
-    if (!race()) return std::string(kNoSurveyRecordToSave);
+    if (!rows::find<row::RaceSysSurvey>(dbVeltrane(), raceID, systemID)) return std::string(kNoSurveyRecordToSave);
     if (std::string no = surveyChangeRefusal(access); !no.empty()) return no;
     return std::nullopt;
 }

@@ -81,7 +81,7 @@ struct SaveSystemSurvey {
     RaceId raceID;
     SystemId systemID;
     std::array<int32_t, 8> values{};
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(raceID).known(systemID); }
     CommandRefusal check() const;
     void apply();
 };

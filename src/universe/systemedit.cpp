@@ -35,11 +35,6 @@ namespace {
 using vt::shorthand::db;
 using vt::shorthand::id;
 
-// The race acting: one of the current game's.
-bool actingRaceOfGame(RaceId raceID) {
-    return raceID.real() && db().scalar("select count(*) from Race where RaceID = ? and GameID = ?", {raceID, game().nGameID}).toLongOr(0) > 0;
-}
-
 // Hands `write` a row of the body's own table that carries only its key (every other column at
 // 0), for an update of the columns it names.
 template <class Write>
@@ -336,7 +331,7 @@ PopulationPlan SavePopulationPlan(BodyKey body, const PopulationFigures& typed, 
 }
 
 CommandRefusal SavePopulation::check() const {
-    if (!actingRaceOfGame(raceID)) return std::string("Please select a race");
+    if (!raceID) return std::string("Please select a race");
     const ResolvedSave r = resolve(body, typed, shown);
     if (r.refusal) return r.refusal;
     if (r.changed && !access.spaceMaster()) return std::string(kNotClearedUpdatePlanet);
@@ -445,7 +440,7 @@ int32_t asteroidsAt(PlanetId beltID, double hex) {
 }  // namespace
 
 CommandRefusal CreateAsteroidColonies::check() const {
-    if (!actingRaceOfGame(raceID)) return std::string("Please select a race");
+    if (!raceID) return std::string("Please select a race");
     std::optional<BodyRecord> belt;
     return beltRefusal(access, beltID, belt);
 }
@@ -484,7 +479,7 @@ std::string CreateAsteroidColonies::doneText() const {
 }
 
 CommandRefusal AddAsteroid::check() const {
-    if (!actingRaceOfGame(raceID)) return std::string("Please select a race");
+    if (!raceID) return std::string("Please select a race");
     std::optional<BodyRecord> belt;
     if (CommandRefusal r = beltRefusal(access, beltID, belt)) return r;
     const int32_t hexes = BeltHexCount(belt->Distance);
@@ -600,8 +595,7 @@ void ChangeMoonNames(RaceId RaceID, PlanetId PlanetID, const std::string& planet
 }
 
 CommandRefusal DeleteSystem::check() const {
-    if (db().scalar("select count(*) from System where SystemID = ?", {id(systemID.value())}).toLongOr(0) == 0)
-        return "No system selected";
+    if (!systemID) return "No system selected";
     return std::nullopt;
 }
 
@@ -674,7 +668,7 @@ std::optional<EntryRefusal> ReadPlanetEntry(const PlanetEntry& e, PlanetFigures&
 bool MakesAsteroidBelt(const BodyRecord& planet, const std::string& newType) { return newType == "Ast" && planet.Type != "Ast"; }
 
 CommandRefusal SavePlanet::check() const {
-    if (!ReadBody(BodyKey::ofPlanet(planetID))) return std::string(kPlanetNotFound);
+    if (!planetID) return std::string(kPlanetNotFound);
     return std::nullopt;
 }
 
@@ -720,7 +714,7 @@ void SavePlanet::apply() {
 }
 
 CommandRefusal DeletePlanet::check() const {
-    if (!ReadBody(BodyKey::ofPlanet(planetID))) return std::string(kPlanetNotFound);
+    if (!planetID) return std::string(kPlanetNotFound);
     return std::nullopt;
 }
 
@@ -758,7 +752,7 @@ std::optional<EntryRefusal> ReadMoonEntry(const MoonEntry& e, MoonFigures& out) 
 }
 
 CommandRefusal AddMoon::check() const {
-    if (!ReadBody(BodyKey::ofPlanet(planetID))) return std::string(kPlanetNotFound);
+    if (!planetID) return std::string(kPlanetNotFound);
     return std::nullopt;
 }
 
@@ -777,7 +771,7 @@ void AddMoon::apply() {
 }
 
 CommandRefusal SaveMoon::check() const {
-    if (!ReadBody(BodyKey::ofMoon(moonID))) return std::string(kMoonNotFound);
+    if (!moonID) return std::string(kMoonNotFound);
     return std::nullopt;
 }
 
@@ -795,7 +789,7 @@ void SaveMoon::apply() {
 }
 
 CommandRefusal DeleteMoon::check() const {
-    if (!ReadBody(BodyKey::ofMoon(moonID))) return std::string(kMoonNotFound);
+    if (!moonID) return std::string(kMoonNotFound);
     return std::nullopt;
 }
 

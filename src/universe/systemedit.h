@@ -108,7 +108,9 @@ struct SavePopulation {
     PopulationFigures typed;
     std::optional<BodyRecord> shown;  // as PopulationEntry::shown
     PopulationSave out;               // what apply() stored
-    RaceId race() const { return raceIfThere(raceID); }
+    NamedRows rows() const {
+        return NamedRows().subject(raceID).known(body.planet).known(body.moon).named(typed.race[0]).named(typed.race[1]);
+    }
     CommandRefusal check() const;
     void apply();
 };
@@ -135,7 +137,7 @@ struct SetGrowthSwitch {
     BodyKey body;
     int slot = 1;
     bool on = false;
-    RaceId race() const { return {}; }
+    NamedRows rows() const { return NamedRows().named(body.planet).named(body.moon); }
     CommandRefusal check() const;
     void apply();
 };
@@ -177,7 +179,7 @@ struct CreateAsteroidColonies {
     PlanetId beltID;
     AstColonyCounts counts;
     int32_t created = 0;  // by apply()
-    RaceId race() const { return raceIfThere(raceID); }
+    NamedRows rows() const { return NamedRows().subject(raceID).known(beltID); }
     CommandRefusal check() const;
     void apply();
     // "25 Colonies created. Total emplaced population: 250"
@@ -192,7 +194,7 @@ struct AddAsteroid {
     RaceId raceID;  // the race acting
     PlanetId beltID;
     int32_t hex = 0;
-    RaceId race() const { return raceIfThere(raceID); }
+    NamedRows rows() const { return NamedRows().subject(raceID).known(beltID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -215,7 +217,7 @@ struct DepopulateSystem {
     static constexpr const char* command = "universe.depopulateSystem";
     RaceAccess access;
     SystemId systemID;
-    RaceId race() const { return {}; }
+    NamedRows rows() const { return NamedRows().named(systemID); }
     CommandRefusal check() const { return std::nullopt; }
     void apply();
 };
@@ -239,7 +241,7 @@ struct RenameSystem {
     SystemId systemID;
     std::string newName;
     bool nameBodies = false;
-    RaceId race() const { return raceIfThere(raceID); }
+    NamedRows rows() const { return NamedRows().subject(raceID).known(systemID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -262,7 +264,7 @@ struct DeleteSystem {
     static constexpr const char* command = "universe.deleteSystem";
     RaceAccess access;
     SystemId systemID;
-    RaceId race() const { return {}; }
+    NamedRows rows() const { return NamedRows().named(systemID); }
     CommandRefusal check() const;
     void apply() { RemoveSystemRows(systemID); }
 };
@@ -336,7 +338,8 @@ struct SavePlanet {
     RaceAccess access;
     PlanetId planetID;
     PlanetFigures figures;
-    RaceId race() const { return {}; }
+    NamedRows rows() const { return NamedRows().named(planetID).named(figures.MinContentID); }
+    Values values() const { return {{&kPlanetDistance, figures.distance}, {&kPlanetRadian, figures.radian}}; }
     CommandRefusal check() const;
     void apply();
 };
@@ -347,7 +350,7 @@ struct DeletePlanet {
     static constexpr const char* command = "universe.deletePlanet";
     RaceAccess access;
     PlanetId planetID;
-    RaceId race() const { return {}; }
+    NamedRows rows() const { return NamedRows().named(planetID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -373,7 +376,8 @@ struct AddMoon {
     RaceAccess access;
     PlanetId planetID;
     MoonFigures figures;
-    RaceId race() const { return {}; }
+    NamedRows rows() const { return NamedRows().named(planetID).named(figures.MinContentID); }
+    Values values() const { return {{&kMoonDistance, figures.distance}, {&kMoonRadian, figures.radian}}; }
     CommandRefusal check() const;
     void apply();
 };
@@ -382,7 +386,8 @@ struct SaveMoon {
     RaceAccess access;
     MoonId moonID;
     MoonFigures figures;
-    RaceId race() const { return {}; }
+    NamedRows rows() const { return NamedRows().named(moonID).named(figures.MinContentID); }
+    Values values() const { return {{&kMoonDistance, figures.distance}, {&kMoonRadian, figures.radian}}; }
     CommandRefusal check() const;
     void apply();
 };
@@ -390,7 +395,7 @@ struct DeleteMoon {
     static constexpr const char* command = "universe.deleteMoon";
     RaceAccess access;
     MoonId moonID;
-    RaceId race() const { return {}; }
+    NamedRows rows() const { return NamedRows().named(moonID); }
     CommandRefusal check() const;
     void apply();
 };

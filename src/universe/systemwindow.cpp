@@ -463,11 +463,6 @@ std::vector<ListEntry> SystemWindowModel::fleetList() const {
 
 namespace {
 
-// The race when it is one of the game's rows; none otherwise.
-RaceId raceOfRows(RaceId raceID) {
-    return raceID.real() && rows::find<row::Race>(dbVeltrane(), raceID) ? raceID : RaceId();
-}
-
 bool hasSurveyRow(RaceId raceID, SystemId systemID) {
     return !dbVeltrane()
                 .scalar("SELECT 1 FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?", {id(raceID.value()), id(systemID.value())})
@@ -482,29 +477,19 @@ void storeColumn(const char* column, int32_t value, RaceId raceID, SystemId syst
 
 }  // namespace
 
-RaceId SetControlRace::race() const { return raceOfRows(raceID); }
-
 CommandRefusal SetControlRace::check() const {
     if (!hasSurveyRow(raceID, systemID)) return kNoSectorSurveyRow;
-    if (controlRaceID.real() && !raceOfRows(controlRaceID)) return std::string("Please choose a Race");
     return std::nullopt;
 }
 
 void SetControlRace::apply() { storeColumn("ControlRaceID", controlRaceID.value(), raceID, systemID); }
 
-RaceId SetSector::race() const { return raceOfRows(raceID); }
-
 CommandRefusal SetSector::check() const {
     if (!hasSurveyRow(raceID, systemID)) return kNoSectorSurveyRow;
-    // A sector of the race's own.
-    if (sectorID.real() && !rows::first<row::AdminCommand>(dbVeltrane(), "WHERE AdminCommandID = ? AND RaceID = ?", {sectorID, raceID}))
-        return std::string("Please choose a sector");
     return std::nullopt;
 }
 
 void SetSector::apply() { storeColumn("SectorID", sectorID.value(), raceID, systemID); }
-
-RaceId SetICNStatus::race() const { return raceOfRows(raceID); }
 
 CommandRefusal SetICNStatus::check() const {
     if (!hasSurveyRow(raceID, systemID)) return kNoSectorSurveyRow;
@@ -576,8 +561,6 @@ std::string SystemWindowModel::notesOf(SystemId systemID) {
     });
     return text;
 }
-
-RaceId SaveSystemNotes::race() const { return raceOfRows(raceID); }
 
 CommandRefusal SaveSystemNotes::check() const {
     if (dbVeltrane().scalar("SELECT 1 FROM SystemNotes WHERE RaceID = ? AND SystemID = ?", {id(raceID.value()), id(systemID.value())}).isEmpty())

@@ -274,7 +274,7 @@ struct SetControlRace {
     RaceId raceID;
     SystemId systemID;
     RaceId controlRaceID;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(raceID).known(systemID).named(controlRaceID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -284,17 +284,20 @@ struct SetSector {
     RaceId raceID;
     SystemId systemID;
     AdminCommandId sectorID;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(raceID).known(systemID).own(sectorID); }
     CommandRefusal check() const;
     void apply();
 };
+// The ICN statuses of the side list: none (0) to DSB-com at every warp point (5).
+inline const NumberField kICNStatusField{"ICN status", 0, 5, true};
 struct SetICNStatus {
     static constexpr const char* command = "universe.setICNStatus";
     RaceAccess access;
     RaceId raceID;
     SystemId systemID;
     int status = 0;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(raceID).known(systemID); }
+    Values values() const { return {{&kICNStatusField, static_cast<double>(status)}}; }
     CommandRefusal check() const;
     void apply();
 };
@@ -306,7 +309,7 @@ struct SaveSystemNotes {
     RaceId raceID;
     SystemId systemID;
     std::string text;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(raceID).known(systemID); }
     CommandRefusal check() const;
     void apply();
 };

@@ -163,11 +163,6 @@ void RevealWarpPoint::apply() {
 
 namespace {
 
-// The race when it is one of the game's rows; none otherwise (check() then refuses).
-RaceId gridRace(RaceId raceID) {
-    return raceID.real() && rows::find<row::Race>(dbVeltrane(), raceID) ? raceID : RaceId();
-}
-
 bool hasSystemRecord(RaceId raceID, SystemId systemID) {
     return !dbVeltrane()
                 .scalar("SELECT 1 FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?", {id(raceID.value()), id(systemID.value())})
@@ -175,8 +170,6 @@ bool hasSystemRecord(RaceId raceID, SystemId systemID) {
 }
 
 }  // namespace
-
-RaceId HideOwnWarpLink::race() const { return gridRace(raceID); }
 
 CommandRefusal HideOwnWarpLink::check() const {
     if (destination.empty()) return "Please select a warp point";
@@ -211,8 +204,6 @@ std::string probeRefusal(bool probed) {
     return probed ? "You are not cleared for Probe Information - Sorry"
                   : "You are not able to reset the probe status of this system - Sorry";
 }
-
-RaceId SetProbe::race() const { return gridRace(raceID); }
 
 CommandRefusal SetProbe::check() const {
     if (surveyNeedsSpaceMaster(access)) return probeRefusal(probed);
@@ -362,8 +353,6 @@ std::array<bool, 9> surveyButtonStates(SystemId systemID, RaceId raceID, bool pr
     return on;
 }
 
-RaceId AddSurveyOrder::race() const { return gridRace(raceID); }
-
 CommandRefusal AddSurveyOrder::check() const {
     if (code < 1 || code > 7) return std::string("Please choose a survey");
     if (!hasSystemRecord(raceID, systemID)) return std::string(kNoSystemRecord);
@@ -374,8 +363,6 @@ void AddSurveyOrder::apply() {
     dbVeltrane().execute("INSERT INTO SystemSurvey (RaceID, SystemID, SurveyID) VALUES (?, ?, ?)",
                          {id(raceID.value()), id(systemID.value()), Variant(code)});
 }
-
-RaceId RemoveLastSurveyOrder::race() const { return gridRace(raceID); }
 
 namespace {
 Variant lastSurveyOrder(RaceId raceID, SystemId systemID) {

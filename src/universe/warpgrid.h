@@ -56,10 +56,7 @@ struct EnterDestination {
 };
 EnterDestination enterDestination(const std::string& destination, WarpPointId warpPointID, RaceId raceID);
 
-// The key of a race's survey row of a warp point (the key column bears the table's name, so the
-// generated rows carry no typed id for it).
-using RaceWPSurveyId = Id<struct RaceWPSurveyIdTag>;
-
+// A race's survey row of a warp point is keyed by RaceWPSurveyId (core/declared.h).
 struct RevealEntry {
     std::string text;  // "Type 3 (Dist: 10, Rad: 4)"
     RaceWPSurveyId surveyRowID;
@@ -79,7 +76,7 @@ struct RevealWarpPoint {
     RaceId raceID;
     SystemId systemID;
     RaceWPSurveyId surveyRowID;
-    RaceId race() const { return raceIfThere(raceID); }
+    NamedRows rows() const { return NamedRows().subject(raceID).known(systemID).subject(surveyRowID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -93,7 +90,7 @@ struct HideOwnWarpLink {
     RaceId raceID;
     WarpPointId warpPointID;
     std::string destination;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(raceID).known(warpPointID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -111,7 +108,7 @@ struct SetProbe {
     RaceId raceID;
     SystemId systemID;
     bool probed = true;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(raceID).known(systemID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -123,7 +120,7 @@ struct SetNotEntered {
     RaceId raceID;
     SystemId systemID;
     bool notEntered = false;
-    RaceId race() const { return raceIfThere(raceID); }
+    NamedRows rows() const { return NamedRows().subject(raceID).known(systemID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -176,7 +173,7 @@ struct AddSurveyOrder {
     RaceId raceID;
     SystemId systemID;
     int code = 0;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(raceID).known(systemID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -186,7 +183,7 @@ struct RemoveLastSurveyOrder {
     RaceAccess access;
     RaceId raceID;
     SystemId systemID;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(raceID).known(systemID); }
     CommandRefusal check() const;
     void apply();
 };

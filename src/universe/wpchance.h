@@ -41,7 +41,7 @@ struct SaveWPModifiers {
     static constexpr const char* refereeOnly = kWPChanceNotAllowed;
     RaceAccess access;
     WPModifierValues values{};
-    RaceId race() const { return RaceId(); }
+    NamedRows rows() const { return NamedRows(); }  // the rules of the game: no row of a race
     CommandRefusal check() const { return std::nullopt; }
     void apply();
 };

@@ -110,12 +110,12 @@ TEST_F(LinksTest, ChangeRefusesBadValuesAndATakenPosition) {
     EXPECT_EQ(refusal(ChangeWarpPoint{{}, wp, *readChangedWPEntry({"2", "10", "3"}).place}), kChangedWPPositionTaken);
     EXPECT_EQ(refusal(ChangeWarpPoint{{}, wp, *readChangedWPEntry({"7", "20", "5"}).place}), "");  // its own position is no clash
     EXPECT_EQ(n("select WarpPointType from WarpPoint where WarpPointID = ?", {Variant(a.warpPoints[1])}), 7);
-    EXPECT_EQ(refusal(ChangeWarpPoint{{}, WarpPointId(99999), {7, 20, 5}}), "ERROR - Missing WP record");
+    EXPECT_EQ(refusal(ChangeWarpPoint{{}, WarpPointId(99999), {7, 20, 5}}), goneRefusal(rowKind(WarpPointId())));
 }
 
 TEST_F(LinksTest, DeleteUnlinksTheFarEndAndLeavesNoRowNamingTheDeletedPoint) {
     const long long gone = a.warpPoints[0], far = b.warpPoints[0];
-    EXPECT_EQ(refusal(DeleteWarpPoint{{}, WarpPointId(99999)}), "ERROR - Missing WP record");
+    EXPECT_EQ(refusal(DeleteWarpPoint{{}, WarpPointId(99999)}), goneRefusal(rowKind(WarpPointId())));
     EXPECT_EQ(refusal(DeleteWarpPoint{{}, w(gone)}), "");
     EXPECT_EQ(link(far), 0);
     EXPECT_EQ(flag(r1, far, "Explored"), 0);
@@ -135,7 +135,6 @@ TEST_F(LinksTest, LinkWritesBothEndsOrNeither) {
         {x, 0, "Please choose a destination warp point"},
         {x, x, "A warp point cannot be linked to itself"},
         {x, b.warpPoints[0], "ERROR: Exit WP link already exists"},
-        {x, 424242, "ERROR: Cannot find exit warp point record"},
         {0, y, "Please choose a warp point with no existing link"},
     };
     for (const auto& f : refusals) EXPECT_EQ(refusal(LinkWarpPoints{{}, w(f.entry), w(f.exit)}), f.msg);

@@ -214,7 +214,8 @@ void addUniverseSamples(std::map<std::string, Sample>& m) {
              };
          }},
         {"universe.createAsteroidColonies", [](Rights& t) -> Try {
-             const auto s = build::system(t.data(), t.g).number(100 + ++t.made).planet("Ast", {{"Distance", 5}}).insert();
+             const int n = 100 + ++t.made;
+             const auto s = build::system(t.data(), t.g).number(n).planet("Ast", {{"Distance", 5}}).surveyedBy(t.a, "Belt " + std::to_string(n)).insert();
              const PlanetId belt(static_cast<int32_t>(s.planets[0]));
              return [&t, belt](const RaceAccess& x) {
                  game().bPlayerUpdate = true;  // the game lets players place their colonies
@@ -224,7 +225,8 @@ void addUniverseSamples(std::map<std::string, Sample>& m) {
              };
          }},
         {"universe.addAsteroid", [](Rights& t) -> Try {
-             const auto s = build::system(t.data(), t.g).number(100 + ++t.made).planet("Ast", {{"Distance", 5}}).insert();
+             const int n = 100 + ++t.made;
+             const auto s = build::system(t.data(), t.g).number(n).planet("Ast", {{"Distance", 5}}).surveyedBy(t.a, "Belt " + std::to_string(n)).insert();
              const PlanetId belt(static_cast<int32_t>(s.planets[0]));
              return [&t, belt](const RaceAccess& x) {
                  game().bPlayerUpdate = true;

@@ -295,10 +295,12 @@ TEST_F(WarpPointTest, OutsideSpaceMasterModeTheRunNeedsTheSpaceMastersAccess) {
     EXPECT_EQ(r.message, kRefereeOnly);
     // Nor may he call it his new race's home.
     EXPECT_EQ(newSystem(g, false, false, true).message, kRefereeOnly);
-    r = explore(g, 1);
+    const int32_t wp = addWarpPoint(addSystem(1));
+    const int64_t systems = count("select count(*) from System");
+    r = explore(g, wp);
     EXPECT_EQ(r.outcome, RunOutcome::Refused);
     EXPECT_EQ(r.message, kRefereeOnly);
-    EXPECT_EQ(count("select count(*) from System"), 0);
+    EXPECT_EQ(count("select count(*) from System"), systems);
 }
 
 // The home run is the referee's, for a race of the game without a home, and is controlled whatever

@@ -350,13 +350,19 @@ TEST_F(SystemEditTest, CommandsRefuseWithTheWindowsTextsAndWriteNothing) {
              SavePlanet c{spaceMaster(), PlanetId(99999), {"T", MinContentId(3), 5, 5, 3}};
              return run(c);
          },
+         goneRefusal(rowKind(PlanetId()))},
+        {"no planet",
+         [&] {
+             SavePlanet c{spaceMaster(), PlanetId(), {"T", MinContentId(3), 5, 5, 3}};
+             return run(c);
+         },
          kPlanetNotFound},
         {"a moon gone",
          [&] {
              DeleteMoon c{spaceMaster(), MoonId(99999)};
              return run(c);
          },
-         kMoonNotFound},
+         goneRefusal(rowKind(MoonId()))},
     };
     const auto rowsBefore = [&] {
         return t("select group_concat(x) from (select count(*) as x from Moon union all select count(*) from PlanetName "
@@ -828,7 +834,7 @@ TEST_F(SystemEditTest, DeletingAPlanetTakesItsMoonsNamesAndCounts) {
     dlg.clear();
     dlg.answers = {Answer::Yes};
     EXPECT_TRUE(deletePlanet(terra).close);
-    EXPECT_EQ(dlg.messages(), std::vector<std::string>{"Error: Planet record not found"});
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{goneRefusal(rowKind(PlanetId()))});
 }
 
 MoonEntry moonEntry(const std::string& type, int minID, const std::string& dist, const std::string& rad) {
@@ -875,7 +881,7 @@ TEST_F(SystemEditTest, MoonEditsCheckRangesAndKeepTheCount) {
     dlg.clear();
     dlg.answers = {Answer::Yes};
     EXPECT_TRUE(deleteMoon(m).close);
-    EXPECT_EQ(dlg.messages(), std::vector<std::string>{"Error: Moon record not found"});
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{goneRefusal(rowKind(MoonId()))});
     EXPECT_TRUE(saveMoon(m, moonEntry("O1", 5, "1", "1")).close);
     EXPECT_EQ(n("select NumMoons from Planet where PlanetID = ?", {Variant(jove)}), 3);
 }
