@@ -113,7 +113,7 @@ void updateSysControl(RaceId raceID) {
 }
 
 CommandRefusal UpdateSysControl::check() const {
-    if (!race()) return std::string(kSelectRaceForOption);
+    if (!raceID) return std::string(kSelectRaceForOption);
     return std::nullopt;
 }
 
@@ -134,7 +134,7 @@ void setFleetsVisibleToAllies(RaceId raceID, bool visible) {
 }
 
 CommandRefusal MakeFleetsVisible::check() const {
-    if (!race()) return std::string(kSelectRaceForOption);
+    if (!raceID) return std::string(kSelectRaceForOption);
     return std::nullopt;
 }
 

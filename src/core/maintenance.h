@@ -73,7 +73,7 @@ struct UpdateSysControl {
     static constexpr const char* command = "core.updateSysControl";
     RaceAccess access;
     RaceId raceID;
-    RaceId race() const { return raceIfThere(raceID); }
+    NamedRows rows() const { return NamedRows().subject(raceID); }
     CommandRefusal check() const;
     void apply() { updateSysControl(raceID); }
 };
@@ -90,7 +90,7 @@ struct MakeFleetsVisible {
     RaceAccess access;
     RaceId raceID;
     bool visible = false;
-    RaceId race() const { return raceIfThere(raceID); }
+    NamedRows rows() const { return NamedRows().subject(raceID); }
     CommandRefusal check() const;
     void apply() { setFleetsVisibleToAllies(raceID, visible); }
 };

@@ -139,7 +139,8 @@ struct SaveGame {
     GameId gameID;
     GameForm form;
     GameValues values;
-    RaceId race() const { return {}; }
+    // The file's list of games: a game row is no row of the game in hand, so it is not declared.
+    NamedRows rows() const { return NamedRows(); }
     CommandRefusal check() const;
     void apply();
 };
@@ -152,7 +153,7 @@ struct DeleteGame {
     static constexpr const char* command = "games.deleteGame";
     RaceAccess access;
     GameId gameID;
-    RaceId race() const { return {}; }
+    NamedRows rows() const { return NamedRows(); }  // as SaveGame
     CommandRefusal check() const { return std::nullopt; }
     void apply();
 };

@@ -497,16 +497,8 @@ Created createNewRace(const NewRace& in) {
     return out;
 }
 
-RaceId AdoptCustomHome::race() const {
-    const auto r = rows::find<row::Race>(db(), raceID);
-    return r ? r->RaceID : RaceId();
-}
-
 CommandRefusal AdoptCustomHome::check() const {
-    const GameId gameID(game().nGameID);
-    const auto r = rows::find<row::Race>(db(), raceID);
-    const auto s = rows::find<row::System>(db(), systemID);
-    if (!r || !s || r->GameID != gameID || s->GameID != gameID) return std::string(kNoCustomHome);
+    if (!raceID || !systemID) return std::string(kNoCustomHome);
     return std::nullopt;
 }
 

@@ -190,7 +190,9 @@ struct CreateNewRace {
     RaceAccess access;
     NewRace newRace;
     Created made{};
-    RaceId race() const { return {}; }
+    NamedRows rows() const {
+        return NamedRows().named(newRace.govTypeID).named(newRace.baseGradeID).named(newRace.homeSystemID).named(newRace.homePlanetID);
+    }
     CommandRefusal check() const;
     void apply();
 };
@@ -210,7 +212,7 @@ struct AdoptCustomHome {
     RaceId raceID;
     SystemId systemID;
     bool fleets = false;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(raceID).named(systemID); }
     CommandRefusal check() const;
     void apply();
 };

@@ -67,9 +67,8 @@ int32_t GetNumDepots(RaceId raceID, SystemId systemID) {
 }
 
 CommandRefusal MoveDepot::check() const {
-    if (!race()) return std::string("Please choose a race");
-    if (!toSystemID.real() || !rows::find<row::System>(db(), toSystemID))
-        return std::string("Please choose the system to place the depot in");
+    if (!raceID) return std::string("Please choose a race");
+    if (!toSystemID) return std::string("Please choose the system to place the depot in");
     return std::nullopt;
 }
 

@@ -41,7 +41,7 @@ struct MoveDepot {
     RaceId raceID{};
     SystemId fromSystemID{}, toSystemID{};
     bool moved = false;  // set by apply
-    RaceId race() const { return raceIfThere(raceID); }
+    NamedRows rows() const { return NamedRows().subject(raceID).named(fromSystemID).known(toSystemID); }
     CommandRefusal check() const;
     void apply();
 };

@@ -226,7 +226,7 @@ bool generate(RaceId raceID, Links links) {
 bool GenerateSystemSupplyStatus(RaceId raceID) { return generate(raceID, exploredLinks(raceID, false)); }
 
 CommandRefusal GenerateSupplyNetwork::check() const {
-    if (!rows::find<row::Race>(db(), raceID)) return std::string(kRaceNotCovered);
+    if (!raceID) return std::string(kRaceNotCovered);
     return std::nullopt;
 }
 

@@ -40,7 +40,7 @@ struct GenerateSupplyNetwork {
     RaceAccess access{};
     RaceId raceID{};
     bool generated = false;  // false when a generation was already running
-    RaceId race() const { return raceIfThere(raceID); }
+    NamedRows rows() const { return NamedRows().subject(raceID); }
     CommandRefusal check() const;
     void apply() { generated = GenerateSystemSupplyStatus(raceID); }
 };
