@@ -27,6 +27,11 @@ constexpr double kPriceDSBCom = 150, kPriceDSBXr = 45, kPriceDSBXr2 = 55;
 std::vector<SystemId> systemIDs(const std::vector<System*>& systems);
 std::vector<SystemId> systemIDs(const std::vector<System>& systems);
 
+// A purchase's cost and the buoys it stocks, as its quote states them: never below nothing, so a
+// quote cannot pay the race for its buoys.
+inline const NumberField kPurchaseCostField{"Cost", 0, 1e12, false};
+inline const NumberField kPurchaseCountField{"Number of buoys", 0, 1e6, true};
+
 // The number of items the referee gives (the Give box).
 inline const NumberField kGiveItemsField{"Number of items", 0, 2147483647.0, true};
 
@@ -55,6 +60,9 @@ struct BuyDSBCom {
     int32_t stock = 0;
     bool booked = false;
     NamedRows rows() const { return NamedRows().subject(raceID).known(systemID); }
+    Values values() const {
+        return {{&kPurchaseCostField, quote.cost}, {&kPurchaseCountField, static_cast<double>(quote.warpPoints)}};
+    }
     CommandRefusal check() const;
     void apply();
 };
@@ -82,6 +90,7 @@ struct BuySensorNet {
     int32_t stock = 0;
     bool booked = false;
     NamedRows rows() const { return NamedRows().subject(raceID).known(systemID).named(quote.netID).named(quote.expendID); }
+    Values values() const { return {{&kPurchaseCostField, quote.cost}, {&kPurchaseCountField, static_cast<double>(quote.number)}}; }
     CommandRefusal check() const;
     void apply();
 };

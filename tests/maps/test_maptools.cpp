@@ -800,7 +800,8 @@ TEST_F(MapTest, AnEmptyGalaxyGivesEmptyViewsAndNoSearchResult) {
 
 // A buoy, a note and a sensor net naming a system or a net that is not there were stored as
 // rows that name nothing; a player's at a system his race has no record of, or of another game,
-// told him of it. Each is refused and the file keeps every row as it was.
+// told him of it; a quote below nothing paid the race. Each is refused and the file keeps every
+// row as it was.
 TEST_F(MapTest, PlacesAndNetsThatNameNothingOrAreUnknownAreRefusedAndStoreNothing) {
     system(10, "Alpha", 0, 0);
     insert("System", {{"SystemID", 11}, {"GameID", gameID}, {"SystemNumber", 11}, {"SystemTypeID", 3}});
@@ -825,6 +826,12 @@ TEST_F(MapTest, PlacesAndNetsThatNameNothingOrAreUnknownAreRefusedAndStoreNothin
     quote.cost = 90;
     NetQuote real = quote;
     real.netID = SensorNetId(1);
+    NetQuote paying = real;  // a quote that would pay the race for its buoys
+    paying.cost = -500;
+    DSBComQuote payingCom;
+    payingCom.warpPoints = 2;
+    payingCom.missing = 2;
+    payingCom.cost = -300;
     const std::string gone = goneRefusal(rowKind(SystemId())), unknown = unknownPlaceRefusal(rowKind(SystemId())),
                       otherGame = otherGameRefusal(rowKind(SystemId()));
     struct Case {
@@ -845,6 +852,10 @@ TEST_F(MapTest, PlacesAndNetsThatNameNothingOrAreUnknownAreRefusedAndStoreNothin
         {"buySensorNet system gone", [&](const RaceAccess& x) { BuySensorNet c{x, kMe, SystemId(9999), real}; return run(c); }, gone},
         {"buySensorNet other game", [&](const RaceAccess& x) { BuySensorNet c{x, kMe, SystemId(12), real}; return run(c); }, otherGame},
         {"buySensorNet unknown", [&](const RaceAccess& x) { BuySensorNet c{x, kMe, SystemId(11), real}; return run(c); }, unknown, true},
+        {"buySensorNet paid for", [&](const RaceAccess& x) { BuySensorNet c{x, kMe, SystemId(10), paying}; return run(c); },
+         rangeMessage(kPurchaseCostField)},
+        {"buyDSBCom paid for", [&](const RaceAccess& x) { BuyDSBCom c{x, kMe, SystemId(10), payingCom}; return run(c); },
+         rangeMessage(kPurchaseCostField)},
     };
     for (const Case& c : cases) {
         for (const RaceAccess& x : {playerOf(kMe.value()), spaceMaster()}) {
