@@ -597,6 +597,12 @@ void transferSystems(RaceId fromRace, RaceId toRace, const std::vector<System>& 
 CommandRefusal TransferPops::check() const { return receiverRefusal(fromRace, toRace); }
 void TransferPops::apply() { changed = transferPops(fromRace, toRace, systemIDs); }
 
+NamedRows TransferSystems::rows() const {
+    NamedRows r = NamedRows().subject(fromRace).named(toRace).known(systemIDs(systems));
+    for (const System& s : systems) r.named(s.ControlRaceID);
+    return r;
+}
+
 CommandRefusal TransferSystems::check() const { return receiverRefusal(fromRace, toRace); }
 void TransferSystems::apply() { transferSystems(fromRace, toRace, systems, warpPoints, bodies, turn); }
 

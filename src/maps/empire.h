@@ -15,6 +15,7 @@
 #include "core/owners.h"
 #include "core/rules/kinds.h"
 #include "maps/system.h"
+#include "universe/icn.h"
 
 namespace vt {
 
@@ -125,6 +126,7 @@ struct SetICNLayout {
     SystemId systemID;
     int32_t code = 0;
     NamedRows rows() const { return NamedRows().subject(raceID).known(systemID); }
+    Values values() const { return {{&kICNStatusField, static_cast<double>(code)}}; }
     CommandRefusal check() const;
     void apply();
 };
@@ -249,7 +251,7 @@ struct TransferSystems {
     std::vector<System> systems;
     bool warpPoints = false, bodies = false;
     int32_t turn = 0;
-    NamedRows rows() const { return NamedRows().subject(fromRace).named(toRace).known(systemIDs(systems)); }
+    NamedRows rows() const;  // the giver, the receiver, the systems and the races they name as controlling
     CommandRefusal check() const;
     void apply();
 };

@@ -3,9 +3,13 @@
 // has charted, and the distance between two positions inside a system.
 #include <cstdint>
 #include <vector>
+#include "core/numberbox.h"
 #include "row/ids.h"
 
 namespace vt {
+
+// The ICN statuses a race's record of a system takes: none (0) to DSB-com at every warp point (5).
+inline const NumberField kICNStatusField{"ICN status", 0, 5, true};
 
 // The computed layouts, by the kind the ICN status lists ask for.
 enum class IcnKind : int16_t { AllToAll = 1, ViaStar = 2, Both = 3 };

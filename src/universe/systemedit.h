@@ -146,6 +146,9 @@ struct SetGrowthSwitch {
 
 inline constexpr int kMaxColonyPopulation = 16;
 inline constexpr int kMaxColonies = 10000;
+// The counts as the command takes them (the boxes read them through ReadAstColonyCounts).
+inline const NumberField kColonyCountField{"Number of colonies", 0, kMaxColonies, true};
+inline const NumberField kColonyPopulationField{"Population of each colony", 0, kMaxColonyPopulation, true};
 
 struct AstColonyCounts {
     int32_t colonies = 0;    // 0 = nothing to do
@@ -180,6 +183,9 @@ struct CreateAsteroidColonies {
     AstColonyCounts counts;
     int32_t created = 0;  // by apply()
     NamedRows rows() const { return NamedRows().subject(raceID).known(beltID); }
+    Values values() const {
+        return {{&kColonyCountField, static_cast<double>(counts.colonies)}, {&kColonyPopulationField, static_cast<double>(counts.population)}};
+    }
     CommandRefusal check() const;
     void apply();
     // "25 Colonies created. Total emplaced population: 250"

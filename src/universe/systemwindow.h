@@ -15,6 +15,7 @@
 #include "core/access.h"
 #include "core/command.h"
 #include "universe/generation.h"
+#include "universe/icn.h"
 #include "row/ids.h"
 
 namespace vt {
@@ -288,8 +289,6 @@ struct SetSector {
     CommandRefusal check() const;
     void apply();
 };
-// The ICN statuses of the side list: none (0) to DSB-com at every warp point (5).
-inline const NumberField kICNStatusField{"ICN status", 0, 5, true};
 struct SetICNStatus {
     static constexpr const char* command = "universe.setICNStatus";
     RaceAccess access;
