@@ -33,7 +33,7 @@ struct SetRaceFleetChoice {
     RaceId raceID;
     RaceFleetChoice which = RaceFleetChoice::View;
     int value = 0;
-    RaceId race() const { return raceIfThere(raceID); }
+    NamedRows rows() const { return NamedRows().subject(raceID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -48,7 +48,7 @@ struct SetFleetChoice {
     FleetId fleetID;
     FleetChoice which = FleetChoice::MapDisplay;
     int value = 0;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(fleetID); }
     CommandRefusal check() const;
     void apply();
 };

@@ -28,7 +28,7 @@ struct SetSummaryRace {
     RaceAccess access;
     RaceId raceID;
     bool chosen = false;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(raceID); }
     CommandRefusal check() const;
     void apply();
 };
