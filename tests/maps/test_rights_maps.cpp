@@ -87,7 +87,7 @@ void addMapsSamples(std::map<std::string, Sample>& m) {
              t.data().execute("UPDATE RaceSysSurvey SET SensorNet = 1 WHERE RaceID = ?", {t.a});
              return [&t](const RaceAccess& x) {
                  System s = mapSystemOf(t);
-                 return runAs(GiveSensorNet{{}, RaceId(t.A()), {&s}, SensorNetId()}, x);
+                 return runAs(GiveSensorNet{{}, RaceId(t.A()), {&s}, SensorNetId(1)}, x);
              };
          }},
         {"maps.giveICN", [](Rights& t) -> Try {
@@ -110,6 +110,7 @@ void addMapsSamples(std::map<std::string, Sample>& m) {
                  System s;
                  s.SystemID = SystemId(t.S());
                  s.SystemName = "Sol";
+                 s.ControlRaceID = RaceId(t.A());
                  return runAs(TransferSystems{{}, RaceId(t.A()), RaceId(static_cast<int32_t>(t.b)), {s}, true, true, 3}, x);
              };
          }},
