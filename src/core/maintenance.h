@@ -5,7 +5,6 @@
 #include <string>
 
 #include "core/command.h"
-#include "core/owners.h"
 #include "row/ids.h"
 
 namespace vt {

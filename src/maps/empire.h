@@ -12,7 +12,6 @@
 
 #include "core/access.h"
 #include "core/command.h"
-#include "core/owners.h"
 #include "core/rules/kinds.h"
 #include "maps/system.h"
 #include "universe/icn.h"

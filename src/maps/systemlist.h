@@ -13,7 +13,6 @@
 
 #include "core/access.h"
 #include "core/command.h"
-#include "core/owners.h"
 #include "row/ids.h"
 
 #include "maps/system.h"

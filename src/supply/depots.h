@@ -6,7 +6,6 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
-#include "core/owners.h"
 #include "core/access.h"
 #include "core/command.h"
 #include "row/ids.h"

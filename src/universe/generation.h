@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "core/command.h"
-#include "core/owners.h"
 #include "universe/chooser.h"
 #include "universe/rules.h"
 #include "row/ids.h"

@@ -10,7 +10,6 @@
 
 #include "core/access.h"
 #include "core/command.h"
-#include "core/owners.h"
 #include "core/numberbox.h"
 #include "row/ids.h"
 

@@ -9,7 +9,6 @@
 #include <vector>
 #include "core/access.h"
 #include "core/command.h"
-#include "core/owners.h"
 #include "core/numberbox.h"
 #include "row/ids.h"
 

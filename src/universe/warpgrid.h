@@ -10,7 +10,6 @@
 #include <vector>
 #include "core/access.h"
 #include "core/command.h"
-#include "core/owners.h"
 #include "row/ids.h"
 
 namespace vt {

@@ -83,7 +83,8 @@ void frmSurveying::save() {
     if (r.done)
         for (const char* opener : {win::frmSystem, win::frmSystem1024})
             if (QWidget* w = findForm(opener); w && w->isVisible()) confirmStored(w, "Saved the survey information");
-    if (r.done || r.refusal == kNoSurveyRecordToSave) accept();
+    // Without the race's record there is nothing to survey (a player's run says his race has none).
+    if (r.done || r.refusal == kNoSurveyRecordToSave || r.refusal == unknownPlaceRefusal(rowKind(SystemId()))) accept();
 }
 
 void frmSurveying::done(int r) {
