@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cmath>
+#include <optional>
 
 #include "core/access.h"
 #include "core/db/database.h"
@@ -67,6 +68,9 @@ const RowKind kSensorNet{"SensorNet", "SensorNetType", "SensorNetID", "sensor ne
 const RowKind kTaskType{"TaskType", "TaskType", "TaskTypeID", "task type", O::Rules};
 const RowKind kTechSystem{"TechSystem", "TechSystem", "TechSystemID", "tech system", O::Rules};
 const RowKind kWeapon{"Weapon", "Weapons", "WeaponID", "weapon", O::Rules};
+const RowKind kCommunicationState{"CommunicationState", "CommunicationState", "CommunicationStateID", "communication state", O::Rules};
+const RowKind kPoliticalState{"PoliticalState", "PoliticalState", "PoliticalStateID", "political state", O::Rules};
+const RowKind kRacialRelationship{"RacialRelationship", "RacialRelationStates", "RacialRelationshipID", "relationship", O::Rules};
 
 int32_t asId(long long v) { return v > 0 && v <= INT32_MAX ? static_cast<int32_t>(v) : 0; }
 
@@ -80,13 +84,17 @@ bool there(const RowKind& k, int32_t id) {
                 .scalar(std::string("SELECT 1 FROM \"") + k.table + "\" WHERE \"" + k.key + "\" = ?", {Variant(id)})
                 .isEmpty();
 }
-GameId gameOfRace(RaceId race) {
+// The race's game; nullopt when the race's row is gone.
+std::optional<GameId> gameOfRace(RaceId race) {
     if (!race.real()) return GameId();
-    return GameId(asId(shorthand::db().scalar("SELECT GameID FROM Race WHERE RaceID = ?", {Variant(race.value())}).toLongOr(0)));
+    const Variant game = shorthand::db().scalar("SELECT GameID FROM Race WHERE RaceID = ?", {Variant(race.value())});
+    if (game.isEmpty()) return std::nullopt;
+    return GameId(asId(game.toLongOr(0)));
 }
 
 bool sameValue(const Variant& stored, const Variant& value) {
     if (stored.isNull() || stored.isEmpty() || value.isNull()) return (stored.isNull() || stored.isEmpty()) == value.isNull();
+    if (value.type() == Variant::Type::Bool) return stored.toBool() == value.toBool();
     if (stored.type() == Variant::Type::Text || value.type() == Variant::Type::Text) return stored.toText() == value.toText();
     return std::fabs(stored.toDouble() - value.toDouble()) < 1e-9;
 }
@@ -146,6 +154,9 @@ VT_DEFINE_ROW_KIND(SensorNetId, kSensorNet)
 VT_DEFINE_ROW_KIND(TaskTypeId, kTaskType)
 VT_DEFINE_ROW_KIND(TechSystemId, kTechSystem)
 VT_DEFINE_ROW_KIND(WeaponId, kWeapon)
+VT_DEFINE_ROW_KIND(CommunicationStateId, kCommunicationState)
+VT_DEFINE_ROW_KIND(PoliticalStateId, kPoliticalState)
+VT_DEFINE_ROW_KIND(RacialRelationshipId, kRacialRelationship)
 #undef VT_DEFINE_ROW_KIND
 
 const std::vector<const RowKind*>& rowKinds() {
@@ -168,9 +179,11 @@ RowOwner ownerOfRow(const RowKind& k, int32_t id) {
         case O::Race: {
             const Variant race = columnOf(k, "RaceID", id);
             if (race.isEmpty()) return o;
-            o.there = true;
             o.race = RaceId(asId(race.toLongOr(0)));
-            o.game = gameOfRace(o.race);
+            // A row of a race that is gone is gone with it.
+            const std::optional<GameId> game = gameOfRace(o.race);
+            o.there = game.has_value();
+            o.game = game.value_or(GameId());
             return o;
         }
         case O::Parent: {
@@ -239,18 +252,10 @@ DeclaredRace readDeclaredRows(const NamedRows& rows, bool twoRaces) {
         const RowOwner o = ownerOfRow(*r.kind, r.id);
         if (!o.there) {
             out.refusal = goneRefusal(*r.kind);
-            return out;
-        }
-        // A row of a race that is gone is gone with it.
-        if (o.race.real() == false && (r.kind->owner == O::Race || r.kind->owner == O::Parent)) {
-            out.refusal = goneRefusal(*r.kind);
+            out.gone = true;
             return out;
         }
         if (inHand.real() && o.game && o.game != inHand) {
-            out.refusal = otherGameRefusal(*r.kind);
-            return out;
-        }
-        if (inHand.real() && !o.game && (r.kind->owner == O::Race || r.kind->owner == O::Parent || r.kind->owner == O::RaceItself)) {
             out.refusal = otherGameRefusal(*r.kind);
             return out;
         }

@@ -49,7 +49,8 @@ using RaceWPSurveyId = Id<struct RaceWPSurveyIdTag>;
     X(ShipId) X(ShipClassId) X(ShipDesignId) X(ShipItemId) X(ShipSCId) X(ShipWeaponId) X(ShipXOId) X(ShipyardId)  \
     X(StarId) X(SystemId) X(SystemItemId) X(SystemSurveyId) X(TaskId) X(WarpPointId) X(RaceWPSurveyId)          \
     X(CrewGradeId) X(DesignTypeId) X(ExpendId) X(GovTypeId) X(HullTypeId) X(MinContentId) X(OrdnanceId) X(PCFTypeId) \
-    X(ReadinessId) X(ResearchTypeId) X(SensorNetId) X(TaskTypeId) X(TechSystemId) X(WeaponId)
+    X(ReadinessId) X(ResearchTypeId) X(SensorNetId) X(TaskTypeId) X(TechSystemId) X(WeaponId) X(CommunicationStateId)   \
+    X(PoliticalStateId) X(RacialRelationshipId)
 #define VT_DECLARE_ROW_KIND(IdT) const RowKind& rowKind(IdT);
 VT_ROW_KINDS(VT_DECLARE_ROW_KIND)
 #undef VT_DECLARE_ROW_KIND
@@ -155,6 +156,7 @@ RaceId raceOfRows(const NamedRows& rows);
 // What `run` decides from the declarations, in two steps around the right of the command list.
 struct DeclaredRace {
     std::string refusal;   // a row gone, of another game, or subjects of more than one race
+    bool gone = false;     // ... a row gone
     RaceId race;           // the subject rows' race (none when they name none)
     std::vector<RaceId> races;  // every race of the subject rows (two for a command on two races)
 };
