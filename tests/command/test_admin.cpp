@@ -57,7 +57,7 @@ TEST_F(AdminTest, DeleteFreesSubordinatesFleetsSystemsAndCommandersInOneAction) 
     EXPECT_EQ(number("SELECT SectorID FROM RaceSysSurvey WHERE SystemID = ?", {sol.id}), 0);
     EXPECT_EQ(number("SELECT ACID FROM Commander WHERE CommanderID = ?", {vance}), 0);
 
-    EXPECT_EQ(refusalOf(del), "No Administrative Command selected");
+    EXPECT_EQ(refusalOf(del), "The command is gone");
 }
 
 TEST_F(AdminTest, SaveChecksTheNameCutsItAndStoresTheFields) {
@@ -78,7 +78,8 @@ TEST_F(AdminTest, SaveChecksTheNameCutsItAndStoresTheFields) {
     EXPECT_EQ(save(id, e), "Please enter a unique Admin Command name");
     e.name = "";
     EXPECT_EQ(save(id, e), "Please enter a unique Admin Command name");
-    EXPECT_EQ(save(id + 100, AdminCommandEdit{"Gone"}), "No Record of Admin Command in cmdUpdate_click");
+    EXPECT_EQ(save(id + 100, AdminCommandEdit{"Gone"}), "The command is gone");
+    EXPECT_EQ(save(0, AdminCommandEdit{"None"}), "No Record of Admin Command in cmdUpdate_click");
 
     e.name = std::string(50, 'x');
     e.higherID = AdminCommandId(0);
@@ -151,8 +152,8 @@ TEST_F(AdminTest, SectorMovesTheHighlightedSystemsAndDoubleClicksMoveOne) {
     const int32_t notOurs = static_cast<int32_t>(insert("AdminCommand", {{"RaceID", r + 100}, {"ACDescription", "Theirs"}, {"Sector", 1}}));
     EXPECT_EQ(tried(MoveIntoSector{{}, AdminCommandId(), {sb}}), "Please choose a sector");
     EXPECT_EQ(tried(MoveIntoSector{{}, AdminCommandId(core), {}}), "Please select the systems to move");
-    EXPECT_EQ(tried(MoveIntoSector{{}, AdminCommandId(notOurs), {sb}}), kSectorRefused);
-    EXPECT_EQ(tried(SetSystemSector{{}, own_, sb, AdminCommandId(notOurs)}), kSectorRefused);
+    EXPECT_EQ(tried(MoveIntoSector{{}, AdminCommandId(notOurs), {sb}}), "The command is of another game");
+    EXPECT_EQ(tried(SetSystemSector{{}, own_, sb, AdminCommandId(notOurs)}), "The command is of another game");
     EXPECT_EQ(unassignedSystems(own(), own_).size(), 2u);
 
     EXPECT_EQ(tried(SetSectorIsolated{{}, AdminCommandId(core), true}), "");
@@ -222,10 +223,11 @@ TEST_F(AdminTest, ActionsRefuseAnotherRacesPlayerAndWriteNothing) {
     const RaceAccess referee = currentAccess();
     const int32_t theirHQ = static_cast<int32_t>(insert("AdminCommand", {{"RaceID", other}, {"ACDescription", "Their HQ"}}));
     SaveAdminCommand under{{}, AdminCommandId(hq), AdminCommandEdit{"Fleet HQ", std::nullopt, AdminCommandId(theirHQ)}};
-    EXPECT_EQ(refusalOf(under, referee), kAdminRefused);
+    EXPECT_EQ(refusalOf(under, referee), "The command is another race's");
     EXPECT_EQ(tried(SetSystemSector{{}, RaceId(static_cast<int32_t>(other)), SystemId(system), AdminCommandId()}, referee),
               "Please choose a system");
-    EXPECT_EQ(tried(NewAdminCommand{{}, RaceId(99999), SystemId(system)}, referee), "Please choose a Race");
+    EXPECT_EQ(tried(NewAdminCommand{{}, RaceId(99999), SystemId(system)}, referee), "The race is gone");
+    EXPECT_EQ(tried(NewAdminCommand{{}, RaceId(), SystemId(system)}, referee), "Please choose a Race");
     EXPECT_EQ(number("SELECT COUNT(*) FROM AdminCommand WHERE HigherCommandID <> 0"), 0);
     EXPECT_EQ(tried(MoveIntoSector{{}, AdminCommandId(hq), {SystemId(system)}}, referee), "");
     EXPECT_EQ(number("SELECT COUNT(*) FROM RaceSysSurvey WHERE SectorID = ?", {hq}), 1);
