@@ -354,7 +354,23 @@ int32_t copyForRace(const OwnedKind& k, int32_t id, long long race) {
 bool alterable(Alter alter, const std::string& kind) {
     if (alter == Alter::Missing) return kind == "Race" || ownedKind(kind);
     if (alter == Alter::Foreign) return ownedKind(kind) != nullptr;
+    if (alter == Alter::OtherGame)
+        return kind == "Race" || ownedKind(kind) || kind == "System" || kind == "Star" || kind == "Planet" || kind == "WarpPoint";
     return false;
+}
+
+int32_t replacement(const AttemptSetting& s, const std::string& kind, int32_t id) {
+    switch (s.alter) {
+        case Alter::Missing:
+            return kNoSuchRow;
+        case Alter::Foreign:
+            return copyForRace(*ownedKind(kind), id, s.foreignRace);
+        case Alter::OtherGame:
+            if (const auto it = s.otherGame.find(kind); it != s.otherGame.end()) return it->second;
+            return copyForRace(*ownedKind(kind), id, s.otherGameRace);
+        default:
+            return 0;
+    }
 }
 
 void Rights::tryActions(const std::string& domain, const std::map<std::string, Row>& table) {
@@ -452,6 +468,9 @@ void Rights::walkCommands(const std::string& domain, const std::map<std::string,
             continue;
         }
         std::vector<NamedId> named;  // the ids the sample names, as the Space Master ran it
+        bool declares = false;       // ... and what the command declares
+        std::vector<DeclaredRow> declared;
+        std::size_t values = 0, refereeFields = 0;
         for (Who who : {Who::Other, Who::Own, Who::SpaceMaster}) {
             const Try attempt = it->second(*this);
             attemptSetting() = {};
@@ -478,12 +497,21 @@ void Rights::walkCommands(const std::string& domain, const std::map<std::string,
             EXPECT_TRUE(attemptSetting().ran) << e.name << "'s sample does not run it through runAs";
             named = attemptSetting().named;
             unplaced.insert(attemptSetting().unplaced.begin(), attemptSetting().unplaced.end());
+            declares = attemptSetting().declares;
+            declared = attemptSetting().declared;
+            values = attemptSetting().values.size();
+            refereeFields = attemptSetting().refereeFields.size();
+            if (who == Who::SpaceMaster) {
+                for (const std::string& u : attemptSetting().undeclared)
+                    ADD_FAILURE() << e.name << " carries the " << u << " but does not declare it among its rows";
+                if (!declares) ADD_FAILURE() << e.name << " declares no rows";
+            }
         }
 
         // The rows it may not act on: refused, and the file as it was.
         // Each inside a transaction undone afterwards, so that its rows and copies stay out of the
         // commands that follow.
-        auto judge = [&](Alter alter, int target, const std::string& as, bool first = false) {
+        auto judge = [&](Alter alter, int target, const std::string& as, bool first = false, bool all = false, bool high = false) {
             db().begin();
             struct Undo {
                 ~Undo() { dbVeltrane().rollback(); }
@@ -496,6 +524,13 @@ void Rights::walkCommands(const std::string& domain, const std::map<std::string,
             s.forgeTo = b;
             s.foreignRace = b;
             s.first = first;
+            s.all = all;
+            s.high = high;
+            s.otherGame = {{"Race", static_cast<int32_t>(gamma)}, {"System", static_cast<int32_t>(sys2.id)},
+                           {"Star", static_cast<int32_t>(sys2.starID)}, {"Planet", static_cast<int32_t>(sys2.planets[0])},
+                           {"WarpPoint", static_cast<int32_t>(sys2.warpPoints[0])}};
+            s.otherGameRace = gamma;
+            s.unknownSystem = static_cast<int32_t>(unknownSys.id);
             FileState before;
             bool namesAlpha = false;
             s.beforeRun = [&] {
@@ -503,10 +538,19 @@ void Rights::walkCommands(const std::string& domain, const std::map<std::string,
                 for (const NamedId& n : attemptSetting().named)
                     if (const OwnedKind* k = ownedKind(n.kind); k && n.id > 0) namesAlpha = namesAlpha || ownerOfRow(*k, n.id) == a;
             };
-            const RaceAccess x = alter == Alter::Forge ? playerOf(b) : alter == Alter::Missing ? spaceMaster() : playerOf(a);
+            // The referee meets a row of another game, a missing row and a value out of range; the
+            // race's player the rest.
+            const bool referee = alter == Alter::Missing || alter == Alter::OtherGame || (alter == Alter::Value && e.right == Right::Referee) ||
+                                 (alter == Alter::Unknown && e.right == Right::Referee);
+            const RaceAccess x = alter == Alter::Forge ? playerOf(b) : referee ? spaceMaster() : playerOf(a);
             dlg.clear();
             const CommandResult r = attempt(x);
+            if (!s.unreached.empty()) ADD_FAILURE() << e.name << as << ": the walk cannot change " << s.unreached << " through the command's fields";
             if (!s.ran || !s.altered || (alter == Alter::Forge && !namesAlpha)) return;
+            if (alter == Alter::Unknown && e.right == Right::Referee) {
+                // The referee places what he likes: a place no race knows is his to name.
+                return;
+            }
             const FileState after = fileState();
             EXPECT_TRUE(r.refused() && !r.done) << e.name << as << ": " << (r.done ? "done" : "failed without a refusal");
             EXPECT_TRUE(before == after) << e.name << as << " changed:" << changedTables(before, after);
@@ -528,6 +572,32 @@ void Rights::walkCommands(const std::string& domain, const std::map<std::string,
             }
             if (alterable(Alter::Foreign, n.kind)) ++foreign;
         }
+        if (!declares) continue;
+        // Rows of another game, one at a time and all at once; every row missing, every row another race's.
+        int otherGame = 0;
+        for (const NamedId& n : named) {
+            if (n.id <= 0) continue;
+            if (alterable(Alter::OtherGame, n.kind)) {
+                judge(Alter::OtherGame, otherGame, " as the Space Master on a " + n.kind + " of another game");
+                ++otherGame;
+            }
+        }
+        if (otherGame > 1) judge(Alter::OtherGame, 0, " as the Space Master on rows all of another game", false, true);
+        if (missing > 1) judge(Alter::Missing, 0, " as the Space Master on rows that all do not exist", false, true);
+        if (foreign > 1 && e.right == Right::Player) judge(Alter::Foreign, 0, " as the race's player on rows all another race's", false, true);
+        // A place the race has no record of, for the race's player.
+        int places = 0;
+        for (const DeclaredRow& d : declared)
+            if (d.role == Role::Known && d.id > 0 && std::string(d.kind->kind) == "System") ++places;
+        for (int i = 0; i < places; ++i) judge(Alter::Unknown, i, " as the race's player on a system the race does not know");
+        // Each value outside its range, below and above.
+        for (std::size_t i = 0; i < values; ++i) {
+            judge(Alter::Value, static_cast<int>(i), " with a value below its range", false, false, false);
+            judge(Alter::Value, static_cast<int>(i), " with a value above its range", false, false, true);
+        }
+        // Each of the referee's fields changed by the race's player.
+        if (e.right == Right::Player)
+            for (std::size_t i = 0; i < refereeFields; ++i) judge(Alter::Referee, static_cast<int>(i), " as the race's player changing a referee's field");
     }
     EXPECT_GT(walked, 0) << "the command list holds no command of " << domain;
     for (const std::string& kind : unplaced)

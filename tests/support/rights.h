@@ -20,6 +20,7 @@
 #include "core/access.h"
 #include "core/command.h"
 #include "core/db/id.h"
+#include "core/declared.h"
 #include "core/rules/catalogue.h"
 #include "core/session.h"
 #include "core/state.h"
@@ -501,7 +502,12 @@ void forEachField(T& v, F&& fn) {
 }
 
 // How the next attempt alters its command before it runs, and what runAs saw.
-enum class Alter { None, Forge, Missing, Foreign };
+//  - OtherGame: a row of another game in the same file in place of a named row (a copy of the row
+//    for that game's race, or that game's system, planet, warp point, race);
+//  - Unknown: a system of the game that the race has no record of, in place of a declared place;
+//  - Value: a declared value set below (or above) its field's range;
+//  - Referee: a declared referee's field changed from what is stored.
+enum class Alter { None, Forge, Missing, Foreign, OtherGame, Unknown, Value, Referee };
 struct NamedId {
     std::string kind;
     int32_t id = 0;
@@ -520,6 +526,18 @@ struct AttemptSetting {
     bool first = false;     // ... before the rows it had (else after them)
     std::vector<NamedId> named{};          // the command's ids as it runs
     std::set<std::string> unplaced{};      // id kinds neither owned nor shared
+    bool all = false;                      // Missing, Foreign, OtherGame: every id at once
+    bool high = false;                     // Value: above the range (else below)
+    std::map<std::string, int32_t> otherGame{};  // OtherGame: the other game's row of each shared kind
+    long long otherGameRace = 0;           // OtherGame: the other game's race (copies are its)
+    int32_t unknownSystem = 0;             // Unknown: a system of the game the race does not know
+    // What the command declares (read as it runs).
+    bool declares = false;
+    std::vector<DeclaredRow> declared{};
+    std::vector<DeclaredValue> values{};
+    std::vector<RefereeField> refereeFields{};
+    std::vector<std::string> undeclared{};  // ids it carries that it does not declare
+    std::string unreached{};                // a declared value or field the walk could not change
 };
 struct OwnedKind;
 AttemptSetting& attemptSetting();
@@ -535,6 +553,8 @@ int32_t copyForRace(const OwnedKind& k, int32_t id, long long race);
 // The ids one alteration may replace: races and rows of a race for Missing, rows of a race for
 // Foreign (their place counts through the command's ids in order).
 bool alterable(Alter alter, const std::string& kind);
+// The id that replaces `id` (of `kind`) under the attempt's alteration; 0 when none can.
+int32_t replacement(const AttemptSetting& s, const std::string& kind, int32_t id);
 template <class T>
 struct IsIdType : std::false_type {};
 template <class Tag>
@@ -594,6 +614,41 @@ void forEachId(T& v, F& fn) {
     }
 }
 
+// Every number, text and flag in `v` (ids apart), with the same reach as forEachId.
+template <class T, class F>
+void forEachLeaf(T& v, F& fn) {
+    if constexpr (IsIdType<T>::value) {
+    } else if constexpr (std::is_arithmetic_v<T> || std::is_same_v<T, std::string>) {
+        fn(v);
+    } else if constexpr (IsOptional<T>::value) {
+        if (v) forEachLeaf(*v, fn);
+    } else if constexpr (std::is_same_v<T, PopulationFigures> || std::is_same_v<T, SurveyPoints> || std::is_same_v<T, System>) {
+    } else if constexpr (IsVector<T>::value) {
+        if constexpr (!std::is_same_v<typename T::value_type, bool>)
+            for (auto& e : v) forEachLeaf(e, fn);
+    } else if constexpr (std::is_class_v<T> && std::is_aggregate_v<T>) {
+        forEachField(v, [&](auto& m) { forEachLeaf(m, fn); });
+    }
+}
+
+// Sets the member of `c` that gives the declared value `read(c)` to `to`: the first whose change
+// changes what is declared. False when none does.
+template <class C, class Read, class Change>
+bool alterDeclared(C& c, Read read, Change change) {
+    const Variant before = read(c);
+    bool done = false;
+    auto visit = [&](auto& m) {
+        using M = std::remove_reference_t<decltype(m)>;
+        if (done) return;
+        const M old = m;
+        if (!change(m, before)) return;
+        if (!(read(c) == before)) done = true;
+        else m = old;
+    };
+    forEachLeaf(c, visit);
+    return done;
+}
+
 // The kind of row an id type names: "Fleet" for FleetId.
 template <class Tag>
 const std::string& idKind(const Id<Tag>&) {
@@ -637,8 +692,8 @@ CommandResult runAs(C c, const RaceAccess& x) {
         if (s.alter == Alter::Forge && kind == "Race" && id.real() && id.value() != s.forgeTo) {
             id = IdT(static_cast<int32_t>(s.forgeTo));
             s.altered = true;
-        } else if (id.real() && alterable(s.alter, kind) && place++ == s.target) {
-            const int32_t replaced = s.alter == Alter::Missing ? kNoSuchRow : copyForRace(*ownedKind(kind), id.value(), s.foreignRace);
+        } else if (id.real() && alterable(s.alter, kind) && (s.all || place++ == s.target)) {
+            const int32_t replaced = replacement(s, kind, id.value());
             if (replaced > 0) {
                 // Another race's row in a list comes beside the race's own, first and last, so a
                 // command that reads the race of one entry only is caught too.
@@ -650,6 +705,78 @@ CommandResult runAs(C c, const RaceAccess& x) {
         s.named.push_back({kind, id.value(), s.inList});
     };
     forEachId(c, visit);
+    if constexpr (DeclaresRows<C>) {
+        s.declares = true;
+        s.declared = c.rows().list();
+        s.values = declaredValues(c);
+        s.refereeFields = declaredRefereeFields(c).list();
+        if (s.alter == Alter::Unknown) {
+            // The declared place at `target` becomes a system the race does not know.
+            int at = 0;
+            auto placeVisit = [&](auto& id) {
+                using IdT = std::remove_reference_t<decltype(id)>;
+                if constexpr (std::is_same_v<IdT, SystemId>) {
+                    if (!id.real() || s.altered) return;
+                    for (const DeclaredRow& d : s.declared)
+                        if (d.role == Role::Known && d.kind == &rowKind(id) && d.id == id.value()) {
+                            if (at++ == s.target) {
+                                id = SystemId(s.unknownSystem);
+                                s.altered = true;
+                            }
+                            break;
+                        }
+                }
+            };
+            forEachId(c, placeVisit);
+            s.declared = c.rows().list();
+        } else if (s.alter == Alter::Value && s.target >= 0 && s.target < static_cast<int>(s.values.size())) {
+            const std::size_t i = static_cast<std::size_t>(s.target);
+            const NumberField f = *s.values[i].field;
+            const double to = s.high ? f.high + 1 : f.low - 1;
+            auto read = [i](const C& k) { return Variant(declaredValues(k)[i].value); };
+            auto change = [&](auto& m, const Variant& was) {
+                using M = std::remove_reference_t<decltype(m)>;
+                if constexpr (std::is_arithmetic_v<M> && !std::is_same_v<M, bool>) {
+                    if (static_cast<double>(m) != was.toDouble()) return false;
+                    m = static_cast<M>(to);
+                    return true;
+                } else {
+                    return false;
+                }
+            };
+            s.altered = alterDeclared(c, read, change);
+            if (!s.altered) s.unreached = std::string("the value of ") + f.name;
+        } else if (s.alter == Alter::Referee && s.target >= 0 && s.target < static_cast<int>(s.refereeFields.size())) {
+            const std::size_t i = static_cast<std::size_t>(s.target);
+            auto read = [i](const C& k) { return declaredRefereeFields(k).list()[i].value; };
+            auto change = [&](auto& m, const Variant& was) {
+                using M = std::remove_reference_t<decltype(m)>;
+                if constexpr (std::is_same_v<M, bool>) {
+                    if (m != was.toBool()) return false;
+                    m = !m;
+                    return true;
+                } else if constexpr (std::is_arithmetic_v<M>) {
+                    if (was.type() == Variant::Type::Text || static_cast<double>(m) != was.toDouble()) return false;
+                    m = static_cast<M>(m + 1);
+                    return true;
+                } else {
+                    if (was.type() != Variant::Type::Text || m != was.toText()) return false;
+                    m += " (changed)";
+                    return true;
+                }
+            };
+            s.altered = alterDeclared(c, read, change);
+            if (!s.altered) s.unreached = std::string("the referee's field ") + s.refereeFields[i].label;
+        }
+        // Every row of a race or of a game that it carries is among its declared rows.
+        const NamedRows rows = c.rows();
+        for (const NamedId& n : s.named) {
+            if (n.id <= 0 || !alterable(Alter::OtherGame, n.kind)) continue;
+            bool found = false;
+            for (const DeclaredRow& d : rows.list()) found = found || (n.kind == d.kind->kind && n.id == d.id);
+            if (!found) s.undeclared.push_back(n.kind + " " + std::to_string(n.id));
+        }
+    }
     s.ran = true;
     if (s.beforeRun) s.beforeRun();
     return run(c);
@@ -679,6 +806,12 @@ protected:
         const long long design = build::design(db(), a).name("Escort").insert();
         cls = build::shipClass(db(), design).name("Kestrel").insert();
         fleet = build::fleet(db(), a).name("First").at(sys.id).ships(1, cls).insert();
+        // Another game in the same file, and a system of this game that no race knows: rows a
+        // command may not be handed.
+        g2 = build::game(db()).name("Elsewhere").turn(3).insert();
+        gamma = build::race(db(), g2).title("Gamma").govType(kGov).techLevel(2).hashedPassword("pc").insert();
+        sys2 = build::system(db(), g2).planet("Far").warpPoint(4).surveyedBy(gamma, "Gamma Home").insert();
+        unknownSys = build::system(db(), g).number(90).planet("Lost").insert();
         insert("TechSystem", {{"TechSystemID", 9001}, {"Name", "Alpha Array"}, {"TechLevel", 2}, {"DevelopCost", 100}});
         insert("TechSystem", {{"TechSystemID", 9002}, {"Name", "Beta Array"}, {"TechLevel", 2}, {"DevelopCost", 100}});
         reloadRules();
@@ -765,7 +898,8 @@ public:
 
     static constexpr int kGov = 90;
     long long g = 0, a = 0, b = 0, cls = 0, enemyFleet = 0;
-    BuiltSystem sys;
+    long long g2 = 0, gamma = 0;   // another game of the file, and its race
+    BuiltSystem sys, sys2, unknownSys;
     BuiltFleet fleet;
     int made = 0;
 };
