@@ -127,10 +127,6 @@ int32_t GetBestGroupSpeed(MapGroupId groupID) {
     return best;
 }
 
-RaceId raceOfFleet(FleetId fleetID) {
-    const auto f = rows::find<row::Fleet>(db(), fleetID);
-    return f ? f->RaceID : RaceId();
-}
 
 CommandRefusal NewMapGroup::check() const {
     if (CommandRefusal r = rowsRefusal(fleetID)) return r;
@@ -264,6 +260,12 @@ std::string clampRadianText(const std::string& text) {
 std::string clampSetSpeedText(const std::string& text, int32_t maxSpeed) {
     const auto v = readNumberBox(text, {"Set speed", -1e12, 1e12, false});
     return v && *v > maxSpeed ? std::to_string(maxSpeed) : text;
+}
+
+Values SaveMapGroupPlace::values() const {
+    Values v{{&kGroupRadian, radian}, {&kGroupDistance, distance}};
+    if (!position && speed) v.push_back({&kGroupSpeed, *speed});
+    return v;
 }
 
 CommandRefusal SaveMapGroupPlace::check() const {

@@ -120,7 +120,7 @@ TEST_F(FleetGroupsTest, SlowerShipsMoveOnlyAfterTheSpeedQuestion) {
     EXPECT_TRUE(asked.empty());
     // A fleet that is gone, or a group of another fleet, takes none: refused.
     MoveShipsToGroup gone{accessFor(a), FleetId(fleet + 1), MapGroupId(other), {ShipId(ships[0])}, 6, 0};
-    EXPECT_EQ(run(gone).refusal, kGroupsFleetGone);
+    EXPECT_EQ(run(gone).refusal, "The fleet is gone");
     // Another race's player moves nothing.
     MoveShipsToGroup theirs{accessFor(b), FleetId(fleet), MapGroupId(main), {ShipId(ships[0])}, 6, 0};
     EXPECT_EQ(run(theirs).refusal, kRaceNotCovered);
@@ -199,7 +199,8 @@ TEST_F(FleetGroupsTest, PlacesDestinationsAndStatusTexts) {
     ASSERT_TRUE(run(plot).done);
     EXPECT_EQ(mapGroupStatus(accessFor(a), MapGroupId(main), raceA(), system()).destination, "None set");
     // A fleet that is gone touches no group: refused.
-    EXPECT_EQ(place(FleetId(fleet + 1), true, SystemId(0), 1, 1, std::nullopt), kGroupsFleetGone);
+    EXPECT_EQ(place(FleetId(fleet + 1), true, SystemId(0), 1, 1, std::nullopt), "The fleet is gone");
+    EXPECT_EQ(place(FleetId(), true, SystemId(0), 1, 1, std::nullopt), kGroupsFleetGone);
 }
 
 // ---- The frame in the fleet window
