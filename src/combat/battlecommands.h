@@ -59,7 +59,6 @@ void requireShips(const RaceAccess& access, const ShipIds& shipIDs);
 // older than the battle), kNotYourShips for one the access does not cover, or none.
 inline constexpr const char* kBattleShipGone = "A ship chosen is no longer there: show the battle again and choose once more";
 inline constexpr const char* kBattleFleetGone = "This fleet is no longer in the game: show the battle again";
-inline constexpr const char* kBattleRaceGone = "This race is no longer in the game";
 CommandRefusal shipsRefusal(const RaceAccess& access, const ShipIds& shipIDs);
 // The race of the first listed ship that is there (none without one): the race a command on the
 // ships acts for.

@@ -64,7 +64,7 @@ CommandRefusal rowsRefusal(FleetId fleetID, MapGroupId groupID = MapGroupId(), c
     if (groupID && !fleetGroup(fleetID, groupID)) return std::string(kNotTheFleetsGroup);
     for (ShipId id : ships) {
         const auto ship = rows::find<row::Ship>(db(), id);
-        if (!ship || ship->FleetID != fleetID || ship->RaceID != fleet->RaceID) return std::string(kNotTheFleetsShip);
+        if (!ship || ship->FleetID != fleetID) return std::string(kNotTheFleetsShip);
     }
     return std::nullopt;
 }

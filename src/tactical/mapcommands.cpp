@@ -45,9 +45,8 @@ CommandRefusal OrderGroupCourse::check() const {
 void OrderGroupCourse::apply() { UpdateGroupCourse(*map, *map->group(groupID), rateOfTurn, newCourse, names); }
 
 SaveSideGroups SaveSideGroups::of(const RaceAccess& access, MapGroupCollection* side) {
-    SaveSideGroups c;
-    c.access = access;
-    c.side = side;
+    // The command carries the access: run checks it on the rows below.
+    SaveSideGroups c{access, side};
     if (!side) return c;
     c.sideRaceID = side->SideRaceID;
     for (const MapGroup& g : *side) {

@@ -7,6 +7,7 @@
 #include "core/passwords.h"
 #include "core/session.h"
 #include "support.h"
+#include "support/access.h"
 
 namespace vt::test {
 namespace {
@@ -200,6 +201,9 @@ TEST_F(AdminTest, ActionsRefuseAnotherRacesPlayerAndWriteNothing) {
     const int32_t system = static_cast<int32_t>(sol.id);
     NewAdminCommand add{{}, RaceId(race()), SystemId(system)};
     EXPECT_EQ(refusalOf(add, theirs), kAdminRefused);
+    // A location that names no system stores nothing, for the race's player or the referee.
+    for (const RaceAccess& access : {playerOf(r), spaceMaster()})
+        EXPECT_EQ(tried(NewAdminCommand{{}, RaceId(race()), SystemId(system + 1000)}, access), "The system is gone");
     SaveAdminCommand saveIt{{}, AdminCommandId(hq), AdminCommandEdit{"Taken"}};
     EXPECT_EQ(refusalOf(saveIt, theirs), kAdminRefused);
     DeleteAdminCommand del{{}, AdminCommandId(hq)};
