@@ -90,6 +90,13 @@ public:
     template <class IdT>
     NamedRows& known(const std::vector<IdT>& ids) { for (const IdT& id : ids) known(id); return *this; }
 
+    // A population's body, named by the slot code the grids give ("P", "P2" a planet's; "M",
+    // "M2" a moon's) and its id.
+    NamedRows& body(const std::string& slot, int32_t bodyID, Role role = Role::Named) {
+        if (!slot.empty() && slot[0] == 'M') return add(rowKind(MoonId()), bodyID, role);
+        return add(rowKind(PlanetId()), bodyID, role);
+    }
+
     const std::vector<DeclaredRow>& list() const { return rows_; }
 
 private:
@@ -145,6 +152,7 @@ RaceId raceOfRows(const NamedRows& rows);
 // What `run` decides from the declarations, in two steps around the right of the command list.
 struct DeclaredRace {
     std::string refusal;   // a row gone, of another game, or subjects of more than one race
+    bool gone = false;     // ... a row gone
     RaceId race;           // the subject rows' race (none when they name none)
     std::vector<RaceId> races;  // every race of the subject rows (two for a command on two races)
 };

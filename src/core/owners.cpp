@@ -1,34 +1,28 @@
 #include "core/owners.h"
 
-#include <string>
-
-#include <climits>
-
-#include "core/context.h"
-#include "core/db/database.h"
-#include "core/shorthand.h"
+#include "core/declared.h"
 
 namespace vt {
 
+// One reader per kind of row: the kinds' table (core/declared) says where each row's race is.
 namespace {
-RaceId ownerBy(const char* sql, int32_t id) {
-    if (id <= 0) return RaceId();
-    const long long race = shorthand::db().scalar(sql, {Variant(id)}).toLongOr(0);
-    return RaceId(race > 0 && race <= INT32_MAX ? static_cast<int32_t>(race) : 0);
+template <class IdT>
+RaceId ownerRace(IdT id) {
+    return ownerOfRow(rowKind(id), id.value()).race;
 }
 }  // namespace
 
-RaceId raceOf(FleetId id) { return ownerBy("SELECT RaceID FROM Fleet WHERE FleetID = ?", id.value()); }
-RaceId raceOf(ShipId id) { return ownerBy("SELECT RaceID FROM Ship WHERE ShipID = ?", id.value()); }
-RaceId raceOf(ShipClassId id) { return ownerBy("SELECT RaceID FROM ShipClass WHERE ShipClassID = ?", id.value()); }
-RaceId raceOf(ShipDesignId id) { return ownerBy("SELECT RaceID FROM ShipDesign WHERE ShipDesignID = ?", id.value()); }
-RaceId raceOf(MessageId id) { return ownerBy("SELECT RaceID FROM Message WHERE MessageID = ?", id.value()); }
-RaceId raceOf(ShipyardId id) { return ownerBy("SELECT RaceID FROM Shipyards WHERE ShipyardID = ?", id.value()); }
-RaceId raceOf(TaskId id) { return ownerBy("SELECT RaceID FROM ShipyardTask WHERE TaskID = ?", id.value()); }
-RaceId raceOf(RaceTechId id) { return ownerBy("SELECT RaceID FROM RaceTech WHERE RaceTechID = ?", id.value()); }
-RaceId raceOf(GovtPoolId id) { return ownerBy("SELECT RaceID FROM GovtPool WHERE GovtPoolID = ?", id.value()); }
-RaceId raceOf(CFNTaskId id) { return ownerBy("SELECT RaceID FROM CFNTasks WHERE CFNTaskID = ?", id.value()); }
-RaceId raceOf(CommanderId id) { return ownerBy("SELECT RaceID FROM Commander WHERE CommanderID = ?", id.value()); }
-RaceId raceIfThere(RaceId raceID) { return ownerBy("SELECT RaceID FROM Race WHERE RaceID = ?", raceID.value()); }
+RaceId raceOf(FleetId id) { return ownerRace(id); }
+RaceId raceOf(ShipId id) { return ownerRace(id); }
+RaceId raceOf(ShipClassId id) { return ownerRace(id); }
+RaceId raceOf(ShipDesignId id) { return ownerRace(id); }
+RaceId raceOf(MessageId id) { return ownerRace(id); }
+RaceId raceOf(ShipyardId id) { return ownerRace(id); }
+RaceId raceOf(TaskId id) { return ownerRace(id); }
+RaceId raceOf(RaceTechId id) { return ownerRace(id); }
+RaceId raceOf(GovtPoolId id) { return ownerRace(id); }
+RaceId raceOf(CFNTaskId id) { return ownerRace(id); }
+RaceId raceOf(CommanderId id) { return ownerRace(id); }
+RaceId raceIfThere(RaceId raceID) { return ownerRace(raceID); }
 
 }  // namespace vt

@@ -66,7 +66,7 @@ struct SavePopChances {
     static constexpr const char* refereeOnly = kPopChanceOnlySpaceMaster;
     RaceAccess access;
     std::array<int32_t, 4> maxima{};
-    RaceId race() const { return RaceId(); }
+    NamedRows rows() const { return NamedRows(); }
     CommandRefusal check() const;
     void apply();
     // The level (0 to 3) whose box the order refusal asks to correct; -1 for none.

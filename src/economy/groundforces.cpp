@@ -168,8 +168,6 @@ std::optional<double> pcfUnits(const std::string& text) {
 namespace {
 
 // The race of the target when its row is there.
-RaceId targetRace(const PCFTarget& t) { return t.raceID && rows::find<row::Race>(db(), t.raceID) ? t.raceID : RaceId(); }
-
 // The units as the box gave them: a box that did not read (or a count from elsewhere out of the
 // field's range) is refused with the range.
 CommandRefusal unitsRefusal(const std::optional<double>& units) {
@@ -179,13 +177,11 @@ CommandRefusal unitsRefusal(const std::optional<double>& units) {
 
 }  // namespace
 
-RaceId SetPCF::race() const { return targetRace(target); }
-
 CommandRefusal SetPCF::check() const {
     if (!target.typeID) return kChoosePCFType;
     if (target.bodyID == 0) return kChoosePCFLocation;
     if (auto r = unitsRefusal(units)) return r;
-    if (!race()) return kChoosePCFRace;
+    if (!target.raceID) return kChoosePCFRace;
     return std::nullopt;
 }
 
@@ -209,14 +205,12 @@ void SetPCF::apply() {
     }
 }
 
-RaceId BuyPCF::race() const { return targetRace(target); }
-
 CommandRefusal BuyPCF::check() const {
     if (!target.typeID) return kChoosePCFType;
     if (target.bodyID == 0) return kChoosePCFLocation;
     if (auto r = unitsRefusal(units)) return r;
     if (*units == 0) return kChoosePCFNumber;
-    if (!race()) return kChoosePCFRace;
+    if (!target.raceID) return kChoosePCFRace;
     return std::nullopt;
 }
 
@@ -226,8 +220,6 @@ void BuyPCF::apply() {
     charge(t.raceID, &row::EconomicTurns::NewPCF, *units * typeCost(t.typeID));
 }
 
-RaceId UpgradePCF::race() const { return targetRace(target); }
-
 CommandRefusal UpgradePCF::check() const {
     const PCFTarget& t = target;
     if (!t.typeID) return kChoosePCFType;
@@ -236,7 +228,7 @@ CommandRefusal UpgradePCF::check() const {
     if (auto r = unitsRefusal(units)) return r;
     if (*units == 0) return kChooseUpgradeNumber;
     if (newTypeID == t.typeID) return kUpgradeToSameType;
-    if (!race()) return kChoosePCFRace;
+    if (!target.raceID) return kChoosePCFRace;
     auto old = findUnits(t.raceID, t.typeID, t.bodyID, t.moon);
     if (!old) return kNoPCFToUpgrade;
     if (old->NumberPCF < *units) return "There are only " + GeneralText(old->NumberPCF, 15) + " PCFs of this type available to upgrade";

@@ -72,6 +72,7 @@ struct PCFTarget {
     PCFTypeId typeID;
     int32_t bodyID = 0;  // a PlanetID or, with `moon`, a MoonID
     bool moon = false;
+    NamedRows rows() const { return NamedRows().subject(raceID).named(typeID).body(moon ? "M" : "P", bodyID); }
 };
 
 // The units typed into the box: an empty box is 0; nothing when the text does not read for
@@ -87,7 +88,7 @@ struct SetPCF {
     PCFTarget target;
     std::optional<double> units;  // pcfUnits of the box
     bool changed = false;
-    RaceId race() const;
+    NamedRows rows() const { return target.rows(); }
     CommandRefusal check() const;
     void apply();
 };
@@ -100,7 +101,7 @@ struct BuyPCF {
     RaceAccess access;
     PCFTarget target;
     std::optional<double> units;
-    RaceId race() const;
+    NamedRows rows() const { return target.rows(); }
     CommandRefusal check() const;
     void apply();
 };
@@ -114,7 +115,7 @@ struct UpgradePCF {
     PCFTarget target;
     PCFTypeId newTypeID;
     std::optional<double> units;
-    RaceId race() const;
+    NamedRows rows() const { return target.rows().named(newTypeID); }
     CommandRefusal check() const;
     void apply();
 };

@@ -98,14 +98,8 @@ IUTold purchaseOrSale(long long count) {
 }
 
 // The race's row, when the id names one.
-RaceId buyingRace(RaceId raceID) {
-    if (!raceID) return {};
-    return db().scalar("SELECT 1 FROM Race WHERE RaceID = ?", {L(raceID.value())}).isEmpty() ? RaceId() : raceID;
-}
-
 CommandRefusal raceRefusal(RaceId raceID) {
     if (!raceID) return kNoSelectedRace;
-    if (!buyingRace(raceID)) return kNoRaceRecord;
     return std::nullopt;
 }
 
@@ -147,8 +141,6 @@ CommandRefusal resolved(const IUScope& in, Scope& out) {
 
 }  // namespace
 
-RaceId MaxoutIU::race() const { return buyingRace(raceID); }
-
 CommandRefusal MaxoutIU::check() const {
     if (auto r = raceRefusal(raceID)) return r;
     Scope s;
@@ -175,8 +167,6 @@ std::string MaxoutIU::question() const {
 }
 
 IUTold MaxoutIU::told() const { return {purchaseText(bought), kPurchaseTitle}; }
-
-RaceId SetIUPercentage::race() const { return buyingRace(raceID); }
 
 CommandRefusal SetIUPercentage::check() const {
     if (auto r = raceRefusal(raceID)) return r;

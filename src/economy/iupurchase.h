@@ -56,7 +56,7 @@ struct MaxoutIU {
     RaceId raceID;
     IUScope scope;
     long long bought = 0;  // set by apply
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(raceID); }
     CommandRefusal check() const;
     void apply();
     std::string question() const;
@@ -72,7 +72,8 @@ struct SetIUPercentage {
     RaceId raceID;
     double percentage = 0;
     long long change = 0;  // set by apply: bought (above 0) or sold (below)
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(raceID); }
+    Values values() const { return {{&kPercentField, percentage}}; }
     CommandRefusal check() const;
     void apply();
     IUTold told() const;  // "New IU Added: ..." or "IU Sold: ..."

@@ -158,7 +158,7 @@ bool SaveMiscFigures::changedMeanwhile() const {
 }
 
 CommandRefusal SaveMiscFigures::check() const {
-    if (!race() || !rows::find<row::EconomicTurns>(db(), raceID)) return std::string("This race has no ledger to store the figures in");
+    if (!raceID || !rows::find<row::EconomicTurns>(db(), raceID)) return std::string("This race has no ledger to store the figures in");
     if (changedMeanwhile()) return changedElsewhere("race's ledger");
     return std::nullopt;
 }

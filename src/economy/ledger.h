@@ -74,7 +74,7 @@ struct SaveMiscFigures {
     RaceId raceID;
     double miscIncome = 0, miscExp = 0;
     std::optional<Ledger> shown;
-    RaceId race() const { return raceIfThere(raceID); }
+    NamedRows rows() const { return NamedRows().subject(raceID); }
     CommandRefusal check() const;
     void apply();
     // Another copy changed a line this save writes since the window read it.

@@ -70,16 +70,16 @@ std::optional<SlotFigures> readSlotFigures(const std::string& bodyType, int32_t 
 
 std::string maxPopulationMessage(int maxPop) { return "This planet has a maximum population of " + std::to_string(maxPop); }
 
-RaceId SaveSlotFigures::race() const {
+NamedRows SaveSlotFigures::rows() const {
     const auto slot = readSlot(bodyType, bodyID);
-    return slot ? raceIfThere(RaceId(slot->race)) : RaceId();
+    return NamedRows().subject(RaceId(slot ? static_cast<int32_t>(slot->race) : 0)).body(bodyType, bodyID, Role::Subject);
 }
 
 CommandRefusal SaveSlotFigures::check() const {
     if (typed.population > maxPop) return maxPopulationMessage(maxPop);
     if (typed.iu > typed.population / 2) return kIUOverHalf;
     if (typed.population < 0 || typed.iu < 0 || typed.growth < 0 || typed.bonus < 0) return kNegativeFigures;
-    if (!race()) return kNoPopulationSelected;
+    if (!raceOf(*this)) return kNoPopulationSelected;
     return std::nullopt;
 }
 

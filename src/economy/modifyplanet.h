@@ -37,7 +37,8 @@ struct SaveSlotFigures {
     int32_t bodyID = 0;  // a PlanetID or a MoonID, as bodyType says
     int maxPop = 0;
     SlotFigures typed;
-    RaceId race() const;
+    // The population's race (read from its slot) and its body.
+    NamedRows rows() const;
     CommandRefusal check() const;
     void apply();
 };

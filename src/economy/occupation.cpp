@@ -22,11 +22,6 @@ long long slotRace(const std::string& bodyType, int32_t bodyID) {
     return db().scalar("SELECT " + column + (moon ? " FROM Moon WHERE MoonID = ?" : " FROM Planet WHERE PlanetID = ?"), {L(bodyID)}).toLongOr(0);
 }
 
-RaceId markedRace(RaceId raceID) {
-    if (!raceID) return {};
-    return db().scalar("SELECT 1 FROM Race WHERE RaceID = ?", {L(raceID.value())}).isEmpty() ? RaceId() : raceID;
-}
-
 Variant bodySystem(const std::string& bodyType, int32_t bodyID) {
     const bool moon = bodyType != "P" && bodyType != "P2";
     return db().scalar(moon ? "SELECT st.SystemID FROM Moon m JOIN Planet p ON p.PlanetID = m.PlanetID JOIN Star st ON st.StarID = p.StarID"
@@ -37,13 +32,11 @@ Variant bodySystem(const std::string& bodyType, int32_t bodyID) {
 
 }  // namespace
 
-RaceId SetOccupied::race() const { return markedRace(raceID); }
-
 CommandRefusal SetOccupied::check() const {
     // A slot code the grid never gives is no population either.
     if (bodyID == 0 || (!wholeSystem && !slotCode(bodyType))) return kNoPopulationSelected;
     if (!occupier) return kNoOccupierSelected;
-    if (!race() || (occupier->real() && !raceIfThere(*occupier))) return kNoOccupierSelected;
+    if (!raceID) return kNoOccupierSelected;
     // The slot holds the race's population (one that moved meanwhile is not marked for nothing).
     if (!wholeSystem && slotRace(bodyType, bodyID) != raceID.value()) return kNoPopulationSelected;
     if (wholeSystem && bodySystem(bodyType, bodyID).isEmpty()) return kSystemNotFound;
@@ -70,12 +63,10 @@ void SetOccupied::apply() {
                          {L(by), L(raceID.value()), system});
 }
 
-RaceId SetAmalgamated::race() const { return markedRace(raceID); }
-
 CommandRefusal SetAmalgamated::check() const {
     if (bodyID == 0 || !slotCode(bodyType)) return kNoPopulationSelected;
     if (!into) return kNoAmalgamatedSelected;
-    if (!race() || (into->real() && !raceIfThere(*into))) return kNoAmalgamatedSelected;
+    if (!raceID) return kNoAmalgamatedSelected;
     if (slotRace(bodyType, bodyID) != raceID.value()) return kNoPopulationSelected;
     return std::nullopt;
 }

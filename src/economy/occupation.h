@@ -31,7 +31,7 @@ struct SetOccupied {
     int32_t bodyID = 0;  // a PlanetID or a MoonID, as bodyType says
     std::optional<RaceId> occupier;  // none: no choice made
     bool wholeSystem = false;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(raceID).named(occupier.value_or(RaceId())).body(bodyType, bodyID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -47,7 +47,7 @@ struct SetAmalgamated {
     std::string bodyType;
     int32_t bodyID = 0;
     std::optional<RaceId> into;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(raceID).named(into.value_or(RaceId())).body(bodyType, bodyID); }
     CommandRefusal check() const;
     void apply();
 };

@@ -138,10 +138,8 @@ double fundChangeCost(double magazines, double desiredLoadout, double storedFund
     return reduction ? cost * 0.3 : cost;
 }
 
-RaceId SaveFunds::race() const { return raceID && gameRace(raceID) ? raceID : RaceId(); }
-
 CommandRefusal SaveFunds::check() const {
-    if (!race()) return kNoRaceRecord;
+    if (!raceID) return kNoRaceRecord;
     if (missileFund < 0 || fighterFund < 0) return kNegativeFund;
     return std::nullopt;
 }
@@ -180,10 +178,8 @@ PopulationRace readPopulationRace(RaceId raceID) {
     return p;
 }
 
-RaceId StoreSwitch::race() const { return raceID && gameRace(raceID) ? raceID : RaceId(); }
-
 CommandRefusal StoreSwitch::check() const {
-    if (!race()) return kNoRaceRecord;
+    if (!raceID) return kNoRaceRecord;
     return std::nullopt;
 }
 

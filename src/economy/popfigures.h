@@ -52,7 +52,7 @@ struct SaveFunds {
     RaceId raceID;
     double missileFund = 0, fighterFund = 0;
     Magazines magazines;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(raceID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -78,7 +78,7 @@ struct StoreSwitch {
     RaceId raceID;
     PopSwitch which = PopSwitch::Moons;
     bool on = false;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(raceID); }
     CommandRefusal check() const;
     void apply();
 };

@@ -273,10 +273,8 @@ void sortPopulationRows(std::vector<PopulationRow>& rows, int column, bool natur
         });
 }
 
-RaceId SaveSortType::race() const { return rows::find<row::Race>(db(), raceID) ? raceID : RaceId(); }
-
 CommandRefusal SaveSortType::check() const {
-    if (!race()) return kNoRaceRecord;
+    if (!raceID) return kNoRaceRecord;
     return std::nullopt;
 }
 

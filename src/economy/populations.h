@@ -74,7 +74,7 @@ struct SaveSortType {
     RaceId raceID;
     int column = 0;
     bool natural = false;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(raceID); }
     CommandRefusal check() const;
     void apply();
 };

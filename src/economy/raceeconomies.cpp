@@ -56,14 +56,11 @@ std::string inactiveFactoryShipsText(const std::string& total, const std::string
 
 namespace {
 
-RaceId specialRace(RaceId raceID) { return raceID && rows::find<row::Race>(db(), raceID) ? raceID : RaceId(); }
 
 }  // namespace
 
-RaceId SaveFactoryShips::race() const { return specialRace(raceID); }
-
 CommandRefusal SaveFactoryShips::check() const {
-    if (!race()) return kNoRaceRecord;
+    if (!raceID) return kNoRaceRecord;
     const FactoryShips& f = figures;
     for (auto [v, field] : {std::pair{f.total, &kTotalShips}, std::pair{f.mining, &kMiningShips}, std::pair{f.converting, &kConvertingShips},
                             std::pair{f.pcf, &kUnallocatedPCF}})
@@ -95,10 +92,8 @@ MachineGrowth readMachineGrowth(const RaceAccess& access, RaceId raceID) {
             shownGrowth(row->AstGrowth)};
 }
 
-RaceId SaveMachineGrowth::race() const { return specialRace(raceID); }
-
 CommandRefusal SaveMachineGrowth::check() const {
-    if (!race()) return kNoRaceRecord;
+    if (!raceID) return kNoRaceRecord;
     return std::nullopt;
 }
 

@@ -43,7 +43,7 @@ struct SaveFactoryShips {
     RaceAccess access;
     RaceId raceID;
     FactoryShips figures;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(raceID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -65,7 +65,7 @@ struct SaveMachineGrowth {
     RaceAccess access;
     RaceId raceID;
     MachineGrowth growth{};
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(raceID); }
     CommandRefusal check() const;
     void apply();
 };

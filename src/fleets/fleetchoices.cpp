@@ -20,7 +20,7 @@ int fleetViewOption(const RaceAccess& access, RaceId raceID) {
 bool askedForPassword(RaceId raceID) { return raceID.value() > 0 && raceID != logon().nDefaultRaceID && !logon().bSM; }
 
 CommandRefusal SetRaceFleetChoice::check() const {
-    if (!race()) return std::string(kNoRaceForFilter);
+    if (!raceOf(*this)) return std::string(kNoRaceForFilter);
     return std::nullopt;
 }
 
@@ -31,12 +31,8 @@ void SetRaceFleetChoice::apply() {
     dbVeltrane().execute(std::string("UPDATE Race SET ") + column + " = ? WHERE RaceID = ?", {value, raceID});
 }
 
-RaceId SetFleetChoice::race() const {
-    return RaceId(static_cast<int32_t>(dbVeltrane().scalar("SELECT RaceID FROM Fleet WHERE FleetID = ?", {fleetID}).toLongOr(0)));
-}
-
 CommandRefusal SetFleetChoice::check() const {
-    if (!race()) return changedElsewhere("fleet", true);
+    if (!raceOf(*this)) return changedElsewhere("fleet", true);
     return std::nullopt;
 }
 

@@ -45,7 +45,7 @@ struct PlayImpulse {
     static constexpr const char* command = "fleets.playImpulse";
     RaceAccess access;
     ImpulseResult result{};
-    RaceId race() const { return RaceId(); }
+    NamedRows rows() const { return NamedRows(); }
     CommandRefusal check() const { return impulseRefusal(); }
     void apply();
 };

@@ -200,8 +200,6 @@ MoveRefusal moveRefusal(const MoveOrders& o) {
     return {};
 }
 
-RaceId SaveFleetMoves::race() const { return orders.fleetID.value() > 0 ? fleetRace(orders.fleetID) : RaceId(); }
-
 CommandRefusal SaveFleetMoves::check() const {
     MoveRefusal r = moveRefusal(orders);
     if (r.kind == MoveSave::Saved) return std::nullopt;
@@ -263,8 +261,6 @@ std::string stalledFleetText(const std::string& fleetName, const std::string& sh
 bool hasPlottedMoves(FleetId fleetID) {
     return dbVeltrane().scalar("SELECT count(*) FROM FleetMove WHERE FleetID = ?", {fleetID}).toLongOr(0) > 0;
 }
-
-RaceId SetSystemDefence::race() const { return fleetID.value() > 0 ? fleetRace(fleetID) : RaceId(); }
 
 CommandRefusal SetSystemDefence::check() const {
     if (dbVeltrane().scalar("SELECT count(*) FROM Fleet WHERE FleetID = ?", {fleetID}).toLongOr(0) == 0)

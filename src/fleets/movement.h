@@ -121,7 +121,7 @@ struct SaveFleetMoves {
     RaceAccess access;
     MoveOrders orders;
     std::string note{};
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(orders.fleetID).known(orders.startSystemID).known(orders.path); }
     CommandRefusal check() const;
     void apply();
 };
@@ -147,7 +147,7 @@ struct SetSystemDefence {
     static constexpr const char* notCovered = kNotAuthorisedFleets;
     RaceAccess access;
     FleetId fleetID;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(fleetID); }
     CommandRefusal check() const;
     void apply();
 };

@@ -151,15 +151,13 @@ std::optional<FleetFigures> fleetFigures(const FleetEdits& e, std::string* refus
 
 }  // namespace
 
-RaceId SaveFleet::race() const { return raceOfFleet(edits.FleetID); }
-
 CommandRefusal SaveFleet::check() const {
     const FleetEdits& e = edits;
     if (e.FleetName.empty() || e.FleetName == kNewFleetName) return std::string(kEnterUniqueName);
     if (e.readinessIndex < 0) return std::string("Please choose a readiness state from the list");
     std::string refusal;
     if (!fleetFigures(e, &refusal)) return refusal;
-    if (!e.FleetID || race() != e.RaceID) return std::string("No Record of fleet in cmdUpdate_click");
+    if (!e.FleetID || raceOf(*this) != e.RaceID) return std::string("No Record of fleet in cmdUpdate_click");
     return std::nullopt;
 }
 
@@ -249,10 +247,8 @@ std::string numbered(const std::string& className, long n) {
 
 }  // namespace
 
-RaceId CopyFleet::race() const { return raceOfFleet(sourceFleetID); }
-
 CommandRefusal CopyFleet::check() const {
-    if (!race()) return std::string(kChooseFleetToCopy);
+    if (!raceOf(*this)) return std::string(kChooseFleetToCopy);
     return std::nullopt;
 }
 
@@ -314,20 +310,16 @@ std::string deleteFleetQuestion(bool shipsListed) {
                        : "Are you sure you want to delete this fleet";
 }
 
-RaceId DeleteFleet::race() const { return raceOfFleet(fleetID); }
-
 CommandRefusal DeleteFleet::check() const {
     if (hasYardTask("FleetID", fleetID)) return std::string("Cannot delete this fleet as there are related Shipyard Tasks - Sorry");
-    if (!race()) return std::string("No fleet selected");
+    if (!raceOf(*this)) return std::string("No fleet selected");
     return std::nullopt;
 }
 
 void DeleteFleet::apply() { removeFleet(fleetID); }
 
-RaceId DeleteAllSC::race() const { return raceOfFleet(fleetID); }
-
 CommandRefusal DeleteAllSC::check() const {
-    if (!race()) return std::string("Please choose a fleet");
+    if (!raceOf(*this)) return std::string("Please choose a fleet");
     return std::nullopt;
 }
 
@@ -336,12 +328,10 @@ void DeleteAllSC::apply() {
     db().execute("DELETE FROM ShipSC WHERE ExpendID = ? AND ShipID IN (SELECT ShipID FROM Ship WHERE FleetID = ?)", {expendID, fleetID});
 }
 
-RaceId TransferShips::race() const { return raceOfAll(shipIDs); }
-
 CommandRefusal TransferShips::check() const {
-    if (!race()) return std::string(kChooseShipsOfOneRace);
+    if (!raceOf(*this)) return std::string(kChooseShipsOfOneRace);
     // Only into a fleet of the same race.
-    if (raceOfFleet(toFleetID) != race()) return std::string(kTransferToOwnFleet);
+    if (raceOfFleet(toFleetID) != raceOf(*this)) return std::string(kTransferToOwnFleet);
     return std::nullopt;
 }
 
@@ -373,12 +363,10 @@ std::map<ShipId, bool> selectTest(int kind, const std::vector<ShipId>& shipIDs) 
     return out;
 }
 
-RaceId CombineFleets::race() const { return raceOfFleet(fleetID); }
-
 CommandRefusal CombineFleets::check() const {
     if (!fleetID || !targetFleetID) return std::string("Please choose the fleet to combine with");
     if (fleetID == targetFleetID) return std::string("A fleet cannot be combined with itself");
-    const RaceId source = race();
+    const RaceId source = raceOf(*this);
     if (!source || raceOfFleet(targetFleetID) != source) return std::string("Please choose a fleet of the same race to combine with");
     return std::nullopt;
 }
@@ -399,15 +387,13 @@ void CombineFleets::apply() {
     }
 }
 
-RaceId DestroyShips::race() const { return raceOfAll(shipIDs); }
-
 CommandRefusal DestroyShips::check() const {
-    if (!race()) return std::string(kChooseShipsOfOneRace);
+    if (!raceOf(*this)) return std::string(kChooseShipsOfOneRace);
     return std::nullopt;
 }
 
 void DestroyShips::apply() {
-    const RaceId raceID = race();
+    const RaceId raceID = raceOf(*this);
     const row::Race shipsRace = rows::find<row::Race>(db(), raceID).value_or(row::Race{});
     const double ml = shipsRace.MissileLoadout, fl = shipsRace.FighterLoadout;
     std::vector<ShipId> take;
@@ -443,10 +429,8 @@ void DestroyShips::apply() {
     UpdateLoadoutCosts(raceID);
 }
 
-RaceId GovtPool::race() const { return raceOfAll(shipIDs); }
-
 CommandRefusal GovtPool::check() const {
-    const RaceId raceID = race();
+    const RaceId raceID = raceOf(*this);
     if (!raceID) return std::string(kChooseShipsOfOneRace);
     if (!db().scalar("SELECT COUNT(*) FROM EconomicTurns WHERE RaceID = ?", {raceID}).toLongOr(0))
         return "ERROR: No race economic record exists in cmdGovt. Contact " + ctx().settings.contactAddress;
@@ -454,7 +438,7 @@ CommandRefusal GovtPool::check() const {
 }
 
 void GovtPool::apply() {
-    const RaceId raceID = race();
+    const RaceId raceID = raceOf(*this);
     for (ShipId id : shipIDs) {
         const auto found = rows::join<row::Ship, row::ShipClass>(
             db(), "Ship LEFT JOIN ShipClass ON ShipClass.ShipClassID = Ship.ShipClassID WHERE Ship.ShipID = ?", {id});
@@ -481,10 +465,8 @@ void GovtPool::apply() {
     CalculateCFNIncome(raceID);
 }
 
-RaceId DestroyFleet::race() const { return raceOfFleet(fleetID); }
-
 CommandRefusal DestroyFleet::check() const {
-    if (!race()) return std::string("Please choose a fleet");
+    if (!raceOf(*this)) return std::string("Please choose a fleet");
     if (db().scalar("SELECT EXISTS (SELECT 1 FROM ShipyardTask WHERE ShipID IN (SELECT ShipID FROM Ship WHERE FleetID = ?))", {fleetID})
             .toLongOr(0))
         return std::string("Cannot destroy this fleet as one or more ships have associated Shipyard Tasks - Sorry");
@@ -492,7 +474,7 @@ CommandRefusal DestroyFleet::check() const {
 }
 
 void DestroyFleet::apply() {
-    const RaceId raceID = race();
+    const RaceId raceID = raceOf(*this);
     // Each ship's shares at the loadouts from before the command; the fleet's own race pays.
     const FundShares sums = rows::queryFirst<FundShares>(
                                 db(),
@@ -558,10 +540,8 @@ void CalculateCFNIncome(RaceId raceID) {
     db().execute("UPDATE EconomicTurns SET CFNIncome = ? WHERE RaceID = ?", {holds + quarters, raceID});
 }
 
-RaceId SetAllSC::race() const { return raceOfFleet(fleetID); }
-
 CommandRefusal SetAllSC::check() const {
-    if (!race()) return std::string("Please choose a fleet");
+    if (!raceOf(*this)) return std::string("Please choose a fleet");
     return std::nullopt;
 }
 
@@ -574,10 +554,15 @@ void SetAllSC::apply() {
 }
 
 // The fleet's race, so a player drills only the ships of a fleet of their own.
-RaceId SaveDrills::race() const { return raceOfFleet(fleetID); }
+NamedRows SaveDrills::rows() const {
+    NamedRows r;
+    r.subject(fleetID);
+    for (const ShipLine& l : entries) r.own(l.shipID);
+    return r;
+}
 
 CommandRefusal SaveDrills::check() const {
-    const RaceId raceID = race();
+    const RaceId raceID = raceOf(*this);
     if (!raceID) return std::string("Please choose a fleet");
     for (const ShipLine& e : entries)
         if (raceOf(e.shipID) != raceID) return std::string(kChooseShipsOfOneRace);
@@ -598,7 +583,7 @@ void SaveDrills::apply() {
             on.push_back(e.shipID);
     }
     capped = ticked > 10;
-    const long peace = db().scalar("SELECT AtWar FROM Race WHERE RaceID = ?", {race()}).toLongOr(0) + 1;
+    const long peace = db().scalar("SELECT AtWar FROM Race WHERE RaceID = ?", {raceOf(*this)}).toLongOr(0) + 1;
     inParts(on, [&](const std::vector<ShipId>& part, const std::string& in) {
         Params ps{fleetID};
         ps.insert(ps.end(), part.begin(), part.end());
@@ -633,10 +618,8 @@ BattleQuestions battleQuestions(const RaceAccess& access, RaceId raceID, FleetId
 }
 
 // The fleet's race: a player records battles only for a fleet of their own.
-RaceId RecordBattle::race() const { return raceOfFleet(fleetID); }
-
 CommandRefusal RecordBattle::check() const {
-    const RaceId raceID = race();
+    const RaceId raceID = raceOf(*this);
     if (!raceID) return std::string("Please choose a fleet");
     const auto r = rows::find<row::Race>(db(), raceID);
     const row::GovType* govType = r ? rules<row::GovType>()->find(r->GovTypeID) : nullptr;
@@ -646,7 +629,7 @@ CommandRefusal RecordBattle::check() const {
 }
 
 void RecordBattle::apply() {
-    const RaceId raceID = race();
+    const RaceId raceID = raceOf(*this);
     BattleResult out;
     const int level = difficulty < 0 || difficulty > 4 ? 2 : difficulty;
     // The window has told of a longer name already.
@@ -737,12 +720,10 @@ std::vector<ListEntry> unassignedCommanders(const RaceAccess& access, RaceId rac
     return out;
 }
 
-RaceId AssignCommander::race() const { return raceOfFleet(fleetID); }
-
 CommandRefusal AssignCommander::check() const {
-    if (!race()) return std::string("Please choose a fleet");
+    if (!raceOf(*this)) return std::string("Please choose a fleet");
     // The commander is checked before the fleet's present one is released.
-    if (raceOf(commanderID) != race()) return std::string("Please choose a commander from the list");
+    if (raceOf(commanderID) != raceOf(*this)) return std::string("Please choose a commander from the list");
     return std::nullopt;
 }
 
@@ -752,10 +733,8 @@ void AssignCommander::apply() {
                  {fleetID, "\r\nAssigned to " + fleetName + " on Turn " + std::to_string(game().nGameTurn), commanderID});
 }
 
-RaceId RepairShields::race() const { return raceOfAll(shipIDs); }
-
 CommandRefusal RepairShields::check() const {
-    if (!race()) return std::string(kChooseShipsOfOneRace);
+    if (!raceOf(*this)) return std::string(kChooseShipsOfOneRace);
     return std::nullopt;
 }
 

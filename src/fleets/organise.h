@@ -56,7 +56,7 @@ struct SaveFleet {
     double loadedOBMaint = 0;
     SystemId loadedSystemID;
     SaveResult result{};
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(edits.FleetID).own(edits.RaceID).own(edits.HigherFleetID).known(edits.SystemID).named(loadedSystemID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -95,7 +95,7 @@ struct CopyFleet {
     bool withSC = false;
     std::string name;
     FleetId made{};
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(sourceFleetID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -108,7 +108,7 @@ struct DeleteFleet {
     static constexpr const char* command = "fleets.deleteFleet";
     RaceAccess access;
     FleetId fleetID;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(fleetID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -119,7 +119,7 @@ struct DeleteAllSC {
     RaceAccess access;
     FleetId fleetID;
     ExpendId expendID;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(fleetID).named(expendID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -135,7 +135,7 @@ struct TransferShips {
     RaceAccess access;
     std::vector<ShipId> shipIDs;
     FleetId toFleetID;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(shipIDs).own(toFleetID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -148,7 +148,7 @@ struct CombineFleets {
     RaceAccess access;
     FleetId fleetID, targetFleetID;
     std::string note{};
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(fleetID).own(targetFleetID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -163,7 +163,7 @@ struct DestroyShips {
     std::vector<ShipId> shipIDs;
     std::vector<ShipId> gone{};
     std::vector<std::string> notes{};
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(shipIDs); }
     CommandRefusal check() const;
     void apply();
 };
@@ -180,7 +180,7 @@ struct GovtPool {
     std::vector<ShipId> shipIDs;
     std::vector<ShipId> moved{};
     std::vector<std::string> notes{};
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(shipIDs); }
     CommandRefusal check() const;
     void apply();
 };
@@ -195,7 +195,7 @@ struct DestroyFleet {
     static constexpr const char* command = "fleets.destroyFleet";
     RaceAccess access;
     FleetId fleetID;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(fleetID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -227,7 +227,7 @@ struct SetAllSC {
     static constexpr const char* command = "fleets.setAllSC";
     RaceAccess access;
     FleetId fleetID;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(fleetID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -242,7 +242,7 @@ struct SaveDrills {
     FleetId fleetID;
     std::vector<ShipLine> entries;
     bool capped = false;
-    RaceId race() const;
+    NamedRows rows() const;  // the fleet, and its ships in the list
     CommandRefusal check() const;
     void apply();
 };
@@ -282,7 +282,7 @@ struct RecordBattle {
     std::string battleName;
     bool creditCommander = false;
     BattleResult result{};
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(fleetID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -297,7 +297,7 @@ struct AssignCommander {
     FleetId fleetID;
     std::string fleetName;
     CommanderId commanderID;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(fleetID).own(commanderID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -308,7 +308,7 @@ struct RepairShields {
     static constexpr const char* command = "fleets.repairShields";
     RaceAccess access;
     std::vector<ShipId> shipIDs;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(shipIDs); }
     CommandRefusal check() const;
     void apply();
 };

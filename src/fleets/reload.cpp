@@ -130,7 +130,6 @@ CommandRefusal reloadingFleetRefusal(FleetId fleetID) {
 
 }  // namespace
 
-RaceId ReloadFleetMagazines::race() const { return fleetRace(fleetID); }
 CommandRefusal ReloadFleetMagazines::check() const { return reloadingFleetRefusal(fleetID); }
 
 void ReloadFleetMagazines::apply() {
@@ -148,11 +147,6 @@ void ReloadFleetMagazines::apply() {
     }
 }
 
-RaceId ReloadShipMagazine::race() const {
-    const auto ship = rows::find<row::Ship>(db(), shipID);
-    return ship ? ship->RaceID : RaceId();
-}
-
 CommandRefusal ReloadShipMagazine::check() const {
     const auto ship = rows::find<row::Ship>(db(), shipID);
     if (!ship) return std::string("The ship no longer exists");
@@ -162,7 +156,6 @@ CommandRefusal ReloadShipMagazine::check() const {
     return std::nullopt;
 }
 
-RaceId ReloadFleetXO::race() const { return fleetRace(fleetID); }
 CommandRefusal ReloadFleetXO::check() const { return reloadingFleetRefusal(fleetID); }
 
 void ReloadFleetXO::apply() {

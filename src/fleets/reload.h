@@ -27,7 +27,7 @@ struct ReloadFleetMagazines {
     static constexpr const char* command = "fleets.reloadFleetMagazines";
     RaceAccess access;
     FleetId fleetID;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(fleetID); }
     CommandRefusal check() const;
     void apply();
     Reloaded done;
@@ -40,7 +40,7 @@ struct ReloadShipMagazine {
     RaceAccess access;
     ShipId shipID;
     FleetId fleetID;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(shipID).own(fleetID); }
     CommandRefusal check() const;
     void apply() { done = ReloadMgFromCollier(shipID, fleetID); }
     Reloaded done;
@@ -57,7 +57,7 @@ struct ReloadFleetXO {
     static constexpr const char* command = "fleets.reloadFleetXO";
     RaceAccess access;
     FleetId fleetID;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(fleetID); }
     CommandRefusal check() const;
     void apply();
 };

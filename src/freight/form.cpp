@@ -159,10 +159,8 @@ void stmpChosen(FreightForm& f, int index) {
     else chooseSIStart(f, f.siStart.index);
 }
 
-RaceId SetTaskDuration::race() const { return rows::find<row::Race>(db(), raceID) ? raceID : RaceId(); }
-
 CommandRefusal SetTaskDuration::check() const {
-    if (!race()) return std::string("ERROR: Cannot find race record");
+    if (!raceID) return std::string("ERROR: Cannot find race record");
     return std::nullopt;
 }
 

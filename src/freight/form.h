@@ -176,6 +176,8 @@ bool canGiveBackSparePTU(RaceId raceID, SystemId systemID);
 bool GiveBackSparePTU(RaceId raceID, SystemId systemID, double ptu);
 
 // Stores a freight task, taking its cargo from the start and booking its costs.
+// The months a task takes, by the race's StMP.
+inline const NumberField kStMPField{"StMP", 1, 6, true};
 struct AddTask {
     static constexpr const char* command = "freight.addTask";
     static constexpr const char* notCovered = kCFNRefused;
@@ -186,7 +188,7 @@ struct AddTask {
     row::CFNTasks task;
     bool recomputeIncome = false;  // the excess capacity or the cash changes the CFN income
     Notes told;                    // after apply: what taking the cargo told (IU sold)
-    RaceId race() const;
+    NamedRows rows() const;
     CommandRefusal check() const;
     void apply();
 };
@@ -220,7 +222,7 @@ struct DeleteTask {
     RaceAccess access;
     CFNTaskId taskID;
     row::CFNTasks deleted;  // after apply: the task as it was, for the form
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(taskID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -240,7 +242,8 @@ struct SetTaskDuration {
     RaceAccess access;
     RaceId raceID;
     int32_t smp = 0;  // 1 to 6
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(raceID); }
+    Values values() const { return {{&kStMPField, static_cast<double>(smp)}}; }
     CommandRefusal check() const;
     void apply();
 };
@@ -257,7 +260,7 @@ struct RemoveFreighters {
     GovtPoolId poolID;
     FleetId fleetID;
     int32_t number = 0;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(poolID).own(fleetID); }
     CommandRefusal check() const;
     void apply();
 };

@@ -92,11 +92,6 @@ FreighterDraft readFreighters(FreightForm& f) {
     return d;
 }
 
-RaceId RemoveFreighters::race() const {
-    auto pool = rows::find<row::GovtPool>(db(), poolID);
-    return pool ? pool->RaceID : RaceId();
-}
-
 CommandRefusal RemoveFreighters::check() const {
     auto pool = rows::find<row::GovtPool>(db(), poolID);
     if (!pool) return std::string("This freighter type is no longer in the Government Pool");

@@ -376,14 +376,18 @@ CommandRefusal answerSize(TaskDraft& d, const std::optional<std::string>& answer
     return std::nullopt;
 }
 
-RaceId AddTask::race() const { return rows::find<row::Race>(db(), task.RaceID) ? task.RaceID : RaceId(); }
+// The fleet the units join and the prefab unit carried are the race's own; the task's places are
+// ones the race knows, of this game.
+NamedRows AddTask::rows() const {
+    NamedRows r;
+    r.subject(task.RaceID).named(task.GameID).known(task.StartSystemID).known(task.DestSystemID).own(task.NewFleetID);
+    if (task.TaskType == 2) r.own(ShipId(task.ItemTypeID));
+    if (task.TaskType == 1) r.named(ExpendId(task.ItemTypeID));
+    return r;
+}
 
 CommandRefusal AddTask::check() const {
-    if (!race()) return std::string("Please select a race");
-    // The fleet the units join and the prefab unit carried are the race's own.
-    if (!noneOrOf(task.NewFleetID, race())) return std::string("Please choose a fleet of the race");
-    if (task.TaskType == 2 && task.ItemTypeID > 0 && raceOf(ShipId(task.ItemTypeID)) != race())
-        return std::string("The prefab unit of this task no longer exists");
+    if (!task.RaceID) return std::string("Please select a race");
     // A start that cannot give the cargo refuses the task with nothing written.
     if (task.TaskType == 0) {
         if (fromSparePTU(task)) return std::nullopt;
@@ -468,11 +472,6 @@ CommandRefusal addTaskDirect(FreightForm& f, const std::optional<std::string>& s
 bool taskCarried(CFNTaskId taskID) {
     auto t = rows::find<row::CFNTasks>(db(), taskID);
     return t && t->MultiTurn == 1;
-}
-
-RaceId DeleteTask::race() const {
-    auto t = rows::find<row::CFNTasks>(db(), taskID);
-    return t ? t->RaceID : RaceId();
 }
 
 CommandRefusal DeleteTask::check() const {

@@ -55,7 +55,7 @@ struct SaveTurnNote {
     RaceId raceID;
     int turn = 0;
     std::string hidden, shown;
-    RaceId race() const { return raceIfThere(raceID); }
+    NamedRows rows() const { return NamedRows().subject(raceID); }
     CommandRefusal check() const;
     void apply();
 };

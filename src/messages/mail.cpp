@@ -81,12 +81,12 @@ std::vector<MailRow> listMessages(const RaceAccess& access, RaceId raceID, Box b
     return out;
 }
 
-CommandRefusal raceRefusal(RaceId raceID) { return raceIfThere(raceID) ? std::nullopt : CommandRefusal(kNoRace); }
+CommandRefusal raceRefusal(RaceId raceID) { return raceID ? std::nullopt : CommandRefusal(kNoRace); }
 
-RaceId raceOfMessage(MessageId messageID, Box box) {
+NamedRows boxRows(MessageId messageID, Box box) {
+    if (box == Box::Inbox) return NamedRows().subject(messageID);
     const auto m = rows::find<row::Message>(dbVeltrane(), messageID);
-    if (!m) return RaceId();
-    return box == Box::Inbox ? m->RaceID : m->SendingRaceID;
+    return NamedRows().subject(m ? m->SendingRaceID : RaceId()).named(messageID);
 }
 
 void OpenMessage::apply() {
@@ -134,8 +134,7 @@ std::vector<RaceId> recipientsOf(const Outgoing& m) {
 CommandRefusal SendMessage::check() const {
     int delay = 0;
     if (auto refusal = sendRefusal(message, delay)) return refusal;
-    if (!race()) return std::string(kNoSender);
-    if (message.recipient && !raceIfThere(message.recipient)) return std::string(kNoRecipient);
+    if (!message.sender) return std::string(kNoSender);
     if (recipientsOf(message).empty()) return std::string(kNoRecipient);
     return std::nullopt;
 }
@@ -165,7 +164,7 @@ void SendMessage::apply() {
 }
 
 CommandRefusal DeleteMessage::check() const {
-    if (!race()) return std::string(kMessageGone);
+    if (box == Box::Outbox && !raceOf(*this)) return std::string(kMessageGone);
     // Not yet delivered: the recipient cannot see it to delete it.
     if (box == Box::Inbox && rows::find<row::Message>(dbVeltrane(), messageID)->ArrivalTurn > turn) return std::string(kMessageGone);
     return std::nullopt;

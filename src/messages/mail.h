@@ -37,7 +37,7 @@ struct SaveFilter {
     RaceAccess access;
     RaceId raceID;
     Filter filter;
-    RaceId race() const { return raceIfThere(raceID); }
+    NamedRows rows() const { return NamedRows().subject(raceID); }
     CommandRefusal check() const { return raceRefusal(raceID); }
     void apply();
 };
@@ -56,21 +56,23 @@ struct MailRow {
 // not deleted from its own copy). No order is imposed.
 std::vector<MailRow> listMessages(const RaceAccess& access, RaceId raceID, Box box, const Filter& f, int turn);
 
-// The race whose mailbox holds the message: its recipient's in the inbox, its sender's in the
-// outbox (none once the sender deleted its copy, or without the message).
-RaceId raceOfMessage(MessageId messageID, Box box);
+// A message as its box holds it: the recipient's row in the inbox; in the outbox the sender's,
+// read from the message.
+NamedRows boxRows(MessageId messageID, Box box);
 
 // The text of the message, marked read when opened in the inbox. Its race is the mailbox's that
 // holds it (received in the inbox, sent in the outbox); one no longer there is refused. Opening in
 // the outbox reads the sender's copy and leaves the recipient's unread mark alone.
 struct OpenMessage {
     static constexpr const char* command = "messages.openMessage";
+    static constexpr const char* rowGone = kMessageGone;
     RaceAccess access;
     MessageId messageID;
     Box box = Box::Inbox;
     std::optional<std::string> text;
-    RaceId race() const { return raceOfMessage(messageID, box); }
-    CommandRefusal check() const { return race() ? std::nullopt : CommandRefusal(kMessageGone); }
+    NamedRows rows() const { return boxRows(messageID, box); }
+    // A message the sender took off his list is gone from his outbox.
+    CommandRefusal check() const { return box == Box::Outbox && !raceOf(*this) ? CommandRefusal(kMessageGone) : std::nullopt; }
     void apply();
 };
 
@@ -79,7 +81,7 @@ struct OpenMailbox {
     static constexpr const char* command = "messages.openMailbox";
     RaceAccess access;
     RaceId raceID;
-    RaceId race() const { return raceIfThere(raceID); }
+    NamedRows rows() const { return NamedRows().subject(raceID); }
     CommandRefusal check() const { return raceRefusal(raceID); }
     void apply();
 };
@@ -116,7 +118,7 @@ struct SendMessage {
     Outgoing message;
     int turn = 0;
     int sent = 0;
-    RaceId race() const { return raceIfThere(message.sender); }
+    NamedRows rows() const { return NamedRows().subject(message.sender).named(message.recipient); }
     CommandRefusal check() const;
     void apply();
 };
@@ -126,11 +128,12 @@ struct SendMessage {
 // mailbox (or not yet delivered) is refused.
 struct DeleteMessage {
     static constexpr const char* command = "messages.deleteMessage";
+    static constexpr const char* rowGone = kMessageGone;
     RaceAccess access;
     MessageId messageID;
     Box box = Box::Inbox;
     int turn = 0;
-    RaceId race() const { return raceOfMessage(messageID, box); }
+    NamedRows rows() const { return boxRows(messageID, box); }
     CommandRefusal check() const;
     void apply();
 };
@@ -141,7 +144,7 @@ struct DeleteAllMessages {
     RaceId raceID;
     int turn = 0;
     int deleted = 0;  // set by apply
-    RaceId race() const { return raceIfThere(raceID); }
+    NamedRows rows() const { return NamedRows().subject(raceID); }
     CommandRefusal check() const { return raceRefusal(raceID); }
     void apply();
 };

@@ -23,14 +23,8 @@ std::vector<RaceChoice> summaryRaces() {
     return out;
 }
 
-RaceId SetSummaryRace::race() const {
-    const auto r = rows::find<row::Race>(dbVeltrane(), raceID);
-    return r ? r->RaceID : RaceId();
-}
-
 CommandRefusal SetSummaryRace::check() const {
-    const auto r = rows::find<row::Race>(dbVeltrane(), raceID);
-    if (!r || r->GameID != game().nGameID) return std::string(kSummaryRaceGone);
+    if (!raceID) return std::string(kSummaryRaceGone);
     return std::nullopt;
 }
 

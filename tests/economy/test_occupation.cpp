@@ -75,7 +75,7 @@ TEST_F(Occupation, NothingChosenOrNoSystem) {
     const RaceId r(static_cast<int32_t>(race));
     EXPECT_EQ(occupy(r, "P", 0, 0, false).refusal, kNoPopulationSelected);
     EXPECT_EQ(occupy(r, "P", p[0], std::nullopt, false).refusal, kNoOccupierSelected);
-    EXPECT_EQ(occupy(r, "M", 999999, 0, true).refusal, kSystemNotFound);
+    EXPECT_EQ(occupy(r, "M", 999999, 0, true).refusal, "The moon is gone");
     EXPECT_EQ(amalgamate(r, "P", 0, other).refusal, kNoPopulationSelected);
     EXPECT_EQ(amalgamate(r, "P", p[0], std::nullopt).refusal, kNoAmalgamatedSelected);
     EXPECT_TRUE(dlg.shown.empty());

@@ -576,7 +576,7 @@ void Rights::walkCommands(const std::string& domain, const std::map<std::string,
         // Rows of another game, one at a time and all at once; every row missing, every row another race's.
         int otherGame = 0;
         for (const NamedId& n : named) {
-            if (n.id <= 0) continue;
+            if (n.id <= 0 || n.inSnapshot) continue;
             if (alterable(Alter::OtherGame, n.kind)) {
                 judge(Alter::OtherGame, otherGame, " as the Space Master on a " + n.kind + " of another game");
                 ++otherGame;

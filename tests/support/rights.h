@@ -512,6 +512,7 @@ struct NamedId {
     std::string kind;
     int32_t id = 0;
     bool inList = false;
+    bool inSnapshot = false;
 };
 struct AttemptSetting {
     Alter alter = Alter::None;
@@ -526,6 +527,7 @@ struct AttemptSetting {
     bool first = false;     // ... before the rows it had (else after them)
     std::vector<NamedId> named{};          // the command's ids as it runs
     std::set<std::string> unplaced{};      // id kinds neither owned nor shared
+    int inSnapshot = 0;                    // visiting what an optional holds
     bool all = false;                      // Missing, Foreign, OtherGame: every id at once
     bool high = false;                     // Value: above the range (else below)
     std::map<std::string, int32_t> otherGame{};  // OtherGame: the other game's row of each shared kind
@@ -593,7 +595,12 @@ void forEachId(T& v, F& fn) {
     if constexpr (IsIdType<T>::value) {
         fn(v);
     } else if constexpr (IsOptional<T>::value) {
+        // A row as the window read it, kept to see what changed meanwhile: walked, but not a row
+        // the command names.
+        AttemptSetting& s = attemptSetting();
+        ++s.inSnapshot;
         if (v) forEachId(*v, fn);
+        --s.inSnapshot;
     } else if constexpr (IsVector<T>::value) {
         if constexpr (IsIdType<typename T::value_type>::value) {
             AttemptSetting& s = attemptSetting();
@@ -702,7 +709,7 @@ CommandResult runAs(C c, const RaceAccess& x) {
                 s.altered = true;
             }
         }
-        s.named.push_back({kind, id.value(), s.inList});
+        s.named.push_back({kind, id.value(), s.inList, s.inSnapshot > 0});
     };
     forEachId(c, visit);
     if constexpr (DeclaresRows<C>) {
@@ -771,7 +778,7 @@ CommandResult runAs(C c, const RaceAccess& x) {
         // Every row of a race or of a game that it carries is among its declared rows.
         const NamedRows rows = c.rows();
         for (const NamedId& n : s.named) {
-            if (n.id <= 0 || !alterable(Alter::OtherGame, n.kind)) continue;
+            if (n.id <= 0 || n.inSnapshot || !alterable(Alter::OtherGame, n.kind)) continue;
             bool found = false;
             for (const DeclaredRow& d : rows.list()) found = found || (n.kind == d.kind->kind && n.id == d.id);
             if (!found) s.undeclared.push_back(n.kind + " " + std::to_string(n.id));
