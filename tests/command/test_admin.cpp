@@ -150,11 +150,13 @@ TEST_F(AdminTest, SectorMovesTheHighlightedSystemsAndDoubleClicksMoveOne) {
     EXPECT_EQ(unassignedSystems(own(), own_).size(), 2u);
 
     // Nothing chosen, or a sector that is not a command of the race's, moves nothing.
-    const int32_t notOurs = static_cast<int32_t>(insert("AdminCommand", {{"RaceID", r + 100}, {"ACDescription", "Theirs"}, {"Sector", 1}}));
+    const long long them = build::race(db(), g).title("Them").insert();
+    const int32_t notOurs = static_cast<int32_t>(insert("AdminCommand", {{"RaceID", them}, {"ACDescription", "Theirs"}, {"Sector", 1}}));
     EXPECT_EQ(tried(MoveIntoSector{{}, AdminCommandId(), {sb}}), "Please choose a sector");
     EXPECT_EQ(tried(MoveIntoSector{{}, AdminCommandId(core), {}}), "Please select the systems to move");
-    EXPECT_EQ(tried(MoveIntoSector{{}, AdminCommandId(notOurs), {sb}}), "The command is of another game");
-    EXPECT_EQ(tried(SetSystemSector{{}, own_, sb, AdminCommandId(notOurs)}), "The command is of another game");
+    EXPECT_EQ(tried(MoveIntoSector{{}, AdminCommandId(notOurs), {sb}}), kSectorRefused);
+    EXPECT_EQ(tried(SetSystemSector{{}, own_, sb, AdminCommandId(notOurs)}), "The command is another race's");
+    EXPECT_EQ(tried(SetSystemSector{{}, own_, sb, AdminCommandId(notOurs + 1000)}), "The command is gone");
     EXPECT_EQ(unassignedSystems(own(), own_).size(), 2u);
 
     EXPECT_EQ(tried(SetSectorIsolated{{}, AdminCommandId(core), true}), "");
