@@ -51,11 +51,6 @@ constexpr std::size_t kSheetPiece = 95;
 
 std::string str(int64_t v) { return std::to_string(v); }
 
-RaceId raceOfFleet(FleetId fleetID) {
-    const auto f = rows::find<row::Fleet>(db(), fleetID);
-    return f ? f->RaceID : RaceId();
-}
-
 std::vector<BattleShipRow> buildRows(const std::vector<std::pair<row::Ship, row::ShipClass>>& ships, const TextWidth& width,
                                      LeftOut* leftOut) {
     std::set<int32_t> dgIDs;
@@ -343,6 +338,17 @@ std::vector<ShotsAsked> shotsAsked(const ShipIds& shipIDs) {
     return out;
 }
 
+NamedRows SetFiredWithAmmo::rows() const {
+    NamedRows out = NamedRows().subject(ships);
+    for (const auto& [id, n] : shots) out.subject(id);
+    return out;
+}
+Values SetFiredWithAmmo::values() const {
+    Values out;
+    for (const auto& [id, n] : shots) out.push_back({&kShotsField, double(n)});
+    return out;
+}
+
 CommandRefusal SetFiredWithAmmo::check() const {
     if (CommandRefusal r = attackersRefusal(ships)) return r;
     return shipsRefusal(access, ships);
@@ -370,16 +376,14 @@ void SetFiredWithAmmo::apply() {
     }
 }
 
-RaceId SetFleetFired::race() const { return raceOfFleet(fleetID); }
 CommandRefusal SetFleetFired::check() const {
-    if (!race()) return std::string(kBattleFleetGone);
+    if (!fleetID) return std::string(kBattleFleetGone);
     return std::nullopt;
 }
 void SetFleetFired::apply() { ordnance::SetFleetFiredStatus(fleetID, turn); }
 
-RaceId SetFleetActive::race() const { return raceOfFleet(fleetID); }
 CommandRefusal SetFleetActive::check() const {
-    if (!race()) return std::string(kBattleFleetGone);
+    if (!fleetID) return std::string(kBattleFleetGone);
     return std::nullopt;
 }
 void SetFleetActive::apply() { ordnance::SetFleetActivationStatus(fleetID, active); }
@@ -759,11 +763,7 @@ void NextTurn::apply() {
 
 std::string combatLog() { return ordnance::SaveCombatLog({}, true); }
 // Before a side is chosen the log is the Space Master's; a side's race must still be in the game.
-RaceId WriteCombatLog::race() const { return raceID ? raceIfThere(raceID) : RaceId(); }
-CommandRefusal WriteCombatLog::check() const {
-    if (raceID && !race()) return std::string(kBattleRaceGone);
-    return std::nullopt;
-}
+CommandRefusal WriteCombatLog::check() const { return std::nullopt; }
 
 void WriteCombatLog::apply() {
     if (append) ordnance::AddToCombatLog(text);

@@ -59,7 +59,6 @@ void requireShips(const RaceAccess& access, const ShipIds& shipIDs);
 // older than the battle), kNotYourShips for one the access does not cover, or none.
 inline constexpr const char* kBattleShipGone = "A ship chosen is no longer there: show the battle again and choose once more";
 inline constexpr const char* kBattleFleetGone = "This fleet is no longer in the game: show the battle again";
-inline constexpr const char* kBattleRaceGone = "This race is no longer in the game";
 CommandRefusal shipsRefusal(const RaceAccess& access, const ShipIds& shipIDs);
 // The race of the first listed ship that is there (none without one): the race a command on the
 // ships acts for.
@@ -161,7 +160,7 @@ struct SetFired {
     RaceAccess access;
     ShipIds ships;
     int32_t turn = 0;
-    RaceId race() const { return raceOfShips(ships); }
+    NamedRows rows() const { return NamedRows().subject(ships); }
     CommandRefusal check() const;
     void apply();
 };
@@ -183,8 +182,13 @@ struct SetFiredWithAmmo {
     RaceAccess access;
     ShipIds ships;
     int32_t turn = 0;
-    std::vector<std::pair<ShipId, int32_t>> shots;  // per ship asked; a ship not listed spends none
-    RaceId race() const { return raceOfShips(ships); }
+    struct Shots {
+        ShipId ship;
+        int32_t shots = 0;
+    };
+    std::vector<Shots> shots;  // per ship asked; a ship not listed spends none
+    NamedRows rows() const;
+    Values values() const;
     CommandRefusal check() const;
     void apply();
 };
@@ -196,7 +200,7 @@ struct SetFleetFired {
     RaceAccess access;
     FleetId fleetID;
     int32_t turn = 0;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(fleetID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -206,7 +210,7 @@ struct SetFleetActive {
     RaceAccess access;
     FleetId fleetID;
     bool active = true;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(fleetID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -225,7 +229,7 @@ struct Activate {
     ShipIds ships;
     int32_t turn = 0;
     std::string summary;  // out
-    RaceId race() const { return raceOfShips(ships); }
+    NamedRows rows() const { return NamedRows().subject(ships); }
     CommandRefusal check() const;
     void apply();
 };
@@ -259,7 +263,7 @@ struct ChooseAmmo {
     int32_t launcherType = 1;
     WeaponId weaponID;
     bool wholeClass = false;
-    RaceId race() const { return raceOfShips({shipID}); }
+    NamedRows rows() const { return NamedRows().subject(shipID).named(weaponID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -282,7 +286,7 @@ struct LaunchEDM {
     int32_t turn = 0;
     std::string note;  // out
     bool launched = false;  // out
-    RaceId race() const { return raceOfShips({shipID}); }
+    NamedRows rows() const { return NamedRows().subject(shipID).own(protectedShip); }
     CommandRefusal check() const;
     void apply();
 };
@@ -300,7 +304,7 @@ struct SimTransit {
     RaceAccess access;
     ShipIds ships;
     std::string report;  // out
-    RaceId race() const { return raceOfShips(ships); }
+    NamedRows rows() const { return NamedRows().subject(ships); }
     CommandRefusal check() const;
     void apply();
 };
@@ -315,7 +319,7 @@ struct Burnout {
     Side side = kFleetOne;
     std::string report;       // out
     damage::Notices notices;  // out: what the damage told
-    RaceId race() const { return raceOfShips(ships); }
+    NamedRows rows() const { return NamedRows().subject(ships); }
     CommandRefusal check() const;
     void apply();
 };
@@ -341,7 +345,7 @@ struct FireIDEW {
     std::string report;                 // out
     damage::Notices notices;            // out: what the damage told
     bool zeroRange() const;
-    RaceId race() const { return raceOfShips(ships); }
+    NamedRows rows() const { return NamedRows().subject(ships).named(weaponID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -363,7 +367,8 @@ struct NextTurn {
     ShipIds ships, otherShips;
     int32_t turn = 0;
     int32_t next = 0;  // out
-    RaceId race() const { return raceOfShips(ships.empty() ? otherShips : ships); }
+    // Side two's ships are named: their right is side two's access, which check() asks.
+    NamedRows rows() const { return NamedRows().subject(ships).named(otherShips); }
     CommandRefusal check() const;
     void apply();
 };
@@ -377,7 +382,7 @@ struct WriteCombatLog {
     RaceId raceID;  // the side writing; none before a side is chosen
     std::string text;
     bool append = true;  // else the log becomes `text`
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(raceID); }
     CommandRefusal check() const;
     void apply();
 };

@@ -33,17 +33,6 @@ bool weaponChosen(const WeaponRow& w, const ResolverLists& lists) {
     return w.weapon >= 0 && static_cast<size_t>(w.weapon) < lists.weapons.size();
 }
 
-// Every firer of the volley is there and of a race the access covers (at least one firer).
-bool firersCovered(const VolleyTarget& target, const RaceAccess& access) {
-    bool covered = std::any_of(target.firingShipID.begin(), target.firingShipID.end(), [](ShipId id) { return id.real(); });
-    for (ShipId id : target.firingShipID) {
-        if (!id.real()) continue;
-        const auto ship = rows::find<row::Ship>(db(), id);
-        if (!ship || !access.covers(ship->RaceID)) covered = false;
-    }
-    return covered;
-}
-
 // The damage of one weapon type into the target: hit by hit when the weapon's damage must be
 // taken one hit at a time (primary damage, lasers against intact anti-laser armour) or is the same
 // for every hit, else in one lump.
@@ -167,19 +156,11 @@ std::optional<std::string> checkRounds(const ResolverSetup& s, const ResolverLis
     return std::nullopt;
 }
 
-RaceId ApplyVolley::race() const {
-    for (ShipId id : target.firingShipID)
-        if (id.real())
-            if (const auto ship = rows::find<row::Ship>(db(), id)) return ship->RaceID;
-    return RaceId();
-}
-
 CommandRefusal ApplyVolley::check() const {
-    if (!target.targetShipID || !rows::find<row::Ship>(db(), target.targetShipID)) return std::string(kVolleyNeedsTarget);
-    if (!access.spaceMaster() && !firersCovered(target, access)) return std::string(kFireNeedsRights);
-    // The referee's volley too is of ships that are there.
-    for (ShipId id : target.firingShipID)
-        if (id.real() && !rows::find<row::Ship>(db(), id)) return std::string(kFirerGone);
+    if (!target.targetShipID) return std::string(kVolleyNeedsTarget);
+    // A player fires his own ships: a volley without firers is the referee's.
+    const bool firers = std::any_of(target.firingShipID.begin(), target.firingShipID.end(), [](ShipId id) { return bool(id); });
+    if (!access.spaceMaster() && !firers) return std::string(kFireNeedsRights);
     return std::nullopt;
 }
 

@@ -43,7 +43,6 @@ struct VolleyApplied {
 inline const char* kUnitDestroyedTitle = "Unit Destroyed";
 inline constexpr const char* kFireNeedsRights = "Only the Space Master or the owner of the firing ships may fire them";
 inline constexpr const char* kVolleyNeedsTarget = "Please select a target ship";
-inline constexpr const char* kFirerGone = "A firing ship is no longer there: show the battle again";
 
 // Whether each firer of the handed-over volley holds the rounds its groups would fire: nullopt
 // when they all do, else why the salvo cannot fire (checked before the volley is rolled, so no
@@ -65,7 +64,10 @@ struct ApplyVolley {
     ResolverLists lists;
     VolleyTarget target;
     VolleyApplied applied{};
-    RaceId race() const;
+    // The firers are the subject; the target is any race's.
+    NamedRows rows() const {
+        return NamedRows().subject(std::vector<ShipId>(target.firingShipID.begin(), target.firingShipID.end())).named(target.targetShipID);
+    }
     CommandRefusal check() const;
     void apply();
 };

@@ -54,14 +54,6 @@ std::string raceTitleOf(RaceId raceID) {
 }
 
 namespace {
-// The race a command or sector belongs to (0 without a row).
-RaceId commandRace(AdminCommandId commandID) {
-    auto a = rows::find<row::AdminCommand>(db(), commandID);
-    return a ? a->RaceID : RaceId(0);
-}
-}  // namespace
-
-namespace {
 // The owning race of a row (0 for a number out of an id's range), nullopt without the row.
 std::optional<RaceId> rowOwner(Owned kind, int32_t id) {
     if (id <= 0) return std::nullopt;
@@ -80,30 +72,12 @@ std::optional<RaceId> rowOwner(Owned kind, int32_t id) {
 }
 }  // namespace
 
-RaceId ownerOf(Owned kind, int32_t id) { return rowOwner(kind, id).value_or(RaceId()); }
-
 void requireOwner(const RaceAccess& access, Owned kind, int32_t id) {
     if (const auto race = rowOwner(kind, id)) access.require(*race);
 }
 
-std::optional<std::string> ownedRefusal(const RaceAccess& access, Owned kind, int32_t id, const char* refusal) {
-    const auto race = rowOwner(kind, id);
-    if (race && !access.covers(*race)) return std::string(refusal);
-    return std::nullopt;
-}
-
 void requireRace(const RaceAccess& access, RaceId raceID) {
     if (raceID.value() != 0) access.require(raceID);
-}
-
-bool raceOfGame(RaceId raceID) {
-    return raceID.real() && rows::first<row::Race>(db(), "WHERE RaceID = ? AND GameID = ?", {raceID, game().nGameID}).has_value();
-}
-
-bool noneOrOwnedBy(Owned kind, int32_t id, RaceId race) {
-    if (id == 0) return true;
-    const auto owner = rowOwner(kind, id);
-    return owner && *owner == race;
 }
 
 // ---- Administrative commands -----------------------------------------------------------------
@@ -148,8 +122,8 @@ std::optional<AdminCommandView> showAdminCommand(const RaceAccess& access, RaceI
 }
 
 CommandRefusal NewAdminCommand::check() const {
-    if (!raceOfGame(raceID)) return std::string("Please choose a Race");
-    if (!systemID) return std::string("Please choose a Location");
+    if (!raceID) return std::string("Please choose a Race");
+    if (!systemID || !*systemID) return std::string("Please choose a Location");
     return std::nullopt;
 }
 
@@ -163,15 +137,13 @@ void NewAdminCommand::apply() {
     added = ac.AdminCommandID;
 }
 
-RaceId SaveAdminCommand::race() const { return commandRace(commandID); }
-
 CommandRefusal SaveAdminCommand::check() const {
     if (edit.name == kPlaceholderName || edit.name.empty()) return std::string("Please enter a unique Admin Command name");
-    auto ac = commandID.real() ? rows::find<row::AdminCommand>(db(), commandID) : std::nullopt;
-    if (!ac) return std::string("No Record of Admin Command in cmdUpdate_click");
+    if (!commandID) return std::string("No Record of Admin Command in cmdUpdate_click");
+    const auto ac = rows::get<row::AdminCommand>(db(), commandID);
     // Names are unique within a race: the lists and the command tree find commands by them.
     if (rows::first<row::AdminCommand>(db(), "WHERE RaceID = ? AND ACDescription = ? AND AdminCommandID <> ?",
-                                       {ac->RaceID, edit.name, commandID}))
+                                       {ac.RaceID, edit.name, commandID}))
         return std::string("Please enter a unique Admin Command name");
     // A command never reports to itself, directly or through a chain of higher commands.
     if (edit.higherID && edit.higherID->real()) {
@@ -183,8 +155,6 @@ CommandRefusal SaveAdminCommand::check() const {
             h = up ? up->HigherCommandID : 0;
         }
     }
-    // The command is saved where it stands, under a command of its own race.
-    if (edit.higherID && edit.higherID->real() && commandRace(*edit.higherID) != ac->RaceID) return std::string(kAdminRefused);
     return std::nullopt;
 }
 
@@ -199,10 +169,8 @@ void SaveAdminCommand::apply() {
                  &row::AdminCommand::Orders, &row::AdminCommand::Sector);
 }
 
-RaceId DeleteAdminCommand::race() const { return commandRace(commandID); }
-
 CommandRefusal DeleteAdminCommand::check() const {
-    if (!commandID.real() || !rows::find<row::AdminCommand>(db(), commandID)) return std::string("No Administrative Command selected");
+    if (!commandID) return std::string("No Administrative Command selected");
     return std::nullopt;
 }
 
@@ -248,7 +216,7 @@ constexpr const char* kChooseSector = "Please choose a sector";
 
 // What stands in the way of moving systems of the sector's race into or out of it.
 CommandRefusal sectorMoveRefusal(AdminCommandId sectorID, const std::vector<SystemId>& systems) {
-    if (!sectorID.real() || !rows::find<row::AdminCommand>(db(), sectorID)) return std::string(kChooseSector);
+    if (!sectorID) return std::string(kChooseSector);
     if (systems.empty()) return std::string("Please select the systems to move");
     return std::nullopt;
 }
@@ -260,21 +228,15 @@ void setSectors(RaceId raceID, AdminCommandId from, AdminCommandId to, const std
 
 }  // namespace
 
-RaceId MoveIntoSector::race() const { return commandRace(sectorID); }
 CommandRefusal MoveIntoSector::check() const { return sectorMoveRefusal(sectorID, systemIDs); }
-void MoveIntoSector::apply() { setSectors(commandRace(sectorID), AdminCommandId(), sectorID, systemIDs); }
+void MoveIntoSector::apply() { setSectors(raceOf(*this), AdminCommandId(), sectorID, systemIDs); }
 
-RaceId MoveOutOfSector::race() const { return commandRace(sectorID); }
 CommandRefusal MoveOutOfSector::check() const { return sectorMoveRefusal(sectorID, systemIDs); }
-void MoveOutOfSector::apply() { setSectors(commandRace(sectorID), sectorID, AdminCommandId(), systemIDs); }
+void MoveOutOfSector::apply() { setSectors(raceOf(*this), sectorID, AdminCommandId(), systemIDs); }
 
 CommandRefusal SetSystemSector::check() const {
-    if (!raceOfGame(raceID)) return std::string("Please choose a Race");
-    if (!systemID.real() || !rows::find<row::RaceSysSurvey>(db(), raceID, systemID)) return std::string("Please choose a system");
-    if (sectorID.real()) {
-        if (!rows::find<row::AdminCommand>(db(), sectorID)) return std::string(kChooseSector);
-        if (commandRace(sectorID) != raceID) return std::string(kSectorRefused);
-    }
+    if (!raceID) return std::string("Please choose a Race");
+    if (!systemID || !rows::find<row::RaceSysSurvey>(db(), raceID, systemID)) return std::string("Please choose a system");
     return std::nullopt;
 }
 
@@ -282,10 +244,8 @@ void SetSystemSector::apply() {
     db().execute("UPDATE RaceSysSurvey SET SectorID = ? WHERE RaceID = ? AND SystemID = ?", {sectorID, raceID, systemID});
 }
 
-RaceId SetSectorIsolated::race() const { return commandRace(sectorID); }
-
 CommandRefusal SetSectorIsolated::check() const {
-    if (!sectorID.real() || !rows::find<row::AdminCommand>(db(), sectorID)) return std::string(kChooseSector);
+    if (!sectorID) return std::string(kChooseSector);
     return std::nullopt;
 }
 
@@ -309,13 +269,8 @@ Colour randomColour() {
     return c;
 }
 
-RaceId SaveSectorColour::race() const { return commandRace(sectorID); }
-
 CommandRefusal SaveSectorColour::check() const {
-    const int values[3] = {red, green, blue};
-    for (int i = 0; i < 3; ++i)
-        if (values[i] < kColourFields[i].low || values[i] > kColourFields[i].high) return rangeMessage(kColourFields[i]);
-    if (!sectorID.real() || !rows::find<row::AdminCommand>(db(), sectorID)) return std::string(kChooseSector);
+    if (!sectorID) return std::string(kChooseSector);
     return std::nullopt;
 }
 

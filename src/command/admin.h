@@ -41,23 +41,6 @@ void requireOwner(const RaceAccess& access, Owned kind, int32_t id);
 template <class Tag>
 void requireOwner(const RaceAccess& access, Owned kind, Id<Tag> id) { requireOwner(access, kind, id.value()); }
 void requireRace(const RaceAccess& access, RaceId raceID);
-// Whether the race is one of the current game's (a race id that is an argument names its row).
-bool raceOfGame(RaceId raceID);
-// A row named beside the one a command takes its race from: none named, or there and of `race`.
-bool noneOrOwnedBy(Owned kind, int32_t id, RaceId race);
-template <class Tag>
-bool noneOrOwnedBy(Owned kind, Id<Tag> id, RaceId race) { return noneOrOwnedBy(kind, id.value(), race); }
-// The race that owns the row (none without it), and, for a command's check, the refusal unless
-// `access` covers it (a row that is not there is left to the check).
-RaceId ownerOf(Owned kind, int32_t id);
-template <class Tag>
-RaceId ownerOf(Owned kind, Id<Tag> id) { return ownerOf(kind, id.value()); }
-std::optional<std::string> ownedRefusal(const RaceAccess& access, Owned kind, int32_t id, const char* refusal = kRaceNotCovered);
-template <class Tag>
-std::optional<std::string> ownedRefusal(const RaceAccess& access, Owned kind, Id<Tag> id, const char* refusal = kRaceNotCovered) {
-    return ownedRefusal(access, kind, id.value(), refusal);
-}
-
 inline constexpr const char* kAdminRefused = "You are not authorised to view the administrative commands of this race";
 inline constexpr int kMaxAdminName = 50;
 
@@ -87,7 +70,7 @@ struct NewAdminCommand {
     RaceId raceID{};
     std::optional<SystemId> systemID{};
     AdminCommandId added{};  // set by apply
-    RaceId race() const { return raceIfThere(raceID); }
+    NamedRows rows() const { return NamedRows().subject(raceID).known(systemID.value_or(SystemId())); }
     CommandRefusal check() const;
     void apply();
 };
@@ -107,7 +90,9 @@ struct SaveAdminCommand {
     RaceAccess access{};
     AdminCommandId commandID{};
     AdminCommandEdit edit{};
-    RaceId race() const;
+    NamedRows rows() const {
+        return NamedRows().subject(commandID).known(edit.systemID.value_or(SystemId())).own(edit.higherID.value_or(AdminCommandId()));
+    }
     CommandRefusal check() const;
     void apply();
 };
@@ -120,7 +105,7 @@ struct DeleteAdminCommand {
     static constexpr const char* notCovered = kAdminRefused;
     RaceAccess access{};
     AdminCommandId commandID{};
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(commandID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -148,7 +133,7 @@ struct MoveIntoSector {
     RaceAccess access{};
     AdminCommandId sectorID{};
     std::vector<SystemId> systemIDs{};
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(sectorID).known(systemIDs); }
     CommandRefusal check() const;
     void apply();
 };
@@ -158,7 +143,7 @@ struct MoveOutOfSector {
     RaceAccess access{};
     AdminCommandId sectorID{};
     std::vector<SystemId> systemIDs{};
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(sectorID).known(systemIDs); }
     CommandRefusal check() const;
     void apply();
 };
@@ -171,7 +156,7 @@ struct SetSystemSector {
     RaceId raceID{};
     SystemId systemID{};
     AdminCommandId sectorID{};  // none: out of every sector
-    RaceId race() const { return raceIfThere(raceID); }
+    NamedRows rows() const { return NamedRows().subject(raceID).known(systemID).own(sectorID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -181,7 +166,7 @@ struct SetSectorIsolated {
     RaceAccess access{};
     AdminCommandId sectorID{};
     bool isolated = false;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(sectorID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -202,7 +187,8 @@ struct SaveSectorColour {
     RaceAccess access{};
     AdminCommandId sectorID{};
     int red = 0, green = 0, blue = 0;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(sectorID); }
+    Values values() const { return {{&kColourFields[0], double(red)}, {&kColourFields[1], double(green)}, {&kColourFields[2], double(blue)}}; }
     CommandRefusal check() const;
     void apply();
 };

@@ -142,25 +142,15 @@ int32_t addDatagroup(FleetId fleetID, const std::string& name, int32_t hullSize)
     return d.DatagroupID.value();
 }
 
-RaceId NewDatagroup::race() const { return ownerOf(Owned::Fleet, fleetID); }
-
 CommandRefusal NewDatagroup::check() const {
-    if (!fleetID.real() || !rows::find<row::Fleet>(db(), fleetID)) return std::string(kFleetNotFound);
+    if (!fleetID) return std::string(kFleetNotFound);
     return std::nullopt;
 }
 
 void NewDatagroup::apply() { added = DatagroupId(addDatagroup(fleetID, name, 0)); }
 
-namespace {
-// The datagroup's row when it is still there.
-bool datagroupThere(DatagroupId datagroupID) { return datagroupID.real() && rows::find<row::Datagroups>(db(), datagroupID); }
-bool fleetThere(FleetId fleetID) { return fleetID.real() && rows::find<row::Fleet>(db(), fleetID); }
-}  // namespace
-
-RaceId SaveDatagroupNames::race() const { return ownerOf(Owned::Datagroup, datagroupID); }
-
 CommandRefusal SaveDatagroupNames::check() const {
-    if (!datagroupThere(datagroupID)) return std::string(kChooseDatagroup);
+    if (!datagroupID) return std::string(kChooseDatagroup);
     return std::nullopt;
 }
 
@@ -171,19 +161,15 @@ void SaveDatagroupNames::apply() {
     rows::update(db(), d, &row::Datagroups::DatagroupName, &row::Datagroups::ShortName);
 }
 
-RaceId DeleteDatagroup::race() const { return ownerOf(Owned::Datagroup, datagroupID); }
-
 CommandRefusal DeleteDatagroup::check() const {
-    if (!datagroupThere(datagroupID)) return std::string(kChooseDatagroup);
+    if (!datagroupID) return std::string(kChooseDatagroup);
     return std::nullopt;
 }
 
 void DeleteDatagroup::apply() { removeDatagroups("SELECT DatagroupID FROM Datagroups WHERE DatagroupID = ?", {datagroupID}); }
 
-RaceId DeleteAllDatagroups::race() const { return ownerOf(Owned::Fleet, fleetID); }
-
 CommandRefusal DeleteAllDatagroups::check() const {
-    if (!fleetThere(fleetID)) return std::string(kFleetNotFound);
+    if (!fleetID) return std::string(kFleetNotFound);
     return std::nullopt;
 }
 
@@ -192,10 +178,8 @@ void DeleteAllDatagroups::apply() {
     removeDatagroups("SELECT DatagroupID FROM Datagroups WHERE FleetID = ?", {fleetID});
 }
 
-RaceId EmptyDatagroups::race() const { return ownerOf(Owned::Fleet, fleetID); }
-
 CommandRefusal EmptyDatagroups::check() const {
-    if (!fleetThere(fleetID)) return std::string(kFleetNotFound);
+    if (!fleetID) return std::string(kFleetNotFound);
     return std::nullopt;
 }
 
@@ -205,24 +189,10 @@ void EmptyDatagroups::apply() {
                  {fleetID});
 }
 
-RaceId SetShipsDatagroup::race() const {
-    if (datagroupID.real()) return ownerOf(Owned::Datagroup, datagroupID);
-    return shipIDs.empty() ? RaceId() : ownerOf(Owned::Ship, shipIDs.front());
-}
-
 CommandRefusal SetShipsDatagroup::check() const {
-    if (datagroupID.real() && !datagroupThere(datagroupID)) return std::string(kChooseDatagroup);
     if (shipIDs.empty()) return std::string("Please select the ships to move");
-    // The right covers race(): every ship must be of that race, or a player could move another
-    // race's ships by naming a datagroup of his own.
-    const RaceId own = race();
-    for (ShipId s : shipIDs) {
-        if (!s.real() || !rows::find<row::Ship>(db(), s)) return std::string("Ship not found");
-        const RaceId owner = ownerOf(Owned::Ship, s);
-        if (owner == own) continue;
-        if (!access.covers(owner)) return std::string(kRaceNotCovered);
-        return std::string("Only the datagroup's own race's ships can join it");
-    }
+    for (ShipId s : shipIDs)
+        if (!s) return std::string("Ship not found");
     return std::nullopt;
 }
 
@@ -436,10 +406,8 @@ std::optional<std::string> autoAssignQuestion(const RaceAccess& access, FleetId 
     return std::string("Auto Assign replaces every datagroup of this fleet. Do you wish to go on?");
 }
 
-RaceId AutoAssignDatagroups::race() const { return ownerOf(Owned::Fleet, fleetID); }
-
 CommandRefusal AutoAssignDatagroups::check() const {
-    if (!fleetID.real() || !rows::find<row::Fleet>(db(), fleetID)) return std::string(kFleetNotFound);
+    if (!fleetID) return std::string(kFleetNotFound);
     return std::nullopt;
 }
 
@@ -452,18 +420,10 @@ std::vector<Entry> availableCommanders(const RaceAccess& access, RaceId raceID) 
     return out;
 }
 
-RaceId SelectDatagroupCommander::race() const { return ownerOf(Owned::Datagroup, datagroupID); }
-
 CommandRefusal SelectDatagroupCommander::check() const {
-    if (!datagroupThere(datagroupID)) return std::string(kChooseDatagroup);
-    if (!fleetThere(fleetID)) return std::string(kFleetNotFound);
+    if (!datagroupID) return std::string(kChooseDatagroup);
+    if (!fleetID) return std::string(kFleetNotFound);
     if (rows::get<row::Datagroups>(db(), datagroupID).FleetID != fleetID) return std::string(kChooseDatagroup);
-    if (commanderID.real()) {
-        if (!rows::find<row::Commander>(db(), commanderID)) return std::string("The officer chosen is no longer there");
-        // An officer of another race commands none of this race's datagroups.
-        const RaceId owner = ownerOf(Owned::Officer, commanderID);
-        if (owner != race()) return std::string(access.covers(owner) ? "Only an officer of the datagroup's own race can command it" : kRaceNotCovered);
-    }
     return std::nullopt;
 }
 
@@ -477,10 +437,8 @@ void SelectDatagroupCommander::apply() {
     }
 }
 
-RaceId RelieveDatagroupCommander::race() const { return ownerOf(Owned::Datagroup, datagroupID); }
-
 CommandRefusal RelieveDatagroupCommander::check() const {
-    if (!datagroupThere(datagroupID)) return std::string(kChooseDatagroup);
+    if (!datagroupID) return std::string(kChooseDatagroup);
     return std::nullopt;
 }
 

@@ -43,7 +43,7 @@ struct NewDatagroup {
     FleetId fleetID{};
     std::string name{};
     DatagroupId added{};  // set by apply
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(fleetID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -54,7 +54,7 @@ struct SaveDatagroupNames {
     RaceAccess access{};
     DatagroupId datagroupID{};
     std::string longName{}, shortName{};
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(datagroupID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -64,7 +64,7 @@ struct DeleteDatagroup {
     static constexpr const char* command = "command.deleteDatagroup";
     RaceAccess access{};
     DatagroupId datagroupID{};
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(datagroupID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -73,7 +73,7 @@ struct DeleteAllDatagroups {
     static constexpr const char* command = "command.deleteAllDatagroups";
     RaceAccess access{};
     FleetId fleetID{};
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(fleetID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -82,18 +82,18 @@ struct EmptyDatagroups {
     static constexpr const char* command = "command.emptyDatagroups";
     RaceAccess access{};
     FleetId fleetID{};
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(fleetID); }
     CommandRefusal check() const;
     void apply();
 };
 
-// Ships into the datagroup (none: out of their datagroup). Every ship is of the race.
+// Ships into the datagroup (none: out of their datagroup), one race's ships into its own datagroup.
 struct SetShipsDatagroup {
     static constexpr const char* command = "command.setShipsDatagroup";
     RaceAccess access{};
     std::vector<ShipId> shipIDs{};
     DatagroupId datagroupID{};
-    RaceId race() const;  // the datagroup's race, or the first ship's when it leaves its datagroup
+    NamedRows rows() const { return NamedRows().subject(shipIDs).own(datagroupID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -119,7 +119,7 @@ struct AutoAssignDatagroups {
     RaceAccess access{};
     FleetId fleetID{};
     DatagroupId last{};  // set by apply
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(fleetID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -137,7 +137,7 @@ struct SelectDatagroupCommander {
     DatagroupId datagroupID{};
     CommanderId commanderID{};
     std::string datagroupName{}, fleetName{};
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(datagroupID).own(fleetID).own(commanderID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -146,7 +146,7 @@ struct RelieveDatagroupCommander {
     static constexpr const char* command = "command.relieveDatagroupCommander";
     RaceAccess access{};
     DatagroupId datagroupID{};
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(datagroupID); }
     CommandRefusal check() const;
     void apply();
 };

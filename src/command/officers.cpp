@@ -85,8 +85,6 @@ std::vector<std::string> themeRankNames(RaceId raceID) {
 }
 
 // The race of a rank, of an officer (none when the row is gone).
-RaceId rankRace(RankId rankID) { return ownerOf(Owned::Rank, rankID); }
-RaceId officerRace(CommanderId commanderID) { return ownerOf(Owned::Officer, commanderID); }
 std::optional<row::Commander> officerRow(CommanderId commanderID) {
     return commanderID.real() ? rows::find<row::Commander>(db(), commanderID) : std::nullopt;
 }
@@ -184,7 +182,7 @@ bool voicesOn(const RaceAccess& access, RaceId raceID) {
 }
 
 CommandRefusal SetVoices::check() const {
-    if (!raceOfGame(raceID)) return std::string("Please choose a Race");
+    if (!raceID) return std::string("Please choose a Race");
     return std::nullopt;
 }
 
@@ -198,7 +196,7 @@ void SetVoices::apply() {
 // ---- Rank ladder -----------------------------------------------------------------------------
 
 CommandRefusal AddRank::check() const {
-    if (!raceOfGame(raceID)) return std::string("Please choose a Race");
+    if (!raceID) return std::string("Please choose a Race");
     return std::nullopt;
 }
 
@@ -212,24 +210,20 @@ std::string deleteRankQuestion(const std::string& entryText) {
     return "Are you sure you want to delete <" + entryText + "> ? This will also delete any commanders with that rank.";
 }
 
-RaceId DeleteRank::race() const { return rankRace(rankID); }
-
 CommandRefusal DeleteRank::check() const {
-    if (!rankID.real() || !rankRace(rankID).real()) return std::string("Please select a rank before pressing delete");
+    if (!rankID) return std::string("Please select a rank before pressing delete");
     return std::nullopt;
 }
 
 void DeleteRank::apply() {
-    const RaceId raceID = rankRace(rankID);
+    const RaceId raceID = raceOf(*this);
     removal::removeOrRaise(db(), "Ranks", "SELECT RankID FROM Ranks WHERE RankID = ?", {rankID}, "this rank");
     auto rest = ladder(raceID);
     numberLadder(rest);
 }
 
-RaceId RenameRank::race() const { return rankRace(rankID); }
-
 CommandRefusal RenameRank::check() const {
-    if (!rankID.real() || !rankRace(rankID).real()) return std::string("Please select a rank before pressing rename");
+    if (!rankID) return std::string("Please select a rank before pressing rename");
     return std::nullopt;
 }
 
@@ -248,10 +242,8 @@ int ladderPlace(const std::vector<row::Ranks>& all, RankId rankID) {
 }
 }  // namespace
 
-RaceId MoveRank::race() const { return rankRace(rankID); }
-
 CommandRefusal MoveRank::check() const {
-    const auto all = ladder(rankRace(rankID));
+    const auto all = ladder(raceOf(*this));
     const int pos = ladderPlace(all, rankID);
     if (pos < 0) return std::string("Please select a rank");
     if (up && pos == 0) return std::string("This rank is already the most senior");
@@ -260,7 +252,7 @@ CommandRefusal MoveRank::check() const {
 }
 
 void MoveRank::apply() {
-    auto all = ladder(rankRace(rankID));
+    auto all = ladder(raceOf(*this));
     const int pos = ladderPlace(all, rankID);
     to = up ? pos - 1 : pos + 1;
     std::swap(all[pos], all[to]);
@@ -279,15 +271,13 @@ void AddThemeRanks::apply() {
 
 // ---- Officers --------------------------------------------------------------------------------
 
-RaceId AddOfficer::race() const { return rankRace(rankID); }
-
 CommandRefusal AddOfficer::check() const {
-    if (!rankID.real() || !rankRace(rankID).real()) return std::string("Please create a rank before assigning officers");
+    if (!rankID) return std::string("Please create a rank before assigning officers");
     return std::nullopt;
 }
 
 void AddOfficer::apply() {
-    const RaceId raceID = rankRace(rankID);
+    const RaceId raceID = raceOf(*this);
     row::Commander c;
     auto rank = rows::find<row::Ranks>(db(), rankID);
     c.Notes = rank ? "Promoted to " + rank->RankName + " on Turn " + turnText() : "Promoted on Turn " + turnText();
@@ -314,10 +304,8 @@ void reorderSeniority(RankId rankID) {
 
 std::string deleteOfficerQuestion(const std::string& entryText) { return "Are you sure you want to delete <" + entryText + "> ?"; }
 
-RaceId DeleteOfficer::race() const { return officerRace(commanderID); }
-
 CommandRefusal DeleteOfficer::check() const {
-    if (!commanderID.real() || !officerRow(commanderID)) return std::string("Please select an officer before pressing delete");
+    if (!commanderID) return std::string("Please select an officer before pressing delete");
     return std::nullopt;
 }
 
@@ -334,8 +322,6 @@ int seniorityPlace(const std::vector<row::Commander>& list, CommanderId commande
     return it == list.end() ? -1 : static_cast<int>(it - list.begin());
 }
 }  // namespace
-
-RaceId MoveOfficer::race() const { return officerRace(commanderID); }
 
 CommandRefusal MoveOfficer::check() const {
     const auto c = officerRow(commanderID);
@@ -355,12 +341,10 @@ void MoveOfficer::apply() {
     numberOfficers(list);
 }
 
-RaceId PromoteOfficer::race() const { return officerRace(commanderID); }
-
 CommandRefusal PromoteOfficer::check() const {
     const auto c = commanderID.real() ? officerRow(commanderID) : std::nullopt;
     if (!c) return std::string(up ? "Please select a commander before attempting promotion" : "Please select a commander before attempting demotion");
-    const auto all = ladder(rankRace(c->RankID));
+    const auto all = ladder(raceOf(*this));
     const int pos = ladderPlace(all, c->RankID);
     if (pos < 0) return std::string("This officer holds no rank of the ladder");
     if (up && pos == 0) return std::string("This officer is already at the highest available rank");
@@ -371,7 +355,7 @@ CommandRefusal PromoteOfficer::check() const {
 void PromoteOfficer::apply() {
     row::Commander c = *officerRow(commanderID);
     const RankId from = c.RankID;
-    const auto all = ladder(rankRace(from));
+    const auto all = ladder(raceOf(*this));
     const int pos = ladderPlace(all, from);
     const row::Ranks& next = all[static_cast<std::size_t>(up ? pos - 1 : pos + 1)];
     int32_t last = 0;
@@ -474,17 +458,8 @@ OfficerSaveQuestions officerSaveQuestions(const RaceAccess& access, CommanderId 
     return q;
 }
 
-RaceId SaveOfficer::race() const { return officerRace(commanderID); }
-
 CommandRefusal SaveOfficer::check() const {
     if (!commanderID.real()) return std::string("Please select an officer before trying to save changes");
-    if (!officerRow(commanderID)) return std::string("No record of Commander in cmdSave");
-    // Only to the officer's race's own fleets, commands and ships.
-    const RaceId own = officerRace(commanderID);
-    if (!noneOrOwnedBy(Owned::Fleet, edit.fleetID, own) || !noneOrOwnedBy(Owned::Datagroup, edit.datagroupID, own) ||
-        !noneOrOwnedBy(Owned::Command, edit.acID, own) || !noneOrOwnedBy(Owned::Ship, edit.flagshipID, own))
-        return std::string(kOfficersRefused);
-    if (!(edit.battles >= kBattlesField.low && edit.battles <= kBattlesField.high)) return rangeMessage(kBattlesField);
     return std::nullopt;
 }
 
@@ -519,7 +494,7 @@ void SaveOfficer::apply() {
     c = rows::get<row::Commander>(db(), commanderID);
     c.Name = edit.name;
     c.Battles = edit.battles;
-    if (edit.gradeID) c.GradeID = *edit.gradeID;
+    if (edit.gradeID) c.GradeID = edit.gradeID->value();
     c.Notes = edit.notes;
     c.Orders = edit.orders.empty() ? "No Orders" : edit.orders;
     c.WavFile = edit.wavFile == kNoSoundFile ? std::string() : bareMediaName(edit.wavFile);
@@ -594,18 +569,15 @@ int32_t rankPriority(const RaceAccess& access, RankId rankID) {
 }
 
 CommandRefusal NewPlaceholderRank::check() const {
-    if (!raceOfGame(raceID)) return std::string("Please choose a Race");
+    if (!raceID) return std::string("Please choose a Race");
     return std::nullopt;
 }
 
 void NewPlaceholderRank::apply() { added = RankId(insertRank(raceID, "Enter Rank Name", 0)); }
 
-RaceId UpdateRank::race() const { return rankRace(rankID); }
-
 CommandRefusal UpdateRank::check() const {
     if (name == "Enter Rank Name" || name.empty()) return std::string("Please enter a unique rank name");
-    if (!rankID.real() || !rows::find<row::Ranks>(db(), rankID)) return std::string("No record of rank in cmdUpdate_click");
-    if (!(seniority >= kRankSeniorityField.low && seniority <= kRankSeniorityField.high)) return rangeMessage(kRankSeniorityField);
+    if (!rankID) return std::string("No record of rank in cmdUpdate_click");
     return std::nullopt;
 }
 
@@ -616,10 +588,8 @@ void UpdateRank::apply() {
     rows::update(db(), r, &row::Ranks::RankName, &row::Ranks::Priority);
 }
 
-RaceId DeleteRankOnly::race() const { return rankRace(rankID); }
-
 CommandRefusal DeleteRankOnly::check() const {
-    if (!rankID.real() || !rows::find<row::Ranks>(db(), rankID)) return std::string("No rank selected");
+    if (!rankID) return std::string("No rank selected");
     return std::nullopt;
 }
 

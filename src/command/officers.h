@@ -47,7 +47,7 @@ struct SetVoices {
     RaceAccess access{};
     RaceId raceID{};
     bool on = false;
-    RaceId race() const { return raceIfThere(raceID); }
+    NamedRows rows() const { return NamedRows().subject(raceID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -70,7 +70,7 @@ struct AddRank {
     RaceId raceID{};
     std::string name{};
     RankId added{};  // set by apply
-    RaceId race() const { return raceIfThere(raceID); }
+    NamedRows rows() const { return NamedRows().subject(raceID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -82,7 +82,7 @@ struct DeleteRank {
     static constexpr const char* notCovered = kOfficersRefused;
     RaceAccess access{};
     RankId rankID{};
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(rankID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -94,7 +94,7 @@ struct RenameRank {
     RaceAccess access{};
     RankId rankID{};
     std::string name{};
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(rankID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -108,7 +108,7 @@ struct MoveRank {
     RankId rankID{};
     bool up = true;
     int to = -1;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(rankID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -122,7 +122,7 @@ struct AddThemeRanks {
     RaceAccess access{};
     RaceId raceID{};
     bool byTens = false;
-    RaceId race() const { return raceIfThere(raceID); }
+    NamedRows rows() const { return NamedRows().subject(raceID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -138,7 +138,7 @@ struct AddOfficer {
     RankId rankID{};
     std::string name{};
     CommanderId added{};  // set by apply
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(rankID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -150,7 +150,7 @@ struct DeleteOfficer {
     static constexpr const char* notCovered = kOfficersRefused;
     RaceAccess access{};
     CommanderId commanderID{};
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(commanderID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -163,7 +163,7 @@ struct MoveOfficer {
     CommanderId commanderID{};
     bool up = true;
     int to = -1;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(commanderID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -180,7 +180,7 @@ struct PromoteOfficer {
     CommanderId commanderID{};
     bool up = true;
     RankId to{};
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(commanderID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -210,7 +210,7 @@ inline const NumberField kBattlesField{"Battles", 0, 32767, true};
 struct OfficerEdit {
     std::string name, notes, orders, wavFile;  // wavFile: "(No Sound File)" or empty for none
     int32_t battles = 0;                       // read through kBattlesField
-    std::optional<int32_t> gradeID{};
+    std::optional<CrewGradeId> gradeID{};
     FleetId fleetID{};
     DatagroupId datagroupID{};
     AdminCommandId acID{};
@@ -236,7 +236,11 @@ struct SaveOfficer {
     CommanderId commanderID{};
     OfficerEdit edit{};
     bool replaceFleetHolder = true, replaceCommandHolder = true;
-    RaceId race() const;
+    NamedRows rows() const {
+        return NamedRows().subject(commanderID).own(edit.fleetID).own(edit.datagroupID).own(edit.acID).own(edit.flagshipID).named(
+            edit.gradeID.value_or(CrewGradeId()));
+    }
+    Values values() const { return {{&kBattlesField, double(edit.battles)}}; }
     CommandRefusal check() const;
     void apply();
 };
@@ -258,7 +262,7 @@ struct NewPlaceholderRank {
     RaceAccess access{};
     RaceId raceID{};
     RankId added{};
-    RaceId race() const { return raceIfThere(raceID); }
+    NamedRows rows() const { return NamedRows().subject(raceID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -273,7 +277,8 @@ struct UpdateRank {
     RankId rankID{};
     std::string name{};
     int32_t seniority = 1;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(rankID); }
+    Values values() const { return {{&kRankSeniorityField, double(seniority)}}; }
     CommandRefusal check() const;
     void apply();
 };
@@ -286,7 +291,7 @@ struct DeleteRankOnly {
     static constexpr const char* notCovered = kOfficersRefused;
     RaceAccess access{};
     RankId rankID{};
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(rankID); }
     CommandRefusal check() const;
     void apply();
 };

@@ -110,8 +110,7 @@ OobSettings loadOobSettings(const RaceAccess& access, RaceId raceID) {
 int32_t importanceFilter(double typed) { return static_cast<int32_t>(roundEven(typed)); }
 
 CommandRefusal SaveOobSettings::check() const {
-    if (!raceID.real() || !rows::find<row::Race>(db(), raceID)) return std::string("Please choose a Race");
-    if (minImportance < kImportanceField.low || minImportance > kImportanceField.high) return rangeMessage(kImportanceField);
+    if (!raceID) return std::string("Please choose a Race");
     return std::nullopt;
 }
 

@@ -69,7 +69,8 @@ struct SaveOobSettings {
     RaceId raceID{};
     int32_t minImportance = 0;
     bool displayGrade = false;
-    RaceId race() const { return raceIfThere(raceID); }
+    NamedRows rows() const { return NamedRows().subject(raceID); }
+    Values values() const { return {{&kImportanceField, double(minImportance)}}; }
     CommandRefusal check() const;
     void apply();
 };

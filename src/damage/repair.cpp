@@ -144,11 +144,6 @@ void setShieldRow(ShipId shipID, const ShieldRow& r, int32_t left) {
                      {left, shipID, r.compID});
 }
 
-RaceId raceOfShip(ShipId shipID) {
-    const auto ship = rows::find<row::Ship>(db(), shipID);
-    return ship ? ship->RaceID : RaceId();
-}
-
 }  // namespace
 
 std::string AssessDamage(ShipId shipID, bool shortForm) {
@@ -280,7 +275,6 @@ OrdnanceShare ordnanceShare(RaceId raceID, ShipClassId classID) {
     return {r->missiles, r->fighters};
 }
 
-RaceId RemoveShip::race() const { return raceOfShip(shipID); }
 
 CommandRefusal RemoveShip::check() const {
     const char* verb = scrap ? "scrap" : "destroy";
@@ -344,12 +338,11 @@ void CheckShieldRecharge(ShipId shipID, int32_t battleTurn) {
 
 namespace {
 CommandRefusal shipThere(ShipId shipID) {
-    if (!shipExists(shipID)) return std::string("ERROR: ShipID not found");
+    if (!shipID) return std::string("ERROR: ShipID not found");
     return std::nullopt;
 }
 }  // namespace
 
-RaceId RepairAllShields::race() const { return raceOfShip(shipID); }
 CommandRefusal RepairAllShields::check() const { return shipThere(shipID); }
 void RepairAllShields::apply() {
     for (const ShieldRow& r : shieldRows(shipID)) setShieldRow(shipID, r, 0);
@@ -357,7 +350,6 @@ void RepairAllShields::apply() {
     sheet = UpdateControlSheet(shipID);
 }
 
-RaceId RepairSomeShields::race() const { return raceOfShip(shipID); }
 CommandRefusal RepairSomeShields::check() const {
     if (auto r = shipThere(shipID)) return r;
     const auto tech = rules<row::TechSystem>();
@@ -422,7 +414,6 @@ void damageSystemRows(ShipId shipID, TechSystemId techID, int32_t n) {
 
 }  // namespace
 
-RaceId DamageSystem::race() const { return raceOfShip(shipID); }
 CommandRefusal DamageSystem::check() const { return shipThere(shipID); }
 void DamageSystem::apply() {
     if (!techID.real()) return;
@@ -430,7 +421,6 @@ void DamageSystem::apply() {
     storeRepairCost(shipID);
 }
 
-RaceId RepairSystem::race() const { return raceOfShip(shipID); }
 CommandRefusal RepairSystem::check() const { return shipThere(shipID); }
 void RepairSystem::apply() {
     if (!techID.real()) return;
@@ -461,7 +451,11 @@ void RepairSystem::apply() {
     storeRepairCost(shipID);
 }
 
-RaceId DamageAll::race() const { return raceOfShip(shipID); }
+NamedRows DamageAll::rows() const {
+    NamedRows out = NamedRows().subject(shipID);
+    for (const PanelRow& r : intact) out.named(r.techID);
+    return out;
+}
 CommandRefusal DamageAll::check() const { return shipThere(shipID); }
 void DamageAll::apply() {
     for (const PanelRow& r : intact)
@@ -469,7 +463,6 @@ void DamageAll::apply() {
     storeRepairCost(shipID);
 }
 
-RaceId RepairAll::race() const { return raceOfShip(shipID); }
 CommandRefusal RepairAll::check() const { return shipThere(shipID); }
 void RepairAll::apply() {
     db().execute("delete from DamagedComponent where ShipID = ?", {shipID});
@@ -487,19 +480,13 @@ void RepairAll::apply() {
     supply::storeControlSheet(db(), shipID, sheet);
 }
 
-RaceId SetNoRep::race() const {
-    const auto ship = rows::find<row::Ship>(db(), shipID);
-    return ship ? ship->RaceID : RaceId();
-}
-
 CommandRefusal SetNoRep::check() const {
-    if (!shipExists(shipID)) return std::string("No Record of ship in chkNoRep_Click");
+    if (!shipID) return std::string("No Record of ship in chkNoRep_Click");
     return std::nullopt;
 }
 
 void SetNoRep::apply() { db().execute("update Ship set NoRep = ? where ShipID = ?", {on ? 1 : 0, shipID}); }
 
-RaceId ApplyDamage::race() const { return raceOfShip(shipID); }
 CommandRefusal ApplyDamage::check() const { return shipThere(shipID); }
 void ApplyDamage::apply() {
     int32_t P = points;
@@ -513,7 +500,6 @@ std::string nothingLeftQuestion(ShipId shipID) {
     return "All systems on board " + GetNameFromShipID(shipID) + " have been eliminated. Do you wish to destroy this unit?";
 }
 
-RaceId MarkDestroyed::race() const { return raceOfShip(shipID); }
 CommandRefusal MarkDestroyed::check() const { return shipThere(shipID); }
 void MarkDestroyed::apply() { MarkAsDestroyed(shipID); }
 

@@ -70,7 +70,7 @@ struct RemoveShip {
     ShipId shipID;
     bool scrap = false;
     std::string told;  // out: what the scrapping booked
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(shipID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -85,7 +85,7 @@ struct RepairAllShields {
     RaceAccess access;
     ShipId shipID;
     std::string sheet;  // out
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(shipID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -102,7 +102,8 @@ struct RepairSomeShields {
     ShipId shipID;
     ShipDesignId designID;
     int32_t count = 0;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(shipID).own(designID); }
+    Values values() const { return {{&kRepairShieldsField, double(count)}}; }
     CommandRefusal check() const;
     void apply();
 };
@@ -116,7 +117,7 @@ struct DamageSystem {
     ShipId shipID;
     TechSystemId techID;
     int32_t n = 0;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(shipID).named(techID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -127,7 +128,7 @@ struct RepairSystem {
     ShipId shipID;
     TechSystemId techID;
     int32_t n = 0;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(shipID).named(techID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -138,7 +139,7 @@ struct DamageAll {
     RaceAccess access;
     ShipId shipID;
     std::vector<PanelRow> intact;
-    RaceId race() const;
+    NamedRows rows() const;
     CommandRefusal check() const;
     void apply();
 };
@@ -150,7 +151,7 @@ struct RepairAll {
     RaceAccess access;
     ShipId shipID;
     std::string sheet, notice;  // out
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(shipID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -161,7 +162,7 @@ struct SetNoRep {
     RaceAccess access;
     ShipId shipID;
     bool on = false;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(shipID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -171,6 +172,8 @@ struct SetNoRep {
 // removes the ship or marks it destroyed (MarkDestroyed).
 inline const NumberField kDamageAmountField{"The amount of damage", -2147483648.0, 2147483647.0, true};
 inline const char* kUnitDestroyedTitle = "Unit Destroyed";
+// The "Type" options: 0 Standard, 1 Laser, 2 Energy Beam, 3 Primary.
+inline const NumberField kDamageTypeField{"The damage type", 0, 3, true};
 struct ApplyDamage {
     static constexpr const char* command = "damage.applyDamage";
     static constexpr const char* refereeOnly = kNeedSMForDamage;
@@ -182,7 +185,9 @@ struct ApplyDamage {
     std::string sheet;  // out
     Notices notices;    // out
     bool nothingLeft = false;  // out
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(shipID); }
+    // Any 32-bit amount is the box's; the type is one of the four options.
+    Values values() const { return {{&kDamageTypeField, double(type)}}; }
     CommandRefusal check() const;
     void apply();
 };
@@ -192,7 +197,7 @@ struct MarkDestroyed {
     static constexpr const char* refereeOnly = kNeedSMForDamage;
     RaceAccess access;
     ShipId shipID;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(shipID); }
     CommandRefusal check() const;
     void apply();
 };

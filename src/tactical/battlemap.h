@@ -269,8 +269,6 @@ inline constexpr const char* kNotAuthorisedMapSave = "You are not authorised to 
 inline constexpr const char* kGroupGone = "This task group is no longer on the map: refresh the map";
 inline constexpr const char* kShipGone = "This ship is no longer in the task group: refresh the map";
 // The race whose fleet holds the group (none without the rows), and the race of a ship.
-RaceId raceOfGroup(MapGroupId groupID);
-RaceId raceOfShip(ShipId shipID);
 
 // A speed order once its questions are answered (speedOrderQuestions): 1 faster, -1 slower, 0 the
 // fastest ship's speed; the ships that cannot follow split off into groups named `names`.
@@ -281,7 +279,7 @@ struct OrderGroupSpeed {
     MapGroupId groupID;
     int32_t speedType = 0;
     std::vector<std::string> names;
-    RaceId race() const { return raceOfGroup(groupID); }
+    NamedRows rows() const { return NamedRows().subject(groupID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -293,7 +291,7 @@ struct OrderGroupCourse {
     MapGroupId groupID;
     int32_t rateOfTurn = 0, newCourse = 0;
     std::vector<std::string> names;
-    RaceId race() const { return raceOfGroup(groupID); }
+    NamedRows rows() const { return NamedRows().subject(groupID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -304,7 +302,14 @@ struct SaveSideGroups {
     static constexpr const char* notCovered = kNotAuthorisedMapSave;
     RaceAccess access;
     MapGroupCollection* side = nullptr;
-    RaceId race() const;
+    // What the save writes, as the side holds it when the command is made (of()): the side's
+    // race, its groups and their fleets, and the rows of groups that left it, which it deletes.
+    RaceId sideRaceID;
+    std::vector<MapGroupId> groupIDs;
+    std::vector<FleetId> fleetIDs;
+    std::vector<MapGroupId> leavingIDs;
+    static SaveSideGroups of(const RaceAccess& access, MapGroupCollection* side);
+    NamedRows rows() const { return NamedRows().subject(sideRaceID).subject(groupIDs).subject(fleetIDs).subject(leavingIDs); }
     CommandRefusal check() const;
     void apply();
 };
@@ -316,7 +321,7 @@ struct NewTaskGroup {
     MapGroupId templateID;
     std::string name;
     MapGroupId made;  // out
-    RaceId race() const { return raceOfGroup(templateID); }
+    NamedRows rows() const { return NamedRows().subject(templateID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -328,7 +333,7 @@ struct TransferGroupShip {
     BattleMap* map = nullptr;
     MapGroupId fromID, toID;
     ShipId shipID;
-    RaceId race() const { return raceOfShip(shipID); }
+    NamedRows rows() const { return NamedRows().subject(shipID).own(fromID).own(toID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -388,7 +393,7 @@ struct RecordLastRacialView {
     RaceId raceID;
     SystemId systemID;
     StoredView view;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(raceID).known(systemID); }
     CommandRefusal check() const;
     void apply();
 };

@@ -64,7 +64,7 @@ CommandRefusal rowsRefusal(FleetId fleetID, MapGroupId groupID = MapGroupId(), c
     if (groupID && !fleetGroup(fleetID, groupID)) return std::string(kNotTheFleetsGroup);
     for (ShipId id : ships) {
         const auto ship = rows::find<row::Ship>(db(), id);
-        if (!ship || ship->FleetID != fleetID || ship->RaceID != fleet->RaceID) return std::string(kNotTheFleetsShip);
+        if (!ship || ship->FleetID != fleetID) return std::string(kNotTheFleetsShip);
     }
     return std::nullopt;
 }
@@ -127,10 +127,6 @@ int32_t GetBestGroupSpeed(MapGroupId groupID) {
     return best;
 }
 
-RaceId raceOfFleet(FleetId fleetID) {
-    const auto f = rows::find<row::Fleet>(db(), fleetID);
-    return f ? f->RaceID : RaceId();
-}
 
 CommandRefusal NewMapGroup::check() const {
     if (CommandRefusal r = rowsRefusal(fleetID)) return r;
@@ -264,6 +260,12 @@ std::string clampRadianText(const std::string& text) {
 std::string clampSetSpeedText(const std::string& text, int32_t maxSpeed) {
     const auto v = readNumberBox(text, {"Set speed", -1e12, 1e12, false});
     return v && *v > maxSpeed ? std::to_string(maxSpeed) : text;
+}
+
+Values SaveMapGroupPlace::values() const {
+    Values v{{&kGroupRadian, radian}, {&kGroupDistance, distance}};
+    if (!position && speed) v.push_back({&kGroupSpeed, *speed});
+    return v;
 }
 
 CommandRefusal SaveMapGroupPlace::check() const {

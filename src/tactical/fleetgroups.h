@@ -56,8 +56,6 @@ std::optional<SystemId> mapGroupSystem(MapGroupId groupID);
 int32_t GetCurrentGroupSpeed(MapGroupId groupID);
 int32_t GetBestGroupSpeed(MapGroupId groupID);
 
-// The race that owns the fleet (none without the row): the race the commands below act for.
-RaceId raceOfFleet(FleetId fleetID);
 // A command on a fleet's groups names the fleet, maybe one of its groups and some of its ships;
 // each must be there and the fleet's, or the command is refused with one of these.
 inline constexpr const char* kGroupsFleetGone = "This fleet is no longer in the game: refresh the map";
@@ -74,7 +72,7 @@ struct NewMapGroup {
     SystemId locationSystemID;
     std::optional<std::string> name;
     MapGroupId made;  // out
-    RaceId race() const { return raceOfFleet(fleetID); }
+    NamedRows rows() const { return NamedRows().subject(fleetID).named(locationSystemID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -86,7 +84,7 @@ struct RenameMapGroup {
     MapGroupId groupID;
     std::optional<std::string> name;
     bool renamed = false;  // out
-    RaceId race() const { return raceOfFleet(fleetID); }
+    NamedRows rows() const { return NamedRows().subject(fleetID).own(groupID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -96,7 +94,7 @@ struct NameMainGroup {
     RaceAccess access;
     FleetId fleetID;
     std::string name;
-    RaceId race() const { return raceOfFleet(fleetID); }
+    NamedRows rows() const { return NamedRows().subject(fleetID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -110,7 +108,7 @@ struct DeleteMapGroup {
     FleetId fleetID;
     MapGroupId groupID;
     bool deleted = false;  // out
-    RaceId race() const { return raceOfFleet(fleetID); }
+    NamedRows rows() const { return NamedRows().subject(fleetID).own(groupID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -139,7 +137,7 @@ struct MoveShipsToGroup {
     std::vector<ShipId> ships;
     int32_t speed = 0;
     int32_t moved = 0;  // out
-    RaceId race() const { return raceOfFleet(fleetID); }
+    NamedRows rows() const { return NamedRows().subject(fleetID).own(receiving).own(ships); }
     CommandRefusal check() const;
     void apply();
 };
@@ -177,7 +175,8 @@ struct SaveMapGroupPlace {
     double radian = 1, distance = 0;
     std::optional<double> speed;  // as read from its box (none: not a number of its field)
     bool saved = false;  // out
-    RaceId race() const { return raceOfFleet(fleetID); }
+    NamedRows rows() const { return NamedRows().subject(fleetID).own(groupID).known(systemID); }
+    Values values() const;
     CommandRefusal check() const;
     void apply();
 };
@@ -187,7 +186,7 @@ struct DeleteMapGroupPlot {
     RaceAccess access;
     FleetId fleetID;
     MapGroupId groupID;
-    RaceId race() const { return raceOfFleet(fleetID); }
+    NamedRows rows() const { return NamedRows().subject(fleetID).own(groupID); }
     CommandRefusal check() const;
     void apply();
 };

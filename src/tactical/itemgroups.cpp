@@ -36,10 +36,6 @@ std::optional<row::SystemItem> heldTotal(const SaveItemTotal& c) {
 
 }  // namespace
 
-RaceId raceOfItemGroup(ItemGroupId groupID) {
-    const auto g = rows::find<row::ItemGroup>(db(), groupID);
-    return g ? g->RaceID : RaceId();
-}
 
 CommandRefusal NewItemGroup::check() const {
     // A group lies in a system the race knows: the window may still hold another race's system.
@@ -58,13 +54,13 @@ void NewItemGroup::apply() {
 }
 
 CommandRefusal RenameItemGroup::check() const {
-    const auto g = rows::find<row::ItemGroup>(db(), groupID);
-    if (!g) return std::string(kItemGroupGone);
-    return nameRefusal(name, g->RaceID, g->SystemID, groupID);
+    if (!groupID) return std::string(kItemGroupGone);
+    const auto g = rows::get<row::ItemGroup>(db(), groupID);
+    return nameRefusal(name, g.RaceID, g.SystemID, groupID);
 }
 
 CommandRefusal SaveGroupPosition::check() const {
-    if (!rows::find<row::ItemGroup>(db(), groupID)) return std::string(kItemGroupGone);
+    if (!groupID) return std::string(kItemGroupGone);
     return std::nullopt;
 }
 

@@ -23,9 +23,6 @@ inline constexpr const char* kSelectSystem = "Please select system";
 inline constexpr const char* kSelectNumber = "Select number of items to add";
 inline constexpr const char* kItemGroupGone = "This item group is no longer there: refresh the window";
 
-// The race that owns the item group (none without the row).
-RaceId raceOfItemGroup(ItemGroupId groupID);
-
 // Adds a group of the race in the system under the name the window asked (kNewGroupPrompt);
 // refuses an empty name or one the race already uses in the system. `name` is none until asked
 // (mayRun checks the rights).
@@ -36,7 +33,7 @@ struct NewItemGroup {
     SystemId systemID;
     std::optional<std::string> name;
     ItemGroupId made;  // out
-    RaceId race() const { return raceIfThere(raceID); }
+    NamedRows rows() const { return NamedRows().subject(raceID).known(systemID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -47,7 +44,7 @@ struct RenameItemGroup {
     ItemGroupId groupID;
     std::optional<std::string> name;
     bool renamed = false;  // out
-    RaceId race() const { return raceOfItemGroup(groupID); }
+    NamedRows rows() const { return NamedRows().subject(groupID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -64,7 +61,8 @@ struct SaveGroupPosition {
     int32_t bodyX = 0, bodyY = 0;
     double radian = 0, distance = 0;
     std::string bodyName;
-    RaceId race() const { return raceOfItemGroup(groupID); }
+    NamedRows rows() const { return NamedRows().subject(groupID); }
+    Values values() const { return {{&kClockPosition, radian}, {&kQuarterLS, distance}}; }
     CommandRefusal check() const;
     void apply();
 };
@@ -89,7 +87,7 @@ struct SaveItemTotal {
     ExpendId expendID;
     std::string typeName;
     std::string numberText;  // as typed, read with kItemNumber
-    RaceId race() const { return raceIfThere(raceID); }
+    NamedRows rows() const { return NamedRows().subject(raceID).known(systemID).named(expendID); }
     CommandRefusal check() const;
     void apply();
     // The question before a total of 0 deletes the held one; none when nothing is deleted.

@@ -15,23 +15,10 @@ namespace {
 
 using vt::shorthand::db;
 
-RaceId raceOfFleetRow(FleetId fleetID) {
-    const auto f = rows::find<row::Fleet>(db(), fleetID);
-    return f ? f->RaceID : RaceId();
-}
-
-// The race a group of the map belongs to by its rows: its MapGroup row's fleet, or, for a group
-// whose row is not made yet, the fleet the map gives it.
-RaceId raceOfMapGroup(const MapGroup& g) {
-    if (const RaceId r = raceOfGroup(g.MapGroupID)) return r;
-    return raceOfFleetRow(g.FleetID);
-}
-
-// A group of the map the viewing race may order: on the map, its rows there and of the race the
-// map holds it under.
-CommandRefusal ownGroupRefusal(BattleMap* map, MapGroupId groupID) {
+// A group of the map the viewing race may order: on the map, and held there under the race its
+// rows are of (`owner`, the command's race).
+CommandRefusal ownGroupRefusal(BattleMap* map, MapGroupId groupID, RaceId owner) {
     MapGroup* g = map ? map->group(groupID) : nullptr;
-    const RaceId owner = raceOfGroup(groupID);
     if (!g || !owner) return std::string(kGroupGone);
     if (g->ParentRaceID != owner || !mayOrder(*map, *g)) return std::string(kNotOwnGroup);
     return std::nullopt;
@@ -39,18 +26,8 @@ CommandRefusal ownGroupRefusal(BattleMap* map, MapGroupId groupID) {
 
 }  // namespace
 
-RaceId raceOfGroup(MapGroupId groupID) {
-    const auto g = rows::find<row::MapGroup>(db(), groupID);
-    return g ? raceOfFleetRow(g->FleetID) : RaceId();
-}
-
-RaceId raceOfShip(ShipId shipID) {
-    const auto s = rows::find<row::Ship>(db(), shipID);
-    return s ? s->RaceID : RaceId();
-}
-
 CommandRefusal OrderGroupSpeed::check() const {
-    if (auto r = ownGroupRefusal(map, groupID)) return r;
+    if (auto r = ownGroupRefusal(map, groupID, raceOf(*this))) return r;
     const std::string refusal = speedOrderQuestions(*map->group(groupID), speedType).refusal;
     if (!refusal.empty()) return refusal;
     return std::nullopt;
@@ -59,7 +36,7 @@ CommandRefusal OrderGroupSpeed::check() const {
 void OrderGroupSpeed::apply() { UpdateGroupSpeed(*map, *map->group(groupID), speedType, names); }
 
 CommandRefusal OrderGroupCourse::check() const {
-    if (auto r = ownGroupRefusal(map, groupID)) return r;
+    if (auto r = ownGroupRefusal(map, groupID, raceOf(*this))) return r;
     const std::string refusal = courseOrderQuestions(*map->group(groupID), rateOfTurn).refusal;
     if (!refusal.empty()) return refusal;
     return std::nullopt;
@@ -67,35 +44,31 @@ CommandRefusal OrderGroupCourse::check() const {
 
 void OrderGroupCourse::apply() { UpdateGroupCourse(*map, *map->group(groupID), rateOfTurn, newCourse, names); }
 
-RaceId SaveSideGroups::race() const {
-    if (!side) return {};
-    for (const MapGroup& g : *side)
-        if (const RaceId r = raceOfMapGroup(g)) return r;
+SaveSideGroups SaveSideGroups::of(const RaceAccess& access, MapGroupCollection* side) {
+    // The command carries the access: run checks it on the rows below.
+    SaveSideGroups c{access, side};
+    if (!side) return c;
+    c.sideRaceID = side->SideRaceID;
+    for (const MapGroup& g : *side) {
+        c.groupIDs.push_back(g.MapGroupID);
+        c.fleetIDs.push_back(g.FleetID);
+    }
     for (const auto& [id, known] : side->stored)
-        if (const RaceId r = raceOfGroup(id)) return r;
-    return {};
+        if (!side->CheckForGroup(id)) c.leavingIDs.push_back(id);
+    return c;
 }
 
 CommandRefusal SaveSideGroups::check() const {
-    if (!side) return std::string(kGroupGone);
-    // Every row the save writes or deletes is of the one race the save is for.
-    const RaceId owner = race();
-    for (const MapGroup& g : *side) {
-        const RaceId r = raceOfMapGroup(g);
-        if (!r) return std::string(kGroupGone);
-        if (r != owner || r != side->SideRaceID) return std::string(kNotAuthorisedMapSave);
-    }
-    for (const auto& [id, known] : side->stored) {
-        if (side->CheckForGroup(id)) continue;
-        const RaceId r = raceOfGroup(id);
-        if (r && (r != owner || r != side->SideRaceID)) return std::string(kNotAuthorisedMapSave);
-    }
+    // The rows declared are the rows the save writes: the side as it is now.
+    const SaveSideGroups now = of(access, side);
+    if (!side || now.sideRaceID != sideRaceID || now.groupIDs != groupIDs || now.fleetIDs != fleetIDs || now.leavingIDs != leavingIDs)
+        return std::string(kGroupGone);
     return std::nullopt;
 }
 
 void SaveSideGroups::apply() { side->SaveAllGroups(); }
 
-CommandRefusal NewTaskGroup::check() const { return ownGroupRefusal(map, templateID); }
+CommandRefusal NewTaskGroup::check() const { return ownGroupRefusal(map, templateID, raceOf(*this)); }
 
 void NewTaskGroup::apply() {
     const MapGroup& tpl = *map->group(templateID);
@@ -108,18 +81,13 @@ void NewTaskGroup::apply() {
 
 CommandRefusal TransferGroupShip::check() const {
     for (MapGroupId id : {fromID, toID})
-        if (auto r = ownGroupRefusal(map, id)) return r;
+        if (auto r = ownGroupRefusal(map, id, raceOf(*this))) return r;
     if (map->sideOfGroup(fromID) != map->sideOfGroup(toID)) return std::string(kNotOwnGroup);
-    if (!map->group(fromID)->CheckForShip(shipID) || !raceOfShip(shipID)) return std::string(kShipGone);
-    if (raceOfShip(shipID) != raceOfGroup(fromID) || raceOfGroup(toID) != raceOfGroup(fromID)) return std::string(kNotOwnGroup);
+    if (!shipID || !map->group(fromID)->CheckForShip(shipID)) return std::string(kShipGone);
     return std::nullopt;
 }
 
 void TransferGroupShip::apply() { TransferShip(*map->sideOfGroup(fromID), fromID, toID, shipID); }
-
-RaceId RecordLastRacialView::race() const {
-    return rows::find<row::RaceSysSurvey>(db(), raceID, systemID) ? raceID : RaceId();
-}
 
 CommandRefusal RecordLastRacialView::check() const {
     if (!rows::find<row::RaceSysSurvey>(db(), raceID, systemID)) return std::string(kNoSurveyForView);

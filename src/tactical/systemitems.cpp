@@ -177,11 +177,6 @@ std::vector<SIBody> siBodies(SystemId systemID, RaceId raceID) {
 int32_t siMoveCount(int32_t step, int32_t available) { return std::max(0, std::min(step, available)); }
 
 // The group's race, whichever way the items go: the race shown is the window's, not the row's.
-RaceId MoveGroupItems::race() const {
-    const auto g = rows::find<row::ItemGroup>(db(), groupID);
-    return g ? g->RaceID : RaceId();
-}
-
 CommandRefusal MoveGroupItems::check() const {
     const auto g = rows::find<row::ItemGroup>(db(), groupID);
     if (!g || g->RaceID != raceID || g->SystemID != systemID) return std::string(kItemGroupGone);
@@ -224,13 +219,8 @@ void MoveGroupItems::apply() {
     }
 }
 
-RaceId DeleteItemGroup::race() const {
-    const auto g = rows::find<row::ItemGroup>(db(), groupID);
-    return g ? g->RaceID : RaceId();
-}
-
 CommandRefusal DeleteItemGroup::check() const {
-    if (!rows::find<row::ItemGroup>(db(), groupID)) return std::string(kItemGroupGone);
+    if (!groupID) return std::string(kItemGroupGone);
     return std::nullopt;
 }
 

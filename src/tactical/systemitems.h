@@ -88,7 +88,7 @@ struct MoveGroupItems {
     int32_t step = 1;
     bool intoGroup = true;
     SIMove result;  // out
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(raceID).own(groupID).known(systemID).named(expendID); }
     CommandRefusal check() const;  // the group is there, the race's and in the system
     void apply();
 };
@@ -99,7 +99,7 @@ struct DeleteItemGroup {
     RaceAccess access;
     ItemGroupId groupID;
     bool deleted = false;  // out
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(groupID); }
     CommandRefusal check() const;
     void apply();
     // "Are you sure you want to delete the item group <name>? Its items become unassigned."; none

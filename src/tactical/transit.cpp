@@ -63,13 +63,8 @@ std::string transitRecord(const MapGroup& g, const std::string& warpPoint) {
     return out + "\r\n";
 }
 
-RaceId RecordTransitOrder::race() const {
-    const auto g = rows::find<row::MapGroup>(db(), groupID);
-    return g ? raceOfFleet(g->FleetID) : RaceId();
-}
-
 CommandRefusal RecordTransitOrder::check() const {
-    if (!race()) return std::string(kTransitGroupGone);
+    if (!groupID) return std::string(kTransitGroupGone);
     return std::nullopt;
 }
 

@@ -40,7 +40,7 @@ struct RecordTransitOrder {
     RaceAccess access;
     MapGroupId groupID;
     std::string record;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(groupID); }
     CommandRefusal check() const;
     void apply();
 };

@@ -192,9 +192,9 @@ TEST_F(BattleTest, FiredAndFireAmmoRefuseBadSelectionsOtherRacesAndSpendTheAnswe
     auto theirs = fleet(b, cls(b), {{}});
     SetFired other{mine, ids(theirs), 2};
     EXPECT_EQ(run(other).refusal, kNotYourShips);
-    // Ships of two races: the second one's race is refused too.
+    // Ships of two races are refused, whoever asks.
     SetFired mixed{mine, {all[0], ids(theirs)[0]}, 2};
-    EXPECT_EQ(run(mixed).refusal, kNotYourShips);
+    EXPECT_EQ(run(mixed).refusal, kRowsOfTwoRaces);
     EXPECT_EQ(shipInt(f.ships[0], "LastFired"), 0);
 
     const long long ship = f.ships[0];

@@ -480,6 +480,8 @@ protected:
         target = damageableShip(db(), {{9001, systems}}, {}, {{"XORacks", Variant(10)}, {"XOGRacks", Variant(3)}});
         firer = damageableShip(db(), {{9001, 5}});
         game().nGameID = GameId(db().scalar("select GameID from Race where RaceID = ?", {target.race}).toLong());
+        // One battle: the firer's race is of the target's game.
+        db().execute("UPDATE Race SET GameID = ? WHERE RaceID = ?", {Variant(game().nGameID), Variant(firer.race)});
         insert("ShipWeapon", {{"ShipID", Variant(firer.ship)}, {"WeaponID", Variant(weaponID)}, {"Number", Variant(rounds)},
                               {"OrdnanceName", Variant("Shell")}});
         to.targetShipID = ShipId(static_cast<int32_t>(target.ship));
@@ -600,7 +602,7 @@ TEST_F(VolleyTest, AVolleyThatFailsOrIsNotAllowedAppliesNothing) {
     dlg.clear();
     EXPECT_EQ(shoot(to).refusal, kFireNeedsRights);
     nothingApplied();
-    // So does a volley with no firer, or one whose firer is gone.
+    // So does a volley with no firer; one whose firer is gone is refused as such.
     VolleyTarget unmanned = to;
     unmanned.firingShipID = {};
     EXPECT_EQ(shoot(unmanned).refusal, kFireNeedsRights);
@@ -608,7 +610,7 @@ TEST_F(VolleyTest, AVolleyThatFailsOrIsNotAllowedAppliesNothing) {
     ghost.firingShipID[1] = ShipId(static_cast<int32_t>(firer.ship + 100));
     logon().nDefaultRaceID = RaceId(firer.race);
     ghost.access = currentAccess();
-    EXPECT_EQ(shoot(ghost).refusal, kFireNeedsRights);
+    EXPECT_EQ(shoot(ghost).refusal, "The ship is gone");
     nothingApplied();
 
     // The owner of the firing ship may fire them; no target applies nothing.

@@ -7,6 +7,7 @@
 #include "core/passwords.h"
 #include "core/session.h"
 #include "support.h"
+#include "support/access.h"
 
 namespace vt::test {
 namespace {
@@ -57,7 +58,7 @@ TEST_F(AdminTest, DeleteFreesSubordinatesFleetsSystemsAndCommandersInOneAction) 
     EXPECT_EQ(number("SELECT SectorID FROM RaceSysSurvey WHERE SystemID = ?", {sol.id}), 0);
     EXPECT_EQ(number("SELECT ACID FROM Commander WHERE CommanderID = ?", {vance}), 0);
 
-    EXPECT_EQ(refusalOf(del), "No Administrative Command selected");
+    EXPECT_EQ(refusalOf(del), "The command is gone");
 }
 
 TEST_F(AdminTest, SaveChecksTheNameCutsItAndStoresTheFields) {
@@ -78,7 +79,8 @@ TEST_F(AdminTest, SaveChecksTheNameCutsItAndStoresTheFields) {
     EXPECT_EQ(save(id, e), "Please enter a unique Admin Command name");
     e.name = "";
     EXPECT_EQ(save(id, e), "Please enter a unique Admin Command name");
-    EXPECT_EQ(save(id + 100, AdminCommandEdit{"Gone"}), "No Record of Admin Command in cmdUpdate_click");
+    EXPECT_EQ(save(id + 100, AdminCommandEdit{"Gone"}), "The command is gone");
+    EXPECT_EQ(save(0, AdminCommandEdit{"None"}), "No Record of Admin Command in cmdUpdate_click");
 
     e.name = std::string(50, 'x');
     e.higherID = AdminCommandId(0);
@@ -148,11 +150,13 @@ TEST_F(AdminTest, SectorMovesTheHighlightedSystemsAndDoubleClicksMoveOne) {
     EXPECT_EQ(unassignedSystems(own(), own_).size(), 2u);
 
     // Nothing chosen, or a sector that is not a command of the race's, moves nothing.
-    const int32_t notOurs = static_cast<int32_t>(insert("AdminCommand", {{"RaceID", r + 100}, {"ACDescription", "Theirs"}, {"Sector", 1}}));
+    const long long them = build::race(db(), g).title("Them").insert();
+    const int32_t notOurs = static_cast<int32_t>(insert("AdminCommand", {{"RaceID", them}, {"ACDescription", "Theirs"}, {"Sector", 1}}));
     EXPECT_EQ(tried(MoveIntoSector{{}, AdminCommandId(), {sb}}), "Please choose a sector");
     EXPECT_EQ(tried(MoveIntoSector{{}, AdminCommandId(core), {}}), "Please select the systems to move");
     EXPECT_EQ(tried(MoveIntoSector{{}, AdminCommandId(notOurs), {sb}}), kSectorRefused);
-    EXPECT_EQ(tried(SetSystemSector{{}, own_, sb, AdminCommandId(notOurs)}), kSectorRefused);
+    EXPECT_EQ(tried(SetSystemSector{{}, own_, sb, AdminCommandId(notOurs)}), "The command is another race's");
+    EXPECT_EQ(tried(SetSystemSector{{}, own_, sb, AdminCommandId(notOurs + 1000)}), "The command is gone");
     EXPECT_EQ(unassignedSystems(own(), own_).size(), 2u);
 
     EXPECT_EQ(tried(SetSectorIsolated{{}, AdminCommandId(core), true}), "");
@@ -199,6 +203,9 @@ TEST_F(AdminTest, ActionsRefuseAnotherRacesPlayerAndWriteNothing) {
     const int32_t system = static_cast<int32_t>(sol.id);
     NewAdminCommand add{{}, RaceId(race()), SystemId(system)};
     EXPECT_EQ(refusalOf(add, theirs), kAdminRefused);
+    // A location that names no system stores nothing, for the race's player or the referee.
+    for (const RaceAccess& access : {playerOf(r), spaceMaster()})
+        EXPECT_EQ(tried(NewAdminCommand{{}, RaceId(race()), SystemId(system + 1000)}, access), "The system is gone");
     SaveAdminCommand saveIt{{}, AdminCommandId(hq), AdminCommandEdit{"Taken"}};
     EXPECT_EQ(refusalOf(saveIt, theirs), kAdminRefused);
     DeleteAdminCommand del{{}, AdminCommandId(hq)};
@@ -222,10 +229,11 @@ TEST_F(AdminTest, ActionsRefuseAnotherRacesPlayerAndWriteNothing) {
     const RaceAccess referee = currentAccess();
     const int32_t theirHQ = static_cast<int32_t>(insert("AdminCommand", {{"RaceID", other}, {"ACDescription", "Their HQ"}}));
     SaveAdminCommand under{{}, AdminCommandId(hq), AdminCommandEdit{"Fleet HQ", std::nullopt, AdminCommandId(theirHQ)}};
-    EXPECT_EQ(refusalOf(under, referee), kAdminRefused);
+    EXPECT_EQ(refusalOf(under, referee), "The command is another race's");
     EXPECT_EQ(tried(SetSystemSector{{}, RaceId(static_cast<int32_t>(other)), SystemId(system), AdminCommandId()}, referee),
               "Please choose a system");
-    EXPECT_EQ(tried(NewAdminCommand{{}, RaceId(99999), SystemId(system)}, referee), "Please choose a Race");
+    EXPECT_EQ(tried(NewAdminCommand{{}, RaceId(99999), SystemId(system)}, referee), "The race is gone");
+    EXPECT_EQ(tried(NewAdminCommand{{}, RaceId(), SystemId(system)}, referee), "Please choose a Race");
     EXPECT_EQ(number("SELECT COUNT(*) FROM AdminCommand WHERE HigherCommandID <> 0"), 0);
     EXPECT_EQ(tried(MoveIntoSector{{}, AdminCommandId(hq), {SystemId(system)}}, referee), "");
     EXPECT_EQ(number("SELECT COUNT(*) FROM RaceSysSurvey WHERE SectorID = ?", {hq}), 1);

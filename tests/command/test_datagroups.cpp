@@ -195,7 +195,8 @@ TEST_F(DatagroupTest, NamesCutTheShortOneAndEmptyingKeepsTheDatagroups) {
     EXPECT_EQ(tried(DeleteDatagroup{{}, DatagroupId(dg)}), "");
     for (const std::string& refusal : {tried(SaveDatagroupNames{{}, DatagroupId(dg), "Gone", "G"}), tried(DeleteDatagroup{{}, DatagroupId(dg)}),
                                        tried(RelieveDatagroupCommander{{}, DatagroupId(dg)})})
-        EXPECT_EQ(refusal, kChooseDatagroup);
+        EXPECT_EQ(refusal, "The datagroup is gone");
+    EXPECT_EQ(tried(SaveDatagroupNames{{}, DatagroupId(), "None", "N"}), kChooseDatagroup);
     EXPECT_EQ(tried(EmptyDatagroups{{}, FleetId(0)}), kFleetNotFound);
 }
 
@@ -209,11 +210,14 @@ TEST_F(DatagroupTest, ShipsAndOfficersOfAnotherRaceStayOutOfTheRacesDatagroups) 
     const long long turncoat = insertRow(db(), "Commander", {{"RaceID", other}, {"Name", "Turncoat"}, {"RankID", rank("Captain", 1, other)}, {"Seniority", 1}, {"GradeID", 4}});
     const SetShipsDatagroup move{{}, {ShipId(static_cast<int32_t>(ours)), ShipId(static_cast<int32_t>(theirs))}, DatagroupId(dg)};
     const SelectDatagroupCommander select{{}, FleetId(f()), DatagroupId(dg), CommanderId(static_cast<int32_t>(turncoat)), "Datagroup 01", "Home Fleet"};
-    EXPECT_EQ(tried(move, playerOf(r)), kRaceNotCovered);
-    EXPECT_EQ(tried(select, playerOf(r)), kRaceNotCovered);
-    // The referee may act for both races, and is told why instead.
-    EXPECT_EQ(tried(move, spaceMaster()), "Only the datagroup's own race's ships can join it");
-    EXPECT_EQ(tried(select, spaceMaster()), "Only an officer of the datagroup's own race can command it");
+    // Not even the referee, who may act for both races.
+    for (const RaceAccess& access : {playerOf(r), spaceMaster()}) {
+        EXPECT_EQ(tried(move, access), kRowsOfTwoRaces);
+        EXPECT_EQ(tried(select, access), "The officer is another race's");
+    }
+    const SetShipsDatagroup theirsOnly{{}, {ShipId(static_cast<int32_t>(theirs))}, DatagroupId(dg)};
+    EXPECT_EQ(tried(theirsOnly, playerOf(r)), kRaceNotCovered);
+    EXPECT_EQ(tried(theirsOnly, spaceMaster()), "The datagroup is another race's");
     EXPECT_EQ(number("SELECT COUNT(*) FROM Ship WHERE DatagroupID <> 0"), 0);
     EXPECT_EQ(number("SELECT COUNT(*) FROM Commander WHERE DatagroupID <> 0 OR FleetID <> 0"), 0);
 }

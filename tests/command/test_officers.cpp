@@ -104,7 +104,7 @@ TEST_F(OfficerTest, AnotherRacesRanksAndOfficersAreRefused) {
     SaveOfficer save{{}, CommanderId(static_cast<int32_t>(mine))};
     save.edit.name = "Rhee";
     save.edit.fleetID = FleetId(fleet.id);
-    EXPECT_EQ(refusalOf(save), kOfficersRefused);
+    EXPECT_EQ(refusalOf(save), "The fleet is another race's");
     EXPECT_EQ(number("SELECT FleetID FROM Commander WHERE CommanderID = ?", {mine}), 0);
     EXPECT_EQ(number("SELECT COUNT(*) FROM Commander"), 1);
 }
@@ -119,8 +119,17 @@ TEST_F(OfficerTest, AnOfficerTakesOnlyHisOwnRacesCommands) {
     SaveOfficer save{{}, CommanderId(static_cast<int32_t>(mine))};
     save.edit.name = "Rhee";
     save.edit.fleetID = FleetId(fleet.id);
-    EXPECT_EQ(refusalOf(save), kOfficersRefused);
+    EXPECT_EQ(refusalOf(save), "The fleet is another race's");
     save.edit.fleetID = {};
+    // Nor another race's ship as his flagship, nor a command of theirs.
+    const long long theirShip = insertRow(db(), "Ship", {{"RaceID", other}, {"FleetID", fleet.id}, {"ShipName", "Their Flagship"}});
+    save.edit.flagshipID = ShipId(static_cast<int32_t>(theirShip));
+    EXPECT_EQ(refusalOf(save), "The ship is another race's");
+    EXPECT_EQ(number("SELECT FlagshipID FROM Commander WHERE CommanderID = ?", {mine}), 0);
+    save.edit.flagshipID = {};
+    save.edit.acID = AdminCommandId(static_cast<int32_t>(insertRow(db(), "AdminCommand", {{"RaceID", other}, {"ACDescription", "Theirs"}})));
+    EXPECT_EQ(refusalOf(save), "The command is another race's");
+    save.edit.acID = {};
     EXPECT_EQ(refusalOf(save), "");
     EXPECT_EQ(number("SELECT RaceID FROM Commander WHERE CommanderID = ?", {mine}), r);
     EXPECT_EQ(number("SELECT FleetID FROM Commander WHERE CommanderID = ?", {mine}), 0);
@@ -289,7 +298,9 @@ TEST_F(OfficerTest, TheSimpleRankEditorKeepsItsOwnNumbering) {
 
     DeleteRankOnly del{{}, add.added};
     EXPECT_EQ(refusalOf(del), "");
-    EXPECT_EQ(refusalOf(del), "No rank selected");  // gone now
+    EXPECT_EQ(refusalOf(del), "The rank is gone");
+    DeleteRankOnly none{{}, RankId()};
+    EXPECT_EQ(refusalOf(none), "No rank selected");
     EXPECT_EQ(priorities(), (std::vector<long long>{5, 15}));  // the rest keep their numbers
     NewPlaceholderRank noRace{{}, RaceId(0)};
     EXPECT_EQ(refusalOf(noRace), "Please choose a Race");

@@ -136,13 +136,21 @@ void addCommandSamples(std::map<std::string, Sample>& m) {
              const int32_t o = t.officer(t.rank());
              return [o](const RaceAccess& x) { return runAs(command::PromoteOfficer{{}, CommanderId(o), true}, x); };
          }},
+        // Every row the record names: a fleet, its datagroup, a command, a flagship and a grade.
         {"command.saveOfficer", [](Rights& t) -> Try {
              const int32_t o = t.officer(t.rank());
-             return [&t, o](const RaceAccess& x) {
+             const DatagroupId g(t.datagroup());
+             const AdminCommandId c(t.command(false));
+             const ShipId flagship(t.ship());
+             return [&t, o, g, c, flagship](const RaceAccess& x) {
                  command::SaveOfficer save{{}, CommanderId(o)};
                  save.edit.name = "Rhee";
                  save.edit.battles = 2;
+                 save.edit.gradeID = CrewGradeId(4);
                  save.edit.fleetID = FleetId(t.F());
+                 save.edit.datagroupID = g;
+                 save.edit.acID = c;
+                 save.edit.flagshipID = flagship;
                  save.edit.fleetText = "First";
                  return runAs(save, x);
              };

@@ -178,7 +178,9 @@ TEST_F(RepairTest, NoAutoReplenishIsTheRacesOwn) {
     EXPECT_EQ(run(foreign).refusal, kRaceNotCovered);
     EXPECT_EQ(shipCol(s.ship, "NoRep").toLong(), 1);
     SetNoRep gone{playerOf(s.race), ShipId(999999), true};
-    EXPECT_EQ(run(gone).refusal, "No Record of ship in chkNoRep_Click");
+    EXPECT_EQ(run(gone).refusal, "The ship is gone");
+    SetNoRep none{playerOf(s.race), ShipId(), true};
+    EXPECT_EQ(run(none).refusal, "No Record of ship in chkNoRep_Click");
 }
 
 TEST_F(RepairTest, DestroyingSettlesTheOrdnanceFunds) {
@@ -201,8 +203,8 @@ TEST_F(RepairTest, DestroyingSettlesTheOrdnanceFunds) {
     EXPECT_DOUBLE_EQ(db().scalar("select OldMFBalance from EconomicTurns where RaceID = ?", {s.race}).toDouble(), 250);
     EXPECT_TRUE(IsDestroyed(ShipId(id(s.ship))));
     EXPECT_EQ(damagedOf(s.ship, 9001), -1);  // the rows naming the ship went with it
-    // A ship that is not there is an error, not "removed".
-    EXPECT_EQ(run(destroy).refusal, "ERROR: ShipID not found");
+    // A ship that is not there is refused, not "removed".
+    EXPECT_EQ(run(destroy).refusal, "The ship is gone");
     EXPECT_EQ(removeShipQuestion(destroy.shipID, false), "Are you sure you want to destroy this ship?");
 }
 

@@ -33,20 +33,21 @@ void addDamageSamples(std::map<std::string, Sample>& m) {
          }},
         {"damage.repairSomeShields", [](Rights& t) -> Try {
              const int32_t s = t.ship();
-             return [s](const RaceAccess& x) { return runAs(damage::RepairSomeShields{{}, ShipId(s), ShipDesignId(), 0}, x); };
+             const ShipDesignId design(static_cast<int32_t>(t.data().scalar("SELECT DesignID FROM ShipClass WHERE ShipClassID = ?", {Variant(t.cls)}).toLongOr(0)));
+             return [s, design](const RaceAccess& x) { return runAs(damage::RepairSomeShields{{}, ShipId(s), design, 0}, x); };
          }},
         {"damage.damageSystem", [](Rights& t) -> Try {
              const int32_t s = t.ship();
-             return [s](const RaceAccess& x) { return runAs(damage::DamageSystem{{}, ShipId(s), TechSystemId(1), 1}, x); };
+             return [s](const RaceAccess& x) { return runAs(damage::DamageSystem{{}, ShipId(s), TechSystemId(9001), 1}, x); };
          }},
         {"damage.repairSystem", [](Rights& t) -> Try {
              const int32_t s = t.ship();
-             t.add("DamagedComponent", {{"ShipID", s}, {"ComponentID", 1}, {"Number", 2}});
-             return [s](const RaceAccess& x) { return runAs(damage::RepairSystem{{}, ShipId(s), TechSystemId(1), 1}, x); };
+             t.add("DamagedComponent", {{"ShipID", s}, {"ComponentID", 9001}, {"Number", 2}});
+             return [s](const RaceAccess& x) { return runAs(damage::RepairSystem{{}, ShipId(s), TechSystemId(9001), 1}, x); };
          }},
         {"damage.damageAll", [](Rights& t) -> Try {
              const int32_t s = t.ship();
-             return [s](const RaceAccess& x) { return runAs(damage::DamageAll{{}, ShipId(s), {{"1x A", TechSystemId(1), 1}}}, x); };
+             return [s](const RaceAccess& x) { return runAs(damage::DamageAll{{}, ShipId(s), {{"1x A", TechSystemId(9001), 1}}}, x); };
          }},
         {"damage.repairAll", [](Rights& t) -> Try {
              const int32_t s = t.ship();

@@ -319,7 +319,7 @@ TEST_F(BattleWindowTest, GroupsFollowTheirFleetsMovesWhileTheMapIsOpen) {
     EXPECT_EQ(child<QListWidget>(w, "lstShipList")->count(), 0);
     EXPECT_EQ(iconsDrawn(w), 0);
     for (tactical::MapGroupCollection* side : w.model().sidesOf(w.access())) {
-        tactical::SaveSideGroups save{w.access(), side};
+        tactical::SaveSideGroups save = tactical::SaveSideGroups::of(w.access(), side);
         ASSERT_TRUE(run(save).done);
     }
     EXPECT_EQ(db().scalar("SELECT SystemID FROM MapGroup WHERE MapGroupID = ?", {Variant(static_cast<long>(grp))}).toLong(), far);

@@ -229,7 +229,7 @@ TEST_F(BattleTest, MapWritesTakeTheirRaceFromTheRowsTheyName) {
     const long long fleetOfOther = db().scalar("SELECT FleetID FROM MapGroup WHERE MapGroupID = ?", {Variant(other)}).toLongOr(0);
     db().execute("UPDATE Fleet SET RaceID = ? WHERE FleetID = ?", {Variant(b), Variant(fleetOfOther)});
     refused(TransferGroupShip{spaceMaster(), &m, mg(own), mg(other), ship}, "a group whose fleet is now the other race's");
-    refused(SaveSideGroups{playerOf(a), m.side(raceA())}, "a side holding the other race's group");
+    refused(SaveSideGroups::of(playerOf(a), m.side(raceA())), "a side holding the other race's group");
     db().execute("UPDATE Fleet SET RaceID = ? WHERE FleetID = ?", {Variant(a), Variant(fleetOfOther)});
     // Ids that name no row.
     refused(OrderGroupSpeed{playerOf(a), &m, mg(999999), 0, {}}, "a group that does not exist");
@@ -291,10 +291,10 @@ TEST_F(BattleTest, SavingWritesChangedGroupsAndKeepsOtherWindowsRows) {
     m.sides.item(std::to_string(b)).item(1).Xcor = 1;  // not the viewer's to save
     // A player saves their own side only.
     for (MapGroupCollection* side : m.sidesOf(playerOf(a))) {
-        SaveSideGroups save{playerOf(a), side};
+        SaveSideGroups save = SaveSideGroups::of(playerOf(a), side);
         ASSERT_TRUE(run(save).done);
     }
-    SaveSideGroups notTheirs{playerOf(a), m.side(raceB())};
+    SaveSideGroups notTheirs = SaveSideGroups::of(playerOf(a), m.side(raceB()));
     EXPECT_FALSE(run(notTheirs).done);
     EXPECT_EQ(db().scalar("SELECT Xcor FROM MapGroup WHERE MapGroupID = ?", {Variant(static_cast<long>(g1))}).toLongOr(0), 4242);
     EXPECT_EQ(db().scalar("SELECT MapGroupName FROM MapGroup WHERE MapGroupID = ?", {Variant(static_cast<long>(g2))}).toText(), "Renamed");
@@ -303,7 +303,7 @@ TEST_F(BattleTest, SavingWritesChangedGroupsAndKeepsOtherWindowsRows) {
     // A group removed on the map loses its row at the next save.
     m.side(RaceId(static_cast<int32_t>(a)))->remove(std::to_string(g2));
     for (MapGroupCollection* side : m.sidesOf(spaceMaster())) {
-        SaveSideGroups save{spaceMaster(), side};
+        SaveSideGroups save = SaveSideGroups::of(spaceMaster(), side);
         ASSERT_TRUE(run(save).done);
     }
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM MapGroup WHERE MapGroupID = ?", {Variant(static_cast<long>(g2))}).toLongOr(0), 0);

@@ -120,7 +120,7 @@ TEST_F(FleetGroupsTest, SlowerShipsMoveOnlyAfterTheSpeedQuestion) {
     EXPECT_TRUE(asked.empty());
     // A fleet that is gone, or a group of another fleet, takes none: refused.
     MoveShipsToGroup gone{accessFor(a), FleetId(fleet + 1), MapGroupId(other), {ShipId(ships[0])}, 6, 0};
-    EXPECT_EQ(run(gone).refusal, kGroupsFleetGone);
+    EXPECT_EQ(run(gone).refusal, "The fleet is gone");
     // Another race's player moves nothing.
     MoveShipsToGroup theirs{accessFor(b), FleetId(fleet), MapGroupId(main), {ShipId(ships[0])}, 6, 0};
     EXPECT_EQ(run(theirs).refusal, kRaceNotCovered);
@@ -195,11 +195,18 @@ TEST_F(FleetGroupsTest, PlacesDestinationsAndStatusTexts) {
     EXPECT_EQ(db().scalar("SELECT DestX FROM MapGroup WHERE MapGroupID = ?", {Variant(static_cast<long>(main))}).toLongOr(0), 62);
     s = mapGroupStatus(accessFor(a), MapGroupId(main), raceA(), system());
     EXPECT_NE(s.destination.find("\r\nCourse 0   Speed 3   Distance "), std::string::npos) << s.destination;
+    // A place in a system that names nothing, or that the race has no record of, stores nothing.
+    const std::string before = db().scalar("SELECT SystemID || '/' || Xcor || '/' || Ycor FROM MapGroup WHERE MapGroupID = ?", {Variant(static_cast<long>(main))}).toText();
+    EXPECT_EQ(place(FleetId(fleet), true, SystemId(system().value() + 1000), 1, 8, std::nullopt), "The system is gone");
+    const long long unknown = build::system(db(), g).number(77).insert().id;
+    EXPECT_EQ(place(FleetId(fleet), true, SystemId(static_cast<int32_t>(unknown)), 1, 8, std::nullopt), "The race has no record of that system");
+    EXPECT_EQ(db().scalar("SELECT SystemID || '/' || Xcor || '/' || Ycor FROM MapGroup WHERE MapGroupID = ?", {Variant(static_cast<long>(main))}).toText(), before);
     DeleteMapGroupPlot plot{accessFor(a), FleetId(fleet), MapGroupId(main)};
     ASSERT_TRUE(run(plot).done);
     EXPECT_EQ(mapGroupStatus(accessFor(a), MapGroupId(main), raceA(), system()).destination, "None set");
     // A fleet that is gone touches no group: refused.
-    EXPECT_EQ(place(FleetId(fleet + 1), true, SystemId(0), 1, 1, std::nullopt), kGroupsFleetGone);
+    EXPECT_EQ(place(FleetId(fleet + 1), true, SystemId(0), 1, 1, std::nullopt), "The fleet is gone");
+    EXPECT_EQ(place(FleetId(), true, SystemId(0), 1, 1, std::nullopt), kGroupsFleetGone);
 }
 
 // ---- The frame in the fleet window

@@ -25,7 +25,7 @@ TEST_F(TacticalTest, NewGroupsNeedANameOfTheirOwnAndOnlyTheirRaceRenamesThem) {
     // Only in a system the race knows: the window keeps the system of the race shown before.
     const auto unknown = insert("System", {{"GameID", g}, {"SystemNumber", 2}});
     NewItemGroup elsewhere{playerOf(a), race, SystemId(static_cast<int32_t>(unknown)), "Pickets", {}};
-    EXPECT_EQ(run(elsewhere).refusal, kSelectSystem);
+    EXPECT_EQ(run(elsewhere).refusal, "The race has no record of that system");
     EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM ItemGroup"), 1);
     RenameItemGroup blank{playerOf(a), pickets.made, "", false};
     EXPECT_EQ(run(blank).refusal, kEmptyGroupName);
@@ -44,13 +44,16 @@ TEST_F(TacticalTest, PositionsByClockAndDistanceFromABodyWithTheirStatusTexts) {
     struct Case {
         double radian, distance;
         double x, y;
-    } cases[] = {{4, 0.25, 62, 0}, {4, 0.75, 188, 0}, {1, 4, 0, -1000}, {13, 4, 0, 0}, {0, 9, 0, 0}};
+    } cases[] = {{4, 0.25, 62, 0}, {4, 0.75, 188, 0}, {1, 4, 0, -1000}, {0, 9, 0, 0}};
     for (const Case& c : cases) {
         SaveGroupPosition cmd{playerOf(a), g, 0, 0, c.radian, c.distance, "Alpha-A"};
         ASSERT_TRUE(run(cmd).done);
         EXPECT_EQ(db().scalar("SELECT Xcor FROM ItemGroup").toDouble(), c.x) << c.radian << " " << c.distance;
         EXPECT_EQ(db().scalar("SELECT Ycor FROM ItemGroup").toDouble(), c.y) << c.radian << " " << c.distance;
     }
+    // A clock position the box would not take is refused with its sentence.
+    SaveGroupPosition past{playerOf(a), g, 0, 0, 13, 4, "Alpha-A"};
+    EXPECT_EQ(run(past).refusal, rangeMessage(kClockPosition));
     // Another race's player moves nothing (the place was open to anyone).
     SaveGroupPosition theirs{playerOf(b), g, 0, 0, 1, 8, "Alpha-A"};
     EXPECT_EQ(run(theirs).refusal, kRaceNotCovered);
@@ -74,7 +77,7 @@ TEST_F(TacticalTest, TotalsAreReplacedDeletedOnlyAfterAskingAndNeverNegative) {
     };
     for (Refused r : {Refused{total(7, "0"), kSelectNumber}, Refused{total(7, "-3"), rangeMessage(kItemNumber)},
                       Refused{total(7, "2.5"), rangeMessage(kItemNumber)}, Refused{total(0, "3"), kSelectItemType},
-                      Refused{total(7, "x", SystemId(-1)), kSelectSystem}})
+                      Refused{total(7, "x", SystemId(-1)), "The system is gone"}, Refused{SaveItemTotal{playerOf(a), race, SystemId(), ExpendId(7), "DSB-Xr", "3"}, kSelectSystem}})
         EXPECT_EQ(run(r.cmd).refusal, r.refusal) << r.cmd.numberText;
     SaveItemTotal twelve = total(7, "12"), five = total(7, "5"), none = total(7, "0");
     EXPECT_FALSE(twelve.question());

@@ -12,8 +12,12 @@
 namespace vt::test {
 namespace {
 
-// Race Alpha's battle map of its home system, as the window holds it, with the ships in its groups.
+// Race Alpha's battle map of its home system, as the window holds it, with the ships in its groups,
+// and race Beta's group with a ship there too: a battle of two races.
 std::shared_ptr<tactical::BattleMap> alphaMap(Rights& t) {
+    const int32_t foe = t.enemyShip();
+    const long long betaGroup = t.add("MapGroup", {{"FleetID", t.enemyFleet}, {"SystemID", t.S()}, {"MapGroupName", "Beta Main"}, {"MainGroup", 1}, {"Speed", 4}});
+    t.data().execute("UPDATE Ship SET MapGroupID = ? WHERE ShipID = ?", {Variant(betaGroup), Variant(foe)});
     auto m = std::make_shared<tactical::BattleMap>();
     m->viewRaceID = RaceId(t.A());
     m->systemID = SystemId(t.S());
@@ -21,6 +25,7 @@ std::shared_ptr<tactical::BattleMap> alphaMap(Rights& t) {
         m->LoadAllRaces();
         m->LoadSystemGroupShips(m->systemID);
     }));
+    EXPECT_TRUE(m->side(RaceId(static_cast<int32_t>(t.b))) != nullptr) << "the map holds no side of the other race";
     return m;
 }
 
@@ -150,7 +155,7 @@ void addTacticalSamples(std::map<std::string, Sample>& m) {
              const MapGroupId g(t.mapGroup(false));
              const auto m = alphaMap(t);
              m->group(g)->Xcor = 4242;
-             return [&t, m](const RaceAccess& x) { return runAs(tactical::SaveSideGroups{{}, m->side(RaceId(t.A()))}, x); };
+             return [&t, m](const RaceAccess& x) { return runAs(tactical::SaveSideGroups::of({}, m->side(RaceId(t.A()))), x); };
          }},
         {"tactical.newTaskGroup", [](Rights& t) -> Try {
              const MapGroupId g(t.mapGroup(false));

@@ -146,7 +146,7 @@ TEST_F(SystemItemsTest, MovesNeverTakeMoreThanIsThereInAnyStepSize) {
     db().execute("INSERT INTO GroupItems (ItemGroupID, ExpendID, Amount) VALUES (?, ?, 3)", {Variant(other), Variant(mine)});
     for (bool into : {true, false}) {
         MoveGroupItems theirs{own(), RaceId(race()), SystemId(system()), ItemGroupId(other), ExpendId(mine), 5, into, {}};
-        EXPECT_EQ(run(theirs).refusal, kNotAuthorisedItems) << into;
+        EXPECT_EQ(run(theirs).refusal, "The item group is another race's") << into;
         EXPECT_EQ(amount(other, mine), 3) << into;
     }
 }

@@ -94,7 +94,7 @@ TEST_F(TransitTest, TheOrderMovesShipsAndFollowsTheGroupAndIsRecordedForItsOwnRa
     EXPECT_EQ(run(theirs).refusal, kRaceNotCovered);
     EXPECT_EQ(ordnance::SaveCombatLog({}, true).find("Transit order"), std::string::npos);
     RecordTransitOrder gone{playerOf(a), MapGroupId(static_cast<int32_t>(grp + 100)), transitRecord(g, "WP-1")};
-    EXPECT_EQ(run(gone).refusal, kTransitGroupGone);
+    EXPECT_EQ(run(gone).refusal, "The map group is gone");
     RecordTransitOrder own{playerOf(a), g.MapGroupID, transitRecord(g, "WP-1")};
     ASSERT_TRUE(run(own).done);
     EXPECT_NE(ordnance::SaveCombatLog({}, true).find("Transit order of Home Guard through WP-1:\r\n1. Charlie (" ), std::string::npos);

@@ -337,7 +337,7 @@ void frmOfficers::save() {
     e.notes = s(ui_->txtDetails->toPlainText());
     e.orders = s(ui_->txtOrders->toPlainText());
     e.wavFile = ui_->cboSound->currentIndex() > 0 ? s(ui_->cboSound->currentText()) : std::string();
-    if (ui_->cboGrade->currentIndex() >= 0) e.gradeID = chosenId(ui_->cboGrade);
+    if (ui_->cboGrade->currentIndex() >= 0) e.gradeID = CrewGradeId(chosenId(ui_->cboGrade));
     e.fleetID = FleetId(chosenMatching(ui_->cboFleet));
     e.fleetText = s(ui_->cboFleet->currentText());
     e.datagroupID = DatagroupId(e.fleetID.real() ? chosenId(ui_->cboBG) : 0);

@@ -666,7 +666,7 @@ void frmBattleMap::saveAll() {
     std::vector<MapGroupCollection*> sides;
     runAction("cmdSavePos_Click", [&] { sides = model_.sidesOf(access_); });
     for (MapGroupCollection* side : sides) {
-        SaveSideGroups c{access_, side};
+        SaveSideGroups c = SaveSideGroups::of(access_, side);
         if (!runShown(c)) return;
     }
 }
