@@ -31,8 +31,6 @@ RaceId classRace(ShipClassId classID) {
 }
 }  // namespace
 
-RaceId AddPrefab::race() const { return classRace(sourceID); }
-
 CommandRefusal AddPrefab::check() const {
     if (!loadShipClass(sourceID)) return kNoClassSelected;
     return std::nullopt;
@@ -59,8 +57,6 @@ void AddPrefab::apply() {
     made = part.ShipClassID;
 }
 
-RaceId DeleteClass::race() const { return classRace(classID); }
-
 CommandRefusal DeleteClass::check() const {
     if (!loadShipClass(classID)) return kNoClassSelected;
     // A yard task building, refitting to or holding one of its ships, or a part class standing
@@ -82,8 +78,6 @@ std::string numberedName(const std::string& className, int32_t n) {
     const char* sep = n <= 9 ? " 00" : n <= 99 ? " 0" : " ";
     return className + sep + std::to_string(n);
 }
-
-RaceId RenumberShips::race() const { return classRace(classID); }
 
 CommandRefusal RenumberShips::check() const {
     if (!loadShipClass(classID)) return kNoClassSelected;

@@ -129,10 +129,8 @@ RaceId shipRaceOf(ShipId shipID) {
     return s ? s->RaceID : RaceId();
 }
 
-RaceId TransferXO::race() const { return shipRaceOf(shipID); }
-
 CommandRefusal TransferXO::check() const {
-    if (!race()) return std::string("Please choose a ship");
+    if (!raceOf(*this)) return std::string("Please choose a ship");
     return planXO(shipID, weaponID.value(), rounds, fromList).refusal;
 }
 

@@ -42,7 +42,7 @@ struct TransferXO {
     int32_t moved = 0;
     std::string note{};
     std::string done{};  // what moved where; empty when nothing did
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(shipID).named(weaponID); }
     CommandRefusal check() const;
     void apply();
 };

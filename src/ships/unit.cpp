@@ -297,16 +297,14 @@ std::optional<int> parseCopyCount(const std::string& typed) {
 
 std::string copyManyQuestion(int count) { return "Are you sure you wish to create " + std::to_string(count) + " ships?"; }
 
-RaceId NewShip::race() const { return raceOf(fleetID); }
-
 CommandRefusal NewShip::check() const {
-    if (!race()) return kNoFleetRecord;
-    if (raceOf(classID) != race()) return kNoClassRecord;
+    if (!raceOf(*this)) return kNoFleetRecord;
+    if (raceOf(classID) != raceOf(*this)) return kNoClassRecord;
     return std::nullopt;
 }
 
 void NewShip::apply() {
-    const RaceId raceID = race();
+    const RaceId raceID = raceOf(*this);
     const auto race = rows::get<row::Race>(db(), raceID);
     row::Ship ship;
     ship.ShipName = kPlaceholderName;
@@ -326,8 +324,6 @@ void NewShip::apply() {
         db().execute("INSERT INTO ShipSC (ShipID, ExpendID, Number) SELECT ?, ExpendID, Number FROM ClassSC WHERE ClassID = ?",
                      {made, classID});
 }
-
-RaceId CopyShip::race() const { return raceOfShip(shipID); }
 
 CommandRefusal CopyShip::check() const {
     if (!rows::find<row::Ship>(db(), shipID)) return "No ship selected";
@@ -470,8 +466,6 @@ std::optional<ShipSaveRows> shipSaveRows(const SaveShip& c) {
 
 }  // namespace
 
-RaceId SaveShip::race() const { return raceOfShip(shipID); }
-
 CommandRefusal SaveShip::check() const {
     const auto r = shipSaveRows(*this);
     if (!r) return "No Record of ship in cmdUpdate_click";
@@ -516,8 +510,6 @@ void SaveShip::apply() {
     }
 }
 
-RaceId DeleteShip::race() const { return raceOfShip(shipID); }
-
 CommandRefusal DeleteShip::check() const {
     if (!rows::find<row::Ship>(db(), shipID)) return "No ship selected";
     if (hasYardTask(shipID)) return "Cannot delete this ship as there are related Shipyard Tasks - Sorry";
@@ -525,7 +517,7 @@ CommandRefusal DeleteShip::check() const {
 }
 
 void DeleteShip::apply() {
-    const RaceId raceID = race();
+    const RaceId raceID = raceOf(*this);
     removeShip(shipID);
     UpdateLoadoutCosts(raceID);
 }
@@ -533,8 +525,6 @@ void DeleteShip::apply() {
 const char* DeleteCarried::question() const {
     return smallCraft ? "Are you sure you want to delete all small craft?" : "Are you sure you want to delete all cargo?";
 }
-
-RaceId DeleteCarried::race() const { return raceOfShip(shipID); }
 
 CommandRefusal DeleteCarried::check() const {
     if (!rows::find<row::Ship>(db(), shipID)) return "No ship selected";
@@ -553,11 +543,9 @@ std::optional<std::string> startShipBattle(const UnitState& s, std::string& refu
     return db().scalar("SELECT BattleName FROM Race WHERE RaceID = ?", {s.raceID}).toTextOr("");
 }
 
-RaceId RecordBattle::race() const { return raceOfShip(shipID); }
-
 CommandRefusal RecordBattle::check() const {
     if (!rows::find<row::Ship>(db(), shipID)) return "No ship selected";
-    if (staticGrade(race())) return kStaticGrade;
+    if (staticGrade(raceOf(*this))) return kStaticGrade;
     return std::nullopt;
 }
 
@@ -595,8 +583,6 @@ const char* SellToCFN::question() const {
                      : "Are you sure you want to transfer this freighter to the CFN Government Pool";
 }
 
-RaceId SellToCFN::race() const { return raceOfShip(shipID); }
-
 namespace {
 
 struct CFNSale {
@@ -622,7 +608,7 @@ CommandRefusal SellToCFN::check() const {
     if (hasYardTask(shipID))
         return extra ? "Cannot sell this ship to the CFN Extra Pool as there are related Shipyard Tasks - Sorry"
                      : "Cannot transfer this freighter to the CFN Government Pool as there are related Shipyard Tasks - Sorry";
-    if (!rows::first<row::EconomicTurns>(db(), "WHERE RaceID = ?", {race()}))
+    if (!rows::first<row::EconomicTurns>(db(), "WHERE RaceID = ?", {raceOf(*this)}))
         return "ERROR: No race economic record exists. Contact " + ctx().settings.contactAddress;
     const auto sale = cfnSale(shipID);
     const double holds = sale ? sale->shipClass.AvailableHolds : 0, quarters = sale ? sale->shipClass.AvailableQuarters : 0;
@@ -663,8 +649,6 @@ void SellToCFN::apply() {
     UpdateLoadoutCosts(raceID);
     fleets::CalculateCFNIncome(raceID);  // the pools feed the freight income
 }
-
-RaceId StandardMagazine::race() const { return raceOfShip(shipID); }
 
 CommandRefusal StandardMagazine::check() const {
     if (!rows::find<row::Ship>(db(), shipID)) return "No ship selected";

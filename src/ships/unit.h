@@ -139,7 +139,7 @@ struct NewShip {
     FleetId fleetID;
     bool withSC = false;
     ShipId made;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(fleetID).own(classID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -160,7 +160,7 @@ struct CopyShip {
     bool many = false;
     bool withSC = false;
     ShipId made;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(shipID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -202,7 +202,7 @@ struct SaveShip {
     bool nowMothballed = false;
     // The class chosen differs from the shown ship's: the save needs the referee.
     bool classChanged() const { return classID && shown && shown->ShipID == shipID && classID != shown->ShipClassID; }
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(shipID).own(classID).own(fleetID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -218,7 +218,7 @@ struct DeleteShip {
     static constexpr const char* notCovered = kNotAuthorised;
     RaceAccess access;
     ShipId shipID;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(shipID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -231,7 +231,7 @@ struct DeleteCarried {
     ShipId shipID;
     bool smallCraft = true;
     const char* question() const;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(shipID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -248,7 +248,7 @@ struct RecordBattle {
     ShipId shipID;
     std::string battleName;
     int difficulty = 2;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(shipID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -262,7 +262,7 @@ struct SellToCFN {
     ShipId shipID;
     bool extraPool = true;
     const char* question() const;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(shipID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -273,7 +273,7 @@ struct StandardMagazine {
     RaceAccess access;
     ShipId shipID;
     ShipClassId classID;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(shipID).own(classID); }
     CommandRefusal check() const;
     void apply();
 };
