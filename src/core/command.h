@@ -103,6 +103,13 @@ constexpr const char* notCoveredText() {
     if constexpr (requires { C::notCovered; }) return C::notCovered;
     else return kRaceNotCovered;
 }
+// A command may name its own sentence for a row that is gone (`rowGone`: the one its window has
+// always said).
+template <class C>
+std::string goneText(const std::string& refusal) {
+    if constexpr (requires { C::rowGone; }) return C::rowGone;
+    else return refusal;
+}
 template <Command C>
 constexpr const char* refereeOnlyText() {
     if constexpr (requires { C::refereeOnly; }) return C::refereeOnly;
@@ -118,7 +125,7 @@ CommandRefusal refusalNow(const C& cmd) {
         const NamedRows rows = cmd.rows();
         const DeclaredRace d = readDeclaredRows(rows, onTwoRaces(C::command));
         // Rows that are gone or of another game: any live access may learn that.
-        if (!d.refusal.empty()) return cmd.access.live() ? d.refusal : std::string(notCoveredText<C>());
+        if (!d.refusal.empty()) return cmd.access.live() ? (d.gone ? goneText<C>(d.refusal) : d.refusal) : std::string(notCoveredText<C>());
         for (RaceId race : d.races)
             if (CommandRefusal r = checkRight(C::command, cmd.access, race, notCoveredText<C>(), refereeOnlyText<C>())) return r;
         if (d.races.empty())

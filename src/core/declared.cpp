@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cmath>
+#include <optional>
 
 #include "core/access.h"
 #include "core/db/database.h"
@@ -78,9 +79,12 @@ bool there(const RowKind& k, int32_t id) {
                 .scalar(std::string("SELECT 1 FROM \"") + k.table + "\" WHERE \"" + k.key + "\" = ?", {Variant(id)})
                 .isEmpty();
 }
-GameId gameOfRace(RaceId race) {
+// The race's game; nullopt when the race's row is gone.
+std::optional<GameId> gameOfRace(RaceId race) {
     if (!race.real()) return GameId();
-    return GameId(asId(shorthand::db().scalar("SELECT GameID FROM Race WHERE RaceID = ?", {Variant(race.value())}).toLongOr(0)));
+    const Variant game = shorthand::db().scalar("SELECT GameID FROM Race WHERE RaceID = ?", {Variant(race.value())});
+    if (game.isEmpty()) return std::nullopt;
+    return GameId(asId(game.toLongOr(0)));
 }
 
 bool sameValue(const Variant& stored, const Variant& value) {
@@ -164,9 +168,11 @@ RowOwner ownerOfRow(const RowKind& k, int32_t id) {
         case O::Race: {
             const Variant race = columnOf(k, "RaceID", id);
             if (race.isEmpty()) return o;
-            o.there = true;
             o.race = RaceId(asId(race.toLongOr(0)));
-            o.game = gameOfRace(o.race);
+            // A row of a race that is gone is gone with it.
+            const std::optional<GameId> game = gameOfRace(o.race);
+            o.there = game.has_value();
+            o.game = game.value_or(GameId());
             return o;
         }
         case O::Parent: {
@@ -235,18 +241,10 @@ DeclaredRace readDeclaredRows(const NamedRows& rows, bool twoRaces) {
         const RowOwner o = ownerOfRow(*r.kind, r.id);
         if (!o.there) {
             out.refusal = goneRefusal(*r.kind);
-            return out;
-        }
-        // A row of a race that is gone is gone with it.
-        if (o.race.real() == false && (r.kind->owner == O::Race || r.kind->owner == O::Parent)) {
-            out.refusal = goneRefusal(*r.kind);
+            out.gone = true;
             return out;
         }
         if (inHand.real() && o.game && o.game != inHand) {
-            out.refusal = otherGameRefusal(*r.kind);
-            return out;
-        }
-        if (inHand.real() && !o.game && (r.kind->owner == O::Race || r.kind->owner == O::Parent || r.kind->owner == O::RaceItself)) {
             out.refusal = otherGameRefusal(*r.kind);
             return out;
         }

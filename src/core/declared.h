@@ -152,6 +152,7 @@ RaceId raceOfRows(const NamedRows& rows);
 // What `run` decides from the declarations, in two steps around the right of the command list.
 struct DeclaredRace {
     std::string refusal;   // a row gone, of another game, or subjects of more than one race
+    bool gone = false;     // ... a row gone
     RaceId race;           // the subject rows' race (none when they name none)
     std::vector<RaceId> races;  // every race of the subject rows (two for a command on two races)
 };

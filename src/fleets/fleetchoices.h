@@ -18,7 +18,7 @@ inline constexpr const char* kNotAuthorisedFleets = "You are not authorised to v
 inline const char* kFleetAccessAuthorised = "Access authorised";
 // Whether showing the race asks for its password (neither the default race nor Space Master mode).
 bool askedForPassword(RaceId raceID);
-inline const char* kNoRaceForFilter = "ERROR: Active race record not found in cmdSortType";
+inline constexpr const char* kNoRaceForFilter = "ERROR: Active race record not found in cmdSortType";
 
 // The race's chosen view of the fleet window (0 Orders ... 5 Units in Shipyard); 0 when none.
 int fleetViewOption(const RaceAccess& access, RaceId raceID);
@@ -29,6 +29,7 @@ int fleetViewOption(const RaceAccess& access, RaceId raceID);
 enum class RaceFleetChoice { View, FilterType, FilterValue };
 struct SetRaceFleetChoice {
     static constexpr const char* command = "fleets.setRaceFleetChoice";
+    static constexpr const char* rowGone = kNoRaceForFilter;
     RaceAccess access;
     RaceId raceID;
     RaceFleetChoice which = RaceFleetChoice::View;

@@ -56,7 +56,7 @@ struct SaveFleet {
     double loadedOBMaint = 0;
     SystemId loadedSystemID;
     SaveResult result{};
-    NamedRows rows() const { return NamedRows().subject(edits.FleetID).own(edits.RaceID).own(edits.HigherFleetID).known(edits.SystemID); }
+    NamedRows rows() const { return NamedRows().subject(edits.FleetID).own(edits.RaceID).own(edits.HigherFleetID).known(edits.SystemID).named(loadedSystemID); }
     CommandRefusal check() const;
     void apply();
 };

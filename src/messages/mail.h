@@ -65,6 +65,7 @@ NamedRows boxRows(MessageId messageID, Box box);
 // the outbox reads the sender's copy and leaves the recipient's unread mark alone.
 struct OpenMessage {
     static constexpr const char* command = "messages.openMessage";
+    static constexpr const char* rowGone = kMessageGone;
     RaceAccess access;
     MessageId messageID;
     Box box = Box::Inbox;
@@ -127,6 +128,7 @@ struct SendMessage {
 // mailbox (or not yet delivered) is refused.
 struct DeleteMessage {
     static constexpr const char* command = "messages.deleteMessage";
+    static constexpr const char* rowGone = kMessageGone;
     RaceAccess access;
     MessageId messageID;
     Box box = Box::Inbox;

@@ -25,6 +25,7 @@ std::vector<RaceChoice> summaryRaces();
 inline constexpr const char* kSummaryRaceGone = "This race is no longer in the game";
 struct SetSummaryRace {
     static constexpr const char* command = "messages.setSummaryRace";
+    static constexpr const char* rowGone = kSummaryRaceGone;
     RaceAccess access;
     RaceId raceID;
     bool chosen = false;

@@ -265,7 +265,7 @@ TEST_F(FleetRules, NewAndCopyFleet) {
     EXPECT_EQ(run(byPlayer).refusal, kNeedSMForFleetCopy);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Ship WHERE FleetID <> ?", {f}), 0);
     CopyFleet gone{test::spaceMaster(), FleetId(9999), true, ""};
-    EXPECT_EQ(run(gone).refusal, kChooseFleetToCopy);
+    EXPECT_EQ(run(gone).refusal, "The fleet is gone");
     CopyFleet copy{test::spaceMaster(), FleetId(f), true, ""};
     ASSERT_TRUE(run(copy).done);
     const FleetId c = copy.made;
@@ -314,7 +314,7 @@ TEST_F(FleetRules, DeleteLeavesNoRowNamingTheFleetOrItsShips) {
     EXPECT_EQ(run(refused).refusal, "Cannot delete this fleet as there are related Shipyard Tasks - Sorry");
     EXPECT_EQ(count("SELECT COUNT(*) FROM Fleet WHERE FleetID = ?", {busy}), 1);
     DeleteFleet gone{test::spaceMaster(), FleetId(f)};
-    EXPECT_EQ(run(gone).refusal, "No fleet selected");
+    EXPECT_EQ(run(gone).refusal, "The fleet is gone");
 }
 
 TEST_F(FleetRules, CombineRefusesItselfAndMovesEverythingElse) {
@@ -331,8 +331,8 @@ TEST_F(FleetRules, CombineRefusesItselfAndMovesEverythingElse) {
     } refused[] = {{a, a, "A fleet cannot be combined with itself"},
                    {a, 0, "Please choose the fleet to combine with"},
                    {0, b, "Please choose the fleet to combine with"},
-                   {a, theirs, "Please choose a fleet of the same race to combine with"},
-                   {a, 9999, "Please choose a fleet of the same race to combine with"}};
+                   {a, theirs, "The fleet is another race's"},
+                   {a, 9999, "The fleet is gone"}};
     for (const auto& r : refused) {
         CombineFleets c{test::spaceMaster(), FleetId(r.from), FleetId(r.to)};
         EXPECT_EQ(run(c).refusal, r.refusal) << r.from << " into " << r.to;
@@ -377,7 +377,7 @@ TEST_F(FleetRules, TransferDestroyDrillsSmallCraftAndShields) {
     EXPECT_EQ(count("SELECT FleetID FROM Ship WHERE ShipID = ?", {s1}), a);
     // A fleet that is gone takes no ships.
     TransferShips gone{vt::test::spaceMaster(), {ShipId(s1)}, FleetId(static_cast<int32_t>(b + 1000))};
-    EXPECT_EQ(run(gone).refusal, kTransferToOwnFleet);
+    EXPECT_EQ(run(gone).refusal, "The fleet is gone");
 
     // Destroy: 50 % loadout, capacity 20, cost 3 writes off 30 per ship; a yard ship is refused.
     db().execute("UPDATE Race SET MissileLoadout = 50, MissileFund = 100 WHERE RaceID = ?", {race});
@@ -406,7 +406,7 @@ TEST_F(FleetRules, TransferDestroyDrillsSmallCraftAndShields) {
     std::vector<ShipLine> mixed = lines;
     mixed.push_back({ShipId(theirShip), "", true});
     SaveDrills otherRace{test::spaceMaster(), FleetId(b), mixed};
-    EXPECT_EQ(run(otherRace).refusal, kChooseShipsOfOneRace);
+    EXPECT_EQ(run(otherRace).refusal, "The ship is another race's");
 
     // Small craft of the class, then Delete All of one type.
     insert("ClassSC", {{"ClassID", cls}, {"ExpendID", 7}, {"Number", 2}});
@@ -441,6 +441,8 @@ TEST_F(FleetRules, RepairedShieldsLeaveTheOtherDamageMarked) {
     const auto sheet = [&] { return db().scalar("SELECT CurrentControl FROM Ship WHERE ShipID = ?", {b.ship}).toText(); };
     supply::UpdateCompDamage(ShipId(static_cast<int32_t>(b.ship)));
     EXPECT_EQ(supply::UpdateControlSheet(ShipId(static_cast<int32_t>(b.ship))), "[2] xSxA [0]");
+    // The ship's race is of its own game.
+    game().nGameID = GameId(db().scalar("SELECT r.GameID FROM Ship s JOIN Race r ON r.RaceID = s.RaceID WHERE s.ShipID = ?", {b.ship}).toLong());
     RepairShields repair{test::spaceMaster(), {ShipId(b.ship)}};
     EXPECT_TRUE(run(repair).done);
     EXPECT_EQ(sheet(), "[2] SSxA [0]");
@@ -491,7 +493,7 @@ TEST_F(FleetRules, RecordBattleRisesCapAtSevenCommanderAndRepeatQuestion) {
     EXPECT_EQ(count("SELECT Battles FROM Commander WHERE CommanderID = ?", {cmd}), 1);
     // A fleet that is gone is refused.
     RecordBattle gone{test::spaceMaster(), FleetId(static_cast<int32_t>(f + 1000)), "First", 2, "Orion", false};
-    EXPECT_EQ(run(gone).refusal, "Please choose a fleet");
+    EXPECT_EQ(run(gone).refusal, "The fleet is gone");
 }
 
 TEST_F(FleetRules, GovtPoolTakesFreightersOnly) {
@@ -530,9 +532,9 @@ TEST_F(FleetRules, AssignCommanderKeepsDatagroupCommanders) {
     const long long theirs = build::fleet(db(), other).name("Z").insert().id;
     const long long stranger = insert("Commander", {{"RaceID", other}, {"Name", "Zor"}, {"RankID", rank}, {"Seniority", 1}, {"GradeID", 4}});
     AssignCommander intoTheirs{vt::test::spaceMaster(), FleetId(theirs), "Z", CommanderId(fresh)};
-    EXPECT_EQ(run(intoTheirs).refusal, "Please choose a commander from the list");
+    EXPECT_EQ(run(intoTheirs).refusal, "The officer is another race's");
     AssignCommander strangerIn{vt::test::spaceMaster(), FleetId(f), "First", CommanderId(stranger)};
-    EXPECT_EQ(run(strangerIn).refusal, "Please choose a commander from the list");
+    EXPECT_EQ(run(strangerIn).refusal, "The officer is another race's");
     EXPECT_EQ(fleetCommander(FleetId(f)).CommanderID, CommanderId(old));
     AssignCommander assign{vt::test::spaceMaster(), FleetId(f), "First", CommanderId(fresh)};
     ASSERT_TRUE(run(assign).done);

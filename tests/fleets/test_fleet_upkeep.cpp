@@ -89,7 +89,7 @@ TEST_F(FleetUpkeep, DestroyFleetRefusals) {
     // None at all, or one that is gone, is refused.
     for (long long fl : {0LL, f + 1000}) {
         DestroyFleet wrong{vt::test::spaceMaster(), FleetId(static_cast<int32_t>(fl))};
-        EXPECT_EQ(run(wrong).refusal, "Please choose a fleet");
+        EXPECT_EQ(run(wrong).refusal, fl ? "The fleet is gone" : "Please choose a fleet");
     }
 
     // On turn 0 the funds drop, the ledger's old balances do not.
@@ -228,7 +228,7 @@ TEST_F(FleetUpkeep, CommandsOnMoreThanAThousandShips) {
     // Never into a fleet of another race.
     const long long theirs = build::fleet(db(), build::race(db(), gameID).title("Zeth").insert()).name("Z").insert().id;
     TransferShips intoTheirs{vt::test::spaceMaster(), all, FleetId(theirs)};
-    EXPECT_EQ(run(intoTheirs).refusal, kTransferToOwnFleet);
+    EXPECT_EQ(run(intoTheirs).refusal, "The fleet is another race's");
     EXPECT_EQ(count("SELECT COUNT(*) FROM Ship WHERE FleetID = ?", {a}), 1200);
     TransferShips intoOwn{vt::test::spaceMaster(), all, FleetId(b)};
     ASSERT_TRUE(run(intoOwn).done);

@@ -159,7 +159,7 @@ TEST_F(Reload, ShipWindowReloadsOneShipOfTheRaceAndNeverLosesRounds) {
 
     // The ship and the fleet must both be the race's.
     EXPECT_EQ(reloadShip(otherRace, lancer, fleet).refusal, kRaceNotCovered);
-    EXPECT_EQ(reloadShip(race, lancer, theirs).refusal, kRaceNotCovered);
+    EXPECT_EQ(reloadShip(race, lancer, theirs).refusal, "The fleet is another race's");
     EXPECT_EQ(held(lancer, kMissile), 0);
 
     // A collier reloaded on its own draws on the other colliers only: no round is lost or made.

@@ -96,7 +96,7 @@ TEST_F(SummaryTest, TickingStoresTheFlagAndNoChosenRaceOrSystemRefuses) {
     EXPECT_TRUE(run(untick).done);
     // A race that is gone is refused; a player may not choose the races compared.
     SetSummaryRace gone{spaceMaster(), RaceId(999999), true};
-    EXPECT_EQ(run(gone).refusal, "The race is gone");
+    EXPECT_EQ(run(gone).refusal, kSummaryRaceGone);
     SetSummaryRace byPlayer{playerOf(b), RaceId(static_cast<int32_t>(b)), true};
     EXPECT_EQ(run(byPlayer).refusal, kRefereeOnly);
     auto races = summaryRaces();
