@@ -466,6 +466,21 @@ std::optional<ShipSaveRows> shipSaveRows(const SaveShip& c) {
 
 }  // namespace
 
+// What the save would leave in the referee's columns: a column the user changed from the row as
+// the window read it is written, any other keeps what is stored. A player who retypes a wrecked
+// ship's control sheet would heal it; the class decides what the ship is. The damage columns are
+// never written here (only Repair and the damage commands change them).
+RefereeFields SaveShip::refereeFields() const {
+    RefereeFields f;
+    const auto r = shipSaveRows(*this);
+    if (!r) return f;
+    const auto stored = [&](auto member) { return r->edited.*member != r->loaded.*member ? r->edited.*member : r->found.*member; };
+    // An empty box is an empty column, however it was stored (the box shows NULL as empty).
+    const std::string sheet = stored(&row::Ship::CurrentControl);
+    return f.field(shipID, "CurrentControl", sheet.empty() ? Variant::null() : Variant(sheet), "Current")
+        .field(shipID, "ShipClassID", stored(&row::Ship::ShipClassID), "Class");
+}
+
 CommandRefusal SaveShip::check() const {
     const auto r = shipSaveRows(*this);
     if (!r) return "No Record of ship in cmdUpdate_click";
@@ -474,13 +489,6 @@ CommandRefusal SaveShip::check() const {
         (e.advanceID.value() > 0 && e.advanceID != r->loaded.CrewGradeAdvanceID)) {
         if (!access.spaceMaster()) return kGradeOnlySpaceMaster;
     }
-    if (r->edited.ShipClassID != r->loaded.ShipClassID && !access.spaceMaster()) return kNeedSMForUnits;
-    if (r->edited.FleetID != r->loaded.FleetID &&
-        !rows::first<row::Fleet>(db(), "WHERE FleetID = ? AND RaceID = ?", {r->edited.FleetID, r->found.RaceID}))
-        return kNoFleetRecord;
-    if (r->edited.ShipClassID != r->loaded.ShipClassID &&
-        !rows::first<row::ShipClass>(db(), "WHERE ShipClassID = ? AND RaceID = ?", {r->edited.ShipClassID, r->found.RaceID}))
-        return kNoClassRecord;
     // A value another copy stored meanwhile in a column to be written refuses the save.
     bool clash = false;
     row::Ship::columns([&](const char*, auto member, unsigned flags) {

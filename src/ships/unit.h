@@ -180,7 +180,7 @@ struct ShipEdits {
 // value another copy stored meanwhile in a changed column refuses the save with
 // changedElsewhere("ship")). `firstSave`: the ship was made by New Ship or Copy One and is saved
 // for the first time; its current control sheet becomes its class's. A crew grade is the
-// referee's to change, and so is a new class (kNeedSMForUnits).
+// referee's to change (kGradeOnlySpaceMaster), and so are the control sheet and the class (refereeFields()).
 struct SaveShip {
     static constexpr const char* command = "ships.saveShip";
     static constexpr const char* notCovered = kNotAuthorised;
@@ -203,6 +203,7 @@ struct SaveShip {
     // The class chosen differs from the shown ship's: the save needs the referee.
     bool classChanged() const { return classID && shown && shown->ShipID == shipID && classID != shown->ShipClassID; }
     NamedRows rows() const { return NamedRows().subject(shipID).own(classID).own(fleetID); }
+    RefereeFields refereeFields() const;  // the control sheet and the class: the referee's
     CommandRefusal check() const;
     void apply();
 };

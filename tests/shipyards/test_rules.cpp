@@ -216,7 +216,7 @@ TEST_F(YardTest, ShipyardCommandRepairsRefitsAndOrdersSmallCraft) {
     const long long theirs = build::fleet(db(), other).name("Theirs").at(sol).ship(alpha, "Stray").insert().ships[0];
     std::string mixed;
     send(SystemId(sol), {ShipId(able), ShipId(static_cast<int32_t>(baker)), ShipId(static_cast<int32_t>(theirs))}, &mixed);
-    EXPECT_EQ(mixed, kShipsNotInFleet);
+    EXPECT_EQ(mixed, "The ship is another race's");
     EXPECT_EQ(number("SELECT COUNT(*) FROM ShipyardTask"), 0);
     const std::string summary = send(SystemId(sol), {ShipId(able), ShipId(static_cast<int32_t>(baker))});
     // Repair: twice the module rate (4), within the damage cut to one decimal (6.2).
@@ -396,7 +396,7 @@ TEST_F(PanelTest, AddTaskChecksInOrderAndStoresNothingWhenRefused) {
     // Another race's fleet is refused, whatever the panel holds.
     ShipyardPanel q = p;
     q.nFleetID = FleetId(static_cast<int32_t>(build::fleet(db(), other).name("Theirs").at(sol).insert().id));
-    EXPECT_EQ(add(q), kRefusedRace);
+    EXPECT_EQ(add(q), "The fleet is another race's");
     EXPECT_EQ(number("SELECT COUNT(*) FROM ShipyardTask"), 1);
 }
 

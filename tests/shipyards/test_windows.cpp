@@ -116,7 +116,7 @@ TEST_F(YardWindow, TheModuleCountsAreStoredByTheRefereeOnly) {
     }
     shipyards::SaveComplex byPlayer{test::playerOf(race), ShipyardId(static_cast<int32_t>(complex)), "Old Yards", 3, 0, 0, false,
                                     FleetId(static_cast<int32_t>(yardFleet))};
-    EXPECT_EQ(run(byPlayer).refusal, kRefereeOnly);
+    EXPECT_EQ(run(byPlayer).refusal, "Only the Space Master may change Shipyards");
     EXPECT_EQ(counts(), "0,0,0");
     {
         test::spaceMaster();
