@@ -468,8 +468,8 @@ std::optional<ShipSaveRows> shipSaveRows(const SaveShip& c) {
 
 // What the save would leave in the referee's columns: a column the user changed from the row as
 // the window read it is written, any other keeps what is stored. A player who retypes a wrecked
-// ship's control sheet would heal it; the class decides what the ship is. The damage columns are
-// never written here (only Repair and the damage commands change them).
+// ship's control sheet would heal it. A new class is the referee's too, refused by check() with
+// the sentence the window has always given; the damage columns are never written here.
 RefereeFields SaveShip::refereeFields() const {
     RefereeFields f;
     const auto r = shipSaveRows(*this);
@@ -477,8 +477,7 @@ RefereeFields SaveShip::refereeFields() const {
     const auto stored = [&](auto member) { return r->edited.*member != r->loaded.*member ? r->edited.*member : r->found.*member; };
     // An empty box is an empty column, however it was stored (the box shows NULL as empty).
     const std::string sheet = stored(&row::Ship::CurrentControl);
-    return f.field(shipID, "CurrentControl", sheet.empty() ? Variant::null() : Variant(sheet), "Current")
-        .field(shipID, "ShipClassID", stored(&row::Ship::ShipClassID), "Class");
+    return f.field(shipID, "CurrentControl", sheet.empty() ? Variant::null() : Variant(sheet), "Current");
 }
 
 CommandRefusal SaveShip::check() const {
@@ -489,6 +488,7 @@ CommandRefusal SaveShip::check() const {
         (e.advanceID.value() > 0 && e.advanceID != r->loaded.CrewGradeAdvanceID)) {
         if (!access.spaceMaster()) return kGradeOnlySpaceMaster;
     }
+    if (r->edited.ShipClassID != r->loaded.ShipClassID && !access.spaceMaster()) return kNeedSMForUnits;
     // A value another copy stored meanwhile in a column to be written refuses the save.
     bool clash = false;
     row::Ship::columns([&](const char*, auto member, unsigned flags) {

@@ -180,7 +180,7 @@ struct ShipEdits {
 // value another copy stored meanwhile in a changed column refuses the save with
 // changedElsewhere("ship")). `firstSave`: the ship was made by New Ship or Copy One and is saved
 // for the first time; its current control sheet becomes its class's. A crew grade is the
-// referee's to change (kGradeOnlySpaceMaster), and so are the control sheet and the class (refereeFields()).
+// referee's to change (kGradeOnlySpaceMaster), and so are the control sheet (refereeFields()) and a new class (kNeedSMForUnits).
 struct SaveShip {
     static constexpr const char* command = "ships.saveShip";
     static constexpr const char* notCovered = kNotAuthorised;
@@ -188,10 +188,10 @@ struct SaveShip {
     ShipId shipID;
     ShipClassId classID;
     FleetId fleetID;
+    ShipEdits edits;
     bool prefabClass = false;
     bool mothballed = false;  // as the window shows the ship
     std::optional<row::Ship> shown;
-    ShipEdits edits;
     std::string name;    // the name box, cut to 40 (the window says kShipNameCut)
     bool nameCut = false;
     int32_t battles = 0, built = 0;
@@ -203,7 +203,7 @@ struct SaveShip {
     // The class chosen differs from the shown ship's: the save needs the referee.
     bool classChanged() const { return classID && shown && shown->ShipID == shipID && classID != shown->ShipClassID; }
     NamedRows rows() const { return NamedRows().subject(shipID).own(classID).own(fleetID); }
-    RefereeFields refereeFields() const;  // the control sheet and the class: the referee's
+    RefereeFields refereeFields() const;  // the control sheet: the referee's
     CommandRefusal check() const;
     void apply();
 };

@@ -271,7 +271,7 @@ TEST_F(Commands, ReclassingNeedsSpaceMasterRightsAndAShownShip) {
     e.battles = "0";
     st.classID = ShipClassId(other);
     st.shown = rows::get<row::Ship>(db(), ShipId(shown));
-    EXPECT_EQ(save(e), "Only the Space Master may change Class");
+    EXPECT_EQ(save(e), kNeedSMForUnits);
     EXPECT_TRUE(saved.classChanged());
     EXPECT_EQ(db().scalar("SELECT ShipClassID FROM Ship WHERE ShipID = ?", {shown}).toLong(), cls);
     // The referee re-classes it.
@@ -307,24 +307,24 @@ TEST_F(Commands, APlayersSaveChangesNoneOfTheRefereesFieldsOfTheShip) {
     kept.battles = "0";
     kept.currentControl = wreck;
     struct Case {
-        const char* label;
+        std::string refusal;
         std::function<void(ShipEdits&, UnitState&)> change;
     };
     const std::vector<Case> cases{
-        {"Current", [](ShipEdits& e, UnitState&) { e.currentControl = "H S A (B)"; }},
-        {"Class", [&](ShipEdits&, UnitState& s) { s.classID = ShipClassId(other); }},
+        {"Only the Space Master may change Current", [](ShipEdits& e, UnitState&) { e.currentControl = "H S A (B)"; }},
+        {kNeedSMForUnits, [&](ShipEdits&, UnitState& s) { s.classID = ShipClassId(other); }},
     };
     for (const Case& c : cases) {
         st.shown = rows::get<row::Ship>(db(), ShipId(shown));
         ShipEdits e = kept;
         UnitState s = st;
         c.change(e, s);
-        EXPECT_EQ(save(e, false, &s), std::string("Only the Space Master may change ") + c.label);
-        EXPECT_EQ(row(), before) << c.label;
+        EXPECT_EQ(save(e, false, &s), c.refusal);
+        EXPECT_EQ(row(), before) << c.refusal;
         // The referee may.
         s.access = referee();
-        EXPECT_EQ(save(e, false, &s), "") << c.label;
-        EXPECT_NE(row(), before) << c.label;
+        EXPECT_EQ(save(e, false, &s), "") << c.refusal;
+        EXPECT_NE(row(), before) << c.refusal;
         db().execute("UPDATE Ship SET CurrentControl = ?, ShipClassID = ? WHERE ShipID = ?", {wreck, cls, shown});
     }
     st.shown = rows::get<row::Ship>(db(), ShipId(shown));
