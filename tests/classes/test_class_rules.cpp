@@ -271,6 +271,13 @@ TEST_F(ClassTest, StandardSmallCraftStayWithinCapacityAndWholeNumbers) {
     EXPECT_EQ(set(2, "Fighter", "0"), "done");
     EXPECT_EQ(rows(), 1);
     EXPECT_TRUE(dlg.shown.empty());
+    // A craft type or a class that names nothing stores no row naming it.
+    EXPECT_EQ(set(99999, "Ghost", "1"), "The expendable is gone");
+    SetStandardSC orphan = plan(1, "Shuttle", "1").cmd;
+    orphan.access = test::accessFor(race);
+    orphan.classID = ShipClassId(99999);
+    EXPECT_EQ(run(orphan).refusal, "The class is gone");
+    EXPECT_EQ(count("ClassSC", "1 = 1", {}), 1);
 }
 
 TEST_F(ClassTest, PrefabClassStandsForItsSource) {

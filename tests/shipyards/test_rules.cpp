@@ -398,6 +398,21 @@ TEST_F(PanelTest, AddTaskChecksInOrderAndStoresNothingWhenRefused) {
     q.nFleetID = FleetId(static_cast<int32_t>(build::fleet(db(), other).name("Theirs").at(sol).insert().id));
     EXPECT_EQ(add(q), "The fleet is another race's");
     EXPECT_EQ(number("SELECT COUNT(*) FROM ShipyardTask"), 1);
+    // A unit that names nothing (deleted since the panel read it) stores no task that would name it.
+    std::string refusal;
+    const auto order = p.taskToAdd(refusal);
+    ASSERT_TRUE(order) << refusal;
+    const std::string tasks = value("SELECT group_concat(TaskID) FROM ShipyardTask").toText();
+    for (const auto& [gone, why] : std::vector<std::pair<std::function<void(AddTask&)>, const char*>>{
+             {[](AddTask& a) { a.classID = ShipClassId(99999); }, "The class is gone"},
+             {[](AddTask& a) { a.fleetID = FleetId(99999); }, "The fleet is gone"},
+             {[](AddTask& a) { a.shipID = ShipId(99999); }, "The ship is gone"},
+             {[](AddTask& a) { a.refitID = ShipClassId(99999); }, "The class is gone"}}) {
+        AddTask a = *order;
+        gone(a);
+        EXPECT_EQ(runOn(a), why);
+        EXPECT_EQ(value("SELECT group_concat(TaskID) FROM ShipyardTask").toText(), tasks);
+    }
 }
 
 TEST_F(PanelTest, ScheduledOrdnanceBecomesAChildTaskWithItsOwnHistory) {
