@@ -66,6 +66,9 @@ const RowKind kSensorNet{"SensorNet", "SensorNetType", "SensorNetID", "sensor ne
 const RowKind kTaskType{"TaskType", "TaskType", "TaskTypeID", "task type", O::Rules};
 const RowKind kTechSystem{"TechSystem", "TechSystem", "TechSystemID", "tech system", O::Rules};
 const RowKind kWeapon{"Weapon", "Weapons", "WeaponID", "weapon", O::Rules};
+const RowKind kCommunicationState{"CommunicationState", "CommunicationState", "CommunicationStateID", "communication state", O::Rules};
+const RowKind kPoliticalState{"PoliticalState", "PoliticalState", "PoliticalStateID", "political state", O::Rules};
+const RowKind kRacialRelationship{"RacialRelationship", "RacialRelationStates", "RacialRelationshipID", "relationship", O::Rules};
 
 int32_t asId(long long v) { return v > 0 && v <= INT32_MAX ? static_cast<int32_t>(v) : 0; }
 
@@ -89,6 +92,7 @@ std::optional<GameId> gameOfRace(RaceId race) {
 
 bool sameValue(const Variant& stored, const Variant& value) {
     if (stored.isNull() || stored.isEmpty() || value.isNull()) return (stored.isNull() || stored.isEmpty()) == value.isNull();
+    if (value.type() == Variant::Type::Bool) return stored.toBool() == value.toBool();
     if (stored.type() == Variant::Type::Text || value.type() == Variant::Type::Text) return stored.toText() == value.toText();
     return std::fabs(stored.toDouble() - value.toDouble()) < 1e-9;
 }
@@ -146,6 +150,9 @@ VT_DEFINE_ROW_KIND(SensorNetId, kSensorNet)
 VT_DEFINE_ROW_KIND(TaskTypeId, kTaskType)
 VT_DEFINE_ROW_KIND(TechSystemId, kTechSystem)
 VT_DEFINE_ROW_KIND(WeaponId, kWeapon)
+VT_DEFINE_ROW_KIND(CommunicationStateId, kCommunicationState)
+VT_DEFINE_ROW_KIND(PoliticalStateId, kPoliticalState)
+VT_DEFINE_ROW_KIND(RacialRelationshipId, kRacialRelationship)
 #undef VT_DEFINE_ROW_KIND
 
 const std::vector<const RowKind*>& rowKinds() {

@@ -46,7 +46,8 @@ struct RowKind {
     X(ShipId) X(ShipClassId) X(ShipDesignId) X(ShipItemId) X(ShipSCId) X(ShipWeaponId) X(ShipXOId) X(ShipyardId)  \
     X(StarId) X(SystemId) X(SystemItemId) X(SystemSurveyId) X(TaskId) X(WarpPointId)                             \
     X(CrewGradeId) X(DesignTypeId) X(ExpendId) X(GovTypeId) X(HullTypeId) X(OrdnanceId) X(PCFTypeId)              \
-    X(ReadinessId) X(ResearchTypeId) X(SensorNetId) X(TaskTypeId) X(TechSystemId) X(WeaponId)
+    X(ReadinessId) X(ResearchTypeId) X(SensorNetId) X(TaskTypeId) X(TechSystemId) X(WeaponId) X(CommunicationStateId)   \
+    X(PoliticalStateId) X(RacialRelationshipId)
 #define VT_DECLARE_ROW_KIND(IdT) const RowKind& rowKind(IdT);
 VT_ROW_KINDS(VT_DECLARE_ROW_KIND)
 #undef VT_DECLARE_ROW_KIND

@@ -129,7 +129,7 @@ struct CommunicationAttempt {
     double ships = 0;
     Outcome out{};                  // after apply
     std::vector<std::string> said{};  // after apply: what the roll brought, in order
-    RaceId race() const { return raceIfThere(contacting); }
+    NamedRows rows() const { return NamedRows().subject(contacting).named(contacted); }
     CommandRefusal check() const;
     void apply();
 };
@@ -151,7 +151,7 @@ struct PoliticalOffer {
     bool acceptCounter = false;
     Outcome out{};
     std::vector<std::string> said{};
-    RaceId race() const { return raceIfThere(offering); }
+    NamedRows rows() const { return NamedRows().subject(offering).named(receiving).named(offered); }
     CommandRefusal check() const;
     void apply();
 };

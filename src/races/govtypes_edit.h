@@ -53,7 +53,7 @@ struct SaveGovType {
     GovTypeId govTypeID{};
     GovModifiers values{};
     bool saved = false;
-    RaceId race() const { return {}; }
+    NamedRows rows() const { return NamedRows().named(govTypeID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -66,7 +66,7 @@ struct AddGovType {
     GovModifiers values{};
     std::string name{};
     GovTypeId added{};
-    RaceId race() const { return {}; }
+    NamedRows rows() const { return NamedRows(); }
     CommandRefusal check() const;
     void apply();
 };
@@ -78,7 +78,7 @@ struct DeleteGovType {
     RaceAccess access{};
     GovTypeId govTypeID{};
     bool deleted = false;
-    RaceId race() const { return {}; }
+    NamedRows rows() const { return NamedRows().named(govTypeID); }
     CommandRefusal check() const;
     void apply();
 };

@@ -50,10 +50,11 @@ bool MakeDefaultRace(const RaceAccess& access, RaceId RaceID, const std::string&
 // race at once. A race without a row is refused.
 struct SetSelectRace {
     static constexpr const char* command = "races.setSelectRace";
+    static constexpr const char* rowGone = "ERROR: No Record";
     RaceAccess access;
     RaceId raceID;
     bool ticked = false;
-    RaceId race() const { return raceIfThere(raceID); }
+    NamedRows rows() const { return NamedRows().subject(raceID); }
     CommandRefusal check() const;
     void apply();
 };

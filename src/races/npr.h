@@ -58,7 +58,7 @@ struct SetFleetVisibility {
     RaceId raceID{};
     bool visible = false;
     int written = 0;
-    RaceId race() const { return raceIfThere(raceID); }
+    NamedRows rows() const { return NamedRows().subject(raceID); }
     CommandRefusal check() const;
     void apply();
 };

@@ -96,8 +96,9 @@ NumberField maxSystemField(long numberOfSystems) { return {"Maximum", 0, static_
 const std::vector<RefereeRaceField>& refereeRaceFields() {
     using R = RaceRecord;
     static const std::vector<RefereeRaceField> fields{
-        {"TechLevel", &R::TechLevel},   {"Militancy", &R::Militancy}, {"Determination", &R::Determination},
-        {"Chauvanism", &R::Chauvanism}, {"Outlook", &R::Outlook},     {"AtWar", &R::AtWar},
+        {"TechLevel", &R::TechLevel, "Tech Level"},     {"Militancy", &R::Militancy, "Militancy"},
+        {"Determination", &R::Determination, "Determination"}, {"Chauvanism", &R::Chauvanism, "Chauvinism"},
+        {"Outlook", &R::Outlook, "Outlook"},             {"AtWar", &R::AtWar, "Actively at War", true},
     };
     return fields;
 }
@@ -623,9 +624,30 @@ bool takeChanged(const RaceRecord& shown, const RaceRecord& edited, RaceRecord& 
 
 }  // namespace
 
-RaceId SaveRace::race() const {
+NamedRows SaveRace::rows() const {
     const auto stored = storedRace(shownTitle);
-    return stored ? stored->RaceID : RaceId();
+    NamedRows r;
+    r.subject(stored ? stored->RaceID : RaceId()).named(edits.govTypeID);
+    if (edits.homeSystem) r.named(SystemId(static_cast<int32_t>(edits.homeSystem->itemData)));
+    return r;
+}
+
+RefereeFields SaveRace::refereeFields() const {
+    RefereeFields out;
+    const auto stored = storedRace(shownTitle);
+    if (!stored) return out;
+    const RaceRecord rec = readRaceRecord(*stored);
+    RaceRecord now = rec;
+    if (shown) {
+        if (!takeChanged(*shown, withEdits(*shown, *this, nullptr), now)) return out;
+    } else {
+        now = withEdits(rec, *this, nullptr);
+    }
+    for (const RefereeRaceField& f : refereeRaceFields()) {
+        const int32_t v = now.*(f.member);
+        out.field(stored->RaceID, f.column, f.flag ? Variant(v != 0) : Variant(v), f.label);
+    }
+    return out;
 }
 
 CommandRefusal SaveRace::check() const {
@@ -646,7 +668,7 @@ CommandRefusal SaveRace::check() const {
     if (other.toLong() > 0) return kUniqueRaceTitle;
     // A race without a government type could never be shown again.
     if (!e.govTypeID) return kChooseGovType;
-    if (!race()) return "No Record of Race in cmdUpdate - contact " + ctx().settings.contactAddress;
+    if (!storedRace(shownTitle)) return "No Record of Race in cmdUpdate - contact " + ctx().settings.contactAddress;
     const RaceRecord stored = readRaceRecord(*storedRace(shownTitle));
     RaceRecord now = stored;
     if (shown) {
@@ -654,10 +676,6 @@ CommandRefusal SaveRace::check() const {
     } else {
         now = withEdits(stored, *this, nullptr);
     }
-    // The rules state of a race is the referee's: a player saves everything else.
-    if (!access.spaceMaster())
-        for (const RefereeRaceField& f : refereeRaceFields())
-            if (now.*(f.member) != stored.*(f.member)) return kRefereeOnly;
     return std::nullopt;
 }
 
@@ -742,12 +760,8 @@ void deleteRaceRows(RaceId raceID) {
     tx.commit();
 }
 
-RaceId DeleteRace::race() const {
-    return rows::find<row::Race>(dbVeltrane(), raceID) ? raceID : RaceId();
-}
-
 CommandRefusal DeleteRace::check() const {
-    if (!race()) return kRaceNotFoundOnDelete;
+    if (!raceID) return kRaceNotFoundOnDelete;
     return std::nullopt;
 }
 

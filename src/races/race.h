@@ -56,7 +56,7 @@ inline const char* kUniqueRaceName = "Please enter a unique Race name";
 inline const char* kEnterTechLevel = "Please enter a Race tech level";
 inline const char* kChooseGovType = "Please select a government type for the race before saving it";
 inline const char* kRaceNotFoundOnShow = "No Record of Race in cboRace_Click";
-inline const char* kRaceNotFoundOnDelete = "No Record of Race in cboRace_Change";
+inline constexpr const char* kRaceNotFoundOnDelete = "No Record of Race in cboRace_Change";
 inline const char* kSMForHomeSystem = "Please enter Spacemaster password to change the home system to an existing system";
 inline const char* kNoSMForHomeSystem =
     "You must have Spacemaster permission to change the home system to an existing system - Sorry";
@@ -156,7 +156,7 @@ struct StoreRaceMedia {
     RaceId raceID{};
     std::string chosen{};  // the chosen file
     bool stored = false;
-    RaceId race() const { return raceIfThere(raceID); }
+    NamedRows rows() const { return NamedRows().subject(raceID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -221,7 +221,7 @@ struct CreateRace {
     bool generateHome = false;
     bool philosophy = false;
     NewRaceResult out{};
-    RaceId race() const { return {}; }
+    NamedRows rows() const { return NamedRows(); }
     CommandRefusal check() const;
     void apply();
 };
@@ -277,6 +277,8 @@ struct SaveResult {
 struct RefereeRaceField {
     const char* column;
     int32_t RaceRecord::*member;
+    const char* label;   // as the window names it
+    bool flag = false;   // stored as a switch (any value but 0 is on)
 };
 const std::vector<RefereeRaceField>& refereeRaceFields();
 
@@ -299,7 +301,10 @@ struct SaveRace {
     RaceAccess homeAccess{};
     SaveResult out{};
     std::optional<RaceRecord> shown{};
-    RaceId race() const;
+    // The race shown (found by its stored title), and its government type, theme and home.
+    NamedRows rows() const;
+    // The referee's fields (refereeRaceFields) as this save would store them.
+    RefereeFields refereeFields() const;
     CommandRefusal check() const;
     void apply();
 };
@@ -317,9 +322,10 @@ bool movesHomeSystem(const std::string& shownTitle, const std::optional<FillItem
 // (clearDefaultRace), so the refill may still show it.
 struct DeleteRace {
     static constexpr const char* command = "races.deleteRace";
+    static constexpr const char* rowGone = kRaceNotFoundOnDelete;
     RaceAccess access;
     RaceId raceID;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(raceID); }
     CommandRefusal check() const;
     void apply();
 };

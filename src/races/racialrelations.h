@@ -23,7 +23,7 @@ void CheckRelationsSetup();
 struct SetUpRelations {
     static constexpr const char* command = "races.setUpRelations";
     RaceAccess access;
-    RaceId race() const { return {}; }
+    NamedRows rows() const { return NamedRows(); }
     CommandRefusal check() const { return std::nullopt; }
     void apply() { CheckRelationsSetup(); }
 };
@@ -67,7 +67,7 @@ struct SaveKnownView {
     RaceId viewingRaceID, viewedRaceID;
     std::optional<RacialRelationshipId> typeID;
     std::string name;
-    RaceId race() const { return raceIfThere(viewingRaceID); }
+    NamedRows rows() const { return NamedRows().subject(viewingRaceID).named(viewedRaceID).named(typeID.value_or(RacialRelationshipId())); }
     CommandRefusal check() const;
     void apply();
 };

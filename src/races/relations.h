@@ -34,7 +34,7 @@ struct SetCommunicationStatus {
     RaceId raceOne{}, raceTwo{};
     CommunicationStateId state{};  // none: nothing chosen
     std::string caption{};       // after apply: the action button's caption
-    RaceId race() const { return raceIfThere(raceOne); }
+    NamedRows rows() const { return NamedRows().subject(raceOne).named(raceTwo).named(state); }
     CommandRefusal check() const;
     void apply();
 };
@@ -51,7 +51,7 @@ struct SetPoliticalState {
     RaceId raceOne{}, raceTwo{};
     PoliticalStateId state{};  // none: nothing chosen
     bool pause = false;      // the answer to kOfferPauseQuestion
-    RaceId race() const { return raceIfThere(raceOne); }
+    NamedRows rows() const { return NamedRows().subject(raceOne).named(raceTwo).named(state); }
     CommandRefusal check() const;
     void apply();
 };
@@ -74,7 +74,7 @@ struct SetRCModifier {
     RaceId raceOne{}, raceTwo{};
     bool temporary = true;
     double value = 0;  // read with rcField(temporary)
-    RaceId race() const { return raceIfThere(raceOne); }
+    NamedRows rows() const { return NamedRows().subject(raceOne).named(raceTwo); }
     CommandRefusal check() const;
     void apply();
 };
@@ -92,7 +92,7 @@ struct ToggleTrade {
     RaceAccess access{};
     RaceId raceOne{}, raceTwo{};
     std::string said{};
-    RaceId race() const { return raceIfThere(raceOne); }
+    NamedRows rows() const { return NamedRows().subject(raceOne).named(raceTwo); }
     CommandRefusal check() const;
     void apply();
 };
@@ -105,7 +105,7 @@ struct SetSupplyAllowed {
     RaceId raceOne{}, raceTwo{};
     bool allowed = false;
     bool stored = false;
-    RaceId race() const { return raceIfThere(raceOne); }
+    NamedRows rows() const { return NamedRows().subject(raceOne).named(raceTwo); }
     CommandRefusal check() const;
     void apply();
 };

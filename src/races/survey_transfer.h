@@ -44,7 +44,7 @@ struct GiveSurveyData {
     RaceAccess access{};
     RaceId giveRaceID{}, receiveRaceID{};
     bool standing = false;
-    RaceId race() const { return raceIfThere(giveRaceID); }
+    NamedRows rows() const { return NamedRows().subject(giveRaceID).named(receiveRaceID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -59,7 +59,7 @@ struct GiveAllSystemData {
     static constexpr const char* command = "races.giveAllSystemData";
     RaceAccess access{};
     RaceId raceID{};
-    RaceId race() const { return raceIfThere(raceID); }
+    NamedRows rows() const { return NamedRows().subject(raceID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -81,7 +81,7 @@ struct TransferSystemKnowledge {
     std::vector<SystemId> systems{};  // the selected systems
     bool wpData = true;               // "WP Data"
     bool bodyData = true;             // "System Body Survey Data"
-    RaceId race() const { return raceIfThere(giveRaceID); }
+    NamedRows rows() const { return NamedRows().subject(giveRaceID).named(receiveRaceID).known(systems); }
     CommandRefusal check() const;
     void apply();
 };

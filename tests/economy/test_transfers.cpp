@@ -84,6 +84,11 @@ TEST_F(Transfers, RefusedTransfersChangeNothing) {
     EXPECT_EQ(pay(a, a, 10, "10", true).refusal, kTransferToItself);
     MakeTransfer other{test::playerOf(a), RaceId(b), RaceId(a), 10, "10", false};
     EXPECT_EQ(run(other).refusal, kTransferRefused);
+    // An amount the box would refuse is refused by the command too, with the box's sentence.
+    for (double bad : {-500.0, 0.0, 2e12}) EXPECT_EQ(pay(a, b, bad, "x", true).refusal, rangeMessage(kTransferAmountField)) << bad;
+    // A race of another game is no payee.
+    const int32_t elsewhere = static_cast<int32_t>(build::race(db(), build::game(db()).insert()).title("Far").insert());
+    EXPECT_EQ(pay(a, elsewhere, 10, "10", false).refusal, "The race is of another game");
     EXPECT_DOUBLE_EQ(ledger("TransferOut", a), 5);
     EXPECT_DOUBLE_EQ(ledger("TransferOut", b), 0);
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Message").toLong(), 0);

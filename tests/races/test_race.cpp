@@ -449,9 +449,15 @@ TEST_F(RaceTest, APlayerSavesAllButTheRefereesFields) {
         cmd.shown = shown;
         return run(cmd);
     };
-    ASSERT_FALSE(refereeRaceFields().empty());
-    for (const RefereeRaceField& f : refereeRaceFields()) {
-        SCOPED_TRACE(f.column);
+    // The rules name the referee's fields themselves: a field dropped from the code's list fails here.
+    const struct {
+        int32_t RaceRecord::*member;
+        const char* label;
+    } referees[] = {{&RaceRecord::TechLevel, "Tech Level"}, {&RaceRecord::Militancy, "Militancy"},
+                    {&RaceRecord::Determination, "Determination"}, {&RaceRecord::Chauvanism, "Chauvinism"},
+                    {&RaceRecord::Outlook, "Outlook"}, {&RaceRecord::AtWar, "Actively at War"}};
+    for (const auto& f : referees) {
+        SCOPED_TRACE(f.label);
         const RaceRecord shown = shownNow();
         RaceRecord changed = shown;
         changed.*(f.member) = f.member == &RaceRecord::AtWar ? 1 - shown.AtWar : shown.*(f.member) + 1;
@@ -459,7 +465,7 @@ TEST_F(RaceTest, APlayerSavesAllButTheRefereesFields) {
         const std::string before = rowText("Race", "1=1");
         const CommandResult r = save(playerOf(id), shown, editsOf(changed));
         EXPECT_FALSE(r.done);
-        EXPECT_EQ(r.refusal, kRefereeOnly);
+        EXPECT_EQ(r.refusal, std::string("Only the Space Master may change ") + f.label);
         EXPECT_EQ(rowText("Race", "1=1"), before);
         // The referee stores it.
         ASSERT_TRUE(save(spaceMaster(), shown, editsOf(changed)).done);
@@ -476,7 +482,7 @@ TEST_F(RaceTest, APlayerSavesAllButTheRefereesFields) {
     EXPECT_EQ(after.RaceName, "Valdar");
     EXPECT_EQ(after.Red, 99);
     EXPECT_EQ(after.HI, changed.HI);
-    for (const RefereeRaceField& f : refereeRaceFields()) EXPECT_EQ(after.*(f.member), shown.*(f.member)) << f.column;
+    for (const auto& f : referees) EXPECT_EQ(after.*(f.member), shown.*(f.member)) << f.label;
 }
 
 TEST_F(RaceTest, SaveUpdatesShipsOnlyWhenTheWarBoxChanged) {

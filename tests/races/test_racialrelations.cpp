@@ -80,7 +80,9 @@ TEST_F(RacialRelationsTest, SaveWritesOnlyTheViewOfThePairShown) {
     EXPECT_EQ(rr::knownView(a, b)->knownAs, std::string(20, 'x'));
     EXPECT_EQ(save(a, b, std::nullopt, std::string(21, 'y')).refusal, "Maximum length of race name is  20 characters");
     EXPECT_EQ(rr::knownView(a, b)->knownAs, std::string(20, 'x'));
-    EXPECT_TRUE(save(a, b, 99, "").done);
+    // A type that names no row is refused, the view as it was.
+    EXPECT_EQ(save(a, b, 99, "").refusal, "The relationship is gone");
+    EXPECT_TRUE(save(a, b, std::nullopt, "").done);
     EXPECT_EQ(rr::knownView(a, b)->knownAs, "");
     EXPECT_EQ(rr::knownView(a, b)->relationsID, RacialRelationshipId(6));
 

@@ -517,6 +517,8 @@ void Rights::walkCommands(const std::string& domain, const std::map<std::string,
                 ~Undo() { dbVeltrane().rollback(); }
             } undo;
             const Try attempt = it->second(*this);
+            // Commands walked before may have shown the place to the race.
+            if (alter == Alter::Unknown) db().execute("DELETE FROM RaceSysSurvey WHERE SystemID = ?", {unknownSys.id});
             AttemptSetting& s = attemptSetting();
             s = {};
             s.alter = alter;

@@ -758,15 +758,27 @@ CommandResult runAs(C c, const RaceAccess& x) {
             auto read = [i](const C& k) { return declaredRefereeFields(k).list()[i].value; };
             auto change = [&](auto& m, const Variant& was) {
                 using M = std::remove_reference_t<decltype(m)>;
+                const bool flag = was.type() == Variant::Type::Bool;
+                const bool number = was.type() == Variant::Type::Integer || was.type() == Variant::Type::Real;
                 if constexpr (std::is_same_v<M, bool>) {
-                    if (m != was.toBool()) return false;
+                    if (!flag || m != was.toBool()) return false;
                     m = !m;
                     return true;
                 } else if constexpr (std::is_arithmetic_v<M>) {
-                    if (was.type() == Variant::Type::Text || static_cast<double>(m) != was.toDouble()) return false;
+                    if (flag) {
+                        if ((m != 0) != was.toBool()) return false;
+                        m = static_cast<M>(m != 0 ? 0 : 1);
+                        return true;
+                    }
+                    if (!number || static_cast<double>(m) != was.toDouble()) return false;
                     m = static_cast<M>(m + 1);
                     return true;
                 } else {
+                    // A box's text: a number typed as text becomes the next number.
+                    if (number && m == std::to_string(was.toLong())) {
+                        m = std::to_string(was.toLong() + 1);
+                        return true;
+                    }
                     if (was.type() != Variant::Type::Text || m != was.toText()) return false;
                     m += " (changed)";
                     return true;
