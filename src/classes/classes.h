@@ -208,6 +208,7 @@ struct SetStandardSC {
     bool remove = false;  // the delete was asked and answered yes
     Capacities caps;
     NamedRows rows() const { return NamedRows().subject(classID).named(expendID); }
+    Values values() const { return {{&kCraftNumberField, static_cast<double>(number)}}; }
     CommandRefusal check() const;
     void apply();
 };

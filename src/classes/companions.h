@@ -70,6 +70,7 @@ struct SaveRefitCost {
     ShipClassId oldClassID, newClassID;
     double cost = 0;
     NamedRows rows() const { return NamedRows().subject(oldClassID).own(newClassID); }
+    Values values() const { return {{&kRefitCostField, cost}}; }
     CommandRefusal check() const;
     void apply();
 };

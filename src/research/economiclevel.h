@@ -89,6 +89,7 @@ struct SaveElPoints {
     RaceId raceID;
     int32_t points = 0;
     NamedRows rows() const { return NamedRows().subject(raceID); }
+    Values values() const { return {{&kElPointsField, static_cast<double>(points)}}; }
     CommandRefusal check() const;
     void apply();
 };

@@ -59,6 +59,7 @@ struct GiveTechLevel {
     int32_t level = 0;
     bool dorvess = false;
     NamedRows rows() const { return NamedRows().subject(raceID); }
+    Values values() const { return {{&kGiftLevelField, static_cast<double>(level)}}; }
     CommandRefusal check() const;
     void apply();
 };

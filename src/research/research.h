@@ -189,6 +189,7 @@ struct SaveTechPoints {
     RaceTechId raceTechID;
     double points = 0;
     NamedRows rows() const { return NamedRows().subject(raceTechID); }
+    Values values() const { return {{&kTechPointsField, points}}; }
     CommandRefusal check() const;
     void apply();
 };
