@@ -265,7 +265,7 @@ std::string amalgamate(RaceId givingRace, RaceId receivingRace) {
 }
 
 CommandRefusal Amalgamate::check() const {
-    if (!raceIfThere(receivingRace)) return std::string(kSelectReceiver);
+    if (!receivingRace) return std::string(kSelectReceiver);
     if (!raceOf(*this)) return std::string(kSelectGiver);
     if (receivingRace == givingRace) return std::string(kSameRace);
     if (auto giving = rows::find<row::Race>(db(), RaceId(givingRace)); giving && giving->Amalgamated) return std::string(kAlreadyDone);

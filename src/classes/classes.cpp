@@ -66,7 +66,6 @@ bool classExists(ShipClassId classID) {
     return classID.value() > 0 && !db().scalar("SELECT ShipClassID FROM ShipClass WHERE ShipClassID = ?", {classID}).isEmpty();
 }
 
-RaceId classRaceOf(ShipClassId classID) { return raceOf(classID); }
 
 }  // namespace
 
@@ -260,7 +259,6 @@ void SetClassFlag::apply() {
 CommandRefusal SetLinkedClass::check() const {
     if (!classExists(classID)) return std::string(refit ? "No Record of class in cboRefitClass" : "No Record of class in cboCommandClass");
     if (otherID == classID) return std::string(refit ? kOwnRefitClass : kOwnCommandClass);
-    if (!noneOrOf(otherID, raceOf(*this))) return std::string(kLinkOwnRaceClass);
     return std::nullopt;
 }
 
@@ -351,7 +349,6 @@ CommandRefusal SaveClass::check() const {
     const auto stored = rows::find<row::ShipClass>(db(), classID);
     if (!classID.real() || !stored) return std::string(kNoClassRecordSave);
     if (commandClass && *commandClass == classID) return std::string(kOwnCommandClass);
-    if (commandClass && commandClass->real() && !noneOrOf(*commandClass, raceOf(*this))) return std::string(kLinkOwnRaceClass);
     const auto [loaded, edited] = savedRows(*this, *stored);
     if (changedMeanwhile(loaded, edited, *stored)) return changedElsewhere("class", false);
     return std::nullopt;

@@ -24,12 +24,6 @@ namespace {
 using vt::shorthand::db;
 }  // namespace
 
-namespace {
-RaceId classRace(ShipClassId classID) {
-    const auto c = loadShipClass(classID);
-    return c ? c->RaceID : RaceId();
-}
-}  // namespace
 
 CommandRefusal AddPrefab::check() const {
     if (!loadShipClass(sourceID)) return kNoClassSelected;

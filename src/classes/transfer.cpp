@@ -116,8 +116,8 @@ void giveFleet(FleetId fleetID, RaceId givingRace, RaceId receivingRace) {
 }
 
 CommandRefusal GiveFleet::check() const {
-    if (!raceIfThere(receivingRace)) return std::string(kSelectReceiver);
-    if (!raceIfThere(givingRace)) return std::string(kSelectGiver);
+    if (!receivingRace) return std::string(kSelectReceiver);
+    if (!givingRace) return std::string(kSelectGiver);
     if (!fleetID) {
         const bool none = dbVeltrane().scalar("SELECT COUNT(*) FROM Fleet WHERE RaceID = ?", {Variant(givingRace)}).toLongLong() == 0;
         return std::string(none ? kNoFleetToGive : kSelectFleet);

@@ -405,10 +405,6 @@ void TransferCraft::apply() {
 
 namespace {
 
-RaceId raceOfShip(ShipId shipID) {
-    const auto ship = rows::find<row::Ship>(db(), shipID);
-    return ship ? ship->RaceID : RaceId();
-}
 
 }  // namespace
 

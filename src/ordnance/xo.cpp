@@ -124,10 +124,6 @@ double GetAvailableXOSpace(ShipId shipID) {
     return static_cast<float>(racks - used);
 }
 
-RaceId shipRaceOf(ShipId shipID) {
-    const auto s = rows::find<row::Ship>(db(), shipID);
-    return s ? s->RaceID : RaceId();
-}
 
 CommandRefusal TransferXO::check() const {
     if (!raceOf(*this)) return std::string("Please choose a ship");

@@ -86,7 +86,6 @@ long raceAdvance(RaceId raceID) {
 
 void removeShip(ShipId shipID) { fleets::deleteShipsAndDependants("SELECT ? AS ShipID", {shipID}); }
 
-RaceId raceOfShip(ShipId shipID) { return raceOf(shipID); }
 
 const char* kStaticGrade = "This race has a static grade and cannot increase grade through combat experience";
 
