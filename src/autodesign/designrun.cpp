@@ -310,10 +310,10 @@ AutoClassTexts autoClassTexts(const AutoClassFigures& f) {
     return t;
 }
 
-RaceId StoreShipDesign::race() const { return built ? built->design.RaceID : RaceId(); }
+NamedRows StoreShipDesign::rows() const { return NamedRows().subject(built ? built->design.RaceID : RaceId()); }
 
 CommandRefusal StoreShipDesign::check() const {
-    if (!built || !rows::find<row::Race>(dbVeltrane(), built->design.RaceID)) return std::string(kRaceNotCovered);
+    if (!built || !built->design.RaceID) return std::string(kRaceNotCovered);
     if (!themedName && name.find_first_not_of(' ') == std::string::npos) return std::string("Please enter a name for the new class");
     return std::nullopt;
 }

@@ -52,7 +52,7 @@ struct StoreShipDesign {
     std::string name;
     bool themedName = false;
     DesignRunResult result{};  // what was stored
-    RaceId race() const;
+    NamedRows rows() const;  // the race the design is for
     CommandRefusal check() const;
     void apply();
 };

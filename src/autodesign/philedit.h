@@ -59,7 +59,7 @@ struct ChooseWeaponType {
     int rank = 0;
     int32_t designItemType = 0;
     EntryList systems{};
-    RaceId race() const { return raceIfThere(raceID); }
+    NamedRows rows() const { return NamedRows().subject(raceID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -72,7 +72,7 @@ struct NewPhilosophy {
     RaceId raceID;
     bool rolled = false;
     std::vector<std::string> shortages{};
-    RaceId race() const { return raceIfThere(raceID); }
+    NamedRows rows() const { return NamedRows().subject(raceID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -103,7 +103,7 @@ struct SaveAutoDesign {
     PhilEdit edit;
     bool saved = false;
     std::string engineNote{};  // as the load gives it, for the engine now stored
-    RaceId race() const { return raceIfThere(raceID); }
+    NamedRows rows() const { return NamedRows().subject(raceID); }
     CommandRefusal check() const;
     void apply();
 };

@@ -43,7 +43,7 @@ struct SavePhilosophy {
     RaceAccess access{};
     RaceId raceID{};
     std::string text{};
-    RaceId race() const { return raceIfThere(raceID); }
+    NamedRows rows() const { return NamedRows().subject(raceID); }
     CommandRefusal check() const;
     void apply();
 };

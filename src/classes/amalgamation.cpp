@@ -264,11 +264,9 @@ std::string amalgamate(RaceId givingRace, RaceId receivingRace) {
     return report;
 }
 
-RaceId Amalgamate::race() const { return raceIfThere(givingRace); }
-
 CommandRefusal Amalgamate::check() const {
-    if (!raceIfThere(receivingRace)) return std::string(kSelectReceiver);
-    if (!race()) return std::string(kSelectGiver);
+    if (!receivingRace) return std::string(kSelectReceiver);
+    if (!raceOf(*this)) return std::string(kSelectGiver);
     if (receivingRace == givingRace) return std::string(kSameRace);
     if (auto giving = rows::find<row::Race>(db(), RaceId(givingRace)); giving && giving->Amalgamated) return std::string(kAlreadyDone);
     return std::nullopt;

@@ -56,7 +56,7 @@ struct Amalgamate {
     RaceAccess access;
     RaceId receivingRace, givingRace;
     std::string report;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(givingRace).named(receivingRace); }
     CommandRefusal check() const;
     void apply();
 };

@@ -66,7 +66,6 @@ bool classExists(ShipClassId classID) {
     return classID.value() > 0 && !db().scalar("SELECT ShipClassID FROM ShipClass WHERE ShipClassID = ?", {classID}).isEmpty();
 }
 
-RaceId classRaceOf(ShipClassId classID) { return raceOf(classID); }
 
 }  // namespace
 
@@ -248,8 +247,6 @@ const char* flagMissing(ClassFlag flag) {
 }
 }  // namespace
 
-RaceId SetClassFlag::race() const { return classRaceOf(classID); }
-
 CommandRefusal SetClassFlag::check() const {
     if (!classExists(classID)) return std::string(flagMissing(flag));
     return std::nullopt;
@@ -259,12 +256,9 @@ void SetClassFlag::apply() {
     db().execute(std::string("UPDATE ShipClass SET ") + flagColumn(flag) + " = ? WHERE ShipClassID = ?", {on ? 1 : 0, classID});
 }
 
-RaceId SetLinkedClass::race() const { return classRaceOf(classID); }
-
 CommandRefusal SetLinkedClass::check() const {
     if (!classExists(classID)) return std::string(refit ? "No Record of class in cboRefitClass" : "No Record of class in cboCommandClass");
     if (otherID == classID) return std::string(refit ? kOwnRefitClass : kOwnCommandClass);
-    if (!noneOrOf(otherID, race())) return std::string(kLinkOwnRaceClass);
     return std::nullopt;
 }
 
@@ -351,13 +345,10 @@ bool changedMeanwhile(const row::ShipClass& loaded, const row::ShipClass& edited
 }
 }  // namespace
 
-RaceId SaveClass::race() const { return classRaceOf(classID); }
-
 CommandRefusal SaveClass::check() const {
     const auto stored = rows::find<row::ShipClass>(db(), classID);
     if (!classID.real() || !stored) return std::string(kNoClassRecordSave);
     if (commandClass && *commandClass == classID) return std::string(kOwnCommandClass);
-    if (commandClass && commandClass->real() && !noneOrOf(*commandClass, race())) return std::string(kLinkOwnRaceClass);
     const auto [loaded, edited] = savedRows(*this, *stored);
     if (changedMeanwhile(loaded, edited, *stored)) return changedElsewhere("class", false);
     return std::nullopt;
@@ -449,8 +440,6 @@ bool writeSC(const SetStandardSC& c) {
 }
 }  // namespace
 
-RaceId SetStandardSC::race() const { return classRaceOf(classID); }
-
 CommandRefusal SetStandardSC::check() const {
     if (!classExists(classID)) return std::string(kNoClassSelected);
     if (remove) return std::nullopt;
@@ -475,8 +464,6 @@ void SetStandardSC::apply() {
     }
     writeSC(*this);
 }
-
-RaceId LoadClassShips::race() const { return classRaceOf(classID); }
 
 CommandRefusal LoadClassShips::check() const {
     if (!classExists(classID)) return std::string(kNoClassSelected);

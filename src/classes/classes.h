@@ -132,7 +132,7 @@ struct SetClassFlag {
     ShipClassId classID;
     ClassFlag flag = ClassFlag::Collier;
     bool on = false;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(classID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -145,7 +145,7 @@ struct SetLinkedClass {
     ShipClassId classID;
     ShipClassId otherID;  // none: "No Command Ship" / "No Refit Class"
     bool refit = false;   // the refit class, else the command class
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(classID).own(otherID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -174,7 +174,7 @@ struct SaveClass {
     int32_t nameTypeID = -1;
     std::optional<ShipClassId> commandClass;
     std::optional<row::ShipClass> shown;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(classID).own(commandClass.value_or(ShipClassId())); }
     CommandRefusal check() const;
     void apply();
 };
@@ -207,7 +207,8 @@ struct SetStandardSC {
     int32_t number = 0;
     bool remove = false;  // the delete was asked and answered yes
     Capacities caps;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(classID).named(expendID); }
+    Values values() const { return {{&kCraftNumberField, static_cast<double>(number)}}; }
     CommandRefusal check() const;
     void apply();
 };
@@ -229,7 +230,7 @@ struct AddPrefab {
     RaceAccess access;
     ShipClassId sourceID;
     ShipClassId made;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(sourceID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -239,7 +240,7 @@ struct DeleteClass {
     static constexpr const char* command = "classes.deleteClass";
     RaceAccess access;
     ShipClassId classID;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(classID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -252,7 +253,7 @@ struct RenumberShips {
     RaceAccess access;
     ShipClassId classID;
     std::string stem;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(classID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -267,7 +268,7 @@ struct LoadClassShips {
     RaceAccess access;
     ShipClassId classID;
     std::vector<ShipId> shipIDs;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(classID).own(shipIDs); }
     CommandRefusal check() const;
     void apply();
 };

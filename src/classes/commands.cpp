@@ -24,14 +24,6 @@ namespace {
 using vt::shorthand::db;
 }  // namespace
 
-namespace {
-RaceId classRace(ShipClassId classID) {
-    const auto c = loadShipClass(classID);
-    return c ? c->RaceID : RaceId();
-}
-}  // namespace
-
-RaceId AddPrefab::race() const { return classRace(sourceID); }
 
 CommandRefusal AddPrefab::check() const {
     if (!loadShipClass(sourceID)) return kNoClassSelected;
@@ -59,8 +51,6 @@ void AddPrefab::apply() {
     made = part.ShipClassID;
 }
 
-RaceId DeleteClass::race() const { return classRace(classID); }
-
 CommandRefusal DeleteClass::check() const {
     if (!loadShipClass(classID)) return kNoClassSelected;
     // A yard task building, refitting to or holding one of its ships, or a part class standing
@@ -82,8 +72,6 @@ std::string numberedName(const std::string& className, int32_t n) {
     const char* sep = n <= 9 ? " 00" : n <= 99 ? " 0" : " ";
     return className + sep + std::to_string(n);
 }
-
-RaceId RenumberShips::race() const { return classRace(classID); }
 
 CommandRefusal RenumberShips::check() const {
     if (!loadShipClass(classID)) return kNoClassSelected;

@@ -69,10 +69,8 @@ OBPlan planOB(RaceId raceID, FleetId fleetID, ShipClassId classID, const std::st
     return p;
 }
 
-RaceId CreateOB::race() const { return raceOf(fleetID); }
-
 CommandRefusal CreateOB::check() const {
-    const RaceId raceID = race();
+    const RaceId raceID = raceOf(*this);
     if (!raceID) return std::string(kChooseFleetOB);
     if (raceOf(classID) != raceID) return std::string(kChooseClassOB);
     if (count < 1 || count > kMaxFastOB) return std::string(kFastOBNumber);
@@ -82,7 +80,7 @@ CommandRefusal CreateOB::check() const {
 void CreateOB::apply() {
     {
         const auto cls = rows::find<row::ShipClass>(db(), classID);
-        const auto race = rows::find<row::Race>(db(), this->race());
+        const auto race = rows::find<row::Race>(db(), raceOf(*this));
         const std::string& className = cls->ClassName;
         const int32_t first = cls->TotalNumber;
         const MapGroupId mapGroup = fleets::mainGroupID(fleetID);
@@ -153,14 +151,9 @@ std::optional<SaveRefitCost> readRefitCost(ShipClassId oldClassID, ShipClassId n
     return c;
 }
 
-RaceId SaveRefitCost::race() const {
-    const auto c = rows::find<row::ShipClass>(db(), oldClassID);
-    return c ? c->RaceID : RaceId();
-}
-
 CommandRefusal SaveRefitCost::check() const {
     if (!rows::find<row::ShipClass>(db(), oldClassID)) return std::string(kChooseOldClass);
-    if (raceOf(newClassID) != race()) return std::string(kChooseNewClass);
+    if (raceOf(newClassID) != raceOf(*this)) return std::string(kChooseNewClass);
     return std::nullopt;
 }
 
@@ -182,14 +175,9 @@ std::vector<FillItem> classNameOffers(const RaceAccess& access, RaceId raceID) {
     return out;
 }
 
-RaceId TakeClassName::race() const {
-    return RaceId(static_cast<int32_t>(
-        db().scalar("SELECT RaceID FROM RaceClassName WHERE RaceClassNameID = ?", {raceClassNameID}).toLongOr(0)));
-}
-
 CommandRefusal TakeClassName::check() const {
     // Taken meanwhile (by another copy of the program, say): it is not handed out twice.
-    if (!race()) return std::string(kClassNameGone);
+    if (!raceOf(*this)) return std::string(kClassNameGone);
     return std::nullopt;
 }
 

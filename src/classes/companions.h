@@ -37,7 +37,7 @@ struct CreateOB {
     int count = 0;
     bool withSC = false;
     int added = 0;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(fleetID).own(classID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -69,7 +69,8 @@ struct SaveRefitCost {
     RaceAccess access;
     ShipClassId oldClassID, newClassID;
     double cost = 0;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(oldClassID).own(newClassID); }
+    Values values() const { return {{&kRefitCostField, cost}}; }
     CommandRefusal check() const;
     void apply();
 };
@@ -93,7 +94,7 @@ struct TakeClassName {
     static constexpr const char* command = "classes.takeClassName";
     RaceAccess access;
     RaceClassNameId raceClassNameID;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(raceClassNameID); }
     CommandRefusal check() const;
     void apply();
 };

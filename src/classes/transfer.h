@@ -46,7 +46,7 @@ struct GiveFleet {
     RaceAccess access;
     RaceId givingRace, receivingRace;
     FleetId fleetID;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(fleetID).subject(givingRace).named(receivingRace); }
     CommandRefusal check() const;
     void apply();
 };

@@ -200,11 +200,11 @@ const std::vector<CommandEntry>& commandList() {
         // Ordnance
         {"ordnance.transferXO", Right::Player},
         {"ordnance.reloadShipXO", Right::Player},
-        {"ordnance.transferCraft", Right::Player},
+        {"ordnance.transferCraft", Right::Player, true},  // ship A's and ship B's: each race's right
         {"ordnance.setClassSC", Right::Referee},
         {"ordnance.deleteAllAboard", Right::Referee},
         {"ordnance.toggleShowExp", Right::Player},
-        {"ordnance.transferAmmo", Right::Player},
+        {"ordnance.transferAmmo", Right::Player, true},   // ship A's and ship B's: each race's right
         {"ordnance.saveClassLoadout", Right::Player},
 
         // Races

@@ -453,11 +453,6 @@ std::string orderShipsQuestion(const std::string& className) {
     return "Do you want to update the control sheets of all ships of the " + className + " class?";
 }
 
-RaceId SaveComponentOrder::race() const {
-    const auto d = rows::find<row::ShipDesign>(dbVeltrane(), designID);
-    return d ? d->RaceID : RaceId();
-}
-
 CommandRefusal SaveComponentOrder::check() const {
     if (!rows::find<row::ShipDesign>(dbVeltrane(), designID)) return std::string(kNoDesignRecord);
     if (!allPlaced) return std::string(kAssignAll);

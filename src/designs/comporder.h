@@ -124,7 +124,7 @@ struct SaveComponentOrder {
     bool allPlaced = true;     // no component is left to place
     bool updateShips = false;
     int64_t damagedKept = 0;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(designID); }
     CommandRefusal check() const;
     void apply();
 };

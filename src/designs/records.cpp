@@ -296,11 +296,6 @@ bool raceOfGame(RaceId raceID) {
 }
 }  // namespace
 
-RaceId SaveDesign::race() const {
-    const auto d = storedDesign(design.designID);
-    return d ? d->RaceID : raceIfThere(raceID);
-}
-
 CommandRefusal SaveDesign::check() const {
     Database& db = dbVeltrane();
     elsewhere = false;
@@ -450,11 +445,6 @@ std::optional<std::string> classCreationRefusal(const WorkingDesign& d, bool des
     return std::nullopt;
 }
 
-RaceId CreateClass::race() const {
-    const auto d = storedDesign(design.designID);
-    return d ? d->RaceID : RaceId();
-}
-
 CommandRefusal CreateClass::check() const {
     if (auto refusal = classCreationRefusal(design, designChanged)) return refusal;
     const auto stored = storedDesign(design.designID);
@@ -556,11 +546,6 @@ std::string storedDesignName(ShipDesignId id) {
     return dbVeltrane().scalar("select Name from ShipDesign where ShipDesignID = ?", {id}).toTextOr("");
 }
 
-RaceId CopyDesign::race() const {
-    const auto d = rows::find<row::ShipDesign>(dbVeltrane(), designID);
-    return d ? d->RaceID : RaceId();
-}
-
 CommandRefusal CopyDesign::check() const {
     if (!designExists(dbVeltrane(), designID)) return std::string(kNoDesignRecord);
     return std::nullopt;
@@ -574,11 +559,6 @@ void CopyDesign::apply() {
 }
 
 // ---- Delete ---------------------------------------------------------------------------------
-
-RaceId DeleteDesign::race() const {
-    const auto d = rows::find<row::ShipDesign>(dbVeltrane(), designID);
-    return d ? d->RaceID : RaceId();
-}
 
 CommandRefusal DeleteDesign::check() const {
     Database& db = dbVeltrane();

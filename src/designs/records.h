@@ -87,7 +87,7 @@ struct SaveDesign {
     int64_t damagedKept = 0;        // out
     std::string mismatch;           // out: an order holding more than the design (kMismatchTitle)
     mutable bool elsewhere = false;  // out, with its refusal
-    RaceId race() const;  // a stored design's race; a new design's is `raceID`, which a stored one must have
+    NamedRows rows() const { return NamedRows().subject(design.designID).subject(raceID); }  // a stored design's race; a new design's is `raceID`, which a stored one must have
     CommandRefusal check() const;
     void apply();
 };
@@ -154,7 +154,7 @@ struct CreateClass {
     RaceId raceID;
     std::string className;
     ShipClassId made;
-    RaceId race() const;  // the design's
+    NamedRows rows() const { return NamedRows().subject(design.designID).named(raceID); }  // the design's
     CommandRefusal check() const;
     void apply();
 };
@@ -174,7 +174,7 @@ struct CopyDesign {
     ShipDesignId designID;
     bool withClasses = false;
     ShipDesignId made;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(designID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -188,7 +188,7 @@ struct DeleteDesign {
     static constexpr const char* command = "designs.deleteDesign";
     RaceAccess access;
     ShipDesignId designID;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(designID); }
     CommandRefusal check() const;
     void apply();
 };

@@ -36,7 +36,7 @@ struct SaveHullType {
     RaceAccess access;
     HullTypeId hullTypeID;
     HullFields fields;
-    RaceId race() const { return RaceId(); }
+    NamedRows rows() const { return NamedRows().named(hullTypeID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -53,7 +53,7 @@ struct SaveMaintenance {
     static constexpr const char* command = "designs.saveMaintenance";
     RaceAccess access;
     std::array<std::string, 8> boxes;
-    RaceId race() const { return RaceId(); }
+    NamedRows rows() const { return NamedRows(); }
     CommandRefusal check() const;
     void apply();
 };

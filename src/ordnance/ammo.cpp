@@ -95,11 +95,6 @@ int32_t askedRounds(Step step, const std::string& entryText, bool hasCount) {
     return static_cast<int32_t>(std::min<double>(std::max(0.0, std::floor(count)), limit));
 }
 
-RaceId TransferAmmo::race() const {
-    const auto s = rows::find<row::Ship>(db(), ShipId(sides.shipA));
-    return s ? s->RaceID : RaceId();
-}
-
 namespace {
 
 // The free magazine space of the receiving ship and the space of one round.
@@ -107,13 +102,13 @@ struct Room {
     float free = 0, perRound = 0;
 };
 
-Room roomOn(int32_t taker, int32_t weaponID) {
+Room roomOn(ShipId taker, int32_t weaponID) {
     std::string name;
     double cost = 0;
     int32_t launcher = 0;
     Room r;
     r.perRound = static_cast<float>(GetWeaponInfo(WeaponId(weaponID), name, cost, launcher));
-    r.free = static_cast<float>(shipMagazineCapacity(ShipId(taker)).value_or(0) - GetAmmoCapacityUsed(ShipId(taker)));
+    r.free = static_cast<float>(shipMagazineCapacity(taker).value_or(0) - GetAmmoCapacityUsed(taker));
     return r;
 }
 
@@ -121,37 +116,32 @@ Room roomOn(int32_t taker, int32_t weaponID) {
 
 CommandRefusal TransferAmmo::check() const {
     if (rounds < 1) return std::string("The number of rounds to move must be at least 1");
-    for (const int32_t ship : {sides.shipA, sides.shipB}) {
-        if (!ship) continue;
-        const auto s = rows::find<row::Ship>(db(), ShipId(ship));
-        if (!access.covers(s ? s->RaceID : RaceId(0))) return std::string(kRaceNotCovered);
-    }
-    if (fromList == 0 && sides.shipB == 0) return std::nullopt;  // a removal always fits
-    const int32_t giver = fromList == 0 ? sides.shipA : sides.shipB;
-    const int32_t taker = fromList == 0 ? sides.shipB : sides.shipA;
-    if (giver && !magazineRow(ShipId(giver), weaponID.value())) return std::nullopt;
+    if (fromList == 0 && !sides.shipB) return std::nullopt;  // a removal always fits
+    const ShipId giver = fromList == 0 ? sides.shipA : sides.shipB;
+    const ShipId taker = fromList == 0 ? sides.shipB : sides.shipA;
+    if (giver && !magazineRow(giver, weaponID.value())) return std::nullopt;
     const Room room = roomOn(taker, weaponID.value());
     if (room.free < room.perRound)
-        return shipName(ShipId(taker)) + " does not have sufficient magazine capacity to take even one of this type of ordnance.";
+        return shipName(taker) + " does not have sufficient magazine capacity to take even one of this type of ordnance.";
     return std::nullopt;
 }
 
 void TransferAmmo::apply() {
     const int32_t w = weaponID.value();
-    if (fromList == 0 && sides.shipB == 0) {  // removal from ship A
-        if (auto r = magazineRow(ShipId(sides.shipA), w)) {
+    if (fromList == 0 && !sides.shipB) {  // removal from ship A
+        if (auto r = magazineRow(sides.shipA, w)) {
             moved = std::min(rounds, r->Number);
             lower(*r, moved);
-            done = "Removed " + std::to_string(moved) + "x " + r->OrdnanceName + " from " + shipName(ShipId(sides.shipA));
+            done = "Removed " + std::to_string(moved) + "x " + r->OrdnanceName + " from " + shipName(sides.shipA);
         }
         return;
     }
-    const int32_t giver = fromList == 0 ? sides.shipA : sides.shipB;
-    const int32_t taker = fromList == 0 ? sides.shipB : sides.shipA;
+    const ShipId giver = fromList == 0 ? sides.shipA : sides.shipB;
+    const ShipId taker = fromList == 0 ? sides.shipB : sides.shipA;
     int32_t n = rounds;
     std::optional<row::ShipWeapon> giving;
     if (giver) {
-        giving = magazineRow(ShipId(giver), w);
+        giving = magazineRow(giver, w);
         if (!giving) return;
         n = std::min(n, giving->Number);
     }
@@ -159,12 +149,12 @@ void TransferAmmo::apply() {
     if (room.free < room.perRound) return;
     if (room.perRound > 0 && static_cast<float>(room.perRound * n) > room.free) {
         n = static_cast<int32_t>(std::floor(room.free / room.perRound));
-        note = shipName(ShipId(taker)) + " only has sufficient magazine capacity to take " + std::to_string(n) + " of this type of ordnance.";
+        note = shipName(taker) + " only has sufficient magazine capacity to take " + std::to_string(n) + " of this type of ordnance.";
     }
-    raise(ShipId(taker), w, n);
+    raise(taker, w, n);
     if (giving) {
         // Re-read: the same ship may give and take.
-        if (auto again = magazineRow(ShipId(giver), w)) lower(*again, n);
+        if (auto again = magazineRow(giver, w)) lower(*again, n);
     }
     moved = n;
     if (n < 1) return;
@@ -173,8 +163,8 @@ void TransferAmmo::apply() {
     int32_t launcher = 0;
     GetWeaponInfo(WeaponId(w), name, cost, launcher);
     const std::string what = std::to_string(n) + "x " + (giving ? giving->OrdnanceName : name);
-    done = giver ? "Moved " + what + " from " + shipName(ShipId(giver)) + " to " + shipName(ShipId(taker))
-                 : "Added " + what + " to " + shipName(ShipId(taker));
+    done = giver ? "Moved " + what + " from " + shipName(giver) + " to " + shipName(taker)
+                 : "Added " + what + " to " + shipName(taker);
 }
 
 }  // namespace vt::ordnance

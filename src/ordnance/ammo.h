@@ -40,7 +40,7 @@ int32_t askedRounds(Step step, const std::string& entryText, bool hasCount);
 // The window's two sides; shipB 0 is the add/remove mode. The access must cover the race of each
 // ship given.
 struct AmmoSides {
-    int32_t shipA = 0, shipB = 0;
+    ShipId shipA, shipB;
     RaceAccess access;
 };
 
@@ -59,7 +59,7 @@ struct TransferAmmo {
     int32_t moved = 0;
     std::string note;
     std::string done{};
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(sides.shipA).subject(sides.shipB).named(weaponID); }
     CommandRefusal check() const;
     void apply();
 };

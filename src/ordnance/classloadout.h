@@ -73,7 +73,7 @@ struct SaveClassLoadout {
     static constexpr const char* command = "ordnance.saveClassLoadout";
     RaceAccess access;
     LoadoutCalc calc;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(calc.classID()); }
     CommandRefusal check() const;
     void apply();
 };

@@ -90,8 +90,6 @@ void ReloadXOFromMagazine(ShipId shipID) {
     }
 }
 
-RaceId ReloadShipXO::race() const { return shipRaceOf(shipID); }
-
 CommandRefusal ReloadShipXO::check() const {
     if (!rows::find<row::Ship>(db(), shipID)) return std::string("The ship no longer exists");
     return std::nullopt;

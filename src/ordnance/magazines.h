@@ -28,7 +28,7 @@ struct ReloadShipXO {
     static constexpr const char* command = "ordnance.reloadShipXO";
     RaceAccess access;
     ShipId shipID;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(shipID); }
     CommandRefusal check() const;
     void apply() { ReloadXOFromMagazine(shipID); }
 };

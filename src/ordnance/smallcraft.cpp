@@ -177,9 +177,9 @@ std::string nameOfShip(ShipId shipID) {
 // The access covers the state's race and the race of each ship it names (ship B when it counts).
 bool covered(const CraftState& s, bool withShipB) {
     if (!s.access.covers(RaceId(s.raceID))) return false;
-    for (const int32_t ship : {s.shipA, withShipB ? s.shipB : 0}) {
-        if (ship <= 0) continue;
-        const auto r = rows::find<row::Ship>(db(), ShipId(ship));
+    for (const ShipId ship : {s.shipA, withShipB ? s.shipB : ShipId()}) {
+        if (ship.value() <= 0) continue;
+        const auto r = rows::find<row::Ship>(db(), ship);
         if (!r || !s.access.covers(r->RaceID)) return false;
     }
     return true;
@@ -255,7 +255,7 @@ std::vector<ListEntry> smallCraftSource(const CraftState& s) {
              rows::select<row::SystemItem>(db(), "WHERE RaceID = ? AND SystemID = ? ORDER BY SystemItemID", {s.raceID, s.systemA}))
             if (const row::Expendables* e = expendable(i.ExpendID.value()); e && smallCraftType(e->Type) && fitsShipA(s, *e))
                 out.push_back({count(i.NumExpend, techName(*e)), e->ExpendID.value()});
-    } else if (s.shipB > 0) {
+    } else if (s.shipB.value() > 0) {
         for (const row::ShipSC& c : rows::select<row::ShipSC>(db(), "WHERE ShipID = ? ORDER BY ShipSCID", {s.shipB}))
             if (const row::Expendables* e = expendable(c.ExpendID.value()); e && fitsShipA(s, *e))
                 out.push_back({count(c.Number, techName(*e)), e->ExpendID.value()});
@@ -285,7 +285,7 @@ std::vector<ListEntry> cargoSource(const CraftState& s) {
              rows::select<row::SystemItem>(db(), "WHERE RaceID = ? AND SystemID = ? ORDER BY SystemItemID", {s.raceID, s.systemA}))
             if (const row::Expendables* e = expendable(i.ExpendID.value()); e && cargoType(e->Type))
                 out.push_back({count(i.NumExpend, techName(*e)), e->ExpendID.value()});
-    } else if (s.shipB > 0) {
+    } else if (s.shipB.value() > 0) {
         for (const row::ShipItem& i : rows::select<row::ShipItem>(db(), "WHERE ShipID = ? ORDER BY ShipItemID", {s.shipB}))
             out.push_back({count(i.NumExpend, expendName(i.ExpendID.value())), i.ExpendID.value()});
     }
@@ -325,14 +325,14 @@ struct CraftPlan {
 CraftPlan planCraft(const TransferCraft& m) {
     CraftState s = m.state;
     s.access = m.access;
-    s.raceID = m.race().value();  // the stock is ship A's race's, whatever race the window showed
+    s.raceID = raceOf(s.shipA);  // the stock is ship A's race's, whatever race the window showed
     const bool smallCraft = m.smallCraft, toShipA = m.toShipA;
     const int32_t expendID = m.expendID.value();
     const int mode = smallCraft ? s.scMode : s.cargoMode;
     CraftPlan p;
-    if (s.shipA <= 0 || m.asked < 1) return p;
+    if (s.shipA.value() <= 0 || m.asked < 1) return p;
     if (!covered(s, mode == ShipToShip)) return {0, std::string(kRaceNotCovered)};
-    if (mode == ShipToShip && s.shipB <= 0) return {0, std::string(kNoOtherShips)};
+    if (mode == ShipToShip && s.shipB.value() <= 0) return {0, std::string(kNoOtherShips)};
     // What the source holds: nothing moves beyond it (new items by type have no source).
     int32_t n = m.asked;
     if (toShipA && mode == SystemStock) n = std::min<int32_t>(n, ships::GetNumberOfExpendType(ExpendId(expendID), ShipId(), smallCraft, SystemId(s.systemA), RaceId(s.raceID)));
@@ -368,8 +368,6 @@ CraftPlan planCraft(const TransferCraft& m) {
 
 }  // namespace
 
-RaceId TransferCraft::race() const { return raceOf(ShipId(state.shipA)); }
-
 CommandRefusal TransferCraft::check() const { return planCraft(*this).refusal; }
 
 std::optional<std::string> transferQuestion(const TransferCraft& m) {
@@ -385,7 +383,7 @@ void TransferCraft::apply() {
     if (n < 1) return;
     CraftState s = state;
     s.access = access;
-    s.raceID = race().value();
+    s.raceID = raceOf(s.shipA);
     const int32_t expendID = this->expendID.value();
     const int mode = smallCraft ? s.scMode : s.cargoMode;
     if (toShipA) {
@@ -407,10 +405,6 @@ void TransferCraft::apply() {
 
 namespace {
 
-RaceId raceOfShip(ShipId shipID) {
-    const auto ship = rows::find<row::Ship>(db(), shipID);
-    return ship ? ship->RaceID : RaceId();
-}
 
 }  // namespace
 
@@ -427,10 +421,8 @@ std::string setClassQuestion(ShipId shipID) {
     return "Replace the small craft of " + (ship ? ship->ShipName : std::string()) + " with the standard small craft of its class?";
 }
 
-RaceId SetClassSC::race() const { return raceOfShip(shipID); }
-
 CommandRefusal SetClassSC::check() const {
-    if (!race()) return std::string("No current record.");
+    if (!raceOf(*this)) return std::string("No current record.");
     return classSCMissing(shipID);
 }
 
@@ -455,10 +447,8 @@ std::string deleteAllQuestion(ShipId shipID, bool smallCraft) {
     return smallCraft ? "Delete all small craft, fighters and gunboats of " + name + "?" : "Delete all cargo of " + name + "?";
 }
 
-RaceId DeleteAllAboard::race() const { return raceOfShip(shipID); }
-
 CommandRefusal DeleteAllAboard::check() const {
-    if (!race()) return std::string("No current record.");
+    if (!raceOf(*this)) return std::string("No current record.");
     return std::nullopt;
 }
 
@@ -509,10 +499,8 @@ std::vector<ListEntry> filterCargo(RaceId raceID, int32_t techLevel) {
     });
 }
 
-RaceId ToggleShowExp::race() const { return raceIfThere(raceID); }
-
 CommandRefusal ToggleShowExp::check() const {
-    if (!race()) return std::string("Please choose a race");
+    if (!raceOf(*this)) return std::string("Please choose a race");
     if (!rows::first<row::RaceTech>(db(), "WHERE RaceID = ? AND TechID = ?", {raceID, techID}))
         return std::string("The race does not know this system");
     return std::nullopt;

@@ -49,8 +49,11 @@ std::optional<ShipCard> readShipCard(const RaceAccess& access, RaceId raceID, Sh
 // lists are empty and a move is refused otherwise.
 struct CraftState {
     RaceAccess access;
-    int32_t raceID = 0, techLevel = 0;
-    int32_t shipA = 0, systemA = 0, shipB = 0;
+    RaceId raceID;
+    int32_t techLevel = 0;
+    ShipId shipA;
+    SystemId systemA;
+    ShipId shipB;
     double maxBoatBays = 0, hangarBays = 0, gunboatRacks = 0;  // ship A's, as its boxes read
     int scMode = ByType, cargoMode = ByType;
     bool includePCF = false;
@@ -75,7 +78,7 @@ struct TransferCraft {
     bool smallCraft = true, toShipA = true;
     int32_t moved = 0;
     std::string done{};  // what moved where ("Moved 7x Crate from Sol to Alpha"); empty when nothing did
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(state.shipA).subject(state.shipB).named(state.raceID).named(state.systemA).named(expendID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -89,7 +92,7 @@ struct SetClassSC {
     RaceAccess access;
     ShipId shipID;
     std::string done{};  // what it did, for the window's foot line
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(shipID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -103,7 +106,7 @@ struct DeleteAllAboard {
     ShipId shipID;
     bool smallCraft = true;
     std::string done{};  // what it did, for the window's foot line
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(shipID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -123,7 +126,7 @@ struct ToggleShowExp {
     TechSystemId techID;
     std::optional<bool> shown;
     std::string done{};  // what it did, for the window's foot line
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(raceID).named(techID); }
     CommandRefusal check() const;
     void apply();
 };

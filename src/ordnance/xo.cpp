@@ -124,15 +124,9 @@ double GetAvailableXOSpace(ShipId shipID) {
     return static_cast<float>(racks - used);
 }
 
-RaceId shipRaceOf(ShipId shipID) {
-    const auto s = rows::find<row::Ship>(db(), shipID);
-    return s ? s->RaceID : RaceId();
-}
-
-RaceId TransferXO::race() const { return shipRaceOf(shipID); }
 
 CommandRefusal TransferXO::check() const {
-    if (!race()) return std::string("Please choose a ship");
+    if (!raceOf(*this)) return std::string("Please choose a ship");
     return planXO(shipID, weaponID.value(), rounds, fromList).refusal;
 }
 

@@ -30,8 +30,6 @@ double GetAvailableXOSpace(ShipId shipID);
 // giving row holds, the free rack space (onto the racks) or the free magazine space (into the
 // magazine). Refused when not even one round fits or the other launch is unknown; a cut is said
 // in `note`. `moved` holds the rounds moved.
-// The ship's race (none when the ship is gone).
-RaceId shipRaceOf(ShipId shipID);
 struct TransferXO {
     static constexpr const char* command = "ordnance.transferXO";
     RaceAccess access;
@@ -42,7 +40,7 @@ struct TransferXO {
     int32_t moved = 0;
     std::string note{};
     std::string done{};  // what moved where; empty when nothing did
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(shipID).named(weaponID); }
     CommandRefusal check() const;
     void apply();
 };

@@ -118,10 +118,8 @@ std::vector<std::string> chooseElType(const RaceAccess& access, RaceId raceID, E
     return UpdateRaceResearchCost(raceID);
 }
 
-RaceId NewEconomicLevel::race() const { return gameRace(raceID) ? raceID : RaceId(); }
-
 CommandRefusal NewEconomicLevel::check() const {
-    if (!race()) return std::string(kChooseRace);
+    if (!raceOf(*this)) return std::string(kChooseRace);
     return std::nullopt;
 }
 
@@ -143,10 +141,8 @@ void NewEconomicLevel::apply() {
     if (costType && rules<row::ELResearchType>()->find(ELResearchTypeId(1))) told = chooseElType(access, raceID, ELResearchTypeId(1));
 }
 
-RaceId HeadStart::race() const { return gameRace(raceID) ? raceID : RaceId(); }
-
 CommandRefusal HeadStart::check() const {
-    if (!race()) return std::string(kChooseRace);
+    if (!raceOf(*this)) return std::string(kChooseRace);
     return std::nullopt;
 }
 
@@ -169,10 +165,8 @@ void HeadStart::apply() {
     started = true;
 }
 
-RaceId SaveElPoints::race() const { return gameRace(raceID) ? raceID : RaceId(); }
-
 CommandRefusal SaveElPoints::check() const {
-    if (!race()) return std::string(kNoRaceForLevelPoints);
+    if (!raceOf(*this)) return std::string(kNoRaceForLevelPoints);
     return std::nullopt;
 }
 

@@ -57,7 +57,7 @@ struct NewEconomicLevel {
     RaceId raceID;
     bool costType = false;
     std::vector<std::string> told;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(raceID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -71,7 +71,7 @@ struct HeadStart {
     RaceAccess access;
     RaceId raceID;
     bool started = false;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(raceID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -88,7 +88,8 @@ struct SaveElPoints {
     RaceAccess access;
     RaceId raceID;
     int32_t points = 0;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(raceID); }
+    Values values() const { return {{&kElPointsField, static_cast<double>(points)}}; }
     CommandRefusal check() const;
     void apply();
 };

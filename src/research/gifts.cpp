@@ -66,7 +66,6 @@ std::string giveLevelQuestion(int32_t level, bool spaced) {
            std::to_string(level) + " or lower?";
 }
 
-RaceId GiveData::race() const { return raceFacts(raceID) ? raceID : RaceId(); }
 CommandRefusal GiveData::check() const { return giftChoiceRefusal(raceID, techSystemID, kSelectTech, kSelectRace); }
 
 void GiveData::apply() {
@@ -78,7 +77,6 @@ void GiveData::apply() {
     given = true;
 }
 
-RaceId GiveTech::race() const { return raceFacts(raceID) ? raceID : RaceId(); }
 CommandRefusal GiveTech::check() const {
     return giftChoiceRefusal(raceID, techSystemID, asked ? kSelectTech : kChooseTechToAdd, asked ? kSelectRace : kChooseRace);
 }
@@ -91,7 +89,6 @@ void GiveTech::apply() {
     given = giveKnown(raceID, systems) > 0;
 }
 
-RaceId GiveTechLevel::race() const { return raceFacts(raceID) ? raceID : RaceId(); }
 CommandRefusal GiveTechLevel::check() const { return giftChoiceRefusal(raceID, TechSystemId(), nullptr, kChooseRace); }
 
 void GiveTechLevel::apply() {

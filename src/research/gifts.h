@@ -33,7 +33,7 @@ struct GiveData {
     RaceId raceID;
     TechSystemId techSystemID;
     bool given = false;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(raceID).named(techSystemID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -46,7 +46,7 @@ struct GiveTech {
     TechSystemId techSystemID;
     bool asked = true;
     bool given = false;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(raceID).named(techSystemID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -58,7 +58,8 @@ struct GiveTechLevel {
     RaceId raceID;
     int32_t level = 0;
     bool dorvess = false;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(raceID); }
+    Values values() const { return {{&kGiftLevelField, static_cast<double>(level)}}; }
     CommandRefusal check() const;
     void apply();
 };

@@ -64,7 +64,7 @@ struct SaveOldTechSystem {
     TechSystemId techSystemID;
     OldTechEntry entry;
     TechSystemId saved;
-    RaceId race() const { return RaceId(); }
+    NamedRows rows() const { return NamedRows().named(techSystemID); }
     CommandRefusal check() const { return std::nullopt; }
     void apply();
 };

@@ -237,11 +237,9 @@ std::optional<TechChoice> techChoice(TechSystemId techSystemID) {
     return c;
 }
 
-RaceId OrderResearch::race() const { return raceFacts(raceID) ? raceID : RaceId(); }
-
 CommandRefusal OrderResearch::check() const {
     if (!techSystemID) return std::string(kChooseTech);
-    if (!race()) return std::string(kChooseRace);
+    if (!raceOf(*this)) return std::string(kChooseRace);
     return std::nullopt;
 }
 
@@ -279,10 +277,8 @@ std::string techNameOf(const row::RaceTech& rt) {
 }  // namespace
 
 // The row's race: a player stops only the research of their own race.
-RaceId StopResearch::race() const { return raceOf(raceTechID); }
-
 CommandRefusal StopResearch::check() const {
-    const auto rt = raceTechOf(race(), raceTechID);
+    const auto rt = raceTechOf(raceOf(*this), raceTechID);
     if (!rt) return std::string("No current record.");
     if (rt->Researching == kCompleted) return completedRefusal(techNameOf(*rt));
     return std::nullopt;
@@ -295,22 +291,20 @@ std::string stopQuestionFor(const RaceAccess& access, RaceId raceID, RaceTechId 
 }
 
 void StopResearch::apply() {
-    const RaceId owner = race();
+    const RaceId owner = raceOf(*this);
     removal::removeRecord(db(), "RaceTech", raceTechID.value());
     told = UpdateRaceResearchCost(owner);
 }
 
-RaceId NextResearchType::race() const { return raceTechID.real() ? raceOf(raceTechID) : raceIfThere(raceID); }
-
 CommandRefusal NextResearchType::check() const {
-    if (!race()) return std::string(raceTechID.real() ? "No current record." : kChooseRace);
+    if (!raceOf(*this)) return std::string(raceTechID.real() ? "No current record." : kChooseRace);
     // The race named is the research's own.
-    if (raceTechID.real() && raceID && raceID != race()) return std::string("No current record.");
+    if (raceTechID.real() && raceID && raceID != raceOf(*this)) return std::string("No current record.");
     return std::nullopt;
 }
 
 void NextResearchType::apply() {
-    const RaceId owner = race();
+    const RaceId owner = raceOf(*this);
     change.reset();
     if (!raceTechID.real()) {
         if (auto type = nextElType(owner)) change = TypeChange{*type, {}, {}};
@@ -337,15 +331,13 @@ void NextResearchType::apply() {
     change = std::move(c);
 }
 
-RaceId SaveTechPoints::race() const { return raceOf(raceTechID); }
-
 CommandRefusal SaveTechPoints::check() const {
-    if (!race()) return std::string(kNoRaceTech);
+    if (!raceOf(*this)) return std::string(kNoRaceTech);
     return std::nullopt;
 }
 
 void SaveTechPoints::apply() {
-    auto rt = raceTechOf(race(), raceTechID);
+    auto rt = raceTechOf(raceOf(*this), raceTechID);
     if (!rt) return;
     rt->Points = points;
     rows::update(db(), *rt, &row::RaceTech::Points);

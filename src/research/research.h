@@ -138,7 +138,7 @@ struct OrderResearch {
     TechState state = kOrdered;
     bool ordered = false;
     std::vector<std::string> told;  // what the new cost figure met (the window shows it)
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(raceID).named(techSystemID).named(systemID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -152,7 +152,7 @@ struct StopResearch {
     RaceAccess access;
     RaceTechId raceTechID;
     std::vector<std::string> told;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(raceTechID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -173,7 +173,7 @@ struct NextResearchType {
     RaceTechId raceTechID;  // none: the economic level research
     bool recost = true;
     std::optional<TypeChange> change{};
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(raceTechID).subject(raceID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -188,7 +188,8 @@ struct SaveTechPoints {
     RaceAccess access;
     RaceTechId raceTechID;
     double points = 0;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(raceTechID); }
+    Values values() const { return {{&kTechPointsField, points}}; }
     CommandRefusal check() const;
     void apply();
 };

@@ -53,7 +53,7 @@ struct NewTechSystem {
     static constexpr const char* command = "research.newTechSystem";
     RaceAccess access;
     TechSystemId added;
-    RaceId race() const { return RaceId(); }
+    NamedRows rows() const { return NamedRows(); }
     CommandRefusal check() const { return std::nullopt; }
     void apply();
 };
@@ -82,7 +82,7 @@ struct SaveTechSystem {
     TechSystemId techSystemID;
     TechEntry entry;
     bool saved = false;
-    RaceId race() const { return RaceId(); }
+    NamedRows rows() const { return NamedRows().named(techSystemID); }
     CommandRefusal check() const { return std::nullopt; }
     void apply();
 };
@@ -94,7 +94,7 @@ struct DeleteTechSystem {
     RaceAccess access;
     TechSystemId techSystemID;
     bool deleted = false;
-    RaceId race() const { return RaceId(); }
+    NamedRows rows() const { return NamedRows().named(techSystemID); }
     CommandRefusal check() const;
     void apply();
 };

@@ -138,10 +138,8 @@ std::string removeTechQuestion(const std::string& name, const std::string& raceT
     return "Are you sure you want to remove '" + name + "' from the " + raceTitle;
 }
 
-RaceId RemoveKnownTech::race() const { return raceIfThere(raceID); }
-
 CommandRefusal RemoveKnownTech::check() const {
-    if (!race()) return std::string(kNoRaceSelected);
+    if (!raceOf(*this)) return std::string(kNoRaceSelected);
     if (!accepted) return std::string(kRefusedTechnology);
     return std::nullopt;
 }

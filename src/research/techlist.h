@@ -51,7 +51,7 @@ struct RemoveKnownTech {
     TechSystemId techSystemID;
     bool accepted = false;
     bool removed = false;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(raceID).named(techSystemID); }
     CommandRefusal check() const;
     void apply();
 };

@@ -33,7 +33,7 @@ struct SaveModifiers {
     static constexpr const char* command = "research.saveModifiers";
     RaceAccess access;
     ModifierValues values{};
-    RaceId race() const { return RaceId(); }
+    NamedRows rows() const { return NamedRows(); }
     CommandRefusal check() const { return std::nullopt; }
     void apply();
 };

@@ -86,7 +86,6 @@ long raceAdvance(RaceId raceID) {
 
 void removeShip(ShipId shipID) { fleets::deleteShipsAndDependants("SELECT ? AS ShipID", {shipID}); }
 
-RaceId raceOfShip(ShipId shipID) { return raceOf(shipID); }
 
 const char* kStaticGrade = "This race has a static grade and cannot increase grade through combat experience";
 
@@ -297,16 +296,14 @@ std::optional<int> parseCopyCount(const std::string& typed) {
 
 std::string copyManyQuestion(int count) { return "Are you sure you wish to create " + std::to_string(count) + " ships?"; }
 
-RaceId NewShip::race() const { return raceOf(fleetID); }
-
 CommandRefusal NewShip::check() const {
-    if (!race()) return kNoFleetRecord;
-    if (raceOf(classID) != race()) return kNoClassRecord;
+    if (!raceOf(*this)) return kNoFleetRecord;
+    if (raceOf(classID) != raceOf(*this)) return kNoClassRecord;
     return std::nullopt;
 }
 
 void NewShip::apply() {
-    const RaceId raceID = race();
+    const RaceId raceID = raceOf(*this);
     const auto race = rows::get<row::Race>(db(), raceID);
     row::Ship ship;
     ship.ShipName = kPlaceholderName;
@@ -326,8 +323,6 @@ void NewShip::apply() {
         db().execute("INSERT INTO ShipSC (ShipID, ExpendID, Number) SELECT ?, ExpendID, Number FROM ClassSC WHERE ClassID = ?",
                      {made, classID});
 }
-
-RaceId CopyShip::race() const { return raceOfShip(shipID); }
 
 CommandRefusal CopyShip::check() const {
     if (!rows::find<row::Ship>(db(), shipID)) return "No ship selected";
@@ -470,7 +465,19 @@ std::optional<ShipSaveRows> shipSaveRows(const SaveShip& c) {
 
 }  // namespace
 
-RaceId SaveShip::race() const { return raceOfShip(shipID); }
+// What the save would leave in the referee's columns: a column the user changed from the row as
+// the window read it is written, any other keeps what is stored. A player who retypes a wrecked
+// ship's control sheet would heal it. A new class is the referee's too, refused by check() with
+// the sentence the window has always given; the damage columns are never written here.
+RefereeFields SaveShip::refereeFields() const {
+    RefereeFields f;
+    const auto r = shipSaveRows(*this);
+    if (!r) return f;
+    const auto stored = [&](auto member) { return r->edited.*member != r->loaded.*member ? r->edited.*member : r->found.*member; };
+    // An empty box is an empty column, however it was stored (the box shows NULL as empty).
+    const std::string sheet = stored(&row::Ship::CurrentControl);
+    return f.field(shipID, "CurrentControl", sheet.empty() ? Variant::null() : Variant(sheet), "Current");
+}
 
 CommandRefusal SaveShip::check() const {
     const auto r = shipSaveRows(*this);
@@ -481,12 +488,6 @@ CommandRefusal SaveShip::check() const {
         if (!access.spaceMaster()) return kGradeOnlySpaceMaster;
     }
     if (r->edited.ShipClassID != r->loaded.ShipClassID && !access.spaceMaster()) return kNeedSMForUnits;
-    if (r->edited.FleetID != r->loaded.FleetID &&
-        !rows::first<row::Fleet>(db(), "WHERE FleetID = ? AND RaceID = ?", {r->edited.FleetID, r->found.RaceID}))
-        return kNoFleetRecord;
-    if (r->edited.ShipClassID != r->loaded.ShipClassID &&
-        !rows::first<row::ShipClass>(db(), "WHERE ShipClassID = ? AND RaceID = ?", {r->edited.ShipClassID, r->found.RaceID}))
-        return kNoClassRecord;
     // A value another copy stored meanwhile in a column to be written refuses the save.
     bool clash = false;
     row::Ship::columns([&](const char*, auto member, unsigned flags) {
@@ -516,8 +517,6 @@ void SaveShip::apply() {
     }
 }
 
-RaceId DeleteShip::race() const { return raceOfShip(shipID); }
-
 CommandRefusal DeleteShip::check() const {
     if (!rows::find<row::Ship>(db(), shipID)) return "No ship selected";
     if (hasYardTask(shipID)) return "Cannot delete this ship as there are related Shipyard Tasks - Sorry";
@@ -525,7 +524,7 @@ CommandRefusal DeleteShip::check() const {
 }
 
 void DeleteShip::apply() {
-    const RaceId raceID = race();
+    const RaceId raceID = raceOf(*this);
     removeShip(shipID);
     UpdateLoadoutCosts(raceID);
 }
@@ -533,8 +532,6 @@ void DeleteShip::apply() {
 const char* DeleteCarried::question() const {
     return smallCraft ? "Are you sure you want to delete all small craft?" : "Are you sure you want to delete all cargo?";
 }
-
-RaceId DeleteCarried::race() const { return raceOfShip(shipID); }
 
 CommandRefusal DeleteCarried::check() const {
     if (!rows::find<row::Ship>(db(), shipID)) return "No ship selected";
@@ -553,11 +550,9 @@ std::optional<std::string> startShipBattle(const UnitState& s, std::string& refu
     return db().scalar("SELECT BattleName FROM Race WHERE RaceID = ?", {s.raceID}).toTextOr("");
 }
 
-RaceId RecordBattle::race() const { return raceOfShip(shipID); }
-
 CommandRefusal RecordBattle::check() const {
     if (!rows::find<row::Ship>(db(), shipID)) return "No ship selected";
-    if (staticGrade(race())) return kStaticGrade;
+    if (staticGrade(raceOf(*this))) return kStaticGrade;
     return std::nullopt;
 }
 
@@ -595,8 +590,6 @@ const char* SellToCFN::question() const {
                      : "Are you sure you want to transfer this freighter to the CFN Government Pool";
 }
 
-RaceId SellToCFN::race() const { return raceOfShip(shipID); }
-
 namespace {
 
 struct CFNSale {
@@ -622,7 +615,7 @@ CommandRefusal SellToCFN::check() const {
     if (hasYardTask(shipID))
         return extra ? "Cannot sell this ship to the CFN Extra Pool as there are related Shipyard Tasks - Sorry"
                      : "Cannot transfer this freighter to the CFN Government Pool as there are related Shipyard Tasks - Sorry";
-    if (!rows::first<row::EconomicTurns>(db(), "WHERE RaceID = ?", {race()}))
+    if (!rows::first<row::EconomicTurns>(db(), "WHERE RaceID = ?", {raceOf(*this)}))
         return "ERROR: No race economic record exists. Contact " + ctx().settings.contactAddress;
     const auto sale = cfnSale(shipID);
     const double holds = sale ? sale->shipClass.AvailableHolds : 0, quarters = sale ? sale->shipClass.AvailableQuarters : 0;
@@ -663,8 +656,6 @@ void SellToCFN::apply() {
     UpdateLoadoutCosts(raceID);
     fleets::CalculateCFNIncome(raceID);  // the pools feed the freight income
 }
-
-RaceId StandardMagazine::race() const { return raceOfShip(shipID); }
 
 CommandRefusal StandardMagazine::check() const {
     if (!rows::find<row::Ship>(db(), shipID)) return "No ship selected";

@@ -139,7 +139,7 @@ struct NewShip {
     FleetId fleetID;
     bool withSC = false;
     ShipId made;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(fleetID).own(classID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -160,7 +160,7 @@ struct CopyShip {
     bool many = false;
     bool withSC = false;
     ShipId made;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(shipID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -180,7 +180,7 @@ struct ShipEdits {
 // value another copy stored meanwhile in a changed column refuses the save with
 // changedElsewhere("ship")). `firstSave`: the ship was made by New Ship or Copy One and is saved
 // for the first time; its current control sheet becomes its class's. A crew grade is the
-// referee's to change, and so is a new class (kNeedSMForUnits).
+// referee's to change (kGradeOnlySpaceMaster), and so are the control sheet (refereeFields()) and a new class (kNeedSMForUnits).
 struct SaveShip {
     static constexpr const char* command = "ships.saveShip";
     static constexpr const char* notCovered = kNotAuthorised;
@@ -188,10 +188,10 @@ struct SaveShip {
     ShipId shipID;
     ShipClassId classID;
     FleetId fleetID;
+    ShipEdits edits;
     bool prefabClass = false;
     bool mothballed = false;  // as the window shows the ship
     std::optional<row::Ship> shown;
-    ShipEdits edits;
     std::string name;    // the name box, cut to 40 (the window says kShipNameCut)
     bool nameCut = false;
     int32_t battles = 0, built = 0;
@@ -202,7 +202,8 @@ struct SaveShip {
     bool nowMothballed = false;
     // The class chosen differs from the shown ship's: the save needs the referee.
     bool classChanged() const { return classID && shown && shown->ShipID == shipID && classID != shown->ShipClassID; }
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(shipID).own(classID).own(fleetID); }
+    RefereeFields refereeFields() const;  // the control sheet: the referee's
     CommandRefusal check() const;
     void apply();
 };
@@ -218,7 +219,7 @@ struct DeleteShip {
     static constexpr const char* notCovered = kNotAuthorised;
     RaceAccess access;
     ShipId shipID;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(shipID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -231,7 +232,7 @@ struct DeleteCarried {
     ShipId shipID;
     bool smallCraft = true;
     const char* question() const;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(shipID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -248,7 +249,7 @@ struct RecordBattle {
     ShipId shipID;
     std::string battleName;
     int difficulty = 2;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(shipID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -262,7 +263,7 @@ struct SellToCFN {
     ShipId shipID;
     bool extraPool = true;
     const char* question() const;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(shipID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -273,7 +274,7 @@ struct StandardMagazine {
     RaceAccess access;
     ShipId shipID;
     ShipClassId classID;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(shipID).own(classID); }
     CommandRefusal check() const;
     void apply();
 };

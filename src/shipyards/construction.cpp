@@ -169,24 +169,19 @@ ShipyardId firstComplexIn(RaceId raceID, SystemId systemID) {
 
 }  // namespace
 
-RaceId SendToShipyard::race() const {
-    const auto f = rows::find<row::Fleet>(db(), fleetID);
-    return f ? f->RaceID : RaceId();
-}
-
 CommandRefusal SendToShipyard::check() const {
-    const RaceId raceID = race();
+    const RaceId raceID = raceOf(*this);
     if (!raceID || !firstComplexIn(raceID, systemID)) return kNoComplexHere;
     if (shipIDs.empty()) return kShipsNotInFleet;
     for (const ShipId shipID : shipIDs) {
         const auto ship = rows::find<row::Ship>(db(), shipID);
-        if (!ship || ship->FleetID != fleetID || ship->RaceID != raceID) return kShipsNotInFleet;
+        if (!ship || ship->FleetID != fleetID) return kShipsNotInFleet;
     }
     return std::nullopt;
 }
 
 void SendToShipyard::apply() {
-    const RaceId raceID = race();
+    const RaceId raceID = raceOf(*this);
     const ShipyardId complexID = firstComplexIn(raceID, systemID);
     summary.clear();
     told.clear();

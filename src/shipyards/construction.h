@@ -44,7 +44,7 @@ struct SendToShipyard {
     std::vector<ShipId> shipIDs;
     std::string summary;
     std::vector<std::string> told;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(fleetID).own(shipIDs).named(systemID); }
     CommandRefusal check() const;
     void apply();
 };

@@ -504,7 +504,6 @@ std::optional<NewComplex> ShipyardPanel::complexToMake(std::string& refusal) con
 
 CommandRefusal NewComplex::check() const {
     if (!complexFleetID) return "Please choose the fleet in which the complex's shipyard modules are located";
-    if (!rows::first<row::Fleet>(db(), "WHERE FleetID = ? AND RaceID = ?", {complexFleetID, raceID})) return kRefusedRace;
     return std::nullopt;
 }
 
@@ -542,31 +541,23 @@ SaveComplex ShipyardPanel::complexToSave() const {
     return save;
 }
 
-namespace {
-
-RaceId raceOfComplex(ShipyardId yardID) {
-    const auto y = rows::find<row::Shipyards>(db(), yardID);
-    return y ? y->RaceID : RaceId();
-}
-
-}  // namespace
-
-RaceId SaveComplex::race() const { return raceOfComplex(shipyardID); }
-
 CommandRefusal SaveComplex::check() const {
-    const RaceId owner = race();
+    const RaceId owner = raceOf(*this);
     const bool taken = owner && db().scalar("SELECT EXISTS (SELECT 1 FROM Shipyards WHERE RaceID = ? AND ShipyardName = ? AND ShipyardID <> ?)",
                                             {owner, name, shipyardID})
                                     .toLongOr(0);
     if (name == kPlaceholder || Trim(name).empty() || taken) return kUniqueName;
     if (!complexFleetID) return "Please select a fleet which contains those units with shipyard modules which will form the shipyard complex";
     if (!owner) return kNoComplexToSave;
-    if (!rows::first<row::Fleet>(db(), "WHERE FleetID = ? AND RaceID = ?", {complexFleetID, owner})) return kRefusedRace;
-    if (!access.spaceMaster()) {
-        const auto y = rows::get<row::Shipyards>(db(), shipyardID);
-        if (modules != y.Modules || mobiles != y.Mobiles || machines != y.Machines) return kRefereeOnly;
-    }
     return std::nullopt;
+}
+
+// The complex's modules and machine shops are the referee's: they decide what it can build.
+RefereeFields SaveComplex::refereeFields() const {
+    return RefereeFields()
+        .field(shipyardID, "Modules", modules, "Shipyards")
+        .field(shipyardID, "Mobiles", mobiles, "Mobile Shipyards")
+        .field(shipyardID, "Machines", machines, "Machine Shops");
 }
 
 void SaveComplex::apply() {
@@ -598,10 +589,8 @@ std::vector<std::string> ShipyardPanel::deleteComplexQuestions() const {
     return out;
 }
 
-RaceId DeleteComplex::race() const { return raceOfComplex(shipyardID); }
-
 CommandRefusal DeleteComplex::check() const {
-    if (!shipyardID || !rows::find<row::Shipyards>(db(), shipyardID)) return kNoComplexSelected;
+    if (!shipyardID) return kNoComplexSelected;
     return std::nullopt;
 }
 
@@ -636,12 +625,9 @@ std::optional<SetDefaultFleet> ShipyardPanel::defaultFleetOf(std::string& refusa
     return SetDefaultFleet{access, nShipyardID, FleetId(fleet.id())};
 }
 
-RaceId SetDefaultFleet::race() const { return raceOfComplex(shipyardID); }
-
 CommandRefusal SetDefaultFleet::check() const {
-    const RaceId owner = race();
+    const RaceId owner = raceOf(*this);
     if (!owner) return kNoComplexSelected;
-    if (!rows::first<row::Fleet>(db(), "WHERE FleetID = ? AND RaceID = ?", {fleetID, owner})) return kRefusedRace;
     return std::nullopt;
 }
 

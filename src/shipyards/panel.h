@@ -113,7 +113,7 @@ struct AddTask {
     double available = 0, freeCapacity = 0, constructionCapacity = 0;
     bool firstInClass = false, withSC = false, withMissiles = false;
     std::string nextName;      // set by apply(): the name for the next unit of the class ("" none)
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(shipyardID).own(classID).own(refitID).own(fleetID).own(shipID).named(expendID).named(systemID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -130,7 +130,7 @@ struct ChangeTaskRate {
     TaskId taskID;
     bool up = true;
     bool planetary = false;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(taskID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -143,7 +143,7 @@ struct DeleteTask {
     static constexpr const char* notCovered = kRefusedRace;
     RaceAccess access;
     TaskId taskID;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(taskID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -160,7 +160,7 @@ struct NewComplex {
     RaceAccess access;
     RaceId raceID;
     FleetId complexFleetID;  // a fleet of the race
-    RaceId race() const { return raceIfThere(raceID); }
+    NamedRows rows() const { return NamedRows().subject(raceID).own(complexFleetID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -178,7 +178,8 @@ struct SaveComplex {
     int32_t modules = 0, mobiles = 0, machines = 0;
     bool planetary = false;
     FleetId complexFleetID;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(shipyardID).own(complexFleetID); }
+    RefereeFields refereeFields() const;
     CommandRefusal check() const;
     void apply();
 };
@@ -189,7 +190,7 @@ struct DeleteComplex {
     static constexpr const char* notCovered = kRefusedRace;
     RaceAccess access;
     ShipyardId shipyardID;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(shipyardID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -204,8 +205,8 @@ struct SetYardChoice {
     RaceId raceID;
     YardChoice which = YardChoice::Sort;
     int value = 0;
-    RaceId race() const { return raceIfThere(raceID); }
-    CommandRefusal check() const { return race() ? std::nullopt : CommandRefusal("Please choose a race"); }
+    NamedRows rows() const { return NamedRows().subject(raceID); }
+    CommandRefusal check() const { return raceID ? std::nullopt : CommandRefusal("Please choose a race"); }
     void apply();
 };
 
@@ -216,7 +217,7 @@ struct SetDefaultFleet {
     RaceAccess access;
     ShipyardId shipyardID;
     FleetId fleetID;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(shipyardID).own(fleetID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -371,7 +372,7 @@ struct EditTask {
     std::string name;
     double rate = 0, completed = 0;
     FleetId fleetID;
-    RaceId race() const;
+    NamedRows rows() const { return NamedRows().subject(taskID).own(fleetID); }
     CommandRefusal check() const;
     void apply();
 };

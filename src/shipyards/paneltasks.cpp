@@ -79,16 +79,6 @@ const char* rateBeyondCapacity(int32_t kind) {
     return it != messages.end() ? it->second : "Construction rate exceeds construction capacity";
 }
 
-RaceId raceOfYard(ShipyardId yardID) {
-    const auto y = rows::find<row::Shipyards>(db(), yardID);
-    return y ? y->RaceID : RaceId();
-}
-
-RaceId raceOfTask(TaskId taskID) {
-    const auto t = rows::find<row::ShipyardTask>(db(), taskID);
-    return t ? t->RaceID : RaceId();
-}
-
 // The free capacity of the task's kind in its complex now, none for a kind no yard capacity
 // bounds (or a complex, race or government gone).
 std::optional<double> freeCapacityFor(const row::ShipyardTask& t) {
@@ -181,17 +171,9 @@ CommandRefusal ShipyardPanel::taskChoicesMade(int32_t kind, bool toSystem) const
     return std::nullopt;
 }
 
-RaceId AddTask::race() const { return raceOfYard(shipyardID); }
-
 CommandRefusal AddTask::check() const {
-    const RaceId owner = race();
+    const RaceId owner = raceOf(*this);
     if (!owner) return kNoComplexRecord;
-    // The units named are the complex's race's.
-    if ((classID && !rows::first<row::ShipClass>(db(), "WHERE ShipClassID = ? AND RaceID = ?", {classID, owner})) ||
-        (fleetID && !rows::first<row::Fleet>(db(), "WHERE FleetID = ? AND RaceID = ?", {fleetID, owner})) ||
-        (shipID && !rows::first<row::Ship>(db(), "WHERE ShipID = ? AND RaceID = ?", {shipID, owner})) ||
-        (refitID && !rows::first<row::ShipClass>(db(), "WHERE ShipClassID = ? AND RaceID = ?", {refitID, owner})))
-        return kRefusedRace;
     // The system's supply covers the cost, and the yard's free capacity of the kind the rate.
     if (game().bSYSupplyRulesActive && available < cost) return kInsufficientSupply;
     if (!planetary && kind >= 1 && kind <= 12) {
@@ -234,7 +216,7 @@ CommandRefusal AddTask::check() const {
 }
 
 std::vector<std::string> addTaskQuestions(const AddTask& a) {
-    a.access.require(a.race(), kRefusedRace);
+    a.access.require(raceOf(a), kRefusedRace);
     std::vector<std::string> out;
     auto away = [&](std::optional<SystemId> sys) { return sys && *sys != a.systemID; };
     const char* kFleetAway = "Selected fleet is not in same system as shipyard. Do you still wish to proceed?";
@@ -338,7 +320,7 @@ void storeChildTasks(const AddTask& a, const row::ShipyardTask& t) {
 }  // namespace
 
 void AddTask::apply() {
-    const RaceId raceID = race();
+    const RaceId raceID = raceOf(*this);
     // The cost is drawn from the system's supply before anything else is written.
     double drawn = 0;
     if (game().bSYSupplyRulesActive) {
@@ -429,8 +411,6 @@ std::string ShipyardPanel::taskDescription(int32_t kind, int32_t n) const {
     return description;
 }
 
-RaceId ChangeTaskRate::race() const { return raceOfTask(taskID); }
-
 CommandRefusal ChangeTaskRate::check() const {
     if (!taskID) return kNoTaskSelected;
     const auto t = rows::find<row::ShipyardTask>(db(), taskID);
@@ -452,11 +432,8 @@ void ChangeTaskRate::apply() {
     rows::update(db(), t, &row::ShipyardTask::BuildRate);
 }
 
-RaceId DeleteTask::race() const { return raceOfTask(taskID); }
-
 CommandRefusal DeleteTask::check() const {
     if (!taskID) return kNoTaskSelected;
-    if (!rows::find<row::ShipyardTask>(db(), taskID)) return kNoTaskRecord;
     return std::nullopt;
 }
 
@@ -548,8 +525,6 @@ std::optional<EditTask> taskEditOf(const RaceAccess& access, TaskId taskID, cons
     if (!done) return std::nullopt;
     return EditTask{access, taskID, name, *r, *done, fleetID};
 }
-
-RaceId EditTask::race() const { return raceOfTask(taskID); }
 
 CommandRefusal EditTask::check() const {
     const auto t = rows::find<row::ShipyardTask>(db(), taskID);

@@ -169,7 +169,7 @@ TEST_F(ClassTest, SaveClassRefusesBadBoxesAndWritesNothing) {
     ClassSettings own = settings(kestrel);
     own.commandClass = ShipClassId(static_cast<int32_t>(kestrel));
     EXPECT_EQ(save(own, race).refusal, kOwnCommandClass);
-    EXPECT_EQ(save(settings(99999), race).refusal, kNoClassRecordSave);
+    EXPECT_EQ(save(settings(99999), race).refusal, "The class is gone");
     EXPECT_EQ(value("SELECT ClassName FROM ShipClass WHERE ShipClassID = ?", {kestrel}).toText(), "Kestrel");
 }
 
@@ -200,9 +200,10 @@ TEST_F(ClassTest, FlagsAndLinkedClassesAreStoredAtOnceButNeverTheClassItself) {
     EXPECT_EQ(run(ownCommand).refusal, kOwnCommandClass);
     // Another race's class, or one that is gone, is no refit class (the yards would refit the
     // race's ship into the other race's class).
-    for (const ShipClassId other : {ShipClassId(static_cast<int32_t>(zethClass)), ShipClassId(static_cast<int32_t>(zethClass + 1000))}) {
+    for (const auto& [other, why] : {std::pair{ShipClassId(static_cast<int32_t>(zethClass)), "The class is another race's"},
+                                     std::pair{ShipClassId(static_cast<int32_t>(zethClass + 1000)), "The class is gone"}}) {
         SetLinkedClass foreign{x, k, other, true};
-        EXPECT_EQ(run(foreign).refusal, kLinkOwnRaceClass);
+        EXPECT_EQ(run(foreign).refusal, why);
     }
     EXPECT_EQ(value("SELECT RefitClassID FROM ShipClass WHERE ShipClassID = ?", {kestrel}).toLong(), lance);
     EXPECT_EQ(value("SELECT CommandClassID FROM ShipClass WHERE ShipClassID = ?", {lance}).toLong(), 0);
@@ -270,6 +271,13 @@ TEST_F(ClassTest, StandardSmallCraftStayWithinCapacityAndWholeNumbers) {
     EXPECT_EQ(set(2, "Fighter", "0"), "done");
     EXPECT_EQ(rows(), 1);
     EXPECT_TRUE(dlg.shown.empty());
+    // A craft type or a class that names nothing stores no row naming it.
+    EXPECT_EQ(set(99999, "Ghost", "1"), "The expendable is gone");
+    SetStandardSC orphan = plan(1, "Shuttle", "1").cmd;
+    orphan.access = test::accessFor(race);
+    orphan.classID = ShipClassId(99999);
+    EXPECT_EQ(run(orphan).refusal, "The class is gone");
+    EXPECT_EQ(count("ClassSC", "1 = 1", {}), 1);
 }
 
 TEST_F(ClassTest, PrefabClassStandsForItsSource) {
@@ -285,7 +293,7 @@ TEST_F(ClassTest, PrefabClassStandsForItsSource) {
     EXPECT_EQ(p->PrefabID, kestrel);
     EXPECT_EQ(p->DesignCode, "Cargo holds required to carry prefab parts: 6.0");
     AddPrefab gone{test::accessFor(race), ShipClassId(99999), {}};
-    EXPECT_EQ(run(gone).refusal, kNoClassSelected);
+    EXPECT_EQ(run(gone).refusal, "The class is gone");
 }
 
 TEST_F(ClassTest, DeleteClassTakesEverythingNamingItOrRefusesWhileAYardNeedsIt) {
@@ -310,7 +318,7 @@ TEST_F(ClassTest, DeleteClassTakesEverythingNamingItOrRefusesWhileAYardNeedsIt) 
                                  std::pair{"ShipClass", "RefitClassID"}})
         EXPECT_EQ(count(table, std::string(column) + " = ?", {kestrel}), 0) << table << "." << column;
     EXPECT_EQ(count("ShipSC", "ShipID = ?", {ship}), 0);
-    EXPECT_EQ(run(del).refusal, kNoClassSelected);
+    EXPECT_EQ(run(del).refusal, "The class is gone");
     EXPECT_EQ(entryAfterDelete(0, 3), 0);
     EXPECT_EQ(entryAfterDelete(2, 3), 1);
     EXPECT_EQ(entryAfterDelete(0, 0), -1);
@@ -382,7 +390,7 @@ TEST_F(ClassTest, FastOrderOfBattleRefusesMissingChoicesBadNumbersAndPlayers) {
     // Another race's fleet, or a player's access: no ships.
     OBPlan p = planOB(RaceId(race), FleetId(fleet), ShipClassId(static_cast<int32_t>(zethClass)), "1", false);
     p.cmd.access = currentAccess();
-    EXPECT_EQ(run(p.cmd).refusal, kChooseClassOB);
+    EXPECT_EQ(run(p.cmd).refusal, "The class is another race's");
     logon().bSM = false;
     p = planOB(RaceId(race), FleetId(fleet), ShipClassId(kestrel), "1", false);
     p.cmd.access = currentAccess();
@@ -414,7 +422,7 @@ TEST_F(ClassTest, RefitCostsPairClassesOfOneHullType) {
     EXPECT_EQ(refusal(0, lance, "1"), kChooseOldClass);
     EXPECT_EQ(refusal(kestrel, 0, "1"), kChooseNewClass);
     EXPECT_EQ(refusal(zethClass, lance, "1"), kRaceNotCovered);  // another race's class
-    EXPECT_EQ(refusal(kestrel, zethClass, "1"), kChooseNewClass);  // refitted to another race's class
+    EXPECT_EQ(refusal(kestrel, zethClass, "1"), "The class is another race's");  // refitted to another race's class
     EXPECT_EQ(refusal(kestrel, lance, "1500"), "");
     EXPECT_EQ(refusal(kestrel, lance, "2.5"), "");
     EXPECT_EQ(refitCostText(ShipClassId(kestrel), ShipClassId(lance)), "2.5");
@@ -434,7 +442,7 @@ TEST_F(ClassTest, NamePickerOffersThePoolAndTakesOneName) {
     EXPECT_EQ(classNameOffers(vt::test::spaceMaster(), RaceId(race)).size(), 1u);
     // A name taken already is not handed out again; nor is one of another race's list to this
     // race's player.
-    EXPECT_EQ(run(take).refusal, kClassNameGone);
+    EXPECT_EQ(run(take).refusal, "The class name is gone");
     const long long zeth = build::race(db(), gameID).title("Zeth Names").insert();
     const long long theirs = insert("RaceClassName", {{"RaceID", zeth}, {"RaceClassName", "Spear"}});
     TakeClassName other{vt::test::playerOf(race), RaceClassNameId(static_cast<int32_t>(theirs))};

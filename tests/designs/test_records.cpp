@@ -245,7 +245,7 @@ TEST_F(RecordsTest, CopyKeepsEveryAttribute) {
         return c.made;
     };
     CopyDesign gone{currentAccess(), ShipDesignId(99999), true, {}};
-    EXPECT_EQ(run(gone).refusal, kNoDesignRecord);
+    EXPECT_EQ(run(gone).refusal, "The design is gone");
     EXPECT_EQ(count("select count(*) from ShipDesign"), 1);
 
     std::optional<ShipDesignId> copy = copyOf(*id, true);
@@ -328,7 +328,7 @@ TEST_F(RecordsTest, DeleteTakesEverythingThatHangsOnTheDesign) {
     EXPECT_TRUE(run(del).done);
     for (const char* table : {"ShipDesign", "ShipComponent", "DesignCompOrder", "ShipClass", "Ship", "DamagedDesignComp"})
         EXPECT_EQ(count(std::string("select count(*) from ") + table), 0) << table;
-    EXPECT_EQ(run(del).refusal, "There is no record of this design. This may be a fault");
+    EXPECT_EQ(run(del).refusal, "The design is gone");
 
     EXPECT_EQ(entryAfterDelete(0, 3), 0);
     EXPECT_EQ(entryAfterDelete(2, 3), 1);

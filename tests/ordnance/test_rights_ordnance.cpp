@@ -51,7 +51,7 @@ void addOrdnanceSamples(std::map<std::string, Sample>& m) {
         {"ordnance.transferAmmo", [](Rights& t) -> Try {
              const int32_t one = t.ship(), two = t.ship();
              return [one, two](const RaceAccess& x) {
-                 return runAs(ordnance::TransferAmmo{{}, ordnance::AmmoSides{one, two, {}}, WeaponId(1), 1, 1}, x);
+                 return runAs(ordnance::TransferAmmo{{}, ordnance::AmmoSides{ShipId(one), ShipId(two), {}}, WeaponId(1), 1, 1}, x);
              };
          }},
         {"ordnance.saveClassLoadout", [](Rights& t) -> Try {
@@ -63,9 +63,9 @@ void addOrdnanceSamples(std::map<std::string, Sample>& m) {
              const int32_t one = t.ship(), two = t.ship();
              return [&t, one, two](const RaceAccess& x) {
                  ordnance::CraftState s;
-                 s.raceID = t.A();
-                 s.shipA = one;
-                 s.shipB = two;
+                 s.raceID = RaceId(t.A());
+                 s.shipA = ShipId(one);
+                 s.shipB = ShipId(two);
                  s.scMode = ordnance::ShipToShip;
                  return runAs(ordnance::TransferCraft{{}, s, ExpendId(1), 1, true, true}, x);
              };

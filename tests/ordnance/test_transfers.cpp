@@ -184,7 +184,7 @@ TEST_F(Transfers, AmmunitionMovesWithinTheReceivingMagazine) {
     EXPECT_EQ(askedRounds(Step::Hundred, "Harpoon-a", false), 100);
 
     const RaceAccess ours = vt::test::playerOf(race);
-    const AmmoSides both{static_cast<int32_t>(shipA), static_cast<int32_t>(shipB), ours};
+    const AmmoSides both{ShipId(static_cast<int32_t>(shipA)), ShipId(static_cast<int32_t>(shipB)), ours};
     dlg.clear();
     EXPECT_EQ(transferAmmo(both, static_cast<int32_t>(magazineWeapon), 7, 0), 3);
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{"Beta only has sufficient magazine capacity to take 3 of this type of ordnance."});
@@ -204,7 +204,7 @@ TEST_F(Transfers, AmmunitionMovesWithinTheReceivingMagazine) {
     EXPECT_EQ(held("ShipWeapon", shipB, magazineWeapon), -1);
     EXPECT_EQ(held("ShipWeapon", shipA, magazineWeapon), 7);
     // Add/remove mode: the variant list adds without taking; a removal never goes below 0.
-    const AmmoSides alone{static_cast<int32_t>(shipA), 0, ours};
+    const AmmoSides alone{ShipId(static_cast<int32_t>(shipA)), ShipId(), ours};
     EXPECT_EQ(transferAmmo(alone, static_cast<int32_t>(magazineWeapon), 10, 1), 10);
     EXPECT_EQ(held("ShipWeapon", shipA, magazineWeapon), 17);
     EXPECT_EQ(transferAmmo(alone, static_cast<int32_t>(magazineWeapon), 1000, 0), 17);
@@ -215,7 +215,7 @@ TEST_F(Transfers, AmmunitionMovesWithinTheReceivingMagazine) {
     EXPECT_EQ(held("ShipWeapon", shipA, magazineWeapon), -1);
     // The same ship on both sides: added and taken again.
     magazine(shipA, magazineWeapon, 2);
-    EXPECT_EQ(transferAmmo({static_cast<int32_t>(shipA), static_cast<int32_t>(shipA), ours}, static_cast<int32_t>(magazineWeapon), 2, 0), 2);
+    EXPECT_EQ(transferAmmo({ShipId(static_cast<int32_t>(shipA)), ShipId(static_cast<int32_t>(shipA)), ours}, static_cast<int32_t>(magazineWeapon), 2, 0), 2);
     EXPECT_EQ(held("ShipWeapon", shipA, magazineWeapon), 2);
 }
 
@@ -225,21 +225,22 @@ TEST_F(Transfers, AmmunitionMovesOnlyForTheShipsRace) {
     const long long zeth = build::race(db(), gameID).title("Zeth").insert();
     const long long zethShip = build::fleet(db(), zeth).name("Horde").at(system).ship(cls, "Gamma").insert().ships[0];
     magazine(shipA, magazineWeapon, 7);
-    const auto a = static_cast<int32_t>(shipA), gamma = static_cast<int32_t>(zethShip), w = static_cast<int32_t>(magazineWeapon);
+    const ShipId a(static_cast<int32_t>(shipA)), gamma(static_cast<int32_t>(zethShip)), none;
+    const auto w = static_cast<int32_t>(magazineWeapon);
     const RaceAccess theirs = vt::test::playerOf(zeth);
     struct Case {
         AmmoSides sides;
         int fromList;
     };
-    for (const Case& c : {Case{{a, 0, theirs}, 1}, Case{{a, 0, theirs}, 0}, Case{{gamma, a, theirs}, 1}, Case{{a, 0, RaceAccess{}}, 1},
+    for (const Case& c : {Case{{a, none, theirs}, 1}, Case{{a, none, theirs}, 0}, Case{{gamma, a, theirs}, 1}, Case{{a, none, RaceAccess{}}, 1},
                           Case{{a, gamma, vt::test::playerOf(race)}, 0}}) {
         dlg.clear();
-        EXPECT_EQ(transferAmmo(c.sides, w, 1, c.fromList), 0) << c.sides.shipA << "/" << c.sides.shipB;
+        EXPECT_EQ(transferAmmo(c.sides, w, 1, c.fromList), 0) << c.sides.shipA.value() << "/" << c.sides.shipB.value();
         EXPECT_EQ(dlg.lastMessage(), kRaceNotCovered);
         EXPECT_EQ(held("ShipWeapon", shipA, magazineWeapon), 7);
         EXPECT_EQ(held("ShipWeapon", zethShip, magazineWeapon), -1);
     }
-    EXPECT_EQ(transferAmmo({a, 0, vt::test::playerOf(race)}, w, 1, 1), 1);
+    EXPECT_EQ(transferAmmo({a, none, vt::test::playerOf(race)}, w, 1, 1), 1);
     EXPECT_EQ(transferAmmo({a, gamma, vt::test::spaceMaster()}, w, 2, 0), 2);
     EXPECT_EQ(held("ShipWeapon", shipA, magazineWeapon), 6);
     EXPECT_EQ(held("ShipWeapon", zethShip, magazineWeapon), 2);
@@ -303,10 +304,10 @@ protected:
         shuttle = vt::test::expendable(db(), "Shuttle", 1, 2.5);
         crate = vt::test::expendable(db(), "Crate", 3, 0, 250);
         pcf = vt::test::expendable(db(), "Marines", 6, 0, 10, 1);
-        state.raceID = static_cast<int32_t>(race);
-        state.shipA = static_cast<int32_t>(shipA);
-        state.shipB = static_cast<int32_t>(shipB);
-        state.systemA = static_cast<int32_t>(system);
+        state.raceID = RaceId(static_cast<int32_t>(race));
+        state.shipA = ShipId(static_cast<int32_t>(shipA));
+        state.shipB = ShipId(static_cast<int32_t>(shipB));
+        state.systemA = SystemId(static_cast<int32_t>(system));
         state.maxBoatBays = 12;
         state.hangarBays = 4;
         state.access = vt::test::spaceMaster();
@@ -372,7 +373,7 @@ TEST_F(SmallCraft, TransfersTakeNoMoreThanTheSourceHoldsOrTheReceiverFits) {
     EXPECT_EQ(transfer(fighter, 10, true, false), 4);
     EXPECT_EQ(count("ShipSC", "Number", shipB, fighter), 4);
     EXPECT_EQ(count("ShipSC", "Number", shipA, fighter), -1);
-    state.shipB = 0;
+    state.shipB = ShipId();
     dlg.clear();
     EXPECT_EQ(transfer(fighter, 1, true, true), 0);
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{kNoOtherShips});
@@ -403,11 +404,11 @@ TEST_F(SmallCraft, MovesAndListsOnlyForTheRacesAccess) {
     const long long gamma = build::fleet(db(), zeth).name("Horde").at(system).ship(cls, "Gamma").insert().ships[0];
     insert("ShipSC", {{"ShipID", gamma}, {"ExpendID", shuttle}, {"Number", 2}});
     state.access = vt::test::playerOf(race);
-    state.shipB = static_cast<int32_t>(gamma);
+    state.shipB = ShipId(static_cast<int32_t>(gamma));
     EXPECT_TRUE(smallCraftSource(state).empty());
     EXPECT_EQ(transfer(shuttle, 1, true, true), 0);
     EXPECT_EQ(count("ShipSC", "Number", gamma, shuttle), 2);
-    state.shipB = static_cast<int32_t>(shipB);
+    state.shipB = ShipId(static_cast<int32_t>(shipB));
     EXPECT_EQ(smallCraftSource(state).size(), 1u);
     EXPECT_EQ(cargoSource(state).size(), 1u);
     EXPECT_EQ(transfer(crate, 5, false, true), 5);

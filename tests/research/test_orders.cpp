@@ -150,7 +150,7 @@ TEST_F(OrdersTest, StopTypeAndPointsWorkOnTheRacesOwnRowsOnly) {
     logon().bSM = true;
     EXPECT_TRUE(points(row, 17.5, test::accessFor(race)));
     EXPECT_FALSE(points(foreign + 1000, 3, test::accessFor(race)));  // a research that is gone
-    EXPECT_EQ(refusal, research::kNoRaceTech);
+    EXPECT_EQ(refusal, "The research is gone");
     EXPECT_FALSE(readNumberBox("lots", research::kTechPointsField));
     EXPECT_EQ(count("select Points * 10 from RaceTech where RaceTechID = ?", {Variant(row)}), 175);
     EXPECT_EQ(count("select Points from RaceTech where RaceTechID = ?", {Variant(foreign)}), 0);

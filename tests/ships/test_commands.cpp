@@ -49,7 +49,11 @@ protected:
         return r.done ? std::string() : r.refusal.empty() ? "not stored" : r.refusal;
     }
     // Save Ship as the window runs it: the boxes' refusal or the command's ("" when saved).
-    std::string save(const ShipEdits& e, bool firstSave = false, const UnitState* from = nullptr) {
+    std::string save(const ShipEdits& edits, bool firstSave = false, const UnitState* from = nullptr) {
+        // The "Current" box shows the stored sheet: a case that leaves it alone sends it back.
+        ShipEdits e = edits;
+        if (e.currentControl.empty())
+            e.currentControl = db().scalar("SELECT IFNULL(CurrentControl, '') FROM Ship WHERE ShipID = ?", {(from ? *from : st).shipID}).toText();
         std::string refusal;
         auto c = shipSaveOf(from ? *from : st, e, firstSave, refusal);
         if (!c) return refusal;
@@ -191,12 +195,12 @@ TEST_F(Commands, SaveShipWritesAndWarnsAboutMothballs) {
     e.built = "12";
     e.maxSupply = "2.5";
     e.details = "History";
-    e.currentControl = "[6] Ax2\r\nBx";
     e.gradeID = CrewGradeId(5);
     st.fleetID = FleetId(reserve);
     // The crew grade is the referee's: the race's own player is refused and nothing is written.
     EXPECT_EQ(save(e), kGradeOnlySpaceMaster);
     EXPECT_EQ(db().scalar("SELECT ShipName FROM Ship WHERE ShipID = ?", {shown}).toText(), "Shown");
+    e.currentControl = "[6] Ax2\r\nBx";
     st.access = test::spaceMaster();
     ASSERT_EQ(save(e), "");
     EXPECT_TRUE(saved.nowMothballed);
@@ -281,6 +285,53 @@ TEST_F(Commands, ReclassingNeedsSpaceMasterRightsAndAShownShip) {
     EXPECT_EQ(save(e, false, &none), "No Record of ship in cmdUpdate_click");
     DeleteShip remove{st.access, ShipId()};
     EXPECT_EQ(runOn(remove), "No ship selected");
+}
+
+// A wrecked ship's control sheet and its class are the referee's: his player's Save Ship that
+// retypes the sheet ("healing" the ship for the battles) or re-classes it is refused with the row
+// as it was, while his rename is stored with the sheet left as it is. The fields are named here,
+// apart from the command's list.
+TEST_F(Commands, APlayersSaveChangesNoneOfTheRefereesFieldsOfTheShip) {
+    const char* wreck = "H[2] S[0] A[0] (B)[1]";
+    db().execute("UPDATE Ship SET CurrentControl = ?, DamagedHull = 12 WHERE ShipID = ?", {wreck, shown});
+    const long long other = test::build::shipClass(db(), design).name("Other").insert();
+    st.shown = rows::get<row::Ship>(db(), ShipId(shown));
+    const auto row = [&] {
+        return db().scalar("SELECT ShipName || '|' || ShipClassID || '|' || CurrentControl || '|' || DamagedHull FROM Ship WHERE ShipID = ?", {shown}).toText();
+    };
+    const std::string before = row();
+    ShipEdits kept;
+    kept.built = "0";
+    kept.maxSupply = "0";
+    kept.name = "Shown";
+    kept.battles = "0";
+    kept.currentControl = wreck;
+    struct Case {
+        std::string refusal;
+        std::function<void(ShipEdits&, UnitState&)> change;
+    };
+    const std::vector<Case> cases{
+        {"Only the Space Master may change Current", [](ShipEdits& e, UnitState&) { e.currentControl = "H S A (B)"; }},
+        {kNeedSMForUnits, [&](ShipEdits&, UnitState& s) { s.classID = ShipClassId(other); }},
+    };
+    for (const Case& c : cases) {
+        st.shown = rows::get<row::Ship>(db(), ShipId(shown));
+        ShipEdits e = kept;
+        UnitState s = st;
+        c.change(e, s);
+        EXPECT_EQ(save(e, false, &s), c.refusal);
+        EXPECT_EQ(row(), before) << c.refusal;
+        // The referee may.
+        s.access = referee();
+        EXPECT_EQ(save(e, false, &s), "") << c.refusal;
+        EXPECT_NE(row(), before) << c.refusal;
+        db().execute("UPDATE Ship SET CurrentControl = ?, ShipClassID = ? WHERE ShipID = ?", {wreck, cls, shown});
+    }
+    st.shown = rows::get<row::Ship>(db(), ShipId(shown));
+    ShipEdits renamed = kept;
+    renamed.name = "Limping";
+    EXPECT_EQ(save(renamed), "");
+    EXPECT_EQ(row(), "Limping|" + std::to_string(cls) + "|" + wreck + "|12.0");
 }
 
 TEST_F(Commands, ANameIsMarkedUsedOnlyWhenStored) {

@@ -67,6 +67,8 @@ void addShipsSamples(std::map<std::string, Sample>& m) {
              e.battles = "0";
              e.built = "1";
              e.maxSupply = "0";
+             // The "Current" box as the window shows the stored sheet.
+             e.currentControl = t.data().scalar("SELECT IFNULL(CurrentControl, '') FROM Ship WHERE ShipID = ?", {s}).toText();
              std::string refusal;
              const ships::SaveShip save = *ships::shipSaveOf(unitOf(t, RaceAccess(), s), e, false, refusal);
              return [save](const RaceAccess& x) { return runAs(save, x); };

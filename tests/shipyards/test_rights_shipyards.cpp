@@ -11,11 +11,22 @@
 namespace vt::test {
 namespace {
 
+// A refit of the race's ship into its class at a yard of its own, keyed apart from the yard (a
+// task read by its yard's key, or the yard by the task's, names another row or none).
+int32_t refitTask(Rights& t) {
+    const long long yard = t.add("Shipyards", {{"RaceID", t.a}, {"ShipyardName", "Yards " + std::to_string(++t.made)}, {"ComplexFleetID", t.fleet.id}});
+    const int32_t ship = t.ship();
+    return static_cast<int32_t>(t.add("ShipyardTask", {{"TaskID", yard + 1000}, {"RaceID", t.a}, {"ShipyardID", yard}, {"SystemID", t.S()},
+                                                       {"TaskTypeID", 7}, {"FleetID", t.F()}, {"ShipID", ship}, {"ClassID", t.cls},
+                                                       {"RefitID", t.cls}, {"TotalSpaces", 10}, {"BuildRate", 1}, {"UnitName", "Old"}}));
+}
+
+
 TEST_F(Rights, ShipyardsActionsRefuseOthersAndLetThoseTheyShould) {
     const std::map<std::string, Row> table = {
         // Shipyard tasks.
         {"shipyards::loadTaskEdit", {true, [](Rights& t) -> Act {
-             const int32_t k = t.task();
+             const int32_t k = refitTask(t);
              return [&t, k](const RaceAccess& x) {
                  if (!shipyards::loadTaskEdit(x, TaskId(k)).found)
                      throw VtError::condition(err::AccessRefused, kProgramSource, "You are not authorised: the task did not show");
@@ -51,15 +62,15 @@ void addShipyardsSamples(std::map<std::string, Sample>& m) {
              return [add](const RaceAccess& x) { return runAs(add, x); };
          }},
         {"shipyards.changeTaskRate", [](Rights& t) -> Try {
-             const int32_t k = t.task();
+             const int32_t k = refitTask(t);
              return [k](const RaceAccess& x) { return runAs(shipyards::ChangeTaskRate{{}, TaskId(k), false, false}, x); };
          }},
         {"shipyards.deleteTask", [](Rights& t) -> Try {
-             const int32_t k = t.task();
+             const int32_t k = refitTask(t);
              return [k](const RaceAccess& x) { return runAs(shipyards::DeleteTask{{}, TaskId(k)}, x); };
          }},
         {"shipyards.editTask", [](Rights& t) -> Try {
-             const int32_t k = t.task();
+             const int32_t k = refitTask(t);
              return [k](const RaceAccess& x) { return runAs(shipyards::EditTask{{}, TaskId(k), "New", 1, 0, FleetId()}, x); };
          }},
         {"shipyards.newComplex", [](Rights& t) -> Try {

@@ -216,7 +216,7 @@ TEST_F(YardTest, ShipyardCommandRepairsRefitsAndOrdersSmallCraft) {
     const long long theirs = build::fleet(db(), other).name("Theirs").at(sol).ship(alpha, "Stray").insert().ships[0];
     std::string mixed;
     send(SystemId(sol), {ShipId(able), ShipId(static_cast<int32_t>(baker)), ShipId(static_cast<int32_t>(theirs))}, &mixed);
-    EXPECT_EQ(mixed, kShipsNotInFleet);
+    EXPECT_EQ(mixed, "The ship is another race's");
     EXPECT_EQ(number("SELECT COUNT(*) FROM ShipyardTask"), 0);
     const std::string summary = send(SystemId(sol), {ShipId(able), ShipId(static_cast<int32_t>(baker))});
     // Repair: twice the module rate (4), within the damage cut to one decimal (6.2).
@@ -396,8 +396,23 @@ TEST_F(PanelTest, AddTaskChecksInOrderAndStoresNothingWhenRefused) {
     // Another race's fleet is refused, whatever the panel holds.
     ShipyardPanel q = p;
     q.nFleetID = FleetId(static_cast<int32_t>(build::fleet(db(), other).name("Theirs").at(sol).insert().id));
-    EXPECT_EQ(add(q), kRefusedRace);
+    EXPECT_EQ(add(q), "The fleet is another race's");
     EXPECT_EQ(number("SELECT COUNT(*) FROM ShipyardTask"), 1);
+    // A unit that names nothing (deleted since the panel read it) stores no task that would name it.
+    std::string refusal;
+    const auto order = p.taskToAdd(refusal);
+    ASSERT_TRUE(order) << refusal;
+    const std::string tasks = value("SELECT group_concat(TaskID) FROM ShipyardTask").toText();
+    for (const auto& [gone, why] : std::vector<std::pair<std::function<void(AddTask&)>, const char*>>{
+             {[](AddTask& a) { a.classID = ShipClassId(99999); }, "The class is gone"},
+             {[](AddTask& a) { a.fleetID = FleetId(99999); }, "The fleet is gone"},
+             {[](AddTask& a) { a.shipID = ShipId(99999); }, "The ship is gone"},
+             {[](AddTask& a) { a.refitID = ShipClassId(99999); }, "The class is gone"}}) {
+        AddTask a = *order;
+        gone(a);
+        EXPECT_EQ(runOn(a), why);
+        EXPECT_EQ(value("SELECT group_concat(TaskID) FROM ShipyardTask").toText(), tasks);
+    }
 }
 
 TEST_F(PanelTest, ScheduledOrdnanceBecomesAChildTaskWithItsOwnHistory) {

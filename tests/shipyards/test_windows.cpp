@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <filesystem>
+#include <tuple>
 
 #include "core/action.h"
 #include "core/session.h"
@@ -114,10 +115,14 @@ TEST_F(YardWindow, TheModuleCountsAreStoredByTheRefereeOnly) {
         EXPECT_EQ(value("SELECT ShipyardName FROM Shipyards WHERE ShipyardID = ?", {complex}).toText(), "Old Yards");
         EXPECT_EQ(counts(), "0,0,0");
     }
-    shipyards::SaveComplex byPlayer{test::playerOf(race), ShipyardId(static_cast<int32_t>(complex)), "Old Yards", 3, 0, 0, false,
-                                    FleetId(static_cast<int32_t>(yardFleet))};
-    EXPECT_EQ(run(byPlayer).refusal, kRefereeOnly);
-    EXPECT_EQ(counts(), "0,0,0");
+    // Each count is the referee's, named here as the panel names it.
+    for (const auto& [modules, mobiles, machines, label] :
+         {std::tuple{3, 0, 0, "Shipyards"}, std::tuple{0, 2, 0, "Mobile Shipyards"}, std::tuple{0, 0, 1, "Machine Shops"}}) {
+        shipyards::SaveComplex byPlayer{test::playerOf(race), ShipyardId(static_cast<int32_t>(complex)), "Old Yards", modules, mobiles, machines,
+                                        false, FleetId(static_cast<int32_t>(yardFleet))};
+        EXPECT_EQ(run(byPlayer).refusal, std::string("Only the Space Master may change ") + label);
+        EXPECT_EQ(counts(), "0,0,0");
+    }
     {
         test::spaceMaster();
         auto w = open<frmShipyard>(OpenArgs{});

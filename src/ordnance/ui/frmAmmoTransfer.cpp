@@ -86,7 +86,7 @@ void frmAmmoTransfer::cboShips_Click(int index) {
     QComboBox* combo = index == 0 ? ui_->cboShips0 : ui_->cboShips1;
     if (combo->currentIndex() < 0) {
         if (index == 0) {
-            sides_.shipA = 0;
+            sides_.shipA = ShipId();
             lists_[0]->fill({});
         }
         return;
@@ -94,14 +94,14 @@ void frmAmmoTransfer::cboShips_Click(int index) {
     const auto ship = static_cast<int32_t>(combo->currentData().toLongLong());
     runAction("cboShips_Click", [&] {
         if (index == 1 && ship == 0) {
-            sides_.shipB = 0;
+            sides_.shipB = ShipId();
             capacity_[1] = 0;
             std::vector<ordnance::ListEntry> entries;
             for (const auto& v : ordnance::ammoVariantList(RaceId(static_cast<int32_t>(raceID_)))) entries.push_back({v.Name, v.WeaponID.value()});
             lists_[1]->fill(entries);
             return;
         }
-        (index == 0 ? sides_.shipA : sides_.shipB) = ship;
+        (index == 0 ? sides_.shipA : sides_.shipB) = ShipId(ship);
         if (const auto cap = ordnance::shipMagazineCapacity(ShipId(ship))) capacity_[index] = *cap;
         auto entries = ordnance::ammoLoadout(ShipId(ship), capacity_[index]);
         if (index == 1) {
@@ -126,8 +126,8 @@ void frmAmmoTransfer::lstLoadout_DblClick(int index) {
     const auto entry = lists_[index]->current();
     if (!entry) return moveTurnedDown(this, kChooseEntry);
     if (entry->text.rfind("Mg", 0) == 0) return moveTurnedDown(this, kSpaceLine);
-    if (sides_.shipA == 0) return moveTurnedDown(this, kChooseShipA);
-    const bool variantList = index == 1 && sides_.shipB == 0;
+    if (!sides_.shipA) return moveTurnedDown(this, kChooseShipA);
+    const bool variantList = index == 1 && !sides_.shipB;
     const int32_t rounds = ordnance::askedRounds(step(), entry->text, !variantList);
     ordnance::TransferAmmo move{sides_.access, sides_, WeaponId(entry->id), rounds, index};
     if (runMove(this, move) && !move.note.empty()) dialogs().message(move.note);

@@ -37,7 +37,7 @@ frmSC::frmSC(const OpenArgs& args, QWidget* parent)
     avSC_ = std::make_unique<ItemList>(ui_->lstAvSC);
     assignedCargo_ = std::make_unique<ItemList>(ui_->lstAssignedCargo);
     avCargo_ = std::make_unique<ItemList>(ui_->lstAvCargo);
-    st_.raceID = static_cast<int32_t>(raceID_);
+    st_.raceID = RaceId(static_cast<int32_t>(raceID_));
     st_.access = access_;
     st_.techLevel = techLevel_;
     for (QComboBox* c : {ui_->cboTransfer, ui_->cboTransfer2}) {
@@ -82,7 +82,7 @@ frmSC::frmSC(const OpenArgs& args, QWidget* parent)
     HotKeyOptions keys;
     keys.openArgs = [this] {
         OpenArgs a;
-        a.shipID = ShipId(st_.shipA);
+        a.shipID = st_.shipA;
         a.classID = ShipClassId(classA_);
         a.fleetID = FleetId(fleetA_);
         a.raceID = RaceId(raceID_);
@@ -154,8 +154,8 @@ void frmSC::cboShip_Click() {
             dialogs().message("No Record of Ship in cboShip_Click");
             return;
         }
-        st_.shipA = card->shipID;
-        st_.systemA = card->systemID;
+        st_.shipA = ShipId(card->shipID);
+        st_.systemA = SystemId(card->systemID);
         classA_ = card->classID;
         fleetA_ = card->fleetID;
         ui_->txtHB->setText(q(card->hangarBays));
@@ -182,10 +182,10 @@ void frmSC::cboShip_Click() {
 }
 
 void frmSC::PopulateSysShips() {
-    const long before = st_.shipB;
+    const long before = st_.shipB.value();
     std::vector<ordnance::ListEntry> ships;
     const auto f = filter();
-    runAction("PopulateSysShips", [&] { ships = ordnance::shipsInSystem(access_, RaceId(static_cast<int32_t>(raceID_)), SystemId(st_.systemA), st_.shipA, f); });
+    runAction("PopulateSysShips", [&] { ships = ordnance::shipsInSystem(access_, RaceId(static_cast<int32_t>(raceID_)), st_.systemA, st_.shipA.value(), f); });
     QComboBox* c = ui_->cboShipSC;
     {
         QSignalBlocker quiet(c);
@@ -207,7 +207,7 @@ void frmSC::PopulateSysShips() {
 }
 
 void frmSC::clearShipB() {
-    st_.shipB = 0;
+    st_.shipB = ShipId();
     for (QLineEdit* t : {ui_->txtClass, ui_->txtFleet2, ui_->txtHB2, ui_->txtBB2, ui_->txtGB2, ui_->txtMaxHold2, ui_->txtHold2, ui_->txtBBAvail2})
         t->clear();
     ui_->fmB->setTitle("Capacity - Ship B");
@@ -234,7 +234,7 @@ void frmSC::cboShipSC_Click() {
         dialogs().message("No Record of Ship in cboShipSC_Click");
         return;
     }
-    st_.shipB = card->shipID;
+    st_.shipB = ShipId(card->shipID);
     ui_->txtClass->setText(q(card->className));
     ui_->txtFleet2->setText(q(card->fleetName));
     ui_->txtHB2->setText(q(card->hangarBays));
@@ -264,8 +264,8 @@ void frmSC::PopulateExpendables() {
 void frmSC::PopulateAttachedSC() {
     std::optional<ordnance::ShipCard> card;
     runAction("PopulateAttachedSC", [&] {
-        assignedSC_->fill(ordnance::smallCraftAboard(access_, ShipId(st_.shipA)));
-        card = ordnance::readShipCard(access_, RaceId(static_cast<int32_t>(raceID_)), ShipId(st_.shipA));
+        assignedSC_->fill(ordnance::smallCraftAboard(access_, st_.shipA));
+        card = ordnance::readShipCard(access_, RaceId(static_cast<int32_t>(raceID_)), st_.shipA);
     });
     if (card) ui_->txtBBAvail->setText(q(card->freeBoatBays));
 }
@@ -273,8 +273,8 @@ void frmSC::PopulateAttachedSC() {
 void frmSC::PopulateAttachedExpendables() {
     std::optional<ordnance::ShipCard> card;
     runAction("PopulateAttachedExpendables", [&] {
-        assignedCargo_->fill(ordnance::cargoAboard(access_, ShipId(st_.shipA)));
-        card = ordnance::readShipCard(access_, RaceId(static_cast<int32_t>(raceID_)), ShipId(st_.shipA));
+        assignedCargo_->fill(ordnance::cargoAboard(access_, st_.shipA));
+        card = ordnance::readShipCard(access_, RaceId(static_cast<int32_t>(raceID_)), st_.shipA);
     });
     if (card) ui_->txtHold->setText(q(card->freeHolds));
 }

@@ -4,6 +4,7 @@
 
 #include "core/action.h"
 #include "core/dialogs.h"
+#include "core/owners.h"
 #include "core/ui/accesswatch.h"
 #include "core/ui/runcommand.h"
 #include "core/ui/keycommands_ui.h"
@@ -37,7 +38,7 @@ frmXO::frmXO(const OpenArgs& args, QWidget* parent) : QWidget(parent), ui_(std::
     RaceId race = args.raceID;
     runAction("frmXO_Load", [&] {
         name = ordnance::shipNameOf(ShipId(static_cast<int32_t>(shipID_)));
-        if (!race) race = ordnance::shipRaceOf(ShipId(static_cast<int32_t>(shipID_)));
+        if (!race) race = raceOf(ShipId(static_cast<int32_t>(shipID_)));
     });
     // The opener's access when it covers the ship's race, else the race's access asked now.
     access_ = args.access.covers(race) ? args.access : askRaceAccess(race);
