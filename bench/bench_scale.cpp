@@ -102,7 +102,8 @@ const Campaign* campaign(benchmark::State& state) {
         return nullptr;
     }
     application();
-    c.dir = dir;
+    // Start-up runs in the campaign's folder: a relative name is taken from where the run began.
+    c.dir = fs::absolute(dir);
     c.bench = c.dir / "Bench.mdb";
     c.key = vt::InstallSettings::load((c.dir / vt::InstallSettings::kFileName).string()).databasePassword;
     vt::ctx().settings = vt::InstallSettings::load((c.dir / vt::InstallSettings::kFileName).string());
