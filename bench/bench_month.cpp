@@ -507,11 +507,13 @@ void BM_MonthAgainstFloor(benchmark::State& state) {
             db.setAccessObserver([&reads](int action, const char* table, const char* column) {
                 if (action == SQLITE_READ && table) reads[table].insert(column ? column : "");
             });
+            const vt::Database::Counters monthFrom = db.counters();
             state.ResumeTiming();
             const auto start = std::chrono::steady_clock::now();
             const vt::turn::MonthResult r = vt::turn::runMonth(quiet);
             const double monthMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             state.PauseTiming();
+            const vt::Database::Counters monthTo = db.counters();
             db.setAccessObserver(nullptr);
             vt::bench::StatementProfile::detach(db.handle());
             vt::bench::StatementProfile::print("the month");
@@ -544,6 +546,7 @@ void BM_MonthAgainstFloor(benchmark::State& state) {
                 }
             // Each floor on a fresh copy of the file from before the month, on a fresh connection
             // (same file, key and cache size), its triggers dropped; the first one is checked.
+            vt::Database::Counters floorFrom, floorTo;
             auto floorRun = [&](const ReadColumns* withReads, bool check) {
                 copyGame(before, floorDir);
                 auto target = openCampaign(floorDir);
@@ -552,9 +555,11 @@ void BM_MonthAgainstFloor(benchmark::State& state) {
                     triggers.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(q.s, 0)));
                 for (const std::string& t : triggers) target->execute("DROP TRIGGER " + quoted(t));
                 rawExec(target->handle(), "ATTACH DATABASE '" + diffFile.string() + "' AS d KEY ''");
+                floorFrom = target->counters();
                 const auto at = std::chrono::steady_clock::now();
                 applyChanges(*target, changes, withReads);
                 const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - at).count();
+                floorTo = target->counters();
                 if (check && !netChanges(target->handle(), db.handle(), false).empty()) state.SkipWithError("the floor's file differs from the month's");
                 return ms;
             };
@@ -575,6 +580,10 @@ void BM_MonthAgainstFloor(benchmark::State& state) {
             std::fprintf(stderr, "%-6d %10.1f %10.1f %7.2f %10.1f %7.2f %8zu %12ld %14.2f %14.2f%s\n", m + 1, monthMs, floorMs, ratio, floorCMs,
                          ratioC, reads.size(), rows, perRow.back(), rows > 0 ? floorMs * 1000.0 / static_cast<double>(rows) : 0.0,
                          r.ended ? "" : ("  (not ended: " + r.refusal + ")").c_str());
+            // Pages read from the file and written to it: what the month does beyond floor (c)'s.
+            std::fprintf(stderr, "       pages read %lld written %lld; floor (c) read %lld written %lld\n", monthTo.pagesRead - monthFrom.pagesRead,
+                         monthTo.pagesWritten - monthFrom.pagesWritten, floorTo.pagesRead - floorFrom.pagesRead,
+                         floorTo.pagesWritten - floorFrom.pagesWritten);
             vt::ctx().game = saved;
             state.ResumeTiming();
         }
