@@ -10,9 +10,10 @@
 // single steps, the whole month and the month against its floor run on instead, so a later month's
 // steps can be compared.
 // MonthAgainstFloor ends VT_BENCH_MONTHS months (4 unless given) on a copy and sets each beside
-// its floor: the month's net changes, found by comparing the file before and after it table by
-// table, applied set-based in one transaction on a fresh connection to the copy from before;
-// VT_BENCH_TABLES lists each month's net change by table.
+// its floors: the month's net changes, found by comparing the file before and after it table by
+// table, applied set-based in one transaction on a fresh connection to the copy from before, and
+// floor (c), the same after every value the month reads is touched inside the engine (see
+// readOnce); VT_BENCH_TABLES lists each month's net change and the floor's read by table.
 #include <benchmark/benchmark.h>
 
 #include "bench_dialogs.h"
