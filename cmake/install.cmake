@@ -16,7 +16,22 @@ endforeach()
 
 # The metainfo and the manual pages carry the project's version; the desktop entry and the
 # metainfo are named after the AppStream id.
-set(VT_RELEASE_DATE 2026-12-19)
+# The release date is that of debian/changelog's first entry (" -- Name <address>  Sat, 19 Dec 2026 ...").
+file(STRINGS ${CMAKE_SOURCE_DIR}/debian/changelog vt_changelog_signed REGEX "^ -- " LIMIT_COUNT 1)
+if(NOT vt_changelog_signed MATCHES ", ([0-9]+) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
+  message(FATAL_ERROR "debian/changelog's first entry has no date: ${vt_changelog_signed}")
+endif()
+math(EXPR vt_day "${CMAKE_MATCH_1} + 0")
+set(vt_year ${CMAKE_MATCH_3})
+list(FIND "Jan;Feb;Mar;Apr;May;Jun;Jul;Aug;Sep;Oct;Nov;Dec" ${CMAKE_MATCH_2} vt_month)
+math(EXPR vt_month "${vt_month} + 1")
+if(vt_month LESS 10)
+  set(vt_month 0${vt_month})
+endif()
+if(vt_day LESS 10)
+  set(vt_day 0${vt_day})
+endif()
+set(VT_RELEASE_DATE ${vt_year}-${vt_month}-${vt_day})
 configure_file(${VT_DESKTOP}/veltrane.desktop ${CMAKE_BINARY_DIR}/desktop/${VT_APP_ID}.desktop COPYONLY)
 configure_file(${VT_DESKTOP}/veltrane.metainfo.xml.in ${CMAKE_BINARY_DIR}/desktop/${VT_APP_ID}.metainfo.xml @ONLY)
 configure_file(${VT_DESKTOP}/veltrane.6.in ${CMAKE_BINARY_DIR}/desktop/veltrane.6 @ONLY)
