@@ -263,10 +263,10 @@ std::optional<LineBeside> readLineBeside(const fs::path& folder) {
     if (!f) return std::nullopt;
     long id = 0;
     long long tip = 0;
-    int turn = 0;
+    int turn = -1;
     const int got = std::fscanf(f, "%ld %lld %d", &id, &tip, &turn);
     std::fclose(f);
-    if (got != 3 || tip < 0 || turn < 0) return std::nullopt;
+    if (got != 3 || tip < 0) return std::nullopt;
     return LineBeside{GameId(static_cast<int32_t>(id)), tip, turn};
 }
 
@@ -404,7 +404,7 @@ std::string wayBackText(const std::vector<KeptMonth>& line, int gameTurn, const 
     std::string folder = "'";
     for (const char c : workingFolder) folder += c == '\'' ? std::string("'\\''") : std::string(1, c);
     const std::string vtdb = "vtdb restore " + folder + "'";
-    const std::string was = gameTurn > 0 ? " The game was at turn " + std::to_string(gameTurn) + "." : std::string();
+    const std::string was = gameTurn >= 0 ? " The game was at turn " + std::to_string(gameTurn) + "." : std::string();
     for (const KeptMonth& k : line) {
         if (!passes(k)) continue;
         return was + " The newest kept month of its line that passes its check is turn " + std::to_string(k.turn) + " (" +
@@ -444,7 +444,7 @@ std::string newestWholeBeside(const std::string& gameFile, const std::string& ke
     const auto line = readLineBeside(folder);
     if (line) {
         std::erase_if(copies, [&](const KeptMonth& k) { return k.gameID != line->gameID; });
-        copies = onLine(copies, line->tip);
+        copies = onLine(copies, line->tip, line->turn);
     }
     return wayBackText(copies, line ? line->turn : 0, workingFolder, [&](const KeptMonth& k) { return !damage(k, key, false); });
 }
@@ -537,9 +537,12 @@ Game gameOf(Database& live, GameId gameID, const std::string& key) {
     if (!fs::is_directory(folder, ec)) return g;
     try {
         g.tip = tipIn(live);
-        g.turn = static_cast<int>(live.scalar("SELECT GameTurn FROM Game WHERE GameID = ?", {gameID}).toLongOr(0));
+        g.turn = static_cast<int>(live.scalar("SELECT GameTurn FROM Game WHERE GameID = ?", {gameID}).toLongOr(-1));
     } catch (const VtError& e) {
         if (e.number() != err::Damaged) throw;
+        // A game too damaged to read its own header: its line as kept beside the copies.
+        if (const auto line = readLineBeside(folder); line && line->gameID == gameID) g.tip = line->tip, g.turn = line->turn;
+        else g.tip = 0, g.turn = -1;
         return g;
     }
     if (realFolderProblem(folder)) return g;
@@ -549,7 +552,7 @@ Game gameOf(Database& live, GameId gameID, const std::string& key) {
     return g;
 }
 
-std::vector<KeptMonth> onLine(const std::vector<KeptMonth>& copies, long long tip) {
+std::vector<KeptMonth> onLine(const std::vector<KeptMonth>& copies, long long tip, int turn) {
     if (tip <= 0) return copies;
     std::map<long long, const KeptMonth*> byPlace;
     for (const KeptMonth& k : copies)
@@ -563,7 +566,7 @@ std::vector<KeptMonth> onLine(const std::vector<KeptMonth>& copies, long long ti
     }
     std::vector<KeptMonth> out;
     for (const KeptMonth& k : copies)
-        if (line.count(k.order) || (k.parent == tip && !k.beforeRestore && k.order > tip)) out.push_back(k);
+        if (line.count(k.order) || (k.parent == tip && !k.beforeRestore && k.order > tip && turn >= 0 && k.turn == turn)) out.push_back(k);
     return out;
 }
 
@@ -602,7 +605,7 @@ std::vector<Listed> list(const Game& game) {
     requireRealFolder(folderFor(game.path));
     std::vector<KeptMonth> copies = named(folderFor(game.path), game.gameID);
     std::set<std::string> line;
-    for (const KeptMonth& k : onLine(copies, game.tip)) line.insert(k.file.string());
+    for (const KeptMonth& k : onLine(copies, game.tip, game.turn)) line.insert(k.file.string());
     for (const KeptMonth& k : copies) {
         const auto why = describe(game, k, nullptr);
         if (why && why->empty()) continue;
@@ -639,10 +642,11 @@ void prune(const Game& game, int keepCount, const fs::path& spare) {
     if (keepCount <= 0) return;
     // The spare copy stays whatever its place, and counts; so does the copy the game's line ends
     // in (an old month restored is the newest of its line).
-    int kept = spare.empty() ? 0 : 1;
-    for (const Listed& c : list(game)) {
-        if (c.copy.file == spare || (game.tip > 0 && c.copy.order == game.tip)) continue;
-        if (++kept <= keepCount) continue;
+    const std::vector<Listed> copies = list(game);
+    const auto isTip = [&](const Listed& c) { return game.tip > 0 && c.copy.order == game.tip && c.copy.file != spare; };
+    int kept = (spare.empty() ? 0 : 1) + static_cast<int>(std::count_if(copies.begin(), copies.end(), isTip));
+    for (const Listed& c : copies) {
+        if (c.copy.file == spare || isTip(c) || ++kept <= keepCount) continue;
         std::error_code ec;
         fs::remove(c.copy.file, ec);
     }

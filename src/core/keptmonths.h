@@ -56,9 +56,9 @@ struct Game {
     std::string salt;  // the first bytes of the game file, read through its connection
     // The line the game is on: the place of the copy it was last taken to before a month that was
     // stored, or restored from (0: none yet, or a game from before copies knew their line), and
-    // the game's turn (0: not known).
+    // the game's turn (-1: not known).
     long long tip = 0;
-    int turn = 0;
+    int turn = -1;
 };
 Game gameOf(Database& live, GameId gameID, const std::string& key);
 
@@ -160,9 +160,9 @@ std::optional<Game> gameByItsCopies(const std::string& gameFile, const std::stri
 void replaceUnopenable(const Game& game, const KeptMonth& m);
 
 // The copies of the line the game is on, newest first: the one it was last taken to or restored
-// from, the copies it came from in turn, and copies of the game as it stands (a month killed
-// after its copy was taken). Every copy when the line is not known.
-std::vector<KeptMonth> onLine(const std::vector<KeptMonth>& copies, long long tip);
+// from, the copies it came from in turn, and copies of the game as it stands at `turn` (a month
+// killed after its copy was taken). Every copy when the line is not known.
+std::vector<KeptMonth> onLine(const std::vector<KeptMonth>& copies, long long tip, int turn);
 // The copy a restore of `turn` takes: the newest of that turn on the game's line, else the newest
 // of that turn.
 std::optional<KeptMonth> toRestore(const std::vector<Listed>& copies, int turn);
