@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -29,6 +30,7 @@
 #include "core/db/recordset.h"
 #include "core/startup.h"
 #include "core/errors.h"
+#include "core/gamedb.h"
 #include "core/numbers.h"
 #include "core/ownfolder.h"
 
@@ -235,7 +237,7 @@ fs::path freeName(const fs::path& folder, GameId gameID, int turn, bool beforeRe
                      std::to_string(place) + "-p" + std::to_string(std::max(0LL, parent)) + (beforeRestore ? "-undo" : "") + ".mdb");
 }
 
-// The line the game is on is kept in the game file's header (user_version: the place of the copy
+// The line the game is on is kept in the game file's header (keptMonthsLine: the place of the copy
 // it was last taken to before a stored month, or restored from), written in the same transaction
 // as the month or the restore, so a kill leaves it true. A copy is a byte copy of the file, so
 // its header holds its parent. Beside the copies a small file repeats it with the game's turn
@@ -272,11 +274,15 @@ std::optional<LineBeside> readLineBeside(const fs::path& folder) {
     return LineBeside{GameId(static_cast<int32_t>(id)), tip, turn};
 }
 
-long long tipIn(Database& db) { return db.scalar("PRAGMA user_version").toLongOr(0); }
+long long tipIn(Database& db) { return keptMonthsLine(db); }
 
 // Sets the game file's line outside a transaction (a restore's own step).
-void setTip(sqlite3* h, long long tip) {
-    sqlite3_exec(h, ("PRAGMA user_version = " + std::to_string(std::max(0LL, tip))).c_str(), nullptr, nullptr, nullptr);
+void setTip(Database& db, long long tip) {
+    try {
+        db.execute(keptMonthsLineStatement(db, tip));
+    } catch (const VtError&) {
+        // Not known then: every copy counts as of the line.
+    }
 }
 
 // A restore writes, before it touches the game, the game's generation and the name of its copy
@@ -699,7 +705,7 @@ std::optional<KeptMonth> keepBeforeMonth(GameId gameID, int turn) {
     std::error_code ec;
     for (const KeptMonth& k : left) fs::remove(k.file, ec);
     // Stored with the month: the game's line goes on from this copy.
-    db.execute("PRAGMA user_version = " + std::to_string(copy.order));
+    db.execute(keptMonthsLineStatement(db, copy.order));
     return copy;
 }
 
@@ -830,7 +836,7 @@ std::optional<KeptMonth> restore(Database& live, const Game& game, const KeptMon
         auto source = openCopy(m.file, game.key, sameSalt, game);
         live.clearStatementCache();
         copyPages(live.handle(), source->handle(), live.path(), "Cannot restore into");
-        setTip(live.handle(), m.order);
+        setTip(live, m.order);
     };
     std::optional<KeptMonth> before;
     bool damaged = false;
@@ -845,7 +851,7 @@ std::optional<KeptMonth> restore(Database& live, const Game& game, const KeptMon
     }
     if (damaged) {
         overwriteDamaged(live, game, m);
-        setTip(live.handle(), m.order);
+        setTip(live, m.order);
     }
     live.clearStatementCache();
     live.markRestored();
@@ -885,7 +891,7 @@ void replaceUnopenable(const Game& game, const KeptMonth& m) {
         {
             auto keys = PageKeys::forFile(partial.string(), game.key);
             auto db = Database::open(partial.string(), keys ? keys->rawKey() : game.key);
-            setTip(db->handle(), m.order);
+            setTip(*db, m.order);
             db->markRestored();
         }
         fs::rename(partial, target);
@@ -920,6 +926,7 @@ std::string PageCheck::text() const {
         case State::CutShort:
             return pages > 0 ? "cut short: " + std::to_string(held) + " of " + std::to_string(pages) + " pages" : "cut short";
         case State::Unreadable: return "damaged: it does not read with this installation's key";
+        case State::NotRead: return std::string("cannot be read: ") + std::strerror(error);
     }
     return {};
 }
@@ -934,6 +941,7 @@ std::string PageCheck::reason() const {
             return pages > 0 ? "It is cut short: it holds " + std::to_string(held) + " of its " + std::to_string(pages) + " pages."
                              : "It is cut short: it ends before its first page does.";
         case State::Unreadable: return "Its first page does not read with this installation's key.";
+        case State::NotRead: return std::string("The file cannot be read (") + std::strerror(error) + ").";
     }
     return {};
 }
@@ -942,7 +950,8 @@ PageCheck checkFilePages(const fs::path& file, const std::string& key) {
     PageCheck out;
     const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
-        out.state = PageCheck::State::Unreadable;
+        out.state = PageCheck::State::NotRead;
+        out.error = errno;
         return out;
     }
     struct Closer {
@@ -998,6 +1007,7 @@ PageCheck checkFilePages(const fs::path& file, const std::string& key) {
     std::vector<unsigned char> buffer(static_cast<std::size_t>(pageSize) * static_cast<std::size_t>(std::max(1, (4 << 20) / pageSize)));
     for (std::uint64_t at = 0; at + static_cast<std::uint64_t>(pageSize) <= size;) {
         const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), (size - at) / pageSize * pageSize));
+        errno = 0;
         const std::size_t n = readAt(buffer.data(), want, at);
         for (std::size_t off = 0; off + static_cast<std::size_t>(pageSize) <= n; off += static_cast<std::size_t>(pageSize)) {
             const auto pgno = static_cast<unsigned>((at + off) / static_cast<std::uint64_t>(pageSize) + 1);
@@ -1008,7 +1018,8 @@ PageCheck checkFilePages(const fs::path& file, const std::string& key) {
             }
         }
         if (n < want) {
-            out.state = PageCheck::State::Unreadable;
+            out.state = PageCheck::State::NotRead;
+            out.error = errno ? errno : EIO;
             return out;
         }
         at += n;
@@ -1052,8 +1063,9 @@ Checks readChecks(const fs::path& folder) {
     int state = 0;
     unsigned page = 0, held = 0, pages = 0;
     while (std::fscanf(f, "%255s %159s %d %u %u %u", name, identity, &state, &page, &held, &pages) == 6)
-        if (state >= 0 && state <= static_cast<int>(PageCheck::State::Unreadable))
-            out[name] = {identity, PageCheck{static_cast<PageCheck::State>(state), page, held, pages}};
+        // A file that could not be read is read again next time.
+        if (state >= 0 && state < static_cast<int>(PageCheck::State::NotRead))
+            out[name] = {identity, PageCheck{static_cast<PageCheck::State>(state), page, held, pages, 0}};
     std::fclose(f);
     return out;
 }

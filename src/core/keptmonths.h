@@ -80,11 +80,14 @@ std::vector<KeptMonth> named(const std::filesystem::path& folder);
 // Every page of a file read and checked against the check it carries, and its length against the
 // page count its header records; no SQLite, so it runs on any thread, beside others.
 struct PageCheck {
-    enum class State { Whole, Damaged, CutShort, Unreadable };
+    // Unreadable: its first page does not read with the key; NotRead: the file itself cannot be
+    // read (no right to, or the disk fails), which says nothing of its pages.
+    enum class State { Whole, Damaged, CutShort, Unreadable, NotRead };
     State state = State::Whole;
     unsigned page = 0;   // the first page that fails (Damaged)
     unsigned held = 0;   // the whole pages the file holds
     unsigned pages = 0;  // the pages its header records (0: not read)
+    int error = 0;       // the system's error (NotRead)
     bool whole() const { return state == State::Whole; }
     // For a list's row: "whole", "damaged: page 12", "cut short: 40 of 57 pages", ...
     std::string text() const;
