@@ -454,7 +454,7 @@ std::string newestWholeBeside(const std::string& gameFile, const std::string& ke
         std::erase_if(copies, [&](const KeptMonth& k) { return k.gameID != line->gameID; });
         copies = onLine(copies, line->tip, line->turn);
     }
-    return wayBackText(copies, line ? line->turn : 0, workingFolder, [&](const KeptMonth& k) { return !damage(k, key, false); });
+    return wayBackText(copies, line ? line->turn : -1, workingFolder, [&](const KeptMonth& k) { return !damage(k, key, false); });
 }
 
 namespace {
