@@ -57,6 +57,10 @@ Guard menuGuard(std::string_view entry) {
 }
 
 std::optional<RaceAccess> guardAccess(const Guard& g) {
+    if (g.kind != GuardKind::None && !ctx().game) {
+        dialogs().message(kNoGameOpen);
+        return std::nullopt;
+    }
     bool pass = true;
     RaceAccess access = currentAccess();
     switch (g.kind) {

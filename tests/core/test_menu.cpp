@@ -97,6 +97,17 @@ TEST_F(MenuGuardTest, EveryGuardRefusesWithItsExactText) {
         if (e.needsSystems) EXPECT_EQ(dlg.messages(), std::vector<std::string>{kNoSystems});
         else EXPECT_TRUE(dlg.messages().empty());
         dlg.passwords.clear();
+
+        // No game open (a damaged one refused at start): said so, not a wrong password; nothing asked.
+        dlg.clear();
+        const auto held = ctx().game;
+        ctx().game.reset();
+        dlg.passwords = {"referee"};
+        EXPECT_FALSE(passMenuGuard(e.entry));
+        ctx().game = held;
+        EXPECT_EQ(dlg.messages(), std::vector<std::string>{kNoGameOpen});
+        for (const auto& shown : dlg.shown) EXPECT_NE(shown.kind, "password");
+        dlg.passwords.clear();
     }
 }
 

@@ -224,4 +224,17 @@ out=$("$vtdb" results "$d/cd" 2>&1); rc=$?
 [ $rc -eq 1 ] || fail "results of a damaged game ended $rc: ${out:0:300}"
 echo "$out" | grep -q "page $(( pages / 2 + 1 )) of $pages fails its check" || fail "results of a damaged game name no page: ${out:0:300}"
 [ -z "$(ls -A "$d/cd/Results" 2>/dev/null)" ] || fail "results of a damaged game were written: $(ls "$d/cd/Results")"
+# A folder whose path is longer than the database library opens is refused at create and campaign,
+# saying so (not as rights, nor as an error to report).
+deep="$d"
+while [ ${#deep} -lt 460 ]; do deep="$deep/$(printf 'y%.0s' $(seq 40))"; done
+mkdir -p "$deep"
+for args in "create $deep" "campaign $deep --races 2 --systems 10 --seed 1"; do
+  # shellcheck disable=SC2086
+  out=$("$vtdb" $args 2>&1) && fail "vtdb ${args%% *} in a folder of ${#deep} characters"
+  echo "$out" | grep -q "its path is too long for the database library (${#deep} characters, at most [0-9]*)" ||
+    fail "vtdb ${args%% *} in a folder too long: ${out:0:300}"
+  echo "$out" | grep -qi "rights\|report this" && fail "vtdb ${args%% *} in a folder too long names the wrong cause: ${out:0:300}"
+done
+[ -z "$(ls -A "$deep")" ] || fail "a folder too long was written: $(ls "$deep")"
 echo "vtdb: 1 passed, 0 failed"

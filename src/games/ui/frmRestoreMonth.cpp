@@ -1,5 +1,6 @@
 #include "games/ui/frmRestoreMonth.h"
 
+#include <algorithm>
 #include <QApplication>
 #include <QHeaderView>
 #include <QPushButton>
@@ -136,7 +137,11 @@ void frmRestoreMonth::fill() {
     ui_->lblInfo->setText(rows_.empty() ? kNoMonthsKept
                                         : q("The game is at turn " + std::to_string(game().nGameTurn) +
                                             ". A copy of the game is kept before every month; choose the one to go back to."));
-    if (!rows_.empty()) selectId(*ui_->grdMonths->selectionModel(), rowId(rows_.front()));
+    // The newest copy of the line the game is on, not a month a restore undid.
+    if (!rows_.empty()) {
+        const auto first = std::find_if(rows_.begin(), rows_.end(), [](const months::Listed& l) { return l.onLine; });
+        selectId(*ui_->grdMonths->selectionModel(), rowId(first != rows_.end() ? *first : rows_.front()));
+    }
     selectionChanged();
     startChecks();
 }
