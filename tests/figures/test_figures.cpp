@@ -262,10 +262,12 @@ TEST_F(FiguresAgree, ResearchFigures) {
         for (const std::string* t : {&f->startUp, &f->paid, &f->monthly, &f->outstanding})
             EXPECT_FALSE(std::regex_match(*t, padded)) << *t;
         ++shown;
-        // The window's "Total Research Cost" is the economics window's "Research", to the cent.
-        // Read as the program reads it: std::stod follows the locale, which stops at "." in German.
-        EXPECT_EQ(economy::money(LeadingNumber(research::costText(research::totalResearchCost(f->outstanding, f->monthly, costs)))),
-                  economy::money(economy::readLedger(RaceId(race)).research));
+        // The window's "Total Research Cost" is the economics window's "Research", to the cent,
+        // and shows no more than the cents. Read as the program reads it: std::stod follows the
+        // locale, which stops at "." in German.
+        const std::string total = research::totalCostText(research::totalResearchCost(f->outstanding, f->monthly, costs));
+        EXPECT_TRUE(std::regex_match(total, std::regex(R"(-?\d+(\.\d{1,2})?)"))) << total;
+        EXPECT_EQ(economy::money(LeadingNumber(total)), economy::money(economy::readLedger(RaceId(race)).research));
     }
     EXPECT_GT(shown, 0);
 }

@@ -6,12 +6,14 @@
 #include <QPushButton>
 #include <QElapsedTimer>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTreeWidget>
 #include <cstring>
+#include <set>
 #include <iostream>
 
 #include <sqlite3.h>
@@ -211,6 +213,22 @@ TEST_F(FleetWindow, FitsASmallScreen) {
     frmFleetMove move(OpenArgs{});
     fitToScreen(&move, screen);
     EXPECT_TRUE(screen.contains(move.frameGeometry())) << move.width() << "x" << move.height();
+}
+
+// Each caption of the movement window's boxes and lists takes the focus to it with a letter of its own.
+TEST_F(FleetWindow, TheMovementWindowsCaptionsHaveLettersOfTheirOwn) {
+    frmFleetMove move(OpenArgs{});
+    move.show();
+    std::set<QChar> used;
+    for (const char* name : {"lblRace", "lblFleet", "lblLocation", "lblSpeed", "lblOptions"}) {
+        auto* l = child<QLabel>(move, name);
+        const QChar m = mnemonicOf(l->text());
+        EXPECT_FALSE(m.isNull()) << name << " \"" << l->text().toStdString() << "\"";
+        EXPECT_NE(l->buddy(), nullptr) << name;
+        if (!m.isNull()) {
+            EXPECT_TRUE(used.insert(m).second) << name;
+        }
+    }
 }
 
 // The lists of a race's fleets and systems are sized without measuring every entry: at 1,000
