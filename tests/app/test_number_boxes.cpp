@@ -683,7 +683,9 @@ TEST_F(EveryControl, EveryControlStoresThroughACommand) {
     EXPECT_GT(used["button"], 100);
     EXPECT_GT(used["menu entry"], 10);
     EXPECT_GT(used["list box"], 20);
-    EXPECT_GT(used["spin box"], 2);
+    // The importance filter, a spin box before, is a text box with arrows now.
+    EXPECT_GT(used["spin box"] + used["step box"], 2);
+    EXPECT_GT(used["step box"], 0);
     // A control that shows only once another is pressed (a panel, a page of the window): each
     // button of the window pressed first, then the control used, on a fresh window each time.
     auto unreachedIn = [&](const std::string& window) {
