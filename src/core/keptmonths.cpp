@@ -1,5 +1,7 @@
 #include "core/keptmonths.h"
 
+#include "core/db/checkwords.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -224,7 +226,7 @@ std::optional<std::string> readCopy(const Game& game, const KeptMonth& m, const 
         if (turn.toLongOr(-1) != m.turn) return std::string();
         if (check) {
             const std::string result = db->scalar(check).toText();
-            if (result != "ok") return "It fails its integrity check (" + result + ").";
+            if (result != "ok") return "It fails its integrity check: " + integrityFindingInWords(result) + ".";
         }
         return std::nullopt;
     } catch (const VtError& e) {

@@ -218,7 +218,10 @@ int32_t GetFleetMaintenance(FleetId fleetID) {
     const auto fleet = rows::find<row::Fleet>(db(), FleetId(fleetID));
     if (!fleet) return 0;
     const double sum = db().scalar("SELECT " + fleetShipMaintenanceSql("?"), {L(fleetID.value())}).toDoubleOr(0);
-    return wholeMaintenance(fleetMaintenance(sum, fleet->ReadinessID.value()));
+    // The modifier is narrowed, not the product: 0.1 x 25 is 2.500000037 and so 3.
+    const auto* state = rules<row::ReadinessState>()->find(ReadinessId(fleet->ReadinessID.value()));
+    const double modifier = static_cast<float>(state ? state->Modifier : 0.0);
+    return wholeMaintenance(modifier * sum);
 }
 
 void UpdateBattleFleetCost() {

@@ -30,7 +30,8 @@ int32_t wholeMaintenance(double maintenance);
 // The class maintenance sum of the ships of the fleet whose id the SQL expression `fleet` gives.
 std::string fleetShipMaintenanceSql(const std::string& fleet);
 
-// The monthly maintenance of one fleet in whole MCr (halves to even).
+// The monthly maintenance of one fleet in whole MCr (halves to even): the modifier in single
+// precision times the ships' sum, so it can be a whole MCr above the window's figure rounded.
 int32_t GetFleetMaintenance(FleetId fleetID);
 
 // The worth of every race's fleet and ground forces in its chart row of the current month:

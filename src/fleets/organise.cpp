@@ -365,6 +365,10 @@ std::map<ShipId, bool> selectTest(int kind, const std::vector<ShipId>& shipIDs) 
         " BETWEEN 4 AND 8"};
     std::map<ShipId, bool> out;
     if (kind < 0 || kind > 2) return out;
+    // The yard test asks the yard's tasks, not the ship's row: a ship whose row is gone has no
+    // status and is cleared; the class tests leave a ship they cannot read as it was.
+    if (kind == 2)
+        for (ShipId id : shipIDs) out[id] = false;
     const std::string from = kind == 2 ? " FROM Ship s" : " FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID";
     inParts(shipIDs, [&](const std::vector<ShipId>& part, const std::string& in) {
         for (const ShipTest& t : rows::query<ShipTest>(

@@ -77,6 +77,8 @@ std::string singleText(double v) { return GeneralText(static_cast<float>(v), 7);
 
 std::string costText(double v) { return singleText(v); }
 
+std::string totalCostText(double v) { return NumberText(LeadingNumber(FixedText(v, 2))); }
+
 std::vector<RaceEntry> researchRaces() {
     std::vector<RaceEntry> out;
     for (const auto& r : rows::select<row::Race>(

@@ -99,6 +99,8 @@ int32_t SystemGenerator::ask(const OptionQuestion& q) {
                 bStarRandom = true;
             }
             return rolled;
+        case OptionButton::Ended:
+            throw GenerationStopped{kGenerationEnded};
         case OptionButton::Select:
         case OptionButton::Closed:
             break;

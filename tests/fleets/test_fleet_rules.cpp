@@ -571,6 +571,16 @@ TEST_F(FleetRules, SelectButtonsPickTheShipsTheirTestsName) {
     // A ship without its class row is not judged by the class tests, so its list selection stays.
     EXPECT_EQ(selectTest(0, ids).count(ShipId(classless)), 0u);
     EXPECT_EQ(selectTest(2, ids).count(ShipId(classless)), 1u);
+    // A ship whose row is gone since the list was made: the class tests leave it, the yard's clears it.
+    const long long gone = ship(f, "Gone", refitting, {{"CurrentControl", "AxB"}});
+    db().execute("DELETE FROM Ship WHERE ShipID = ?", {gone});
+    for (int kind : {0, 1, 2}) {
+        const auto tested = selectTest(kind, {ShipId(gone)});
+        EXPECT_EQ(tested.count(ShipId(gone)), kind == 2 ? 1u : 0u) << kind;
+        if (kind == 2) {
+            EXPECT_FALSE(tested.at(ShipId(gone)));
+        }
+    }
 }
 
 }  // namespace

@@ -120,7 +120,7 @@ void addFleetsSamples(std::map<std::string, Sample>& m) {
         {"fleets.setRaceFleetChoice", [](Rights& t) -> Try {
              return [&t](const RaceAccess& x) {
                  const auto which = static_cast<RaceFleetChoice>(++t.made % 3);
-                 return runAs(SetRaceFleetChoice{{}, RaceId(t.A()), which, 1 + t.made % 3}, x);
+                 return runAs(SetRaceFleetChoice{{}, RaceId(t.A()), which, static_cast<double>(1 + t.made % 3)}, x);
              };
          }},
         {"fleets.setFleetChoice", [](Rights& t) -> Try {

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
@@ -23,6 +24,7 @@
 #include <QTreeWidgetItemIterator>
 #include <algorithm>
 #include <filesystem>
+#include <regex>
 
 #include "app/installall.h"
 #include "combat/ui/battlewindow.h"
@@ -79,12 +81,35 @@ protected:
     void fastOB(const QString& race, const QString& cls, const QString& fleet, int n) {
         QPointer<QWidget> w = ui::openWindow(win::frmCreateOB);
         ASSERT_TRUE(w);
+        // The walk names the window the menu entry opens.
+        EXPECT_NE(walkStep("Warships").find("(Shift+F9, \"" + w->windowTitle().toStdString() + "\")"), std::string::npos);
         choose(child<QComboBox>(*w, "cboRace"), race);
         choose(child<QComboBox>(*w, "cboClass"), cls);
         choose(child<QComboBox>(*w, "cboFleet"), fleet);
         child<QLineEdit>(*w, "txtNum")->setText(QString::number(n));
         click(*w, "cmdSave");
         w->close();
+    }
+
+    // The README's step of the month-by-month walk whose bold title is `title`, its lines joined.
+    static std::string walkStep(const std::string& title) {
+        QFile f(":/guide/README.md");
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        const std::string md = f.readAll().toStdString();
+        const size_t at = md.find("**" + title + ".**");
+        if (at == std::string::npos) return {};
+        // To the next numbered step or the end of the list.
+        size_t end = at;
+        while ((end = md.find('\n', end + 1)) != std::string::npos && end + 1 < md.size() && md[end + 1] == ' ') {
+        }
+        const std::string step = md.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        std::string joined;
+        for (char c : step) {
+            if (c == '\n') c = ' ';
+            if (c == ' ' && !joined.empty() && joined.back() == ' ') continue;
+            joined += c;
+        }
+        return joined;
     }
 
     // The month's figures of each race agree in the ledger, the economics window and the turn
@@ -443,6 +468,19 @@ TEST_F(SixMonths, ACampaignHoldsTogetherThroughTheRealWindows) {
         w->close();
     }
     ASSERT_EQ(count("select count(*) from ShipyardTask where ShipID = ?", {theirs[1]}), 1);
+    {
+        // The walk tells how many months a repair takes, as its spaces and the yard's rate give:
+        // this one, and the walk's example of a longer one.
+        const long long spaces = count("select TotalSpaces from ShipyardTask where ShipID = ?", {theirs[1]});
+        const long long rate = count("select BuildRate from ShipyardTask where ShipID = ?", {theirs[1]});
+        ASSERT_GT(rate, 0);
+        const std::string step = walkStep("A repair at the yards");
+        EXPECT_EQ(spaces <= rate, step.find("a repair within the rate is done when the next month ends") != std::string::npos) << step;
+        std::smatch example;
+        ASSERT_TRUE(std::regex_search(step, example, std::regex("a ([0-9]+)-space repair at ([0-9]+) a month takes two"))) << step;
+        const long long exampleSpaces = std::stoll(example[1]), exampleRate = std::stoll(example[2]);
+        EXPECT_EQ((exampleSpaces + exampleRate - 1) / exampleRate, 2);
+    }
 
     // Research: the Terrans speed their research up.
     const long long typeBefore = count("select ResearchType from Race where RaceID = ?", {terrans});

@@ -160,7 +160,7 @@ void frmFleets::connectFleetChoices() {
     // merely shows its own stored view).
     connect(ui_->cboView, &QComboBox::activated, this, [](int i) {
         if (logon().nDefaultRaceID.value() <= 0) return;
-        SetRaceFleetChoice c{currentAccess(), logon().nDefaultRaceID, RaceFleetChoice::View, i};
+        SetRaceFleetChoice c{currentAccess(), logon().nDefaultRaceID, RaceFleetChoice::View, static_cast<double>(i)};
         runShown(c);
     });
     connect(ui_->cboHigherFleet, &QComboBox::activated, this, [this](int i) {
@@ -187,7 +187,8 @@ void frmFleets::connectFleetButtons() {
     connect(ui_->cmdSaveDrillChanges, &QPushButton::clicked, this, [this] { cmdSaveDrillChanges_Click(); });
     connect(ui_->cmdRepairShields, &QPushButton::clicked, this, [this] { cmdRepairShields_Click(); });
     connect(ui_->cmdSortType, &QPushButton::clicked, this, [this] { cmdSortType_Click(); });
-    connect(ui_->txtImportance, &QSpinBox::valueChanged, this, [this](int) { txtImportance_Change(); });
+    ui_->txtImportance->setArrowRange(1, 9);
+    connect(ui_->txtImportance, &StepTextBox::textChanged, this, [this] { txtImportance_Change(); });
     connect(ui_->cmdDrill, &QPushButton::clicked, this, [this] { ui_->fmDrill->setVisible(ui_->fmDrill->isHidden()); });
 }
 
@@ -388,7 +389,7 @@ void frmFleets::showRace(RaceId raceID) {
         hideCommanderList();
         if (byPassword) ui_->txtOrders->setPlainText(kFleetAccessAuthorised);
         ImportanceFilter f = readImportanceFilter(access_, raceID);
-        ui_->txtImportance->setValue(static_cast<int>(f.value));
+        ui_->txtImportance->setText(q(NumberText(f.value)));
         if (!filterCaption(f.type).empty()) {
             ui_->cmdSortType->setText(q(filterCaption(f.type)));
             ui_->cmdSortType->setToolTip(q(filterTooltip(f.type, true)));
@@ -792,7 +793,7 @@ void frmFleets::cmdSaveCombine_Click() {
 void frmFleets::cmdSortType_Click() {
     if (!nRaceID_) return;
     const int type = nextFilterType(s(ui_->cmdSortType->text()));
-    SetRaceFleetChoice c{access_, nRaceID_, RaceFleetChoice::FilterType, type};
+    SetRaceFleetChoice c{access_, nRaceID_, RaceFleetChoice::FilterType, static_cast<double>(type)};
     if (!runShown(c)) return;
     ui_->cmdSortType->setText(q(filterCaption(type)));
     ui_->cmdSortType->setToolTip(q(filterTooltip(type, false)));
@@ -801,8 +802,10 @@ void frmFleets::cmdSortType_Click() {
 
 void frmFleets::txtImportance_Change() {
     if (bRaceLoading_ || !nRaceID_) return;
-    const int v = ui_->txtImportance->value();
-    if (v <= 0) return;
+    // Typed text is read by its leading number; what is not above 0 stores nothing. There is no
+    // upper bound here: only the arrows keep to 1 to 9.
+    const double v = LeadingNumber(s(ui_->txtImportance->text()));
+    if (!(v > 0)) return;
     SetRaceFleetChoice c{access_, nRaceID_, RaceFleetChoice::FilterValue, v};
     if (!runShown(c)) return;
     runAction("txtImportance_Change", [&] { PopulateFleetList(); });

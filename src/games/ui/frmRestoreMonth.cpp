@@ -73,6 +73,9 @@ frmRestoreMonth::frmRestoreMonth(RaceAccess access, QWidget* parent)
     setObjectName(win::frmRestoreMonth);
     model_ = new TableModel<months::Listed>(monthColumns(), [](const months::Listed& l) { return rowId(l); }, this);
     showModel(ui_->grdMonths, model_, true);
+    // Newest taken first, as vtdb's list: a restore keeps a copy of a later turn before one of an
+    // earlier turn, so the turn does not tell the order.
+    ui_->grdMonths->sortByColumn(1, Qt::DescendingOrder);
     ui_->grdMonths->horizontalHeader()->setStretchLastSection(true);
     connect(ui_->grdMonths->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { selectionChanged(); });
     connect(ui_->cmdRestore, &QPushButton::clicked, this, [this] { cmdRestore_Click(); });

@@ -1,5 +1,7 @@
 #include "universe/ui/frmOptions.h"
 
+#include <QKeyEvent>
+
 #include "core/action.h"
 #include "core/context.h"
 #include "core/ui/windowprep.h"
@@ -51,6 +53,15 @@ void frmOptions::select() {
     }
     answer_.button = OptionButton::Select;
     accept();
+}
+
+void frmOptions::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        answer_ = {OptionButton::Ended, 0};
+        reject();
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 void frmOptions::random(OptionButton button) {
