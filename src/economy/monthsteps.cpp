@@ -314,14 +314,10 @@ void CreateTradeHistory() {
                  {game().nGameID, turn, turn});
 }
 
-void UpdateChartDetails() {
-    const long turn = game().nGameTurn + 1;
-    db().execute(std::string("INSERT INTO HistoricalData (RaceID, GameTurn, Production, Trade, Occupation)"
-                             " SELECT e.RaceID, ?, e.Income, e.Trade, e.Occupied FROM EconomicTurns e WHERE e.RaceID IN ") +
-                     kGameRaces + " AND NOT EXISTS (SELECT 1 FROM HistoricalData h WHERE h.RaceID = e.RaceID AND h.GameTurn = ?)"
-                     " ORDER BY e.RaceID",
-                 {turn, game().nGameID, turn});
-    // Read through the ledger, so the turn report's balance is the one the windows show.
+namespace {
+// Every ledger's figures into its race's turn report of `turn`, read through the ledger, so the
+// report's figures are the ones the windows show.
+void reportLedgers(long turn) {
     std::vector<int32_t> races;
     for (const auto& e : rows::query<RaceKey>(db(), std::string("SELECT RaceID AS id FROM EconomicTurns WHERE RaceID IN ") + kGameRaces +
                                                        " ORDER BY RaceID",
@@ -330,9 +326,26 @@ void UpdateChartDetails() {
     for (int32_t race : races) {
         const Ledger l = readLedger(RaceId(race));
         if (!l.found) continue;
-        db().execute("UPDATE OR FAIL ReportTurn SET Maintenance = ?, Research = ?, Balance = ? WHERE RaceID = ? AND GameTurn = ?",
-                     {l.maintenance, l.research, l.balance(), L(race), turn});
+        db().execute("UPDATE OR FAIL ReportTurn SET Income = ?, Trade = ?, Maintenance = ?, Research = ?, Balance = ?"
+                     " WHERE RaceID = ? AND GameTurn = ?",
+                     {l.production, l.trade, l.maintenance, l.research, l.balance(), L(race), turn});
     }
+}
+}  // namespace
+
+void UpdateChartDetails() {
+    const long turn = game().nGameTurn + 1;
+    db().execute(std::string("INSERT INTO HistoricalData (RaceID, GameTurn, Production, Trade, Occupation)"
+                             " SELECT e.RaceID, ?, e.Income, e.Trade, e.Occupied FROM EconomicTurns e WHERE e.RaceID IN ") +
+                     kGameRaces + " AND NOT EXISTS (SELECT 1 FROM HistoricalData h WHERE h.RaceID = e.RaceID AND h.GameTurn = ?)"
+                     " ORDER BY e.RaceID",
+                 {turn, game().nGameID, turn});
+    reportLedgers(turn);
+}
+
+void CloseTurnReport() {
+    if (!claimMonthStep("CloseTurnReport")) return;
+    reportLedgers(game().nGameTurn);
 }
 
 }  // namespace vt::economy
