@@ -22,6 +22,7 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <filesystem>
 
@@ -165,6 +166,21 @@ protected:
             EXPECT_EQ(box("txtResearch"), economy::money(l.research)) << l.raceTitle;
             EXPECT_EQ(box("txtTotalIncome"), economy::money(l.totalIncome())) << l.raceTitle;
             EXPECT_EQ(box("txtTotalExp"), economy::money(l.totalExpenditure())) << l.raceTitle;
+            // Each total is the sum of the lines shown above it, as a referee adds them up, and the
+            // balance their difference: a line a total leaves out shows here.
+            const auto added = [&](std::initializer_list<const char*> names) {
+                long long cents = 0;
+                for (const char* n : names) cents += std::llround(QString::fromStdString(box(n)).toDouble() * 100);
+                return cents;
+            };
+            const long long in = added({"txtStartBal", "txtProd", "txtOccupied", "txtTradeIncome", "txtCFNIncome", "txtCFNSales",
+                                        "txtTransferIn", "txtMiscIncome", "txtScrapShips", "txtScrap", "txtSIU"});
+            const long long out = added({"txtMaint", "txtConst", "txtNewPCF", "txtUpgradePCF", "txtColonization", "txtCFNCosts",
+                                         "txtMiscExp", "txtResearch", "txtMR", "txtTransferOut", "txtMF", "txtIU"});
+            EXPECT_EQ(box("txtTotalIncome"), economy::money(static_cast<double>(in) / 100)) << l.raceTitle;
+            EXPECT_EQ(box("txtTotalExp"), economy::money(static_cast<double>(out) / 100)) << l.raceTitle;
+            EXPECT_EQ(box("txtRB"), economy::money(static_cast<double>(in - out) / 100)) << l.raceTitle;
+            const std::string shownOut = box("txtTotalExp"), shownBalance = box("txtRB");
             w->close();
             // The turn report (what the Game History report prints) and the players' results.
             const Params key{race, static_cast<long>(game().nGameTurn)};
@@ -174,7 +190,8 @@ protected:
                     << l.raceTitle;
             }
             const std::string html = results::resultsHtml(currentAccess(), game().nGameID, RaceId(race), static_cast<int>(game().nGameTurn));
-            EXPECT_NE(html.find("Remaining balance:</b> " + economy::money(l.balance()) + " MCr"), std::string::npos) << l.raceTitle;
+            EXPECT_NE(html.find("Remaining balance:</b> " + shownBalance + " MCr"), std::string::npos) << l.raceTitle;
+            EXPECT_EQ(resultsLine(html, "Total expenditure"), shownOut) << l.raceTitle;
             EXPECT_NE(html.find(">" + economy::money(l.maintenance) + "<"), std::string::npos) << l.raceTitle;
             if (game().nGameTurn > 0) {
                 EXPECT_NE(html.find("trade " + economy::money(l.trade) + " MCr"), std::string::npos) << l.raceTitle;
