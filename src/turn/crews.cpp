@@ -83,12 +83,12 @@ struct KeyValue {
 
 // The ships whose crews the month trains, of the races `ids`, as a condition on the ship rows
 // `ship`: in a fleet of their race that is not mothballed, not prefabricated parts, not lying in a
-// repair or refit of their race. The yard's ships are one list for the statement, not a look-up
-// for each ship.
+// repair or refit of their race. The yard's ships are one list of ship and race keys, made once
+// for the statement (a two-column list is looked up far slower), not a look-up for each ship.
 std::string takingPart(const std::string& ship, const std::vector<int32_t>& ids) {
     return ship + ".RaceID IN (" + idList(ids) + ") AND " + ship + ".Prefab = 0 AND EXISTS (SELECT 1 FROM Fleet f WHERE f.FleetID = " +
-           ship + ".FleetID AND f.RaceID = " + ship + ".RaceID AND f.ReadinessID > 1) AND (" + ship + ".ShipID, " + ship +
-           ".RaceID) NOT IN (SELECT ShipID, RaceID FROM ShipyardTask WHERE TaskTypeID IN (4, 7))";
+           ship + ".FleetID AND f.RaceID = " + ship + ".RaceID AND f.ReadinessID > 1) AND " + ship + ".ShipID * 4294967296 + " + ship +
+           ".RaceID NOT IN (SELECT ShipID * 4294967296 + RaceID FROM ShipyardTask WHERE TaskTypeID IN (4, 7))";
 }
 
 }  // namespace
