@@ -30,6 +30,7 @@
 #include "core/numbers.h"
 #include "core/owners.h"
 #include "core/removal.h"
+#include "economy/racemoney.h"
 #include "core/rounding.h"
 #include "core/session.h"
 #include "core/textlog.h"
@@ -104,11 +105,6 @@ struct ClassMagazines {
     double MagazineCapacity{}, AmmoCost{}, MagazineCapacitySF{}, AmmoCostSF{};
     int32_t n{};
     VT_COLUMNS(ClassMagazines, MagazineCapacity, AmmoCost, MagazineCapacitySF, AmmoCostSF, n)
-};
-
-struct CFNUse {
-    double H{}, Q{};
-    VT_COLUMNS(CFNUse, H, Q)
 };
 
 }  // namespace
@@ -484,7 +480,7 @@ void GovtPool::apply() {
         deleteShipsAndDependants("SELECT ShipID FROM Ship WHERE ShipID = ?", {id});
         moved.push_back(id);
     }
-    CalculateCFNIncome(raceID);
+    economy::CalculateCFNIncome(raceID);
 }
 
 RaceId DestroyFleet::race() const { return raceOfFleet(fleetID); }
@@ -544,24 +540,6 @@ LoadoutCosts UpdateLoadoutCosts(RaceId raceID) {
                  {out.missileLoadout, out.fighterLoadout, raceID});
     out.stored = true;
     return out;
-}
-
-void CalculateCFNIncome(RaceId raceID) {
-    const CFNUse used = rows::queryFirst<CFNUse>(db(),
-                                                 "SELECT COALESCE(SUM(Holds), 0) AS H, COALESCE(SUM(Quarters), 0) AS Q FROM CFNTasks"
-                                                 " WHERE RaceID = ? AND GameID = ?",
-                                                 {raceID, game().nGameID})
-                            .value_or(CFNUse{});
-    const auto e = rows::first<row::EconomicTurns>(db(), "WHERE RaceID = ?", {raceID});
-    if (!e) return;
-    const double base = e->BaseCFN, govtH = e->GovtCFNH, govtQ = e->GovtCFNQ;
-    const double holdsUsed = used.H, quartersUsed = used.Q;
-    // A network beyond twice its base loses half of the smaller of its excess and its idle room.
-    const double totalH = base + e->ExtraCFNH + govtH;
-    const double holds = totalH > 2 * base ? govtH - std::min(totalH - 2 * base, base + govtH - holdsUsed) / 2 : govtH;
-    const double totalQ = base / 2 + e->ExtraCFNQ + govtQ;
-    const double quarters = totalQ > base ? 1.5 * (govtQ - std::min(totalQ - base, base / 2 + govtQ - quartersUsed) / 2) : 1.5 * govtQ;
-    db().execute("UPDATE EconomicTurns SET CFNIncome = ? WHERE RaceID = ?", {holds + quarters, raceID});
 }
 
 RaceId SetAllSC::race() const { return raceOfFleet(fleetID); }

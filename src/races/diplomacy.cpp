@@ -388,7 +388,8 @@ std::optional<OfferRows> offerRows(const PoliticalOffer& cmd, std::string* refus
     auto fwd = rows::find<row::Relationship>(db(), offering, receiving);
     const row::PoliticalState* currentRow = fwd ? political->find(fwd->PoliticalStateID) : nullptr;
     auto rev = rows::find<row::Relationship>(db(), receiving, offering);
-    if (!currentRow || !rev || offering == receiving) return say(kNoRelationship);
+    if (!fwd || !rev || offering == receiving) return say(kNoRelationship);
+    if (!currentRow) return say(kNoPoliticalState);
     if (auto wait = waitingPeriod(*fwd)) return say(*wait);
     auto giver = rows::find<row::Race>(db(), cmd.offering);
     if (!giver) return say(raceMissing(cmd.offering));

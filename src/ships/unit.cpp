@@ -19,6 +19,7 @@
 #include "core/errors.h"
 #include "core/text.h"
 #include "core/db/row.h"
+#include "economy/racemoney.h"
 #include "fleets/organise.h"
 #include "ships/loads.h"
 #include "ships/shipnames.h"
@@ -661,7 +662,7 @@ void SellToCFN::apply() {
                className + (extraPool ? " class Freighter added to CFN Extra Pool\r\n" : " class Freighter transferred to CFN Government Pool\r\n"));
     removeShip(shipID);
     UpdateLoadoutCosts(raceID);
-    fleets::CalculateCFNIncome(raceID);  // the pools feed the freight income
+    economy::CalculateCFNIncome(raceID);  // the pools feed the freight income
 }
 
 RaceId StandardMagazine::race() const { return raceOfShip(shipID); }

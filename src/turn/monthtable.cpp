@@ -43,6 +43,7 @@ std::function<void(const std::string&)> raceLines(BatchContext& c) {
 }
 
 void records(BatchContext&) {
+    economy::CloseTurnReport();
     OpenTurnRecords();
     if (game().bOrbitalMotion) OrbitalMotion();
 }

@@ -601,6 +601,18 @@ TEST_F(DiplomacyTest, AnOfferWithoutBothRowsWritesNothing) {
     EXPECT_EQ(dice::scriptedLeft(), 1u);
 }
 
+// Comm Status makes both rows with a communication state only: the offer names the missing
+// political state, not a contact the pair has made.
+TEST_F(DiplomacyTest, AnOfferWithoutAPoliticalStateSaysSo) {
+    relate(one, two, 6, 0);
+    relate(two, one, 6, 0);
+    const auto out = offer({50}, 5);
+    EXPECT_FALSE(out.changed);
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{dip::kNoPoliticalState});
+    EXPECT_FALSE(rel(one, two).InteractionThisMonth);
+    EXPECT_EQ(dice::scriptedLeft(), 1u);
+}
+
 TEST_F(DiplomacyTest, TheButtonFollowsItsCaption) {
     EXPECT_TRUE(dip::buttonCommunicates("Communicate"));
     EXPECT_FALSE(dip::buttonCommunicates("Offer"));

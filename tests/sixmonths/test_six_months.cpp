@@ -23,6 +23,8 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include <filesystem>
 #include <regex>
 
@@ -51,6 +53,15 @@
 namespace vt::test {
 namespace {
 
+// The Game History turn report as printed, in plain text.
+struct PrintedText : reports::ReportOutput {
+    std::string text;
+    int deliver(QTextDocument& doc, const reports::Layout&, const std::string&, reports::Destination) override {
+        text = doc.toPlainText().toStdString();
+        return 0;
+    }
+};
+
 class SixMonths : public WalkTest {
 protected:
     double real(const std::string& sql, const Params& p = {}) { return db().scalar(sql, p).toDoubleOr(0); }
@@ -76,6 +87,58 @@ protected:
         ASSERT_EQ(game().nGameTurn, turn + 1) << "the month did not run: " << dlg.lastMessage();
     }
 
+
+    // A line of the ledger as Turn Results print it.
+    static std::string resultsLine(const std::string& html, const std::string& label) {
+        const std::string at = "<td>" + label + "</td><td align=\"right\">";
+        const auto i = html.find(at);
+        if (i == std::string::npos) return "(no " + label + ")";
+        const auto from = i + at.size();
+        return html.substr(from, html.find("</td>", from) - from);
+    }
+    static std::string resultsBalance(const std::string& html) {
+        const std::string at = "Remaining balance:</b> ";
+        const auto i = html.find(at);
+        if (i == std::string::npos) return "(no balance)";
+        const auto from = i + at.size();
+        return html.substr(from, html.find(" MCr", from) - from);
+    }
+    // The month ends; Game History's turn report of the month that ended shows, for every race,
+    // the figures Turn Results printed for it at its end, to the cent.
+    void endMonth() {
+        const int ending = static_cast<int>(game().nGameTurn);
+        std::map<int32_t, std::string> results;
+        for (int32_t race : {terrans, vashti}) results[race] = results::resultsHtml(currentAccess(), game().nGameID, RaceId(race), ending);
+        nextTurn();
+        if (HasFatalFailure()) return;
+        if (count("select count(*) from ReportTurn where GameTurn = ?", {ending}) == 0 && ending == 0) return;  // set-up has no report
+        PrintedText printed;
+        reports::setReportOutput(&printed);
+        QPointer<QWidget> w = ui::openWindow(win::frmGameHistory);
+        ASSERT_TRUE(w);
+        if (!child<QCheckBox>(*w, "chkRace")->isChecked()) click(*w, "chkRace");
+        child<QLineEdit>(*w, "txtFrom")->setText(QString::number(ending));
+        child<QLineEdit>(*w, "txtTo")->setText(QString::number(ending));
+        dlg.answers = {Answer::Yes};
+        click(*w, "cmdReport");
+        w->close();
+        reports::setReportOutput(nullptr);
+        ASSERT_FALSE(printed.text.empty()) << dlg.lastMessage();
+        for (int32_t race : {terrans, vashti}) {
+            const std::string& html = results[race];
+            const std::string title = text("select RaceTitle from Race where RaceID = ?", {race});
+            const auto at = printed.text.find(title);
+            ASSERT_NE(at, std::string::npos) << title << " not in turn " << ending << ":\n" << printed.text;
+            const std::string ours = printed.text.substr(at);
+            EXPECT_NE(ours.find("Income " + resultsLine(html, "Production") + " MCr, trade " + resultsLine(html, "Trade") + " MCr"),
+                      std::string::npos)
+                << "turn " << ending << ": " << ours;
+            EXPECT_NE(ours.find("Maintenance " + resultsLine(html, "Maintenance") + " MCr, research " + resultsLine(html, "Research") +
+                                " MCr, remaining balance " + resultsBalance(html) + " MCr"),
+                      std::string::npos)
+                << "turn " << ending << ": " << ours;
+        }
+    }
 
     // Fast OB Creation: `n` ships of a class into a fleet.
     void fastOB(const QString& race, const QString& cls, const QString& fleet, int n) {
@@ -128,6 +191,21 @@ protected:
             EXPECT_EQ(box("txtResearch"), economy::money(l.research)) << l.raceTitle;
             EXPECT_EQ(box("txtTotalIncome"), economy::money(l.totalIncome())) << l.raceTitle;
             EXPECT_EQ(box("txtTotalExp"), economy::money(l.totalExpenditure())) << l.raceTitle;
+            // Each total is the sum of the lines shown above it, as a referee adds them up, and the
+            // balance their difference: a line a total leaves out shows here.
+            const auto added = [&](std::initializer_list<const char*> names) {
+                long long cents = 0;
+                for (const char* n : names) cents += std::llround(QString::fromStdString(box(n)).toDouble() * 100);
+                return cents;
+            };
+            const long long in = added({"txtStartBal", "txtProd", "txtOccupied", "txtTradeIncome", "txtCFNIncome", "txtCFNSales",
+                                        "txtTransferIn", "txtMiscIncome", "txtScrapShips", "txtScrap", "txtSIU"});
+            const long long out = added({"txtMaint", "txtConst", "txtNewPCF", "txtUpgradePCF", "txtColonization", "txtCFNCosts",
+                                         "txtMiscExp", "txtResearch", "txtMR", "txtTransferOut", "txtMF", "txtIU"});
+            EXPECT_EQ(box("txtTotalIncome"), economy::money(static_cast<double>(in) / 100)) << l.raceTitle;
+            EXPECT_EQ(box("txtTotalExp"), economy::money(static_cast<double>(out) / 100)) << l.raceTitle;
+            EXPECT_EQ(box("txtRB"), economy::money(static_cast<double>(in - out) / 100)) << l.raceTitle;
+            const std::string shownOut = box("txtTotalExp"), shownBalance = box("txtRB");
             w->close();
             // The turn report (what the Game History report prints) and the players' results.
             const Params key{race, static_cast<long>(game().nGameTurn)};
@@ -137,7 +215,8 @@ protected:
                     << l.raceTitle;
             }
             const std::string html = results::resultsHtml(currentAccess(), game().nGameID, RaceId(race), static_cast<int>(game().nGameTurn));
-            EXPECT_NE(html.find("Remaining balance:</b> " + economy::money(l.balance()) + " MCr"), std::string::npos) << l.raceTitle;
+            EXPECT_NE(html.find("Remaining balance:</b> " + shownBalance + " MCr"), std::string::npos) << l.raceTitle;
+            EXPECT_EQ(resultsLine(html, "Total expenditure"), shownOut) << l.raceTitle;
             EXPECT_NE(html.find(">" + economy::money(l.maintenance) + "<"), std::string::npos) << l.raceTitle;
             if (game().nGameTurn > 0) {
                 EXPECT_NE(html.find("trade " + economy::money(l.trade) + " MCr"), std::string::npos) << l.raceTitle;
@@ -316,7 +395,7 @@ TEST_F(SixMonths, ACampaignHoldsTogetherThroughTheRealWindows) {
     ASSERT_TRUE(run(link).done);
     ExploreWarpLink explore{currentAccess(), RaceId(terrans), "Terran Federation", SystemId(sol), "Sol", WarpPointId(wp(sol)), "1"};
     ASSERT_TRUE(run(explore).done);
-    nextTurn();
+    endMonth();
 
     // Month 1: the Terran Home Fleet goes to Vash (Fleet Moves, Next Move Impulse).
     {
@@ -451,7 +530,7 @@ TEST_F(SixMonths, ACampaignHoldsTogetherThroughTheRealWindows) {
                   .find("The sum of 100 MC has been transferred to us by the Terran Federation."),
               std::string::npos);
     checkFigures();
-    nextTurn();  // month 1 ends
+    endMonth();  // month 1 ends
     checkFigures();
 
     // Month 2: the damaged corvette is repaired at the Vashti home yards.
@@ -497,14 +576,14 @@ TEST_F(SixMonths, ACampaignHoldsTogetherThroughTheRealWindows) {
     sendCash(0, vash, "250");
     ASSERT_EQ(count("select count(*) from CFNTasks where RaceID = ?", {terrans}), 1);
     for (int month = 0; month < 4 && text("select CurrentControl from Ship where ShipID = ?", {theirs[1]}) != intact; ++month) {
-        nextTurn();
+        endMonth();
         checkFigures();
     }
     EXPECT_EQ(text("select CurrentControl from Ship where ShipID = ?", {theirs[1]}), intact);
 
     // The Pioneer completes while the Home Fleet is away in Vash: it never appears there.
     for (int month = 0; month < 6 && count("select count(*) from Ship where ShipName = 'Pioneer'") == 0; ++month) {
-        nextTurn();
+        endMonth();
         checkFigures();
     }
     ASSERT_EQ(count("select count(*) from Ship where ShipName = 'Pioneer'"), 1);
@@ -518,7 +597,7 @@ TEST_F(SixMonths, ACampaignHoldsTogetherThroughTheRealWindows) {
     // What the months did with the research and the freight.
     EXPECT_EQ(count("select count(*) from CFNTasks where RaceID = ?", {terrans}), 0);
     while (game().nGameTurn < 6) {
-        nextTurn();
+        endMonth();
         checkFigures();
     }
 
@@ -757,15 +836,6 @@ TEST_F(SixMonths, TheSeamsBetweenWindowsAndMonthsHold) {
                     {terrans, away + " awaited by %"}),
               1);
 }
-
-// The Game History turn report as printed, in plain text.
-struct PrintedText : reports::ReportOutput {
-    std::string text;
-    int deliver(QTextDocument& doc, const reports::Layout&, const std::string&, reports::Destination) override {
-        text = doc.toPlainText().toStdString();
-        return 0;
-    }
-};
 
 // Research of the next economic level begun through the research window, and three months run:
 // the start-up the research window shows paid the month after is the one the ledger charged,
