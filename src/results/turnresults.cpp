@@ -16,11 +16,15 @@
 #include <map>
 #include <mutex>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "core/context.h"
 #include "core/db/database.h"
-#include "core/session.h"
 #include "core/db/rows.h"
 #include "core/errors.h"
+#include "core/gamesettings.h"
 #include "core/lookups.h"
 #include "core/numbers.h"
 #include "core/rules/catalogue.h"
@@ -385,6 +389,30 @@ reports::Layout resultsLayout() {
     return layout;
 }
 
+// While the sheets are laid out, freed memory stays with the process for the next page and the
+// next sheet: given back and faulted in again, the large buffers of the layout and the PDF cost a
+// tenth of the time in the kernel. Afterwards it is given back.
+class KeepFreedMemory {
+public:
+#ifdef __GLIBC__
+    KeepFreedMemory() {
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        mallopt(M_TRIM_THRESHOLD, 1 << 30);
+        mallopt(M_TOP_PAD, 64 << 20);
+    }
+    ~KeepFreedMemory() {
+        mallopt(M_TOP_PAD, 128 << 10);
+        mallopt(M_TRIM_THRESHOLD, 128 << 10);
+        mallopt(M_MMAP_THRESHOLD, 128 << 10);
+        malloc_trim(0);
+    }
+#else
+    KeepFreedMemory() = default;
+#endif
+    KeepFreedMemory(const KeepFreedMemory&) = delete;
+    KeepFreedMemory& operator=(const KeepFreedMemory&) = delete;
+};
+
 // Every race's private results lie in it.
 void makeOwnerOnlyFolder(const fs::path& folder) { ownFolder(folder, true); }
 
@@ -494,6 +522,7 @@ Written writeSheets(const Sheets& sheets, const fs::path& folder, const WritePro
         reports::paginate(probe, reports::pageLayoutFor(resultsLayout()));
         page = probe.pageSize();
     }
+    const KeepFreedMemory keep;
     std::mutex m;
     std::condition_variable changed;
     std::atomic<bool> cancel{false};
