@@ -4,6 +4,7 @@
 #include <iterator>
 #include <map>
 
+#include "core/gamesettings.h"
 #include "core/namelength.h"
 #include "core/text.h"
 #include "core/action.h"
@@ -31,7 +32,6 @@
 #include "core/owners.h"
 #include "core/removal.h"
 #include "core/rounding.h"
-#include "core/session.h"
 #include "core/textlog.h"
 #include "supply/controlsheet.h"
 #include "core/shorthand.h"

@@ -1,4 +1,5 @@
 // The ledger of the month as the economics window shows it.
+#include "core/gamesettings.h"
 #include "core/session.h"
 #include "core/command.h"
 #include "economy/ledger.h"

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include "core/gamesettings.h"
 #include "core/session.h"
 #include "core/textlog.h"
 #include "messages/ui/frmHistory.h"

@@ -12,7 +12,6 @@
 #include <filesystem>
 
 #include "core/action.h"
-#include "core/context.h"
 
 namespace vt::reports::ui {
 

@@ -1,7 +1,6 @@
 #include "reports/ui/reportrun.h"
 
 #include "core/action.h"
-#include "core/context.h"
 
 namespace vt::reports {
 

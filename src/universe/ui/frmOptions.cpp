@@ -1,7 +1,6 @@
 #include "universe/ui/frmOptions.h"
 
 #include "core/action.h"
-#include "core/context.h"
 #include "core/ui/windowprep.h"
 #include "core/ui/windowregistry.h"
 #include "ui_frmOptions.h"
