@@ -34,6 +34,7 @@
 #include "core/db/recordset.h"
 #include "core/dialogs.h"
 #include "core/gamedb.h"
+#include "core/gamesettings.h"
 #include "core/settings.h"
 #include "core/startup.h"
 #include "core/session.h"

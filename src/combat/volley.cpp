@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "core/action.h"
-#include "core/context.h"
 #include "core/db/rows.h"
 #include "core/dice.h"
 #include "core/lookups.h"

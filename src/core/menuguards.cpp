@@ -1,8 +1,9 @@
 #include "core/menuguards.h"
+#include "core/gamesettings.h"
 #include "core/session.h"
 
 #include "core/action.h"
-#include "core/context.h"
+#include "core/databases.h"
 #include "core/db/rows.h"
 #include "core/monthrun.h"
 #include "core/passwords.h"

@@ -4,7 +4,6 @@
 
 #include <climits>
 
-#include "core/context.h"
 #include "core/db/database.h"
 #include "core/shorthand.h"
 

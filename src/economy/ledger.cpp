@@ -6,13 +6,12 @@
 #include <utility>
 
 #include "core/action.h"
-#include "core/context.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
+#include "core/gamesettings.h"
 #include "core/lookups.h"
 #include "core/numbers.h"
 #include "core/shorthand.h"
-#include "core/session.h"
 #include "row/EconomicTurns.h"
 #include "row/Race.h"
 

@@ -1,4 +1,5 @@
 #include "economy/monthsteps.h"
+#include "core/gamesettings.h"
 #include "core/text.h"
 
 #include <algorithm>
@@ -8,7 +9,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/context.h"
 #include "core/rounding.h"
 #include "core/db/rows.h"
 #include "core/lookups.h"
@@ -17,7 +17,6 @@
 #include "core/rules/catalogue.h"
 #include "core/rules/kinds.h"
 #include "core/shorthand.h"
-#include "core/session.h"
 #include "economy/ledger.h"
 #include "economy/racemoney.h"
 #include "row/EconomicTurns.h"

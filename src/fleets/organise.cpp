@@ -4,6 +4,7 @@
 #include <iterator>
 #include <map>
 
+#include "core/gamesettings.h"
 #include "core/namelength.h"
 #include "core/text.h"
 #include "core/action.h"
@@ -32,7 +33,6 @@
 #include "core/removal.h"
 #include "economy/racemoney.h"
 #include "core/rounding.h"
-#include "core/session.h"
 #include "core/textlog.h"
 #include "supply/controlsheet.h"
 #include "core/shorthand.h"

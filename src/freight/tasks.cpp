@@ -2,16 +2,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/gamesettings.h"
 #include "core/owners.h"
 #include "core/action.h"
 #include "core/shorthand.h"
-#include "core/context.h"
 #include "core/db/rows.h"
 #include "core/names.h"
 #include "core/numberbox.h"
 #include "core/numbers.h"
 #include "core/removal.h"
-#include "core/session.h"
 #include "economy/racemoney.h"
 #include "freight/form.h"
 #include "freight/population.h"

@@ -5,12 +5,12 @@
 
 #include "core/action.h"
 #include "core/db/rows.h"
+#include "core/gamesettings.h"
 #include "core/media.h"
 #include "core/numbers.h"
 #include "core/passwords.h"
 #include "core/rules/catalogue.h"
 #include "core/shorthand.h"
-#include "core/session.h"
 #include "core/switches.h"
 #include "races/relations.h"
 #include "row/EconomicTurns.h"

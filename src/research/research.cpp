@@ -5,9 +5,9 @@
 #include <cmath>
 #include <set>
 
+#include "core/gamesettings.h"
 #include "core/owners.h"
 #include "core/action.h"
-#include "core/context.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
 #include "core/menuguards.h"

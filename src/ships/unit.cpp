@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/gamesettings.h"
 #include "core/owners.h"
 #include "core/namelength.h"
 #include "core/action.h"

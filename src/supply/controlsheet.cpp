@@ -7,7 +7,6 @@
 #include <optional>
 #include <set>
 
-#include "core/context.h"
 #include "core/db/database.h"
 #include "core/db/inparts.h"
 #include "core/db/rows.h"

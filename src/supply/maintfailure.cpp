@@ -4,7 +4,6 @@
 #include <map>
 #include <vector>
 
-#include "core/context.h"
 #include "core/db/inparts.h"
 #include "core/db/rows.h"
 #include "core/dice.h"

@@ -3,7 +3,6 @@
 #include <string>
 #include <utility>
 
-#include "core/context.h"
 #include "core/db/database.h"
 #include "core/lookups.h"
 #include "core/shorthand.h"

@@ -1,4 +1,5 @@
 #include "turn/construction.h"
+#include "core/gamesettings.h"
 #include "core/text.h"
 
 #include <map>
@@ -7,7 +8,6 @@
 #include <vector>
 
 #include "core/action.h"
-#include "core/context.h"
 #include "core/db/rows.h"
 #include "core/dialogs.h"
 #include "core/lookups.h"
@@ -16,7 +16,6 @@
 #include "core/removal.h"
 #include "core/rules/catalogue.h"
 #include "core/shorthand.h"
-#include "core/session.h"
 #include "core/textlog.h"
 #include "economy/monthsteps.h"
 #include "turn/idlist.h"

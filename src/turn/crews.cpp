@@ -7,14 +7,13 @@
 #include <vector>
 
 #include "core/action.h"
-#include "core/context.h"
 #include "core/db/rows.h"
 #include "core/dialogs.h"
 #include "core/dice.h"
+#include "core/gamesettings.h"
 #include "core/messages.h"
 #include "core/rules/catalogue.h"
 #include "core/shorthand.h"
-#include "core/session.h"
 #include "core/textlog.h"
 #include "economy/monthsteps.h"
 #include "turn/idlist.h"

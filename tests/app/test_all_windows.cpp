@@ -53,6 +53,7 @@
 #include "app/installall.h"
 #include "core/context.h"
 #include "core/dialogs.h"
+#include "core/gamesettings.h"
 #include "core/passwords.h"
 #include "core/services.h"
 #include "core/session.h"

@@ -9,9 +9,10 @@
 #include "core/action.h"
 #include "core/db/database.h"
 #include "core/dice.h"
+#include "core/gamesettings.h"
 #include "core/rules/catalogue.h"
 #include "core/session.h"
-#include "core/state.h"
+#include "core/statereset.h"
 #include "support/builders.h"
 #include "support/fixture.h"
 

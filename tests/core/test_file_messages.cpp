@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/context.h"
 #include "core/db/database.h"
 #include "core/gamedb.h"
 #include "support/fixture.h"

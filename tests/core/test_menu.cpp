@@ -2,6 +2,8 @@
 // hand-over values its entries set, and the tree it builds.
 #include <gtest/gtest.h>
 
+#include "core/context.h"
+#include "core/gamesettings.h"
 #include "core/keptmonths.h"
 #include "core/menuguards.h"
 #include "core/passwords.h"

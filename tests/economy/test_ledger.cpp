@@ -2,6 +2,7 @@
 #include <iterator>
 #include <vector>
 
+#include "core/gamesettings.h"
 #include "core/session.h"
 #include "core/command.h"
 #include "economy/ledger.h"

@@ -1,7 +1,7 @@
 // The money steps of the end of a month: the ledger's rollover, the month's income with its
 // research payment, freight, trade, chart figures, fleet worth and fleet maintenance.
+#include "core/gamesettings.h"
 #include "core/rules/catalogue.h"
-#include "core/session.h"
 #include "economy/income.h"
 #include "economy/ledger.h"
 #include "economy/monthsteps.h"

@@ -1,5 +1,5 @@
 // Freight network income, research payments, trade income and whole-race populations.
-#include "core/session.h"
+#include "core/gamesettings.h"
 #include "economy/racemoney.h"
 #include "support/builders.h"
 #include "support/fixture.h"

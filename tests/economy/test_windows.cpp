@@ -13,6 +13,8 @@
 #include <QTimer>
 
 #include "core/action.h"
+#include "core/context.h"
+#include "core/gamesettings.h"
 #include "core/services.h"
 #include "core/session.h"
 #include "core/ui/confirm.h"

@@ -1,9 +1,9 @@
 // Fleet rules: the window's lists, ship lines and sums, organisation text and the fleet commands.
+#include "core/gamesettings.h"
 #include "support/access.h"
 #include "core/db/rows.h"
 #include "core/command.h"
 #include "core/dice.h"
-#include "core/session.h"
 #include "fleets/fleetdata.h"
 #include "fleets/movement.h"
 #include "fleets/organise.h"

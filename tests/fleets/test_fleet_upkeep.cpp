@@ -1,8 +1,8 @@
 // Destroying a whole fleet, the loadouts and CFN income it and the government pool work out again,
 // the fleet tree and the speed selection.
+#include "core/gamesettings.h"
 #include "support/access.h"
 #include "core/command.h"
-#include "core/session.h"
 #include "fleets/fleetdata.h"
 #include "fleets/organise.h"
 #include "support/builders.h"

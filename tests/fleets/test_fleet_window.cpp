@@ -18,6 +18,7 @@
 
 #include <sqlite3.h>
 
+#include "core/gamesettings.h"
 #include "fleets/fleetchoices.h"
 #include "core/ui/confirm.h"
 #include "core/services.h"

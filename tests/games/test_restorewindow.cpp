@@ -17,6 +17,7 @@
 #include "core/access.h"
 #include "core/action.h"
 #include "core/context.h"
+#include "core/gamesettings.h"
 #include "core/passwords.h"
 #include "core/keptmonths.h"
 #include "core/session.h"

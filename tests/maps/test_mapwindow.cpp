@@ -29,6 +29,7 @@
 
 #include "core/context.h"
 #include "core/command.h"
+#include "core/gamesettings.h"
 #include "core/services.h"
 #include "core/session.h"
 #include "core/state.h"

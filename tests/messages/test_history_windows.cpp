@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "core/context.h"
+#include "core/gamesettings.h"
 #include "core/session.h"
 #include "core/textlog.h"
 #include "messages/ui/frmHistory.h"

@@ -7,6 +7,7 @@
 #include "core/action.h"
 #include "core/db/rows.h"
 #include "core/dice.h"
+#include "core/gamesettings.h"
 #include "core/rules/catalogue.h"
 #include "core/session.h"
 #include "races/diplomacy.h"

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "core/action.h"
+#include "core/gamesettings.h"
 #include "core/passwords.h"
 #include "core/session.h"
 #include "core/switches.h"

@@ -20,6 +20,7 @@
 #include <iterator>
 
 #include "core/access.h"
+#include "core/gamesettings.h"
 #include "core/passwords.h"
 #include "core/context.h"
 #include "core/action.h"

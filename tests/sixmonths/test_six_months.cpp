@@ -31,6 +31,7 @@
 #include "app/installall.h"
 #include "combat/ui/battlewindow.h"
 #include "core/dice.h"
+#include "core/gamesettings.h"
 #include "economy/ledger.h"
 #include "results/turnresults.h"
 #include "core/access.h"

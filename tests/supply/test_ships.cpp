@@ -4,7 +4,7 @@
 
 #include "core/action.h"
 #include "core/dice.h"
-#include "core/session.h"
+#include "core/gamesettings.h"
 #include "supply/controlsheet.h"
 #include "supply/craft.h"
 #include "supply/fleetships.h"

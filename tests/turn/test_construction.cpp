@@ -1,7 +1,7 @@
 // The month's construction: progress, completion into new ships and finished work, deliveries,
 // and the shipyard's report of each completed task.
+#include "core/gamesettings.h"
 #include "core/removal.h"
-#include "core/session.h"
 #include "core/textlog.h"
 #include "shipyards/lookups.h"
 #include "turn/construction.h"

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 
+#include "core/context.h"
 #include "core/db/database.h"
 #include "core/dice.h"
+#include "core/gamesettings.h"
 #include "core/menuguards.h"
 #include "core/monthrun.h"
 #include "core/session.h"

@@ -3,6 +3,7 @@
 
 #include "core/context.h"
 #include "core/dice.h"
+#include "core/gamesettings.h"
 #include "core/session.h"
 #include "core/state.h"
 #include "gen_support.h"

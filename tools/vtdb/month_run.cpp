@@ -7,9 +7,9 @@
 #include "core/db/pagecheck.h"
 #include "core/dice.h"
 #include "core/errors.h"
+#include "core/gamesettings.h"
 #include "core/installsettings.h"
 #include "folder.h"
-#include "core/session.h"
 #include "games/games.h"
 #include "turn/endturn.h"
 

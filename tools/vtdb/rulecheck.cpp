@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/bodies.h"
-#include "core/context.h"
+#include "core/databases.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
 #include "core/numbers.h"

@@ -1,3 +1,4 @@
+#include "core/gamesettings.h"
 #include "economy/ui/racechoice_ui.h"
 #include "economy/ui/frmEconomics.h"
 

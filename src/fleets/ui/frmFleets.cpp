@@ -1,3 +1,4 @@
+#include "core/gamesettings.h"
 #include "core/session.h"
 #include "core/ui/boxes.h"
 #include "core/ui/confirm.h"
@@ -21,7 +22,6 @@
 #include "core/access.h"
 #include "core/action.h"
 #include "core/dialogs.h"
-#include "core/context.h"
 #include "core/lookups.h"
 #include "core/numbers.h"
 #include "core/services.h"

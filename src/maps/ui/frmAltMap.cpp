@@ -24,8 +24,8 @@
 #include <filesystem>
 
 #include "core/action.h"
-#include "core/context.h"
 #include "core/fillers.h"
+#include "core/gamesettings.h"
 #include "core/numbers.h"
 #include "core/services.h"
 #include "core/menuguards.h"

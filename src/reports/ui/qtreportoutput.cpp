@@ -14,7 +14,6 @@
 #include <filesystem>
 
 #include "core/action.h"
-#include "core/context.h"
 
 namespace vt::reports::ui {
 

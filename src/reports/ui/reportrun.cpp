@@ -5,7 +5,6 @@
 #include <QWidget>
 
 #include "core/action.h"
-#include "core/context.h"
 
 namespace vt::reports {
 

@@ -3,7 +3,6 @@
 #include <QKeyEvent>
 
 #include "core/action.h"
-#include "core/context.h"
 #include "core/ui/windowprep.h"
 #include "core/ui/windowregistry.h"
 #include "ui_frmOptions.h"
