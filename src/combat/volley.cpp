@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+#include "combat/battlecommands.h"
 #include "core/action.h"
 #include "core/db/rows.h"
 #include "core/dice.h"
@@ -176,10 +177,14 @@ RaceId ApplyVolley::race() const {
 CommandRefusal ApplyVolley::check() const {
     if (!target.targetShipID || !rows::find<row::Ship>(db(), target.targetShipID)) return std::string(kVolleyNeedsTarget);
     if (!access.spaceMaster() && !firersCovered(target, access)) return std::string(kFireNeedsRights);
-    // The referee's volley too is of ships that are there.
-    for (ShipId id : target.firingShipID)
-        if (id.real() && !rows::find<row::Ship>(db(), id)) return std::string(kFirerGone);
-    return std::nullopt;
+    // The referee's volley too is of ships that are there, in the target's system.
+    ShipIds firers;
+    for (ShipId id : target.firingShipID) {
+        if (!id.real()) continue;
+        if (!rows::find<row::Ship>(db(), id)) return std::string(kFirerGone);
+        firers.push_back(id);
+    }
+    return twoSystemsRefusal(firers, target.targetShipID);
 }
 
 void ApplyVolley::apply() {

@@ -268,12 +268,6 @@ std::string cmdApplyDamage(ShipId shipID, int32_t type, int32_t& P, int32_t mark
     return updateSheet ? UpdateControlSheet(shipID) : std::string();
 }
 
-CompDamageSums UpdateCompDamage(ShipId shipID) {
-    const CompDamageSums s = supply::UpdateCompDamage(shipID);
-    storeRepairCost(shipID);
-    return s;
-}
-
 bool CheckForDestruction(ShipId shipID) {
     const auto damaged = componentDamage(shipID);
     const auto parts = designTotals(

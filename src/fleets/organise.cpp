@@ -35,6 +35,7 @@
 #include "core/rounding.h"
 #include "core/textlog.h"
 #include "supply/controlsheet.h"
+#include "supply/repaircost.h"
 #include "core/shorthand.h"
 
 namespace vt::fleets {
@@ -766,6 +767,8 @@ void RepairShields::apply() {
                  db(), "WHERE ShipID" + in + " AND EXISTS (SELECT 1 FROM ShipClass c WHERE c.ShipClassID = Ship.ShipClassID)"
                        " AND EXISTS (SELECT 1 FROM DamagedDesignComp d WHERE d.ShipID = Ship.ShipID)", ps))
             supply::UpdateControlSheet(s.ShipID);
+        // The repaired shields leave the repair cost.
+        for (ShipId ship : part) supply::storeRepairCost(ship);
     });
 }
 

@@ -327,7 +327,7 @@ TEST_F(FiguresAgree, ClassesShipsAndReportsAgreeWithTheirSources) {
     const long long wp = num("SELECT MIN(WarpPointID) FROM WarpPoint WHERE WPLink > 0");
     ASSERT_GT(ship, 0);
     const std::string s = std::to_string(ship), c = std::to_string(cls), t = std::to_string(turn), r = std::to_string(race);
-    // A yard and a ship away from it, for a repair task that waits there.
+    // A yard and a ship away from it, for a repair or a reactivation task that waits there.
     const long long yard = num("SELECT MIN(ShipyardID) FROM Shipyards");
     const long long away = num("SELECT MIN(s.ShipID) FROM Ship s JOIN Fleet f ON f.FleetID = s.FleetID WHERE f.SystemID > 0 AND f.SystemID <>"
                                " (SELECT yf.SystemID FROM Shipyards y JOIN Fleet yf ON yf.FleetID = y.ComplexFleetID WHERE y.ShipyardID = " +
@@ -355,6 +355,9 @@ TEST_F(FiguresAgree, ClassesShipsAndReportsAgreeWithTheirSources) {
         {"INSERT INTO ShipyardTask (TaskID, GameID, RaceID, ShipyardID, TaskTypeID, ShipID, TaskDescription) VALUES (999999, " + g + ", " +
              r + ", " + std::to_string(yard) + ", 4, " + std::to_string(away) + ", 'Repair')",
          "DELETE FROM ShipyardTask WHERE TaskID = 999999", "shipyard task 999999 (Repair) waits for ship " + std::to_string(away)},
+        {"INSERT INTO ShipyardTask (TaskID, GameID, RaceID, ShipyardID, TaskTypeID, ShipID, TaskDescription) VALUES (999999, " + g + ", " +
+             r + ", " + std::to_string(yard) + ", 8, " + std::to_string(away) + ", 'Reactivate')",
+         "DELETE FROM ShipyardTask WHERE TaskID = 999999", "shipyard task 999999 (Reactivate) waits for ship " + std::to_string(away)},
         {"INSERT INTO CFNTasks (CFNTaskID, GameID, RaceID, Duration, Description) VALUES (999999, " + g + ", " + r + ", -2, 'Transport 5MC Cash')",
          "DELETE FROM CFNTasks WHERE CFNTaskID = 999999", "freight task 999999 (Transport 5MC Cash) stands at Duration -2"},
     };

@@ -427,9 +427,10 @@ TEST_F(FleetRules, TransferDestroyDrillsSmallCraftAndShields) {
     EXPECT_EQ(db().scalar("SELECT CurrentControl FROM Ship WHERE ShipID = ?", {s2}), db().scalar("SELECT DesignCode FROM ShipClass WHERE ShipClassID = ?", {cls}));
 }
 
+// Repaired shields leave the other damage marked, and its cost alone to repair.
 TEST_F(FleetRules, RepairedShieldsLeaveTheOtherDamageMarked) {
-    const long long shield = test::techSystem(db(), 9001, "S", {{"NoteID", 34}});
-    const long long armour = test::techSystem(db(), 9002, "A");
+    const long long shield = test::techSystem(db(), 9001, "S", {{"NoteID", 34}, {"Cost", 9.0}, {"Spaces", 0.0}});
+    const long long armour = test::techSystem(db(), 9002, "A", {{"Cost", 6.0}, {"Spaces", 0.0}});
     const test::BuiltShip b = test::damageableShip(db(), {{shield, 2}, {armour, 2}}, {{"MaxMilSpeed", 6}}, {},
                                                    {{"DesignCode", "[2] SSAA [0]"}, {"TurnMode", 2}});
     for (auto rs = db().openRecordset("SELECT DesignCompOrderID FROM DesignCompOrder WHERE ShipDesignID = ?", {b.design},
@@ -439,9 +440,12 @@ TEST_F(FleetRules, RepairedShieldsLeaveTheOtherDamageMarked) {
     const auto sheet = [&] { return db().scalar("SELECT CurrentControl FROM Ship WHERE ShipID = ?", {b.ship}).toText(); };
     supply::UpdateCompDamage(ShipId(static_cast<int32_t>(b.ship)));
     EXPECT_EQ(supply::UpdateControlSheet(ShipId(static_cast<int32_t>(b.ship))), "[2] xSxA [0]");
+    const auto cost = [&] { return db().scalar("SELECT RepairCost FROM Ship WHERE ShipID = ?", {b.ship}).toDouble(); };
+    EXPECT_DOUBLE_EQ(cost(), 5);
     RepairShields repair{test::spaceMaster(), {ShipId(b.ship)}};
     EXPECT_TRUE(run(repair).done);
     EXPECT_EQ(sheet(), "[2] SSxA [0]");
+    EXPECT_DOUBLE_EQ(cost(), 2);
 }
 
 TEST_F(FleetRules, RecordBattleRisesCapAtSevenCommanderAndRepeatQuestion) {

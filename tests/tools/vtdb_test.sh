@@ -61,6 +61,10 @@ done
 out=$("$vtdb" campaign "$d/cf" --races 2 --systems 10 --seed 3 --fleets 5 --ships 17 2>&1) || fail "campaign with fleets: $out"
 echo "$out" | grep -q "2 races, 10 systems, 5 fleets, 17 ships" || fail "campaign with fleets summary: $out"
 "$vtdb" check "$d/cf/Veltrane.mdb" >/dev/null || fail "check of a campaign database with fleets"
+# A campaign whose class's first ships served in fleets away from the yard: its yard work on them
+# is all done at the yard, which the check holds it to.
+"$vtdb" campaign "$d/cy" --races 3 --systems 40 --seed 11 --fleets 12 --ships 60 >/dev/null 2>&1 || fail "campaign of 60 ships"
+out=$("$vtdb" check "$d/cy/Veltrane.mdb" 2>&1) || fail "check of the campaign of 60 ships: $out"
 for args in "--fleets 0 --ships 3" "--fleets x --ships 3" "--fleets 2" "--fleets 2 --ships -1" "--fleets 2 --extra 3"; do
   # shellcheck disable=SC2086
   "$vtdb" campaign "$d/badf" --races 2 --systems 3 --seed 1 $args >/dev/null 2>&1 && fail "campaign accepted $args"
