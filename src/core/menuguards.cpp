@@ -1,4 +1,6 @@
 #include "core/menuguards.h"
+
+#include "core/context.h"
 #include "core/gamesettings.h"
 #include "core/session.h"
 

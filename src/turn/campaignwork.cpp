@@ -1,4 +1,5 @@
 #include "turn/campaignwork.h"
+#include "core/gamesettings.h"
 
 #include "core/context.h"
 #include "core/db/database.h"
