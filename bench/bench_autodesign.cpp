@@ -14,6 +14,7 @@
 #include "core/context.h"
 #include "core/db/database.h"
 #include "core/dialogs.h"
+#include "core/gamesettings.h"
 #include "core/rules/catalogue.h"
 #include "core/installsettings.h"
 #include "core/session.h"

@@ -16,9 +16,9 @@
 #include "core/db/database.h"
 #include "core/db/recordset.h"
 #include "core/dialogs.h"
+#include "core/gamesettings.h"
 #include "core/rules/catalogue.h"
 #include "core/installsettings.h"
-#include "core/session.h"
 #include "damage/damage.h"
 #include "vtdb/campaign_run.h"
 

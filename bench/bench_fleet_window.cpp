@@ -10,6 +10,7 @@
 #include "bench_db.h"
 #include "core/context.h"
 #include "core/dialogs.h"
+#include "core/gamesettings.h"
 #include "core/session.h"
 #include "fleets/ui/frmFleets.h"
 

@@ -8,9 +8,9 @@
 
 #include "core/context.h"
 #include "core/db/database.h"
+#include "core/gamesettings.h"
 #include "core/settings.h"
 #include "core/monthrun.h"
-#include "core/session.h"
 #include "freight/completion.h"
 #include "vtdb/campaign_run.h"
 

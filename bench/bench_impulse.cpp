@@ -13,7 +13,7 @@
 #include "bench_db.h"
 #include "core/context.h"
 #include "core/dialogs.h"
-#include "core/session.h"
+#include "core/gamesettings.h"
 #include "fleets/impulse.h"
 
 namespace {

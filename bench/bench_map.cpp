@@ -18,6 +18,7 @@
 
 #include "core/context.h"
 #include "core/db/recordset.h"
+#include "core/gamesettings.h"
 #include "core/session.h"
 #include "core/settings.h"
 #include "core/state.h"

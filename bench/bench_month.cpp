@@ -10,9 +10,10 @@
 // single steps, the whole month and the month against its floor run on instead, so a later month's
 // steps can be compared.
 // MonthAgainstFloor ends VT_BENCH_MONTHS months (4 unless given) on a copy and sets each beside
-// its floor: the month's net changes, found by comparing the file before and after it table by
-// table, applied set-based in one transaction on a fresh connection to the copy from before;
-// VT_BENCH_TABLES lists each month's net change by table.
+// its floors: the month's net changes, found by comparing the file before and after it table by
+// table, applied set-based in one transaction on a fresh connection to the copy from before, and
+// floor (c), the same after every value the month reads is touched inside the engine (see
+// readOnce); VT_BENCH_TABLES lists each month's net change and the floor's read by table.
 #include <benchmark/benchmark.h>
 
 #include "bench_dialogs.h"
@@ -41,9 +42,9 @@
 #include "core/db/database.h"
 #include "core/db/pagecheck.h"
 #include "core/dialogs.h"
+#include "core/gamesettings.h"
 #include "core/rules/catalogue.h"
 #include "core/settings.h"
-#include "core/session.h"
 #include "economy/income.h"
 #include "economy/monthsteps.h"
 #include "core/monthrun.h"
@@ -71,7 +72,7 @@ std::filesystem::path campaignFolder(const std::string& use) {
     const auto dir = std::filesystem::temp_directory_path() / ("vt-bench-month-" + std::to_string(scale()) + "x-" + use);
     const char* from = use == "steps" || use == "floor" ? std::getenv("VT_BENCH_FROM") : nullptr;
     if (!from && use == "floor") from = std::getenv("VT_BENCH_CAMPAIGN");
-    const std::filesystem::path pristine = from ? std::filesystem::path(from) : vt::bench::pristineMonthCampaign();
+    const std::filesystem::path pristine = from ? std::filesystem::absolute(from) : vt::bench::pristineMonthCampaign();
     std::filesystem::remove_all(dir);
     std::filesystem::copy(pristine, dir);
     return dir;
@@ -399,36 +400,40 @@ std::vector<TableChange> netChanges(sqlite3* before, sqlite3* after, bool write)
 // are prepared (a column name empty for a read of the row alone).
 using ReadColumns = std::map<std::string, std::set<std::string>>;
 
-// Every row of the read tables of the game's file read once, each read column's value taken.
+// Floor (c)'s read: every value of every column the month reads (the rowid alone of a table read
+// by row only), in every row of the tables it reads, taken inside the engine in its own type by one
+// `SELECT count(*) FROM T WHERE (c1 IS NULL) + (c2 IS NULL) + ... < 0` a table: nothing is turned
+// into text or copied out to the program, the least any month can read.
 void readOnce(vt::Database& db, const ReadColumns& reads) {
     std::set<std::string> mainTables;
     for (Raw q(db.handle(), "SELECT name FROM main.sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"); q.step();)
         mainTables.emplace(reinterpret_cast<const char*>(sqlite3_column_text(q.s, 0)));
-    long long taken = 0;
+    long long counted = 0;
     for (const auto& [table, columns] : reads) {
         if (!mainTables.count(table)) continue;
-        std::string list;
+        std::string sum;
+        int n = 0;
         for (const std::string& c : columns)
-            if (!c.empty()) list += (list.empty() ? "" : ", ") + quoted(c);
-        if (list.empty()) list = "rowid";
+            if (!c.empty()) {
+                sum += (sum.empty() ? "(" : " + (") + quoted(c) + " IS NULL)";
+                ++n;
+            }
+        if (sum.empty()) sum = "(rowid IS NULL)";
         const auto at = std::chrono::steady_clock::now();
-        Raw q(db.handle(), "SELECT " + list + " FROM main." + quoted(table));
-        const int n = sqlite3_column_count(q.s);
-        long rows = 0;
-        for (; q.step(); ++rows)
-            for (int i = 0; i < n; ++i) taken += sqlite3_column_bytes(q.s, i);
+        Raw q(db.handle(), "SELECT count(*) FROM main." + quoted(table) + " WHERE " + sum + " < 0");
+        if (q.step()) counted += sqlite3_column_int64(q.s, 0);
         if (std::getenv("VT_BENCH_TABLES"))  // the floor's read by table
-            std::fprintf(stderr, "  read %-24s %8ld rows %3d columns %8.1f ms\n", table.c_str(), rows, n,
+            std::fprintf(stderr, "  read %-24s %3d columns %8.1f ms\n", table.c_str(), n,
                          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - at).count());
     }
-    benchmark::DoNotOptimize(taken);
+    benchmark::DoNotOptimize(counted);
 }
 
-// Applies the net changes held in d set-based in one transaction: the removals first, then the
-// changes, then the additions (so a changed key never meets its old holder), each OR FAIL as the
-// month's own statements; the triggers were dropped before, as their effects are in the changes.
-// With `reads`, the transaction first reads what the month read (floor (c): every row of the
-// tables the month reads read once, every changed row written set-based, one commit).
+// Applies the net changes held in d set-based in one transaction, one statement a table and kind
+// of change: the removals first, then the changes (every changed column of a row set at once, as a
+// row value), then the additions (so a changed key never meets its old holder), each OR FAIL as
+// the month's own statements; the triggers were dropped before, as their effects are in the
+// changes. With `reads`, the transaction first reads what the month read (floor (c): see readOnce).
 void applyChanges(vt::Database& db, const std::vector<TableChange>& changes, const ReadColumns* reads = nullptr) {
     db.begin();
     if (reads) readOnce(db, *reads);
@@ -437,11 +442,14 @@ void applyChanges(vt::Database& db, const std::vector<TableChange>& changes, con
             db.execute("DELETE FROM main." + quoted(c.table) + " WHERE rowid IN (SELECT vt_row FROM d." + quoted("gone_" + c.table) + ")");
     for (const TableChange& c : changes) {
         if (!c.changed) continue;
-        std::string set;
-        for (size_t i : c.changedColumns)
-            set += (set.empty() ? "" : ", ") + quoted(c.columns[i]) + " = (SELECT u." + quoted(c.columns[i]) + " FROM d." +
-                   quoted("upd_" + c.table) + " u WHERE u.vt_row = main." + quoted(c.table) + ".rowid)";
-        db.execute("UPDATE OR FAIL main." + quoted(c.table) + " SET " + set + " WHERE rowid IN (SELECT vt_row FROM d." +
+        std::string names, values;
+        for (size_t i : c.changedColumns) {
+            names += (names.empty() ? "" : ", ") + quoted(c.columns[i]);
+            values += (values.empty() ? "u." : ", u.") + quoted(c.columns[i]);
+        }
+        const std::string target = c.changedColumns.size() > 1 ? "(" + names + ")" : names;
+        db.execute("UPDATE OR FAIL main." + quoted(c.table) + " SET " + target + " = (SELECT " + values + " FROM d." +
+                   quoted("upd_" + c.table) + " u WHERE u.vt_row = main." + quoted(c.table) + ".rowid) WHERE rowid IN (SELECT vt_row FROM d." +
                    quoted("upd_" + c.table) + ")");
     }
     for (const TableChange& c : changes) {
@@ -459,10 +467,13 @@ double median(std::vector<double> v) {
     return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
-// Months ended one after another on a fresh copy (kept copies off: a copy of the file changes no
-// row of it), each set beside its floor, applied VT_BENCH_FLOOR_RUNS times (3 unless given) on
-// fresh copies of the file from before the month; the floor's median is printed. The floor's file
-// is then compared with the month's again: a difference left is an error.
+// Months ended one after another on a fresh copy, each set beside two floors applied
+// VT_BENCH_FLOOR_RUNS times (3 unless given) on fresh copies of the file from before the month,
+// their medians printed: the net changes written alone ("floor"), and floor (c), the values the
+// month reads taken first (see readOnce and applyChanges). The months keep as many copies as the
+// settings' default (12; VT_BENCH_KEPT: how many, 0 for none); the floors keep none, as a copy
+// changes no row of the file. The first floor's file is then compared with the month's: a
+// difference left is an error.
 void BM_MonthAgainstFloor(benchmark::State& state) {
     const char* monthsText = std::getenv("VT_BENCH_MONTHS");
     const int kMonths = monthsText && std::atoi(monthsText) > 0 ? std::atoi(monthsText) : 4;
@@ -497,11 +508,13 @@ void BM_MonthAgainstFloor(benchmark::State& state) {
             db.setAccessObserver([&reads](int action, const char* table, const char* column) {
                 if (action == SQLITE_READ && table) reads[table].insert(column ? column : "");
             });
+            const vt::Database::Counters monthFrom = db.counters();
             state.ResumeTiming();
             const auto start = std::chrono::steady_clock::now();
             const vt::turn::MonthResult r = vt::turn::runMonth(quiet);
             const double monthMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             state.PauseTiming();
+            const vt::Database::Counters monthTo = db.counters();
             db.setAccessObserver(nullptr);
             vt::bench::StatementProfile::detach(db.handle());
             vt::bench::StatementProfile::print("the month");
@@ -534,6 +547,7 @@ void BM_MonthAgainstFloor(benchmark::State& state) {
                 }
             // Each floor on a fresh copy of the file from before the month, on a fresh connection
             // (same file, key and cache size), its triggers dropped; the first one is checked.
+            vt::Database::Counters floorFrom, floorTo;
             auto floorRun = [&](const ReadColumns* withReads, bool check) {
                 copyGame(before, floorDir);
                 auto target = openCampaign(floorDir);
@@ -542,9 +556,11 @@ void BM_MonthAgainstFloor(benchmark::State& state) {
                     triggers.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(q.s, 0)));
                 for (const std::string& t : triggers) target->execute("DROP TRIGGER " + quoted(t));
                 rawExec(target->handle(), "ATTACH DATABASE '" + diffFile.string() + "' AS d KEY ''");
+                floorFrom = target->counters();
                 const auto at = std::chrono::steady_clock::now();
                 applyChanges(*target, changes, withReads);
                 const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - at).count();
+                floorTo = target->counters();
                 if (check && !netChanges(target->handle(), db.handle(), false).empty()) state.SkipWithError("the floor's file differs from the month's");
                 return ms;
             };
@@ -565,6 +581,10 @@ void BM_MonthAgainstFloor(benchmark::State& state) {
             std::fprintf(stderr, "%-6d %10.1f %10.1f %7.2f %10.1f %7.2f %8zu %12ld %14.2f %14.2f%s\n", m + 1, monthMs, floorMs, ratio, floorCMs,
                          ratioC, reads.size(), rows, perRow.back(), rows > 0 ? floorMs * 1000.0 / static_cast<double>(rows) : 0.0,
                          r.ended ? "" : ("  (not ended: " + r.refusal + ")").c_str());
+            // Pages read from the file and written to it: what the month does beyond floor (c)'s.
+            std::fprintf(stderr, "       pages read %lld written %lld; floor (c) read %lld written %lld\n", monthTo.pagesRead - monthFrom.pagesRead,
+                         monthTo.pagesWritten - monthFrom.pagesWritten, floorTo.pagesRead - floorFrom.pagesRead,
+                         floorTo.pagesWritten - floorFrom.pagesWritten);
             vt::ctx().game = saved;
             state.ResumeTiming();
         }

@@ -7,6 +7,7 @@
 #include "bench_db.h"
 #include "command/oob.h"
 #include "core/context.h"
+#include "core/gamesettings.h"
 #include "core/session.h"
 #include "core/access.h"
 

@@ -8,6 +8,7 @@
 
 #include "core/context.h"
 #include "core/db/database.h"
+#include "core/gamesettings.h"
 #include "core/settings.h"
 #include "core/session.h"
 #include "economy/populations.h"

@@ -11,6 +11,7 @@
 #include "core/access.h"
 #include "core/context.h"
 #include "core/db/database.h"
+#include "core/gamesettings.h"
 #include "core/rules/catalogue.h"
 #include "core/settings.h"
 #include "core/session.h"

@@ -9,6 +9,7 @@
 #include "bench_size.h"
 #include "core/access.h"
 #include "core/context.h"
+#include "core/gamesettings.h"
 #include "core/session.h"
 #include "results/turnresults.h"
 

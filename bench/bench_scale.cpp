@@ -34,6 +34,7 @@
 #include "core/db/recordset.h"
 #include "core/dialogs.h"
 #include "core/gamedb.h"
+#include "core/gamesettings.h"
 #include "core/settings.h"
 #include "core/startup.h"
 #include "core/session.h"
@@ -102,7 +103,8 @@ const Campaign* campaign(benchmark::State& state) {
         return nullptr;
     }
     application();
-    c.dir = dir;
+    // Start-up runs in the campaign's folder: a relative name is taken from where the run began.
+    c.dir = fs::absolute(dir);
     c.bench = c.dir / "Bench.mdb";
     c.key = vt::InstallSettings::load((c.dir / vt::InstallSettings::kFileName).string()).databasePassword;
     vt::ctx().settings = vt::InstallSettings::load((c.dir / vt::InstallSettings::kFileName).string());

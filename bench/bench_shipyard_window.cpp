@@ -10,6 +10,7 @@
 #include "bench_db.h"
 #include "core/context.h"
 #include "core/dialogs.h"
+#include "core/gamesettings.h"
 #include "core/services.h"
 #include "core/session.h"
 #include "shipyards/ui/frmShipyard.h"

@@ -9,8 +9,8 @@
 
 #include "core/context.h"
 #include "core/db/database.h"
+#include "core/gamesettings.h"
 #include "core/settings.h"
-#include "core/session.h"
 #include "economy/income.h"
 #include "supply/network.h"
 #include "vtdb/campaign_run.h"

@@ -13,6 +13,7 @@
 #include "core/db/database.h"
 #include "core/dialogs.h"
 #include "core/gamedb.h"
+#include "core/gamesettings.h"
 #include "core/settings.h"
 #include "core/session.h"
 #include "tactical/battlemap.h"

@@ -53,6 +53,10 @@ else()
   set(vt_pch_default ON)
 endif()
 option(VT_PCH "Use the shared precompiled headers" ${vt_pch_default})
+# A program compiled through a precompiled header differs in its bytes from one compiled without
+# (the same code, not the same bytes), so the default makes a build's
+# bytes depend on whether ccache is installed. The Debian package is built one way, with VT_PCH
+# off (debian/rules), so it is the same with or without ccache.
 
 set(VT_PCH_QT_HEADERS
   <algorithm> <array> <cstdint> <filesystem> <functional> <map> <memory> <optional> <stdexcept>

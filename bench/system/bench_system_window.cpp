@@ -10,6 +10,7 @@
 #include "../bench_db.h"
 #include "core/context.h"
 #include "core/db/database.h"
+#include "core/gamesettings.h"
 #include "core/session.h"
 #include "core/state.h"
 #include "universe/ui/frmSystem1024.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/context.h"
+#include "core/databases.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
 #include "core/errors.h"

@@ -13,7 +13,6 @@
 #include "autodesign/philosophy.h"
 #include "autodesign/techlookups.h"
 #include "core/action.h"
-#include "core/context.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
 #include "core/errors.h"

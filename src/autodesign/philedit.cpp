@@ -5,7 +5,7 @@
 #include "autodesign/designfit.h"
 #include "autodesign/philosophy.h"
 #include "core/action.h"
-#include "core/context.h"
+#include "core/databases.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
 #include "core/numberbox.h"

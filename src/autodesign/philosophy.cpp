@@ -6,7 +6,7 @@
 #include "autodesign/chance.h"
 #include "autodesign/techlookups.h"
 #include "core/action.h"
-#include "core/context.h"
+#include "core/databases.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
 #include "core/dice.h"

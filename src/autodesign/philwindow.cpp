@@ -1,10 +1,10 @@
 #include "autodesign/philwindow.h"
 
 #include "core/action.h"
-#include "core/context.h"
+#include "core/databases.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
-#include "core/session.h"
+#include "core/gamesettings.h"
 #include "row/Race.h"
 
 namespace vt::autodesign {

@@ -1,4 +1,5 @@
 #include "classes/amalgamation.h"
+#include "core/gamesettings.h"
 #include "core/owners.h"
 #include "core/text.h"
 
@@ -7,11 +8,9 @@
 
 #include "core/action.h"
 #include "core/shorthand.h"
-#include "core/context.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
 #include "core/menuguards.h"
-#include "core/session.h"
 #include "economy/racemoney.h"
 #include "races/survey_transfer.h"
 #include "row/Race.h"

@@ -1,5 +1,6 @@
 #include "classes/classes.h"
 
+#include "core/gamesettings.h"
 #include "core/owners.h"
 
 #include <algorithm>
@@ -9,7 +10,6 @@
 
 #include "core/namelength.h"
 #include "core/action.h"
-#include "core/context.h"
 #include "core/db/rows.h"
 #include "core/rules/catalogue.h"
 #include "core/rules/kinds.h"
@@ -31,7 +31,6 @@
 #include "core/numbers.h"
 #include "core/passwords.h"
 #include "core/rounding.h"
-#include "core/session.h"
 #include "core/menuguards.h"
 #include "ships/loads.h"
 #include "fleets/organise.h"

@@ -1,6 +1,6 @@
 #include "classes/classrecord.h"
 
-#include "core/context.h"
+#include "core/databases.h"
 #include "core/db/rows.h"
 #include "row/ShipClass.h"
 

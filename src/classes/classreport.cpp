@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "core/action.h"
-#include "core/context.h"
+#include "core/databases.h"
 #include "core/dialogs.h"
 #include "core/db/rows.h"
 #include "core/db/variant.h"

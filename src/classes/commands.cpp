@@ -3,9 +3,9 @@
 #include "classes/classes.h"
 
 #include "core/action.h"
-#include "core/context.h"
 #include "core/db/recordset.h"
 #include "core/db/rows.h"
+#include "core/gamesettings.h"
 #include "row/Ship.h"
 #include "row/ShipClass.h"
 #include "core/numbers.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "core/action.h"
+#include "core/gamesettings.h"
 #include "core/lookups.h"
-#include "core/context.h"
 #include "core/db/rows.h"
 #include "row/Race.h"
 #include "row/Ship.h"
@@ -13,7 +13,6 @@
 #include "core/numberbox.h"
 #include "core/numbers.h"
 #include "core/owners.h"
-#include "core/session.h"
 #include "classes/classes.h"
 #include "fleets/organise.h"
 #include "core/shorthand.h"

@@ -11,14 +11,17 @@
 #include "core/db/database.h"
 #include "core/db/rows.h"
 #include "core/dice.h"
+#include "core/gamesettings.h"
 #include "core/rules/kinds.h"
 #include "combat/calcinput.h"
 #include "core/lookups.h"
+#include "core/names.h"
 #include "core/numberbox.h"
 #include "core/numbers.h"
 #include "core/owners.h"
 #include "core/rules/catalogue.h"
 #include "core/shorthand.h"
+#include "core/text.h"
 #include "core/session.h"
 #include "damage/damage.h"
 #include "damage/repair.h"
@@ -35,6 +38,7 @@
 #include "row/ShipClass.h"
 #include "row/ShipWeapon.h"
 #include "row/ShipXO.h"
+#include "row/System.h"
 #include "row/TechSystem.h"
 #include "row/Weapons.h"
 
@@ -150,12 +154,51 @@ std::vector<Entry> battleRaceList() {
     return out;
 }
 
-std::vector<Entry> battleFleetList(const RaceAccess& access, RaceId raceID) {
+std::vector<Entry> battleFleetList(const RaceAccess& access, RaceId raceID, SystemId in) {
     access.require(raceID, kNotYourShips);
     std::vector<Entry> out;
-    for (const row::Fleet& f : rows::select<row::Fleet>(db(), "WHERE RaceID = ? ORDER BY FleetName COLLATE NATURALSORT", {raceID}))
+    const std::string where = in ? "WHERE RaceID = ? AND SystemID = ?" : "WHERE RaceID = ?";
+    Params params{raceID};
+    if (in) params.push_back(in);
+    for (const row::Fleet& f : rows::select<row::Fleet>(db(), where + " ORDER BY FleetName COLLATE NATURALSORT", params))
         out.push_back({f.FleetID.value(), f.FleetName});
     return out;
+}
+
+SystemId fleetSystem(FleetId fleetID) {
+    const auto f = rows::find<row::Fleet>(db(), fleetID);
+    return f ? f->SystemID : SystemId();
+}
+
+namespace {
+// A ship's name and the system its fleet is in, as its race knows that system.
+struct ShipPlace {
+    std::string name;
+    SystemId system;
+    std::string systemText;
+};
+std::optional<ShipPlace> shipPlace(ShipId shipID) {
+    const auto ship = rows::find<row::Ship>(db(), shipID);
+    if (!ship) return std::nullopt;
+    ShipPlace p{ship->ShipName, fleetSystem(ship->FleetID), {}};
+    if (!p.system) return p;
+    const std::string known = GetSystemName(ship->RaceID, p.system);
+    const auto sys = rows::find<row::System>(db(), p.system);
+    p.systemText = known != "0" ? theSystem(known) : "System " + str(sys ? sys->SystemNumber : 0);
+    return p;
+}
+}  // namespace
+
+CommandRefusal twoSystemsRefusal(const ShipIds& firers, ShipId target) {
+    const auto t = shipPlace(target);
+    if (!t || !t->system) return std::nullopt;
+    for (ShipId id : firers) {
+        const auto f = shipPlace(id);
+        if (f && f->system && f->system != t->system)
+            return f->name + " is in " + f->systemText + " and " + t->name + " in " + t->systemText +
+                   ": ships in two systems cannot fire on each other";
+    }
+    return std::nullopt;
 }
 
 RememberedSides readRememberedSides() {

@@ -68,9 +68,18 @@ struct Entry {
     int32_t id = 0;
     std::string text;
 };
-// The current game's races by title, a race's fleets by name (subfleets included).
+// The current game's races by title, a race's fleets by name (subfleets included); with `in`, the
+// battle's system, only the race's fleets there.
 std::vector<Entry> battleRaceList();
-std::vector<Entry> battleFleetList(const RaceAccess& access, RaceId raceID);
+std::vector<Entry> battleFleetList(const RaceAccess& access, RaceId raceID, SystemId in = {});
+// The system a fleet is in (none for a fleet gone). Side one's fleet sets the battle's system:
+// side two is offered only fleets there.
+SystemId fleetSystem(FleetId fleetID);
+// Ships fight in one system: the refusal of a volley whose firer is in another system than its
+// target names the two ships and their systems, each as the ship's race knows it (by its number
+// when the race has no name for it). None when every firer is with the target (or a ship's
+// fleet is in no system).
+CommandRefusal twoSystemsRefusal(const ShipIds& firers, ShipId target);
 
 // The two sides as the last "Close" left them (App row); zeros without the row.
 struct RememberedSides {

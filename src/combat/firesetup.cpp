@@ -253,7 +253,8 @@ CommandRefusal fireRefusal(const RaceAccess& access, const FireInput& in) {
     if (CommandRefusal r = attackersRefusal(in.firers)) return r;
     if (in.targetAccess)
         if (const RaceId race = GetRaceIDFromShipID(in.targets.front()); race && !in.targetAccess->covers(race)) return std::string(kTargetIsContact);
-    return shipsRefusal(access, in.firers);
+    if (CommandRefusal r = shipsRefusal(access, in.firers)) return r;
+    return twoSystemsRefusal(in.firers, in.targets.front());
 }
 
 }  // namespace

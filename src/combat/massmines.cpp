@@ -5,7 +5,6 @@
 #include "combat/calcinput.h"
 #include "damage/damage.h"
 #include "core/action.h"
-#include "core/context.h"
 #include "core/dice.h"
 #include "core/lookups.h"
 #include "core/numbers.h"

@@ -5,11 +5,10 @@
 
 #include "core/action.h"
 #include "core/commandwrites.h"
-#include "core/context.h"
 #include "core/db/rows.h"
+#include "core/gamesettings.h"
 #include "core/numbers.h"
 #include "core/shorthand.h"
-#include "core/session.h"
 #include "row/App.h"
 #include "row/Resolver.h"
 

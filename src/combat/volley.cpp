@@ -5,8 +5,8 @@
 #include <map>
 #include <vector>
 
+#include "combat/battlecommands.h"
 #include "core/action.h"
-#include "core/context.h"
 #include "core/db/rows.h"
 #include "core/dice.h"
 #include "core/lookups.h"
@@ -159,9 +159,13 @@ std::optional<std::string> checkRounds(const ResolverSetup& s, const ResolverLis
 CommandRefusal ApplyVolley::check() const {
     if (!target.targetShipID) return std::string(kVolleyNeedsTarget);
     // A player fires his own ships: a volley without firers is the referee's.
-    const bool firers = std::any_of(target.firingShipID.begin(), target.firingShipID.end(), [](ShipId id) { return bool(id); });
-    if (!access.spaceMaster() && !firers) return std::string(kFireNeedsRights);
-    return std::nullopt;
+    const bool anyFirer = std::any_of(target.firingShipID.begin(), target.firingShipID.end(), [](ShipId id) { return bool(id); });
+    if (!access.spaceMaster() && !anyFirer) return std::string(kFireNeedsRights);
+    // The referee's volley too is of ships in the target's system.
+    ShipIds firers;
+    for (ShipId id : target.firingShipID)
+        if (id.real()) firers.push_back(id);
+    return twoSystemsRefusal(firers, target.targetShipID);
 }
 
 void ApplyVolley::apply() {

@@ -5,8 +5,8 @@
 
 #include "core/access.h"
 #include "core/action.h"
+#include "core/gamesettings.h"
 #include "core/shorthand.h"
-#include "core/context.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
 #include "core/dice.h"
@@ -15,7 +15,6 @@
 #include "core/numbers.h"
 #include "core/removal.h"
 #include "core/rules/catalogue.h"
-#include "core/session.h"
 #include "row/AdminCommand.h"
 #include "row/Commander.h"
 #include "row/NumOrder.h"

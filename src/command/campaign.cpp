@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/context.h"
+#include "core/databases.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
 #include "row/AdminCommand.h"

@@ -5,13 +5,12 @@
 #include <unordered_map>
 
 #include "core/action.h"
+#include "core/gamesettings.h"
 #include "core/shorthand.h"
-#include "core/context.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
 #include "core/removal.h"
 #include "core/rules/catalogue.h"
-#include "core/session.h"
 #include "fleets/organise.h"
 #include "row/Commander.h"
 #include "row/CrewGrade.h"

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "core/action.h"
+#include "core/gamesettings.h"
 #include "core/lookups.h"
 #include "core/shorthand.h"
 #include "core/context.h"
@@ -17,7 +18,6 @@
 #include "core/numberbox.h"
 #include "core/removal.h"
 #include "core/rules/catalogue.h"
-#include "core/session.h"
 #include "reports/reportrun.h"
 #include "row/AdminCommand.h"
 #include "row/Commander.h"

@@ -9,7 +9,7 @@
 
 #include "core/action.h"
 #include "core/shorthand.h"
-#include "core/context.h"
+#include "core/databases.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
 #include "core/numberbox.h"

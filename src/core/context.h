@@ -2,6 +2,7 @@
 // The process-wide state: the open databases, the dialogs in use and the installation settings.
 #include <memory>
 
+#include "core/databases.h"
 #include "core/dialogs.h"
 #include "core/installsettings.h"
 
@@ -17,12 +18,5 @@ struct Context {
 };
 
 Context& ctx();
-// The game database connection; raises an error when no game database is open.
-Database& dbVeltrane();
-Database& dbReport();
-// Whether each database is open now, and closing the game database (the program is ending).
-bool gameDatabaseOpen();
-bool reportDatabaseOpen();
-void closeGameDatabase();
 
 }  // namespace vt

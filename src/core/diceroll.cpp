@@ -1,7 +1,6 @@
 #include "core/diceroll.h"
 
 #include "core/action.h"
-#include "core/context.h"
 #include "core/db/variant.h"
 #include "core/dice.h"
 #include "core/numbers.h"

@@ -1,7 +1,7 @@
 #include "core/fields.h"
 
 #include "core/action.h"
-#include "core/context.h"
+#include "core/databases.h"
 #include "core/db/recordset.h"
 #include "core/errors.h"
 

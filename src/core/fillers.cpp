@@ -4,7 +4,7 @@
 
 #include "core/db/sqltext.h"
 #include "core/text.h"
-#include "core/context.h"
+#include "core/databases.h"
 #include "core/db/recordset.h"
 #include "core/db/rows.h"
 #include "core/errors.h"

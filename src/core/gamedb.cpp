@@ -231,24 +231,36 @@ void checkPages(Database& db, std::optional<std::chrono::milliseconds> budget) {
 }
 
 namespace {
-constexpr int kUnfinishedMark = 0x5654;  // user_version while a run fills the database
-// PRAGMA user_version while a connection has the file open.
-constexpr long kInUse = 1;
+// The file's header word (PRAGMA user_version) holds two things: in its low 16 bits whether a run
+// is filling the database or a connection has it open, above them the kept months' line.
+constexpr long long kMarkBits = 0xFFFF;
+constexpr int kUnfinishedMark = 0x5654;  // while a run fills the database
+constexpr long kInUse = 1;               // while a connection has the file open
+
+long long headerWord(Database& db) { return db.scalar("PRAGMA user_version").toLongOr(0); }
+void setMark(Database& db, long long mark) {
+    db.execute("PRAGMA user_version = " + std::to_string((headerWord(db) & ~kMarkBits) | mark));
+}
 }  // namespace
 
-void markUnfinished(Database& db, bool unfinished) {
-    db.execute("PRAGMA user_version = " + std::to_string(unfinished ? kUnfinishedMark : 0));
-}
+void markUnfinished(Database& db, bool unfinished) { setMark(db, unfinished ? kUnfinishedMark : 0); }
 
-bool wasClosedCleanly(Database& db) { return db.scalar("PRAGMA user_version").toLongOr(0) != kInUse; }
+bool wasClosedCleanly(Database& db) { return (headerWord(db) & kMarkBits) != kInUse; }
 
 void markInUseUntilClosed(Database& db) {
     try {
-        db.execute("PRAGMA user_version = " + std::to_string(kInUse));
+        setMark(db, kInUse);
     } catch (const VtError&) {
         return;  // a file this connection cannot write, it cannot leave half written either
     }
-    db.setOnClose([](Database& d) { d.execute("PRAGMA user_version = 0"); });
+    db.setOnClose([](Database& d) { setMark(d, 0); });
+}
+
+long long keptMonthsLine(Database& db) { return (headerWord(db) >> 16) & kMostKeptMonthsLine; }
+
+std::string keptMonthsLineStatement(Database& db, long long place) {
+    const long long line = place > 0 && place <= kMostKeptMonthsLine ? place : 0;
+    return "PRAGMA user_version = " + std::to_string((line << 16) | (headerWord(db) & kMarkBits));
 }
 
 void addNewTables(Database& db) {
@@ -317,7 +329,7 @@ void addNewTables(Database& db) {
 std::vector<std::string> checkGameDatabase(Database& db, bool readPages) {
     if (readPages) checkPages(db);
     std::vector<std::string> missing;
-    if (db.scalar("PRAGMA user_version").toLongOr(0) == kUnfinishedMark)
+    if ((headerWord(db) & kMarkBits) == kUnfinishedMark)
         missing.push_back("unfinished game: the run that was making it stopped before the end");
     auto ref = Database::open(":memory:", std::nullopt, true);
     runSchema(*ref, "schema/game/");

@@ -44,4 +44,12 @@ bool wasClosedCleanly(Database& db);
 // Marks the file in use until this connection closes; closing marks it closed again.
 void markInUseUntilClosed(Database& db);
 
+// The kept months' line (see core/keptmonths.h): the place of the copy the game was last taken to
+// before a stored month, or restored from, kept in the file's header beside the marks above (0:
+// none, or a place beyond kMostKeptMonthsLine, which is taken as not known).
+inline constexpr long long kMostKeptMonthsLine = 0x7FFF;
+long long keptMonthsLine(Database& db);
+// The statement that sets it to `place`, the marks left as they are.
+std::string keptMonthsLineStatement(Database& db, long long place);
+
 }  // namespace vt

@@ -7,6 +7,13 @@
 
 namespace vt {
 
+// Why `folder` cannot hold a game: the longest path the program opens in it through the database
+// library (a kept month's hidden copy in Months/, with its journal) would be longer than the
+// library opens. Nothing when it can.
+std::optional<std::string> folderPathTooLong(const std::filesystem::path& folder);
+// The longest the absolute path of a game folder may be.
+std::size_t longestGameFolderPath();
+
 // Whether `folder` holds a game folder's files (its settings or either database).
 bool holdsGameFolder(const std::filesystem::path& folder);
 

@@ -1,9 +1,12 @@
 #include "core/keptmonths.h"
 
+#include "core/db/checkwords.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -15,6 +18,7 @@
 #include <vector>
 
 #include <atomic>
+#include <set>
 #include <thread>
 
 #include <fcntl.h>
@@ -28,6 +32,7 @@
 #include "core/db/recordset.h"
 #include "core/startup.h"
 #include "core/errors.h"
+#include "core/gamedb.h"
 #include "core/numbers.h"
 #include "core/ownfolder.h"
 
@@ -37,10 +42,13 @@ namespace vt::months {
 
 namespace {
 
-// game3-turn12-20261218T113502Z-n7[-undo].mdb: the time in UTC and the copy's place. Copies kept
-// before copies had places carry a count when two of one second meet in its place.
+void rememberWhole(const fs::path& copy);
+
+// game3-turn12-20261218T113502Z-n7-p5[-undo].mdb: the time in UTC, the copy's place and that of the
+// copy the game came from (its line's copy before it). Copies kept before copies had places carry a
+// count when two of one second meet in its place.
 const std::regex& namePattern() {
-    static const std::regex r(R"(^game(\d+)-turn(\d+)-(\d{8})T(\d{6})Z(?:-(\d+))?(?:-n(\d+))?(-undo)?\.mdb$)");
+    static const std::regex r(R"(^game(\d+)-turn(\d+)-(\d{8})T(\d{6})Z(?:-(\d+))?(?:-n(\d+))?(?:-p(\d+))?(-undo)?\.mdb$)");
     return r;
 }
 
@@ -81,11 +89,13 @@ std::optional<KeptMonth> parse(const fs::directory_entry& e) {
         k.gameID = GameId(static_cast<int32_t>(std::stol(m[1])));
         k.turn = std::stoi(m[2]);
         k.order = m[6].matched ? std::stoll(m[6]) : 0;
+        k.parent = m[7].matched ? std::stoll(m[7]) : -1;
     } catch (const std::exception&) {
         return std::nullopt;
     }
     if (m[6].matched && (k.order <= 0 || k.order > kMaxPlace)) return std::nullopt;
-    k.beforeRestore = m[7].matched;
+    if (k.parent > kMaxPlace) return std::nullopt;
+    k.beforeRestore = m[8].matched;
     k.taken = localText(m[3], m[4]);
     k.bytes = e.file_size(ec);
     const long long seq = m[5].matched ? std::min(std::stoll(m[5].str().substr(0, 6)), 999LL) : 1;
@@ -216,7 +226,7 @@ std::optional<std::string> readCopy(const Game& game, const KeptMonth& m, const 
         if (turn.toLongOr(-1) != m.turn) return std::string();
         if (check) {
             const std::string result = db->scalar(check).toText();
-            if (result != "ok") return "It fails its integrity check (" + result + ").";
+            if (result != "ok") return "It fails its integrity check: " + integrityFindingInWords(result) + ".";
         }
         return std::nullopt;
     } catch (const VtError& e) {
@@ -224,9 +234,96 @@ std::optional<std::string> readCopy(const Game& game, const KeptMonth& m, const 
     }
 }
 
-fs::path freeName(const fs::path& folder, GameId gameID, int turn, bool beforeRestore, long long place) {
+fs::path freeName(const fs::path& folder, GameId gameID, int turn, bool beforeRestore, long long place, long long parent) {
     return folder / ("game" + std::to_string(gameID.value()) + "-turn" + std::to_string(turn) + "-" + stampOf(std::time(nullptr)) + "-n" +
-                     std::to_string(place) + (beforeRestore ? "-undo" : "") + ".mdb");
+                     std::to_string(place) + "-p" + std::to_string(std::max(0LL, parent)) + (beforeRestore ? "-undo" : "") + ".mdb");
+}
+
+// The line the game is on is kept in the game file's header (keptMonthsLine: the place of the copy
+// it was last taken to before a stored month, or restored from), written in the same transaction
+// as the month or the restore, so a kill leaves it true. A copy is a byte copy of the file, so
+// its header holds its parent. Beside the copies a small file repeats it with the game's turn
+// for a game file that no longer opens; every open of the game sets it right again.
+const char* kLineFile = ".line";
+
+void writeLineBeside(const fs::path& folder, GameId gameID, long long tip, int turn) {
+    const fs::path file = folder / kLineFile;
+    const fs::path partial = folder / (std::string(kLineFile) + ".partial-" + std::to_string(::getpid()));
+    const std::string text = std::to_string(gameID.value()) + " " + std::to_string(tip) + " " + std::to_string(turn) + "\n";
+    const int fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return;
+    const bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
+    ::close(fd);
+    std::error_code ec;
+    if (ok) fs::rename(partial, file, ec);
+    if (!ok || ec) fs::remove(partial, ec);
+}
+
+struct LineBeside {
+    GameId gameID;
+    long long tip = 0;
+    int turn = 0;
+};
+std::optional<LineBeside> readLineBeside(const fs::path& folder) {
+    std::FILE* f = std::fopen((folder / kLineFile).c_str(), "re");
+    if (!f) return std::nullopt;
+    long id = 0;
+    long long tip = 0;
+    int turn = -1;
+    const int got = std::fscanf(f, "%ld %lld %d", &id, &tip, &turn);
+    std::fclose(f);
+    if (got != 3 || tip < 0) return std::nullopt;
+    return LineBeside{GameId(static_cast<int32_t>(id)), tip, turn};
+}
+
+long long tipIn(Database& db) { return keptMonthsLine(db); }
+
+// Sets the game file's line outside a transaction (a restore's own step).
+void setTip(Database& db, long long tip) {
+    try {
+        db.execute(keptMonthsLineStatement(db, tip));
+    } catch (const VtError&) {
+        // Not known then: every copy counts as of the line.
+    }
+}
+
+// A restore writes, before it touches the game, the game's generation and the name of its copy
+// "before a restore" here; a restore killed before its pages were stored left the generation as
+// it was, and its copy (named already) is removed by the next reader of the game.
+const char* kPendingPrefix = ".pending-restore-";
+
+void resolvePendingRestores(Database& live, const fs::path& folder) {
+    std::error_code ec;
+    long long generation = 0;
+    bool read = false;
+    for (const auto& e : fs::directory_iterator(folder, ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind(kPendingPrefix, 0) != 0) continue;
+        long pid = 0;
+        try {
+            pid = std::stol(name.substr(std::char_traits<char>::length(kPendingPrefix)));
+        } catch (const std::exception&) {
+        }
+        if (pid == ::getpid() || (pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM))) continue;
+        if (!read) {
+            try {
+                generation = live.scalar("PRAGMA application_id").toLongOr(0);
+            } catch (const VtError&) {
+                return;
+            }
+            read = true;
+        }
+        std::FILE* f = std::fopen(e.path().c_str(), "re");
+        long long before = 0;
+        char copy[256] = {};
+        const bool said = f && std::fscanf(f, "%lld %255s", &before, copy) == 2;
+        if (f) std::fclose(f);
+        std::error_code fec;
+        const std::string copyName = copy;
+        if (said && before == generation && copyName.find('/') == std::string::npos && copyName.rfind("game", 0) == 0)
+            fs::remove(folder / copyName, fec);
+        fs::remove(e.path(), fec);
+    }
 }
 
 
@@ -309,7 +406,26 @@ unsigned readLockedFile(Database& db, const std::string& key, const fs::path* pa
     return bad;
 }
 
-// The newest copy of the game that passes its check, in words for the damaged file's message.
+// The advice of a damaged game's message, the program's and vtdb's alike: the turn the game was
+// at and the newest copy of its line that passes `passes`, with both ways to put it back.
+std::string wayBackText(const std::vector<KeptMonth>& line, int gameTurn, const std::string& workingFolder,
+                        const std::function<bool(const KeptMonth&)>& passes) {
+    // Quoted as a shell reads it, so the line can be copied as it stands.
+    std::string folder = "'";
+    for (const char c : workingFolder) folder += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    const std::string vtdb = "vtdb restore " + folder + "'";
+    const std::string was = gameTurn >= 0 ? " The game was at turn " + std::to_string(gameTurn) + "." : std::string();
+    for (const KeptMonth& k : line) {
+        if (!passes(k)) continue;
+        return was + " The newest kept month of its line that passes its check is turn " + std::to_string(k.turn) + " (" +
+               (k.beforeRestore ? "before a restore" : "before its month was ended") + ", taken " + k.taken + "): put it back with " +
+               kRestoreMenuPath + ", or with " + vtdb + " --turn " + std::to_string(k.turn) + " (" + vtdb +
+               " --list lists every kept month with its check).";
+    }
+    return was + " No kept month of its line passes its check (" + vtdb + " --list lists them).";
+}
+
+// The newest copy of the game's line that passes its check, in words for the damaged file's message.
 std::string newestWholeText(const Game& game) {
     std::vector<Listed> copies;
     try {
@@ -317,34 +433,30 @@ std::string newestWholeText(const Game& game) {
     } catch (const VtError& e) {
         return " " + e.description();
     }
-    for (const Listed& l : copies) {
-        if (!l.damage.empty() || describe(game, l.copy, "PRAGMA quick_check(1)")) continue;
-        return " The newest kept month that passes its check is turn " + std::to_string(l.copy.turn) + " (" +
-               (l.copy.beforeRestore ? "before a restore" : "before its month was ended") + ", taken " + l.copy.taken +
-               "): put it back with " + kRestoreMenuPath + ", or with vtdb restore FOLDER --turn " + std::to_string(l.copy.turn) +
-               ".";
-    }
-    return " No kept month of this game passes its check.";
+    std::vector<KeptMonth> line;
+    std::map<std::string, bool> listedWhole;
+    for (const Listed& l : copies)
+        if (l.onLine) line.push_back(l.copy), listedWhole[l.copy.file.string()] = l.damage.empty();
+    return wayBackText(line, game.turn, fs::absolute(game.path).parent_path().string(), [&](const KeptMonth& k) {
+        return listedWhole[k.file.string()] && !describe(game, k, "PRAGMA quick_check(1)");
+    });
 }
 
 }  // namespace
 
 std::string newestWholeBeside(const std::string& gameFile, const std::string& key, const std::string& workingFolder) {
     // The file's own game id cannot be read from a damaged file: any copy named for a game
-    // beside it is a copy of it, as the folder is the file's own.
-    const std::vector<KeptMonth> copies = named(folderFor(gameFile));
+    // beside it is a copy of it, as the folder is the file's own. Its line is the one kept
+    // beside the copies.
+    const fs::path folder = folderFor(gameFile);
+    std::vector<KeptMonth> copies = named(folder);
     if (copies.empty()) return "";
-    // Quoted as a shell reads it, so the line can be copied as it stands.
-    std::string folder = "'";
-    for (const char c : workingFolder) folder += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    const std::string vtdb = "vtdb restore " + folder + "'";
-    for (const KeptMonth& k : copies) {
-        if (damage(k, key, false)) continue;
-        return " The newest kept month that passes its check is turn " + std::to_string(k.turn) + " (taken " + k.taken +
-               "): put it back with " + vtdb + " --turn " + std::to_string(k.turn) + "; " + vtdb +
-               " --list lists every kept month with its check.";
+    const auto line = readLineBeside(folder);
+    if (line) {
+        std::erase_if(copies, [&](const KeptMonth& k) { return k.gameID != line->gameID; });
+        copies = onLine(copies, line->tip, line->turn);
     }
-    return " No kept month of this game passes its check (" + vtdb + " --list lists them).";
+    return wayBackText(copies, line ? line->turn : -1, workingFolder, [&](const KeptMonth& k) { return !damage(k, key, false); });
 }
 
 namespace {
@@ -361,8 +473,10 @@ std::filesystem::path makeFolder(const fs::path& folder) {
     return folder;
 }
 
-// `whole`, when given, runs once the copy is whole and before it takes its name: a copy whose
-// purpose did not come about (a restore that failed or was killed) is never listed.
+// `whole`, when given, runs once the copy is whole and named (a restore): the copy is named
+// before the game is touched, so a kill never hides it, and the game's generation is written
+// beside it first, so a restore that failed or was killed before its pages were stored leaves no
+// copy "before a restore" (removed here, or by the next reader of the game).
 KeptMonth writeCopy(Database& db, const Game& game, int turn, bool beforeRestore, const std::function<void()>& whole = {}) {
     const fs::path folder = makeFolder(folderFor(db.path()));
     removeStrayPartials(folder);
@@ -372,7 +486,7 @@ KeptMonth writeCopy(Database& db, const Game& game, int turn, bool beforeRestore
     for (const KeptMonth& k : named(folder, game.gameID))
         if (k.order >= place && isGamesSalt(PageKeys::saltOf(k.file.string()), game)) place = k.order + 1;
     if (place > kMaxPlace) throw VtError(err::Internal, kDatabaseSource, "The copies of the game have run out of numbers.");
-    const fs::path target = freeName(folder, game.gameID, turn, beforeRestore, place);
+    const fs::path target = freeName(folder, game.gameID, turn, beforeRestore, place, game.tip);
     const fs::path partial = folder / ("." + target.filename().string() + ".partial-" + std::to_string(::getpid()));
     // Outside a transaction the write lock is taken for the copy alone.
     const bool own = db.transactionDepth() == 0;
@@ -388,14 +502,36 @@ KeptMonth writeCopy(Database& db, const Game& game, int turn, bool beforeRestore
             auto copy = Database::open(partial.string(), keys ? keys->rawKey() : game.key);
             copy->execute("PRAGMA application_id = " + std::to_string(place));
         }
-        if (whole) whole();
-        fs::rename(partial, target);
+        if (!whole) {
+            fs::rename(partial, target);
+            rememberWhole(target);
+        }
     } catch (...) {
         if (own && db.transactionDepth() > 0) db.rollback();
         fs::remove(partial, ec);
         throw;
     }
     syncFolder(folder);
+    if (whole) {
+        const fs::path pending = folder / (kPendingPrefix + std::to_string(::getpid()));
+        try {
+            const std::string said = std::to_string(db.scalar("PRAGMA application_id").toLongOr(0)) + " " + target.filename().string() + "\n";
+            const int fd = ::open(pending.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+            const bool ok = fd >= 0 && ::write(fd, said.data(), said.size()) == static_cast<ssize_t>(said.size()) && ::fsync(fd) == 0;
+            if (fd >= 0) ::close(fd);
+            if (!ok) throw VtError(err::CannotOpen, kDatabaseSource, "Cannot write beside the copies in '" + folder.string() + "'.");
+            fs::rename(partial, target);
+            rememberWhole(target);
+            syncFolder(folder);
+            whole();
+        } catch (...) {
+            fs::remove(partial, ec);
+            fs::remove(target, ec);
+            fs::remove(pending, ec);
+            throw;
+        }
+        fs::remove(pending, ec);
+    }
     for (const auto& e : fs::directory_iterator(folder))
         if (e.path() == target)
             if (auto k = parse(e)) return *k;
@@ -410,7 +546,50 @@ Game gameOf(Database& live, GameId gameID, const std::string& key) {
     g.path = live.path();
     g.key = key;
     g.salt = saltThrough(live);
+    const fs::path folder = folderFor(g.path);
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) return g;
+    try {
+        g.tip = tipIn(live);
+        g.turn = static_cast<int>(live.scalar("SELECT GameTurn FROM Game WHERE GameID = ?", {gameID}).toLongOr(-1));
+    } catch (const VtError& e) {
+        if (e.number() != err::Damaged) throw;
+        // A game too damaged to read its own header: its line as kept beside the copies.
+        if (const auto line = readLineBeside(folder); line && line->gameID == gameID) g.tip = line->tip, g.turn = line->turn;
+        else g.tip = 0, g.turn = -1;
+        return g;
+    }
+    if (realFolderProblem(folder)) return g;
+    resolvePendingRestores(live, folder);
+    const auto beside = readLineBeside(folder);
+    if (!beside || beside->gameID != gameID || beside->tip != g.tip || beside->turn != g.turn) writeLineBeside(folder, gameID, g.tip, g.turn);
     return g;
+}
+
+std::vector<KeptMonth> onLine(const std::vector<KeptMonth>& copies, long long tip, int turn) {
+    if (tip <= 0) return copies;
+    std::map<long long, const KeptMonth*> byPlace;
+    for (const KeptMonth& k : copies)
+        if (k.order > 0) byPlace.emplace(k.order, &k);
+    std::set<long long> line;
+    for (long long at = tip; at > 0 && !line.count(at);) {
+        const auto it = byPlace.find(at);
+        if (it == byPlace.end()) break;
+        line.insert(at);
+        at = it->second->parent;
+    }
+    std::vector<KeptMonth> out;
+    for (const KeptMonth& k : copies)
+        if (line.count(k.order) || (k.parent == tip && !k.beforeRestore && k.order > tip && turn >= 0 && k.turn == turn)) out.push_back(k);
+    return out;
+}
+
+std::optional<KeptMonth> toRestore(const std::vector<Listed>& copies, int turn) {
+    std::vector<KeptMonth> line;
+    for (const Listed& l : copies)
+        if (l.onLine) line.push_back(l.copy);
+    if (auto k = newestOfTurn(line, turn)) return k;
+    return newestOfTurn(copies, turn);
 }
 
 fs::path folderFor(const std::string& gameFile) {
@@ -438,10 +617,13 @@ std::vector<KeptMonth> list(const fs::path& folder, GameId gameID) { return name
 std::vector<Listed> list(const Game& game) {
     std::vector<Listed> out;
     requireRealFolder(folderFor(game.path));
-    for (const KeptMonth& k : named(folderFor(game.path), game.gameID)) {
+    std::vector<KeptMonth> copies = named(folderFor(game.path), game.gameID);
+    std::set<std::string> line;
+    for (const KeptMonth& k : onLine(copies, game.tip, game.turn)) line.insert(k.file.string());
+    for (const KeptMonth& k : copies) {
         const auto why = describe(game, k, nullptr);
         if (why && why->empty()) continue;
-        out.push_back({k, why.value_or("")});
+        out.push_back({k, why.value_or(""), {}, line.count(k.file.string()) > 0});
     }
     return out;
 }
@@ -472,10 +654,13 @@ KeptMonth keep(Database& db, GameId gameID, int turn, bool beforeRestore, int ke
 
 void prune(const Game& game, int keepCount, const fs::path& spare) {
     if (keepCount <= 0) return;
-    // The spare copy stays whatever its place, and counts.
-    int kept = spare.empty() ? 0 : 1;
-    for (const Listed& c : list(game)) {
-        if (c.copy.file == spare || ++kept <= keepCount) continue;
+    // The spare copy stays whatever its place, and counts; so does the copy the game's line ends
+    // in (an old month restored is the newest of its line).
+    const std::vector<Listed> copies = list(game);
+    const auto isTip = [&](const Listed& c) { return game.tip > 0 && c.copy.order == game.tip && c.copy.file != spare; };
+    int kept = (spare.empty() ? 0 : 1) + static_cast<int>(std::count_if(copies.begin(), copies.end(), isTip));
+    for (const Listed& c : copies) {
+        if (c.copy.file == spare || isTip(c) || ++kept <= keepCount) continue;
         std::error_code ec;
         fs::remove(c.copy.file, ec);
     }
@@ -512,7 +697,18 @@ std::optional<KeptMonth> keepBeforeMonth(GameId gameID, int turn) {
         checkPages(db, game);
         return std::nullopt;
     }
-    return keep(db, game, turn, false);
+    // A month killed after its copy was taken left a copy of the game as it stands (its line
+    // never moved on): the copy taken now stands in its place, so each turn is kept once.
+    std::vector<KeptMonth> left;
+    for (const KeptMonth& k : named(folderFor(db.path()), gameID))
+        if (!k.beforeRestore && k.turn == turn && k.parent == game.tip && k.order > game.tip && isGamesSalt(PageKeys::saltOf(k.file.string()), game))
+            left.push_back(k);
+    KeptMonth copy = keep(db, game, turn, false);
+    std::error_code ec;
+    for (const KeptMonth& k : left) fs::remove(k.file, ec);
+    // Stored with the month: the game's line goes on from this copy.
+    db.execute(keptMonthsLineStatement(db, copy.order));
+    return copy;
 }
 
 void afterMonth(const std::optional<KeptMonth>& copy, bool stored) {
@@ -524,6 +720,7 @@ void afterMonth(const std::optional<KeptMonth>& copy, bool stored) {
     }
     try {
         if (ctx().game) prune(gameOf(*ctx().game, copy->gameID, ctx().settings.databasePassword), ctx().settings.pruneCount(), copy->file);
+        else writeLineBeside(copy->file.parent_path(), copy->gameID, copy->order, copy->turn + 1);
     } catch (const VtError&) {
         // The month is stored; an old copy left over is dropped with the next one.
     }
@@ -564,14 +761,29 @@ void overwriteDamaged(Database& live, const Game& game, const KeptMonth& m) {
                                      "' was not taken of this game file, so it cannot be written over its damaged pages.");
     live.clearStatementCache();
     sqlite3* h = live.handle();
-    const int rc = sqlite3_exec(h, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
-    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
-        throw VtError::condition(err::Locked, kDatabaseSource,
-                                 "The database '" + live.path() + "' is in use by another program, which keeps it locked.");
-    if (rc != SQLITE_OK) raiseSqlite(h, rc, live.path(), "Cannot restore into");
+    const auto locked = [&] {
+        return VtError::condition(err::Locked, kDatabaseSource,
+                                  "The database '" + live.path() + "' is in use by another program, which keeps it locked.");
+    };
+    sqlite3_file* file = fileOf(live);
+    int rc = sqlite3_exec(h, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) throw locked();
+    // A file cut short by whole pages fails even to begin (its header counts pages it does not
+    // hold): the same lock is taken on the file itself, which the connection holds none of.
+    const bool direct = rc != SQLITE_OK;
+    if (direct) {
+        if (!sqlite3_get_autocommit(h)) sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+        rc = file->pMethods->xLock(file, SQLITE_LOCK_SHARED);
+        if (rc == SQLITE_OK) rc = file->pMethods->xLock(file, SQLITE_LOCK_RESERVED);
+        if (rc == SQLITE_OK) rc = file->pMethods->xLock(file, SQLITE_LOCK_EXCLUSIVE);
+        if (rc != SQLITE_OK) {
+            file->pMethods->xUnlock(file, SQLITE_LOCK_NONE);
+            if ((rc & 0xff) == SQLITE_BUSY) throw locked();
+            raiseSqlite(h, rc, live.path(), "Cannot restore into");
+        }
+    }
     bool ok = false;
     {
-        sqlite3_file* file = fileOf(live);
         const int fd = ::open(m.file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
         if (fd >= 0) {
             // The file's own writes take under 128 KiB at a time.
@@ -598,7 +810,8 @@ void overwriteDamaged(Database& live, const Game& game, const KeptMonth& m) {
     }
     // Nothing went through the pager: the rollback only gives the lock back, and what the
     // connection held of the old pages is dropped.
-    sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (direct) file->pMethods->xUnlock(file, SQLITE_LOCK_NONE);
+    else sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_db_release_memory(h);
     if (!ok) throw VtError(err::CannotOpen, kDatabaseSource, "Cannot restore into '" + live.path() + "': the copy could not be written over it.");
 }
@@ -625,6 +838,7 @@ std::optional<KeptMonth> restore(Database& live, const Game& game, const KeptMon
         auto source = openCopy(m.file, game.key, sameSalt, game);
         live.clearStatementCache();
         copyPages(live.handle(), source->handle(), live.path(), "Cannot restore into");
+        setTip(live, m.order);
     };
     std::optional<KeptMonth> before;
     bool damaged = false;
@@ -637,10 +851,17 @@ std::optional<KeptMonth> restore(Database& live, const Game& game, const KeptMon
         if (passesCheck(live, game)) throw;
         damaged = true;
     }
-    if (damaged) overwriteDamaged(live, game, m);
+    if (damaged) {
+        overwriteDamaged(live, game, m);
+        setTip(live, m.order);
+    }
     live.clearStatementCache();
     live.markRestored();
-    if (before) prune(game, keepCount, before->file);
+    Game now = game;
+    now.tip = m.order;
+    now.turn = m.turn;
+    writeLineBeside(folderFor(game.path), game.gameID, now.tip, now.turn);
+    if (before) prune(now, keepCount, before->file);
     return before;
 }
 
@@ -656,6 +877,7 @@ std::optional<Game> gameByItsCopies(const std::string& gameFile, const std::stri
     g.path = gameFile;
     g.key = key;
     g.salt.assign(salt->begin(), salt->end());
+    if (const auto line = readLineBeside(folderFor(gameFile)); line && line->gameID == g.gameID) g.tip = line->tip, g.turn = line->turn;
     return g;
 }
 
@@ -671,6 +893,7 @@ void replaceUnopenable(const Game& game, const KeptMonth& m) {
         {
             auto keys = PageKeys::forFile(partial.string(), game.key);
             auto db = Database::open(partial.string(), keys ? keys->rawKey() : game.key);
+            setTip(*db, m.order);
             db->markRestored();
         }
         fs::rename(partial, target);
@@ -682,6 +905,7 @@ void replaceUnopenable(const Game& game, const KeptMonth& m) {
         throw;
     }
     syncFolder(target.parent_path());
+    writeLineBeside(folder, game.gameID, m.order, m.turn);
 }
 
 std::optional<KeptMonth> newestOfTurn(const std::vector<Listed>& copies, int turn) {
@@ -704,6 +928,7 @@ std::string PageCheck::text() const {
         case State::CutShort:
             return pages > 0 ? "cut short: " + std::to_string(held) + " of " + std::to_string(pages) + " pages" : "cut short";
         case State::Unreadable: return "damaged: it does not read with this installation's key";
+        case State::NotRead: return std::string("cannot be read: ") + std::strerror(error);
     }
     return {};
 }
@@ -718,6 +943,7 @@ std::string PageCheck::reason() const {
             return pages > 0 ? "It is cut short: it holds " + std::to_string(held) + " of its " + std::to_string(pages) + " pages."
                              : "It is cut short: it ends before its first page does.";
         case State::Unreadable: return "Its first page does not read with this installation's key.";
+        case State::NotRead: return std::string("The file cannot be read (") + std::strerror(error) + ").";
     }
     return {};
 }
@@ -726,7 +952,8 @@ PageCheck checkFilePages(const fs::path& file, const std::string& key) {
     PageCheck out;
     const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
-        out.state = PageCheck::State::Unreadable;
+        out.state = PageCheck::State::NotRead;
+        out.error = errno;
         return out;
     }
     struct Closer {
@@ -782,6 +1009,7 @@ PageCheck checkFilePages(const fs::path& file, const std::string& key) {
     std::vector<unsigned char> buffer(static_cast<std::size_t>(pageSize) * static_cast<std::size_t>(std::max(1, (4 << 20) / pageSize)));
     for (std::uint64_t at = 0; at + static_cast<std::uint64_t>(pageSize) <= size;) {
         const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), (size - at) / pageSize * pageSize));
+        errno = 0;
         const std::size_t n = readAt(buffer.data(), want, at);
         for (std::size_t off = 0; off + static_cast<std::size_t>(pageSize) <= n; off += static_cast<std::size_t>(pageSize)) {
             const auto pgno = static_cast<unsigned>((at + off) / static_cast<std::uint64_t>(pageSize) + 1);
@@ -792,7 +1020,8 @@ PageCheck checkFilePages(const fs::path& file, const std::string& key) {
             }
         }
         if (n < want) {
-            out.state = PageCheck::State::Unreadable;
+            out.state = PageCheck::State::NotRead;
+            out.error = errno ? errno : EIO;
             return out;
         }
         at += n;
@@ -801,17 +1030,115 @@ PageCheck checkFilePages(const fs::path& file, const std::string& key) {
     return out;
 }
 
+namespace {
+
+// Each copy's page check is remembered beside the copies (".checks", its owner's alone) by what
+// tells the file unchanged: its inode, size, times of change and salt. A copy is checked whole
+// once (as it is written, or at its first listing), not at every listing.
+const char* kChecksFile = ".checks";
+
+std::string identityOf(const fs::path& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return {};
+    struct stat st {};
+    unsigned char salt[PageKeys::kSaltSize] = {};
+    const bool ok = ::fstat(fd, &st) == 0 && ::pread(fd, salt, sizeof salt, 0) == static_cast<ssize_t>(sizeof salt);
+    ::close(fd);
+    if (!ok) return {};
+    char hex[2 * sizeof salt + 1] = {};
+    for (std::size_t i = 0; i < sizeof salt; ++i) std::snprintf(hex + 2 * i, 3, "%02x", salt[i]);
+    return std::to_string(st.st_ino) + ":" + std::to_string(st.st_size) + ":" + std::to_string(st.st_mtim.tv_sec) + "." +
+           std::to_string(st.st_mtim.tv_nsec) + ":" + std::to_string(st.st_ctim.tv_sec) + "." + std::to_string(st.st_ctim.tv_nsec) + ":" + hex;
+}
+
+struct Remembered {
+    std::string identity;
+    PageCheck check;
+};
+using Checks = std::map<std::string, Remembered>;  // by the copy's file name
+
+Checks readChecks(const fs::path& folder) {
+    Checks out;
+    std::FILE* f = std::fopen((folder / kChecksFile).c_str(), "re");
+    if (!f) return out;
+    char name[256], identity[160];
+    int state = 0;
+    unsigned page = 0, held = 0, pages = 0;
+    while (std::fscanf(f, "%255s %159s %d %u %u %u", name, identity, &state, &page, &held, &pages) == 6)
+        // A file that could not be read is read again next time.
+        if (state >= 0 && state < static_cast<int>(PageCheck::State::NotRead))
+            out[name] = {identity, PageCheck{static_cast<PageCheck::State>(state), page, held, pages, 0}};
+    std::fclose(f);
+    return out;
+}
+
+void writeChecks(const fs::path& folder, const Checks& checks) {
+    std::string text;
+    for (const auto& [name, r] : checks)
+        text += name + " " + r.identity + " " + std::to_string(static_cast<int>(r.check.state)) + " " + std::to_string(r.check.page) + " " +
+                std::to_string(r.check.held) + " " + std::to_string(r.check.pages) + "\n";
+    const fs::path partial = folder / (std::string(kChecksFile) + ".partial-" + std::to_string(::getpid()));
+    const int fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return;
+    const bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    ::close(fd);
+    std::error_code ec;
+    if (ok) fs::rename(partial, folder / kChecksFile, ec);
+    if (!ok || ec) fs::remove(partial, ec);
+}
+
+// A copy just written whole: every page was checked as it was copied.
+void rememberWhole(const fs::path& copy) {
+    const std::string identity = identityOf(copy);
+    if (identity.empty()) return;
+    Checks checks = readChecks(copy.parent_path());
+    checks[copy.filename().string()] = {identity, PageCheck{}};
+    std::error_code ec;
+    std::erase_if(checks, [&](const auto& c) { return !fs::exists(copy.parent_path() / c.first, ec); });
+    writeChecks(copy.parent_path(), checks);
+}
+
+}  // namespace
+
 void checkCopies(std::vector<Listed>& copies, const std::string& key, int threads) {
     if (copies.empty()) return;
-    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    const int n = std::max(1, std::min<int>(threads > 0 ? threads : cores, static_cast<int>(copies.size())));
-    std::atomic<std::size_t> next{0};
-    std::vector<std::thread> workers;
-    for (int i = 0; i < n; ++i)
-        workers.emplace_back([&] {
-            for (std::size_t at; (at = next++) < copies.size();) copies[at].pages = checkFilePages(copies[at].copy.file, key);
-        });
-    for (auto& w : workers) w.join();
+    const fs::path folder = copies.front().copy.file.parent_path();
+    Checks checks = readChecks(folder);
+    std::vector<std::string> identities(copies.size());
+    std::vector<std::size_t> todo;
+    for (std::size_t i = 0; i < copies.size(); ++i) {
+        identities[i] = identityOf(copies[i].copy.file);
+        const auto it = checks.find(copies[i].copy.file.filename().string());
+        if (!identities[i].empty() && it != checks.end() && it->second.identity == identities[i] && copies[i].copy.file.parent_path() == folder)
+            copies[i].pages = it->second.check;
+        else todo.push_back(i);
+    }
+    if (!todo.empty()) {
+        const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+        const int n = std::max(1, std::min<int>(threads > 0 ? threads : cores, static_cast<int>(todo.size())));
+        std::atomic<std::size_t> next{0};
+        std::vector<std::thread> workers;
+        for (int i = 0; i < n; ++i)
+            workers.emplace_back([&] {
+                for (std::size_t at; (at = next++) < todo.size();)
+                    copies[todo[at]].pages = checkFilePages(copies[todo[at]].copy.file, key);
+            });
+        for (auto& w : workers) w.join();
+    }
+    // Remembered for the files as they stand, when unchanged while checked; the copies gone are forgotten.
+    Checks now;
+    bool changed = checks.size() != copies.size();
+    for (std::size_t i = 0; i < copies.size(); ++i) {
+        const std::string name = copies[i].copy.file.filename().string();
+        if (copies[i].copy.file.parent_path() != folder || identities[i].empty() || identityOf(copies[i].copy.file) != identities[i]) {
+            changed = true;
+            continue;
+        }
+        now[name] = {identities[i], *copies[i].pages};
+        const auto it = checks.find(name);
+        changed = changed || it == checks.end() || it->second.identity != identities[i];
+    }
+    if (changed && !realFolderProblem(folder)) writeChecks(folder, now);
 }
 
 std::string sizeText(std::uintmax_t bytes) {

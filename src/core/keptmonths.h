@@ -33,6 +33,10 @@ class Database;
 namespace months {
 
 inline constexpr const char* kFolderName = kMonthsFolderName;
+// The longest name of a file the copies' folder holds while a copy is written: "." + the longest
+// copy's name (ten digits for the game, the turn, its place and its parent) + ".partial-" and a
+// process id, and the journal's "-journal" when the copy's header is written.
+inline constexpr std::size_t kLongestFileName = 1 + 4 + 10 + 5 + 10 + 1 + 16 + 2 + 10 + 2 + 10 + 9 + 9 + 10 + 8;
 
 struct KeptMonth {
     std::filesystem::path file;
@@ -44,6 +48,8 @@ struct KeptMonth {
     long long order = 0;         // its place among the copies: later copies have larger numbers; 0 for
                                  // a copy kept before copies had places (older than every other)
     long long stamp = 0;         // the time in its name, which orders only the copies without a place
+    long long parent = -1;       // the place of the copy the game came from when this one was taken (its
+                                 // line's copy before it; 0: none), -1 for a copy named without it
 };
 
 // The game the copies are kept for: its id, its file (whose salt its copies share) and the key.
@@ -52,6 +58,11 @@ struct Game {
     std::string path;  // the game file
     std::string key;
     std::string salt;  // the first bytes of the game file, read through its connection
+    // The line the game is on: the place of the copy it was last taken to before a month that was
+    // stored, or restored from (0: none yet, or a game from before copies knew their line), and
+    // the game's turn (-1: not known).
+    long long tip = 0;
+    int turn = -1;
 };
 Game gameOf(Database& live, GameId gameID, const std::string& key);
 
@@ -69,11 +80,14 @@ std::vector<KeptMonth> named(const std::filesystem::path& folder);
 // Every page of a file read and checked against the check it carries, and its length against the
 // page count its header records; no SQLite, so it runs on any thread, beside others.
 struct PageCheck {
-    enum class State { Whole, Damaged, CutShort, Unreadable };
+    // Unreadable: its first page does not read with the key; NotRead: the file itself cannot be
+    // read (no right to, or the disk fails), which says nothing of its pages.
+    enum class State { Whole, Damaged, CutShort, Unreadable, NotRead };
     State state = State::Whole;
     unsigned page = 0;   // the first page that fails (Damaged)
     unsigned held = 0;   // the whole pages the file holds
     unsigned pages = 0;  // the pages its header records (0: not read)
+    int error = 0;       // the system's error (NotRead)
     bool whole() const { return state == State::Whole; }
     // For a list's row: "whole", "damaged: page 12", "cut short: 40 of 57 pages", ...
     std::string text() const;
@@ -87,6 +101,7 @@ struct Listed {
     std::string damage;  // empty when whole as far as listing reads
     // Every page of the copy checked; none while its check has not run.
     std::optional<PageCheck> pages;
+    bool onLine = true;  // of the line the game is on (not a month a restore undid)
 };
 // Each copy's pages checked side by side, on threads of their own (`threads` 0: one a core, at
 // most one a copy).
@@ -150,6 +165,14 @@ std::optional<Game> gameByItsCopies(const std::string& gameFile, const std::stri
 // Puts the copy `m` in place of such a file: checked whole, written beside it with a game file's
 // generation and renamed over it (no connection can have that file open to write to it).
 void replaceUnopenable(const Game& game, const KeptMonth& m);
+
+// The copies of the line the game is on, newest first: the one it was last taken to or restored
+// from, the copies it came from in turn, and copies of the game as it stands at `turn` (a month
+// killed after its copy was taken). Every copy when the line is not known.
+std::vector<KeptMonth> onLine(const std::vector<KeptMonth>& copies, long long tip, int turn);
+// The copy a restore of `turn` takes: the newest of that turn on the game's line, else the newest
+// of that turn.
+std::optional<KeptMonth> toRestore(const std::vector<Listed>& copies, int turn);
 
 // The newest copy of `turn` among `copies`, if any.
 std::optional<KeptMonth> newestOfTurn(const std::vector<Listed>& copies, int turn);

@@ -5,7 +5,7 @@
 #include <optional>
 #include <utility>
 
-#include "core/context.h"
+#include "core/databases.h"
 #include "core/db/rows.h"
 #include "core/errors.h"
 #include "core/rules/catalogue.h"

@@ -1,7 +1,7 @@
 #include "core/maintenance.h"
 
 #include "core/action.h"
-#include "core/context.h"
+#include "core/databases.h"
 #include "core/db/rows.h"
 #include "core/db/variant.h"
 #include "core/errors.h"

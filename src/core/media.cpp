@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <system_error>
 
-#include "core/context.h"
+#include "core/databases.h"
 #include "core/db/rows.h"
 #include "core/errors.h"
 #include "row/Race.h"

@@ -1,8 +1,11 @@
 #include "core/menuguards.h"
+
+#include "core/context.h"
+#include "core/gamesettings.h"
 #include "core/session.h"
 
 #include "core/action.h"
-#include "core/context.h"
+#include "core/databases.h"
 #include "core/db/rows.h"
 #include "core/monthrun.h"
 #include "core/passwords.h"
@@ -57,6 +60,10 @@ Guard menuGuard(std::string_view entry) {
 }
 
 std::optional<RaceAccess> guardAccess(const Guard& g) {
+    if (g.kind != GuardKind::None && !ctx().game) {
+        dialogs().message(kNoGameOpen);
+        return std::nullopt;
+    }
     bool pass = true;
     RaceAccess access = currentAccess();
     switch (g.kind) {

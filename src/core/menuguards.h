@@ -31,6 +31,10 @@ struct MenuGuard {
 };
 
 inline const char* kNoSystems = "No systems have been created for this game";
+// A guarded entry with no game open: there is no password or race to check against.
+inline const char* kNoGameOpen =
+    "No game is open, so there is no Space Master password or race to check. Select or create a game first; a "
+    "damaged game refused at start is put back with the vtdb restore line its message names.";
 inline const char* kNoSMPermission = "You must have Spacemaster permission to view this information - Sorry";
 inline const char* kNoWarpLinkChange = "You are not allowed to modify warp links";
 inline const char* kNoValidSMPassword = "No valid Space Master password entered";

@@ -1,6 +1,6 @@
 #include "core/messages.h"
 
-#include "core/context.h"
+#include "core/databases.h"
 #include "core/db/rows.h"
 #include "core/errors.h"
 #include "row/Message.h"

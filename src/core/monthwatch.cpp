@@ -5,10 +5,10 @@
 #include "core/changes.h"
 #include "core/context.h"
 #include "core/errors.h"
+#include "core/gamesettings.h"
 #include "core/windows.h"
 #include "core/db/database.h"
 #include "core/db/variant.h"
-#include "core/session.h"
 
 namespace vt {
 

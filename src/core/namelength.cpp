@@ -1,7 +1,6 @@
 #include "core/namelength.h"
 
 #include "core/action.h"
-#include "core/context.h"
 #include "core/dialogs.h"
 #include "core/text.h"
 

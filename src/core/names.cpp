@@ -1,7 +1,7 @@
 #include "core/names.h"
 
 #include "core/action.h"
-#include "core/context.h"
+#include "core/databases.h"
 #include "core/db/database.h"
 #include "core/errors.h"
 

@@ -1,4 +1,5 @@
 #include "core/passwords.h"
+#include "core/gamesettings.h"
 #include "core/settings.h"
 
 #include <cstring>

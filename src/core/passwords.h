@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "core/installsettings.h"
 #include "row/ids.h"
 
 namespace vt {

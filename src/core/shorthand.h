@@ -3,7 +3,7 @@
 // of a library compile together in unity batches, where two file-local copies would clash.
 #include <cstdint>
 
-#include "core/context.h"
+#include "core/databases.h"
 #include "core/db/variant.h"
 
 namespace vt::shorthand {

@@ -1,4 +1,5 @@
 #include "core/startup.h"
+#include "core/gamefolder.h"
 
 #include <sqlite3.h>
 #include <unistd.h>
@@ -58,6 +59,7 @@ std::optional<std::string> changeWorkingFolder(const std::string& folder) {
     if (folder.empty()) return std::string("No folder was given.");
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) return "The folder " + quoted(folder) + " does not exist.";
+    if (auto problem = folderPathTooLong(folder)) return problem;
     fs::current_path(folder, ec);
     if (ec) return "The folder " + quoted(folder) + " cannot be used: " + ec.message() + ".";
     return std::nullopt;
@@ -91,6 +93,7 @@ std::optional<std::string> openGameDatabase(const std::string& path) {
     std::error_code ec;
     if (path.empty()) return std::string("No game database is named in Report.mdb (EnvVar.MainDataPath is empty).");
     if (!fs::exists(path, ec)) return "The game database " + quoted(path) + " was not found.";
+    if (auto problem = folderPathTooLong(fs::absolute(path, ec).parent_path())) return problem;
     // A database file is a whole number of pages (512 bytes at the least); anything else was cut off.
     const auto size = fs::file_size(path, ec);
     if (!ec && fs::is_regular_file(path, ec) && (size == 0 || size % 512 != 0))

@@ -5,6 +5,7 @@
 // stored; the databases hold what lasts.
 #include <string>
 
+#include "core/statereset.h"
 #include "row/ids.h"
 
 namespace vt {
@@ -66,11 +67,5 @@ Habitability& habitability();
 Switches& switches();
 WindowValues& windowValues();
 WindowFlags& windowFlags();
-
-// Start-up's reset of the state (everything back to its first value).
-void resetStateForStartUp();
-// The reset after another game database was opened: the log-on state and the game selection
-// are cleared; the switches, bSMPrompt and bXOLoadout keep their values.
-void resetStateForReopen();
 
 }  // namespace vt

@@ -1,7 +1,7 @@
 #include "core/session.h"
 #include "core/switches.h"
 
-#include "core/context.h"
+#include "core/databases.h"
 #include "core/media.h"
 #include "core/db/recordset.h"
 #include "core/db/rows.h"

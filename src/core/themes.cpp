@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "core/action.h"
-#include "core/context.h"
+#include "core/databases.h"
 #include "core/db/rows.h"
 #include "core/rules/catalogue.h"
 #include "core/dice.h"

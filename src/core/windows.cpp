@@ -1,9 +1,10 @@
 #include "core/windows.h"
 
+#include "core/gamesettings.h"
 #include "core/monthwatch.h"
 
 #include "core/commandwrites.h"
-#include "core/context.h"
+#include "core/databases.h"
 #include "core/db/rows.h"
 #include "core/errors.h"
 #include "core/session.h"

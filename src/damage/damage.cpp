@@ -7,15 +7,14 @@
 #include <vector>
 
 #include "core/action.h"
-#include "core/context.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
 #include "core/dice.h"
+#include "core/gamesettings.h"
 #include "core/lookups.h"
 #include "core/messages.h"
 #include "core/names.h"
 #include "core/numbers.h"
-#include "core/session.h"
 #include "core/text.h"
 #include "row/Fleet.h"
 #include "row/Ship.h"
@@ -267,12 +266,6 @@ std::string cmdApplyDamage(ShipId shipID, int32_t type, int32_t& P, int32_t mark
                           source.empty() ? "Collapsible Damage" : "Collapsible Damage - " + source});
     }
     return updateSheet ? UpdateControlSheet(shipID) : std::string();
-}
-
-CompDamageSums UpdateCompDamage(ShipId shipID) {
-    const CompDamageSums s = supply::UpdateCompDamage(shipID);
-    storeRepairCost(shipID);
-    return s;
 }
 
 bool CheckForDestruction(ShipId shipID) {

@@ -34,13 +34,12 @@ struct DamageTally {
 std::string cmdApplyDamage(ShipId shipID, int32_t type, int32_t& points, int32_t markShields, bool updateSheet,
                            bool showSummary, DamageTally* tally = nullptr);
 
-// The damage per tech system and the control sheet are rebuilt by the supply domain, whose
-// maintenance failure damages ships too.
+// The damage per tech system (with the repair cost) and the control sheet are rebuilt by the
+// supply domain, whose maintenance failure damages ships too.
 using supply::CompDamageSums;
 using supply::CalculateSpeed;
 using supply::UpdateControlSheet;
-// The supply domain's rebuild of the damage per tech system, then the ship's repair cost.
-CompDamageSums UpdateCompDamage(ShipId shipID);
+using supply::UpdateCompDamage;
 
 // Every system but the shields wholly damaged.
 bool CheckForDestruction(ShipId shipID);

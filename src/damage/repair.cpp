@@ -7,6 +7,7 @@
 #include <limits>
 #include <map>
 
+#include "core/gamesettings.h"
 #include "damage/damage.h"
 #include "damage/repaircost.h"
 #include "core/db/database.h"
@@ -17,7 +18,6 @@
 #include "core/rounding.h"
 #include "core/rules/catalogue.h"
 #include "core/rules/kinds.h"
-#include "core/session.h"
 #include "fleets/organise.h"
 #include "core/db/rows.h"
 #include "row/Ship.h"

@@ -4,7 +4,7 @@
 #include <map>
 
 #include "core/db/database.h"
-#include "core/context.h"
+#include "core/databases.h"
 #include "designs/catalogue.h"
 #include "designs/comporder.h"
 #include "designs/design.h"

@@ -5,7 +5,7 @@
 #include <map>
 
 #include "core/action.h"
-#include "core/context.h"
+#include "core/databases.h"
 #include "core/db/recordset.h"
 #include "core/db/rows.h"
 #include "core/errors.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <set>
 
-#include "core/context.h"
+#include "core/databases.h"
 #include "core/db/rows.h"
 #include "core/rules/catalogue.h"
 #include "row/RaceTech.h"

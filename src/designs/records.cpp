@@ -4,14 +4,14 @@
 #include <map>
 
 #include "core/action.h"
+#include "core/gamesettings.h"
 #include "core/namelength.h"
-#include "core/context.h"
+#include "core/databases.h"
 #include "core/db/sqltext.h"
 #include "core/errors.h"
 #include "core/numberbox.h"
 #include "core/numbers.h"
 #include "core/removal.h"
-#include "core/session.h"
 #include "core/text.h"
 #include "core/db/rows.h"
 #include "core/owners.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/action.h"
-#include "core/context.h"
+#include "core/databases.h"
 #include "core/rules/catalogue.h"
 #include "core/db/rows.h"
 #include "core/errors.h"

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/action.h"
-#include "core/context.h"
 #include "core/errors.h"
 #include "designs/records.h"
 

@@ -4,6 +4,7 @@
 #include "core/db/database.h"
 #include "core/db/rows.h"
 #include "core/dialogs.h"
+#include "core/gamesettings.h"
 #include "core/names.h"
 #include "core/numbers.h"
 #include "core/shorthand.h"

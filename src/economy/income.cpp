@@ -7,8 +7,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "core/context.h"
 #include "core/db/rows.h"
+#include "core/gamesettings.h"
 #include "core/rules/catalogue.h"
 #include "core/rules/kinds.h"
 #include "economy/monthsteps.h"
@@ -19,7 +19,6 @@
 #include "row/JRillRaces.h"
 #include "row/MinContent.h"
 #include "row/Race.h"
-#include "core/session.h"
 #include "core/shorthand.h"
 
 namespace vt::economy {

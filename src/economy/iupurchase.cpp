@@ -7,7 +7,6 @@
 
 #include "core/action.h"
 #include "economy/popfigures.h"
-#include "core/context.h"
 #include "core/db/database.h"
 #include "core/numberbox.h"
 #include "core/numbers.h"

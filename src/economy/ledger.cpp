@@ -6,13 +6,12 @@
 #include <utility>
 
 #include "core/action.h"
-#include "core/context.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
+#include "core/gamesettings.h"
 #include "core/lookups.h"
 #include "core/numbers.h"
 #include "core/shorthand.h"
-#include "core/session.h"
 #include "row/EconomicTurns.h"
 #include "row/Race.h"
 
@@ -46,6 +45,8 @@ double Ledger::totalExpenditure() const {
                      increaseFunds, miscExp, transferOut});
 }
 
+double Ledger::balance() const { return shownSum({totalIncome(), -totalExpenditure()}); }
+
 std::string Ledger::maintenanceShare() const {
     const double earned = totalIncome() - startingBalance;
     if (!(maintenance > 0) || !(totalIncome() > 0) || earned == 0) return "N/A";
@@ -73,39 +74,46 @@ double shownSum(std::initializer_list<double> lines) {
 }
 
 Ledger readLedger(RaceId raceID) {
+    const auto e = rows::find<row::EconomicTurns>(db(), RaceId(raceID));
+    const auto r = rows::find<row::Race>(db(), RaceId(raceID));
+    if (e && r) return ledgerOf(*e, *r);
     Ledger l;
     l.raceID = raceID;
     l.raceTitle = GetRaceTitle(RaceId(raceID));
-    const auto e = rows::find<row::EconomicTurns>(db(), RaceId(raceID));
-    const auto r = rows::find<row::Race>(db(), RaceId(raceID));
-    if (!e || !r) return l;
+    return l;
+}
+
+Ledger ledgerOf(const row::EconomicTurns& e, const row::Race& r) {
+    Ledger l;
+    l.raceID = r.RaceID;
+    l.raceTitle = r.RaceTitle;
     l.found = true;
-    l.startingBalance = e->StartingBalance;
-    l.production = e->Income;
-    l.trade = e->Trade;
-    l.occupied = e->Occupied;
-    l.cfnIncome = e->CFNIncome;
-    l.cfnSales = e->CFNSales;
-    l.scrapShips = e->ScrapShips;
-    l.transferIn = e->TransferIn;
-    l.miscIncome = e->MiscIncome;
-    l.maintenance = e->Maintenance;
-    l.construction = e->Construction;
-    l.newPCF = e->NewPCF;
-    l.upgradePCF = e->UpgradePCF;
-    l.research = e->Research;
-    l.colonisation = e->Colonisation;
-    l.growthCosts = e->GrowthCost;
-    l.cfnCosts = e->CFNCosts;
-    l.transferOut = e->TransferOut;
-    l.miscExp = e->MiscExp;
+    l.startingBalance = e.StartingBalance;
+    l.production = e.Income;
+    l.trade = e.Trade;
+    l.occupied = e.Occupied;
+    l.cfnIncome = e.CFNIncome;
+    l.cfnSales = e.CFNSales;
+    l.scrapShips = e.ScrapShips;
+    l.transferIn = e.TransferIn;
+    l.miscIncome = e.MiscIncome;
+    l.maintenance = e.Maintenance;
+    l.construction = e.Construction;
+    l.newPCF = e.NewPCF;
+    l.upgradePCF = e.UpgradePCF;
+    l.research = e.Research;
+    l.colonisation = e.Colonisation;
+    l.growthCosts = e.GrowthCost;
+    l.cfnCosts = e.CFNCosts;
+    l.transferOut = e.TransferOut;
+    l.miscExp = e.MiscExp;
     if (game().nGameTurn != 0) {
-        const FundLines f = fundLines(r->MissileFund, e->OldMFBalance, r->FighterFund, e->OldFFBalance);
+        const FundLines f = fundLines(r.MissileFund, e.OldMFBalance, r.FighterFund, e.OldFFBalance);
         l.increaseFunds = f.increaseFunds;
         l.scrapMissiles = f.scrapMissiles;
     }
-    if (e->Industry >= 0) l.industrialExpansion = e->Industry;
-    else l.sellIU = -e->Industry;
+    if (e.Industry >= 0) l.industrialExpansion = e.Industry;
+    else l.sellIU = -e.Industry;
     return l;
 }
 

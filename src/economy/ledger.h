@@ -13,6 +13,11 @@
 #include "core/access.h"
 #include "core/command.h"
 
+namespace vt::row {
+struct EconomicTurns;
+struct Race;
+}  // namespace vt::row
+
 namespace vt::economy {
 
 struct Ledger {
@@ -31,7 +36,9 @@ struct Ledger {
     // the charts' "Total Income"; the ledger's own total adds the balance, sales and transfers.
     double earnedIncome() const;
     double totalExpenditure() const;
-    double balance() const { return totalIncome() - totalExpenditure(); }
+    // The totals' difference in whole cents, as the text shows it (the difference of two doubles
+    // of whole cents is not always one).
+    double balance() const;
     // Maintenance as a percentage of the month's income without the starting balance, "0.0";
     // "N/A" without maintenance, without income, or when nothing was earned beyond the balance.
     std::string maintenanceShare() const;
@@ -54,6 +61,8 @@ FundLines fundLines(double missileNow, double missileStart, double fighterNow, d
 // The race's ledger. The fund lines: on turn 0 none, otherwise `fundLines`. The industry line:
 // IU bought are "Industrial Expansion", IU sold "Sell IU".
 Ledger readLedger(RaceId raceID);
+// The same of a ledger row and its race's row as read.
+Ledger ledgerOf(const row::EconomicTurns& e, const row::Race& r);
 
 // The captions of the windows that show the remaining balance, naming the race it is for.
 enum class BalanceWindow { GalacticMap, FreightNetwork, Shipyards };

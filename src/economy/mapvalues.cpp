@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/context.h"
+#include "core/databases.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
 #include "core/rules/catalogue.h"

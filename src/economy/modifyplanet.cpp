@@ -1,4 +1,5 @@
 #include "economy/modifyplanet.h"
+#include "core/gamesettings.h"
 #include "economy/occupation.h"
 
 #include <cmath>
@@ -8,7 +9,6 @@
 #include "core/db/database.h"
 #include "core/db/rows.h"
 #include "core/shorthand.h"
-#include "core/session.h"
 #include "economy/iupurchase.h"
 #include "row/Moon.h"
 #include "row/Planet.h"

@@ -1,4 +1,5 @@
 #include "economy/monthsteps.h"
+#include "core/gamesettings.h"
 #include "core/text.h"
 
 #include <algorithm>
@@ -8,7 +9,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/context.h"
 #include "core/rounding.h"
 #include "core/db/rows.h"
 #include "core/lookups.h"
@@ -17,10 +17,10 @@
 #include "core/rules/catalogue.h"
 #include "core/rules/kinds.h"
 #include "core/shorthand.h"
-#include "core/session.h"
 #include "economy/ledger.h"
 #include "economy/racemoney.h"
 #include "row/EconomicTurns.h"
+#include "row/Race.h"
 #include "row/Fleet.h"
 #include "row/PCF.h"
 #include "row/ReadinessState.h"
@@ -101,19 +101,15 @@ bool claimMonthStep(const char* step) {
 }
 
 namespace {
-// The lines of a ledger as the rollover reads them, the fund settlements worked out.
 struct RaceKey {
     int32_t id{};
     VT_COLUMNS(RaceKey, id)
 };
-struct Rollover {
+// A ledger row by its place in the table: an older file can hold two rows of a race.
+struct LedgerRow {
     int64_t rowid{};
-    double sb{}, income{}, trade{}, cfnIncome{}, miscIncome{}, occupied{}, cfnSales{}, transferIn{}, scrapShips{}, maintenance{},
-        construction{}, newPCF{}, upgradePCF{}, research{}, colonisation{}, industry{}, miscExp{}, cfnCosts{}, growthCost{},
-        transferOut{}, missileFund{}, oldMissileFund{}, fighterFund{}, oldFighterFund{};
-    VT_COLUMNS(Rollover, rowid, sb, income, trade, cfnIncome, miscIncome, occupied, cfnSales, transferIn, scrapShips, maintenance,
-               construction, newPCF, upgradePCF, research, colonisation, industry, miscExp, cfnCosts, growthCost, transferOut,
-               missileFund, oldMissileFund, fighterFund, oldFighterFund)
+    RaceId race;
+    VT_COLUMNS(LedgerRow, rowid, race)
 };
 }  // namespace
 
@@ -152,34 +148,19 @@ void SetStartingBalance() {
         return std::string(buf);
     };
     const std::string mf = of("r.MissileFund"), ff = of("r.FighterFund");
-    auto settle = [](const std::string& fund, const char* old) {
-        return "(CASE WHEN " + fund + " >= " + old + " THEN -(" + fund + " - " + old + ") ELSE 0.3 * (" + old + " - " + fund + ") END)";
-    };
-    // The balance carried is the remaining balance as the ledger shows it: each line to the cent,
-    // as the economics window adds them up, so the new month starts where the old one was shown
-    // to end. Read before the rollover clears the lines.
+    // The balance carried is the remaining balance as the ledger shows it (the economics window's
+    // `Ledger::balance`), so the new month starts where the old one was shown to end. Read
+    // before the rollover clears the lines.
     std::vector<std::pair<int64_t, double>> carried;
-    for (const Rollover& r : rows::query<Rollover>(
-             db(),
-             "SELECT rowid AS rowid, StartingBalance AS sb, Income AS income, Trade AS trade, CFNIncome AS cfnIncome, MiscIncome AS miscIncome,"
-             " Occupied AS occupied, CFNSales AS cfnSales, TransferIn AS transferIn, ScrapShips AS scrapShips, Maintenance AS maintenance,"
-             " Construction AS construction, NewPCF AS newPCF, UpgradePCF AS upgradePCF, Research AS research,"
-             " Colonisation AS colonisation, Industry AS industry, MiscExp AS miscExp, CFNCosts AS cfnCosts, GrowthCost AS growthCost,"
-             " TransferOut AS transferOut, " + mf + " AS missileFund, OldMFBalance AS oldMissileFund, " + ff +
-                 " AS fighterFund, OldFFBalance AS oldFighterFund FROM EconomicTurns WHERE RaceID IN " + kGameRaces + " ORDER BY rowid",
+    for (const LedgerRow& k : rows::query<LedgerRow>(
+             db(), std::string("SELECT rowid AS rowid, RaceID AS race FROM EconomicTurns WHERE RaceID IN ") + kGameRaces + " ORDER BY rowid",
              {gameID})) {
-        // The fund lines as the economics window shows them.
-        const FundLines f = fundLines(r.missileFund, r.oldMissileFund, r.fighterFund, r.oldFighterFund);
-        carried.emplace_back(r.rowid, shownSum({r.sb, r.income, r.trade, r.cfnIncome, r.miscIncome, r.occupied, r.cfnSales, r.transferIn,
-                                                r.scrapShips, -r.maintenance, -r.construction, -r.newPCF, -r.upgradePCF, -r.research,
-                                                -r.colonisation, -r.industry, -r.miscExp, -r.cfnCosts, -r.growthCost, -r.transferOut,
-                                                -f.increaseFunds, f.scrapMissiles}));
+        const auto e = rows::first<row::EconomicTurns>(db(), "WHERE rowid = ?", {Variant(k.rowid)});
+        const auto r = rows::find<row::Race>(db(), k.race);
+        if (e && r) carried.emplace_back(k.rowid, ledgerOf(*e, *r).balance());
     }
     db().execute(
         "UPDATE EconomicTurns SET"
-        " StartingBalance = (StartingBalance + Income + Trade + CFNIncome + MiscIncome + Occupied + CFNSales + TransferIn + ScrapShips)"
-        " - (Maintenance + Construction + NewPCF + UpgradePCF + Research + Colonisation + Industry + MiscExp + CFNCosts + GrowthCost"
-        " + TransferOut) + " + settle(mf, "OldMFBalance") + " + " + settle(ff, "OldFFBalance") + ","
         " LastBaseCFN = BaseCFN, Income = 0, Occupied = 0, Trade = 0, CFNSales = 0, CFNIncome = 0, MiscIncome = 0,"
         " Construction = SCBuildCost + MissileConstruction, SCBuildCost = 0, MissileConstruction = 0,"
         " NewPCF = 0, UpgradePCF = 0, Colonisation = 0, Industry = 0, CFNCosts = 0, MiscExp = 0, ScrapShips = 0, StartingTurn = 0,"
@@ -218,7 +199,10 @@ int32_t GetFleetMaintenance(FleetId fleetID) {
     const auto fleet = rows::find<row::Fleet>(db(), FleetId(fleetID));
     if (!fleet) return 0;
     const double sum = db().scalar("SELECT " + fleetShipMaintenanceSql("?"), {L(fleetID.value())}).toDoubleOr(0);
-    return wholeMaintenance(fleetMaintenance(sum, fleet->ReadinessID.value()));
+    // The modifier is narrowed, not the product: 0.1 x 25 is 2.500000037 and so 3.
+    const auto* state = rules<row::ReadinessState>()->find(ReadinessId(fleet->ReadinessID.value()));
+    const double modifier = static_cast<float>(state ? state->Modifier : 0.0);
+    return wholeMaintenance(modifier * sum);
 }
 
 void UpdateBattleFleetCost() {
@@ -314,14 +298,10 @@ void CreateTradeHistory() {
                  {game().nGameID, turn, turn});
 }
 
-void UpdateChartDetails() {
-    const long turn = game().nGameTurn + 1;
-    db().execute(std::string("INSERT INTO HistoricalData (RaceID, GameTurn, Production, Trade, Occupation)"
-                             " SELECT e.RaceID, ?, e.Income, e.Trade, e.Occupied FROM EconomicTurns e WHERE e.RaceID IN ") +
-                     kGameRaces + " AND NOT EXISTS (SELECT 1 FROM HistoricalData h WHERE h.RaceID = e.RaceID AND h.GameTurn = ?)"
-                     " ORDER BY e.RaceID",
-                 {turn, game().nGameID, turn});
-    // Read through the ledger, so the turn report's balance is the one the windows show.
+namespace {
+// Every ledger's figures into its race's turn report of `turn`, read through the ledger, so the
+// report's figures are the ones the windows show.
+void reportLedgers(long turn) {
     std::vector<int32_t> races;
     for (const auto& e : rows::query<RaceKey>(db(), std::string("SELECT RaceID AS id FROM EconomicTurns WHERE RaceID IN ") + kGameRaces +
                                                        " ORDER BY RaceID",
@@ -330,9 +310,26 @@ void UpdateChartDetails() {
     for (int32_t race : races) {
         const Ledger l = readLedger(RaceId(race));
         if (!l.found) continue;
-        db().execute("UPDATE OR FAIL ReportTurn SET Maintenance = ?, Research = ?, Balance = ? WHERE RaceID = ? AND GameTurn = ?",
-                     {l.maintenance, l.research, l.balance(), L(race), turn});
+        db().execute("UPDATE OR FAIL ReportTurn SET Income = ?, Trade = ?, Maintenance = ?, Research = ?, Balance = ?"
+                     " WHERE RaceID = ? AND GameTurn = ?",
+                     {l.production, l.trade, l.maintenance, l.research, l.balance(), L(race), turn});
     }
+}
+}  // namespace
+
+void UpdateChartDetails() {
+    const long turn = game().nGameTurn + 1;
+    db().execute(std::string("INSERT INTO HistoricalData (RaceID, GameTurn, Production, Trade, Occupation)"
+                             " SELECT e.RaceID, ?, e.Income, e.Trade, e.Occupied FROM EconomicTurns e WHERE e.RaceID IN ") +
+                     kGameRaces + " AND NOT EXISTS (SELECT 1 FROM HistoricalData h WHERE h.RaceID = e.RaceID AND h.GameTurn = ?)"
+                     " ORDER BY e.RaceID",
+                 {turn, game().nGameID, turn});
+    reportLedgers(turn);
+}
+
+void CloseTurnReport() {
+    if (!claimMonthStep("CloseTurnReport")) return;
+    reportLedgers(game().nGameTurn);
 }
 
 }  // namespace vt::economy

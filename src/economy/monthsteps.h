@@ -30,7 +30,8 @@ int32_t wholeMaintenance(double maintenance);
 // The class maintenance sum of the ships of the fleet whose id the SQL expression `fleet` gives.
 std::string fleetShipMaintenanceSql(const std::string& fleet);
 
-// The monthly maintenance of one fleet in whole MCr (halves to even).
+// The monthly maintenance of one fleet in whole MCr (halves to even): the modifier in single
+// precision times the ships' sum, so it can be a whole MCr above the window's figure rounded.
 int32_t GetFleetMaintenance(FleetId fleetID);
 
 // The worth of every race's fleet and ground forces in its chart row of the current month:
@@ -50,8 +51,12 @@ void UpdateTradeTurns();
 void CreateTradeHistory();
 
 // The production, trade and occupation income of the new month of every race that is no
-// placeholder, as the charts show them; and the turn report's maintenance, research and
-// remaining balance, as the ledger shows them.
+// placeholder, as the charts show them; and the new month's turn report as its ledger opens.
 void UpdateChartDetails();
+
+// The ending month's turn report completed with its ledger as it stands at the month's end (what
+// Turn Results print for the month): production, trade, maintenance, research and the remaining
+// balance. Run first of the month's steps, before any of them books into the ledger.
+void CloseTurnReport();
 
 }  // namespace vt::economy

@@ -2,7 +2,6 @@
 
 #include "core/owners.h"
 #include "core/action.h"
-#include "core/context.h"
 #include "core/db/database.h"
 #include "core/shorthand.h"
 

@@ -5,14 +5,13 @@
 #include <map>
 #include <string>
 
-#include "core/context.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
 #include "core/db/variant.h"
+#include "core/gamesettings.h"
 #include "core/numbers.h"
 #include "core/rules/catalogue.h"
 #include "core/shorthand.h"
-#include "core/session.h"
 #include "economy/income.h"
 #include "economy/popfigures.h"
 #include "row/EnvValue.h"

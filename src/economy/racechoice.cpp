@@ -3,8 +3,8 @@
 #include "core/db/database.h"
 #include "core/db/rows.h"
 #include "core/action.h"
+#include "core/gamesettings.h"
 #include "core/shorthand.h"
-#include "core/session.h"
 #include "economy/transfers.h"
 #include "row/Race.h"
 

@@ -3,13 +3,12 @@
 #include <algorithm>
 
 #include "core/action.h"
-#include "core/context.h"
 #include "core/db/rows.h"
 #include "core/dialogs.h"
+#include "core/gamesettings.h"
 #include "core/numbers.h"
 #include "core/rules/catalogue.h"
 #include "core/services.h"
-#include "core/session.h"
 #include "core/state.h"
 #include "core/shorthand.h"
 #include "row/EconomicTurns.h"

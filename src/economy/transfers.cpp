@@ -1,4 +1,5 @@
 #include "economy/transfers.h"
+#include "core/gamesettings.h"
 #include "core/owners.h"
 #include "core/text.h"
 
@@ -11,7 +12,6 @@
 #include "core/numbers.h"
 #include "core/removal.h"
 #include "core/shorthand.h"
-#include "core/session.h"
 #include "economy/racechoice.h"
 #include "row/FundTransfer.h"
 #include "row/Race.h"

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <string>
 
-#include "core/context.h"
+#include "core/databases.h"
 #include "core/db/rows.h"
 #include "core/dice.h"
+#include "core/gamesettings.h"
 #include "core/lookups.h"
-#include "core/session.h"
 #include "fleets/organise.h"
 #include "row/Fleet.h"
 #include "row/Race.h"

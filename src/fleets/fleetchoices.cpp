@@ -1,8 +1,9 @@
 #include "fleets/fleetchoices.h"
 
 #include "core/action.h"
-#include "core/context.h"
+#include "core/databases.h"
 #include "core/db/database.h"
+#include "core/gamesettings.h"
 #include "core/passwords.h"
 #include "core/session.h"
 

@@ -33,7 +33,7 @@ struct SetRaceFleetChoice {
     RaceAccess access;
     RaceId raceID;
     RaceFleetChoice which = RaceFleetChoice::View;
-    int value = 0;
+    double value = 0;  // the filter value keeps its fraction (it counts as whole where it filters)
     NamedRows rows() const { return NamedRows().subject(raceID); }
     CommandRefusal check() const;
     void apply();

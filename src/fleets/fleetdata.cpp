@@ -6,7 +6,7 @@
 #include <set>
 #include <tuple>
 
-#include "core/context.h"
+#include "core/databases.h"
 #include "core/natural.h"
 #include "core/db/rows.h"
 #include "core/numbers.h"

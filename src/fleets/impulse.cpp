@@ -1,4 +1,5 @@
 #include "fleets/impulse.h"
+#include "core/gamesettings.h"
 #include "core/text.h"
 
 #include <array>
@@ -6,7 +7,7 @@
 #include <vector>
 
 #include "core/action.h"
-#include "core/context.h"
+#include "core/databases.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
 #include "row/FleetMove.h"
@@ -18,7 +19,6 @@
 #include "core/names.h"
 #include "core/numbers.h"
 #include "core/passwords.h"
-#include "core/session.h"
 #include "core/textlog.h"
 #include "fleets/interactions.h"
 #include "fleets/movement.h"

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "core/commandwrites.h"
-#include "core/context.h"
+#include "core/databases.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
 #include "core/errors.h"
+#include "core/gamesettings.h"
 #include "core/messages.h"
 #include "core/numbers.h"
-#include "core/session.h"
 #include "core/textlog.h"
 #include "row/ids.h"
 

@@ -3,15 +3,15 @@
 #include <algorithm>
 
 #include "core/action.h"
-#include "core/context.h"
+#include "core/databases.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
+#include "core/gamesettings.h"
 #include "core/rules/catalogue.h"
 #include "core/dialogs.h"
 #include "core/errors.h"
 #include "core/numberbox.h"
 #include "core/numbers.h"
-#include "core/session.h"
 #include "core/textlog.h"
 #include "row/Fleet.h"
 #include "row/FleetMove.h"

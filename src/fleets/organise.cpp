@@ -4,6 +4,7 @@
 #include <iterator>
 #include <map>
 
+#include "core/gamesettings.h"
 #include "core/namelength.h"
 #include "core/text.h"
 #include "core/action.h"
@@ -30,10 +31,11 @@
 #include "core/numbers.h"
 #include "core/owners.h"
 #include "core/removal.h"
+#include "economy/racemoney.h"
 #include "core/rounding.h"
-#include "core/session.h"
 #include "core/textlog.h"
 #include "supply/controlsheet.h"
+#include "supply/repaircost.h"
 #include "core/shorthand.h"
 
 namespace vt::fleets {
@@ -104,11 +106,6 @@ struct ClassMagazines {
     double MagazineCapacity{}, AmmoCost{}, MagazineCapacitySF{}, AmmoCostSF{};
     int32_t n{};
     VT_COLUMNS(ClassMagazines, MagazineCapacity, AmmoCost, MagazineCapacitySF, AmmoCostSF, n)
-};
-
-struct CFNUse {
-    double H{}, Q{};
-    VT_COLUMNS(CFNUse, H, Q)
 };
 
 }  // namespace
@@ -353,6 +350,10 @@ std::map<ShipId, bool> selectTest(int kind, const std::vector<ShipId>& shipIDs) 
         " BETWEEN 4 AND 8"};
     std::map<ShipId, bool> out;
     if (kind < 0 || kind > 2) return out;
+    // The yard test asks the yard's tasks, not the ship's row: a ship whose row is gone has no
+    // status and is cleared; the class tests leave a ship they cannot read as it was.
+    if (kind == 2)
+        for (ShipId id : shipIDs) out[id] = false;
     const std::string from = kind == 2 ? " FROM Ship s" : " FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID";
     inParts(shipIDs, [&](const std::vector<ShipId>& part, const std::string& in) {
         for (const ShipTest& t : rows::query<ShipTest>(
@@ -462,7 +463,7 @@ void GovtPool::apply() {
         deleteShipsAndDependants("SELECT ShipID FROM Ship WHERE ShipID = ?", {id});
         moved.push_back(id);
     }
-    CalculateCFNIncome(raceID);
+    economy::CalculateCFNIncome(raceID);
 }
 
 CommandRefusal DestroyFleet::check() const {
@@ -522,23 +523,6 @@ LoadoutCosts UpdateLoadoutCosts(RaceId raceID) {
     return out;
 }
 
-void CalculateCFNIncome(RaceId raceID) {
-    const CFNUse used = rows::queryFirst<CFNUse>(db(),
-                                                 "SELECT COALESCE(SUM(Holds), 0) AS H, COALESCE(SUM(Quarters), 0) AS Q FROM CFNTasks"
-                                                 " WHERE RaceID = ? AND GameID = ?",
-                                                 {raceID, game().nGameID})
-                            .value_or(CFNUse{});
-    const auto e = rows::first<row::EconomicTurns>(db(), "WHERE RaceID = ?", {raceID});
-    if (!e) return;
-    const double base = e->BaseCFN, govtH = e->GovtCFNH, govtQ = e->GovtCFNQ;
-    const double holdsUsed = used.H, quartersUsed = used.Q;
-    // A network beyond twice its base loses half of the smaller of its excess and its idle room.
-    const double totalH = base + e->ExtraCFNH + govtH;
-    const double holds = totalH > 2 * base ? govtH - std::min(totalH - 2 * base, base + govtH - holdsUsed) / 2 : govtH;
-    const double totalQ = base / 2 + e->ExtraCFNQ + govtQ;
-    const double quarters = totalQ > base ? 1.5 * (govtQ - std::min(totalQ - base, base / 2 + govtQ - quartersUsed) / 2) : 1.5 * govtQ;
-    db().execute("UPDATE EconomicTurns SET CFNIncome = ? WHERE RaceID = ?", {holds + quarters, raceID});
-}
 
 CommandRefusal SetAllSC::check() const {
     if (!raceOf(*this)) return std::string("Please choose a fleet");
@@ -761,6 +745,8 @@ void RepairShields::apply() {
                  db(), "WHERE ShipID" + in + " AND EXISTS (SELECT 1 FROM ShipClass c WHERE c.ShipClassID = Ship.ShipClassID)"
                        " AND EXISTS (SELECT 1 FROM DamagedDesignComp d WHERE d.ShipID = Ship.ShipID)", ps))
             supply::UpdateControlSheet(s.ShipID);
+        // The repaired shields leave the repair cost.
+        for (ShipId ship : part) supply::storeRepairCost(ship);
     });
 }
 

@@ -212,10 +212,6 @@ struct LoadoutCosts {
 // value of its ships in fleets above mothballed readiness.
 LoadoutCosts UpdateLoadoutCosts(RaceId raceID);
 
-// The race's CFN income from its freight pools and the holds and quarters its freight tasks of the
-// current game use, stored in its ledger row (nothing without one).
-void CalculateCFNIncome(RaceId raceID);
-
 // The select buttons' test of each listed ship: kind 0 "damaged" (its current control sheet is not
 // its class's), 1 due for refit (a refit class and no yard task), 2 in a shipyard (its first yard
 // task repairs, assembles, refits or reactivates). Ships without a class row are left out for

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "core/action.h"
-#include "core/context.h"
 #include "core/db/rows.h"
 #include "core/services.h"
 #include "fleets/movement.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/action.h"
-#include "core/context.h"
+#include "core/databases.h"
 #include "core/db/rows.h"
 #include "core/rules/catalogue.h"
 #include "core/rules/expendabletech.h"

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/context.h"
+#include "core/databases.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
 #include "freight/form.h"

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "core/shorthand.h"
-#include "core/context.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
 #include "core/names.h"

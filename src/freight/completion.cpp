@@ -1,10 +1,10 @@
 #include "freight/completion.h"
+#include "core/gamesettings.h"
 #include "core/text.h"
 
 #include <string>
 
 #include "core/shorthand.h"
-#include "core/context.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
 #include "core/lookups.h"
@@ -12,7 +12,6 @@
 #include "core/names.h"
 #include "core/numbers.h"
 #include "core/removal.h"
-#include "core/session.h"
 #include "core/textlog.h"
 #include "freight/colonies.h"
 #include "freight/population.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/context.h"
+#include "core/databases.h"
 #include "core/db/rows.h"
 #include "core/numbers.h"
 #include "core/rules/catalogue.h"

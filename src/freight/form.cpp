@@ -7,9 +7,8 @@
 #include <vector>
 
 #include "core/action.h"
-#include "core/session.h"
+#include "core/gamesettings.h"
 #include "core/shorthand.h"
-#include "core/context.h"
 #include "core/db/rows.h"
 #include "core/numbers.h"
 #include "core/passwords.h"

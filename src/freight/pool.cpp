@@ -1,14 +1,13 @@
 // The race's government freighter pool: its list, its maintenance, and freighters taken out of
 // it into a fleet as new ships.
+#include "core/gamesettings.h"
 #include "core/owners.h"
 #include "core/shorthand.h"
-#include "core/context.h"
 #include "core/db/rows.h"
 #include "core/lookups.h"
 #include "core/numberbox.h"
 #include "core/numbers.h"
 #include "core/removal.h"
-#include "core/session.h"
 #include "economy/racemoney.h"
 #include "freight/form.h"
 #include "freight/population.h"

@@ -2,16 +2,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/gamesettings.h"
 #include "core/owners.h"
 #include "core/action.h"
 #include "core/shorthand.h"
-#include "core/context.h"
 #include "core/db/rows.h"
 #include "core/names.h"
 #include "core/numberbox.h"
 #include "core/numbers.h"
 #include "core/removal.h"
-#include "core/session.h"
 #include "economy/racemoney.h"
 #include "freight/form.h"
 #include "freight/population.h"
@@ -499,10 +498,12 @@ void DeleteTask::apply() {
     Notes told;  // giving back refuses nothing the check let through
     int32_t result = 0;
     if (t->TaskType == 3) {
-        // The money goes back: off the month's spending while the task is new, else as income.
+        // The money goes back whole: off the month's spending while the task is new, as far as the
+        // spending still holds it (the referee may have typed it lower since), the rest as income.
         if (ledger) {
-            if (carried) ledger->MiscIncome += t->ItemAmount;
-            else ledger->MiscExp = std::max(0.0, ledger->MiscExp - t->ItemAmount);
+            const double offSpending = carried ? 0.0 : std::max(0.0, std::min(ledger->MiscExp, t->ItemAmount));
+            ledger->MiscExp -= offSpending;
+            ledger->MiscIncome += t->ItemAmount - offSpending;
         }
     } else if (t->ItemTypeID == 0) {
         if (fromSparePTU(*t)) {

@@ -1,5 +1,6 @@
 #include "games/games.h"
 
+#include "core/gamesettings.h"
 #include "core/monthwatch.h"
 #include "core/session.h"
 #include "core/settings.h"
@@ -15,7 +16,7 @@
 #include <optional>
 
 #include "core/action.h"
-#include "core/context.h"
+#include "core/databases.h"
 #include "core/db/rows.h"
 #include "core/numberbox.h"
 #include "core/numbers.h"

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "core/command.h"
+#include "core/gamesettings.h"
 #include "core/numberbox.h"
 
-#include "core/session.h"
 #include "row/Game.h"
 
 namespace vt {

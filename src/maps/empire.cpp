@@ -5,9 +5,10 @@
 #include <map>
 
 #include "core/action.h"
-#include "core/context.h"
+#include "core/databases.h"
 #include "core/db/rows.h"
 #include "core/dice.h"
+#include "core/gamesettings.h"
 #include "core/numberbox.h"
 #include "core/numbers.h"
 #include "core/passwords.h"

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "core/commandwrites.h"
+#include "core/gamesettings.h"
 #include "core/numbers.h"
 #include "core/action.h"
 #include "core/context.h"
@@ -14,7 +15,6 @@
 #include "core/db/rows.h"
 #include "core/rules/catalogue.h"
 #include "core/rules/kinds.h"
-#include "core/session.h"
 #include "economy/mapvalues.h"
 #include "maps/mapdraw.h"
 #include "row/AdminCommand.h"

@@ -8,7 +8,7 @@
 #include <set>
 #include <utility>
 
-#include "core/context.h"
+#include "core/databases.h"
 #include "core/db/rows.h"
 #include "core/db/variant.h"
 #include "core/media.h"

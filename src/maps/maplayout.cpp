@@ -5,7 +5,7 @@
 #include <limits>
 #include <unordered_map>
 
-#include "core/context.h"
+#include "core/databases.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
 #include "row/RaceSysSurvey.h"

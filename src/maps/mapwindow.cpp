@@ -5,9 +5,10 @@
 #include <system_error>
 #include <type_traits>
 
-#include "core/context.h"
+#include "core/databases.h"
 #include "core/errors.h"
 #include "core/db/rows.h"
+#include "core/gamesettings.h"
 #include "core/lookups.h"
 #include "core/action.h"
 #include "core/numberbox.h"

@@ -5,7 +5,7 @@
 #include <map>
 #include <unordered_map>
 
-#include "core/context.h"
+#include "core/databases.h"
 #include "core/db/rows.h"
 #include "core/numbers.h"
 #include "core/rules/catalogue.h"

@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "core/action.h"
-#include "core/context.h"
+#include "core/databases.h"
 #include "core/db/rows.h"
 #include "core/errors.h"
 #include "core/names.h"

@@ -5,12 +5,12 @@
 #include <QString>
 
 #include "core/action.h"
-#include "core/context.h"
+#include "core/databases.h"
 #include "core/db/rows.h"
 #include "core/errors.h"
+#include "core/gamesettings.h"
 #include "core/names.h"
 #include "core/numbers.h"
-#include "core/session.h"
 #include "core/state.h"
 #include "maps/maplayout.h"
 #include "maps/systemlist.h"

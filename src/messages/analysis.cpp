@@ -5,14 +5,14 @@
 #include <map>
 #include <set>
 
-#include "core/context.h"
+#include "core/databases.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
+#include "core/gamesettings.h"
 #include "core/numbers.h"
 #include "core/rules/catalogue.h"
 #include "economy/ledger.h"
 #include "core/rules/kinds.h"
-#include "core/session.h"
 #include "economy/income.h"
 #include "row/AdminCommand.h"
 #include "row/EconomicTurns.h"

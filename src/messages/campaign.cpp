@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "core/context.h"
+#include "core/databases.h"
 #include "core/db/database.h"
+#include "core/gamesettings.h"
 #include "core/messages.h"
-#include "core/session.h"
 
 namespace vt::mail {
 

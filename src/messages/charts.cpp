@@ -3,10 +3,10 @@
 #include <cmath>
 #include <map>
 
-#include "core/context.h"
+#include "core/databases.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
-#include "core/session.h"
+#include "core/gamesettings.h"
 #include "row/HistoricalData.h"
 #include "row/Race.h"
 

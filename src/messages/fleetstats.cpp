@@ -4,12 +4,12 @@
 #include <map>
 #include <set>
 
-#include "core/context.h"
+#include "core/databases.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
+#include "core/gamesettings.h"
 #include "core/rules/catalogue.h"
 #include "core/rules/kinds.h"
-#include "core/session.h"
 #include "messages/analysis.h"
 #include "row/Race.h"
 #include "row/ShipClass.h"

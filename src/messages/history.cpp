@@ -1,11 +1,11 @@
 #include "messages/history.h"
 
 #include "core/action.h"
-#include "core/context.h"
+#include "core/databases.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
+#include "core/gamesettings.h"
 #include "core/numberbox.h"
-#include "core/session.h"
 #include "core/textlog.h"
 #include "economy/ledger.h"
 #include "row/Race.h"

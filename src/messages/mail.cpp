@@ -1,11 +1,11 @@
 #include "messages/mail.h"
 
 #include "core/action.h"
-#include "core/context.h"
+#include "core/databases.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
+#include "core/gamesettings.h"
 #include "core/numberbox.h"
-#include "core/session.h"
 #include "core/windows.h"
 #include "row/Message.h"
 #include "row/Race.h"

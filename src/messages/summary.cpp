@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "core/context.h"
+#include "core/databases.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
+#include "core/gamesettings.h"
 #include "core/rules/catalogue.h"
-#include "core/session.h"
 #include "row/Race.h"
 #include "row/RaceSysSurvey.h"
 #include "row/System.h"

@@ -5,7 +5,6 @@
 
 #include "core/action.h"
 #include "core/shorthand.h"
-#include "core/context.h"
 #include "core/db/rows.h"
 #include "core/numbers.h"
 #include "ordnance/lookups.h"

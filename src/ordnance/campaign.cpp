@@ -1,6 +1,6 @@
 #include "ordnance/campaign.h"
 
-#include "core/context.h"
+#include "core/databases.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
 #include "core/rules/catalogue.h"

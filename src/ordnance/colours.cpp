@@ -2,7 +2,7 @@
 
 #include "core/action.h"
 #include "core/commandwrites.h"
-#include "core/context.h"
+#include "core/databases.h"
 #include "core/db/database.h"
 
 namespace vt::ordnance {

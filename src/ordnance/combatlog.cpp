@@ -1,10 +1,9 @@
 #include "ordnance/combatlog.h"
 
-#include "core/context.h"
+#include "core/gamesettings.h"
 #include "core/shorthand.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
-#include "core/session.h"
 #include "row/Game.h"
 
 namespace vt::ordnance {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <map>
 
-#include "core/context.h"
 #include "core/shorthand.h"
 #include "core/db/rows.h"
 #include "core/lookups.h"

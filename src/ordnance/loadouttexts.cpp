@@ -2,7 +2,6 @@
 
 #include <tuple>
 
-#include "core/context.h"
 #include "core/shorthand.h"
 #include "core/db/rows.h"
 #include "row/Ship.h"

@@ -5,7 +5,7 @@
 #include <map>
 #include <tuple>
 
-#include "core/context.h"
+#include "core/databases.h"
 #include "core/db/rows.h"
 #include "core/rules/catalogue.h"
 #include "ordnance/lookups.h"

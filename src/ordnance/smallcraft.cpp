@@ -9,7 +9,6 @@
 #include "core/owners.h"
 #include "core/action.h"
 #include "core/shorthand.h"
-#include "core/context.h"
 #include "core/db/rows.h"
 #include "core/names.h"
 #include "core/numbers.h"

@@ -8,7 +8,6 @@
 
 #include "core/action.h"
 #include "core/shorthand.h"
-#include "core/context.h"
 #include "core/db/rows.h"
 #include "ordnance/ammo.h"
 #include "ordnance/loadouttexts.h"

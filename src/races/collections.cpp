@@ -3,9 +3,10 @@
 #include <filesystem>
 
 #include "core/action.h"
-#include "core/context.h"
+#include "core/databases.h"
 #include "core/db/rows.h"
 #include "core/errors.h"
+#include "core/gamesettings.h"
 #include "core/session.h"
 #include "core/media.h"
 #include "row/ids.h"

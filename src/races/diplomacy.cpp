@@ -7,11 +7,11 @@
 #include "core/action.h"
 #include "core/db/rows.h"
 #include "core/dice.h"
+#include "core/gamesettings.h"
 #include "core/numberbox.h"
 #include "core/numbers.h"
 #include "core/rules/catalogue.h"
 #include "core/shorthand.h"
-#include "core/session.h"
 #include "races/relations.h"
 #include "row/CommunicationState.h"
 #include "row/GovType.h"
@@ -388,7 +388,8 @@ std::optional<OfferRows> offerRows(const PoliticalOffer& cmd, std::string* refus
     auto fwd = rows::find<row::Relationship>(db(), offering, receiving);
     const row::PoliticalState* currentRow = fwd ? political->find(fwd->PoliticalStateID) : nullptr;
     auto rev = rows::find<row::Relationship>(db(), receiving, offering);
-    if (!currentRow || !rev || offering == receiving) return say(kNoRelationship);
+    if (!fwd || !rev || offering == receiving) return say(kNoRelationship);
+    if (!currentRow) return say(kNoPoliticalState);
     if (auto wait = waitingPeriod(*fwd)) return say(*wait);
     auto giver = rows::find<row::Race>(db(), cmd.offering);
     if (!giver) return say(raceMissing(cmd.offering));

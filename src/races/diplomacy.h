@@ -92,6 +92,8 @@ inline constexpr const char* kIrritatedReduce =
 // Refusals of pairs the rules cannot act on.
 inline constexpr const char* kNoRelationship =
     "These two races have not made contact in both directions yet: a communication attempt comes first";
+inline constexpr const char* kNoPoliticalState =
+    "These two races have no political state yet: set one with Set Relationship before an offer is made";
 inline constexpr const char* kNoCommunicationStates = "The rules data holds no communication states";
 
 // The frame of communication modifiers as the user set it.

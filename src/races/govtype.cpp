@@ -4,7 +4,6 @@
 #include <cmath>
 #include <vector>
 
-#include "core/context.h"
 #include "core/db/variant.h"
 #include "core/dice.h"
 #include "core/errors.h"

@@ -2,8 +2,9 @@
 
 #include "core/access.h"
 #include "core/action.h"
-#include "core/context.h"
+#include "core/databases.h"
 #include "core/db/rows.h"
+#include "core/gamesettings.h"
 #include "core/session.h"
 #include "row/Race.h"
 #include "row/ids.h"

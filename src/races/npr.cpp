@@ -8,7 +8,7 @@
 
 #include "races/race.h"
 #include "core/action.h"
-#include "core/context.h"
+#include "core/databases.h"
 #include "core/db/database.h"
 #include "core/db/variant.h"
 #include "core/dice.h"

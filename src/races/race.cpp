@@ -10,6 +10,7 @@
 #include "core/context.h"
 #include "core/db/rows.h"
 #include "core/db/variant.h"
+#include "core/gamesettings.h"
 #include "core/rules/catalogue.h"
 #include "core/dice.h"
 #include "core/errors.h"

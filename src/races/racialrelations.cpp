@@ -1,11 +1,11 @@
 #include "races/racialrelations.h"
 
 #include "core/db/rows.h"
+#include "core/gamesettings.h"
 #include "core/namelength.h"
 #include "core/text.h"
 #include "core/rules/catalogue.h"
 #include "core/shorthand.h"
-#include "core/session.h"
 #include "row/Race.h"
 #include "row/RacialRelationStates.h"
 #include "row/RacialRelations.h"

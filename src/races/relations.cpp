@@ -5,9 +5,9 @@
 
 #include "core/action.h"
 #include "core/db/rows.h"
+#include "core/gamesettings.h"
 #include "core/numberbox.h"
 #include "core/shorthand.h"
-#include "core/session.h"
 #include "races/race.h"
 #include "row/Relationship.h"
 #include "row/Trade.h"

@@ -5,12 +5,12 @@
 
 #include "core/action.h"
 #include "core/db/rows.h"
+#include "core/gamesettings.h"
 #include "core/media.h"
 #include "core/numbers.h"
 #include "core/passwords.h"
 #include "core/rules/catalogue.h"
 #include "core/shorthand.h"
-#include "core/session.h"
 #include "core/switches.h"
 #include "races/relations.h"
 #include "row/EconomicTurns.h"
@@ -34,12 +34,15 @@ std::string missingMediaMessage(const char* what, const std::string& stored) {
 
 std::optional<row::Race> raceRow(RaceId raceID) { return rows::find<row::Race>(db(), RaceId(raceID)); }
 
-// The line's figures from race one's forward row with its two rules states.
-void fillFigures(RelationLine& l, const row::Relationship& r, const row::CommunicationState& comm,
-                 const row::PoliticalState& political, double incomeOne, bool spaceMaster) {
+// The line's figures from race one's forward row with its two rules states; a state the row
+// holds no rules row for (Comm Status makes the rows with a communication state only) is shown as
+// not set, so a pair in contact never reads as one without.
+void fillFigures(RelationLine& l, const row::Relationship& r, const row::CommunicationState* comm,
+                 const row::PoliticalState* political, double incomeOne, bool spaceMaster) {
     const bool full = r.CommunicationStateID.value() == kFullCommunication;
-    l.comm = spaceMaster ? comm.TrueDescription + (r.NegotiationsRejected ? " (NR)" : "") : comm.DisplayedDescription;
-    l.political = political.Description;
+    if (!comm) l.comm = kStateNotSet;
+    else l.comm = spaceMaster ? comm->TrueDescription + (r.NegotiationsRejected ? " (NR)" : "") : comm->DisplayedDescription;
+    l.political = political ? political->Description : kStateNotSet;
     l.months = full ? kNotApplicable : std::to_string(r.MonthsInContact);
     l.tempRC = full ? std::to_string(r.TemporaryRCMod) : kNotApplicable;
     l.permRC = full ? NumberText(r.PermanentRCMod) : kNotApplicable;
@@ -105,8 +108,7 @@ std::vector<RelationLine> relationLines(const RaceAccess& access, RaceId raceOne
         auto f = forward.find(l.RaceID);
         const row::CommunicationState* comm = f == forward.end() ? nullptr : comms->find(f->second.CommunicationStateID);
         const row::PoliticalState* political = f == forward.end() ? nullptr : politicals->find(f->second.PoliticalStateID);
-        // A row whose state has no rules row counts as no contact.
-        if (comm && political) fillFigures(l, f->second, *comm, *political, incomeOne, spaceMaster);
+        if (f != forward.end()) fillFigures(l, f->second, comm, political, incomeOne, spaceMaster);
         else fillWithoutContact(l);
     }
     return lines;

@@ -20,6 +20,8 @@ double GetRaceIncome(RaceId raceID);
 std::string GetTradeIncome(double raceIncome, RaceId raceID, RaceId otherRaceID);
 
 inline constexpr const char* kFullCommunicationText = "Full communication established";
+// A pair's state its rows hold no rules state for: set by hand for the other state only.
+inline constexpr const char* kStateNotSet = "Not set";
 inline constexpr const char* kNoRaceRecord = "No Record of Race in cboRace_Click";
 inline constexpr const char* kNotAuthorised = "You are not authorised to view the details of this race";
 

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "core/context.h"
+#include "core/databases.h"
 #include "core/db/rows.h"
 #include "core/errors.h"
 #include "core/rules/catalogue.h"

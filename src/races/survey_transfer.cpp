@@ -3,14 +3,14 @@
 #include <array>
 #include <string>
 
+#include "core/gamesettings.h"
 #include "races/race.h"
 #include "core/action.h"
-#include "core/context.h"
+#include "core/databases.h"
 #include "core/db/rows.h"
 #include "core/errors.h"
 #include "core/numbers.h"
 #include "core/passwords.h"
-#include "core/session.h"
 #include "races/logon.h"
 #include "row/SurveyTransfer.h"
 

@@ -10,7 +10,7 @@
 #include "autodesign/philosophy.h"
 #include "autodesign/techlookups.h"
 #include "core/action.h"
-#include "core/context.h"
+#include "core/gamesettings.h"
 #include "core/ownfolder.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"

@@ -12,7 +12,7 @@
 #include <QTextTable>
 #include <map>
 
-#include "core/context.h"
+#include "core/databases.h"
 #include "core/db/database.h"
 #include "core/db/recordset.h"
 #include "core/db/sqltext.h"

@@ -1,6 +1,6 @@
 #include "reports/reportrun.h"
 
-#include "core/context.h"
+#include "core/databases.h"
 #include "core/db/database.h"
 #include "core/db/sqltext.h"
 

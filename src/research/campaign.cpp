@@ -3,7 +3,6 @@
 #include <set>
 #include <vector>
 
-#include "core/context.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
 #include "core/rules/catalogue.h"

@@ -1,7 +1,6 @@
 #include "research/cost.h"
 
 #include "core/action.h"
-#include "core/context.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
 #include "core/rules/catalogue.h"

@@ -3,15 +3,14 @@
 #include <cmath>
 
 #include "core/action.h"
-#include "core/context.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
 #include "core/dice.h"
+#include "core/gamesettings.h"
 #include "core/menuguards.h"
 #include "core/numberbox.h"
 #include "core/rules/catalogue.h"
 #include "core/shorthand.h"
-#include "core/session.h"
 #include "research/cost.h"
 #include "research/research.h"
 #include "row/ELResearchType.h"

@@ -6,10 +6,10 @@
 
 #include "core/db/rows.h"
 #include "core/dice.h"
+#include "core/gamesettings.h"
 #include "core/messages.h"
 #include "core/rules/catalogue.h"
 #include "core/shorthand.h"
-#include "core/session.h"
 #include "core/textlog.h"
 #include "economy/racemoney.h"
 #include "row/ELResearchType.h"

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/context.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
 #include "core/numberbox.h"

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <set>
 
+#include "core/gamesettings.h"
 #include "core/owners.h"
 #include "core/action.h"
-#include "core/context.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
 #include "core/menuguards.h"
@@ -76,6 +76,8 @@ std::string completedRefusal(const std::string& name) {
 std::string singleText(double v) { return GeneralText(static_cast<float>(v), 7); }
 
 std::string costText(double v) { return singleText(v); }
+
+std::string totalCostText(double v) { return NumberText(LeadingNumber(FixedText(v, 2))); }
 
 std::vector<RaceEntry> researchRaces() {
     std::vector<RaceEntry> out;

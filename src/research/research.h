@@ -45,6 +45,9 @@ std::string singleText(double v);
 // A research cost as the research windows show it: plain decimal text of the single-precision
 // figure ("120", "187.5"), never padded to the cent.
 std::string costText(double v);
+// The month's total research cost as the ledger books it: to the cent, still unpadded ("1046.73"
+// where the single-precision sum is 1046.732, "275").
+std::string totalCostText(double v);
 
 // One entry of a race list: the races of the current game whose Default is 0, by RaceTitle.
 struct RaceEntry {

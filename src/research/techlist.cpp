@@ -5,7 +5,7 @@
 
 #include "core/owners.h"
 #include "core/action.h"
-#include "core/context.h"
+#include "core/databases.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
 #include "core/natural.h"

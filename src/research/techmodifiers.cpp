@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "core/action.h"
-#include "core/context.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
 #include "core/numberbox.h"

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QTextCursor>
 #include <QFont>
 #include <QPdfWriter>
@@ -15,11 +16,15 @@
 #include <map>
 #include <mutex>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "core/context.h"
 #include "core/db/database.h"
-#include "core/session.h"
 #include "core/db/rows.h"
 #include "core/errors.h"
+#include "core/gamesettings.h"
 #include "core/lookups.h"
 #include "core/numbers.h"
 #include "core/rules/catalogue.h"
@@ -82,7 +87,11 @@ const char* kNoOrders = "Enter Fleet Orders";
 
 // The ship lines: marked by their block state, which the layout gives the columns' tab stops.
 constexpr int kShipLineState = 1;
-const char* kShipLine = "<p style=\"white-space:pre; margin-top:1px; margin-bottom:1px; margin-left:2px; -qt-user-state:1; ";
+// Their style is given once in the sheet's head: read for each of ten thousand lines, an inline
+// style was a tenth of the layout.
+const char* kShipLineStyle =
+    "<style>p.ship { white-space:pre; margin-top:1px; margin-bottom:1px; margin-left:2px; -qt-user-state:1 }</style>";
+const char* kShipLine = "<p class=\"ship\"";
 
 const char* kTable = "<table border=\"0\" cellspacing=\"0\" cellpadding=\"2\" width=\"100%\">";
 
@@ -193,9 +202,9 @@ void fleets(std::string& h, RaceId race) {
         if (list.empty()) continue;
         // A fleet can hold hundreds of ships: one line each, in columns by tab stops (a table
         // cell per name costs four times the layout).
-        h += std::string(kShipLine) + "background-color:#dddddd\"><b>Ship\tClass\tGrade</b></p>";
+        h += std::string(kShipLine) + " style=\"background-color:#dddddd\"><b>Ship\tClass\tGrade</b></p>";
         for (const auto& s : list)
-            h += std::string(kShipLine) + "\">" + esc(s.name) + "\t" + esc(s.className) + "\t" +
+            h += std::string(kShipLine) + ">" + esc(s.name) + "\t" + esc(s.className) + "\t" +
                  esc(GetGradeFromGradeID(CrewGradeId(static_cast<int32_t>(s.grade)))) + "</p>";
     }
 }
@@ -302,7 +311,7 @@ std::string resultsHtml(const RaceAccess& access, GameId gameID, RaceId raceID, 
         db(), "SELECT RaceID AS id, COALESCE(RaceTitle, '') AS title, ResearchStatus AS status FROM Race WHERE RaceID = ? AND GameID = ?",
         {raceID, gameID});
     if (!race) throw VtError(err::NoCurrentRecord, kProgramSource, "Race " + std::to_string(raceID.value()) + " is not in the game");
-    std::string h = "<html><body><h1>" + esc(race->title) + ": results of turn " + std::to_string(turn) + "</h1>";
+    std::string h = std::string("<html><head>") + kShipLineStyle + "</head><body><h1>" + esc(race->title) + ": results of turn " + std::to_string(turn) + "</h1>";
     letters(h, raceID, turn);
     turnReport(h, raceID, turn);
     fleets(h, raceID);
@@ -380,6 +389,30 @@ reports::Layout resultsLayout() {
     return layout;
 }
 
+// While the sheets are laid out, freed memory stays with the process for the next page and the
+// next sheet: given back and faulted in again, the large buffers of the layout and the PDF cost a
+// tenth of the time in the kernel. Afterwards it is given back.
+class KeepFreedMemory {
+public:
+#ifdef __GLIBC__
+    KeepFreedMemory() {
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        mallopt(M_TRIM_THRESHOLD, 1 << 30);
+        mallopt(M_TOP_PAD, 64 << 20);
+    }
+    ~KeepFreedMemory() {
+        mallopt(M_TOP_PAD, 128 << 10);
+        mallopt(M_TRIM_THRESHOLD, 128 << 10);
+        mallopt(M_MMAP_THRESHOLD, 128 << 10);
+        malloc_trim(0);
+    }
+#else
+    KeepFreedMemory() = default;
+#endif
+    KeepFreedMemory(const KeepFreedMemory&) = delete;
+    KeepFreedMemory& operator=(const KeepFreedMemory&) = delete;
+};
+
 // Every race's private results lie in it.
 void makeOwnerOnlyFolder(const fs::path& folder) { ownFolder(folder, true); }
 
@@ -396,18 +429,25 @@ std::string writeOnePdf(const Sheet& sheet, int turn, const QSizeF& page, const 
         writer.setTitle(QString::fromStdString(sheet.title + ": results of turn " + std::to_string(turn)));
         writer.setCreator(QStringLiteral("Veltrane Assistant"));
         QTextDocument doc;
+        doc.setUndoRedoEnabled(false);  // the lines' tab stops below would each be kept for an undo
         doc.setPageSize(page);
-        // One face of a size that fits a sheet of tables; the layout needs no fallback faces.
+        // One face of a size that fits a sheet of tables; the layout needs no fallback faces, and
+        // Latin text needs no shaping (half the layout's time went to it).
         QFont face(QStringLiteral("DejaVu Sans"), 9);
-        face.setStyleHint(QFont::SansSerif);
+        face.setStyleHint(QFont::SansSerif, QFont::PreferNoShaping);
+        face.setKerning(false);
         doc.setDefaultFont(face);
         doc.setHtml(QString::fromStdString(sheet.html));
         // Ship, class and grade at the ship table's widths.
         const qreal width = page.width() - 2 * doc.documentMargin();
         QTextBlockFormat columns;
         columns.setTabPositions({QTextOption::Tab(width * 0.45, QTextOption::LeftTab), QTextOption::Tab(width * 0.85, QTextOption::LeftTab)});
-        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        // Each line keeps the glyphs its layout shaped, so drawing the pages shapes nothing again
+        // (which was a fifth of the time).
+        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
             if (b.userState() == kShipLineState) QTextCursor(b).mergeBlockFormat(columns);
+            b.layout()->setCacheEnabled(true);
+        }
         reports::printDocument(doc, writer);
     }
     const bool ok = file.error() == QFileDevice::NoError && file.size() > 0;
@@ -482,6 +522,7 @@ Written writeSheets(const Sheets& sheets, const fs::path& folder, const WritePro
         reports::paginate(probe, reports::pageLayoutFor(resultsLayout()));
         page = probe.pageSize();
     }
+    const KeepFreedMemory keep;
     std::mutex m;
     std::condition_variable changed;
     std::atomic<bool> cancel{false};
@@ -490,7 +531,12 @@ Written writeSheets(const Sheets& sheets, const fs::path& folder, const WritePro
     pool.setMaxThreadCount(std::max(1, std::min(threads > 0 ? threads : QThread::idealThreadCount(), std::max(1, total))));
     // A cancel already pressed starts nothing.
     if (progress && !progress(0, total, "")) cancel = true;
-    for (std::size_t i = 0; i < jobs.size(); ++i) {
+    // The longest sheets first, so that no core is left alone with a long one at the end.
+    std::vector<std::size_t> order(jobs.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return sheets.races[a].html.size() > sheets.races[b].html.size(); });
+    for (std::size_t i : order) {
         pool.start([&, i] {
             Job& job = jobs[i];
             {

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "core/action.h"
-#include "core/context.h"
 #include "core/db/recordset.h"
 #include "core/numbers.h"
 #include "core/rounding.h"

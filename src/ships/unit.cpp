@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/gamesettings.h"
 #include "core/owners.h"
 #include "core/namelength.h"
 #include "core/action.h"
@@ -19,6 +20,7 @@
 #include "core/errors.h"
 #include "core/text.h"
 #include "core/db/row.h"
+#include "economy/racemoney.h"
 #include "fleets/organise.h"
 #include "ships/loads.h"
 #include "ships/shipnames.h"
@@ -654,7 +656,7 @@ void SellToCFN::apply() {
                className + (extraPool ? " class Freighter added to CFN Extra Pool\r\n" : " class Freighter transferred to CFN Government Pool\r\n"));
     removeShip(shipID);
     UpdateLoadoutCosts(raceID);
-    fleets::CalculateCFNIncome(raceID);  // the pools feed the freight income
+    economy::CalculateCFNIncome(raceID);  // the pools feed the freight income
 }
 
 CommandRefusal StandardMagazine::check() const {

@@ -2,13 +2,12 @@
 
 #include <string>
 
-#include "core/context.h"
+#include "core/gamesettings.h"
 #include "core/shorthand.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
 #include "core/lookups.h"
 #include "core/rules/expendabletech.h"
-#include "core/session.h"
 #include "core/text.h"
 #include "row/ConHistory.h"
 #include "row/Fleet.h"

@@ -5,14 +5,13 @@
 #include <vector>
 
 #include "core/action.h"
+#include "core/gamesettings.h"
 #include "core/shorthand.h"
-#include "core/context.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
 #include "core/db/variant.h"
 #include "core/numbers.h"
 #include "core/rules/catalogue.h"
-#include "core/session.h"
 #include "economy/income.h"
 #include "row/BuildRates.h"
 #include "row/GovType.h"

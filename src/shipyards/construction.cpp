@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "core/action.h"
+#include "core/gamesettings.h"
 #include "core/shorthand.h"
-#include "core/context.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
 #include "core/db/variant.h"
@@ -15,7 +15,6 @@
 #include "core/numbers.h"
 #include "core/rounding.h"
 #include "core/rules/catalogue.h"
-#include "core/session.h"
 #include "core/text.h"
 #include "row/ClassSC.h"
 #include "row/ConHistory.h"

@@ -4,7 +4,8 @@
 #include <functional>
 #include <map>
 
-#include "core/context.h"
+#include "core/databases.h"
+#include "core/gamesettings.h"
 #include "core/shorthand.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
@@ -13,7 +14,6 @@
 #include "core/passwords.h"
 #include "core/rules/catalogue.h"
 #include "core/rules/expendabletech.h"
-#include "core/session.h"
 #include "row/ConHistory.h"
 #include "row/Expendables.h"
 #include "row/Fleet.h"

@@ -4,12 +4,11 @@
 #include <map>
 #include <string>
 
-#include "core/context.h"
 #include "core/db/rows.h"
+#include "core/gamesettings.h"
 #include "core/numbers.h"
 #include "core/rules/catalogue.h"
 #include "core/shorthand.h"
-#include "core/session.h"
 #include "core/textlog.h"
 #include "row/BuildRates.h"
 #include "row/GovType.h"

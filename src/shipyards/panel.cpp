@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "core/action.h"
+#include "core/gamesettings.h"
 #include "core/shorthand.h"
-#include "core/context.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
 #include "core/db/variant.h"

@@ -1,4 +1,5 @@
 // The panel's commands on tasks (add, rate up and down, delete, edit) and the task editor.
+#include "core/gamesettings.h"
 #include "shipyards/panel.h"
 
 #include <algorithm>
@@ -8,7 +9,6 @@
 
 #include "core/action.h"
 #include "core/shorthand.h"
-#include "core/context.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
 #include "core/db/variant.h"
@@ -23,7 +23,6 @@
 #include "core/rules/kinds.h"
 #include "core/numbers.h"
 #include "core/rules/catalogue.h"
-#include "core/session.h"
 #include "core/text.h"
 #include "row/ClassOrdnance.h"
 #include "row/ClassSC.h"

@@ -6,7 +6,6 @@
 
 #include "core/action.h"
 #include "core/shorthand.h"
-#include "core/context.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
 #include "core/db/variant.h"

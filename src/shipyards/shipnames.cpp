@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "core/action.h"
-#include "core/context.h"
 #include "core/db/recordset.h"
 #include "core/db/rows.h"
 #include "core/rules/catalogue.h"

@@ -7,11 +7,10 @@
 #include <vector>
 
 #include "core/bodies.h"
-#include "core/context.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
+#include "core/gamesettings.h"
 #include "core/rules/catalogue.h"
-#include "core/session.h"
 #include "core/shorthand.h"
 #include "economy/income.h"
 #include "supply/controlsheet.h"

@@ -1,6 +1,5 @@
 #include "supply/colliers.h"
 
-#include "core/context.h"
 #include "core/db/rows.h"
 #include "core/shorthand.h"
 #include "row/ids.h"

@@ -7,7 +7,6 @@
 #include <optional>
 #include <set>
 
-#include "core/context.h"
 #include "core/db/database.h"
 #include "core/db/inparts.h"
 #include "core/db/rows.h"
@@ -24,6 +23,7 @@
 #include "core/db/recordset.h"
 #include "core/shorthand.h"
 #include "supply/batchinsert.h"
+#include "supply/repaircost.h"
 
 namespace vt::supply {
 
@@ -232,6 +232,7 @@ CompDamageSums UpdateCompDamage(ShipId shipID) {
                  " GROUP BY d.ShipID, o.TechSystemID",
                  {ship});
     s.added = db().scalar(sum, {ship}).toLongLong();
+    storeRepairCost(ship);
     return s;
 }
 
@@ -377,7 +378,8 @@ namespace {
 struct ShipAndClass {
     ShipId ShipID;
     ShipClassId ShipClassID;
-    VT_COLUMNS(ShipAndClass, ShipID, ShipClassID)
+    int32_t DamagedXO{}, DamagedXOG{};
+    VT_COLUMNS(ShipAndClass, ShipID, ShipClassID, DamagedXO, DamagedXOG)
 };
 // A damage total with its row, written back by its row number: one lookup, not the key's two.
 }  // namespace
@@ -428,13 +430,14 @@ std::map<ShipId, std::string> UpdateDamageAndSheets(std::vector<ShipId> ships, c
     std::vector<ShipId> unknown;
     for (ShipId ship : ships)
         if (!known.count(ship)) unknown.push_back(ship);
-    std::map<ShipId, ShipClassId> read;
+    std::map<ShipId, ShipAndClass> read;
     std::map<ShipId, std::map<DesignCompOrderId, int32_t>> readDamage;
     // A sheet needs of the ship only its id and class: the whole row (its texts among them) cost
     // more to read than the rest of the rebuild.
     forEachPart(unknown, [&](const std::string& marks, const Params& ps) {
-        for (const ShipAndClass& shipClass : rows::query<ShipAndClass>(db(), "SELECT ShipID, ShipClassID FROM Ship WHERE ShipID IN (" + marks + ")", ps))
-            read.emplace(shipClass.ShipID, shipClass.ShipClassID);
+        for (const ShipAndClass& shipClass : rows::query<ShipAndClass>(
+                 db(), "SELECT ShipID, ShipClassID, DamagedXO, DamagedXOG FROM Ship WHERE ShipID IN (" + marks + ")", ps))
+            read.emplace(shipClass.ShipID, shipClass);
         for (const row::DamagedDesignComp& d : rows::select<row::DamagedDesignComp>(db(), "WHERE ShipID IN (" + marks + ")", ps))
             readDamage[d.ShipID][d.DesignCompOrderID] = d.NumberDamaged;
     });
@@ -443,6 +446,7 @@ std::map<ShipId, std::string> UpdateDamageAndSheets(std::vector<ShipId> ships, c
     struct Rebuilt {
         ShipFrame frame;
         const std::map<DesignCompOrderId, int32_t>* damaged;
+        int32_t xo, xog;  // damaged racks, for the repair cost
         std::map<int32_t, int32_t> sums;
     };
     const std::map<DesignCompOrderId, int32_t> none;
@@ -450,10 +454,11 @@ std::map<ShipId, std::string> UpdateDamageAndSheets(std::vector<ShipId> ships, c
     rebuilt.reserve(ships.size());
     for (ShipId ship : ships) {
         if (const auto k = known.find(ship); k != known.end()) {
-            rebuilt.push_back({frameFor(ship, k->second.ShipClassID), &k->second.damaged, {}});
+            rebuilt.push_back({frameFor(ship, k->second.ShipClassID), &k->second.damaged, k->second.xo, k->second.xog, {}});
         } else if (const auto r = read.find(ship); r != read.end()) {
             const auto d = readDamage.find(ship);
-            rebuilt.push_back({frameFor(ship, r->second), d == readDamage.end() ? &none : &d->second, {}});
+            rebuilt.push_back({frameFor(ship, r->second.ShipClassID), d == readDamage.end() ? &none : &d->second, r->second.DamagedXO,
+                               r->second.DamagedXOG, {}});
         }
     }
 
@@ -514,6 +519,7 @@ std::map<ShipId, std::string> UpdateDamageAndSheets(std::vector<ShipId> ships, c
     insertRows("INSERT INTO DamagedComponent (ShipID, ComponentID, Number) VALUES", 3, added);
 
     Params sheets, sheetsAndMonths;
+    const RepairPrices prices;
     for (const Rebuilt& r : rebuilt) {
         const ShipId ship = *r.frame.ship;
         // The ship's records now hold its sums, its destroyed engines among them.
@@ -521,17 +527,21 @@ std::map<ShipId, std::string> UpdateDamageAndSheets(std::vector<ShipId> ships, c
         for (TechSystemId e : {kMilitaryEngine, kCommercialEngine, kJEngine})
             if (const auto n = r.sums.find(e.value()); n != r.sums.end()) engines[e] = n->second;
         std::string line = sheetLine(r.frame, ordersFor(r.frame), engines, *r.damaged);
+        // Its repair cost from the same sums, written with its sheet.
+        const RepairFigures cost =
+            prices.of(r.sums, r.xo, r.xog, r.frame.design && r.frame.design->Armoured, prices.hullSpaceCost(r.frame.design.get()));
         const auto m = months.find(ship);
         if (shipWrites)
-            shipWrites->insert(shipWrites->end(), {Variant(ship.value()), line, m != months.end() ? Variant(m->second) : Variant()});
+            shipWrites->insert(shipWrites->end(), {Variant(ship.value()), line, m != months.end() ? Variant(m->second) : Variant(), cost.cost,
+                                                   static_cast<double>(cost.hull)});
         else if (m != months.end())
-            sheetsAndMonths.insert(sheetsAndMonths.end(), {Variant(ship.value()), line, m->second});
+            sheetsAndMonths.insert(sheetsAndMonths.end(), {Variant(ship.value()), line, m->second, cost.cost, static_cast<double>(cost.hull)});
         else
-            sheets.insert(sheets.end(), {Variant(ship.value()), line});
+            sheets.insert(sheets.end(), {Variant(ship.value()), line, cost.cost, static_cast<double>(cost.hull)});
         out.emplace_hint(out.end(), ship, std::move(line));
     }
-    updateByKey("Ship", "ShipID", {"CurrentControl", "NoMaintTurns"}, sheetsAndMonths);
-    updateByKey("Ship", "ShipID", {"CurrentControl"}, sheets);
+    updateByKey("Ship", "ShipID", {"CurrentControl", "NoMaintTurns", "RepairCost", "DamagedHull"}, sheetsAndMonths);
+    updateByKey("Ship", "ShipID", {"CurrentControl", "RepairCost", "DamagedHull"}, sheets);
     return out;
 }
 

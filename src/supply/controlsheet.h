@@ -65,8 +65,8 @@ bool isDesignCode(std::string_view code, const std::vector<std::string>& systemC
 
 // ---- Writing -------------------------------------------------------------------------------------
 
-// Rebuilds the ship's damage per tech system from its damage per component row; the destroyed
-// systems counted before and after.
+// Rebuilds the ship's damage per tech system from its damage per component row, and its repair
+// cost; the destroyed systems counted before and after.
 struct CompDamageSums {
     int64_t removed = 0, added = 0;
 };
@@ -78,17 +78,19 @@ int32_t CalculateSpeed(ShipId shipID, int32_t& turnMode);
 std::string UpdateControlSheet(ShipId shipID);
 // The same line, only read: what the ship's sheet should be after its damage.
 std::string controlSheetFromDamage(ShipId shipID);
-// UpdateCompDamage then UpdateControlSheet for every ship given, in one pass over their records;
-// the sheets by ship (a ship that does not exist is left out). A ship in `months` has its months
+// UpdateCompDamage (the repair cost with it) then UpdateControlSheet for every ship given, in one
+// pass over their records; the sheets by ship (a ship that does not exist is left out). A ship in `months` has its months
 // without maintenance written with its sheet, in the same write of its row.
-// A ship in `known` is taken with the class and damage given (its damage per component row of
-// its class's design, as its caller has just written them) rather than read again.
+// A ship in `known` is taken with the class, damage and damaged racks given (its damage per
+// component row of its class's design, as its caller has just written them) rather than read again.
 struct ShipDamage {
     ShipClassId ShipClassID;
     std::map<DesignCompOrderId, int32_t> damaged;
+    int32_t xo = 0, xog = 0;  // DamagedXO, DamagedXOG
 };
-// With `shipWrites`, the ships' rows are not written here: each ship's id, sheet and months (null
-// when not given) are added to it, for the caller's one write of the Ship rows. With `allHeld` (a
+// With `shipWrites`, the ships' rows are not written here: each ship's id, sheet, months (null
+// when not given), repair cost and damaged hull are added to it, for the caller's one write of the
+// Ship rows. With `allHeld` (a
 // readAllHeldTotals taken before any of these ships' totals changed), their totals held are
 // taken from it rather than read.
 struct HeldTotal {

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 
-#include "core/context.h"
 #include "core/db/rows.h"
+#include "core/gamesettings.h"
 #include "core/numbers.h"
-#include "core/session.h"
 #include "core/shorthand.h"
 #include "row/App.h"
 #include "row/Depot.h"

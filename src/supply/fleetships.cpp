@@ -28,18 +28,19 @@ struct ShipReadingRow {
     ShipClassId ShipClassID;
     SystemId SystemID;
     double onBoard{};
+    int32_t DamagedXO{}, DamagedXOG{};
     VT_COLUMNS(ShipReadingRow, RaceID, DatagroupID, ShipID, FleetID, CrewGradeID, ShipName, t, unpaid, live, maintenance, DesignID, ShipClassID,
-               SystemID, onBoard)
+               SystemID, onBoard, DamagedXO, DamagedXOG)
 };
 
 const char* const kShipColumns =
     "SELECT f.RaceID, s.DatagroupID, s.ShipID, s.FleetID, s.CrewGradeID, s.ShipName, s.NoMaintTurns * 1.0 AS t, s.NoMaintTurns IS NOT 0 AS unpaid,"
     " s.Destroyed = 0 AND c.ShipClassID IS NOT NULL AS live, COALESCE(c.MaintenanceCost, 0) AS maintenance,"
-    " COALESCE(c.DesignID, 0) AS DesignID, s.ShipClassID, f.SystemID, s.OBSupplies AS onBoard";
+    " COALESCE(c.DesignID, 0) AS DesignID, s.ShipClassID, f.SystemID, s.OBSupplies AS onBoard, s.DamagedXO, s.DamagedXOG";
 
 FleetShip shipOf(ShipReadingRow& r) {
     return {r.ShipID, r.FleetID, r.CrewGradeID, std::move(r.ShipName), r.t, r.unpaid, r.live, r.maintenance, r.DesignID, r.ShipClassID,
-            r.SystemID, r.onBoard};
+            r.SystemID, r.onBoard, r.DamagedXO, r.DamagedXOG};
 }
 }  // namespace
 
@@ -68,7 +69,9 @@ struct WalkedShip {
     bool unpaid{}, notDestroyed{};
     ShipClassId ShipClassID;
     double onBoard{};
-    VT_COLUMNS(WalkedShip, DatagroupID, ShipID, FleetID, CrewGradeID, ShipName, t, unpaid, notDestroyed, ShipClassID, onBoard)
+    int32_t DamagedXO{}, DamagedXOG{};
+    VT_COLUMNS(WalkedShip, DatagroupID, ShipID, FleetID, CrewGradeID, ShipName, t, unpaid, notDestroyed, ShipClassID, onBoard, DamagedXO,
+               DamagedXOG)
 };
 struct FleetOfRace {
     FleetId FleetID;
@@ -111,7 +114,7 @@ std::map<RaceId, std::vector<FleetShip>> readFleetShips(const std::vector<RaceId
     std::vector<Sorted> order;
     for (WalkedShip& w : rows::query<WalkedShip>(
              db(), "SELECT DatagroupID, ShipID, FleetID, CrewGradeID, ShipName, NoMaintTurns * 1.0 AS t, NoMaintTurns IS NOT 0 AS unpaid,"
-                   " Destroyed = 0 AS notDestroyed, ShipClassID, OBSupplies AS onBoard FROM Ship")) {
+                   " Destroyed = 0 AS notDestroyed, ShipClassID, OBSupplies AS onBoard, DamagedXO, DamagedXOG FROM Ship")) {
         const auto f = fleets.find(w.FleetID.value());
         if (f == fleets.end()) continue;
         order.push_back({f->second.RaceID, w.FleetID, w.DatagroupID, w.ShipID, walked.size()});
@@ -128,7 +131,7 @@ std::map<RaceId, std::vector<FleetShip>> readFleetShips(const std::vector<RaceId
         if (into == out.end() || into->first != o.race) into = out.find(o.race);
         into->second.push_back({w.ShipID, w.FleetID, w.CrewGradeID, std::move(w.ShipName), w.t, w.unpaid, w.notDestroyed && hasClass,
                                 hasClass ? c->second.maintenance : 0.0, hasClass ? c->second.DesignID : 0, w.ShipClassID,
-                                fleets.at(w.FleetID.value()).SystemID, w.onBoard});
+                                fleets.at(w.FleetID.value()).SystemID, w.onBoard, w.DamagedXO, w.DamagedXOG});
     }
     return out;
 }

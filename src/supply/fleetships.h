@@ -24,6 +24,7 @@ struct FleetShip {
     ShipClassId ShipClassID;
     SystemId SystemID;      // the fleet's
     double onBoard{};       // OBSupplies
+    int32_t damagedXO{}, damagedXOG{};  // DamagedXO, DamagedXOG: racks in the repair cost
 };
 
 // Every ship of the race's fleets (destroyed ones and those without a class included), by fleet,

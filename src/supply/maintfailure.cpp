@@ -4,7 +4,6 @@
 #include <map>
 #include <vector>
 
-#include "core/context.h"
 #include "core/db/inparts.h"
 #include "core/db/rows.h"
 #include "core/dice.h"
@@ -170,7 +169,8 @@ struct LiveShip {
     double t{};
     int32_t DesignID{};
     ShipClassId ShipClassID;
-    VT_COLUMNS(LiveShip, ShipID, CrewGradeID, ShipName, t, DesignID, ShipClassID)
+    int32_t DamagedXO{}, DamagedXOG{};
+    VT_COLUMNS(LiveShip, ShipID, CrewGradeID, ShipName, t, DesignID, ShipClassID, DamagedXO, DamagedXOG)
 };
 
 // A component slot of a design.
@@ -245,7 +245,8 @@ void failFleet(FleetId fleetID, float unsupplied, std::string& report, std::vect
     std::vector<LiveShip> ships = rows::query<LiveShip>(
         db(),
         std::string("SELECT s.ShipID, s.CrewGradeID, s.ShipName, s.NoMaintTurns * 1.0 AS t,"
-                    " (SELECT c.DesignID FROM ShipClass c WHERE c.ShipClassID = s.ShipClassID) AS DesignID, s.ShipClassID FROM Ship s WHERE ") +
+                    " (SELECT c.DesignID FROM ShipClass c WHERE c.ShipClassID = s.ShipClassID) AS DesignID, s.ShipClassID,"
+                    " s.DamagedXO, s.DamagedXOG FROM Ship s WHERE ") +
             live + " ORDER BY s.ShipID",
         {L(fleetID.value())});
     if (ships.empty()) return;
@@ -292,6 +293,8 @@ void failShips(FleetId fleetID, const std::vector<LiveShip>& ships, DesignSlots&
         if (!known) continue;
         ShipDamage& d = (*known)[ship.ShipID];
         d.ShipClassID = ship.ShipClassID;
+        d.xo = ship.DamagedXO;
+        d.xog = ship.DamagedXOG;
         for (const SlotRow& slot : slots)
             if (slot.hasRow) d.damaged.emplace_hint(d.damaged.end(), DesignCompOrderId(slot.DesignCompOrderID), slot.NumberDamaged);
     }
@@ -351,7 +354,7 @@ FleetFailure FleetMaintenanceFailureLater(FleetId fleetID, float unsupplied, con
     for (size_t i = 0; i < n; ++i)
         if (ships[i].live)  // the same sum in doubles as the statement's
             live.push_back({ships[i].ShipID, ships[i].CrewGradeID, ships[i].ShipName, ships[i].noMaintTurns + static_cast<double>(unsupplied),
-                            ships[i].DesignID, ships[i].ShipClassID});
+                            ships[i].DesignID, ships[i].ShipClassID, ships[i].damagedXO, ships[i].damagedXOG});
     if (live.empty()) return out;
     std::sort(live.begin(), live.end(), [](const LiveShip& a, const LiveShip& b) { return a.ShipID < b.ShipID; });
     failShips(fleetID, live, designs, out.report, out.waiting, out.writes, &damage, &out.damage);
@@ -396,16 +399,18 @@ void PutSheets(std::vector<FleetFailure>& failures, const std::vector<ShipId>& p
         months.insert(f.months.begin(), f.months.end());
         known.merge(f.damage);
     }
-    // Every Ship row written once: the sheets rebuilt (with their months), the months of the
-    // failing ships without a sheet to rebuild, the paid-up ships' zero; a null keeps the column.
+    // Every Ship row written once: the sheets rebuilt (with their months and repair costs), the
+    // months of the failing ships without a sheet to rebuild, the paid-up ships' zero; a null keeps
+    // the column.
     Params shipWrites;
     std::sort(ships.begin(), ships.end());
     for (const auto& [ship, t] : months)
-        if (!std::binary_search(ships.begin(), ships.end(), ship)) shipWrites.insert(shipWrites.end(), {L(ship.value()), Variant(), t});
-    for (ShipId ship : paidUp) shipWrites.insert(shipWrites.end(), {L(ship.value()), Variant(), L(0)});
+        if (!std::binary_search(ships.begin(), ships.end(), ship))
+            shipWrites.insert(shipWrites.end(), {L(ship.value()), Variant(), t, Variant(), Variant()});
+    for (ShipId ship : paidUp) shipWrites.insert(shipWrites.end(), {L(ship.value()), Variant(), L(0), Variant(), Variant()});
     std::map<ShipId, std::string> sheets;
     if (!ships.empty()) sheets = UpdateDamageAndSheets(ships, months, known, &shipWrites, reading ? &reading->totals : nullptr);
-    updateByKeyKeeping("Ship", "ShipID", {"CurrentControl", "NoMaintTurns"}, shipWrites);
+    updateByKeyKeeping("Ship", "ShipID", {"CurrentControl", "NoMaintTurns", "RepairCost", "DamagedHull"}, shipWrites);
     if (ships.empty()) {
         for (FleetFailure& f : failures) f.months.clear();
         return;

@@ -1,7 +1,7 @@
 #include "supply/minister.h"
 
+#include "core/gamesettings.h"
 #include "core/messages.h"
-#include "core/session.h"
 
 namespace vt::supply {
 

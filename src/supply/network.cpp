@@ -5,9 +5,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "core/context.h"
 #include "core/db/rows.h"
-#include "core/session.h"
+#include "core/gamesettings.h"
 #include "supply/depots.h"
 #include "core/shorthand.h"
 #include "row/Race.h"

@@ -7,12 +7,11 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "core/context.h"
 #include "core/db/rows.h"
+#include "core/gamesettings.h"
 #include "core/numbers.h"
 #include "core/rounding.h"
 #include "core/rules/kinds.h"
-#include "core/session.h"
 #include "supply/colliers.h"
 #include "supply/minister.h"
 #include "core/shorthand.h"

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/context.h"
 #include "core/db/rows.h"
+#include "core/gamesettings.h"
 #include "core/numbers.h"
-#include "core/session.h"
 #include "supply/fleetships.h"
 #include "supply/minister.h"
 #include "core/shorthand.h"

@@ -4,9 +4,9 @@
 #include <map>
 
 #include "core/db/rows.h"
+#include "core/gamesettings.h"
 #include "core/rules/catalogue.h"
 #include "core/shorthand.h"
-#include "core/session.h"
 #include "row/Race.h"
 #include "row/RaceSysSurvey.h"
 #include "row/RaceTech.h"

@@ -6,11 +6,11 @@
 
 #include "core/action.h"
 #include "core/db/rows.h"
+#include "core/gamesettings.h"
 #include "core/removal.h"
 #include "core/rules/catalogue.h"
 #include "core/rules/kinds.h"
 #include "core/shorthand.h"
-#include "core/session.h"
 #include "row/Expendables.h"
 #include "row/GroupItems.h"
 #include "row/ItemGroup.h"

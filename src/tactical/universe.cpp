@@ -1,8 +1,8 @@
 #include "tactical/universe.h"
 
 #include "core/db/rows.h"
+#include "core/gamesettings.h"
 #include "core/shorthand.h"
-#include "core/session.h"
 #include "row/Race.h"
 #include "row/System.h"
 

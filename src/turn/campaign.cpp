@@ -3,7 +3,6 @@
 #include <string>
 #include <utility>
 
-#include "core/context.h"
 #include "core/db/database.h"
 #include "core/lookups.h"
 #include "core/shorthand.h"
@@ -37,13 +36,13 @@ void makeCampaignTurn(const std::vector<int32_t>& raceIDs) {
                      " CrewGradeID = MAX(?1, CrewGradeID - 2)"
                      " WHERE RaceID = ?2 AND ShipID % 10 = 0",
                      {L(kLowestCrewGrade), race});
-        // A repair and a refit are work on the ship at the yard: the two ships that get them below
-        // wait in the complex's own fleet, which stays in the yard's system.
+        // A repair, a refit and a reactivation are work on the ship at the yard: the three ships
+        // that get them below wait in the complex's own fleet, which stays in the yard's system.
         if (yard > 0 && cls > 0)
             db().execute("UPDATE Ship SET FleetID = (SELECT ComplexFleetID FROM Shipyards WHERE ShipyardID = ?1),"
                          " MapGroupID = COALESCE((SELECT MIN(g.MapGroupID) FROM MapGroup g JOIN Shipyards y ON g.FleetID = y.ComplexFleetID"
                          " WHERE y.ShipyardID = ?1 AND g.MainGroup <> 0), 0), DatagroupID = 0"
-                         " WHERE ShipID IN (SELECT ShipID FROM Ship WHERE RaceID = ?2 AND ShipClassID = ?3 ORDER BY ShipID LIMIT 2)"
+                         " WHERE ShipID IN (SELECT ShipID FROM Ship WHERE RaceID = ?2 AND ShipClassID = ?3 ORDER BY ShipID LIMIT 3)"
                          " AND EXISTS (SELECT 1 FROM Shipyards WHERE ShipyardID = ?1 AND ComplexFleetID > 0)",
                          {L(yard), race, L(cls)});
         // Each fleet commander flies in the first ship of the fleet.
@@ -60,7 +59,8 @@ void makeCampaignTurn(const std::vector<int32_t>& raceIDs) {
                          " 'Build ' || c.ClassName, c.Cost, 30, CASE k % 3 WHEN 0 THEN 20 WHEN 1 THEN 10 ELSE 0 END, 10, k % 2, k % 2"
                          " FROM n, Race r, Shipyards y, ShipClass c WHERE r.RaceID = ? AND y.ShipyardID = ? AND c.ShipClassID = ?",
                          at);
-            // A repair, a refit and a reactivation of the race's first ships of that class, done this month.
+            // A repair, a refit and a reactivation of the race's first ships of that class, done this month;
+            // a ship that is not at the yard (the complex's fleet elsewhere) gets no task.
             int offset = 0;
             for (const char* kind : {"4", "7", "8"})
                 db().execute(std::string("INSERT INTO ShipyardTask (GameID, RaceID, ShipyardID, SystemID, TaskTypeID, FleetID, ShipID, ClassID,"
@@ -68,7 +68,9 @@ void makeCampaignTurn(const std::vector<int32_t>& raceIDs) {
                                          " SELECT r.GameID, r.RaceID, y.ShipyardID, y.SystemID, ") +
                                  kind + ", s.FleetID, s.ShipID, s.ShipClassID, s.ShipClassID, s.ShipName, 'Work on ' || s.ShipName, 10, 10"
                                         " FROM Ship s, Race r, Shipyards y WHERE s.ShipID = (SELECT ShipID FROM Ship WHERE RaceID = ? AND ShipClassID = ?"
-                                        " ORDER BY ShipID LIMIT 1 OFFSET ?) AND r.RaceID = ? AND y.ShipyardID = ?",
+                                        " ORDER BY ShipID LIMIT 1 OFFSET ?) AND r.RaceID = ? AND y.ShipyardID = ?"
+                                        " AND (SELECT SystemID FROM Fleet WHERE FleetID = s.FleetID) ="
+                                        " (SELECT SystemID FROM Fleet WHERE FleetID = y.ComplexFleetID)",
                              {race, L(cls), L(offset++), race, L(yard)});
         }
     }

@@ -2,14 +2,13 @@
 
 #include <string>
 
-#include "core/context.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
+#include "core/gamesettings.h"
 #include "core/rules/expendabletech.h"
 #include "row/ClassSC.h"
 #include "row/ShipyardTask.h"
 #include "core/shorthand.h"
-#include "core/session.h"
 
 namespace vt::turn {
 

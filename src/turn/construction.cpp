@@ -1,4 +1,5 @@
 #include "turn/construction.h"
+#include "core/gamesettings.h"
 #include "core/text.h"
 
 #include <map>
@@ -7,7 +8,6 @@
 #include <vector>
 
 #include "core/action.h"
-#include "core/context.h"
 #include "core/db/rows.h"
 #include "core/dialogs.h"
 #include "core/lookups.h"
@@ -16,7 +16,6 @@
 #include "core/removal.h"
 #include "core/rules/catalogue.h"
 #include "core/shorthand.h"
-#include "core/session.h"
 #include "core/textlog.h"
 #include "economy/monthsteps.h"
 #include "turn/idlist.h"
@@ -466,23 +465,32 @@ void Month::finish() {
     if (!done_.empty()) removal::remove(db(), "ShipyardTask", "SELECT TaskID FROM ShipyardTask WHERE TaskID IN (" + idList(done_) + ")");
 }
 
-// A repair or a refit is work on the ship at the yard: while the ship's fleet is in another
-// system the task waits, unadvanced, and the yard writes why. nullopt when the work can go on.
+// A task that names a ship is work on it at the yard (a repair, a refit, a reactivation, an
+// assembly, craft or items for it): while the ship's fleet is in another system the task waits,
+// unadvanced, and the yard writes why. nullopt when the work can go on.
 std::optional<std::pair<std::string, std::string>> awayLetter(const row::ShipyardTask& t) {
-    const int32_t kind = t.TaskTypeID.value();
-    if (kind != kRepair && kind != kRefit) return std::nullopt;
+    if (t.ShipID.value() <= 0) return std::nullopt;
     const auto ship = rows::find<row::Ship>(db(), t.ShipID);
     if (!ship) return std::nullopt;  // a ship gone is the completion's to report
     const auto fleet = rows::find<row::Fleet>(db(), ship->FleetID);
     const int32_t yardSystem = GetShipyardLocation(t.ShipyardID);
     if (!fleet || yardSystem <= 0 || fleet->SystemID.value() <= 0 || fleet->SystemID.value() == yardSystem) return std::nullopt;
     const std::string yard = GetShipyardName(t.ShipyardID);
-    const std::string work = kind == kRepair ? "repairs" : "refit";
-    std::string text = std::string("Sir,") + kCrLf + kCrLf + yard + " could not begin or continue the " + work + " of " + ship->ShipName +
-                       " (" + GetClassNameFromID(ship->ShipClassID) + " class) this month: the work needs the ship at the yard in " +
-                       theSystem(GetSystemName(t.RaceID, SystemId(yardSystem))) + ", and it is with " + fleet->FleetName + " in " +
-                       theSystem(GetSystemName(t.RaceID, fleet->SystemID)) + ". The task waits until the ship is brought there." + kCrLf +
-                       kCrLf + "Respectfully, " + kCrLf + GetShipyardCmdrName(t.ShipyardID);
+    const std::string of = " of " + ship->ShipName + " (" + GetClassNameFromID(ship->ShipClassID) + " class)";
+    std::string work;
+    switch (t.TaskTypeID.value()) {
+        case kRepair: work = "the repairs" + of; break;
+        case kRefit: work = "the refit" + of; break;
+        case kReactivate: work = "the reactivation" + of; break;
+        case kAssemble:
+        case kFastAssemble: work = "the assembly" + of; break;
+        default: work = "the task \"" + t.TaskDescription + "\" for " + ship->ShipName; break;
+    }
+    std::string text = std::string("Sir,") + kCrLf + kCrLf + yard + " could not begin or continue " + work +
+                       " this month: the work needs the ship at the yard in " + theSystem(GetSystemName(t.RaceID, SystemId(yardSystem))) +
+                       ", and it is with " + fleet->FleetName + " in " + theSystem(GetSystemName(t.RaceID, fleet->SystemID)) +
+                       ". The task waits until the ship is brought there." + kCrLf + kCrLf + "Respectfully, " + kCrLf +
+                       GetShipyardCmdrName(t.ShipyardID);
     return std::pair{ship->ShipName + " awaited by " + yard, std::move(text)};
 }
 

@@ -7,14 +7,13 @@
 #include <vector>
 
 #include "core/action.h"
-#include "core/context.h"
 #include "core/db/rows.h"
 #include "core/dialogs.h"
 #include "core/dice.h"
+#include "core/gamesettings.h"
 #include "core/messages.h"
 #include "core/rules/catalogue.h"
 #include "core/shorthand.h"
-#include "core/session.h"
 #include "core/textlog.h"
 #include "economy/monthsteps.h"
 #include "turn/idlist.h"
@@ -81,6 +80,16 @@ struct KeyValue {
     VT_COLUMNS(KeyValue, key, value)
 };
 
+// The ships whose crews the month trains, of the races `ids`, as a condition on the ship rows
+// `ship`: in a fleet of their race that is not mothballed, not prefabricated parts, not lying in a
+// repair or refit of their race. The yard's ships are one list of ship and race keys, made once
+// for the statement (a two-column list is looked up far slower), not a look-up for each ship.
+std::string takingPart(const std::string& ship, const std::vector<int32_t>& ids) {
+    return ship + ".RaceID IN (" + idList(ids) + ") AND " + ship + ".Prefab = 0 AND EXISTS (SELECT 1 FROM Fleet f WHERE f.FleetID = " +
+           ship + ".FleetID AND f.RaceID = " + ship + ".RaceID AND f.ReadinessID > 1) AND " + ship + ".ShipID * 4294967296 + " + ship +
+           ".RaceID NOT IN (SELECT ShipID * 4294967296 + RaceID FROM ShipyardTask WHERE TaskTypeID IN (4, 7))";
+}
+
 }  // namespace
 
 std::vector<std::string> UpdateCrewGrades() {
@@ -98,39 +107,20 @@ std::vector<std::string> UpdateCrewGrades() {
         ids.push_back(r.RaceID.value());
     }
     if (ids.empty()) return told;
-    // The ships that take part: in a fleet of their race that is not mothballed, not prefabricated
-    // parts, not lying in a repair or refit.
-    const std::string taking =
-        " FROM Ship s JOIN Fleet f ON f.FleetID = s.FleetID AND f.RaceID = s.RaceID WHERE s.RaceID IN (" + idList(ids) +
-        ") AND f.ReadinessID > 1 AND s.Prefab = 0 AND NOT EXISTS (SELECT 1 FROM ShipyardTask t WHERE t.ShipID = s.ShipID"
-        " AND t.RaceID = s.RaceID AND t.TaskTypeID IN (4, 7))";
-
+    const std::string taking = takingPart("Ship", ids);
     std::vector<Crew> crews;
-    if (game().bUseGrade) {
-        // The few ships lying in a repair or refit, left out here rather than looked for with each ship.
-        std::set<std::pair<int32_t, int32_t>> inYard;
-        for (const KeyValue& t : rows::query<KeyValue>(
-                 db(), "SELECT ShipID AS key, RaceID AS value FROM ShipyardTask WHERE TaskTypeID IN (4, 7) AND ShipID <> 0", {}))
-            inYard.insert({t.key, t.value});
+    if (game().bUseGrade)
         crews = rows::query<Crew>(db(),
-                                  "SELECT s.ShipID AS ship, s.RaceID AS race, s.FleetID AS fleet, s.CrewGradeID AS grade,"
-                                  " s.CrewGradeAdvanceID AS advance FROM Ship s JOIN Fleet f ON f.FleetID = s.FleetID AND f.RaceID = s.RaceID"
-                                  " WHERE s.RaceID IN (" + idList(ids) + ") AND f.ReadinessID > 1 AND s.Prefab = 0 AND s.Shakedown = 0"
-                                  " AND s.CrewGradeAdvanceID IN (1, 2, 3) ORDER BY s.ShipID");
-        if (!inYard.empty()) std::erase_if(crews, [&](const Crew& c) { return inYard.count({c.ship, c.race}) > 0; });
-    }
+                                  "SELECT Ship.ShipID AS ship, Ship.RaceID AS race, Ship.FleetID AS fleet, Ship.CrewGradeID AS grade,"
+                                  " Ship.CrewGradeAdvanceID AS advance FROM Ship WHERE " + taking +
+                                      " AND Ship.Shakedown = 0 AND Ship.CrewGradeAdvanceID IN (1, 2, 3) ORDER BY Ship.ShipID");
 
     // Shakedowns end with the grade given back, never above two over the base nor above 7; a
     // battle's mark goes back to peace or war service. Neither gets a roll this month.
-    // The same ships tested row by row: a list of every ship taking part grew with the campaign.
-    const std::string takingHere = " AND Ship.RaceID IN (" + idList(ids) +
-                                   ") AND Ship.Prefab = 0 AND EXISTS (SELECT 1 FROM Fleet f WHERE f.FleetID = Ship.FleetID AND f.RaceID = Ship.RaceID"
-                                   " AND f.ReadinessID > 1) AND NOT EXISTS (SELECT 1 FROM ShipyardTask t WHERE t.ShipID = Ship.ShipID"
-                                   " AND t.RaceID = Ship.RaceID AND t.TaskTypeID IN (4, 7))";
     db().execute("UPDATE Ship SET CrewGradeID = MIN(CrewGradeID + GradeMod, (SELECT r.BaseGradeID FROM Race r WHERE r.RaceID = Ship.RaceID) + 2, 7),"
-                 " Shakedown = 0, NewShakedown = 0, GradeMod = 0 WHERE Shakedown <> 0" + takingHere);
+                 " Shakedown = 0, NewShakedown = 0, GradeMod = 0 WHERE Shakedown <> 0 AND " + taking);
     db().execute("UPDATE Ship SET CrewGradeAdvanceID = (SELECT r.AtWar + 1 FROM Race r WHERE r.RaceID = Ship.RaceID)"
-                 " WHERE CrewGradeAdvanceID = 4" + takingHere);
+                 " WHERE CrewGradeAdvanceID = 4 AND " + taking);
     if (crews.empty()) return told;
 
     // The drill's commander: the fleet's own, not a datagroup's.

@@ -4,9 +4,9 @@
 
 #include "core/action.h"
 #include "core/context.h"
+#include "core/gamesettings.h"
 #include "core/keptmonths.h"
 #include "core/monthwatch.h"
-#include "core/session.h"
 #include "games/games.h"
 
 namespace vt::turn {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "core/db/rows.h"
+#include "core/gamesettings.h"
 #include "core/shorthand.h"
-#include "core/session.h"
 #include "core/textlog.h"
 
 namespace vt::turn {

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "core/db/database.h"
+#include "core/gamesettings.h"
 #include "core/maintenance.h"
 #include "core/shorthand.h"
-#include "core/session.h"
 #include "core/textlog.h"
 #include "economy/income.h"
 #include "economy/monthsteps.h"
@@ -43,6 +43,7 @@ std::function<void(const std::string&)> raceLines(BatchContext& c) {
 }
 
 void records(BatchContext&) {
+    economy::CloseTurnReport();
     OpenTurnRecords();
     if (game().bOrbitalMotion) OrbitalMotion();
 }

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "core/db/rows.h"
+#include "core/gamesettings.h"
 #include "core/names.h"
 #include "core/rounding.h"
 #include "core/rules/catalogue.h"
 #include "core/shorthand.h"
-#include "core/session.h"
 #include "core/textlog.h"
 #include "row/Expendables.h"
 #include "row/GovType.h"

@@ -10,6 +10,7 @@
 #include "core/db/rows.h"
 #include "core/dice.h"
 #include "core/errors.h"
+#include "core/gamesettings.h"
 #include "core/services.h"
 #include "core/session.h"
 #include "races/race.h"

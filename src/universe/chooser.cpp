@@ -4,10 +4,10 @@
 #include <cmath>
 #include <limits>
 
-#include "core/context.h"
+#include "core/databases.h"
+#include "core/gamesettings.h"
 #include "core/rules/catalogue.h"
 #include "core/numbers.h"
-#include "core/session.h"
 #include "row/Inhabited.h"
 #include "row/StarType.h"
 #include "row/SystemType.h"

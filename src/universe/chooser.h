@@ -32,6 +32,7 @@ enum class OptionButton {
     AllRandom,   // this and every later value of the run is rolled
     StarRandom,  // the rest of the current star is rolled, then choices resume
     Closed,      // closed without a button: the value the dialog held (0 after loading)
+    Ended,       // Escape: the run ends here and nothing is generated
 };
 
 struct OptionAnswer {

@@ -10,9 +10,9 @@
 #include "core/db/rows.h"
 #include "core/dice.h"
 #include "core/errors.h"
+#include "core/gamesettings.h"
 #include "core/lookups.h"
 #include "core/removal.h"
-#include "core/session.h"
 #include "core/state.h"
 #include "row/Planet.h"
 #include "row/Race.h"
@@ -99,6 +99,8 @@ int32_t SystemGenerator::ask(const OptionQuestion& q) {
                 bStarRandom = true;
             }
             return rolled;
+        case OptionButton::Ended:
+            throw GenerationStopped{kGenerationEnded};
         case OptionButton::Select:
         case OptionButton::Closed:
             break;

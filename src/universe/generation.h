@@ -105,6 +105,7 @@ struct GenerationStopped {
 inline const char* kNoFreeSystemNumber = "No free system number could be found for a new system. Nothing was generated";
 inline const char* kNoWarpPointPlace = "No free place could be found for a warp point. Nothing was generated";
 inline const char* kNoMoonPlace = "No free orbit could be found for a moon. Nothing was generated";
+inline const char* kGenerationEnded = "The system generation was ended. Nothing was generated";
 
 // Bound of every re-roll loop.
 inline constexpr int kMaxRerolls = 1000;

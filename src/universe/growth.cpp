@@ -6,9 +6,9 @@
 
 #include "core/db/rows.h"
 #include "core/action.h"
+#include "core/gamesettings.h"
 #include "core/rounding.h"
 #include "core/rules/catalogue.h"
-#include "core/session.h"
 #include "core/shorthand.h"
 #include "core/state.h"
 #include "row/GovType.h"

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "core/context.h"
+#include "core/databases.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
 #include "row/RaceSysSurvey.h"

@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "core/dice.h"
-#include "core/session.h"
+#include "core/gamesettings.h"
 #include "core/state.h"
 #include "universe/generation.h"
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/context.h"
 #include "core/rules/catalogue.h"
 #include "row/BinaryDistances.h"
 #include "row/Civilization.h"

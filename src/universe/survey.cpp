@@ -4,14 +4,14 @@
 #include <stdexcept>
 
 #include "core/action.h"
-#include "core/context.h"
+#include "core/databases.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
 #include "core/errors.h"
+#include "core/gamesettings.h"
 #include "core/numberbox.h"
 #include "core/numbers.h"
 #include "core/rules/kinds.h"
-#include "core/session.h"
 #include "row/RaceSysSurvey.h"
 
 namespace vt {

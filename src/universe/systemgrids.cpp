@@ -6,7 +6,7 @@
 
 #include "economy/income.h"
 
-#include "core/context.h"
+#include "core/databases.h"
 #include "core/db/rows.h"
 #include "core/rules/catalogue.h"
 #include "core/numbers.h"

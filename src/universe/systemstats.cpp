@@ -4,11 +4,11 @@
 #include <cmath>
 #include <map>
 
-#include "core/context.h"
+#include "core/databases.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
 #include "core/errors.h"
-#include "core/session.h"
+#include "core/gamesettings.h"
 #include "core/shorthand.h"
 #include "core/rules/catalogue.h"
 #include "row/EnvValue.h"

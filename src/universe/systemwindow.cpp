@@ -7,9 +7,10 @@
 #include <functional>
 
 #include "core/action.h"
-#include "core/context.h"
+#include "core/databases.h"
 #include "core/dice.h"
 #include "core/db/rows.h"
+#include "core/gamesettings.h"
 #include "core/numbers.h"
 #include "core/session.h"
 #include "core/state.h"

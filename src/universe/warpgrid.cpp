@@ -7,6 +7,7 @@
 #include "core/action.h"
 #include "core/context.h"
 #include "core/db/rows.h"
+#include "core/gamesettings.h"
 #include "core/numbers.h"
 #include "core/installsettings.h"
 #include "core/session.h"

@@ -14,6 +14,7 @@
 
 #include "app/installall.h"
 #include "core/context.h"
+#include "core/gamesettings.h"
 #include "core/passwords.h"
 #include "core/services.h"
 #include "core/session.h"

@@ -53,6 +53,7 @@
 #include "app/installall.h"
 #include "core/context.h"
 #include "core/dialogs.h"
+#include "core/gamesettings.h"
 #include "core/passwords.h"
 #include "core/services.h"
 #include "core/session.h"
@@ -588,6 +589,33 @@ TEST_F(AllWindows, EveryWindowStaysAboveTheMainWindow) {
         shut(w);
     }
     EXPECT_GT(held, 50);
+}
+
+// The line saying what a command stored appears at a window's foot without moving a button: a
+// click aimed at one lands on it (Ship Class Design's Create Class moved 17 pixels up before).
+TEST_F(AllWindows, AFootLineMovesNoButton) {
+    int windows = 0;
+    for (const QString& name : installedWindows()) {
+        QPointer<QWidget> w = open(name);
+        if (!w) continue;
+        QApplication::processEvents();
+        std::vector<std::pair<QPointer<QAbstractButton>, QRect>> before;
+        for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+            if (b->isVisibleTo(w)) before.emplace_back(b, QRect(b->mapTo(w, QPoint(0, 0)), b->size()));
+        ui::confirmStored(w, "Stored");
+        QApplication::processEvents();
+        if (!w) continue;
+        ++windows;
+        for (const auto& [b, at] : before)
+            if (b) {
+                const QRect now(b->mapTo(w, QPoint(0, 0)), b->size());
+                EXPECT_TRUE(now == at) << name.toStdString() << ": " << b->objectName().toStdString() << " from " << at.x() << "," << at.y()
+                                       << " " << at.width() << "x" << at.height() << " to " << now.x() << "," << now.y() << " " << now.width()
+                                       << "x" << now.height();
+            }
+        shut(w);
+    }
+    EXPECT_GT(windows, 80);
 }
 
 TEST_F(AllWindows, EscapeClosesEveryWindow) {

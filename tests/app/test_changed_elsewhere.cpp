@@ -15,7 +15,9 @@
 
 #include "classes/ui/frmClass.h"
 #include "core/action.h"
+#include "core/context.h"
 #include "core/db/database.h"
+#include "core/gamesettings.h"
 #include "core/services.h"
 #include "core/session.h"
 #include "core/ui/tablemodel.h"

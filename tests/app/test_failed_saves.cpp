@@ -13,8 +13,10 @@
 #include <memory>
 
 #include "classes/ui/frmClass.h"
+#include "core/context.h"
 #include "core/db/database.h"
 #include "core/dice.h"
+#include "core/gamesettings.h"
 #include "core/services.h"
 #include "core/session.h"
 #include "core/ui/tablemodel.h"

@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 
 #include "core/access.h"
+#include "core/gamesettings.h"
 #include "core/monthrun.h"
 #include "core/session.h"
 #include "core/textlog.h"

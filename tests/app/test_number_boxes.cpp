@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QAbstractSpinBox>
 #include <QSpinBox>
 #include <QComboBox>
 #include <QAction>
@@ -29,10 +30,10 @@
 #include "core/commandwrites.h"
 #include "core/db/database.h"
 #include "core/db/recordset.h"
+#include "core/gamesettings.h"
 #include "core/namelength.h"
 #include "core/numbers.h"
 #include "core/services.h"
-#include "core/session.h"
 #include "core/ui/boxes.h"
 #include "core/ui/mainmenu.h"
 #include "economy/ui/frmModifyPlanet.h"
@@ -580,6 +581,17 @@ TEST_F(EveryControl, EveryControlStoresThroughACommand) {
              closingDialogs([b] { b->setValue(b->value() < b->maximum() ? b->value() + 1 : b->minimum()); });
              return true;
          }},
+        // A text box with arrows: an arrow pressed (down when up goes no further).
+        {"step box", [](QWidget* w, const QString& name) {
+             auto* b = qobject_cast<QAbstractSpinBox*>(w->findChild<QWidget*>(name));
+             if (!b || !b->inherits("vt::ui::StepTextBox") || !b->isEnabled() || !b->isVisibleTo(w) || b->isReadOnly()) return false;
+             closingDialogs([b] {
+                 const QString before = b->text();
+                 b->stepUp();
+                 if (b->text() == before) b->stepDown();
+             });
+             return true;
+         }},
         // A text area typed into, as a user writes a log or a note.
         {"text area", [](QWidget* w, const QString& name) {
              QPlainTextEdit* t = w->findChild<QPlainTextEdit*>(name);
@@ -617,6 +629,9 @@ TEST_F(EveryControl, EveryControlStoresThroughACommand) {
             for (auto* o : w->findChildren<QComboBox*>()) add(o);
         if (k == "spin box")
             for (auto* o : w->findChildren<QSpinBox*>()) add(o);
+        if (k == "step box")
+            for (auto* o : w->findChildren<QAbstractSpinBox*>())
+                if (o->inherits("vt::ui::StepTextBox")) add(o);
         if (k == "text area")
             for (auto* o : w->findChildren<QPlainTextEdit*>()) add(o);
         if (k == "list")
@@ -668,7 +683,9 @@ TEST_F(EveryControl, EveryControlStoresThroughACommand) {
     EXPECT_GT(used["button"], 100);
     EXPECT_GT(used["menu entry"], 10);
     EXPECT_GT(used["list box"], 20);
-    EXPECT_GT(used["spin box"], 2);
+    // The importance filter, a spin box before, is a text box with arrows now.
+    EXPECT_GT(used["spin box"] + used["step box"], 2);
+    EXPECT_GT(used["step box"], 0);
     // A control that shows only once another is pressed (a panel, a page of the window): each
     // button of the window pressed first, then the control used, on a fresh window each time.
     auto unreachedIn = [&](const std::string& window) {

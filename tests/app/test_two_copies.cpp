@@ -12,6 +12,7 @@
 #include "core/command.h"
 #include "core/context.h"
 #include "core/db/database.h"
+#include "core/gamesettings.h"
 #include "core/keptmonths.h"
 #include "core/monthwatch.h"
 #include "core/session.h"

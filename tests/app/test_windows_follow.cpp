@@ -13,8 +13,8 @@
 #include <map>
 
 #include "classes/ui/install.h"
+#include "core/gamesettings.h"
 #include "core/ui/tablemodel.h"
-#include "core/context.h"
 #include "core/dice.h"
 #include "core/passwords.h"
 #include "core/services.h"

@@ -3,8 +3,8 @@
 #include <initializer_list>
 
 #include "core/dice.h"
+#include "core/gamesettings.h"
 #include "core/rules/catalogue.h"
-#include "core/session.h"
 #include "support/builders.h"
 #include "support/fixture.h"
 

@@ -6,6 +6,7 @@
 #include "autodesign/philosophy.h"
 #include "autodesign/techlookups.h"
 #include "core/action.h"
+#include "core/gamesettings.h"
 #include "designs/records.h"
 #include "designs/stats.h"
 #include "races/starttech.h"

@@ -1,6 +1,7 @@
 #pragma once
 // A game with two races: the default race with two classes on one design, a fleet holding ships
 // of the first, and a second race behind a password with a class of its own.
+#include "core/gamesettings.h"
 #include "core/services.h"
 #include "core/session.h"
 #include "support/builders.h"

@@ -3,6 +3,7 @@
 #include <QTextDocument>
 
 #include "classes/classes.h"
+#include "core/gamesettings.h"
 #include "core/rules/catalogue.h"
 #include "classes/classreport.h"
 #include "classes/companions.h"

@@ -12,6 +12,7 @@
 #include <QTextDocument>
 #include <filesystem>
 
+#include "core/gamesettings.h"
 #include "core/session.h"
 #include "core/ui/confirm.h"
 #include "classes/classes.h"

@@ -6,6 +6,7 @@
 #include "core/access.h"
 #include "classes/classes.h"
 #include "core/action.h"
+#include "core/gamesettings.h"
 #include "core/removal.h"
 #include "core/session.h"
 #include "designs/campaign.h"

@@ -13,9 +13,10 @@
 #include "combat/ui/battlewindow.h"
 #include "combat/ui/calcwindow.h"
 #include "core/db/database.h"
+#include "core/gamesettings.h"
 #include "core/services.h"
 #include "core/session.h"
-#include "core/state.h"
+#include "core/statereset.h"
 #include "core/ui/mainmenu.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
@@ -91,6 +92,28 @@ TEST_F(BattleWindowTest, SidesChosenAtCloseComeBackOnReopening) {
     EXPECT_EQ(child<QComboBox>(*w, "cboFleet1")->currentText(), "Reserve");
     EXPECT_EQ(child<QComboBox>(*w, "cboFleet2")->currentText(), "Home");
     EXPECT_EQ(rows(*w, "grdFleet2"), 2);
+}
+
+// Side two is offered the fleets of the battle's system, side one's fleet's: a fleet of another
+// system chosen for side one lists side two's fleets there, and its grid shows one of them.
+TEST_F(BattleWindowTest, SideTwoOffersOnlyTheFleetsInSideOnesSystem) {
+    const long long sol = build::system(db(), g).number(1).insert().id, vega = build::system(db(), g).number(2).insert().id;
+    const std::pair<size_t, long long> at[] = {{0, sol}, {1, vega}, {2, vega}, {3, sol}};  // a's Home, Reserve; b's Home, Reserve
+    for (const auto& [f, system] : at) db().execute("UPDATE Fleet SET SystemID = ? WHERE FleetID = ?", {system, fleets[f].id});
+    auto* w = dynamic_cast<frmBattle*>(openWindow(win::frmBattle));
+    ASSERT_TRUE(w);
+    choose(child<QComboBox>(*w, "cboRace1"), "Arcturan League");
+    ASSERT_EQ(child<QComboBox>(*w, "cboFleet1")->currentText(), "Home");
+    logon().bSM = true;
+    choose(child<QComboBox>(*w, "cboRace2"), "Bellatrix Union");
+    EXPECT_EQ(items(child<QComboBox>(*w, "cboFleet2")), QStringList({"Reserve"}));
+    EXPECT_EQ(rows(*w, "grdFleet2"), 1);
+    w->clickShip(combat::kFleetTwo, ShipId(static_cast<int32_t>(fleets[3].ships[0])), false, false);
+    choose(child<QComboBox>(*w, "cboFleet1"), "Reserve");
+    EXPECT_EQ(items(child<QComboBox>(*w, "cboFleet2")), QStringList({"Home"}));
+    EXPECT_EQ(child<QComboBox>(*w, "cboFleet2")->currentText(), "Home");
+    EXPECT_EQ(rows(*w, "grdFleet2"), 2);
+    EXPECT_TRUE(w->selection(combat::kFleetTwo).empty());
 }
 
 TEST_F(BattleWindowTest, ARefusedPasswordClearsTheSideAndItsSelection) {

@@ -6,12 +6,16 @@
 
 #include "combat/battlecommands.h"
 #include "combat/firesetup.h"
+#include "combat/volley.h"
 #include "core/action.h"
 #include "core/db/database.h"
 #include "core/dice.h"
+#include "core/gamesettings.h"
 #include "core/rules/catalogue.h"
 #include "core/session.h"
+#include "core/statereset.h"
 #include "core/state.h"
+#include "support/access.h"
 #include "support/builders.h"
 #include "support/fixture.h"
 
@@ -300,6 +304,56 @@ TEST_F(BattleTest, SimTransitRollsPairsAndSkipsDestroyedShips) {
     EXPECT_FALSE(shipInt(f.ships[2], "Destroyed"));
     SimTransit none{mine, {}, {}};
     EXPECT_EQ(run(none).refusal, kSelectAttacker);
+}
+
+// Ships fight in one system: side two is offered only the race's fleets in the battle's system
+// (side one's fleet's), and a volley from one system into another is refused by the set-up and
+// by the resolver, naming both systems as the ships' races know them (by number where a race has
+// no name for one).
+TEST_F(BattleTest, AVolleyIsOfShipsInOneSystem) {
+    const long long sol = build::system(db(), g).number(5).surveyedBy(a, "Sol").surveyedBy(b, "Helios").insert().id;
+    const long long far = build::system(db(), g).number(56).surveyedBy(b, "Outpost").insert().id;
+    const auto placed = [&](long long race, const std::string& name, long long system) {
+        const BuiltFleet f = fleet(race, cls(race), {{}}, name);
+        db().execute("UPDATE Fleet SET SystemID = ? WHERE FleetID = ?", {system, f.id});
+        db().execute("UPDATE Ship SET ShipName = ? WHERE ShipID = ?", {name + " 001", f.ships[0]});
+        return f;
+    };
+    const BuiltFleet here = placed(a, "Warship One", sol), away = placed(a, "Warship Two", far);
+    const BuiltFleet guard = placed(b, "Guard", sol), raiders = placed(b, "Raiders", far), pickets = placed(b, "Pickets", sol);
+    ASSERT_EQ(fleetSystem(FleetId(static_cast<int32_t>(here.id))), SystemId(static_cast<int32_t>(sol)));
+    const auto names = [](const std::vector<Entry>& list) {
+        std::vector<std::string> out;
+        for (const Entry& e : list) out.push_back(e.text);
+        return out;
+    };
+    EXPECT_EQ(names(battleFleetList(spaceMaster(), RaceId(static_cast<int32_t>(b)), SystemId(static_cast<int32_t>(sol)))),
+              (std::vector<std::string>{"Guard", "Pickets"}));
+    EXPECT_EQ(battleFleetList(spaceMaster(), RaceId(static_cast<int32_t>(b))).size(), 3u);
+
+    FireInput in;
+    in.rangeText = "4";
+    in.firers = {sid(here.ships[0]), sid(away.ships[0])};
+    in.targets = {sid(guard.ships[0])};
+    const std::string refused = "Warship Two 001 is in System 56 and Guard 001 in the Helios system: ships in two systems cannot fire on each other";
+    EXPECT_EQ(prepareFire(mine, in).refusal, refused);
+    EXPECT_EQ(setupFire(mine, in), std::nullopt);
+    in.firers = {sid(here.ships[0])};
+    EXPECT_EQ(prepareFire(mine, in).refusal, std::nullopt);
+    in.targets = {sid(raiders.ships[0])};
+    EXPECT_EQ(prepareFire(mine, in).refusal,
+              "Warship One 001 is in the Sol system and Raiders 001 in the Outpost system: ships in two systems cannot fire on each other");
+
+    // The resolver takes no volley of two systems either, whoever fires it.
+    VolleyTarget target;
+    target.targetShipID = sid(guard.ships[0]);
+    target.firingShipID[0] = sid(here.ships[0]);
+    target.firingShipID[2] = sid(away.ships[0]);
+    ApplyVolley volley{spaceMaster(), {}, {}, {}, target};
+    EXPECT_EQ(volley.check(), refused);
+    target.firingShipID[2] = {};
+    target.targetShipID = sid(pickets.ships[0]);
+    EXPECT_EQ((ApplyVolley{spaceMaster(), {}, {}, {}, target}.check()), std::nullopt);
 }
 
 TEST_F(BattleTest, FireSetUpRefusesInOrderThenFillsGroupsSlotsAndTheDefender) {

@@ -14,6 +14,7 @@
 #include "combat/ui/calcwindow.h"
 #include "combat/ui/resolverwindow.h"
 #include "core/dice.h"
+#include "core/gamesettings.h"
 #include "core/services.h"
 #include "core/session.h"
 #include "core/ui/mainmenu.h"

@@ -2,8 +2,9 @@
 // A game with one listed race and a few helpers for ranks, officers and commands.
 #include <string>
 
+#include "core/gamesettings.h"
 #include "core/session.h"
-#include "core/state.h"
+#include "core/statereset.h"
 #include "support/builders.h"
 #include "support/fixture.h"
 

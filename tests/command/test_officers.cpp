@@ -3,6 +3,7 @@
 #include "core/access.h"
 #include "command/officers.h"
 #include "core/command.h"
+#include "core/gamesettings.h"
 #include "core/rules/catalogue.h"
 #include "core/session.h"
 #include "row/ThemeRank.h"

@@ -5,9 +5,10 @@
 #include <QWidget>
 
 #include "core/access.h"
+#include "core/gamesettings.h"
 #include "core/passwords.h"
 #include "core/session.h"
-#include "core/state.h"
+#include "core/statereset.h"
 #include "core/ui/accesswatch.h"
 #include "support/builders.h"
 #include "support/fixture.h"

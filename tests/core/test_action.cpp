@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/action.h"
+#include "core/context.h"
 #include "support/fixture.h"
 
 using namespace vt;

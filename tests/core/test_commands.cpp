@@ -4,8 +4,9 @@
 #include <unordered_map>
 
 #include "core/command.h"
+#include "core/context.h"
 #include "core/db/database.h"
-#include "core/session.h"
+#include "core/gamesettings.h"
 #include "support/access.h"
 #include "support/builders.h"
 #include "support/fixture.h"

@@ -3,9 +3,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/context.h"
 #include "core/errors.h"
 #include "core/startup.h"
-#include "core/state.h"
+#include "core/statereset.h"
 #include "core/gamedb.h"
 #include "core/ui/shell.h"
 #include "core/ui/windowregistry.h"

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/context.h"
 #include "core/db/database.h"
 #include "core/gamedb.h"
 #include "support/fixture.h"
@@ -83,6 +84,30 @@ TEST_F(FileMessages, DamageIsNamedDamageAndAWrongPasswordStaysOne) {
     EXPECT_EQ(wrong->number(), err::NotADatabase);
     EXPECT_NE(wrong->description().find("database password does not fit"), std::string::npos) << wrong->description();
     EXPECT_FALSE(openError(key));
+}
+
+// Each condition names its own cause: a full disk, a read that failed (never as a write), a file
+// that may not be written.
+TEST_F(FileMessages, EachFailureOfTheDiskNamesItsOwnCause) {
+    struct Case {
+        int rc, sys;
+        long number;
+        const char* says;
+        const char* never;
+    };
+    for (const Case& c : {Case{SQLITE_FULL, 0, err::DiskFull, "is full", "read"},
+                          Case{SQLITE_IOERR_WRITE, ENOSPC, err::DiskFull, "is full", "read"},
+                          Case{SQLITE_IOERR_READ, EIO, err::CannotOpen, "could not be read (", "written"},
+                          Case{SQLITE_IOERR_READ, EACCES, err::CannotOpen, "could not be read (", "written"},
+                          Case{SQLITE_IOERR_SHORT_READ, 0, err::CannotOpen, "could not be read (", "written"},
+                          Case{SQLITE_IOERR_WRITE, EACCES, err::NoWriteAccess, "cannot be written", "full"}}) {
+        SCOPED_TRACE(std::to_string(c.rc) + " " + std::to_string(c.sys));
+        const auto said = machineCondition(c.rc, c.sys, file.string());
+        ASSERT_TRUE(said);
+        EXPECT_EQ(said->number(), c.number);
+        EXPECT_NE(said->description().find(c.says), std::string::npos) << said->description();
+        EXPECT_EQ(said->description().find(c.never), std::string::npos) << said->description();
+    }
 }
 
 TEST_F(FileMessages, AFolderThatCannotBeWrittenIsNamed) {

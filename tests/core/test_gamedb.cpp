@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 
+#include "core/context.h"
 #include "core/embedded.h"
 #include "core/errors.h"
 #include "core/gamedb.h"

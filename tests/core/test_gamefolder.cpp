@@ -9,7 +9,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "core/db/database.h"
 #include "core/gamefolder.h"
+#include "core/keptmonths.h"
+#include "core/settings.h"
+#include "core/startup.h"
 #include "core/ownfolder.h"
 #include "core/ui/startfolder.h"
 #include "support/fixture.h"
@@ -54,6 +58,45 @@ TEST_F(GameFolder, MakesAnEmptyGameOnceAndLeavesAGameAlone) {
     const auto problem = prepareGameFolder(fs::current_path() / "plain");
     ASSERT_TRUE(problem.has_value());
     EXPECT_NE(problem->find("cannot be made"), std::string::npos) << *problem;
+}
+
+// A folder whose path the database library cannot open every file of is refused where a folder
+// is made, chosen or opened, saying why; one of the longest path allowed holds a game whose
+// months are kept (the longest file it opens is a kept month's hidden copy, with its journal).
+TEST_F(GameFolder, AFolderTooLongForTheDatabaseLibraryIsRefusedSayingSo) {
+    const std::size_t most = longestGameFolderPath();
+    ASSERT_GT(most, 100u);
+    const auto folderOf = [&](std::size_t length) {
+        fs::path p = fs::current_path();
+        while (p.string().size() + 1 < length) p /= std::string(std::min<std::size_t>(40, length - p.string().size() - 1), 'd');
+        return p;
+    };
+    const fs::path longest = folderOf(most);
+    ASSERT_EQ(longest.string().size(), most);
+    ASSERT_EQ(prepareGameFolder(longest), std::nullopt);
+    {
+        const InstallSettings s = InstallSettings::load((longest / InstallSettings::kFileName).string());
+        auto db = Database::open((longest / "Veltrane.mdb").string(), s.databasePassword);
+        const months::Game game = months::gameOf(*db, GameId(1), s.databasePassword);
+        EXPECT_TRUE(fs::exists(months::keep(*db, game, 1, false).file));
+    }
+    const fs::path over = folderOf(most + 1);
+    ASSERT_EQ(over.string().size(), most + 1);
+    const auto made = prepareGameFolder(over);
+    EXPECT_FALSE(fs::exists(over)) << "a folder refused was made";
+    fs::create_directories(over);
+    std::ofstream(over / "Veltrane.mdb") << std::string(4096, '\0');
+    const std::string why = "too long for the database library (" + std::to_string(most + 1) + " characters, at most " + std::to_string(most) + ")";
+    const fs::path here = fs::current_path();
+    for (const auto& [where, said] : std::vector<std::pair<const char*, std::optional<std::string>>>{
+             {"made", made},
+             {"chosen", changeWorkingFolder(over.string())},
+             {"opened", openGameDatabase((over / "Veltrane.mdb").string())}}) {
+        ASSERT_TRUE(said.has_value()) << where;
+        EXPECT_NE(said->find(why), std::string::npos) << where << ": " << *said;
+        EXPECT_EQ(said->find("report"), std::string::npos) << where << ": " << *said;
+    }
+    EXPECT_EQ(fs::current_path(), here);
 }
 
 unsigned modeOf(const fs::path& p) { return static_cast<unsigned>(fs::symlink_status(p).permissions() & fs::perms::all); }

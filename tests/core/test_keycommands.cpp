@@ -3,7 +3,7 @@
 
 #include "core/keycommands.h"
 #include "core/session.h"
-#include "core/state.h"
+#include "core/statereset.h"
 
 using namespace vt;
 

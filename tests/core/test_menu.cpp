@@ -2,6 +2,8 @@
 // hand-over values its entries set, and the tree it builds.
 #include <gtest/gtest.h>
 
+#include "core/context.h"
+#include "core/gamesettings.h"
 #include "core/keptmonths.h"
 #include "core/menuguards.h"
 #include "core/passwords.h"
@@ -96,6 +98,17 @@ TEST_F(MenuGuardTest, EveryGuardRefusesWithItsExactText) {
         EXPECT_EQ(passMenuGuard(e.entry), !e.needsSystems);
         if (e.needsSystems) EXPECT_EQ(dlg.messages(), std::vector<std::string>{kNoSystems});
         else EXPECT_TRUE(dlg.messages().empty());
+        dlg.passwords.clear();
+
+        // No game open (a damaged one refused at start): said so, not a wrong password; nothing asked.
+        dlg.clear();
+        const auto held = ctx().game;
+        ctx().game.reset();
+        dlg.passwords = {"referee"};
+        EXPECT_FALSE(passMenuGuard(e.entry));
+        ctx().game = held;
+        EXPECT_EQ(dlg.messages(), std::vector<std::string>{kNoGameOpen});
+        for (const auto& shown : dlg.shown) EXPECT_NE(shown.kind, "password");
         dlg.passwords.clear();
     }
 }

@@ -5,10 +5,12 @@
 #include <fstream>
 #include <regex>
 
+#include "core/context.h"
+#include "core/gamesettings.h"
 #include "core/passwords.h"
 #include "core/session.h"
 #include "core/settings.h"
-#include "core/state.h"
+#include "core/statereset.h"
 #include "core/windows.h"
 #include "core/ui/frmPassword.h"
 #include "support/builders.h"

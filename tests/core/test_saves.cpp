@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "core/action.h"
+#include "core/context.h"
 #include "support/fixture.h"
 
 using namespace vt;

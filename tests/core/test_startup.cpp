@@ -14,7 +14,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/context.h"
 #include "core/gamedb.h"
+#include "core/gamesettings.h"
 #include "core/names.h"
 #include "core/session.h"
 #include "core/settings.h"

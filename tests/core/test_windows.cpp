@@ -4,8 +4,9 @@
 #include <memory>
 
 #include "core/errors.h"
+#include "core/gamesettings.h"
 #include "core/session.h"
-#include "core/state.h"
+#include "core/statereset.h"
 #include "core/windows.h"
 #include "core/ui/windowregistry.h"
 #include "support/fixture.h"

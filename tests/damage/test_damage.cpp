@@ -1,9 +1,9 @@
 // Damage through the component order, the control sheet, and the checks of a damaged ship.
 #include <gtest/gtest.h>
 
+#include "core/gamesettings.h"
 #include "damage/damage.h"
 #include "core/dice.h"
-#include "core/session.h"
 #include "support/builders.h"
 #include "support/fixture.h"
 

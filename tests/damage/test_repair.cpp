@@ -2,9 +2,9 @@
 // damage and repair commands.
 #include <gtest/gtest.h>
 
+#include "core/gamesettings.h"
 #include "damage/damage.h"
 #include "damage/repair.h"
-#include "core/context.h"
 #include "core/rules/catalogue.h"
 #include "core/session.h"
 #include "support/builders.h"

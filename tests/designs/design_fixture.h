@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "core/gamesettings.h"
 #include "core/session.h"
 #include "designs/catalogue.h"
 #include "designs/design.h"

@@ -1,6 +1,6 @@
 // Saving a design, creating classes from it, copying and deleting it.
 #include "core/action.h"
-#include "core/session.h"
+#include "core/gamesettings.h"
 #include "design_fixture.h"
 #include "designs/classtexts.h"
 #include "designs/comporder.h"

@@ -3,6 +3,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "core/gamesettings.h"
 #include "design_fixture.h"
 #include "support/widgets.h"
 #include "designs/ui/frmHulls.h"

@@ -1,6 +1,7 @@
 // The available colony analysis, the colonisation calculator and the native population chances.
 #include "core/action.h"
 #include "core/db/database.h"
+#include "core/gamesettings.h"
 #include "core/rules/catalogue.h"
 #include "core/services.h"
 #include "core/session.h"

@@ -1,8 +1,9 @@
 // The economics window's breakdown, default race, history notes check and print-outs.
 #include <QTextDocument>
 
-#include "core/context.h"
+#include "core/databases.h"
 #include "core/db/database.h"
+#include "core/gamesettings.h"
 #include "core/session.h"
 #include "economy/economics.h"
 #include "reports/engine.h"

@@ -1,8 +1,8 @@
 // Ground forces of a race: the bodies listed, the counts and maintenance, and setting, buying
 // and upgrading units.
 #include "core/db/database.h"
+#include "core/gamesettings.h"
 #include "core/rules/catalogue.h"
-#include "core/session.h"
 #include "economy/groundforces.h"
 #include "support/access.h"
 #include "support/builders.h"

@@ -2,8 +2,8 @@
 #include <cmath>
 
 #include "core/db/variant.h"
+#include "core/gamesettings.h"
 #include "core/rounding.h"
-#include "core/session.h"
 #include "economy/income.h"
 #include "support/builders.h"
 #include "support/fixture.h"

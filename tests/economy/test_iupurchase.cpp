@@ -1,7 +1,7 @@
 // Buying industrial units for a whole empire.
 #include <limits>
 
-#include "core/session.h"
+#include "core/gamesettings.h"
 #include "economy/iupurchase.h"
 #include "economy/occupation.h"
 #include "support/access.h"

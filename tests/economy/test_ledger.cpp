@@ -1,4 +1,8 @@
 // The ledger of the month as the economics window shows it.
+#include <iterator>
+#include <vector>
+
+#include "core/gamesettings.h"
 #include "core/session.h"
 #include "core/command.h"
 #include "economy/ledger.h"
@@ -62,6 +66,26 @@ TEST_F(LedgerTest, FundAndIndustryLinesTotalsAndTheMaintenanceShare) {
     EXPECT_EQ(money(small.totalIncome()), "3.00");
     small.production = -1.006;  // a negative line rounds as it is shown
     EXPECT_EQ(money(small.earnedIncome()), "0.99");  // -1.01 + 1.00 + 1.00; the exact sum is 1.002
+}
+
+// Every line counts in its total, and in the balance with its sign: a total that left one out
+// (the transfers out, say) fails here.
+TEST_F(LedgerTest, EveryLineCountsInItsTotal) {
+    using M = double Ledger::*;
+    const M income[] = {&Ledger::startingBalance, &Ledger::production, &Ledger::trade,      &Ledger::occupied,
+                        &Ledger::cfnIncome,       &Ledger::cfnSales,   &Ledger::scrapMissiles, &Ledger::scrapShips,
+                        &Ledger::sellIU,          &Ledger::transferIn, &Ledger::miscIncome};
+    const M spent[] = {&Ledger::maintenance,   &Ledger::construction,        &Ledger::newPCF,      &Ledger::upgradePCF,
+                       &Ledger::research,      &Ledger::colonisation,        &Ledger::industrialExpansion, &Ledger::growthCosts,
+                       &Ledger::cfnCosts,      &Ledger::increaseFunds,       &Ledger::transferOut, &Ledger::miscExp};
+    for (bool in : {true, false})
+        for (M line : in ? std::vector<M>(std::begin(income), std::end(income)) : std::vector<M>(std::begin(spent), std::end(spent))) {
+            Ledger l;
+            l.*line = 12.5;
+            EXPECT_EQ(money(l.totalIncome()), in ? "12.50" : "0.00");
+            EXPECT_EQ(money(l.totalExpenditure()), in ? "0.00" : "12.50");
+            EXPECT_EQ(money(l.balance()), in ? "12.50" : "-12.50");
+        }
 }
 
 TEST_F(LedgerTest, CaptionsNameTheRaceAndOnlyTheSpaceMasterSavesTheTypedLines) {

@@ -1,6 +1,6 @@
 // The system mapping window's figures: the default race's production value and population in a
 // system, and the population it occupies with that population's income value.
-#include "core/session.h"
+#include "core/gamesettings.h"
 #include "economy/mapvalues.h"
 #include "support/builders.h"
 #include "support/fixture.h"

@@ -1,4 +1,5 @@
 // One population's figures set by hand, with the IU change charged to the paying race.
+#include "core/gamesettings.h"
 #include "core/session.h"
 #include "economy/modifyplanet.h"
 #include "support/access.h"

@@ -1,7 +1,7 @@
 // The money steps of the end of a month: the ledger's rollover, the month's income with its
 // research payment, freight, trade, chart figures, fleet worth and fleet maintenance.
+#include "core/gamesettings.h"
 #include "core/rules/catalogue.h"
-#include "core/session.h"
 #include "economy/income.h"
 #include "economy/ledger.h"
 #include "economy/monthsteps.h"
@@ -264,6 +264,11 @@ TEST_F(MonthSteps, FleetMaintenanceRoundsHalvesToEven) {
     EXPECT_EQ(GetFleetMaintenance(FleetId(static_cast<int32_t>(war.id))), 14);  // 1.5 x 9 = 13.5
     const auto reserve = build::fleet(db(), a).set("ReadinessID", 2).ship(cls(1)).ship(cls(4)).insert();
     EXPECT_EQ(GetFleetMaintenance(FleetId(static_cast<int32_t>(reserve.id))), 2);  // 0.5 x 5 = 2.5
+    // The modifier is narrowed before the product: 0.1 x 25 is 2.500000037, so 3 (not 2.5 to even).
+    db().execute("UPDATE ReadinessState SET Modifier = 0.1 WHERE ReadinessID = 2");
+    reloadRules();
+    const auto tenth = build::fleet(db(), a).set("ReadinessID", 2).ship(cls(20)).ship(cls(5)).insert();
+    EXPECT_EQ(GetFleetMaintenance(FleetId(static_cast<int32_t>(tenth.id))), 3);
     db().execute("UPDATE Fleet SET ReadinessID = 99 WHERE FleetID = ?", {reserve.id});
     EXPECT_EQ(GetFleetMaintenance(FleetId(static_cast<int32_t>(reserve.id))), 0);
 }

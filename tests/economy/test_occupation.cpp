@@ -1,5 +1,5 @@
 // Marking populations occupied, one slot or a whole system.
-#include "core/session.h"
+#include "core/gamesettings.h"
 #include "economy/occupation.h"
 #include "support/access.h"
 #include "support/builders.h"

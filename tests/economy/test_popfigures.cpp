@@ -1,4 +1,5 @@
 // The population window's money figures: maintenance sums, the ordnance funds and the tolerances.
+#include "core/gamesettings.h"
 #include "core/session.h"
 #include "economy/ui/racechoice_ui.h"
 #include "economy/popfigures.h"

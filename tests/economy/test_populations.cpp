@@ -1,7 +1,7 @@
 // The population grid: the figures of a population, the race's totals, the sort orders and the
 // race's saved sort.
+#include "core/gamesettings.h"
 #include "core/rules/catalogue.h"
-#include "core/session.h"
 #include "economy/populations.h"
 #include "support/access.h"
 #include "support/builders.h"

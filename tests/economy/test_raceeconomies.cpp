@@ -1,5 +1,6 @@
 // R'Uzor factory ships, machine race growth settings and suggested spending of non-player races.
 #include "core/db/database.h"
+#include "core/gamesettings.h"
 #include "core/rules/catalogue.h"
 #include "core/session.h"
 #include "economy/racechoice.h"

@@ -1,5 +1,5 @@
 // Freight network income, research payments, trade income and whole-race populations.
-#include "core/session.h"
+#include "core/gamesettings.h"
 #include "economy/racemoney.h"
 #include "support/builders.h"
 #include "support/fixture.h"
@@ -22,26 +22,31 @@ protected:
     long long gameID = 0, race = 0, other = 0;
 };
 
+// The freight pool's income, the one rule the freight, fleet, unit and month paths book: the
+// government pool's share less half the smaller of the capacity beyond twice the base and the
+// idle capacity, holds and quarters alike (quarters count one and a half).
 TEST_F(RaceMoney, FreightIncomeFromPoolsAndTasks) {
-    insert("EconomicTurns", {{"RaceID", race}, {"BaseCFN", 100.0}, {"ExtraCFNH", 150.0}, {"GovtCFNH", 20.0}, {"ExtraCFNQ", 40.0}, {"GovtCFNQ", 10.0}});
-    insert("CFNTasks", {{"GameID", gameID}, {"RaceID", race}, {"Holds", 90.0}, {"Quarters", 20.0}});
-    insert("CFNTasks", {{"GameID", gameID + 1}, {"RaceID", race}, {"Holds", 500.0}, {"Quarters", 500.0}});  // another game's
-    CalculateCFNIncome(RaceId(race));
-    EXPECT_DOUBLE_EQ(cfn(), 20);
-    db().execute("UPDATE EconomicTurns SET ExtraCFNQ = 60");
-    CalculateCFNIncome(RaceId(race));
-    EXPECT_DOUBLE_EQ(cfn(), 5);
-    // Tasks beyond the base and government pools: idle holds 120 - 150 = -30 is the smaller and
-    // raises the holds part to 20 + 15; with the first quarters (part 15) the income is 50.
-    db().execute("UPDATE EconomicTurns SET ExtraCFNQ = 40");
-    db().execute("UPDATE CFNTasks SET Holds = 150 WHERE GameID = ?", {gameID});
-    CalculateCFNIncome(RaceId(race));
-    EXPECT_DOUBLE_EQ(cfn(), 50);
-    // Extra holds alone, no government pool: half the idle base is lost.
-    db().execute("UPDATE EconomicTurns SET BaseCFN = 10, ExtraCFNH = 100, GovtCFNH = 0, ExtraCFNQ = 0, GovtCFNQ = 0");
-    db().execute("DELETE FROM CFNTasks");
-    CalculateCFNIncome(RaceId(race));
-    EXPECT_DOUBLE_EQ(cfn(), -5);
+    struct Case {
+        double base, extraH, govtH, holdsUsed, extraQ, govtQ, quartersUsed, income;
+    } cases[] = {
+        {100, 150, 20, 90, 40, 10, 20, 20},   // excess holds 70, idle 30: 20 - 15; quarters 15
+        {100, 150, 20, 90, 60, 10, 20, 5},    // quarters excess 20, idle 40: 1.5 x (10 - 10)
+        {100, 80, 20, 0, 0, 0, 0, 20},        // exactly twice the base is no excess
+        {10, 100, 0, 0, 0, 0, 0, -5},         // excess 90, idle 10: half the idle base is lost
+        {100, 150, 20, 150, 40, 10, 20, 50},  // idle -30 is the smaller: 20 + 15, quarters 15
+        {0, 0, 0, 0, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        db().execute("DELETE FROM EconomicTurns");
+        db().execute("DELETE FROM CFNTasks");
+        insert("EconomicTurns", {{"RaceID", race}, {"BaseCFN", c.base}, {"ExtraCFNH", c.extraH}, {"GovtCFNH", c.govtH},
+                                 {"ExtraCFNQ", c.extraQ}, {"GovtCFNQ", c.govtQ}});
+        insert("CFNTasks", {{"GameID", gameID}, {"RaceID", race}, {"Holds", c.holdsUsed}, {"Quarters", c.quartersUsed}});
+        insert("CFNTasks", {{"GameID", gameID + 1}, {"RaceID", race}, {"Holds", 1000.0}, {"Quarters", 1000.0}});  // another game's
+        CalculateCFNIncome(RaceId(race));
+        EXPECT_NEAR(cfn(), c.income, 1e-9) << c.base << " " << c.holdsUsed;
+        EXPECT_NEAR(freightPoolIncome(c.base, c.extraH, c.extraQ, c.govtH, c.govtQ, c.holdsUsed, c.quartersUsed), c.income, 1e-9);
+    }
 }
 
 TEST_F(RaceMoney, TradeIncomeText) {

@@ -11,6 +11,7 @@
 
 #include <QTest>
 
+#include "core/gamesettings.h"
 #include "core/ui/confirm.h"
 #include "core/db/database.h"
 #include "core/session.h"

@@ -1,5 +1,6 @@
 // Money paid between races, once or every month.
 #include "core/db/database.h"
+#include "core/gamesettings.h"
 #include "core/session.h"
 #include "economy/ui/racechoice_ui.h"
 #include "economy/racechoice.h"

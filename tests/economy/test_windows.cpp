@@ -13,6 +13,8 @@
 #include <QTimer>
 
 #include "core/action.h"
+#include "core/context.h"
+#include "core/gamesettings.h"
 #include "core/services.h"
 #include "core/session.h"
 #include "core/ui/confirm.h"
@@ -90,6 +92,32 @@ TEST_F(EconomyWindows, EconomicsShowsTheDefaultRaceAndFollowsTyping) {
     EXPECT_EQ(grid->model()->headerData(2, Qt::Horizontal).toString(), "IU Purchased");
     EXPECT_FALSE(child<QPushButton>(w, "cmdExpand8")->isVisibleTo(&w));
 
+}
+
+// The breakdown's grid names no race: after the Race box changes it shows the new race's lines.
+TEST_F(EconomyWindows, TheBreakdownFollowsTheRaceBox) {
+    db().execute("UPDATE RaceSysSurvey SET ProductionIncome = 150 WHERE RaceID = ?", {race});
+    insert("RaceSysSurvey", {{"RaceID", other}, {"SystemID", build::system(db(), gameID).insert().id}, {"Name", "Valdar"},
+                             {"ProductionIncome", 80.0}});
+    logon().bSM = true;
+    ui::frmEconomics w;
+    auto* grid = child<QTableView>(w, "grdStats");
+    const auto lines = [&] {
+        QStringList out;
+        for (int r = 0; grid->model() && r < grid->model()->rowCount(); ++r) out << cell(grid, r, 0) + " " + cell(grid, r, 1);
+        return out.join("; ").toStdString();
+    };
+    EXPECT_EQ(lines(), "");
+    click(w, "cmdExpand0");
+    EXPECT_EQ(lines(), "Sol 150.0");
+    auto* races = child<QComboBox>(w, "cboRace");
+    races->setCurrentIndex(races->findData(static_cast<int>(other)));
+    emit races->activated(races->currentIndex());
+    EXPECT_EQ(w.raceShown(), other);
+    EXPECT_EQ(lines(), "Valdar 80.0");
+    races->setCurrentIndex(races->findData(static_cast<int>(race)));
+    emit races->activated(races->currentIndex());
+    EXPECT_EQ(lines(), "Sol 150.0");
 }
 
 // Left open across the month's end, the window shows the new month's turn beside its figures;

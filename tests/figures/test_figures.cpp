@@ -15,11 +15,11 @@
 #include "core/gamedb.h"
 #include "core/db/database.h"
 #include "core/db/recordset.h"
+#include "core/gamesettings.h"
 #include "core/names.h"
 #include "core/numbers.h"
 #include "core/removal.h"
 #include "core/settings.h"
-#include "core/session.h"
 #include "economy/ledger.h"
 #include "economy/monthsteps.h"
 #include "economy/populations.h"
@@ -161,9 +161,9 @@ TEST_F(FiguresAgree, FleetMaintenanceAndSupplyOnTheMapAndInTheFleetWindow) {
             const fleets::ShipListing l = fleets::listShips(spaceMaster(), RaceId(race), FleetId(static_cast<int32_t>(fleet)), 0, {});
             const double shown = fleets::fleetMaintenance(l.maintenance, ReadinessId(static_cast<int32_t>(readiness)));
             EXPECT_EQ(FixedText(shown, 1), FixedText(economy::fleetMaintenance(l.maintenance, static_cast<int32_t>(readiness)), 1));
-            // The month charges the fleet what the window lists, in whole MCr.
-            const int32_t whole = economy::wholeMaintenance(economy::fleetMaintenance(l.maintenance, static_cast<int32_t>(readiness)));
-            EXPECT_EQ(economy::GetFleetMaintenance(FleetId(static_cast<int32_t>(fleet))), whole) << "fleet " << fleet;
+            // The whole MCr of the fleet is the window's figure to the nearest MCr (the modifier is
+            // narrowed there, the product here, so a half can go either way).
+            EXPECT_LE(std::fabs(economy::GetFleetMaintenance(FleetId(static_cast<int32_t>(fleet))) - shown), 0.5 + 1e-3) << "fleet " << fleet;
             monthly[static_cast<int32_t>(system)] += shown;
             const fleets::SupplyBox box = fleets::systemSupplyBox(spaceMaster(), RaceId(race), SystemId(static_cast<int32_t>(system)), shown, true);
             System* s = map.find(SystemId(static_cast<int32_t>(system)));
@@ -262,10 +262,12 @@ TEST_F(FiguresAgree, ResearchFigures) {
         for (const std::string* t : {&f->startUp, &f->paid, &f->monthly, &f->outstanding})
             EXPECT_FALSE(std::regex_match(*t, padded)) << *t;
         ++shown;
-        // The window's "Total Research Cost" is the economics window's "Research", to the cent.
-        // Read as the program reads it: std::stod follows the locale, which stops at "." in German.
-        EXPECT_EQ(economy::money(LeadingNumber(research::costText(research::totalResearchCost(f->outstanding, f->monthly, costs)))),
-                  economy::money(economy::readLedger(RaceId(race)).research));
+        // The window's "Total Research Cost" is the economics window's "Research", to the cent,
+        // and shows no more than the cents. Read as the program reads it: std::stod follows the
+        // locale, which stops at "." in German.
+        const std::string total = research::totalCostText(research::totalResearchCost(f->outstanding, f->monthly, costs));
+        EXPECT_TRUE(std::regex_match(total, std::regex(R"(-?\d+(\.\d{1,2})?)"))) << total;
+        EXPECT_EQ(economy::money(LeadingNumber(total)), economy::money(economy::readLedger(RaceId(race)).research));
     }
     EXPECT_GT(shown, 0);
 }
@@ -325,7 +327,7 @@ TEST_F(FiguresAgree, ClassesShipsAndReportsAgreeWithTheirSources) {
     const long long wp = num("SELECT MIN(WarpPointID) FROM WarpPoint WHERE WPLink > 0");
     ASSERT_GT(ship, 0);
     const std::string s = std::to_string(ship), c = std::to_string(cls), t = std::to_string(turn), r = std::to_string(race);
-    // A yard and a ship away from it, for a repair task that waits there.
+    // A yard and a ship away from it, for a repair or a reactivation task that waits there.
     const long long yard = num("SELECT MIN(ShipyardID) FROM Shipyards");
     const long long away = num("SELECT MIN(s.ShipID) FROM Ship s JOIN Fleet f ON f.FleetID = s.FleetID WHERE f.SystemID > 0 AND f.SystemID <>"
                                " (SELECT yf.SystemID FROM Shipyards y JOIN Fleet yf ON yf.FleetID = y.ComplexFleetID WHERE y.ShipyardID = " +
@@ -353,6 +355,9 @@ TEST_F(FiguresAgree, ClassesShipsAndReportsAgreeWithTheirSources) {
         {"INSERT INTO ShipyardTask (TaskID, GameID, RaceID, ShipyardID, TaskTypeID, ShipID, TaskDescription) VALUES (999999, " + g + ", " +
              r + ", " + std::to_string(yard) + ", 4, " + std::to_string(away) + ", 'Repair')",
          "DELETE FROM ShipyardTask WHERE TaskID = 999999", "shipyard task 999999 (Repair) waits for ship " + std::to_string(away)},
+        {"INSERT INTO ShipyardTask (TaskID, GameID, RaceID, ShipyardID, TaskTypeID, ShipID, TaskDescription) VALUES (999999, " + g + ", " +
+             r + ", " + std::to_string(yard) + ", 8, " + std::to_string(away) + ", 'Reactivate')",
+         "DELETE FROM ShipyardTask WHERE TaskID = 999999", "shipyard task 999999 (Reactivate) waits for ship " + std::to_string(away)},
         {"INSERT INTO CFNTasks (CFNTaskID, GameID, RaceID, Duration, Description) VALUES (999999, " + g + ", " + r + ", -2, 'Transport 5MC Cash')",
          "DELETE FROM CFNTasks WHERE CFNTaskID = 999999", "freight task 999999 (Transport 5MC Cash) stands at Duration -2"},
     };

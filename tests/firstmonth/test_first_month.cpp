@@ -15,6 +15,7 @@
 
 #include "app/installall.h"
 #include "core/action.h"
+#include "core/gamesettings.h"
 #include "core/passwords.h"
 #include "core/services.h"
 #include "core/session.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/db/database.h"
+#include "core/gamesettings.h"
 #include "core/passwords.h"
 #include "core/session.h"
 #include "support/builders.h"

@@ -1,7 +1,7 @@
 // The fleets of a generated campaign: the rows asked for, each ship of a class its race owns, each
 // fleet where its race knows the system.
 #include "core/dice.h"
-#include "core/session.h"
+#include "core/gamesettings.h"
 #include "fleets/campaignfleets.h"
 #include "support/builders.h"
 #include "support/fixture.h"

@@ -1,9 +1,9 @@
 // Fleet rules: the window's lists, ship lines and sums, organisation text and the fleet commands.
+#include "core/gamesettings.h"
 #include "support/access.h"
 #include "core/db/rows.h"
 #include "core/command.h"
 #include "core/dice.h"
-#include "core/session.h"
 #include "fleets/fleetdata.h"
 #include "fleets/movement.h"
 #include "fleets/organise.h"
@@ -429,9 +429,10 @@ TEST_F(FleetRules, TransferDestroyDrillsSmallCraftAndShields) {
     EXPECT_EQ(db().scalar("SELECT CurrentControl FROM Ship WHERE ShipID = ?", {s2}), db().scalar("SELECT DesignCode FROM ShipClass WHERE ShipClassID = ?", {cls}));
 }
 
+// Repaired shields leave the other damage marked, and its cost alone to repair.
 TEST_F(FleetRules, RepairedShieldsLeaveTheOtherDamageMarked) {
-    const long long shield = test::techSystem(db(), 9001, "S", {{"NoteID", 34}});
-    const long long armour = test::techSystem(db(), 9002, "A");
+    const long long shield = test::techSystem(db(), 9001, "S", {{"NoteID", 34}, {"Cost", 9.0}, {"Spaces", 0.0}});
+    const long long armour = test::techSystem(db(), 9002, "A", {{"Cost", 6.0}, {"Spaces", 0.0}});
     const test::BuiltShip b = test::damageableShip(db(), {{shield, 2}, {armour, 2}}, {{"MaxMilSpeed", 6}}, {},
                                                    {{"DesignCode", "[2] SSAA [0]"}, {"TurnMode", 2}});
     for (auto rs = db().openRecordset("SELECT DesignCompOrderID FROM DesignCompOrder WHERE ShipDesignID = ?", {b.design},
@@ -443,9 +444,12 @@ TEST_F(FleetRules, RepairedShieldsLeaveTheOtherDamageMarked) {
     EXPECT_EQ(supply::UpdateControlSheet(ShipId(static_cast<int32_t>(b.ship))), "[2] xSxA [0]");
     // The ship's race is of its own game.
     game().nGameID = GameId(db().scalar("SELECT r.GameID FROM Ship s JOIN Race r ON r.RaceID = s.RaceID WHERE s.ShipID = ?", {b.ship}).toLong());
+    const auto cost = [&] { return db().scalar("SELECT RepairCost FROM Ship WHERE ShipID = ?", {b.ship}).toDouble(); };
+    EXPECT_DOUBLE_EQ(cost(), 5);
     RepairShields repair{test::spaceMaster(), {ShipId(b.ship)}};
     EXPECT_TRUE(run(repair).done);
     EXPECT_EQ(sheet(), "[2] SSxA [0]");
+    EXPECT_DOUBLE_EQ(cost(), 2);
 }
 
 TEST_F(FleetRules, RecordBattleRisesCapAtSevenCommanderAndRepeatQuestion) {
@@ -575,6 +579,16 @@ TEST_F(FleetRules, SelectButtonsPickTheShipsTheirTestsName) {
     // A ship without its class row is not judged by the class tests, so its list selection stays.
     EXPECT_EQ(selectTest(0, ids).count(ShipId(classless)), 0u);
     EXPECT_EQ(selectTest(2, ids).count(ShipId(classless)), 1u);
+    // A ship whose row is gone since the list was made: the class tests leave it, the yard's clears it.
+    const long long gone = ship(f, "Gone", refitting, {{"CurrentControl", "AxB"}});
+    db().execute("DELETE FROM Ship WHERE ShipID = ?", {gone});
+    for (int kind : {0, 1, 2}) {
+        const auto tested = selectTest(kind, {ShipId(gone)});
+        EXPECT_EQ(tested.count(ShipId(gone)), kind == 2 ? 1u : 0u) << kind;
+        if (kind == 2) {
+            EXPECT_FALSE(tested.at(ShipId(gone)));
+        }
+    }
 }
 
 }  // namespace

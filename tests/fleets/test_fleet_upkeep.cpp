@@ -1,8 +1,8 @@
 // Destroying a whole fleet, the loadouts and CFN income it and the government pool work out again,
 // the fleet tree and the speed selection.
+#include "core/gamesettings.h"
 #include "support/access.h"
 #include "core/command.h"
-#include "core/session.h"
 #include "fleets/fleetdata.h"
 #include "fleets/organise.h"
 #include "support/builders.h"
@@ -104,31 +104,11 @@ TEST_F(FleetUpkeep, DestroyFleetRefusals) {
     EXPECT_DOUBLE_EQ(real("SELECT OldMFBalance FROM EconomicTurns WHERE RaceID = ?", {race}), 5.0);
 }
 
-TEST_F(FleetUpkeep, CFNIncomeExamples) {
+// Freighters moved to the government pool raise the freight income by the pool's rule
+// (`economy::freightPoolIncome`, its cases with the rule).
+TEST_F(FleetUpkeep, TheGovernmentPoolRaisesTheFreightIncome) {
     game().nGameID = GameId(gameID);
-    struct Case {
-        double base, extraH, govtH, holdsUsed, extraQ, govtQ, quartersUsed, income;
-    } cases[] = {
-        {100, 150, 20, 90, 40, 10, 20, 20},   // excess holds 70, idle 30: 20 - 15; quarters 15
-        {100, 150, 20, 90, 60, 10, 20, 5},    // quarters excess 20, idle 40: 1.5 x (10 - 10)
-        {100, 80, 20, 0, 0, 0, 0, 20},         // exactly twice the base is no excess
-        {10, 100, 0, 0, 0, 0, 0, -5},         // excess 90, idle 10
-        {100, 150, 20, 150, 40, 10, 20, 50},  // idle -30 is the smaller: 20 + 15, quarters 15
-        {0, 0, 0, 0, 0, 0, 0, 0},
-    };
-    for (const Case& c : cases) {
-        db().execute("DELETE FROM EconomicTurns");
-        db().execute("DELETE FROM CFNTasks");
-        insert("EconomicTurns", {{"RaceID", race}, {"BaseCFN", c.base}, {"ExtraCFNH", c.extraH}, {"GovtCFNH", c.govtH},
-                                 {"ExtraCFNQ", c.extraQ}, {"GovtCFNQ", c.govtQ}});
-        insert("CFNTasks", {{"GameID", gameID}, {"RaceID", race}, {"Holds", c.holdsUsed}, {"Quarters", c.quartersUsed}});
-        insert("CFNTasks", {{"GameID", gameID + 1}, {"RaceID", race}, {"Holds", 1000.0}, {"Quarters", 1000.0}});  // another game
-        CalculateCFNIncome(RaceId(race));
-        EXPECT_NEAR(real("SELECT CFNIncome FROM EconomicTurns WHERE RaceID = ?", {race}), c.income, 1e-9) << c.base << " " << c.holdsUsed;
-    }
-    // The government pool works it out after its transfers.
-    db().execute("DELETE FROM CFNTasks");
-    db().execute("UPDATE EconomicTurns SET BaseCFN = 100, ExtraCFNH = 0, GovtCFNH = 0, ExtraCFNQ = 0, GovtCFNQ = 0, CFNIncome = 0");
+    insert("EconomicTurns", {{"RaceID", race}, {"BaseCFN", 100.0}});
     const long long hauler = build::shipClass(db(), design).name("Hauler").set("AvailableHolds", 10).insert();
     const long long f = build::fleet(db(), race).name("Cargo").insert().id;
     const long long h = ship(f, "H1", hauler);

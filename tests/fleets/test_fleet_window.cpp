@@ -6,20 +6,24 @@
 #include <QPushButton>
 #include <QElapsedTimer>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTreeWidget>
 #include <cstring>
+#include <set>
 #include <iostream>
 
 #include <sqlite3.h>
 
+#include "core/gamesettings.h"
 #include "fleets/fleetchoices.h"
 #include "core/ui/confirm.h"
 #include "core/services.h"
 #include "core/ui/mainmenu.h"
+#include "core/ui/stepbox.h"
 #include "core/ui/windowprep.h"
 #include "core/ui/windowregistry.h"
 #include <QLineEdit>
@@ -130,6 +134,40 @@ TEST_F(FleetWindow, FilterButtonTooltipFollowsItsType) {
     EXPECT_EQ(child<QPushButton>(*again, "cmdSortType")->text(), "=");
 }
 
+// The importance box stores what is typed above 0, fraction and all, with no upper bound; only its
+// arrows keep to 1 to 9. What is not above 0 stores nothing and leaves the lists.
+TEST_F(FleetWindow, TheImportanceBoxStoresWhatIsTypedAndOnlyItsArrowsStopAtNine) {
+    db().execute("UPDATE Fleet SET Importance = 12 WHERE FleetID = ?", {sub});
+    db().execute("UPDATE Race SET FleetSortType = 1, FleetSortValue = 3 WHERE RaceID = ?", {race});
+    auto w = open();
+    auto* box = child<StepTextBox>(*w, "txtImportance");
+    EXPECT_EQ(box->text(), "3");
+    auto stored = [&] { return db().scalar("SELECT FleetSortValue FROM Race WHERE RaceID = ?", {race}).toDouble(); };
+    box->setText("12");
+    EXPECT_EQ(stored(), 12);
+    EXPECT_EQ(items(child<QComboBox>(*w, "cboFleets")), QStringList({"Main", "Picket"}));
+    for (const char* nothing : {"", "0", "-4", "abc"}) {
+        box->setText(nothing);
+        EXPECT_EQ(stored(), 12) << nothing;
+    }
+    EXPECT_EQ(items(child<QComboBox>(*w, "cboFleets")), QStringList({"Main", "Picket"}));
+    box->setText("2.5");
+    EXPECT_EQ(stored(), 2.5);
+    EXPECT_EQ(items(child<QComboBox>(*w, "cboFleets")), QStringList({"Main"}));
+    box->setText("9");
+    box->stepBy(1);
+    EXPECT_EQ(box->text(), "9");
+    box->setText("1");
+    box->stepBy(-1);
+    EXPECT_EQ(box->text(), "1");
+    box->stepBy(1);
+    EXPECT_EQ(stored(), 2);
+    // Shown again from the stored fraction.
+    box->setText("3.5");
+    auto again = open();
+    EXPECT_EQ(child<StepTextBox>(*again, "txtImportance")->text(), "3.5");
+}
+
 // A race let in by its password says so in the orders box until a fleet's orders replace it.
 TEST_F(FleetWindow, PasswordAccessIsAnnouncedInTheOrdersBox) {
     db().execute("UPDATE Race SET FleetSortType = 2, FleetSortValue = 5 WHERE RaceID = ?", {locked});  // no fleet passes
@@ -176,6 +214,22 @@ TEST_F(FleetWindow, FitsASmallScreen) {
     frmFleetMove move(OpenArgs{});
     fitToScreen(&move, screen);
     EXPECT_TRUE(screen.contains(move.frameGeometry())) << move.width() << "x" << move.height();
+}
+
+// Each caption of the movement window's boxes and lists takes the focus to it with a letter of its own.
+TEST_F(FleetWindow, TheMovementWindowsCaptionsHaveLettersOfTheirOwn) {
+    frmFleetMove move(OpenArgs{});
+    move.show();
+    std::set<QChar> used;
+    for (const char* name : {"lblRace", "lblFleet", "lblLocation", "lblSpeed", "lblOptions"}) {
+        auto* l = child<QLabel>(move, name);
+        const QChar m = mnemonicOf(l->text());
+        EXPECT_FALSE(m.isNull()) << name << " \"" << l->text().toStdString() << "\"";
+        EXPECT_NE(l->buddy(), nullptr) << name;
+        if (!m.isNull()) {
+            EXPECT_TRUE(used.insert(m).second) << name;
+        }
+    }
 }
 
 // The lists of a race's fleets and systems are sized without measuring every entry: at 1,000
@@ -301,6 +355,7 @@ TEST_F(FleetWindow, MapDisplayAlliesAndImportanceAreStoredOnTheFleetShown) {
     EXPECT_EQ(map->currentIndex(), 1);
     map->setCurrentIndex(3);
     emit map->activated(3);  // "Survey Fleet"
+    EXPECT_EQ(child<QCheckBox>(*w, "chkAllies")->text(), "Visible to allies on System Map");
     child<QCheckBox>(*w, "chkAllies")->click();
     child<QSpinBox>(*w, "txtImp")->setValue(7);
     auto column = [&](const char* c, long long fleet) {

@@ -5,6 +5,7 @@
 #include "core/action.h"
 #include "core/command.h"
 #include "core/gamedb.h"
+#include "core/gamesettings.h"
 #include "core/session.h"
 #include "fleets/impulse.h"
 #include "fleets/movement.h"

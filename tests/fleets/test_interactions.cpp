@@ -1,6 +1,6 @@
 // The fleet interaction report: fleets of races that meet, sensor nets, populations and mail.
 #include "core/action.h"
-#include "core/session.h"
+#include "core/gamesettings.h"
 #include "fleets/interactions.h"
 #include "fleets/movement_fixture.h"
 #include "core/textlog.h"

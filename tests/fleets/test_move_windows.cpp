@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "core/action.h"
+#include "core/gamesettings.h"
 #include "core/services.h"
 #include "core/session.h"
 #include "core/textlog.h"

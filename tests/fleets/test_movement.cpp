@@ -2,7 +2,7 @@
 // race can plot, system defence, move history, the chain test and the distance and time texts.
 #include "core/action.h"
 #include "core/command.h"
-#include "core/session.h"
+#include "core/gamesettings.h"
 #include "fleets/movement.h"
 #include "fleets/movement_fixture.h"
 #include "fleets/timetexts.h"

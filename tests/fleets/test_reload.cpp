@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "core/session.h"
+#include "core/gamesettings.h"
 #include "fleets/reload.h"
 #include "support/access.h"
 #include "support/builders.h"

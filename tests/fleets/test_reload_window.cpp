@@ -2,6 +2,7 @@
 #include <QComboBox>
 #include <QPushButton>
 
+#include "core/gamesettings.h"
 #include "core/session.h"
 #include "fleets/ui/frmFleets.h"
 #include "support/builders.h"

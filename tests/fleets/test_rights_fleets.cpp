@@ -1,5 +1,6 @@
 // Rights on the fleets actions and commands: each tried as another race's player, the race's own
 // player and the Space Master, and each command handed rows it may not act on (support/rights.h).
+#include "core/gamesettings.h"
 #include "support/rights.h"
 
 #include "fleets/fleetchoices.h"
@@ -120,7 +121,7 @@ void addFleetsSamples(std::map<std::string, Sample>& m) {
         {"fleets.setRaceFleetChoice", [](Rights& t) -> Try {
              return [&t](const RaceAccess& x) {
                  const auto which = static_cast<RaceFleetChoice>(++t.made % 3);
-                 return runAs(SetRaceFleetChoice{{}, RaceId(t.A()), which, 1 + t.made % 3}, x);
+                 return runAs(SetRaceFleetChoice{{}, RaceId(t.A()), which, static_cast<double>(1 + t.made % 3)}, x);
              };
          }},
         {"fleets.setFleetChoice", [](Rights& t) -> Try {

@@ -1,7 +1,7 @@
 // Automatic surveys during an impulse: warp point stages with their charting, body surveys,
 // the completion records, and when a survey fleet stays or moves on.
 #include "core/action.h"
-#include "core/session.h"
+#include "core/gamesettings.h"
 #include "fleets/impulse.h"
 #include "fleets/movement_fixture.h"
 #include "supply/craft.h"

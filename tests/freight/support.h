@@ -1,6 +1,7 @@
 #pragma once
 // A game with one race and three systems in a row (A - B - C) linked by warp points the race
 // has explored, and a ledger row, for the freight rules.
+#include "core/gamesettings.h"
 #include "core/session.h"
 #include "support/builders.h"
 #include "support/fixture.h"

@@ -361,6 +361,36 @@ TEST_F(FreightTasks, CashAndItemTasks) {
     EXPECT_DOUBLE_EQ(num("SELECT CFNCosts FROM EconomicTurns WHERE RaceID = ?", {race}), 57);
 }
 
+// A new cash task deleted gives its money back whole, however the referee typed Misc Expenditure
+// since: off the spending as far as it holds the money, the rest as income.
+TEST_F(FreightTasks, ADeletedCashTaskGivesAllItsMoneyBack) {
+    FreightForm f;
+    openOnRace(f);
+    setColonisation(f, false);
+    chooseSIStart(f, f.siStart.find(a.id));
+    chooseSIDest(f, f.siDest.find(c.id));
+    chooseCargoTab(f, 2);
+    const auto misc = [&] {
+        return std::pair{num("SELECT MiscExp FROM EconomicTurns WHERE RaceID = ?", {race}),
+                         num("SELECT MiscIncome FROM EconomicTurns WHERE RaceID = ?", {race})};
+    };
+    struct Case {
+        double typed;  // Misc Expenditure as the referee left it after the task was added
+        std::pair<double, double> after;
+    };
+    for (const Case& k : {Case{100, {0, 0}}, Case{130, {30, 0}}, Case{30, {0, 70}}, Case{0, {0, 100}}}) {
+        db().execute("UPDATE EconomicTurns SET MiscExp = 0, MiscIncome = 0 WHERE RaceID = ?", {race});
+        setCash(f, "100");
+        ASSERT_EQ(add(f), "");
+        EXPECT_EQ(misc(), std::pair(100.0, 0.0));
+        db().execute("UPDATE EconomicTurns SET MiscExp = ? WHERE RaceID = ?", {k.typed, race});
+        f.taskIndex = 0;
+        ASSERT_EQ(remove(f), "");
+        EXPECT_EQ(misc(), k.after) << k.typed;
+        EXPECT_EQ(num("SELECT COUNT(*) FROM CFNTasks"), 0);
+    }
+}
+
 TEST_F(FreightTasks, SparePTUBonusFirstThenGrowthThenMoons) {
     const long long p = planet(a.starID, "T", {{"RaceID", race}, {"BonusPTU", 4.0}, {"GrowthPTU", 8.0}});
     const long long m = moon(p, "O2", {{"RaceID", race}, {"GrowthPTU", 3.0}, {"BonusPTU", 9.0}});

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <algorithm>
 
+#include "core/gamesettings.h"
 #include "core/session.h"
 #include "games/games.h"
 #include "core/passwords.h"

@@ -8,12 +8,16 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include <QHeaderView>
+#include <QTableView>
+
 #include <filesystem>
 #include <fstream>
 
 #include "core/access.h"
 #include "core/action.h"
 #include "core/context.h"
+#include "core/gamesettings.h"
 #include "core/passwords.h"
 #include "core/keptmonths.h"
 #include "core/session.h"
@@ -192,6 +196,8 @@ TEST_F(RestoreWindow, AChosenCopyDamagedInsideIsMarkedBeforeTheQuestion) {
     EXPECT_EQ(w.model()->rows().at(0).damage.empty(), false);
     EXPECT_FALSE(child<QPushButton>(w, "cmdRestore")->isEnabled());
     EXPECT_TRUE(dlg.sawText(months::kDamaged));
+    // Said in the system's words, not the database library's.
+    for (const char* engine : {"***", "btree", "error code", "in database main"}) EXPECT_EQ(dlg.lastMessage().find(engine), std::string::npos) << dlg.lastMessage();
     for (const Shown& s : dlg.shown) EXPECT_NE(s.kind, "yesNo") << "the question was asked: " << s.text;
     EXPECT_EQ(db().scalar("SELECT GameTurn FROM Game WHERE GameID = ?", {Variant(gameID)}).toLongOr(0), 5);
 }
@@ -250,6 +256,31 @@ TEST_F(RestoreWindow, EveryRowIsCheckedInTheBackgroundAndMarked) {
     EXPECT_TRUE(dlg.sawText("cut short"));
     for (const Shown& s : dlg.shown) EXPECT_NE(s.kind, "yesNo") << "the question was asked: " << s.text;
     EXPECT_EQ(db().scalar("SELECT GameTurn FROM Game WHERE GameID = ?", {Variant(gameID)}).toLongOr(0), 5);
+}
+
+// The window lists the copies as `vtdb restore --list` does, newest taken first, under a header
+// that says so (not under "Turn", which does not tell two copies of one turn apart).
+TEST_F(RestoreWindow, TheCopiesStandNewestTakenFirstUnderTheTakenHeader) {
+    const months::Game g = months::gameOf(db(), GameId(gameID), ctx().settings.databasePassword);
+    months::keep(db(), g, 5, false);
+    months::keep(db(), g, 5, true);
+    std::vector<fs::path> listed;
+    for (const months::Listed& l : months::list(g)) listed.push_back(l.copy.file);
+    ASSERT_EQ(listed.size(), 3u);
+    ui::frmRestoreMonth w;
+    ASSERT_EQ(w.model()->rowCount(), 3);
+    std::vector<fs::path> shown;
+    std::vector<int> turns;
+    for (int r = 0; r < w.model()->rowCount(); ++r) {
+        shown.push_back(w.model()->row(r).copy.file);
+        turns.push_back(w.model()->row(r).copy.turn);
+    }
+    EXPECT_EQ(shown, listed);
+    EXPECT_EQ(turns, (std::vector<int>{5, 5, 4}));
+    EXPECT_TRUE(w.model()->row(0).copy.beforeRestore);
+    const QHeaderView* header = child<QTableView>(w, "grdMonths")->horizontalHeader();
+    EXPECT_EQ(header->model()->headerData(header->sortIndicatorSection(), Qt::Horizontal).toString(), "Taken");
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
 }
 
 TEST_F(RestoreWindow, ADamagedCopyIsShownAndCannotBeRestored) {

@@ -1,5 +1,7 @@
 // Rights on the games actions and commands: each tried as another race's player, the race's own
 // player and the Space Master, and each command handed rows it may not act on (support/rights.h).
+#include "core/context.h"
+#include "core/gamesettings.h"
 #include "support/rights.h"
 
 #include "games/earliermonths.h"

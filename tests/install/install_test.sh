@@ -30,6 +30,11 @@ done
 grep -q '^Categories=.*Game;StrategyGame;' "$u/$desktop" || fail "the desktop entry's categories"
 grep -q '^Exec=veltrane' "$u/$desktop" || fail "the desktop entry does not start veltrane"
 version=$("$u/bin/vtdb" --version | awk '{ print $NF }')
+# The version has one place, debian/changelog: the programs, the metainfo and the manual pages take it.
+src=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$build/CMakeCache.txt")
+changelog=$(sed -n '1s/^veltrane (\([^)]*\)).*/\1/p' "$src/debian/changelog")
+[ "$version" = "$changelog" ] || fail "vtdb says version $version, debian/changelog $changelog"
+grep -q "Veltrane Assistant $version" "$u/share/man/man1/vtdb.1" || fail "vtdb(1) does not carry $version"
 grep -q "release version=\"$version\"" "$u/$metainfo" || fail "the metainfo's release is not $version"
 grep -q "Veltrane Assistant $version" "$u/share/man/man6/veltrane.6" || fail "veltrane(6) does not carry $version"
 grep -q '<url type="homepage">https://' "$u/$metainfo" || fail "the metainfo has no homepage"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/errors.h"
+#include "core/gamesettings.h"
 #include "core/session.h"
 #include "maps/mapwindow.h"
 #include "maps/systemlist.h"

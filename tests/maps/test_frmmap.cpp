@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include "core/action.h"
+#include "core/gamesettings.h"
 #include "core/services.h"
 #include "core/session.h"
 #include "core/state.h"

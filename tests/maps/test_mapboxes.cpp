@@ -2,7 +2,7 @@
 #include <QRectF>
 #include <cmath>
 
-#include "core/session.h"
+#include "core/gamesettings.h"
 #include "maps/mapboxes.h"
 #include "support/access.h"
 #include "support/builders.h"

@@ -12,6 +12,7 @@
 #include <QTableView>
 #include <QTreeWidget>
 
+#include "core/gamesettings.h"
 #include "core/passwords.h"
 #include "core/rules/catalogue.h"
 #include "core/rules/kinds.h"

@@ -24,13 +24,16 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 #include <tuple>
 
 #include "core/context.h"
 #include "core/command.h"
+#include "core/gamesettings.h"
 #include "core/services.h"
 #include "core/session.h"
 #include "core/state.h"
+#include "core/ui/stepbox.h"
 #include "core/ui/windowprep.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
@@ -47,6 +50,7 @@ namespace vt::test {
 namespace {
 
 using vt::ui::frmAltMap;
+using vt::ui::StepTextBox;
 
 class MapWindowTest : public MapTest {
 protected:
@@ -365,15 +369,15 @@ TEST_F(MapWindowTest, DisplayOptionsRoundTripPerRace) {
     EXPECT_TRUE(child<QCheckBox>(*w, "chkNames")->isChecked());
     EXPECT_TRUE(child<QCheckBox>(*w, "chkCap")->isChecked());
     EXPECT_FALSE(child<QCheckBox>(*w, "chkFleet")->isChecked());
-    EXPECT_EQ(child<QLineEdit>(*w, "txtImp")->text(), "9");
+    EXPECT_EQ(child<StepTextBox>(*w, "txtImp")->text(), "9");
 
     child<QCheckBox>(*w, "chkNames")->setChecked(false);
     child<QCheckBox>(*w, "chkFleet")->setChecked(true);
     child<QCheckBox>(*w, "chkSectorName")->setChecked(true);
     child<QCheckBox>(*w, "chkSensorNet")->setChecked(true);
-    child<QLineEdit>(*w, "txtImp")->setText("12");
-    EXPECT_EQ(child<QLineEdit>(*w, "txtImp")->text(), "9");
-    child<QLineEdit>(*w, "txtImp")->setText("4");
+    child<StepTextBox>(*w, "txtImp")->setText("12");
+    EXPECT_EQ(child<StepTextBox>(*w, "txtImp")->text(), "9");
+    child<StepTextBox>(*w, "txtImp")->setText("4");
     EXPECT_EQ(w->currentOptions().nShowFleets, 1);
     w->close();
     QApplication::processEvents();
@@ -386,7 +390,7 @@ TEST_F(MapWindowTest, DisplayOptionsRoundTripPerRace) {
     EXPECT_TRUE(child<QCheckBox>(*w, "chkFleet")->isChecked());
     EXPECT_TRUE(child<QCheckBox>(*w, "chkSectorName")->isChecked());
     EXPECT_FALSE(child<QCheckBox>(*w, "chkSensorNet")->isChecked());
-    EXPECT_EQ(child<QLineEdit>(*w, "txtImp")->text(), "4");
+    EXPECT_EQ(child<StepTextBox>(*w, "txtImp")->text(), "4");
 
     // The hab world choice is stored at once.
     child<QRadioButton>(*w, "chkHabNum")->setChecked(true);
@@ -401,7 +405,7 @@ TEST_F(MapWindowTest, ANewRaceRowOpensWithTheDesignedStates) {
     for (const char* ticked : {"chkNames", "chkHidden", "chkSN", "chkCap", "chkLoadO2"})
         EXPECT_TRUE(child<QCheckBox>(*w, ticked)->isChecked()) << ticked;
     EXPECT_FALSE(child<QCheckBox>(*w, "chkFleet")->isChecked());
-    EXPECT_EQ(child<QLineEdit>(*w, "txtImp")->text(), "9");
+    EXPECT_EQ(child<StepTextBox>(*w, "txtImp")->text(), "9");
 }
 
 TEST_F(MapWindowTest, FleetImportanceAndColourTexts) {
@@ -412,6 +416,14 @@ TEST_F(MapWindowTest, FleetImportanceAndColourTexts) {
 
     auto* w = open();
     ASSERT_NE(w, nullptr);
+    // The arrows step within 1 to 9: at 9 up does nothing, at 1 down does nothing, 4 up is 5.
+    auto* box = child<StepTextBox>(*w, "txtImp");
+    const std::tuple<const char*, int, const char*> steps[] = {{"9", 1, "9"}, {"1", -1, "1"}, {"4", 1, "5"}, {"4", -1, "3"}, {"12", 1, "9"}};
+    for (auto [from, by, to] : steps) {
+        box->setText(from);
+        box->stepBy(by);
+        EXPECT_EQ(box->text(), to) << from << " by " << by;
+    }
     child<QLineEdit>(*w, "txtRed")->setText("300");
     EXPECT_EQ(child<QLineEdit>(*w, "txtRed")->text(), "255");
     child<QLineEdit>(*w, "txtRed")->setText("0");
@@ -420,6 +432,31 @@ TEST_F(MapWindowTest, FleetImportanceAndColourTexts) {
     click(*w, "cmdSaveColour");
     EXPECT_EQ(w->currentOptions().nMapBackColour, 4194304u);
     EXPECT_EQ(db().scalar("select MapBlue from Race where RaceID = 1").toLong(), 64);
+}
+
+// Every display option of the three groups and every hab world button tells what it draws, but
+// the few designed without a tip; the fleet importance box tells how it filters.
+TEST_F(MapWindowTest, EveryDisplayOptionHasItsToolTip) {
+    auto* w = open();
+    ASSERT_NE(w, nullptr);
+    const std::set<QString> untipped = {"chkOtherFleet", "chkFleetSupply", "chkControlColour", "chkICNCost", "chkCap", "chkSN"};
+    int tipped = 0;
+    for (const char* group : {"fraFleet", "fraSurvey", "fraOther", "fraHab"}) {
+        auto* frame = w->findChild<QWidget*>(group);
+        ASSERT_NE(frame, nullptr) << group;
+        for (QAbstractButton* b : frame->findChildren<QAbstractButton*>()) {
+            if (b->objectName().isEmpty()) continue;
+            EXPECT_EQ(b->toolTip().isEmpty(), untipped.count(b->objectName()) > 0) << b->objectName().toStdString();
+            tipped += !b->toolTip().isEmpty();
+        }
+    }
+    EXPECT_EQ(tipped, 40);
+    EXPECT_EQ(child<StepTextBox>(*w, "txtImp")->toolTip(),
+              "Display only fleets with at least this importance. Fleet importace is set on the Fleet window (F4). 1 = highest.");
+    EXPECT_EQ(child<QCheckBox>(*w, "chkBH")->toolTip(),
+              "Displays a wheat coloured circle around any system which has been noted as being a possible black hole or strongly defended"
+              " hostile system. Wheat?? Seriously running out of colours here!!");
+    EXPECT_EQ(child<QRadioButton>(*w, "chkNoHab")->toolTip(), "Removes all icons showing hab or hostile data");
 }
 
 TEST_F(MapWindowTest, KeysMoveZoomAndStepThroughTheHistory) {

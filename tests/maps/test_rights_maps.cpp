@@ -1,5 +1,6 @@
 // Rights on the maps actions and commands: each tried as another race's player, the race's own
 // player and the Space Master, and each command handed rows it may not act on (support/rights.h).
+#include "core/gamesettings.h"
 #include "support/rights.h"
 
 #include "maps/empire.h"

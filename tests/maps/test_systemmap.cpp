@@ -1,6 +1,6 @@
 // The system mapping window's centring, dropped boxes and notes.
 #include "core/command.h"
-#include "core/session.h"
+#include "core/gamesettings.h"
 #include "maps/systemmap.h"
 #include "support/access.h"
 #include "support/builders.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A game with three listed races for the message and analysis tests.
-#include "core/session.h"
-#include "core/state.h"
+#include "core/gamesettings.h"
+#include "core/statereset.h"
 #include "support/builders.h"
 #include "support/fixture.h"
 

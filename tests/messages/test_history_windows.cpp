@@ -2,12 +2,18 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QApplication>
+#include <QDialog>
 #include <QPlainTextEdit>
+#include <QTimer>
 
+#include "core/context.h"
+#include "core/gamesettings.h"
 #include "core/session.h"
 #include "core/textlog.h"
 #include "messages/ui/frmHistory.h"
 #include "reports/engine.h"
+#include "reports/ui/qtreportoutput.h"
 #include "support.h"
 #include "support/widgets.h"
 
@@ -51,6 +57,54 @@ TEST_F(HistoryWindowsTest, RaceEventsShowTheDefaultRaceAndRefuseOthersWithoutPas
     race->setCurrentIndex(race->findText("Bellatrix Union"));
     emit race->activated(race->currentIndex());
     EXPECT_EQ(box->toPlainText(), "You are not authorised to view the history of this race");
+}
+
+// Once the preview closes, Game History has the focus again, though the main window took it when
+// the question before the preview closed (a key pressed then, Escape among them, reached the main window).
+TEST_F(HistoryWindowsTest, GameHistoryHasTheFocusAgainOnceItsPreviewCloses) {
+    struct FocusToMain : ScriptedDialogs {
+        QWidget* main = nullptr;
+        bool yesNo(const std::string& text, const std::string& title) override {
+            shown.push_back({"yesNo", text, title});
+            main->activateWindow();
+            QApplication::processEvents();
+            return true;  // the preview
+        }
+    } asking;
+    reports::ui::QtReportOutput out;
+    reports::setReportOutput(&out);
+    QWidget main;
+    main.show();
+    asking.main = &main;
+    auto* w = new ui::frmGameHistory;
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    w->show();
+    w->activateWindow();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), w);
+    QWidget* previewOver = nullptr;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == "ReportPreview" && top->isVisible()) {
+                previewOver = top->parentWidget();
+                static_cast<QDialog*>(top)->reject();
+            }
+    });
+    closer.start(20);
+    Dialogs* before = ctx().dialogs;
+    ctx().dialogs = &asking;
+    click(*w, "cmdReport");
+    ctx().dialogs = before;
+    QApplication::processEvents();
+    EXPECT_EQ(previewOver, w);
+    EXPECT_EQ(QApplication::activeWindow(), w);
+    // So a key pressed now, Escape among them, goes to Game History.
+    if (QApplication::focusWidget()) {
+        EXPECT_EQ(QApplication::focusWidget()->window(), w);
+    }
+    delete w;
+    reports::setReportOutput(nullptr);
 }
 
 TEST_F(HistoryWindowsTest, GameHistoryRunsTheTurnReport) {

@@ -2,6 +2,7 @@
 // filters, sending, deleting and the month-end purge.
 #include "core/action.h"
 #include "core/errors.h"
+#include "core/gamesettings.h"
 #include "core/messages.h"
 #include "core/session.h"
 #include "core/windows.h"

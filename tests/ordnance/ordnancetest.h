@@ -5,8 +5,8 @@
 
 #include "core/action.h"
 #include "core/db/rows.h"
+#include "core/gamesettings.h"
 #include "core/rules/catalogue.h"
-#include "core/session.h"
 #include "row/Expendables.h"
 #include "row/Ship.h"
 #include "row/ShipWeapon.h"

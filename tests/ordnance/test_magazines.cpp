@@ -1,6 +1,6 @@
 // Loadout texts, look-ups, expending and reloading ordnance, EM points and datalinks, the combat
 // log and the colour schemes.
-#include "core/session.h"
+#include "core/gamesettings.h"
 #include "ordnance/campaign.h"
 #include "ordnance/colours.h"
 #include "ordnance/combatlog.h"

@@ -6,8 +6,9 @@
 #include <map>
 
 #include "core/errors.h"
+#include "core/gamesettings.h"
 #include "core/session.h"
-#include "core/state.h"
+#include "core/statereset.h"
 #include "races/collections.h"
 #include "races/ui/mapPictures.h"
 #include "support/builders.h"

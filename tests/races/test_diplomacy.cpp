@@ -7,6 +7,7 @@
 #include "core/action.h"
 #include "core/db/rows.h"
 #include "core/dice.h"
+#include "core/gamesettings.h"
 #include "core/rules/catalogue.h"
 #include "core/session.h"
 #include "races/diplomacy.h"
@@ -597,6 +598,18 @@ TEST_F(DiplomacyTest, AnOfferWithoutBothRowsWritesNothing) {
     const auto out = offer({50}, 5);
     EXPECT_FALSE(out.changed);
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{dip::kNoRelationship});
+    EXPECT_FALSE(rel(one, two).InteractionThisMonth);
+    EXPECT_EQ(dice::scriptedLeft(), 1u);
+}
+
+// Comm Status makes both rows with a communication state only: the offer names the missing
+// political state, not a contact the pair has made.
+TEST_F(DiplomacyTest, AnOfferWithoutAPoliticalStateSaysSo) {
+    relate(one, two, 6, 0);
+    relate(two, one, 6, 0);
+    const auto out = offer({50}, 5);
+    EXPECT_FALSE(out.changed);
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{dip::kNoPoliticalState});
     EXPECT_FALSE(rel(one, two).InteractionThisMonth);
     EXPECT_EQ(dice::scriptedLeft(), 1u);
 }

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <fstream>
 
+#include "core/gamesettings.h"
 #include "core/passwords.h"
 #include "core/services.h"
 #include "core/session.h"

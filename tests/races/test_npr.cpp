@@ -1,7 +1,7 @@
 // The non-player race rolls (war check, colonisation check) and fleet visibility to allies.
 #include "core/dice.h"
-#include "core/session.h"
-#include "core/state.h"
+#include "core/gamesettings.h"
+#include "core/statereset.h"
 #include "core/numbers.h"
 #include "races/npr.h"
 #include "core/command.h"

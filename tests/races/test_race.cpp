@@ -7,8 +7,10 @@
 
 #include "core/action.h"
 #include "core/command.h"
+#include "core/context.h"
 #include "core/db/rows.h"
 #include "core/dice.h"
+#include "core/gamesettings.h"
 #include "core/passwords.h"
 #include "core/services.h"
 #include "core/session.h"

@@ -13,6 +13,8 @@
 #include <filesystem>
 
 #include "core/action.h"
+#include "core/context.h"
+#include "core/gamesettings.h"
 #include "core/ui/confirm.h"
 #include "core/dice.h"
 #include "core/passwords.h"

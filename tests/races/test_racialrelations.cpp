@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/action.h"
-#include "core/session.h"
+#include "core/gamesettings.h"
 #include "races/racialrelations.h"
 #include "support/builders.h"
 #include "support/access.h"

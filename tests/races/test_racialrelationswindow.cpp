@@ -12,6 +12,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include "core/gamesettings.h"
 #include "core/passwords.h"
 #include "core/services.h"
 #include "core/session.h"

@@ -4,7 +4,7 @@
 
 #include "core/db/recordset.h"
 #include "core/db/rows.h"
-#include "core/session.h"
+#include "core/gamesettings.h"
 #include "races/collections.h"
 #include "races/govtype.h"
 #include "races/logon.h"

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/action.h"
+#include "core/gamesettings.h"
 #include "core/session.h"
 #include "races/race.h"
 #include "races/relations.h"

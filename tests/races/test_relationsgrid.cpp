@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "core/action.h"
+#include "core/gamesettings.h"
 #include "core/passwords.h"
 #include "core/session.h"
 #include "core/switches.h"
@@ -89,11 +90,20 @@ TEST_F(RelationsGridTest, APairWithoutRowsHasNoContact) {
     const std::vector<std::string> none = {"No Contact", "No Contact", "N/A", "N/A", "N/A", "N/A", "N/A", "N/A", "No"};
     EXPECT_EQ(figures(line(two)), none);
     EXPECT_EQ(figures(line(one)), none);
-    // Only the forward row counts, and a state without its rules row counts as no contact.
+    // Only the forward row counts.
     relate(two, one, {{"CommunicationStateID", 6}, {"PoliticalStateID", 4}});
     EXPECT_EQ(figures(line(two)), none);
-    relate(one, two, {{"CommunicationStateID", 99}, {"PoliticalStateID", 4}});
-    EXPECT_EQ(figures(line(two)), none);
+}
+
+// Comm Status makes the rows with a communication state only, Set Relationship with a political
+// state only: the line shows the state set and names the other as not set, never "No Contact".
+TEST_F(RelationsGridTest, AStateNotSetIsShownAsNotSet) {
+    relate(one, two, {{"CommunicationStateID", 6}});
+    EXPECT_EQ(figures(line(two)), (std::vector<std::string>{"Full communication established", relations::kStateNotSet, "N/A", "0", "0",
+                                                            "No", "Immediately", "No Treaty", "No"}));
+    EXPECT_EQ(relations::actionCaption(line(two).comm), "Offer");
+    db().execute("UPDATE Relationship SET CommunicationStateID = 99, PoliticalStateID = 2");
+    EXPECT_EQ(figures(line(two)), (std::vector<std::string>{relations::kStateNotSet, "War", "0", "N/A", "N/A", "No", "N/A", "No Treaty", "No"}));
 }
 
 TEST_F(RelationsGridTest, FullCommunicationShowsTheModifiersAndTheNextOffer) {

@@ -9,6 +9,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include "core/gamesettings.h"
 #include "core/ui/confirm.h"
 #include "core/passwords.h"
 #include "core/session.h"

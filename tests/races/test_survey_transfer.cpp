@@ -1,7 +1,8 @@
 // Survey knowledge handed from race to race: the merge of records, the standing transfers and the
 // Space Master's full knowledge of the game.
+#include "core/gamesettings.h"
 #include "core/session.h"
-#include "core/state.h"
+#include "core/statereset.h"
 #include "races/survey_transfer.h"
 #include "core/command.h"
 #include "support/builders.h"

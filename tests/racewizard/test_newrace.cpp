@@ -1,6 +1,7 @@
 // The race creation wizard's rules: the checks of the names page, the home planet choice, and the
 // one write of a finished race with everything it brings.
 #include <gtest/gtest.h>
+#include "core/gamesettings.h"
 #include "core/rules/catalogue.h"
 
 #include <filesystem>
@@ -9,7 +10,6 @@
 #include "core/action.h"
 #include "core/dice.h"
 #include "core/passwords.h"
-#include "core/session.h"
 #include "racewizard/newrace.h"
 #include "support/builders.h"
 #include "support/fixture.h"

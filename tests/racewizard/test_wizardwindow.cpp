@@ -17,6 +17,7 @@
 
 #include "core/access.h"
 #include "core/action.h"
+#include "core/gamesettings.h"
 #include "core/session.h"
 #include "fleets/movement.h"
 #include "racewizard/newrace.h"

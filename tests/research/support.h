@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/db/database.h"
+#include "core/gamesettings.h"
 #include "core/passwords.h"
 #include "core/rules/catalogue.h"
 #include "core/session.h"

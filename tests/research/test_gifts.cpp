@@ -1,9 +1,9 @@
 // The Space Master's gifts and the known tech systems list with its print-out.
 #include "core/action.h"
 #include "core/command.h"
+#include "core/gamesettings.h"
 #include "core/numberbox.h"
 #include "core/menuguards.h"
-#include "core/session.h"
 #include "reports/engine.h"
 #include "research/gifts.h"
 #include "research/research.h"

@@ -3,6 +3,7 @@
 #include "core/action.h"
 #include "core/command.h"
 #include "core/dice.h"
+#include "core/gamesettings.h"
 #include "core/menuguards.h"
 #include "core/numberbox.h"
 #include "core/session.h"

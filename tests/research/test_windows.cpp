@@ -121,6 +121,15 @@ TEST_F(ResearchWindowTest, AnOrderTellsWhatTheCostFigureMet) {
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{research::kSystemOrTypeMissing});
 }
 
+// The total is booked to the cent, so it shows to the cent beside a monthly cost of more places.
+TEST_F(ResearchWindowTest, TheTotalShowsToTheCentAsTheLedgerBooksIt) {
+    db().execute("update EconomicLevel set Monthly = 80.0016 where EconomicLevel = 3");
+    reloadRules();
+    ui::frmNewResearch w;
+    EXPECT_EQ(child<QLineEdit>(w, "txtNormalMC")->text(), "150.003");
+    EXPECT_EQ(child<QLineEdit>(w, "txtTotal")->text(), "431.25");
+}
+
 TEST_F(ResearchWindowTest, ARefusedSwitchKeepsTheRaceShownBefore) {
     const long long other = build::race(db(), g).title("Xenari").hashedPassword("xen").insert();
     ui::frmNewResearch w;

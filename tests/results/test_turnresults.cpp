@@ -20,6 +20,7 @@
 #include <iterator>
 
 #include "core/access.h"
+#include "core/gamesettings.h"
 #include "core/passwords.h"
 #include "core/context.h"
 #include "core/action.h"
@@ -278,9 +279,9 @@ TEST_F(TurnResults, NoResultsAreWrittenFromADamagedFile) {
     };
     const std::vector<Case> cases = {
         {"the game, a byte flipped", false, [&](const fs::path& f) { damage(f, pageOf(f) / 2, 1000, "\x5a"); },
-         {"is damaged", "fails its check", "The newest kept month that passes its check is turn 5"}},
+         {"is damaged", "fails its check", "The newest kept month of its line that passes its check is turn 5"}},
         {"the game, its last page zeroed", false, [&](const fs::path& f) { damage(f, pageOf(f) - 1, 0, std::string(4096, '\0')); },
-         {"is damaged", "page " , "The newest kept month that passes its check is turn 5"}},
+         {"is damaged", "page " , "The newest kept month of its line that passes its check is turn 5"}},
         {"the kept copy, a byte flipped", true, [&](const fs::path& f) { damage(f, pageOf(f) / 2, 77, "\x01\x02"); },
          {"The kept copy of turn 5", "fails its check", "No results are written"}},
         {"the kept copy, cut short", true, [&](const fs::path& f) { fs::resize_file(f, (pageOf(f) - 1) * 4096); },

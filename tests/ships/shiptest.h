@@ -3,7 +3,7 @@
 // add ships, expendables and carried rows.
 #include <string>
 
-#include "core/session.h"
+#include "core/gamesettings.h"
 #include "support/builders.h"
 #include "support/fixture.h"
 

@@ -2,6 +2,7 @@
 // the task panel's figures and commands, the history and the analysis.
 #include <gtest/gtest.h>
 
+#include "core/gamesettings.h"
 #include "core/rules/catalogue.h"
 #include "core/session.h"
 #include "row/NumOrder.h"

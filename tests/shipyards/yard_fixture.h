@@ -4,6 +4,7 @@
 // modules, so its yards build 3 × 5 × 0.5 = 7.5 hull spaces a month. Warship classes Alpha and
 // Beta share a hull type; a second race sits behind a password.
 #include "core/db/database.h"
+#include "core/gamesettings.h"
 #include "core/rules/catalogue.h"
 #include "core/services.h"
 #include "core/session.h"

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
@@ -22,11 +23,15 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include <filesystem>
+#include <regex>
 
 #include "app/installall.h"
 #include "combat/ui/battlewindow.h"
 #include "core/dice.h"
+#include "core/gamesettings.h"
 #include "economy/ledger.h"
 #include "results/turnresults.h"
 #include "core/access.h"
@@ -48,6 +53,15 @@
 
 namespace vt::test {
 namespace {
+
+// The Game History turn report as printed, in plain text.
+struct PrintedText : reports::ReportOutput {
+    std::string text;
+    int deliver(QTextDocument& doc, const reports::Layout&, const std::string&, reports::Destination) override {
+        text = doc.toPlainText().toStdString();
+        return 0;
+    }
+};
 
 class SixMonths : public WalkTest {
 protected:
@@ -75,16 +89,91 @@ protected:
     }
 
 
+    // A line of the ledger as Turn Results print it.
+    static std::string resultsLine(const std::string& html, const std::string& label) {
+        const std::string at = "<td>" + label + "</td><td align=\"right\">";
+        const auto i = html.find(at);
+        if (i == std::string::npos) return "(no " + label + ")";
+        const auto from = i + at.size();
+        return html.substr(from, html.find("</td>", from) - from);
+    }
+    static std::string resultsBalance(const std::string& html) {
+        const std::string at = "Remaining balance:</b> ";
+        const auto i = html.find(at);
+        if (i == std::string::npos) return "(no balance)";
+        const auto from = i + at.size();
+        return html.substr(from, html.find(" MCr", from) - from);
+    }
+    // The month ends; Game History's turn report of the month that ended shows, for every race,
+    // the figures Turn Results printed for it at its end, to the cent.
+    void endMonth() {
+        const int ending = static_cast<int>(game().nGameTurn);
+        std::map<int32_t, std::string> results;
+        for (int32_t race : {terrans, vashti}) results[race] = results::resultsHtml(currentAccess(), game().nGameID, RaceId(race), ending);
+        nextTurn();
+        if (HasFatalFailure()) return;
+        if (count("select count(*) from ReportTurn where GameTurn = ?", {ending}) == 0 && ending == 0) return;  // set-up has no report
+        PrintedText printed;
+        reports::setReportOutput(&printed);
+        QPointer<QWidget> w = ui::openWindow(win::frmGameHistory);
+        ASSERT_TRUE(w);
+        if (!child<QCheckBox>(*w, "chkRace")->isChecked()) click(*w, "chkRace");
+        child<QLineEdit>(*w, "txtFrom")->setText(QString::number(ending));
+        child<QLineEdit>(*w, "txtTo")->setText(QString::number(ending));
+        dlg.answers = {Answer::Yes};
+        click(*w, "cmdReport");
+        w->close();
+        reports::setReportOutput(nullptr);
+        ASSERT_FALSE(printed.text.empty()) << dlg.lastMessage();
+        for (int32_t race : {terrans, vashti}) {
+            const std::string& html = results[race];
+            const std::string title = text("select RaceTitle from Race where RaceID = ?", {race});
+            const auto at = printed.text.find(title);
+            ASSERT_NE(at, std::string::npos) << title << " not in turn " << ending << ":\n" << printed.text;
+            const std::string ours = printed.text.substr(at);
+            EXPECT_NE(ours.find("Income " + resultsLine(html, "Production") + " MCr, trade " + resultsLine(html, "Trade") + " MCr"),
+                      std::string::npos)
+                << "turn " << ending << ": " << ours;
+            EXPECT_NE(ours.find("Maintenance " + resultsLine(html, "Maintenance") + " MCr, research " + resultsLine(html, "Research") +
+                                " MCr, remaining balance " + resultsBalance(html) + " MCr"),
+                      std::string::npos)
+                << "turn " << ending << ": " << ours;
+        }
+    }
+
     // Fast OB Creation: `n` ships of a class into a fleet.
     void fastOB(const QString& race, const QString& cls, const QString& fleet, int n) {
         QPointer<QWidget> w = ui::openWindow(win::frmCreateOB);
         ASSERT_TRUE(w);
+        // The walk names the window the menu entry opens.
+        EXPECT_NE(walkStep("Warships").find("(Shift+F9, \"" + w->windowTitle().toStdString() + "\")"), std::string::npos);
         choose(child<QComboBox>(*w, "cboRace"), race);
         choose(child<QComboBox>(*w, "cboClass"), cls);
         choose(child<QComboBox>(*w, "cboFleet"), fleet);
         child<QLineEdit>(*w, "txtNum")->setText(QString::number(n));
         click(*w, "cmdSave");
         w->close();
+    }
+
+    // The README's step of the month-by-month walk whose bold title is `title`, its lines joined.
+    static std::string walkStep(const std::string& title) {
+        QFile f(":/guide/README.md");
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        const std::string md = f.readAll().toStdString();
+        const size_t at = md.find("**" + title + ".**");
+        if (at == std::string::npos) return {};
+        // To the next numbered step or the end of the list.
+        size_t end = at;
+        while ((end = md.find('\n', end + 1)) != std::string::npos && end + 1 < md.size() && md[end + 1] == ' ') {
+        }
+        const std::string step = md.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        std::string joined;
+        for (char c : step) {
+            if (c == '\n') c = ' ';
+            if (c == ' ' && !joined.empty() && joined.back() == ' ') continue;
+            joined += c;
+        }
+        return joined;
     }
 
     // The month's figures of each race agree in the ledger, the economics window and the turn
@@ -103,6 +192,21 @@ protected:
             EXPECT_EQ(box("txtResearch"), economy::money(l.research)) << l.raceTitle;
             EXPECT_EQ(box("txtTotalIncome"), economy::money(l.totalIncome())) << l.raceTitle;
             EXPECT_EQ(box("txtTotalExp"), economy::money(l.totalExpenditure())) << l.raceTitle;
+            // Each total is the sum of the lines shown above it, as a referee adds them up, and the
+            // balance their difference: a line a total leaves out shows here.
+            const auto added = [&](std::initializer_list<const char*> names) {
+                long long cents = 0;
+                for (const char* n : names) cents += std::llround(QString::fromStdString(box(n)).toDouble() * 100);
+                return cents;
+            };
+            const long long in = added({"txtStartBal", "txtProd", "txtOccupied", "txtTradeIncome", "txtCFNIncome", "txtCFNSales",
+                                        "txtTransferIn", "txtMiscIncome", "txtScrapShips", "txtScrap", "txtSIU"});
+            const long long out = added({"txtMaint", "txtConst", "txtNewPCF", "txtUpgradePCF", "txtColonization", "txtCFNCosts",
+                                         "txtMiscExp", "txtResearch", "txtMR", "txtTransferOut", "txtMF", "txtIU"});
+            EXPECT_EQ(box("txtTotalIncome"), economy::money(static_cast<double>(in) / 100)) << l.raceTitle;
+            EXPECT_EQ(box("txtTotalExp"), economy::money(static_cast<double>(out) / 100)) << l.raceTitle;
+            EXPECT_EQ(box("txtRB"), economy::money(static_cast<double>(in - out) / 100)) << l.raceTitle;
+            const std::string shownOut = box("txtTotalExp"), shownBalance = box("txtRB");
             w->close();
             // The turn report (what the Game History report prints) and the players' results.
             const Params key{race, static_cast<long>(game().nGameTurn)};
@@ -112,7 +216,8 @@ protected:
                     << l.raceTitle;
             }
             const std::string html = results::resultsHtml(currentAccess(), game().nGameID, RaceId(race), static_cast<int>(game().nGameTurn));
-            EXPECT_NE(html.find("Remaining balance:</b> " + economy::money(l.balance()) + " MCr"), std::string::npos) << l.raceTitle;
+            EXPECT_NE(html.find("Remaining balance:</b> " + shownBalance + " MCr"), std::string::npos) << l.raceTitle;
+            EXPECT_EQ(resultsLine(html, "Total expenditure"), shownOut) << l.raceTitle;
             EXPECT_NE(html.find(">" + economy::money(l.maintenance) + "<"), std::string::npos) << l.raceTitle;
             if (game().nGameTurn > 0) {
                 EXPECT_NE(html.find("trade " + economy::money(l.trade) + " MCr"), std::string::npos) << l.raceTitle;
@@ -291,7 +396,7 @@ TEST_F(SixMonths, ACampaignHoldsTogetherThroughTheRealWindows) {
     ASSERT_TRUE(run(link).done);
     ExploreWarpLink explore{currentAccess(), RaceId(terrans), "Terran Federation", SystemId(sol), "Sol", WarpPointId(wp(sol)), "1"};
     ASSERT_TRUE(run(explore).done);
-    nextTurn();
+    endMonth();
 
     // Month 1: the Terran Home Fleet goes to Vash (Fleet Moves, Next Move Impulse).
     {
@@ -426,7 +531,7 @@ TEST_F(SixMonths, ACampaignHoldsTogetherThroughTheRealWindows) {
                   .find("The sum of 100 MC has been transferred to us by the Terran Federation."),
               std::string::npos);
     checkFigures();
-    nextTurn();  // month 1 ends
+    endMonth();  // month 1 ends
     checkFigures();
 
     // Month 2: the damaged corvette is repaired at the Vashti home yards.
@@ -443,6 +548,19 @@ TEST_F(SixMonths, ACampaignHoldsTogetherThroughTheRealWindows) {
         w->close();
     }
     ASSERT_EQ(count("select count(*) from ShipyardTask where ShipID = ?", {theirs[1]}), 1);
+    {
+        // The walk tells how many months a repair takes, as its spaces and the yard's rate give:
+        // this one, and the walk's example of a longer one.
+        const long long spaces = count("select TotalSpaces from ShipyardTask where ShipID = ?", {theirs[1]});
+        const long long rate = count("select BuildRate from ShipyardTask where ShipID = ?", {theirs[1]});
+        ASSERT_GT(rate, 0);
+        const std::string step = walkStep("A repair at the yards");
+        EXPECT_EQ(spaces <= rate, step.find("a repair within the rate is done when the next month ends") != std::string::npos) << step;
+        std::smatch example;
+        ASSERT_TRUE(std::regex_search(step, example, std::regex("a ([0-9]+)-space repair at ([0-9]+) a month takes two"))) << step;
+        const long long exampleSpaces = std::stoll(example[1]), exampleRate = std::stoll(example[2]);
+        EXPECT_EQ((exampleSpaces + exampleRate - 1) / exampleRate, 2);
+    }
 
     // Research: the Terrans speed their research up.
     const long long typeBefore = count("select ResearchType from Race where RaceID = ?", {terrans});
@@ -459,14 +577,14 @@ TEST_F(SixMonths, ACampaignHoldsTogetherThroughTheRealWindows) {
     sendCash(0, vash, "250");
     ASSERT_EQ(count("select count(*) from CFNTasks where RaceID = ?", {terrans}), 1);
     for (int month = 0; month < 4 && text("select CurrentControl from Ship where ShipID = ?", {theirs[1]}) != intact; ++month) {
-        nextTurn();
+        endMonth();
         checkFigures();
     }
     EXPECT_EQ(text("select CurrentControl from Ship where ShipID = ?", {theirs[1]}), intact);
 
     // The Pioneer completes while the Home Fleet is away in Vash: it never appears there.
     for (int month = 0; month < 6 && count("select count(*) from Ship where ShipName = 'Pioneer'") == 0; ++month) {
-        nextTurn();
+        endMonth();
         checkFigures();
     }
     ASSERT_EQ(count("select count(*) from Ship where ShipName = 'Pioneer'"), 1);
@@ -480,7 +598,7 @@ TEST_F(SixMonths, ACampaignHoldsTogetherThroughTheRealWindows) {
     // What the months did with the research and the freight.
     EXPECT_EQ(count("select count(*) from CFNTasks where RaceID = ?", {terrans}), 0);
     while (game().nGameTurn < 6) {
-        nextTurn();
+        endMonth();
         checkFigures();
     }
 
@@ -719,15 +837,6 @@ TEST_F(SixMonths, TheSeamsBetweenWindowsAndMonthsHold) {
                     {terrans, away + " awaited by %"}),
               1);
 }
-
-// The Game History turn report as printed, in plain text.
-struct PrintedText : reports::ReportOutput {
-    std::string text;
-    int deliver(QTextDocument& doc, const reports::Layout&, const std::string&, reports::Destination) override {
-        text = doc.toPlainText().toStdString();
-        return 0;
-    }
-};
 
 // Research of the next economic level begun through the research window, and three months run:
 // the start-up the research window shows paid the month after is the one the ledger charged,

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/action.h"
-#include "core/session.h"
+#include "core/gamesettings.h"
 #include "supply/campaignsupply.h"
 #include "support/builders.h"
 #include "support/fixture.h"

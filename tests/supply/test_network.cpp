@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "core/gamesettings.h"
 #include "core/maintenance.h"
-#include "core/session.h"
 #include "supply/depots.h"
 #include "supply/network.h"
 #include "support/access.h"

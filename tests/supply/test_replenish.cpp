@@ -1,7 +1,7 @@
 // Collier stocks and the monthly refill of magazines and racks.
 #include <string>
 
-#include "core/session.h"
+#include "core/gamesettings.h"
 #include "supply/colliers.h"
 #include "supply/replenish.h"
 #include "support/builders.h"

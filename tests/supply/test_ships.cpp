@@ -4,11 +4,13 @@
 
 #include "core/action.h"
 #include "core/dice.h"
-#include "core/session.h"
+#include "core/gamesettings.h"
 #include "supply/controlsheet.h"
 #include "supply/craft.h"
 #include "supply/fleetships.h"
+#include "core/rules/catalogue.h"
 #include "supply/maintfailure.h"
+#include "supply/repaircost.h"
 #include "supply/network.h"
 #include "supply/supplyships.h"
 #include "support/builders.h"
@@ -343,7 +345,8 @@ TEST_F(Failure, AFleetsShipsGetTheirOwnSheetsFromOnePass) {
 // written with its sheet), a destroyed ship untouched. The first ship already carries damage (a
 // record and a total that grow, and a record of a design it no longer has, which counts for
 // nothing); the second has none until now, and loses one kind of craft whole and another in part.
-// A damaged ship of another fleet of the race, in the race's reading, is left as it was.
+// A damaged ship of another fleet of the race, in the race's reading, is left as it was. Each ship
+// that lost systems is costed as the one rule costs it, its damaged XO racks included.
 TEST_F(Failure, APassOverAReadingLeavesWhatTheFleetsOwnPassLeaves) {
     const long long d = build::design(db(), race).hull(static_cast<int>(hull)).set("DesignTypeID", 1).component(armour, 2).component(22, 4).insert();
     const long long cls = build::shipClass(db(), d).name("Lancer").set("DesignCode", "[2] AA(EEEE) [2]").set("TurnMode", 2).insert();
@@ -362,6 +365,12 @@ TEST_F(Failure, APassOverAReadingLeavesWhatTheFleetsOwnPassLeaves) {
     insert("DamagedDesignComp", {{"ShipID", first}, {"DesignCompOrderID", order(before)}, {"NumberDamaged", 3}});
     insert("DamagedComponent", {{"ShipID", first}, {"ComponentID", armour}, {"Number", 1}});
     insert("DamagedDesignComp", {{"ShipID", bystander}, {"DesignCompOrderID", order(d)}, {"NumberDamaged", 1}});
+    db().execute("UPDATE TechSystem SET Cost = 6, Spaces = 1 WHERE TechSystemID IN (?, 22)", {armour});
+    db().execute("UPDATE HullType SET HullCost = 2 WHERE HullTypeID = ?", {hull});
+    db().execute("DELETE FROM TechSystemModifiers");
+    insert("TechSystemModifiers", {{"XORackCost", 4}, {"XOARackCost", 7}, {"XOGRackCost", 5}});
+    db().execute("UPDATE Ship SET DamagedXO = 1 WHERE ShipID = ?", {first});
+    reloadRules();
     insert("ShipSC", {{"ShipID", f.ships[1]}, {"ExpendID", test::expendable(db(), "Drone", 2)}, {"Number", 2}});
     insert("ShipSC", {{"ShipID", f.ships[1]}, {"ExpendID", test::expendable(db(), "Probe", 3)}, {"Number", 3}});
     auto figures = [&] {
@@ -369,12 +378,13 @@ TEST_F(Failure, APassOverAReadingLeavesWhatTheFleetsOwnPassLeaves) {
         for (auto rs = db().openRecordset("SELECT ShipSCID, ShipID, Number FROM ShipSC ORDER BY ShipSCID", {}, RecordsetType::Snapshot);
              !rs.eof(); rs.moveNext())
             out += rs.field(0).toTextOr("-") + " " + rs.field(1).toTextOr("-") + " " + rs.field(2).toTextOr("-") + "\n";
-        for (auto rs = db().openRecordset("SELECT s.ShipID, s.NoMaintTurns, s.CurrentControl, d.DesignCompOrderID, d.NumberDamaged, c.Number"
+        for (auto rs = db().openRecordset("SELECT s.ShipID, s.NoMaintTurns, s.CurrentControl, d.DesignCompOrderID, d.NumberDamaged, c.Number,"
+                                          " s.RepairCost, s.DamagedHull"
                                           " FROM Ship s LEFT JOIN DamagedDesignComp d ON d.ShipID = s.ShipID LEFT JOIN DamagedComponent c"
                                           " ON c.ShipID = s.ShipID ORDER BY s.ShipID, d.DesignCompOrderID, c.ComponentID",
                                           {}, RecordsetType::Snapshot);
              !rs.eof(); rs.moveNext())
-            for (int i = 0; i < 6; ++i) out += rs.field(i).toTextOr("-") + (i == 5 ? "\n" : " ");
+            for (int i = 0; i < 8; ++i) out += rs.field(i).toTextOr("-") + (i == 7 ? "\n" : " ");
         return out;
     };
     // The first ship loses its last armour system and an engine; the second an armour system, both
@@ -408,6 +418,12 @@ TEST_F(Failure, APassOverAReadingLeavesWhatTheFleetsOwnPassLeaves) {
     EXPECT_NE(ownFigures.find(" 1.5 "), std::string::npos) << ownFigures;
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM ShipSC WHERE ShipID = ?", {f.ships[1]}).toLongLong(), 1);
     EXPECT_EQ(db().scalar("SELECT NumberDamaged FROM DamagedDesignComp WHERE ShipID = ?", {bystander}).toLongLong(), 1);
+    // A third of two armour systems, an engine and an XO rack, and the three hull spaces at 2.
+    EXPECT_DOUBLE_EQ(db().scalar("SELECT RepairCost FROM Ship WHERE ShipID = ?", {first}).toDouble(), 9.33);
+    for (const long long ship : {first, f.ships[1]})
+        EXPECT_DOUBLE_EQ(db().scalar("SELECT RepairCost FROM Ship WHERE ShipID = ?", {ship}).toDouble(),
+                         repairFigures(ShipId(static_cast<int32_t>(ship)), ShipDesignId(static_cast<int32_t>(d))).cost)
+            << ship;
     // The first ship's armour total is now both its systems; the old design's record stays as it was.
     EXPECT_EQ(db().scalar("SELECT Number FROM DamagedComponent WHERE ShipID = ? AND ComponentID = ?", {first, armour}).toLongLong(), 2);
     EXPECT_EQ(db().scalar("SELECT NumberDamaged FROM DamagedDesignComp WHERE ShipID = ? AND DesignCompOrderID = ?", {first, order(before)})

@@ -3,9 +3,10 @@
 #include <random>
 
 #include "core/changes.h"
+#include "core/context.h"
 #include "core/dice.h"
 #include "core/gamedb.h"
-#include "core/state.h"
+#include "core/statereset.h"
 #include "support/builders.h"
 
 namespace fs = std::filesystem;
@@ -88,6 +89,9 @@ void DbTest::SetUp() {
 void DbTest::TearDown() { cleanUp(); }
 
 DbTest::~DbTest() { cleanUp(); }
+
+Database& DbTest::db() { return *ctx().game; }
+Database& DbTest::report() { return *ctx().report; }
 
 void DbTest::cleanUp() noexcept {
     std::error_code ec;

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "core/context.h"
+#include "core/databases.h"
 #include "core/db/id.h"
 #include "core/db/recordset.h"
 #include "support/scripted_dialogs.h"
@@ -27,8 +27,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    Database& db() { return *ctx().game; }
-    Database& report() { return *ctx().report; }
+    Database& db();
+    Database& report();
     // Inserts a row and returns its rowid; values are bound.
     long long insert(const std::string& table, const std::vector<std::pair<std::string, Variant>>& values);
     // Removes the hidden rows of the native peoples (race ids 2 to 27), for a fixture that numbers

@@ -10,7 +10,10 @@
 #include "codebase/sourcetree.h"
 #include "core/action.h"
 #include "core/changes.h"
+#include "core/context.h"
 #include "core/errors.h"
+#include "core/gamesettings.h"
+#include "core/statereset.h"
 
 namespace vt::test {
 
@@ -604,6 +607,38 @@ void Rights::walkCommands(const std::string& domain, const std::map<std::string,
     EXPECT_GT(walked, 0) << "the command list holds no command of " << domain;
     for (const std::string& kind : unplaced)
         ADD_FAILURE() << "a command names a " << kind << "Id, which the rights test places neither among a race's rows nor the shared ones";
+}
+
+void Rights::SetUp() {
+    DbTest::SetUp();
+    resetStateForStartUp();
+    g = build::game(db()).name("Rights").turn(3).insert();
+    game().nGameID = GameId(g);
+    game().nGameTurn = 3;
+    insert("GovType", {{"GovTypeID", kGov}, {"GovName", "Guild"}, {"ResearchCost", 1.0}, {"ResearchRate", 1.0}});
+    a = build::race(db(), g).title("Alpha").govType(kGov).techLevel(2).hashedPassword("pa").insert();
+    b = build::race(db(), g).title("Beta").govType(kGov).techLevel(2).hashedPassword("pb").insert();
+    // Beta knows Alpha's home too: a write for Alpha keyed by the system alone would reach Beta's record.
+    sys = build::system(db(), g).planet("T").surveyedBy(a, "Sol").surveyedBy(b, "Beta Sol").insert();
+    db().execute("UPDATE Planet SET RaceID = ?, Population = 40, IU = 2 WHERE PlanetID = ?", {a, sys.planets[0]});
+    for (long long r : {a, b}) insert("EconomicTurns", {{"RaceID", r}, {"StartingTurn", 0}});
+    const long long design = build::design(db(), a).name("Escort").insert();
+    cls = build::shipClass(db(), design).name("Kestrel").insert();
+    fleet = build::fleet(db(), a).name("First").at(sys.id).ships(1, cls).insert();
+    // Another game in the same file, and a system of this game that no race knows: rows a
+    // command may not be handed.
+    g2 = build::game(db()).name("Elsewhere").turn(3).insert();
+    gamma = build::race(db(), g2).title("Gamma").govType(kGov).techLevel(2).hashedPassword("pc").insert();
+    sys2 = build::system(db(), g2).planet("Far").warpPoint(4).surveyedBy(gamma, "Gamma Home").insert();
+    unknownSys = build::system(db(), g).number(90).planet("Lost").insert();
+    insert("TechSystem", {{"TechSystemID", 9001}, {"Name", "Alpha Array"}, {"TechLevel", 2}, {"DevelopCost", 100}});
+    insert("TechSystem", {{"TechSystemID", 9002}, {"Name", "Beta Array"}, {"TechLevel", 2}, {"DevelopCost", 100}});
+    reloadRules();
+}
+
+void Rights::TearDown() {
+    resetStateForStartUp();
+    DbTest::TearDown();
 }
 
 }  // namespace vt::test

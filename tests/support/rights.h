@@ -22,8 +22,6 @@
 #include "core/db/id.h"
 #include "core/declared.h"
 #include "core/rules/catalogue.h"
-#include "core/session.h"
-#include "core/state.h"
 #include "maps/mapwindow.h"
 #include "maps/system.h"
 #include "support/access.h"
@@ -809,36 +807,8 @@ public:
     long long add(const std::string& table, const std::vector<std::pair<std::string, Variant>>& values) { return insert(table, values); }
 
 protected:
-    void SetUp() override {
-        DbTest::SetUp();
-        resetStateForStartUp();
-        g = build::game(db()).name("Rights").turn(3).insert();
-        game().nGameID = GameId(g);
-        game().nGameTurn = 3;
-        insert("GovType", {{"GovTypeID", kGov}, {"GovName", "Guild"}, {"ResearchCost", 1.0}, {"ResearchRate", 1.0}});
-        a = build::race(db(), g).title("Alpha").govType(kGov).techLevel(2).hashedPassword("pa").insert();
-        b = build::race(db(), g).title("Beta").govType(kGov).techLevel(2).hashedPassword("pb").insert();
-        // Beta knows Alpha's home too: a write for Alpha keyed by the system alone would reach Beta's record.
-        sys = build::system(db(), g).planet("T").surveyedBy(a, "Sol").surveyedBy(b, "Beta Sol").insert();
-        db().execute("UPDATE Planet SET RaceID = ?, Population = 40, IU = 2 WHERE PlanetID = ?", {a, sys.planets[0]});
-        for (long long r : {a, b}) insert("EconomicTurns", {{"RaceID", r}, {"StartingTurn", 0}});
-        const long long design = build::design(db(), a).name("Escort").insert();
-        cls = build::shipClass(db(), design).name("Kestrel").insert();
-        fleet = build::fleet(db(), a).name("First").at(sys.id).ships(1, cls).insert();
-        // Another game in the same file, and a system of this game that no race knows: rows a
-        // command may not be handed.
-        g2 = build::game(db()).name("Elsewhere").turn(3).insert();
-        gamma = build::race(db(), g2).title("Gamma").govType(kGov).techLevel(2).hashedPassword("pc").insert();
-        sys2 = build::system(db(), g2).planet("Far").warpPoint(4).surveyedBy(gamma, "Gamma Home").insert();
-        unknownSys = build::system(db(), g).number(90).planet("Lost").insert();
-        insert("TechSystem", {{"TechSystemID", 9001}, {"Name", "Alpha Array"}, {"TechLevel", 2}, {"DevelopCost", 100}});
-        insert("TechSystem", {{"TechSystemID", 9002}, {"Name", "Beta Array"}, {"TechLevel", 2}, {"DevelopCost", 100}});
-        reloadRules();
-    }
-    void TearDown() override {
-        resetStateForStartUp();
-        DbTest::TearDown();
-    }
+    void SetUp() override;
+    void TearDown() override;
 
 public:
     int32_t A() const { return static_cast<int32_t>(a); }

@@ -8,6 +8,7 @@
 #include <QRadioButton>
 
 #include "app/installall.h"
+#include "core/gamesettings.h"
 #include "core/services.h"
 #include "core/session.h"
 #include "racewizard/ui/frmRaceCreation.h"

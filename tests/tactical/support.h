@@ -1,7 +1,7 @@
 #pragma once
 // A game with two races (one at tech level 3, one at 0) and a bare system for the tactical tests.
-#include "core/session.h"
-#include "core/state.h"
+#include "core/gamesettings.h"
+#include "core/statereset.h"
 #include "support/builders.h"
 #include "support/fixture.h"
 

@@ -61,6 +61,10 @@ done
 out=$("$vtdb" campaign "$d/cf" --races 2 --systems 10 --seed 3 --fleets 5 --ships 17 2>&1) || fail "campaign with fleets: $out"
 echo "$out" | grep -q "2 races, 10 systems, 5 fleets, 17 ships" || fail "campaign with fleets summary: $out"
 "$vtdb" check "$d/cf/Veltrane.mdb" >/dev/null || fail "check of a campaign database with fleets"
+# A campaign whose class's first ships served in fleets away from the yard: its yard work on them
+# is all done at the yard, which the check holds it to.
+"$vtdb" campaign "$d/cy" --races 3 --systems 40 --seed 11 --fleets 12 --ships 60 >/dev/null 2>&1 || fail "campaign of 60 ships"
+out=$("$vtdb" check "$d/cy/Veltrane.mdb" 2>&1) || fail "check of the campaign of 60 ships: $out"
 for args in "--fleets 0 --ships 3" "--fleets x --ships 3" "--fleets 2" "--fleets 2 --ships -1" "--fleets 2 --extra 3"; do
   # shellcheck disable=SC2086
   "$vtdb" campaign "$d/badf" --races 2 --systems 3 --seed 1 $args >/dev/null 2>&1 && fail "campaign accepted $args"
@@ -224,4 +228,17 @@ out=$("$vtdb" results "$d/cd" 2>&1); rc=$?
 [ $rc -eq 1 ] || fail "results of a damaged game ended $rc: ${out:0:300}"
 echo "$out" | grep -q "page $(( pages / 2 + 1 )) of $pages fails its check" || fail "results of a damaged game name no page: ${out:0:300}"
 [ -z "$(ls -A "$d/cd/Results" 2>/dev/null)" ] || fail "results of a damaged game were written: $(ls "$d/cd/Results")"
+# A folder whose path is longer than the database library opens is refused at create and campaign,
+# saying so (not as rights, nor as an error to report).
+deep="$d"
+while [ ${#deep} -lt 460 ]; do deep="$deep/$(printf 'y%.0s' $(seq 40))"; done
+mkdir -p "$deep"
+for args in "create $deep" "campaign $deep --races 2 --systems 10 --seed 1"; do
+  # shellcheck disable=SC2086
+  out=$("$vtdb" $args 2>&1) && fail "vtdb ${args%% *} in a folder of ${#deep} characters"
+  echo "$out" | grep -q "its path is too long for the database library (${#deep} characters, at most [0-9]*)" ||
+    fail "vtdb ${args%% *} in a folder too long: ${out:0:300}"
+  echo "$out" | grep -qi "rights\|report this" && fail "vtdb ${args%% *} in a folder too long names the wrong cause: ${out:0:300}"
+done
+[ -z "$(ls -A "$deep")" ] || fail "a folder too long was written: $(ls "$deep")"
 echo "vtdb: 1 passed, 0 failed"

@@ -11,9 +11,9 @@
 #include "core/context.h"
 #include "core/db/database.h"
 #include "core/gamedb.h"
+#include "core/gamesettings.h"
 #include "core/removal.h"
 #include "core/settings.h"
-#include "core/session.h"
 #include "economy/ledger.h"
 #include "games/games.h"
 #include "maps/maplayout.h"
@@ -114,13 +114,13 @@ TEST_F(CampaignRules, MadeAsTheRulesAllow) {
                   " AND r.CommunicationStateID = 6 AND (r.PoliticalStateID = 6 OR r.PoliticalStateID > 7)"
                   " AND r.GameID = (SELECT GameID FROM Race WHERE RaceID = r.RaceOneID))"),
               0);
-    // A repair or a refit is work at the yard: each such task's ship stands in its yard's system.
-    EXPECT_EQ(num("SELECT COUNT(*) FROM ShipyardTask WHERE TaskTypeID IN (4, 7)"), 2 * races);
+    // Work on a ship is work at the yard: each task that names a ship (a repair, a refit and a
+    // reactivation a race) finds it in its yard's system.
+    EXPECT_EQ(num("SELECT COUNT(*) FROM ShipyardTask WHERE ShipID > 0"), 3 * races);
     EXPECT_EQ(num("SELECT COUNT(*) FROM ShipyardTask t JOIN Ship s ON s.ShipID = t.ShipID JOIN Fleet f ON f.FleetID = s.FleetID"
                   " JOIN Shipyards y ON y.ShipyardID = t.ShipyardID JOIN Fleet yf ON yf.FleetID = y.ComplexFleetID"
-                  " WHERE t.TaskTypeID IN (4, 7) AND f.SystemID = yf.SystemID AND s.MapGroupID IN (SELECT MapGroupID FROM MapGroup"
-                  " WHERE FleetID = f.FleetID)"),
-              2 * races);
+                  " WHERE f.SystemID = yf.SystemID AND s.MapGroupID IN (SELECT MapGroupID FROM MapGroup WHERE FleetID = f.FleetID)"),
+              3 * races);
     // Signatures: seniority, rank and a name that repeats neither.
     for (long long y = num("SELECT MIN(ShipyardID) FROM Shipyards"); y > 0;
          y = num("SELECT COALESCE(MIN(ShipyardID), 0) FROM Shipyards WHERE ShipyardID > ?", {y})) {
@@ -159,7 +159,7 @@ TEST_F(CampaignRules, StillKeptAfterThreeMonths) {
                   " OR MessageText LIKE '% to  in %' OR MessageText LIKE '%' || char(10) || '0 PTU have%')"),
               0);
     EXPECT_EQ(num("SELECT COUNT(*) FROM Message WHERE MessageText LIKE '%Captain Captain%'"), 0);
-    // The campaign's repairs and refits were done at the yard, so none waited.
+    // The campaign's work on ships was done at the yard, so none waited.
     EXPECT_EQ(num("SELECT COUNT(*) FROM Message WHERE Subject LIKE '% awaited by %'"), 0);
     EXPECT_GT(num("SELECT COUNT(*) FROM Message WHERE Subject LIKE '% repaired by %'"), 0);
 }

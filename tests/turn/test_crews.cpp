@@ -56,6 +56,52 @@ TEST_F(Crews, ShakedownsEndAndACrewRisesWithItsReports) {
     EXPECT_EQ(grade(f.ships[1]), 6);
 }
 
+// One rule says which ships the month trains, and all three of its works follow it: the end of a
+// shakedown, the end of a battle's mark and the roll. A ship outside it keeps all three as they were.
+TEST_F(Crews, OnlyTheShipsTakingPartEndAShakedownOrABattleMarkOrRoll) {
+    const long long other = build::race(db(), gameID).title("Valdari").govType(1).insert();
+    struct Case {
+        const char* name;
+        int readiness;
+        bool prefab;
+        int yardTask;  // 0 none, else the task type the ships lie in
+        bool othersFleet;
+        bool takesPart;
+    };
+    const Case cases[] = {
+        {"active", 3, false, 0, false, true},  {"mothballed", 1, false, 0, false, false}, {"prefabricated", 3, true, 0, false, false},
+        {"in a repair", 3, false, 4, false, false}, {"in a refit", 3, false, 7, false, false},
+        {"in another race's fleet", 3, false, 0, true, false},
+    };
+    struct Ships {
+        long long shakedown, marked, roller;
+    };
+    std::vector<Ships> made;
+    for (const Case& c : cases) {
+        auto f = build::fleet(db(), c.othersFleet ? other : race)
+                     .name(c.name)
+                     .set("ReadinessID", c.readiness)
+                     .ship(warship, std::string(c.name) + " 1", {{"CrewGradeID", 3}, {"Shakedown", 1}, {"GradeMod", 1}, {"Prefab", c.prefab}})
+                     .ship(warship, std::string(c.name) + " 2", {{"CrewGradeID", 5}, {"CrewGradeAdvanceID", 4}, {"Prefab", c.prefab}})
+                     .ship(warship, std::string(c.name) + " 3", {{"CrewGradeID", 5}, {"CrewGradeAdvanceID", 1}, {"Prefab", c.prefab}})
+                     .insert();
+        db().execute("UPDATE Ship SET RaceID = ? WHERE FleetID = ?", {race, f.id});
+        if (c.yardTask)
+            for (long long s : f.ships) insert("ShipyardTask", {{"RaceID", race}, {"ShipID", s}, {"TaskTypeID", c.yardTask}});
+        made.push_back({f.ships[0], f.ships[1], f.ships[2]});
+    }
+    dice::script({1});  // the one roll: the active roller's, within any chance
+    UpdateCrewGrades();
+    EXPECT_EQ(dice::scriptedLeft(), 0u);
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        const Case& c = cases[i];
+        EXPECT_EQ(count("SELECT Shakedown FROM Ship WHERE ShipID = ?", {made[i].shakedown}), c.takesPart ? 0 : 1) << c.name;
+        EXPECT_EQ(grade(made[i].shakedown), c.takesPart ? 4 : 3) << c.name;
+        EXPECT_EQ(count("SELECT CrewGradeAdvanceID FROM Ship WHERE ShipID = ?", {made[i].marked}), c.takesPart ? 1 : 4) << c.name;
+        EXPECT_EQ(grade(made[i].roller), c.takesPart ? 6 : 5) << c.name;
+    }
+}
+
 TEST_F(Crews, DrillNeedsACommanderTwoGradesAboveAndFixedGradesStayPut) {
     auto f = build::fleet(db(), race).name("Drill").set("ReadinessID", 3).ship(warship, "Cadet", {{"CrewGradeID", 4}, {"CrewGradeAdvanceID", 3}}).insert();
     insert("Commander", {{"RaceID", race}, {"FleetID", f.id}, {"GradeID", 5}, {"Name", "Adm. Kell"}});

@@ -15,10 +15,10 @@
 #include "core/context.h"
 #include "core/db/database.h"
 #include "core/errors.h"
+#include "core/gamesettings.h"
 #include "core/keptmonths.h"
 #include "core/monthrun.h"
 #include "core/settings.h"
-#include "core/session.h"
 #include "games/games.h"
 #include "turn/endturn.h"
 #include "vtdb/campaign_run.h"
@@ -283,11 +283,11 @@ TEST_F(KeptMonths, AMonthOnADamagedFileIsRefusedNamingTheNewestWholeCopy) {
         const std::string said = captureMonth(dir, ended);
         EXPECT_EQ(ended, 0) << d.what << ": " << said;
         EXPECT_NE(said.find("is damaged: some of its pages cannot be read"), std::string::npos) << d.what << ": " << said;
-        EXPECT_NE(said.find("The newest kept month that passes its check is turn " + std::to_string(turn)), std::string::npos)
+        EXPECT_NE(said.find("The newest kept month of its line that passes its check is turn " + std::to_string(turn)), std::string::npos)
             << d.what << ": " << said;
         EXPECT_EQ(fs::last_write_time(gameFile(dir)), before) << d.what << ": the damaged file was written";
         int files = 0;
-        for (const auto& e : fs::directory_iterator(dir / months::kFolderName)) files += e.is_regular_file();
+        for (const auto& e : fs::directory_iterator(dir / months::kFolderName)) files += e.path().filename().string().rfind("game", 0) == 0;
         EXPECT_EQ(files, 1) << d.what << ": a copy of the damaged game was left";
     }
 }
@@ -355,6 +355,9 @@ TEST_F(KeptMonths, ADamagedGameIsPutBackFromTheCopyItsMessageNames) {
         // No connection opens these: the copy is put in the file's place.
         {"its first page", overwrite(1), false},
         {"cut short inside a page", [&] { fs::resize_file(file, whole.size() / 2 + 100); }, false},
+        // It opens to be mended, but SQLite cannot even begin a transaction on it.
+        {"cut short by whole pages", [&] { fs::resize_file(file, pages / 2 * 4096); }, false},
+        {"cut short to its first page", [&] { fs::resize_file(file, 4096); }, false},
         {"emptied", [&] { fs::resize_file(file, 0); }, false},
     };
     for (const Case& c : cases) {
@@ -368,6 +371,43 @@ TEST_F(KeptMonths, ADamagedGameIsPutBackFromTheCopyItsMessageNames) {
         EXPECT_TRUE(dumpGame(dir) == before) << "the game put back is not the game before the month";
         EXPECT_EQ(fs::status(file).permissions() & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
         std::ofstream(file, std::ios::binary | std::ios::trunc) << whole;  // the month's game again, for the next case
+    }
+}
+
+// A damaged game's message names the newest whole copy of the line the game is on, never a month
+// a restore undid, and the turn the game was at: restored back two months and then forward again
+// (the copy before the restore), each time damaged, the restore the message names gives back the
+// game as it was restored.
+TEST_F(KeptMonths, ADamagedGameIsPutBackToTheLineItIsOn) {
+    const int turn = turnOfGame();
+    ASSERT_EQ(tools::runMonthsInFolder(dir, 2, 11).ended, 2);
+    const fs::path file = gameFile(dir);
+    const auto damagePage = [&] {
+        std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(static_cast<std::streamoff>((fs::file_size(file) / 4096) * 3 / 4 * 4096));
+        const std::string junk(4096, 'x');
+        f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+    };
+    struct Step {
+        const char* what;
+        int restoreTo;  // the turn restored first
+        int gameAt;     // the turn the game is at then, and the one the message must name
+    };
+    for (const Step& s : {Step{"back to the first month", turn, turn}, Step{"forward again, to the copy before the restore", turn + 2, turn + 2}}) {
+        SCOPED_TRACE(s.what);
+        ASSERT_TRUE(tools::restoreTurn(dir, s.restoreTo));
+        ASSERT_EQ(turnOfGame(), s.gameAt);
+        const std::string restored = dumpGame(dir);
+        damagePage();
+        int ended = 0;
+        const std::string said = captureMonth(dir, ended);
+        ASSERT_LE(ended, 0) << said;
+        EXPECT_NE(said.find("The game was at turn " + std::to_string(s.gameAt) + "."), std::string::npos) << said;
+        const std::string named = "--turn " + std::to_string(s.gameAt) + " (";
+        ASSERT_NE(said.find(named), std::string::npos) << said;
+        // Followed to the letter.
+        tools::restoreTurn(dir, s.gameAt);
+        EXPECT_TRUE(dumpGame(dir) == restored) << "the message named a month the referee undid";
     }
 }
 

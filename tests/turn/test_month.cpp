@@ -4,13 +4,17 @@
 
 #include <algorithm>
 
+#include "core/context.h"
 #include "core/db/database.h"
 #include "core/dice.h"
+#include "core/gamesettings.h"
 #include "core/menuguards.h"
+#include "core/rules/catalogue.h"
 #include "core/monthrun.h"
 #include "core/session.h"
 #include "core/state.h"
 #include "core/textlog.h"
+#include "damage/repair.h"
 #include "support/builders.h"
 #include "research/monthresearch.h"
 #include "support/fixture.h"
@@ -678,6 +682,35 @@ TEST_F(UpkeepTest, SupplyClearsOrAddsMonthsWithoutMaintenanceFleetByFleet) {
     EXPECT_NEAR(months(c[0]), 1.5, 1e-9);
     EXPECT_NEAR(months(c[1]), 4, 1e-9);
     EXPECT_NEAR(months(c[2]), 1, 1e-9);
+}
+
+// Damage from maintenance failures is costed as it happens: each ship that lost systems carries
+// the repair cost of its damage and shows in Damaged Ships, with no window opened on it.
+TEST_F(UpkeepTest, MaintenanceFailuresAreCostedAndListedAsDamaged) {
+    const long long armour = insert("TechSystem", {{"Name", "Armour"}, {"Code", "A"}, {"Cost", 6.0}, {"Spaces", 1.0}});
+    reloadRules();
+    const long long design = build::design(db(), race).component(armour, 4).insert();
+    const long long cls = build::shipClass(db(), design).name("Picket").set("DesignCode", "[2] AAAA [0]").insert();
+    const long long grade = insert("CrewGrade", {{"CrewGrade", "Trained"}, {"SysFailureMod", 1.0}});
+    const long long cut = build::fleet(db(), race).name("Cut Off").at(sys.id).ships(2, cls).insert().id;
+    db().execute("UPDATE Fleet SET ReadinessID = 7 WHERE FleetID = ?", {cut});
+    db().execute("UPDATE Ship SET CrewGradeID = ? WHERE FleetID = ?", {grade, cut});
+    if (db().scalar("SELECT COUNT(*) FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?", {race, sys.id}).toLongOr(0) == 0)
+        insert("RaceSysSurvey", {{"RaceID", race}, {"SystemID", sys.id}, {"ControlRaceID", race}, {"Name", "Sol"}});
+    for (int i = 0; i < 200; ++i) dice::script({1});  // every system fails
+    UpdateTurnSupply();
+    dice::clearScript();
+    const auto listed = damage::damagedShips(currentAccess(), RaceId(static_cast<int32_t>(race)));
+    ASSERT_EQ(listed.size(), 2u);
+    for (const auto& row : listed) {
+        const ShipId ship = row.shipID;
+        // A third of four armour systems at 6 MCr and their four hull spaces at the hull's 1 MCr,
+        // as the unit window shows it.
+        EXPECT_DOUBLE_EQ(num("SELECT RepairCost FROM Ship WHERE ShipID = ?", {ship}), 9.33);
+        EXPECT_DOUBLE_EQ(damage::repairFigures(ship, ShipDesignId(static_cast<int32_t>(design))).cost, 9.33);
+        EXPECT_EQ(row.cost, "9.3");
+        EXPECT_DOUBLE_EQ(num("SELECT DamagedHull FROM Ship WHERE ShipID = ?", {ship}), 4);
+    }
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 
 #include <unistd.h>
 
-#include "core/context.h"
 #include "core/db/database.h"
 #include "core/settings.h"
 #include "vtdb/campaign_run.h"

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "core/db/database.h"
+#include "core/gamesettings.h"
 #include "core/rules/catalogue.h"
-#include "core/session.h"
 #include "support/builders.h"
 #include "support/fixture.h"
 

@@ -8,6 +8,7 @@
 #include "core/access.h"
 #include "core/action.h"
 #include "core/command.h"
+#include "core/gamesettings.h"
 #include "core/session.h"
 #include "support/fixture.h"
 #include "universe/generation.h"

@@ -1,6 +1,8 @@
 // A small campaign made by the program's own runs: its counts, its links and its seed.
 #include <sstream>
 
+#include "core/context.h"
+#include "core/gamesettings.h"
 #include "core/session.h"
 #include "core/state.h"
 #include "core/services.h"

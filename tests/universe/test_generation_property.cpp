@@ -3,7 +3,7 @@
 
 #include "core/db/rows.h"
 #include "core/dice.h"
-#include "core/session.h"
+#include "core/gamesettings.h"
 #include "gen_support.h"
 #include "row/Moon.h"
 #include "row/Planet.h"

@@ -2,6 +2,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include "gen_support.h"
 #include "universe/ui/frmOptions.h"
@@ -50,6 +51,25 @@ TEST_F(WindowTest, OptionsDialogAnswersFromItsListOrItsTypedBox) {
     button(moons, "cmdAllRandom")->click();
     EXPECT_EQ(moons.answer().button, OptionButton::AllRandom);
     EXPECT_EQ(moons.answer().value, -1);
+}
+
+// Escape ends the run, from the list or the typed box alike; the close box answers the value held.
+TEST_F(WindowTest, EscapeInTheChoiceDialogEndsTheRun) {
+    for (int code : {option::Asteroids, option::WarpPointRadian}) {
+        ui::frmOptions d({code, "A question", 0});
+        d.show();
+        QWidget* box = code == option::Asteroids ? static_cast<QWidget*>(d.findChild<QComboBox*>("cboOptions"))
+                                                 : static_cast<QWidget*>(d.findChild<QLineEdit*>("txtOption"));
+        box->setFocus();
+        if (code == option::WarpPointRadian) d.findChild<QLineEdit*>("txtOption")->setText("7");
+        QTest::keyClick(box, Qt::Key_Escape);
+        EXPECT_EQ(d.answer().button, OptionButton::Ended) << code;
+        EXPECT_EQ(d.result(), QDialog::Rejected);
+    }
+    ui::frmOptions closed({option::Asteroids, "A question", 0});
+    closed.show();
+    closed.close();
+    EXPECT_EQ(closed.answer().button, OptionButton::Closed);
 }
 
 TEST_F(WindowTest, WarpPointChanceWindowShowsDefaultsAndSaves) {

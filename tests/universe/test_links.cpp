@@ -1,8 +1,9 @@
 // The warp link editor's commands: new, changed and deleted warp points, links made, broken and
 // hidden, and what a race is taught or made to forget of a system.
 #include "core/access.h"
+#include "core/gamesettings.h"
 #include "core/session.h"
-#include "core/state.h"
+#include "core/statereset.h"
 #include "support/access.h"
 #include "support/builders.h"
 #include "support/fixture.h"

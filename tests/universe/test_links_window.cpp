@@ -5,6 +5,7 @@
 #include <QTableView>
 #include <algorithm>
 
+#include "core/gamesettings.h"
 #include "core/session.h"
 #include "core/ui/confirm.h"
 #include "core/passwords.h"

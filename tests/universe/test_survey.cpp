@@ -3,10 +3,11 @@
 #include <algorithm>
 
 #include "core/command.h"
+#include "core/gamesettings.h"
 #include "core/rules/catalogue.h"
 #include "core/rules/kinds.h"
 #include "core/session.h"
-#include "core/state.h"
+#include "core/statereset.h"
 #include "row/GovType.h"
 #include "row/TechSystem.h"
 #include "support/access.h"

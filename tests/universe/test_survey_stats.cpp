@@ -1,6 +1,6 @@
 // The racial system analysis figures: slots, populations, industry and income per system.
-#include "core/session.h"
-#include "core/state.h"
+#include "core/gamesettings.h"
+#include "core/statereset.h"
 #include "support/builders.h"
 #include "support/fixture.h"
 #include "universe/systemstats.h"

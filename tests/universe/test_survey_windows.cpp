@@ -7,13 +7,14 @@
 #include <QSlider>
 #include <QTableView>
 
+#include "core/gamesettings.h"
 #include "core/passwords.h"
 #include "core/session.h"
 #include "core/ui/confirm.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
 #include "core/services.h"
-#include "core/state.h"
+#include "core/statereset.h"
 #include "core/ui/tablemodel.h"
 #include "support/builders.h"
 #include "support/fixture.h"

@@ -1,7 +1,9 @@
+#include <algorithm>
 #include <set>
 
 #include "core/context.h"
 #include "core/dice.h"
+#include "core/gamesettings.h"
 #include "core/session.h"
 #include "core/state.h"
 #include "gen_support.h"
@@ -256,6 +258,50 @@ TEST_F(WarpPointTest, ControlledRunAsksInOrderAndAllRandomEndsTheQuestions) {
     EXPECT_FALSE(g.bManualGeneration);
     EXPECT_EQ(count("select SystemTypeID from System where SystemID = ?", {r.systemID}), 4);
     EXPECT_EQ(count("select StarTypeID from Star where SystemID = ?", {r.systemID}), 3);
+}
+
+// Every question a controlled run asks can end it: the run stops there, nothing is written and
+// no further question is asked. The questions are those of a run left to the dice, which the same
+// dice then ask again.
+TEST_F(WarpPointTest, EscapeAtAnyQuestionEndsTheRunWithNothingWritten) {
+    dice::seed(4242);
+    ScriptedChooser all;
+    SystemGenerator first;
+    first.chooser = &all;
+    all.yesNos = {false};
+    ASSERT_EQ(newSystem(first, true).outcome, RunOutcome::Generated);
+    ASSERT_TRUE(cancelSystem(first).done);
+    std::vector<int> codes;
+    std::vector<size_t> firstAsked;
+    for (size_t i = 0; i < all.asked.size(); ++i)
+        if (std::find(codes.begin(), codes.end(), all.asked[i].nOptionType) == codes.end()) {
+            codes.push_back(all.asked[i].nOptionType);
+            firstAsked.push_back(i);
+        }
+    ASSERT_GE(codes.size(), 8u);
+    const int64_t systems = count("select count(*) from System"), stars = count("select count(*) from Star"),
+                  warpPoints = count("select count(*) from WarpPoint"), planets = count("select count(*) from Planet");
+    for (size_t k = 0; k < codes.size(); ++k) {
+        SCOPED_TRACE(all.asked[firstAsked[k]].sOptionCaption);
+        dice::seed(4242);
+        ScriptedChooser c;
+        // Random up to the first question of this kind, which is ended.
+        for (size_t i = 0; i < firstAsked[k]; ++i)
+            if (all.asked[i].nOptionType == codes[k]) c.press(codes[k], OptionButton::Random);
+        c.press(codes[k], OptionButton::Ended);
+        SystemGenerator g;
+        g.chooser = &c;
+        c.yesNos = {false};
+        const RunResult r = newSystem(g, true);
+        EXPECT_EQ(r.outcome, RunOutcome::Stopped);
+        EXPECT_EQ(r.message, kGenerationEnded);
+        EXPECT_EQ(c.asked.size(), firstAsked[k] + 1);
+        EXPECT_FALSE(g.runWaiting());
+        EXPECT_EQ(count("select count(*) from System"), systems);
+        EXPECT_EQ(count("select count(*) from Star"), stars);
+        EXPECT_EQ(count("select count(*) from WarpPoint"), warpPoints);
+        EXPECT_EQ(count("select count(*) from Planet"), planets);
+    }
 }
 
 TEST_F(WarpPointTest, StarRandomRollsTheRestOfOneStarThenAsksAgain) {

@@ -6,6 +6,7 @@
 #include "core/changes.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
+#include "core/gamesettings.h"
 #include "core/passwords.h"
 #include "core/services.h"
 #include "core/session.h"

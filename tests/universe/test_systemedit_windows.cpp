@@ -6,9 +6,10 @@
 #include <QPushButton>
 #include <QSignalSpy>
 
+#include "core/gamesettings.h"
 #include "core/passwords.h"
 #include "core/session.h"
-#include "core/state.h"
+#include "core/statereset.h"
 #include "support/builders.h"
 #include "support/fixture.h"
 #include "support/widgets.h"

@@ -16,6 +16,7 @@
 #include <QTextLayout>
 #include <QTimer>
 
+#include "core/gamesettings.h"
 #include "core/rules/catalogue.h"
 #include "core/dice.h"
 #include "core/passwords.h"

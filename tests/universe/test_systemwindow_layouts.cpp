@@ -22,6 +22,7 @@
 #include <map>
 #include <memory>
 
+#include "core/gamesettings.h"
 #include "core/session.h"
 #include "core/state.h"
 #include "core/ui/confirm.h"

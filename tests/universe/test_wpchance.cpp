@@ -40,6 +40,34 @@ TEST_F(WPChanceTest, DefaultsShowWithoutWritingAndSaveWritesEveryBox) {
     EXPECT_EQ(db().scalar("select WPModifier from SystemType where SystemTypeID = 3").toLong(), 8);
 }
 
+// A default with a fraction shows as stored, also from a file whose column was made for whole
+// numbers (the type it had before): such a file keeps the fraction and reads the same.
+TEST_F(WPChanceTest, AFractionalDefaultShowsAsStoredAlsoFromAFileOfWholeNumberColumns) {
+    for (bool oldColumn : {false, true}) {
+        SCOPED_TRACE(oldColumn);
+        if (oldColumn) {
+            const std::string ddl = db().scalar("SELECT sql FROM sqlite_master WHERE name = 'SystemType'").toText();
+            std::string old = ddl;
+            const std::string real = "\"DefaultWPM\" REAL";
+            ASSERT_NE(old.find(real), std::string::npos);
+            old.replace(old.find(real), real.size(), "\"DefaultWPM\" INTEGER");
+            db().execute("ALTER TABLE SystemType RENAME TO SystemTypeNow");
+            db().execute(old);
+            db().execute("INSERT INTO SystemType SELECT * FROM SystemTypeNow");
+            db().execute("DROP TABLE SystemTypeNow");
+        }
+        db().execute("UPDATE SystemType SET DefaultWPM = -2.5 WHERE SystemTypeID = 3");
+        db().execute("UPDATE StarType SET DefaultWPM = 7.25 WHERE StarTypeID = 2");
+        reloadRules();
+        WPChanceBoxes defaults = loadWPModifiers(true);
+        EXPECT_EQ(defaults.system[3], "-2.5");
+        EXPECT_EQ(defaults.star[2], "7.25");
+        // Saved unchanged, the default goes into the modifier as it is.
+        ASSERT_EQ(save(defaults, currentAccess()), "");
+        EXPECT_EQ(db().scalar("select WPModifier from SystemType where SystemTypeID = 3").toDouble(), -2.5);
+    }
+}
+
 TEST_F(WPChanceTest, EveryBoxMustBeAModifierInRangeAndOnlyWithSpaceMasterRights) {
     db().execute("update StarType set WPModifier = 7");
     // Huge, negative beyond the roll, empty, letters, a decimal comma: nothing stored.

@@ -1,6 +1,6 @@
 // The warp point picture of the system window keeps every charted point on the picture.
-#include "core/session.h"
-#include "core/state.h"
+#include "core/gamesettings.h"
+#include "core/statereset.h"
 #include "support/builders.h"
 #include "support/fixture.h"
 #include "universe/warpgrid.h"

@@ -29,6 +29,7 @@
 #include "ordnance/campaign.h"
 #include "supply/campaignsupply.h"
 #include "turn/campaign.h"
+#include "turn/campaignwork.h"
 #include "games/games.h"
 
 namespace fs = std::filesystem;
@@ -218,6 +219,8 @@ CampaignResult writeCampaign(const fs::path& dir, const CampaignSize& size, std:
                 }))
                 throw VtError(err::Internal, kProgramSource, "the campaign's fleet letters could not be written");
         }
+        if (!runAction("campaignMonthWork", [&] { turn::makeCampaignMonthWork(r.raceIDs); }))
+            throw VtError(err::Internal, kProgramSource, "the campaign's month steps could not be given their work");
         // Each race's map as a referee would arrange it before play: no system drawn over another.
         if (!runAction("campaignMaps", [&] {
                 for (int32_t raceID : r.raceIDs) layOutCampaignMap(RaceId(raceID));

@@ -15,6 +15,7 @@
 #include "core/db/database.h"
 #include "core/errors.h"
 #include "core/gamedb.h"
+#include "core/gamefolder.h"
 #include "core/numbers.h"
 #include "core/ownfolder.h"
 #include "core/removal.h"
@@ -213,6 +214,10 @@ vt::InstallSettings settingsFor(const fs::path& folder) {
 
 int create(const fs::path& dir) {
     std::error_code ec;
+    if (auto problem = vt::folderPathTooLong(dir)) {
+        std::cerr << "vtdb: " << *problem << "\n";
+        return 1;
+    }
     if (auto problem = vt::namedFolderProblem(dir)) {
         std::cerr << "vtdb: " << *problem << "\n";
         return 1;
@@ -309,6 +314,10 @@ int campaign(const Command& c, Arguments& a) {
     if (withFleets != (options.count("--ships") > 0)) return wrong(c, "options --fleets and --ships go together");
     const auto months = options.count("--months") ? wholeArgument(options["--months"], 0, 1000) : std::optional<double>(0);
     if (!months) return wrong(c, "--months must be a whole number from 0 to 1000");
+    if (auto problem = vt::folderPathTooLong(a.target)) {
+        std::cerr << "vtdb: " << *problem << "\n";
+        return 1;
+    }
     const auto races = wholeArgument(options["--races"], 1, vt::kMaxCampaignSystems);
     const auto systems = wholeArgument(options["--systems"], 1, vt::kMaxCampaignSystems);
     const auto seed = wholeArgument(options["--seed"], 0, 9007199254740991.0);

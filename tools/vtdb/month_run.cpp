@@ -7,9 +7,9 @@
 #include "core/db/pagecheck.h"
 #include "core/dice.h"
 #include "core/errors.h"
+#include "core/gamesettings.h"
 #include "core/installsettings.h"
 #include "folder.h"
-#include "core/session.h"
 #include "games/games.h"
 #include "turn/endturn.h"
 
@@ -36,13 +36,13 @@ public:
 
 }  // namespace
 
-MonthsRun runMonths(GameId gameID, int months, std::optional<uint64_t> seed) {
+MonthsRun runMonths(GameId gameID, int months, std::optional<uint64_t> seed, const std::vector<month::Phase>* steps) {
     MonthsRun out;
     game() = readGameSettings(readGameRow(gameID));
     if (seed) dice::seed(*seed);
     month::NoProgress quiet;
     for (int i = 0; i < months; ++i) {
-        turn::MonthResult r = turn::runMonth(quiet);
+        turn::MonthResult r = steps ? turn::runMonth(quiet, *steps) : turn::runMonth(quiet);
         for (const auto& t : r.told) std::cerr << "vtdb: " << t << "\n";
         if (!r.refusal.empty()) std::cerr << "vtdb: " << r.refusal << "\n";
         if (!r.ended) break;
@@ -53,7 +53,7 @@ MonthsRun runMonths(GameId gameID, int months, std::optional<uint64_t> seed) {
     return out;
 }
 
-MonthsRun runMonthsInFolder(const fs::path& dir, int months, std::optional<uint64_t> seed) {
+MonthsRun runMonthsInFolder(const fs::path& dir, int months, std::optional<uint64_t> seed, const std::vector<month::Phase>* steps) {
     MonthToolDialogs quiet;
     Dialogs* before = ctx().dialogs;
     ctx().dialogs = &quiet;
@@ -62,7 +62,7 @@ MonthsRun runMonthsInFolder(const fs::path& dir, int months, std::optional<uint6
         ctx().settings = g.settings;
         ctx().game = g.db;
         g.db.reset();
-        MonthsRun r = runMonths(g.gameID, months, seed);
+        MonthsRun r = runMonths(g.gameID, months, seed, steps);
         ctx().game.reset();
         ctx().dialogs = before;
         return r;

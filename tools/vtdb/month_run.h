@@ -18,10 +18,12 @@ struct MonthsRun {
 
 // Runs up to `months` months on the open game database's game `gameID` (stops at the first that
 // is not saved). The dice are seeded with `seed` when given.
-MonthsRun runMonths(GameId gameID, int months, std::optional<uint64_t> seed);
+// `steps` replaces the month's table (a test's month without one of its steps).
+MonthsRun runMonths(GameId gameID, int months, std::optional<uint64_t> seed, const std::vector<month::Phase>* steps = nullptr);
 
 // Opens DIR's game database (the password from DIR's veltrane.ini), takes its default game (else
 // its first) and runs `months` months. Raises VtError when the folder holds no game.
-MonthsRun runMonthsInFolder(const std::filesystem::path& dir, int months, std::optional<uint64_t> seed);
+MonthsRun runMonthsInFolder(const std::filesystem::path& dir, int months, std::optional<uint64_t> seed,
+                            const std::vector<month::Phase>* steps = nullptr);
 
 }  // namespace vt::tools

@@ -56,7 +56,7 @@ std::vector<KeptListing> listKeptMonths(const fs::path& dir, std::string* gameDa
 
 std::optional<months::KeptMonth> restoreTurn(const fs::path& dir, int turn) {
     KeptGame k = keptGame(dir);
-    const auto chosen = months::newestOfTurn(months::list(k.game), turn);
+    const auto chosen = months::toRestore(months::list(k.game), turn);
     if (!chosen) throw VtError(err::NoCurrentRecord, kProgramSource, "No copy of turn " + std::to_string(turn) + " is kept");
     if (k.open) return months::restore(*k.open->db, k.game, *chosen, k.settings.pruneCount());
     months::replaceUnopenable(k.game, *chosen);

@@ -8,6 +8,7 @@
 #include "core/context.h"
 #include "core/db/database.h"
 #include "core/errors.h"
+#include "core/gamesettings.h"
 #include "core/keptmonths.h"
 #include "core/rules/catalogue.h"
 #include "core/installsettings.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/bodies.h"
-#include "core/context.h"
+#include "core/databases.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
 #include "core/numbers.h"
@@ -52,14 +52,15 @@ void shipyards(std::vector<std::string>& out) {
              " ORDER BY y.ShipyardID");
 }
 
-// A repair or a refit works on the ship at its yard; the month leaves such a task waiting while
-// the ship is away, so one standing there is the referee's to move or to delete.
+// A task that names a ship (a repair, a refit, a reactivation, an assembly, craft or items for it)
+// works on the ship at its yard; the month leaves such a task waiting while the ship is away, so
+// one standing there is the referee's to move or to delete.
 void yardTasksAway(std::vector<std::string>& out) {
     addLines(out,
              "SELECT 'shipyard task ' || t.TaskID || ' (' || coalesce(t.TaskDescription, '') || ') waits for ship ' || s.ShipID ||"
              " ' in system ' || f.SystemID || ' while its yard is in system ' || yf.SystemID AS text FROM ShipyardTask t"
              " JOIN Ship s ON s.ShipID = t.ShipID JOIN Fleet f ON f.FleetID = s.FleetID JOIN Shipyards y ON y.ShipyardID = t.ShipyardID"
-             " JOIN Fleet yf ON yf.FleetID = y.ComplexFleetID WHERE t.TaskTypeID IN (4, 7) AND f.SystemID > 0 AND yf.SystemID > 0"
+             " JOIN Fleet yf ON yf.FleetID = y.ComplexFleetID WHERE t.ShipID > 0 AND f.SystemID > 0 AND yf.SystemID > 0"
              " AND f.SystemID <> yf.SystemID ORDER BY t.TaskID");
 }
 

@@ -16,7 +16,7 @@ CREATE TABLE "StarType" (
     "MaxOrbit" INTEGER NOT NULL DEFAULT 0,
     -- orders the two stars of a pair: the heavier is the primary
     "mass" INTEGER NOT NULL DEFAULT 0,
-    "DefaultWPM" INTEGER NOT NULL DEFAULT 0,
+    "DefaultWPM" REAL NOT NULL DEFAULT 0,
     "WPModifier" REAL NOT NULL DEFAULT 0,
     -- stem of the star's bitmap file name
     "Picture" TEXT COLLATE NOCASE
@@ -33,7 +33,7 @@ CREATE TABLE "SystemType" (
     "MaxChance" INTEGER NOT NULL DEFAULT 0,
     -- 1 = a single star, 2 = a binary pair, anything else = no star
     "StarsPossible" INTEGER NOT NULL DEFAULT 0,
-    "DefaultWPM" INTEGER NOT NULL DEFAULT 0,
+    "DefaultWPM" REAL NOT NULL DEFAULT 0,
     "WPModifier" REAL NOT NULL DEFAULT 0
 );
 

@@ -1,4 +1,5 @@
 #include "classes/ui/frmClass.h"
+#include "core/gamesettings.h"
 #include "core/session.h"
 #include "reports/ui/reportrun.h"
 #include "core/ui/confirm.h"
@@ -16,7 +17,6 @@
 #include "classes/classreport.h"
 #include "core/action.h"
 #include "core/ui/fillers.h"
-#include "core/context.h"
 #include "core/dialogs.h"
 #include "core/services.h"
 #include "core/state.h"

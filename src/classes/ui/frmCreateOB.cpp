@@ -9,7 +9,6 @@
 #include "classes/companions.h"
 #include "core/action.h"
 #include "core/ui/fillers.h"
-#include "core/context.h"
 #include "core/dialogs.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/windowregistry.h"

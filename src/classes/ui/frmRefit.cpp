@@ -7,7 +7,6 @@
 #include "core/action.h"
 #include "core/ui/fillers.h"
 #include "core/ui/accesswatch.h"
-#include "core/context.h"
 #include "core/dialogs.h"
 #include "core/session.h"
 #include "core/ui/keycommands_ui.h"

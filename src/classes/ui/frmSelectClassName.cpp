@@ -5,9 +5,7 @@
 
 #include "classes/companions.h"
 #include "core/action.h"
-#include "core/context.h"
 #include "core/dialogs.h"
-#include "core/session.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"

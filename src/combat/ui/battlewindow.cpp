@@ -188,6 +188,10 @@ frmBattle::frmBattle(const OpenArgs& args, QWidget* parent)
         showAmmo();
     });
     onRecordsChanged(this, {"Game"}, [this](const Changes&) { showLog(); });
+    // A fleet that moved takes the battle's system with it, or leaves it.
+    onRecordsChanged(this, {"Fleet"}, [this](const Changes&) {
+        if (!closing_) relistSideTwo();
+    });
     // A side opened under an access that has ended (Space Master mode off, another race logged on)
     // takes the window with it.
     closeWhenAccessEnds(this, [this] {
@@ -371,21 +375,19 @@ void frmBattle::chooseRace(Side s) {
     const int32_t race = raceBox->currentData().toInt();
     RaceAccess opened;
     std::vector<combat::Entry> fleets;
+    const SystemId in = s == combat::kFleetTwo ? battleSystem() : SystemId();
     runAction("cboRace_Click", [&] {
         opened = askRaceAccess(RaceId(race));
-        if (opened.covers(RaceId(race))) fleets = combat::battleFleetList(opened, RaceId(race));
+        if (opened.covers(RaceId(race))) fleets = combat::battleFleetList(opened, RaceId(race), in);
     });
     if (!opened.covers(RaceId(race))) dialogs().message(combat::kBattleIncorrectPassword);
     side.fromMap = false;
     fleetBox->clear();
     if (!opened.covers(RaceId(race))) {
         // A refused race shows nothing and leaves nothing selected to act on.
-        side.raceID = {}, side.fleetID = {};
+        side.raceID = {};
         side.access = {};
-        side.leftOut = {};
-        side.selection.clear();
-        side.model->setRows({});
-        showLeftOut();
+        clearSide(s);
         return;
     }
     side.raceID = RaceId(race);
@@ -394,6 +396,8 @@ void frmBattle::chooseRace(Side s) {
     if (fleetBox->count()) {
         fleetBox->setCurrentIndex(0);
         chooseFleet(s);
+    } else if (s == combat::kFleetTwo) {
+        clearSide(s);  // the fleet it showed may be of another system
     }
 }
 
@@ -403,6 +407,46 @@ void frmBattle::chooseFleet(Side s) {
     sides_[s].fleetID = FleetId(fleetBox->currentData().toInt());
     sides_[s].fromMap = false;
     fillSide(s);
+    if (s == combat::kFleetOne) relistSideTwo();
+}
+
+SystemId frmBattle::battleSystem() const {
+    const SideState& one = sides_[combat::kFleetOne];
+    if (one.fromMap || !one.fleetID) return {};
+    SystemId in;
+    runAction("cboFleet_Click", [&] { in = combat::fleetSystem(one.fleetID); });
+    return in;
+}
+
+void frmBattle::relistSideTwo() {
+    SideState& two = sides_[combat::kFleetTwo];
+    if (two.fromMap || !two.raceID || !two.access.covers(two.raceID)) return;
+    std::vector<combat::Entry> fleets;
+    const SystemId in = battleSystem();
+    if (!runAction("cboFleet_Click", [&] { fleets = combat::battleFleetList(two.access, two.raceID, in); })) return;
+    QComboBox* box = ui_->cboFleet2;
+    box->clear();
+    for (const auto& f : fleets) box->addItem(qs(f.text), f.id);
+    // The side keeps its fleet while that is in the battle's system; else the first one there.
+    if (const int kept = box->findData(two.fleetID.value()); two.fleetID && kept >= 0) {
+        box->setCurrentIndex(kept);
+        return;
+    }
+    if (box->count()) {
+        box->setCurrentIndex(0);
+        chooseFleet(combat::kFleetTwo);
+    } else {
+        clearSide(combat::kFleetTwo);
+    }
+}
+
+void frmBattle::clearSide(Side s) {
+    SideState& side = sides_[s];
+    side.fleetID = {};
+    side.leftOut = {};
+    side.selection.clear();
+    side.model->setRows({});
+    showLeftOut();
 }
 
 void frmBattle::fillSide(Side s) {

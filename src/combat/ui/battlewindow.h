@@ -65,6 +65,12 @@ private:
     void restoreSides(const OpenArgs& args);
     void chooseRace(combat::Side s);
     void chooseFleet(combat::Side s);
+    // The battle's system: side one's fleet's (none before one is chosen, or from the map).
+    SystemId battleSystem() const;
+    // Side two's fleets again, those in the battle's system: its fleet stays while it is there.
+    void relistSideTwo();
+    // The side shows no fleet and has nothing selected.
+    void clearSide(combat::Side s);
     void fillSide(combat::Side s);
     void refillAll();
     // The status line names the ships either grid leaves out, and why.

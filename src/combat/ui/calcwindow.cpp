@@ -9,7 +9,6 @@
 #include <QKeyEvent>
 
 #include "core/action.h"
-#include "core/context.h"
 #include "core/dialogs.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/windowregistry.h"

@@ -16,7 +16,6 @@
 #include "combat/ui/calcwindow.h"
 #include "combat/ui/resolverwindow.h"
 #include "core/action.h"
-#include "core/context.h"
 #include "core/dialogs.h"
 #include "core/state.h"
 #include "core/ui/mainmenu.h"

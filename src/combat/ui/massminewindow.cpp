@@ -9,7 +9,6 @@
 
 #include "combat/ui/calcwindow.h"
 #include "core/action.h"
-#include "core/context.h"
 #include "core/dialogs.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"

@@ -226,6 +226,12 @@ std::optional<VtError> machineCondition(int rc, int systemErrno, const std::stri
                                   "The disk holding " + file +
                                       " is full, so the change was not saved. Free some space on that disk and "
                                       "try again.");
+    // A read that failed says nothing of writing: the file could not be read, for the system's reason.
+    if (rc == SQLITE_IOERR_READ || rc == SQLITE_IOERR_SHORT_READ)
+        return VtError::condition(err::CannotOpen, kDatabaseSource,
+                                  "The database " + file + " could not be read (" +
+                                      std::string(systemErrno ? std::strerror(systemErrno) : sqlite3_errstr(rc)) +
+                                      "), so nothing was done with it. Check the disk, or the file's rights.");
     if (primary == SQLITE_READONLY ||
         ((primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN) &&
          (systemErrno == EROFS || systemErrno == EACCES || systemErrno == EPERM)))

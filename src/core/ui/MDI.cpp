@@ -1,4 +1,3 @@
-#include "core/session.h"
 #include "core/ui/MDI.h"
 #include <QTimer>
 #include <QWindow>
@@ -12,11 +11,12 @@
 
 #include "core/action.h"
 #include "core/context.h"
+#include "core/gamesettings.h"
 #include "core/monthwatch.h"
 #include "core/names.h"
 #include "core/settings.h"
 #include "core/startup.h"
-#include "core/state.h"
+#include "core/statereset.h"
 #include "core/switches.h"
 #include "core/windowids.h"
 #include "core/windows.h"

@@ -15,27 +15,43 @@ namespace {
 constexpr const char* kLineName = "lblStoredConfirmation";
 constexpr int kShownMs = 5000;
 
+// The window's own layout, or (a wizard lays its pages and buttons out on a child that fills it)
+// that child's.
+QLayout* contentLayout(QWidget* window, const QWidget* line) {
+    if (QLayout* own = window->layout()) return own;
+    for (QWidget* c : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (c != line && c->layout() && c->geometry().contains(QRect(QPoint(0, 0), window->size()))) return c->layout();
+    return nullptr;
+}
+
+void setUpLine(QLabel* line) {
+    line->setObjectName(kLineName);
+    line->setAutoFillBackground(true);
+    line->setBackgroundRole(QPalette::ToolTipBase);
+    line->setForegroundRole(QPalette::ToolTipText);
+    line->setMargin(3);
+    line->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+// The height the line takes at the window's foot.
+int lineHeight(QWidget* window) {
+    if (const QVariant kept = window->property("vtFootLine"); kept.isValid()) return kept.toInt();
+    QLabel probe(window);
+    setUpLine(&probe);
+    probe.setObjectName(QString());
+    probe.setText("Stored");
+    window->setProperty("vtFootLine", probe.sizeHint().height());
+    return probe.sizeHint().height();
+}
+
 // Keeps the line at the window's foot as the window changes size.
 class FootKeeper : public QObject {
 public:
     FootKeeper(QWidget* window, QLabel* line) : QObject(line), window_(window), line_(line) {
         window->installEventFilter(this);
     }
-    // The window's layout keeps a strip of the line's height free at its foot, so the line
-    // never lies over a button of the window's last row.
-    void reserveRoom() {
-        QLayout* layout = contentLayout();
-        if (reserved_ || !layout) return;
-        reserved_ = true;
-        const QMargins m = layout->contentsMargins();
-        const int room = line_->sizeHint().height();
-        layout->setContentsMargins(m.left(), m.top(), m.right(), std::max(m.bottom(), room));
-        if (window_->height() < layout->totalMinimumSize().height())
-            window_->resize(window_->width(), layout->totalMinimumSize().height());
-        layout->activate();
-    }
     void place() {
-        reserveRoom();
+        reserveFootRoom(window_);
         line_->adjustSize();
         const int width = std::min(line_->width(), window_->width());
         line_->setGeometry(0, window_->height() - line_->height(), width, line_->height());
@@ -49,32 +65,30 @@ protected:
     }
 
 private:
-    // The window's own layout, or (a wizard lays its pages and buttons out on a child that fills
-    // it) that child's.
-    QLayout* contentLayout() const {
-        if (QLayout* own = window_->layout()) return own;
-        for (QWidget* c : window_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            if (c != line_ && c->layout() && c->geometry().contains(QRect(QPoint(0, 0), window_->size()))) return c->layout();
-        return nullptr;
-    }
     QWidget* window_;
     QLabel* line_;
-    bool reserved_ = false;
 };
 
 }  // namespace
+
+void reserveFootRoom(QWidget* window) {
+    if (!window) return;
+    QLayout* layout = contentLayout(window, window->findChild<QLabel*>(kLineName, Qt::FindDirectChildrenOnly));
+    if (!layout) return;
+    const QMargins m = layout->contentsMargins();
+    const int room = lineHeight(window);
+    if (m.bottom() >= room) return;
+    layout->setContentsMargins(m.left(), m.top(), m.right(), room);
+    if (window->height() < layout->totalMinimumSize().height()) window->resize(window->width(), layout->totalMinimumSize().height());
+    layout->activate();
+}
 
 void confirmStored(QWidget* window, const QString& text) {
     if (!window) return;
     auto* line = window->findChild<QLabel*>(kLineName, Qt::FindDirectChildrenOnly);
     if (!line) {
         line = new QLabel(window);
-        line->setObjectName(kLineName);
-        line->setAutoFillBackground(true);
-        line->setBackgroundRole(QPalette::ToolTipBase);
-        line->setForegroundRole(QPalette::ToolTipText);
-        line->setMargin(3);
-        line->setAttribute(Qt::WA_TransparentForMouseEvents);
+        setUpLine(line);
         auto* timer = new QTimer(line);
         timer->setObjectName("hide");
         timer->setSingleShot(true);

@@ -4,7 +4,6 @@
 #include <QRegularExpressionValidator>
 
 #include "core/action.h"
-#include "core/context.h"
 #include "core/dialogs.h"
 #include "core/ui/inputfilter.h"
 #include "core/ui/windowregistry.h"

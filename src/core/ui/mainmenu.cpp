@@ -1,3 +1,4 @@
+#include "core/gamesettings.h"
 #include "core/session.h"
 #include "core/ui/mainmenu.h"
 

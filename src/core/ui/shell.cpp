@@ -1,4 +1,3 @@
-#include "core/session.h"
 #include "core/ui/shell.h"
 
 #include <QAction>
@@ -9,7 +8,7 @@
 #include <filesystem>
 
 #include "core/action.h"
-#include "core/context.h"
+#include "core/gamesettings.h"
 #include "core/passwords.h"
 #include "core/services.h"
 #include "core/startup.h"

@@ -1,5 +1,7 @@
 #include "core/ui/windowprep.h"
 
+#include "core/ui/confirm.h"
+
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
 
@@ -646,6 +648,8 @@ void prepareWindow(QWidget* window) {
     // A message box sizes itself when it shows (wrapping its text to the screen); sized from its
     // layout first, a long unwrapped text would put it into a scroll area a few words wide.
     if (qobject_cast<QMessageBox*>(window)) return;
+    // Room for the line that says what a command stored, before the window is fitted and shown.
+    reserveFootRoom(window);
     if (QScreen* s = window->screen()) {
         // A dialog nobody placed opens over the window it belongs to (Qt would centre it there,
         // but not once it has been moved onto the screen below).
@@ -655,6 +659,8 @@ void prepareWindow(QWidget* window) {
             window->move(over.center() - QPoint(size.width() / 2, size.height() / 2));
         }
         fitToScreen(window, s->availableGeometry());
+        // A window put into a scroll area keeps the room below its closing row.
+        reserveFootRoom(window);
         // Wide enough for its whole caption beside the title bar's buttons, as far as the screen
         // allows (the window manager cuts a longer caption).
         QFont font = QApplication::font("QMdiSubWindowTitleBar");

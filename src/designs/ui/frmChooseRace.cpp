@@ -6,7 +6,6 @@
 #include <QRegularExpressionValidator>
 
 #include "core/action.h"
-#include "core/context.h"
 #include "core/ui/windowregistry.h"
 #include "ui_frmChooseRace.h"
 

@@ -1,3 +1,4 @@
+#include "core/gamesettings.h"
 #include "core/ui/confirm.h"
 #include "core/ui/runcommand.h"
 #include "core/namelength.h"
@@ -25,7 +26,6 @@
 #include <QTableView>
 
 #include "core/action.h"
-#include "core/context.h"
 #include "core/numbers.h"
 #include "core/services.h"
 #include "core/session.h"

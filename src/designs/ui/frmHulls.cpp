@@ -8,7 +8,6 @@
 #include "core/action.h"
 #include "core/ui/runcommand.h"
 #include "core/ui/windowregistry.h"
-#include "core/context.h"
 #include "designs/rules_edit.h"
 #include "ui_frmHulls.h"
 

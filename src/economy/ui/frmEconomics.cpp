@@ -1,3 +1,4 @@
+#include "core/gamesettings.h"
 #include "economy/ui/racechoice_ui.h"
 #include "economy/ui/frmEconomics.h"
 
@@ -165,6 +166,20 @@ void frmEconomics::raceChosen(RaceId race) {
     nRaceID_ = race.value();
     windowValues().nEconomicsRaceID = race;
     DisplayRaceEconomics();
+    // The grid names no race: the breakdown shown is read again for the new race, or goes.
+    if (breakdownShown_ >= 0) {
+        const int shown = breakdownShown_;
+        clearBreakdown();
+        showBreakdown(shown);
+    }
+}
+
+void frmEconomics::clearBreakdown() {
+    breakdownShown_ = -1;
+    if (QAbstractItemModel* old = ui_->grdStats->model()) {
+        ui_->grdStats->setModel(nullptr);
+        old->deleteLater();
+    }
 }
 
 void frmEconomics::DisplayRaceEconomics() {
@@ -244,6 +259,7 @@ void frmEconomics::showBreakdown(int index) {
         if (b->columns[c].width > 0 && head->sectionSize(c) < need) head->resizeSection(c, need);
     }
     if (old) old->deleteLater();
+    breakdownShown_ = index;
     if (!ui_->fraStats->isVisible()) setWide(true);
 }
 

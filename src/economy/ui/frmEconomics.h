@@ -34,6 +34,7 @@ private:
     RaceChooser* chooser_ = nullptr;
     void CalculateBalance();
     void showBreakdown(int index);
+    void clearBreakdown();
     void setWide(bool wide);
     void save();
     void makeDefault();
@@ -47,6 +48,7 @@ private:
     int32_t nRaceID_ = 0;
     economy::Ledger ledger_;
     bool filling_ = false;
+    int breakdownShown_ = -1;  // the line whose breakdown the grid shows; -1 none
 };
 
 }  // namespace vt::ui

@@ -1,3 +1,4 @@
+#include "core/gamesettings.h"
 #include "economy/ui/racechoice_ui.h"
 #include "economy/ui/frmPopulation.h"
 
@@ -10,7 +11,6 @@
 #include "core/action.h"
 #include "core/dialogs.h"
 #include "core/numberbox.h"
-#include "core/session.h"
 #include "core/ui/runcommand.h"
 #include "core/lookups.h"
 #include "core/numbers.h"

@@ -1,5 +1,6 @@
 #include "fleets/ui/frmFleetMove.h"
 
+#include "core/gamesettings.h"
 #include "core/ui/confirm.h"
 
 #include <QCloseEvent>
@@ -12,7 +13,6 @@
 #include "core/ui/runcommand.h"
 #include "core/ui/racechooser.h"
 #include "core/access.h"
-#include "core/context.h"
 #include "core/dialogs.h"
 #include "core/numbers.h"
 #include "core/session.h"

@@ -1,16 +1,14 @@
+#include "core/gamesettings.h"
 #include "core/session.h"
 #include "core/ui/boxes.h"
 #include "core/ui/confirm.h"
 #include "fleets/ui/frmFleets.h"
 #include "reports/ui/reportrun.h"
 
-#include <QAbstractListModel>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QScrollBar>
 #include <QListWidget>
-#include <QSignalBlocker>
 #include <QFontMetricsF>
 #include <QStackedWidget>
 #include <QTreeWidget>
@@ -24,7 +22,6 @@
 #include "core/access.h"
 #include "core/action.h"
 #include "core/dialogs.h"
-#include "core/context.h"
 #include "core/lookups.h"
 #include "core/numbers.h"
 #include "core/services.h"
@@ -43,6 +40,7 @@
 #include "fleets/organise.h"
 #include "fleets/reload.h"
 #include "fleets/reports.h"
+#include "fleets/ui/fleetlists.h"
 #include "fleets/ui/frmFleetNotes.h"
 #include "supply/craft.h"
 #include "ui_frmFleets.h"
@@ -58,147 +56,14 @@ using namespace vt::fleets;
 
 namespace {
 
+using fleetlists::fill;
+using fleetlists::needFleet;
+using fleetlists::openOn;
+using fleetlists::selectData;
+using fleetlists::shared;
+using fleetlists::SharedEntries;
 using vt::ui::shorthand::q;
 using vt::ui::shorthand::s;
-
-// A list's entries converted once, for every list that shows them.
-struct Entry {
-    QString text;
-    QVariant value;
-};
-using Entries = std::vector<Entry>;
-using SharedEntries = std::shared_ptr<Entries>;
-
-SharedEntries shared(const std::vector<ListEntry>& items) {
-    auto out = std::make_shared<Entries>();
-    out->reserve(items.size());
-    for (const auto& e : items) out->push_back({q(e.text), static_cast<qlonglong>(e.value)});
-    return out;
-}
-
-// A list box's entries: a view on entries it may share with other list boxes (the race's
-// fleets show in four), after its own leading entry when it has one. Filling it is one reset
-// instead of an item, a role map and an insert signal per entry in each list; a list box that
-// inserts, edits or removes entries (typing a name into an editable one) gets a copy of its own.
-class EntryListModel : public QAbstractListModel {
-public:
-    using QAbstractListModel::QAbstractListModel;
-
-    void show(SharedEntries rows, const char* first) {
-        beginResetModel();
-        rows_ = std::move(rows);
-        first_ = first ? std::optional<Entry>(Entry{QString::fromUtf8(first), 0}) : std::nullopt;
-        endResetModel();
-    }
-
-    int rowCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() ? 0 : static_cast<int>(rows_->size()) + (first_ ? 1 : 0);
-    }
-    QVariant data(const QModelIndex& index, int role) const override {
-        const Entry* e = at(index.row());
-        if (!e) return {};
-        if (role == Qt::DisplayRole || role == Qt::EditRole) return e->text;
-        if (role == Qt::UserRole) return e->value;
-        return {};
-    }
-    bool setData(const QModelIndex& index, const QVariant& value, int role) override {
-        if (!at(index.row()) || (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::UserRole)) return false;
-        Entry& e = own()[static_cast<size_t>(index.row())];
-        if (role == Qt::UserRole) e.value = value;
-        else e.text = value.toString();
-        emit dataChanged(index, index);
-        return true;
-    }
-    bool insertRows(int row, int count, const QModelIndex& parent = {}) override {
-        if (parent.isValid() || row < 0 || row > rowCount() || count < 1) return false;
-        beginInsertRows({}, row, row + count - 1);
-        Entries& rows = own();
-        rows.insert(rows.begin() + row, static_cast<size_t>(count), Entry{});
-        endInsertRows();
-        return true;
-    }
-    bool removeRows(int row, int count, const QModelIndex& parent = {}) override {
-        if (parent.isValid() || row < 0 || count < 1 || row + count > rowCount()) return false;
-        beginRemoveRows({}, row, row + count - 1);
-        Entries& rows = own();
-        rows.erase(rows.begin() + row, rows.begin() + row + count);
-        endRemoveRows();
-        return true;
-    }
-
-private:
-    const Entry* at(int row) const {
-        if (row < 0 || row >= rowCount()) return nullptr;
-        if (first_) return row == 0 ? &*first_ : &(*rows_)[static_cast<size_t>(row - 1)];
-        return &(*rows_)[static_cast<size_t>(row)];
-    }
-    // The entries as this list's own, the leading entry among them.
-    Entries& own() {
-        if (first_ || rows_.use_count() > 1) {
-            auto copy = std::make_shared<Entries>();
-            if (first_) copy->push_back(*first_);
-            copy->insert(copy->end(), rows_->begin(), rows_->end());
-            rows_ = std::move(copy);
-            first_.reset();
-        }
-        return *rows_;
-    }
-
-    SharedEntries rows_ = std::make_shared<Entries>();
-    std::optional<Entry> first_;
-};
-
-// Shows the entries in the list box, after `first` (item data 0) when given, and selects none;
-// no change signal is sent.
-void fill(QComboBox* c, SharedEntries items, const char* first = nullptr) {
-    QSignalBlocker quiet(c);
-    auto* model = dynamic_cast<EntryListModel*>(c->model());
-    if (!model) {
-        model = new EntryListModel(c);
-        c->setModel(model);
-    }
-    model->show(std::move(items), first);
-    c->setCurrentIndex(-1);
-}
-
-void fill(QComboBox* c, const std::vector<ListEntry>& items, const char* first = nullptr) { fill(c, shared(items), first); }
-
-void fill(QListWidget* l, const std::vector<ShipLine>& lines, bool checkable = false) {
-    QSignalBlocker quiet(l);
-    l->clear();
-    for (const auto& line : lines) {
-        auto* item = new QListWidgetItem(q(line.text), l);
-        item->setData(Qt::UserRole, static_cast<qlonglong>(line.shipID.value()));
-        if (checkable) item->setCheckState(line.ticked ? Qt::Checked : Qt::Unchecked);
-    }
-}
-
-// The ship a list line stands for, and those of every line of a list.
-ShipId lineShip(const QListWidgetItem* item) { return ShipId(item->data(Qt::UserRole).toInt()); }
-std::vector<ShipId> everyShip(const QListWidget* l) {
-    std::vector<ShipId> out;
-    for (int i = 0; i < l->count(); ++i) out.push_back(lineShip(l->item(i)));
-    return out;
-}
-
-void selectData(QComboBox* c, long value) { c->setCurrentIndex(c->findData(static_cast<qlonglong>(value))); }
-template <class Tag>
-void selectData(QComboBox* c, Id<Tag> id) { selectData(c, id.value()); }
-
-// Opens a window of another part on a record; one already open is loaded again on it, so that it
-// shows that record. Nothing happens while the window is not part of the program.
-void openOn(const char* formName, const OpenArgs& args) {
-    if (!services().windows.count(formName)) return;
-    UnloadFormByName(formName);
-    openWindow(formName, args);
-}
-
-
-// Commands on the fleet shown say so when none is shown.
-bool needFleet(FleetId fleetID) {
-    if (!fleetID) dialogs().message("Please choose a fleet");
-    return static_cast<bool>(fleetID);
-}
 
 }  // namespace
 
@@ -295,7 +160,7 @@ void frmFleets::connectFleetChoices() {
     // merely shows its own stored view).
     connect(ui_->cboView, &QComboBox::activated, this, [](int i) {
         if (logon().nDefaultRaceID.value() <= 0) return;
-        SetRaceFleetChoice c{currentAccess(), logon().nDefaultRaceID, RaceFleetChoice::View, i};
+        SetRaceFleetChoice c{currentAccess(), logon().nDefaultRaceID, RaceFleetChoice::View, static_cast<double>(i)};
         runShown(c);
     });
     connect(ui_->cboHigherFleet, &QComboBox::activated, this, [this](int i) {
@@ -322,7 +187,8 @@ void frmFleets::connectFleetButtons() {
     connect(ui_->cmdSaveDrillChanges, &QPushButton::clicked, this, [this] { cmdSaveDrillChanges_Click(); });
     connect(ui_->cmdRepairShields, &QPushButton::clicked, this, [this] { cmdRepairShields_Click(); });
     connect(ui_->cmdSortType, &QPushButton::clicked, this, [this] { cmdSortType_Click(); });
-    connect(ui_->txtImportance, &QSpinBox::valueChanged, this, [this](int) { txtImportance_Change(); });
+    ui_->txtImportance->setArrowRange(1, 9);
+    connect(ui_->txtImportance, &StepTextBox::textChanged, this, [this] { txtImportance_Change(); });
     connect(ui_->cmdDrill, &QPushButton::clicked, this, [this] { ui_->fmDrill->setVisible(ui_->fmDrill->isHidden()); });
 }
 
@@ -345,65 +211,6 @@ void frmFleets::arrangeFrames() {
     } else {
         setUsable(ui_->cmdMapGroups, false, "Greyed: the tactical map is not part of the program");
     }
-}
-
-// Ships between the fleet and the other fleet shown, and the buttons that select them by kind.
-void frmFleets::connectShipMoves() {
-    connect(ui_->cmdReorganize, &QPushButton::clicked, this, [this] { setReorganise(ui_->cmdReorganize->text() == "R&eorganize"); });
-    connect(ui_->cmdRight, &QPushButton::clicked, this, [this] {
-        if (!nOtherFleetID_) return;
-        moveShips(selectedShips(ui_->lstShips), nOtherFleetID_);
-        cboFleets_Click();
-        showOther();
-    });
-    connect(ui_->cmdLeft, &QPushButton::clicked, this, [this] {
-        if (!nFleetID_) return;
-        moveShips(selectedShips(ui_->lstOther), nFleetID_);
-        cboFleets_Click();
-        showOther();
-    });
-    connect(ui_->cmdSelectDamaged, &QPushButton::clicked, this, [this] { selectByTest(ui_->lstShips, 0); });
-    connect(ui_->cmdRefit, &QPushButton::clicked, this, [this] { selectByTest(ui_->lstShips, 1); });
-    connect(ui_->cmdSelectShipyard, &QPushButton::clicked, this, [this] { selectByTest(ui_->lstShips, 2); });
-    connect(ui_->cmdSelectDamagedOther, &QPushButton::clicked, this, [this] { selectByTest(ui_->lstOther, 0); });
-    connect(ui_->cmdRefitOther, &QPushButton::clicked, this, [this] { selectByTest(ui_->lstOther, 1); });
-    connect(ui_->cmdSelectShipyardOther, &QPushButton::clicked, this, [this] { selectByTest(ui_->lstOther, 2); });
-}
-
-// The fleet's small craft, magazines and XO racks, and ships sent to the shipyard.
-void frmFleets::connectShipLoads() {
-    connect(ui_->cmdDeleteAll, &QPushButton::clicked, this, [this] {
-        if (!needFleet(nFleetID_)) return;
-        if (!selectedId<ExpendId>(ui_->cboSC)) return confirmStored(this, "Nothing deleted: the fleet's ships carry no small craft");
-        DeleteAllSC del{access_, nFleetID_, selectedId<ExpendId>(ui_->cboSC)};
-        const QString craft = ui_->cboSC->currentText(), fleet = ui_->cboFleets->currentText();
-        const bool done = runShown(del);
-        cboFleets_Click();
-        if (done) confirmStored(this, "Deleted the " + craft + " of " + fleet);
-    });
-    connect(ui_->cmdSetAllSC, &QPushButton::clicked, this, [this] {
-        if (!needFleet(nFleetID_)) return;
-        SetAllSC set{access_, nFleetID_};
-        const bool done = runShown(set);
-        cboFleets_Click();
-        if (done) confirmStored(this, "The ships of " + ui_->cboFleets->currentText() + " carry their classes' small craft now");
-    });
-    // The fleet display shows no magazines, so nothing is shown again.
-    connect(ui_->cmdReloadMg, &QPushButton::clicked, this, [this] {
-        if (!nFleetID_) return;
-        ReloadFleetMagazines reload{access_, nFleetID_};
-        if (runShown(reload)) confirmStored(this, QString::fromStdString(fleetReloadText(reload.done, ui_->cboFleets->currentText().toStdString())));
-    });
-    // The selected ships go to the race's complex in the system shown as the fleet's location.
-    connect(ui_->cmdShipyard, &QPushButton::clicked, this, [this] {
-        if (!nFleetID_ || !services().sendShipsToShipyard) return;
-        services().sendShipsToShipyard(access_, nFleetID_, selectedId<SystemId>(ui_->cboLocation), selectedShips(ui_->lstShips));
-    });
-    connect(ui_->cmdXO, &QPushButton::clicked, this, [this] {
-        if (!nFleetID_) return;
-        ReloadFleetXO reload{access_, nFleetID_};
-        if (runShown(reload)) confirmStored(this, "Reloaded the XO racks of " + ui_->cboFleets->currentText());
-    });
 }
 
 // The fleet's own settings, stored as soon as they change.
@@ -444,24 +251,6 @@ void frmFleets::connectReportsAndOrders() {
     connect(ui_->Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(ui_->cmdGovt, &QPushButton::clicked, this, [this] { cmdGovt_Click(); });
     connect(ui_->cmdTree, &QPushButton::clicked, this, [this] { cmdTree_Click(); });
-}
-
-// Ships selected by speed, opened by a double click, and fleets chosen in the tree.
-void frmFleets::connectShipSelection() {
-    connect(ui_->cmdSpeed, &QPushButton::clicked, this, [this] { selectBySpeed(ui_->lstShips, ui_->cboEqual, ui_->txtSpeed); });
-    connect(ui_->cmdSpeedOther, &QPushButton::clicked, this,
-            [this] { selectBySpeed(ui_->lstOther, ui_->cboEqualOther, ui_->txtSpeedOther); });
-    // The up-down beside a speed box steps the number in it.
-    for (auto [ud, box] : {std::pair{ui_->udSpeed, ui_->txtSpeed}, std::pair{ui_->udSpeedOther, ui_->txtSpeedOther}}) {
-        connect(ud, &QScrollBar::valueChanged, box, [box = box](int v) { box->setText(QString::number(v)); });
-        connect(box, &QLineEdit::textEdited, ud, [ud = ud](const QString& t) {
-            QSignalBlocker quiet(ud);
-            ud->setValue(speedBoxValue(t.toStdString()));
-        });
-    }
-    connect(ui_->lstShips, &QListWidget::itemDoubleClicked, this, [this] { shipDoubleClicked(ui_->lstShips); });
-    connect(ui_->lstOther, &QListWidget::itemDoubleClicked, this, [this] { shipDoubleClicked(ui_->lstOther); });
-    connect(ui_->FleetTreeView, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* node) { treeNodeClicked(node); });
 }
 
 // The windows the fleet opens on.
@@ -600,7 +389,7 @@ void frmFleets::showRace(RaceId raceID) {
         hideCommanderList();
         if (byPassword) ui_->txtOrders->setPlainText(kFleetAccessAuthorised);
         ImportanceFilter f = readImportanceFilter(access_, raceID);
-        ui_->txtImportance->setValue(static_cast<int>(f.value));
+        ui_->txtImportance->setText(q(NumberText(f.value)));
         if (!filterCaption(f.type).empty()) {
             ui_->cmdSortType->setText(q(filterCaption(f.type)));
             ui_->cmdSortType->setToolTip(q(filterTooltip(f.type, true)));
@@ -860,40 +649,6 @@ void frmFleets::showOther() {
     });
 }
 
-void frmFleets::setReorganise(bool on) {
-    ui_->fmDrill->setVisible(false);
-    if (on && ui_->cboOther->count() > 0 && ui_->cboOther->currentIndex() < 0) {
-        ui_->cboOther->setCurrentIndex(0);
-        showOther();
-    }
-    ui_->cmdReorganize->setText(on ? "Finished" : "R&eorganize");
-    ui_->cmdReorganize->setToolTip(on ? "Return to normal fleet window" : "Allows individual ships of fleet to be easily moved to other fleets");
-    setWindowTitle(on ? "Fleets - Reorganization View" : "Fleets");
-    ui_->fmSecondary->setVisible(on);
-    ui_->fmSecondaryShips->setVisible(on);
-    ui_->fmCombine->setVisible(!on);
-    for (QWidget* b : std::initializer_list<QWidget*>{ui_->cmdSelectDamaged, ui_->cmdRefit, ui_->cmdSelectShipyard, ui_->cmdSpeed,
-                                                      ui_->cboEqual, ui_->txtSpeed, ui_->udSpeed})
-        b->setVisible(on);
-    ui_->lstShips->setToolTip(on ? "List of ships in current fleet. Double click on a ship to move to secondary fleet"
-                                 : "List of ships in fleet. Double click on a ship to view its details");
-}
-
-std::vector<ShipId> frmFleets::selectedShips(QListWidget* l) const {
-    std::vector<ShipId> out;
-    for (int i = 0; i < l->count(); ++i)
-        if (l->item(i)->isSelected()) out.push_back(lineShip(l->item(i)));
-    return out;
-}
-
-void frmFleets::selectByTest(QListWidget* l, int kind) {
-    const std::vector<ShipId> ids = everyShip(l);
-    std::map<ShipId, bool> hits;
-    runAction("cmdSelect_Click", [&] { hits = selectTest(kind, ids); });
-    for (int i = 0; i < l->count(); ++i)
-        if (auto h = hits.find(ids[static_cast<size_t>(i)]); h != hits.end()) l->item(i)->setSelected(h->second);
-}
-
 void frmFleets::cmdNew_Click() {
     if (ui_->cboLocation->currentIndex() < 0 && ui_->cboLocation->count() > 0) ui_->cboLocation->setCurrentIndex(0);
     // Without a race chosen there is no access to ask with.
@@ -1019,64 +774,6 @@ void frmFleets::Command1_Click() {
     if (mayRun(destroy) && dialogs().yesNo(kDestroyFleetQuestion) && runShown(destroy)) showFleetAfterRemoval(p);
 }
 
-void frmFleets::cmdGovt_Click() {
-    if (!needFleet(nFleetID_)) return;
-    GovtPool pool{access_, selectedShips(ui_->lstShips)};
-    if (mayRun(pool) && dialogs().yesNo(kGovtPoolQuestion) && runShown(pool))
-        for (const std::string& n : pool.notes) dialogs().message(n);
-    if (vt::windowFlags().bEconomicsOpen && services().displayRaceEconomics) services().displayRaceEconomics();
-    // The population window's pool and fleet maintenance follow.
-    if (services().refreshPopulations) services().refreshPopulations();
-    cboFleets_Click();
-}
-
-void frmFleets::selectBySpeed(QListWidget* l, const QComboBox* compare, const QLineEdit* speed) {
-    if (l->count() == 0) return;
-    const int wanted = speedBoxValue(s(speed->text()));
-    // A typed-over comparison box chooses nothing: every line is cleared.
-    const int how = compare->currentIndex() >= 0 && compare->currentText() == compare->itemText(compare->currentIndex())
-                        ? compare->currentIndex()
-                        : -1;
-    const std::vector<ShipId> ids = everyShip(l);
-    runAction("cmdSpeed", [&] {
-        const auto speeds = shipSpeeds(ids);
-        for (int i = 0; i < l->count(); ++i) {
-            const auto sp = speeds.find(ids[static_cast<size_t>(i)]);
-            l->item(i)->setSelected(speedMatches(how, sp == speeds.end() ? 0 : sp->second, wanted));
-        }
-    });
-}
-
-void frmFleets::moveShips(const std::vector<ShipId>& shipIDs, FleetId toFleetID) {
-    if (shipIDs.empty() || !toFleetID) return;
-    // Named before the lists refill.
-    const QString to = toFleetID == nOtherFleetID_ ? ui_->cboOther->currentText() : ui_->cboFleets->currentText();
-    TransferShips move{access_, shipIDs, toFleetID};
-    if (runShown(move))
-        confirmStored(this, QString("Moved %1 ship%2 to %3").arg(shipIDs.size()).arg(shipIDs.size() == 1 ? "" : "s", to));
-}
-
-void frmFleets::shipDoubleClicked(QListWidget* from) {
-    const int row = from->currentRow();
-    if (row < 0) return;
-    const ShipId shipID = lineShip(from->item(row));
-    if (from == ui_->lstShips && ui_->cmdReorganize->text() == "R&eorganize") {
-        OpenArgs a;
-        a.shipID = shipID;
-        a.raceID = nRaceID_;
-        a.access = access_;
-        openOn(win::frmShip, a);
-        return;
-    }
-    // In the reorganisation view a double-click moves the ship to the other list's fleet.
-    const FleetId to = from == ui_->lstShips ? nOtherFleetID_ : nFleetID_;
-    if (!to) return;
-    moveShips({shipID}, to);
-    cboFleets_Click();
-    showOther();
-    if (row >= 1 && row - 1 < from->count()) from->setCurrentRow(row - 1, QItemSelectionModel::NoUpdate);
-}
-
 void frmFleets::cmdSaveCombine_Click() {
     const FleetId target = selectedId<FleetId>(ui_->cboCombine);
     CombineFleets combine{access_, nFleetID_, target};
@@ -1093,39 +790,10 @@ void frmFleets::cmdSaveCombine_Click() {
     }
 }
 
-void frmFleets::cmdDestShips_Click() {
-    if (!needFleet(nFleetID_)) return;
-    DestroyShips destroy{access_, selectedShips(ui_->lstShips)};
-    if (mayRun(destroy) && dialogs().yesNo(kDestroyShipsQuestion) && runShown(destroy))
-        for (const std::string& n : destroy.notes) dialogs().message(n);
-    cboFleets_Click();
-}
-
-void frmFleets::cmdSaveDrillChanges_Click() {
-    if (!needFleet(nFleetID_)) return;
-    std::vector<ShipLine> lines;
-    for (int i = 0; i < ui_->lstShipsDrilled->count(); ++i) {
-        auto* it = ui_->lstShipsDrilled->item(i);
-        lines.push_back({lineShip(it), s(it->text()), it->checkState() == Qt::Checked});
-    }
-    SaveDrills drills{access_, nFleetID_, lines};
-    if (!runShown(drills)) return;
-    if (drills.capped) dialogs().message(kDrillCap);
-    const auto& stored = drills.entries;
-    for (size_t i = 0; i < stored.size(); ++i)
-        ui_->lstShipsDrilled->item(static_cast<int>(i))->setCheckState(stored[i].ticked ? Qt::Checked : Qt::Unchecked);
-}
-
-void frmFleets::cmdRepairShields_Click() {
-    if (!needFleet(nFleetID_)) return;
-    RepairShields repair{access_, everyShip(ui_->lstShips)};
-    if (runShown(repair)) cboFleets_Click();
-}
-
 void frmFleets::cmdSortType_Click() {
     if (!nRaceID_) return;
     const int type = nextFilterType(s(ui_->cmdSortType->text()));
-    SetRaceFleetChoice c{access_, nRaceID_, RaceFleetChoice::FilterType, type};
+    SetRaceFleetChoice c{access_, nRaceID_, RaceFleetChoice::FilterType, static_cast<double>(type)};
     if (!runShown(c)) return;
     ui_->cmdSortType->setText(q(filterCaption(type)));
     ui_->cmdSortType->setToolTip(q(filterTooltip(type, false)));
@@ -1134,8 +802,10 @@ void frmFleets::cmdSortType_Click() {
 
 void frmFleets::txtImportance_Change() {
     if (bRaceLoading_ || !nRaceID_) return;
-    const int v = ui_->txtImportance->value();
-    if (v <= 0) return;
+    // Typed text is read by its leading number; what is not above 0 stores nothing. There is no
+    // upper bound here: only the arrows keep to 1 to 9.
+    const double v = LeadingNumber(s(ui_->txtImportance->text()));
+    if (!(v > 0)) return;
     SetRaceFleetChoice c{access_, nRaceID_, RaceFleetChoice::FilterValue, v};
     if (!runShown(c)) return;
     runAction("txtImportance_Change", [&] { PopulateFleetList(); });

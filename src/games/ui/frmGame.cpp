@@ -1,5 +1,6 @@
 #include "games/ui/frmGame.h"
 
+#include "core/gamesettings.h"
 #include "core/ui/boxes.h"
 
 #include "core/ui/confirm.h"
@@ -16,10 +17,8 @@
 
 #include "core/access.h"
 #include "core/action.h"
-#include "core/context.h"
 #include "core/numbers.h"
 #include "core/services.h"
-#include "core/session.h"
 #include "core/ui/inputfilter.h"
 #include "core/ui/mainmenu.h"
 #include "core/ui/MDI.h"

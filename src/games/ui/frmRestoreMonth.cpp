@@ -1,5 +1,6 @@
 #include "games/ui/frmRestoreMonth.h"
 
+#include <algorithm>
 #include <QApplication>
 #include <QHeaderView>
 #include <QPushButton>
@@ -9,8 +10,8 @@
 #include "core/changes.h"
 #include "core/dialogs.h"
 #include "core/errors.h"
+#include "core/gamesettings.h"
 #include "core/rules/catalogue.h"
-#include "core/session.h"
 #include "core/ui/accesswatch.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/qstrings.h"
@@ -72,6 +73,9 @@ frmRestoreMonth::frmRestoreMonth(RaceAccess access, QWidget* parent)
     setObjectName(win::frmRestoreMonth);
     model_ = new TableModel<months::Listed>(monthColumns(), [](const months::Listed& l) { return rowId(l); }, this);
     showModel(ui_->grdMonths, model_, true);
+    // Newest taken first, as vtdb's list: a restore keeps a copy of a later turn before one of an
+    // earlier turn, so the turn does not tell the order.
+    ui_->grdMonths->sortByColumn(1, Qt::DescendingOrder);
     ui_->grdMonths->horizontalHeader()->setStretchLastSection(true);
     connect(ui_->grdMonths->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { selectionChanged(); });
     connect(ui_->cmdRestore, &QPushButton::clicked, this, [this] { cmdRestore_Click(); });
@@ -136,7 +140,11 @@ void frmRestoreMonth::fill() {
     ui_->lblInfo->setText(rows_.empty() ? kNoMonthsKept
                                         : q("The game is at turn " + std::to_string(game().nGameTurn) +
                                             ". A copy of the game is kept before every month; choose the one to go back to."));
-    if (!rows_.empty()) selectId(*ui_->grdMonths->selectionModel(), rowId(rows_.front()));
+    // The newest copy of the line the game is on, not a month a restore undid.
+    if (!rows_.empty()) {
+        const auto first = std::find_if(rows_.begin(), rows_.end(), [](const months::Listed& l) { return l.onLine; });
+        selectId(*ui_->grdMonths->selectionModel(), rowId(first != rows_.end() ? *first : rows_.front()));
+    }
     selectionChanged();
     startChecks();
 }

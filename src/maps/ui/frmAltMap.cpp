@@ -24,8 +24,8 @@
 #include <filesystem>
 
 #include "core/action.h"
-#include "core/context.h"
 #include "core/fillers.h"
+#include "core/gamesettings.h"
 #include "core/numbers.h"
 #include "core/services.h"
 #include "core/menuguards.h"
@@ -227,7 +227,8 @@ void frmAltMap::wireDisplayOptions() {
         if (on) ui->chkO2->setChecked(false);
     });
     ui->txtImp->setText("9");
-    connect(ui->txtImp, &QLineEdit::textChanged, this, [this](const QString& t) {
+    ui->txtImp->setArrowRange(1, 9);
+    connect(ui->txtImp, &StepTextBox::textChanged, this, [this](const QString& t) {
         double v = 0;
         if (ReadLeadingNumber(t.toStdString(), v) && v > 9) ui->txtImp->setText("9");
         if (!bLoadingOptions_) redraw();

@@ -1,5 +1,6 @@
 // The galactic map's right-click menu: the views and windows it opens, depots, new sectors and
 // the transfers to another race.
+#include "core/gamesettings.h"
 #include "maps/ui/frmAltMap.h"
 
 #include <QApplication>
@@ -8,11 +9,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "core/session.h"
 #include "core/ui/boxes.h"
 #include "core/namelength.h"
 #include "core/action.h"
-#include "core/context.h"
 #include "core/state.h"
 #include "core/ui/mainmenu.h"
 #include "core/ui/windowprep.h"

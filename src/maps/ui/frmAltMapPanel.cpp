@@ -1,5 +1,6 @@
 // The galactic map's side panel views: the current system's details, survey points, warp points,
 // supply, order of battle and planets, the cycling searches and the ICN and sensor net boxes.
+#include "core/gamesettings.h"
 #include "maps/ui/frmAltMap.h"
 
 #include <QApplication>
@@ -8,10 +9,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "core/session.h"
 #include "core/ui/runcommand.h"
 #include "core/action.h"
-#include "core/context.h"
 #include "core/state.h"
 #include "core/ui/mainmenu.h"
 #include "core/ui/runcommand.h"

@@ -10,8 +10,6 @@
 
 #include "core/ui/runcommand.h"
 #include "core/action.h"
-#include "core/context.h"
-#include "core/session.h"
 #include "core/ui/runcommand.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"

@@ -22,7 +22,6 @@
 
 #include "core/action.h"
 #include "core/changes.h"
-#include "core/context.h"
 #include "core/session.h"
 #include "core/state.h"
 #include "core/ui/keycommands_ui.h"

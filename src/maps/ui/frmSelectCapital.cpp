@@ -1,7 +1,6 @@
 #include "maps/ui/frmSelectCapital.h"
 
 #include "core/action.h"
-#include "core/context.h"
 #include "ui_frmSelectCapital.h"
 
 namespace vt::ui {

@@ -9,7 +9,7 @@
 #include <QValueAxis>
 
 #include "core/action.h"
-#include "core/session.h"
+#include "core/gamesettings.h"
 #include "core/state.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/windowregistry.h"

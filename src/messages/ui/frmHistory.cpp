@@ -4,6 +4,7 @@
 #include <QTextCursor>
 
 #include "core/action.h"
+#include "core/gamesettings.h"
 #include "core/session.h"
 #include "core/ui/accesswatch.h"
 #include "core/ui/fillers.h"

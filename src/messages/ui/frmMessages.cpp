@@ -8,11 +8,11 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include "core/gamesettings.h"
 #include "core/ui/racechooser.h"
 #include "core/ui/runcommand.h"
 #include "core/ui/confirm.h"
 #include "core/action.h"
-#include "core/session.h"
 #include "core/ui/accesswatch.h"
 #include "core/ui/fillers.h"
 #include "core/ui/keycommands_ui.h"

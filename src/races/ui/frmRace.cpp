@@ -1,3 +1,4 @@
+#include "core/gamesettings.h"
 #include "core/ui/accesswatch.h"
 #include "core/ui/confirm.h"
 #include "races/ui/frmRace.h"
@@ -20,10 +21,8 @@
 #include <filesystem>
 
 #include "core/action.h"
-#include "core/context.h"
 #include "core/dice.h"
 #include "core/passwords.h"
-#include "core/session.h"
 #include "core/switches.h"
 #include "core/numbers.h"
 #include "core/ui/boxes.h"

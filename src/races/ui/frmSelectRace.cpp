@@ -13,7 +13,6 @@
 #include <QRegularExpressionValidator>
 
 #include "core/action.h"
-#include "core/context.h"
 #include "core/session.h"
 #include "core/ui/MDI.h"
 #include "core/ui/inputfilter.h"

@@ -1,5 +1,6 @@
 #include "racewizard/ui/frmRaceCreation.h"
 
+#include "core/gamesettings.h"
 #include "core/ui/runcommand.h"
 
 #include <QAbstractButton>
@@ -20,7 +21,6 @@
 #include "core/media.h"
 #include "core/namelength.h"
 #include "core/services.h"
-#include "core/session.h"
 #include "core/ui/boxes.h"
 #include "core/ui/inputfilter.h"
 #include "core/ui/keycommands_ui.h"

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QPrintPreviewDialog>
+
+#include "reports/ui/reportrun.h"
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -12,7 +14,6 @@
 #include <filesystem>
 
 #include "core/action.h"
-#include "core/context.h"
 
 namespace vt::reports::ui {
 
@@ -31,7 +32,8 @@ int QtReportOutput::deliver(QTextDocument& doc, const Layout& layout, const std:
         printer.setDocName(qtitle);
         // Over the window that asked for it, held above it, and tall enough to read a page: with
         // no parent it opened in the screen's corner over the main menu, a third of the screen.
-        QPrintPreviewDialog preview(&printer, QApplication::activeWindow());
+        QWidget* owner = previewOwner() ? previewOwner() : QApplication::activeWindow();
+        QPrintPreviewDialog preview(&printer, owner);
         preview.setObjectName("ReportPreview");
         preview.setWindowTitle(qtitle);
         if (QScreen* screen = preview.screen()) {
@@ -53,7 +55,10 @@ int QtReportOutput::deliver(QTextDocument& doc, const Layout& layout, const std:
                          [&doc](QPrinter* p) { printDocument(doc, *p); });
         preview.exec();
         // The window manager may give the focus to the main window, and Escape would go there.
-        if (QWidget* over = preview.parentWidget(); over && over->window()->isVisible()) over->window()->activateWindow();
+        if (QWidget* over = preview.parentWidget(); over && over->window()->isVisible()) {
+            over->window()->raise();
+            over->window()->activateWindow();
+        }
         return 0;
     }
     if (QPrinterInfo::defaultPrinter().isNull() && QPrinterInfo::availablePrinters().isEmpty()) {

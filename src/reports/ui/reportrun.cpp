@@ -1,13 +1,23 @@
 #include "reports/ui/reportrun.h"
 
+#include <QApplication>
+#include <QPointer>
+#include <QWidget>
+
 #include "core/action.h"
-#include "core/context.h"
 
 namespace vt::reports {
 
+namespace {
+QPointer<QWidget> asker;
+}  // namespace
+
 Destination askDestination() {
+    asker = QApplication::activeWindow();
     return dialogs().yesNo(kViewBeforePrinting) ? Destination::Preview : Destination::Printer;
 }
+
+QWidget* previewOwner() { return asker && asker->isVisible() ? asker.data() : nullptr; }
 
 RunResult runReport(bool raceSelected, ReportRun run) {
     run.raceChosen = raceSelected;

@@ -5,10 +5,16 @@
 // has been shown or printed.
 #include "reports/reportrun.h"
 
+class QWidget;
+
 namespace vt::reports {
 
-// Asks kViewBeforePrinting: the preview or the printer.
+// Asks kViewBeforePrinting: the preview or the printer. The window active when it asks is kept
+// for the preview (see previewOwner).
 Destination askDestination();
+// The window that asked for the report last, while it is shown: the preview stands over it and
+// gives it the focus back (the question's box closing may hand the focus to the main window).
+QWidget* previewOwner();
 
 // Runs the report the way its ReportRun describes it; no transaction stays open while the preview
 // window is shown.

@@ -195,7 +195,7 @@ void frmNewResearch::TotalResearchCosts() {
     for (const GridRow& r : model_->rows()) costs.push_back(r.cost);
     const float total = research::totalResearchCost(ui_->txtOutSU->text().toStdString(),
                                                     ui_->txtNormalMC->text().toStdString(), costs);
-    ui_->txtTotal->setText(raceID_ ? q(research::costText(total)) : QString());
+    ui_->txtTotal->setText(raceID_ ? q(research::totalCostText(total)) : QString());
 }
 
 void frmNewResearch::rowChanged() {

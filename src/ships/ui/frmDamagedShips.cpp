@@ -6,7 +6,6 @@
 #include <QSignalBlocker>
 
 #include "core/action.h"
-#include "core/context.h"
 #include "core/dialogs.h"
 #include "core/services.h"
 #include "core/ui/keycommands_ui.h"

@@ -8,12 +8,11 @@
 #include <QSignalBlocker>
 #include <algorithm>
 
+#include "core/gamesettings.h"
 #include "damage/repair.h"
 #include "core/action.h"
 #include "core/access.h"
-#include "core/context.h"
 #include "core/numbers.h"
-#include "core/session.h"
 #include "core/ui/boxes.h"
 #include "core/ui/confirm.h"
 #include "core/ui/fillers.h"

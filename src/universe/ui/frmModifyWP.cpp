@@ -4,7 +4,7 @@
 #include <QHeaderView>
 
 #include "core/action.h"
-#include "core/context.h"
+#include "core/gamesettings.h"
 #include "core/numbers.h"
 #include "core/access.h"
 #include "core/session.h"

@@ -1,7 +1,8 @@
 #include "universe/ui/frmOptions.h"
 
+#include <QKeyEvent>
+
 #include "core/action.h"
-#include "core/context.h"
 #include "core/ui/windowprep.h"
 #include "core/ui/windowregistry.h"
 #include "ui_frmOptions.h"
@@ -51,6 +52,15 @@ void frmOptions::select() {
     }
     answer_.button = OptionButton::Select;
     accept();
+}
+
+void frmOptions::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        answer_ = {OptionButton::Ended, 0};
+        reject();
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 void frmOptions::random(OptionButton button) {

@@ -21,6 +21,10 @@ public:
     // The answer as the dialog left it: a closed dialog answers the value it held.
     OptionAnswer answer() const { return answer_; }
 
+protected:
+    // Escape ends the whole run (the close box answers the value held).
+    void keyPressEvent(QKeyEvent* e) override;
+
 private:
     void select();
     void random(OptionButton button);

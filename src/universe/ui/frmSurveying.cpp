@@ -9,7 +9,6 @@
 #include "core/action.h"
 #include "core/command.h"
 #include "core/dialogs.h"
-#include "core/context.h"
 #include "core/numbers.h"
 #include "core/session.h"
 #include "core/ui/accesswatch.h"

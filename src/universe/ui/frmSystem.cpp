@@ -21,7 +21,6 @@
 #include <QTextFormat>
 
 #include "core/action.h"
-#include "core/context.h"
 #include "core/numbers.h"
 #include "core/state.h"
 #include "core/ui/keycommands_ui.h"

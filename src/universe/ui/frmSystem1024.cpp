@@ -22,7 +22,6 @@
 
 #include "core/access.h"
 #include "core/action.h"
-#include "core/context.h"
 #include "core/numbers.h"
 #include "core/ui/runcommand.h"
 #include "core/ui/keycommands_ui.h"

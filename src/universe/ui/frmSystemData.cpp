@@ -5,7 +5,6 @@
 #include <QTableView>
 
 #include "core/action.h"
-#include "core/context.h"
 #include "core/numbers.h"
 #include "core/services.h"
 #include "core/session.h"

@@ -2,9 +2,9 @@
 
 #include <QCloseEvent>
 
+#include "core/gamesettings.h"
 #include "core/ui/runcommand.h"
 #include "core/action.h"
-#include "core/context.h"
 #include "core/services.h"
 #include "core/session.h"
 #include "core/ui/fillers.h"

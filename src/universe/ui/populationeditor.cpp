@@ -7,7 +7,6 @@
 #include <QSignalBlocker>
 
 #include "core/action.h"
-#include "core/context.h"
 #include "core/names.h"
 #include "core/numbers.h"
 #include "universe/ui/systemeditui.h"

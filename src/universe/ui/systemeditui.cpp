@@ -5,11 +5,10 @@
 
 #include "core/access.h"
 #include "core/action.h"
-#include "core/context.h"
+#include "core/gamesettings.h"
 #include "core/namelength.h"
 #include "core/numberbox.h"
 #include "core/services.h"
-#include "core/session.h"
 #include "core/state.h"
 #include "core/ui/runcommand.h"
 #include "universe/systemedit.h"

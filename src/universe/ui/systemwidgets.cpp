@@ -22,7 +22,6 @@
 #include <QToolTip>
 
 #include "core/action.h"
-#include "core/context.h"
 #include "core/numbers.h"
 #include "reports/engine.h"
 #include "reports/ui/reportrun.h"

@@ -16,7 +16,6 @@
 
 #include "core/access.h"
 #include "core/action.h"
-#include "core/context.h"
 #include "core/namelength.h"
 #include "core/numbers.h"
 #include "core/state.h"

@@ -1,0 +1,17 @@
+#pragma once
+// The open game and report databases, as the code that reads and writes them reaches them. Apart
+// from the rest of the process-wide state (core/context.h), which few need and which changes more.
+
+namespace vt {
+
+class Database;
+
+// The game database connection; raises an error when no game database is open.
+Database& dbVeltrane();
+Database& dbReport();
+// Whether each database is open now, and closing the game database (the program is ending).
+bool gameDatabaseOpen();
+bool reportDatabaseOpen();
+void closeGameDatabase();
+
+}  // namespace vt
