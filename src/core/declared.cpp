@@ -1,4 +1,5 @@
 #include "core/declared.h"
+#include "core/gamesettings.h"
 
 #include <climits>
 #include <cmath>
