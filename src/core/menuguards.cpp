@@ -1,6 +1,5 @@
 #include "core/menuguards.h"
 
-#include "core/context.h"
 #include "core/gamesettings.h"
 #include "core/session.h"
 
@@ -60,7 +59,7 @@ Guard menuGuard(std::string_view entry) {
 }
 
 std::optional<RaceAccess> guardAccess(const Guard& g) {
-    if (g.kind != GuardKind::None && !ctx().game) {
+    if (g.kind != GuardKind::None && !gameDatabaseOpen()) {
         dialogs().message(kNoGameOpen);
         return std::nullopt;
     }

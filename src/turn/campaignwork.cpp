@@ -1,7 +1,6 @@
 #include "turn/campaignwork.h"
 #include "core/gamesettings.h"
 
-#include "core/context.h"
 #include "core/db/database.h"
 #include "core/session.h"
 #include "core/shorthand.h"

@@ -11,7 +11,6 @@
 #include <map>
 
 #include "core/action.h"
-#include "core/context.h"
 #include "core/dialogs.h"
 #include "core/services.h"
 #include "core/state.h"
