@@ -94,6 +94,9 @@ std::optional<GameId> gameOfRace(RaceId race) {
 }
 
 bool sameValue(const Variant& stored, const Variant& value) {
+    // An empty box stores as Null.
+    const bool storedNothing = stored.isNull() || stored.isEmpty();
+    if (storedNothing && value.type() == Variant::Type::Text) return value.toText().empty();
     if (stored.isNull() || stored.isEmpty() || value.isNull()) return (stored.isNull() || stored.isEmpty()) == value.isNull();
     if (value.type() == Variant::Type::Bool) return stored.toBool() == value.toBool();
     if (stored.type() == Variant::Type::Text || value.type() == Variant::Type::Text) return stored.toText() == value.toText();

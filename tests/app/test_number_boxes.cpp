@@ -450,12 +450,17 @@ std::vector<std::string> classesOf(QWidget* w) {
 }
 
 // What a user types before pressing the button beside: each empty box of the window that can be
-// typed into (or one holding 0, a count not given yet) gets 1, or the lowest whole value of a
-// number box's range.
+// typed into (or one holding 0, "0.00", a count or an amount not given yet) gets 1, or the lowest
+// whole value of a number box's range.
+bool holdsNothing(const QLineEdit& b) {
+    bool number = false;
+    const double v = b.text().trimmed().toDouble(&number);
+    return b.text().trimmed().isEmpty() || (number && v == 0);
+}
 void fillEmptyBoxes(QWidget* w) {
     if (!w) return;
     for (QPointer<QLineEdit> b : w->findChildren<QLineEdit*>()) {
-        if (!b || b->objectName().isEmpty() || b->objectName().startsWith("qt_") || (!b->text().trimmed().isEmpty() && b->text().trimmed() != "0") || !b->isEnabled() ||
+        if (!b || b->objectName().isEmpty() || b->objectName().startsWith("qt_") || !holdsNothing(*b) || !b->isEnabled() ||
             b->isReadOnly() || !b->isVisibleTo(w) || b->echoMode() != QLineEdit::Normal)
             continue;
         const auto field = ui::numberFieldOf(b);
