@@ -235,19 +235,6 @@ SystemId systemOfRow(const RowKind& k, int32_t id) {
     return systemOfRow(*k.parent, asId(columnOf(k, k.parentColumn, id).toLongOr(0)));
 }
 
-RaceId raceOfRows(const NamedRows& rows) {
-    RaceId race;
-    for (const DeclaredRow& r : rows.list()) {
-        if (r.role != Role::Subject || r.id == 0) continue;
-        const RowOwner o = ownerOfRow(*r.kind, r.id);
-        if (!o.there) return RaceId();
-        if (!o.race) continue;
-        if (race && o.race != race) return RaceId();
-        race = o.race;
-    }
-    return race;
-}
-
 DeclaredRace readDeclaredRows(const NamedRows& rows, bool twoRaces) {
     DeclaredRace out;
     const GameId inHand = game().nGameID;
@@ -274,6 +261,12 @@ DeclaredRace readDeclaredRows(const NamedRows& rows, bool twoRaces) {
     }
     if (!out.races.empty()) out.race = out.races.front();
     return out;
+}
+
+// The same reading as run's, so a command's check and apply see the race run decided on.
+RaceId raceOfRows(const NamedRows& rows) {
+    const DeclaredRace d = readDeclaredRows(rows, false);
+    return d.refusal.empty() ? d.race : RaceId();
 }
 
 std::string refuseDeclared(const NamedRows& rows, RaceId race, const RaceAccess& access, const Values& values,

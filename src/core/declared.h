@@ -149,8 +149,8 @@ RowOwner ownerOfRow(const RowKind& kind, int32_t id);
 // The system a Galaxy row lies in (the system itself for a system); none for other kinds.
 SystemId systemOfRow(const RowKind& kind, int32_t id);
 
-// The race of the subject rows: none without any, when one is gone, or when they are of more
-// than one race.
+// The race of the subject rows as run reads it: none without any, when a row is gone or of another
+// game, or when they are of more than one race.
 RaceId raceOfRows(const NamedRows& rows);
 
 // What `run` decides from the declarations, in two steps around the right of the command list.
