@@ -186,9 +186,10 @@ void DeleteAllMessages::apply() {
 
 int DeleteMessages() {
     Database& db = dbVeltrane();
+    // The flagged ones found through their own index: a scan would read every message's text.
     db.execute(
-        "DELETE FROM Message WHERE \"Delete\" = 1 AND ArrivalTurn <= ? AND RaceID IN "
-        "(SELECT RaceID FROM Race WHERE GameID = ?)",
+        "DELETE FROM Message WHERE MessageID IN (SELECT MessageID FROM Message WHERE \"Delete\" = 1 AND ArrivalTurn <= ?)"
+        " AND RaceID IN (SELECT RaceID FROM Race WHERE GameID = ?)",
         {Variant(game().nGameTurn), game().nGameID});
     return static_cast<int>(db.changes());
 }

@@ -79,12 +79,12 @@ TEST_F(GameDbTest, FileMadeBeforeTheTextLogOpensComplete) {
     EXPECT_TRUE(db().hasTable("TextLogEntry"));
 }
 
-// A file whose ships were indexed by race alone, and whose populated bodies, survey names and
-// system numbers were not indexed, gets the covering and the partial indexes, with
+// A file whose ships were indexed by race alone, and whose populated bodies, survey names, system
+// numbers and messages flagged for deletion were not indexed, gets the covering and the partial indexes, with
 // the planner's figures a new file has, so that its plans are those of a new file.
 TEST_F(GameDbTest, FileWithTheOlderShipIndexesGetsTheNewOnesWithTheirFigures) {
     const char* added[] = {"ix_Ship_RaceID_ShipClassID", "ix_Ship_Shakedown", "ix_Ship_BattleMark", "ix_Ship_Live", "ix_Planet_Populated",
-                           "ix_Moon_Populated", "ix_RaceSysSurvey_Summary", "ix_System_Summary"};
+                           "ix_Moon_Populated", "ix_RaceSysSurvey_Summary", "ix_System_Summary", "ix_Message_Deleted"};
     std::map<std::string, std::string> figures;
     for (const char* index : added) {
         figures[index] = db().scalar("SELECT stat FROM sqlite_stat1 WHERE idx = ?", {Variant(index)}).toTextOr("");
@@ -124,6 +124,9 @@ TEST_F(GameDbTest, FileWithTheOlderShipIndexesGetsTheNewOnesWithTheirFigures) {
     EXPECT_NE(plan("SELECT SystemID, SystemNumber, SystemTypeID FROM System WHERE GameID = 1 ORDER BY SystemNumber, SystemID")
                   .find("COVERING INDEX ix_System_Summary"),
               std::string::npos);
+    // The month's purge reads the flagged messages only, not every message's text.
+    const std::string purge = plan("SELECT MessageID FROM Message WHERE \"Delete\" = 1 AND ArrivalTurn <= 3");
+    EXPECT_NE(purge.find("INDEX ix_Message_Deleted"), std::string::npos) << purge;
 }
 
 // A file whose log has the owner index from before the batches, or the batches of 65,536: its

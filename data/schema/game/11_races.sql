@@ -290,6 +290,9 @@ CREATE TABLE "Message" (
 );
 CREATE INDEX ix_Message_RaceID ON "Message"("RaceID");
 CREATE INDEX ix_Message_SendingRaceID ON "Message"("SendingRaceID");
+-- The month's purge finds the few messages flagged for deletion without reading every message's
+-- text (the flag is stored after it).
+CREATE INDEX ix_Message_Deleted ON "Message"("ArrivalTurn") WHERE "Delete" = 1;
 
 -- One row per direction of a pair of races.
 CREATE TABLE "Relationship" (

@@ -89,6 +89,7 @@ INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('Race', 'ix_Race_GameID', '20 
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('Race', 'ix_Race_SystemID', '20 1');
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('RaceMapDisplay', NULL, '20');
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('RaceMessages', NULL, '20');
+INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('Message', 'ix_Message_Deleted', '100 10');
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('RaceSysSurvey', 'ix_RaceSysSurvey_ControlRaceID', '21715 1086');
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('RaceSysSurvey', 'ix_RaceSysSurvey_RaceID_Name', '21715 1086 1');
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('RaceSysSurvey', 'ix_RaceSysSurvey_SectorID', '21715 20');
