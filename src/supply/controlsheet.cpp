@@ -5,7 +5,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 
 #include "core/db/database.h"
 #include "core/db/inparts.h"
@@ -24,6 +23,7 @@
 #include "core/shorthand.h"
 #include "supply/batchinsert.h"
 #include "supply/repaircost.h"
+#include "supply/runsort.h"
 
 namespace vt::supply {
 
@@ -387,7 +387,7 @@ struct ShipAndClass {
 std::vector<HeldTotal> readAllHeldTotals() {
     // In the table's own order and sorted here (an ordered read would look every row up again).
     std::vector<HeldTotal> out = rows::query<HeldTotal>(db(), "SELECT rowid, ShipID, ComponentID, Number FROM DamagedComponent");
-    std::sort(out.begin(), out.end(), [](const HeldTotal& a, const HeldTotal& b) {
+    sortRuns(out, [](const HeldTotal& a, const HeldTotal& b) {
         return a.ShipID != b.ShipID ? a.ShipID < b.ShipID : a.ComponentID < b.ComponentID;
     });
     return out;
@@ -500,9 +500,12 @@ std::map<ShipId, std::string> UpdateDamageAndSheets(std::vector<ShipId> ships, c
         db().execute("DELETE FROM temp.SheetShip");
     }
     Params gone, changed;
-    std::set<std::pair<ShipId, int32_t>> held;
+    // The totals held, by ship and kind (a reading of them all comes so), walked beside the new
+    // sums below: a set of hundreds of thousands of keys cost more than the writes it chose.
+    std::vector<std::pair<ShipId, int32_t>> held;
+    held.reserve(heldTotals.size());
     for (const HeldTotal& c : heldTotals) {
-        held.insert({c.ShipID, c.ComponentID});
+        held.emplace_back(c.ShipID, c.ComponentID);
         const Rebuilt* r = rebuiltOf(c.ShipID);
         const auto n = r ? r->sums.find(c.ComponentID) : std::map<int32_t, int32_t>::const_iterator();
         if (!r || n == r->sums.end())
@@ -512,10 +515,16 @@ std::map<ShipId, std::string> UpdateDamageAndSheets(std::vector<ShipId> ships, c
     }
     deleteByKey("DamagedComponent", "rowid", gone);
     updateByKey("DamagedComponent", "rowid", {"Number"}, changed);
+    if (!std::is_sorted(held.begin(), held.end())) std::sort(held.begin(), held.end());
     Params added;
+    auto heldAt = held.begin();
     for (const Rebuilt& r : rebuilt)
-        for (const auto& [kind, number] : r.sums)
-            if (!held.count({*r.frame.ship, kind})) added.insert(added.end(), {Variant(r.frame.ship->value()), Variant(kind), Variant(number)});
+        for (const auto& [kind, number] : r.sums) {
+            const std::pair<ShipId, int32_t> key{*r.frame.ship, kind};
+            while (heldAt != held.end() && *heldAt < key) ++heldAt;
+            if (heldAt == held.end() || *heldAt != key)
+                added.insert(added.end(), {Variant(r.frame.ship->value()), Variant(kind), Variant(number)});
+        }
     insertRows("INSERT INTO DamagedComponent (ShipID, ComponentID, Number) VALUES", 3, added);
 
     Params sheets, sheetsAndMonths;

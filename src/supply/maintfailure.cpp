@@ -17,6 +17,7 @@
 #include "supply/batchinsert.h"
 #include "supply/craft.h"
 #include "supply/minister.h"
+#include "supply/runsort.h"
 #include "core/shorthand.h"
 
 namespace vt::supply {
@@ -336,11 +337,11 @@ DamageReading readAllDamage() {
     // looks each row up again.
     DamageReading out;
     out.damage = rows::query<SlotDamage>(db(), "SELECT d.ShipID, d.DesignCompOrderID, d.NumberDamaged, d.rowid FROM DamagedDesignComp d");
-    std::sort(out.damage.begin(), out.damage.end(), [](const SlotDamage& a, const SlotDamage& b) {
+    sortRuns(out.damage, [](const SlotDamage& a, const SlotDamage& b) {
         return a.ShipID != b.ShipID ? a.ShipID < b.ShipID : a.DesignCompOrderID < b.DesignCompOrderID;
     });
     out.craft = rows::select<row::ShipSC>(db(), "");
-    std::sort(out.craft.begin(), out.craft.end(), [](const row::ShipSC& a, const row::ShipSC& b) {
+    sortRuns(out.craft, [](const row::ShipSC& a, const row::ShipSC& b) {
         return a.ShipID != b.ShipID ? a.ShipID < b.ShipID : a.ShipSCID < b.ShipSCID;
     });
     out.totals = readAllHeldTotals();

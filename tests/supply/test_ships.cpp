@@ -1,4 +1,6 @@
 // Supplies on board, supply ships, maintenance failure and the control sheet it rebuilds.
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "supply/maintfailure.h"
 #include "supply/repaircost.h"
 #include "supply/network.h"
+#include "supply/runsort.h"
 #include "supply/supplyships.h"
 #include "support/builders.h"
 #include "support/fixture.h"
@@ -429,6 +432,30 @@ TEST_F(Failure, APassOverAReadingLeavesWhatTheFleetsOwnPassLeaves) {
     EXPECT_EQ(db().scalar("SELECT NumberDamaged FROM DamagedDesignComp WHERE ShipID = ? AND DesignCompOrderID = ?", {first, order(before)})
                   .toLongLong(),
               3);
+}
+
+// Rows in runs of key order (each month's rows after the earlier months', as the damage tables
+// hold them) come out as a whole sort gives them, whatever their runs: none, one, an odd number
+// with a run of one row at the end, a year's, or too many to merge (rows in no order, descending).
+TEST(SortRuns, GivesWhatASortGives) {
+    auto runs = [](int count, int length) {  // run r holds r, r + count, r + 2 count, ...
+        std::vector<int> rows;
+        for (int r = 0; r < count; ++r)
+            for (int i = 0; i < length; ++i) rows.push_back(r + i * count);
+        return rows;
+    };
+    std::vector<int> oddTail = runs(3, 50);
+    oddTail.push_back(-1);
+    std::vector<int> noOrder;
+    for (int i = 0; i < 2000; ++i) noOrder.push_back(i * 7919 % 2003);
+    std::vector<int> descending;
+    for (int i = 300; i > 0; --i) descending.push_back(i);
+    for (std::vector<int> rows : {std::vector<int>{}, std::vector<int>{4}, runs(1, 100), runs(2, 1), oddTail, runs(12, 500), noOrder, descending}) {
+        std::vector<int> sorted = rows;
+        std::sort(sorted.begin(), sorted.end());
+        sortRuns(rows, std::less<int>());
+        EXPECT_EQ(rows, sorted) << rows.size();
+    }
 }
 
 TEST_F(Failure, SmallCraftRoomOnShipsAndClasses) {
