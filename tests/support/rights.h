@@ -654,6 +654,30 @@ bool alterDeclared(C& c, Read read, Change change) {
     return done;
 }
 
+template <class Tag>
+const std::string& idKind(const Id<Tag>&);
+
+// As alterDeclared, for a declared value that is a row a command names (a ship's class): the first
+// id of a race's row whose change to another row of the same race changes what is declared.
+template <class C, class Read>
+bool alterDeclaredRow(C& c, Read read) {
+    const Variant before = read(c);
+    bool done = false;
+    auto visit = [&](auto& id) {
+        using IdT = std::remove_reference_t<decltype(id)>;
+        const OwnedKind* k = ownedKind(idKind(id));
+        if (done || !k || !id.real() || id.value() != before.toLongOr(0)) return;
+        const IdT old = id;
+        const int32_t other = copyForRace(*k, id.value(), ownerOfRow(*k, id.value()));
+        if (other <= 0) return;
+        id = IdT(other);
+        if (!(read(c) == before)) done = true;
+        else id = old;
+    };
+    forEachId(c, visit);
+    return done;
+}
+
 // The kind of row an id type names: "Fleet" for FleetId.
 template <class Tag>
 const std::string& idKind(const Id<Tag>&) {
@@ -782,7 +806,7 @@ CommandResult runAs(C c, const RaceAccess& x) {
                     return true;
                 }
             };
-            s.altered = alterDeclared(c, read, change);
+            s.altered = alterDeclared(c, read, change) || alterDeclaredRow(c, read);
             if (!s.altered) s.unreached = std::string("the referee's field ") + s.refereeFields[i].label;
         }
         // Every row of a race or of a game that it carries is among its declared rows.
