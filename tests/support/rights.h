@@ -529,6 +529,7 @@ struct AttemptSetting {
     bool all = false;                      // Missing, Foreign, OtherGame: every id at once
     bool high = false;                     // Value: above the range (else below)
     std::map<std::string, int32_t> otherGame{};  // OtherGame: the other game's row of each shared kind
+    std::map<std::string, int32_t> othersRows{};  // Foreign: the other race's row the sample holds, by kind
     long long otherGameRace = 0;           // OtherGame: the other game's race (copies are its)
     int32_t unknownSystem = 0;             // Unknown: a system of the game the race does not know
     // What the command declares (read as it runs).
@@ -908,6 +909,11 @@ public:
     // handed rows it may not act on (above); a listed command of the domain without a sample, or
     // a sample of another domain's or of no listed command, fails.
     void walkCommands(const std::string& domain, const std::map<std::string, Sample>& samples);
+
+    // Rows of the other race that the sample's command holds beside the race's own (its side of a
+    // battle map): the walk hands these, by kind, in place of another race's copy of a row, so the
+    // command meets the other race's rows as it holds them.
+    std::map<std::string, int32_t> othersRows;
 
     static constexpr int kGov = 90;
     long long g = 0, a = 0, b = 0, cls = 0, enemyFleet = 0;
