@@ -53,7 +53,7 @@ bool weaponAdmitted(const WeaponRow& w, const ResolverLists& lists) {
 // Loads the slot from the weapon's row and writes its heading; returns the ECM reduction.
 int32_t openWeaponType(int k, const row::Weapons& row, const VolleyCountermeasures& cm, VolleyWeapon& slot, Report& rep) {
     slot.Name = row.Name;
-    slot.WeaponID = row.WeaponID.value();
+    slot.WeaponID = row.WeaponID;
     slot.Hits = 0;
     slot.AttackMod = row.AttackMod;
     slot.DefenceMod = row.DefenceMod;

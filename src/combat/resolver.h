@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "combat/calcinput.h"
+#include "row/ids.h"
 
 namespace vt::combat {
 
@@ -92,7 +93,7 @@ void setEMPoints(ResolverDefender& d, const std::string& text);
 // The slot of one weapon type in one volley.
 struct VolleyWeapon {
     std::string Name;
-    int32_t WeaponID = 0;
+    WeaponId WeaponID;
     bool AffectedByPD = false, AffectedByEDM = false, UnAffectedByECM = false;
     int32_t AttackMod = 0, DefenceMod = 0;
     int32_t Hits = 0;

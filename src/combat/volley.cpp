@@ -217,7 +217,9 @@ void ApplyVolley::apply() {
             const WeaponRow& w = s.weapons[k];
             if (!weaponChosen(w, lists) || w.doNotFire) continue;
             const int32_t rounds = whole(boxValue(w.numbers[g]));
-            if (rounds > 0) ordnance::ExpendOrdnance(firer, WeaponId(lists.weapons[static_cast<size_t>(w.weapon)].data), rounds);
+            // The weapon the volley was resolved with (declared among its rows).
+            const WeaponId fired = result.weaponSlots[k].WeaponID;
+            if (rounds > 0 && fired) ordnance::ExpendOrdnance(firer, fired, rounds);
         }
         if (target.battleTurn)
             db().execute("UPDATE Ship SET LastFired = ?, Active = 1 WHERE ShipID = ?", {*target.battleTurn, firer});

@@ -64,9 +64,13 @@ struct ApplyVolley {
     ResolverLists lists;
     VolleyTarget target;
     VolleyApplied applied{};
-    // The firers are the subject; the target is any race's.
+    // The firers are the subject; the target is any race's; the weapons are the rules' rows the
+    // volley was resolved with.
     NamedRows rows() const {
-        return NamedRows().subject(std::vector<ShipId>(target.firingShipID.begin(), target.firingShipID.end())).named(target.targetShipID);
+        NamedRows r;
+        r.subject(std::vector<ShipId>(target.firingShipID.begin(), target.firingShipID.end())).named(target.targetShipID);
+        for (const VolleyWeapon& w : result.weaponSlots) r.named(w.WeaponID);
+        return r;
     }
     CommandRefusal check() const;
     void apply();

@@ -246,7 +246,7 @@ DeclaredRace readDeclaredRows(const NamedRows& rows, bool twoRaces) {
             out.gone = true;
             return out;
         }
-        if (inHand.real() && o.game && o.game != inHand) {
+        if (inHand.real() && o.game && o.game != inHand && r.role != Role::AnyGame) {
             out.refusal = otherGameRefusal(*r.kind);
             return out;
         }

@@ -65,6 +65,7 @@ enum class Role : std::uint8_t {
     Own,      // another row it names that must be of the subject's race (a flagship, a fleet to join)
     Named,    // another row it names, of any race or none, of this game (a volley's target, a payee)
     Known,    // a place (a system, or a row of one) that a player's race has a record of
+    AnyGame,  // a game of the file, the one in hand or another (the game window's): there
 };
 
 struct DeclaredRow {
@@ -93,6 +94,8 @@ public:
     NamedRows& known(IdT id) { return add(rowKind(id), id.value(), Role::Known); }
     template <class IdT>
     NamedRows& known(const std::vector<IdT>& ids) { for (const IdT& id : ids) known(id); return *this; }
+    // A game the game window keeps, whichever game is in hand.
+    NamedRows& anyGame(GameId id) { return add(rowKind(id), id.value(), Role::AnyGame); }
 
     // A population's body, named by the slot code the grids give ("P", "P2" a planet's; "M",
     // "M2" a moon's) and its id.

@@ -183,11 +183,20 @@ struct AddTask {
     static constexpr const char* notCovered = kCFNRefused;
     RaceAccess access;
     // The row as stored: race, systems, cargo (TaskType 0 colonists, 1 system items, 2 a prefab
-    // unit, 3 cash), months, capacity and costs. Colonists with BodyType set and no BodyID come
-    // from the system's spare PTU.
+    // unit, 3 cash), months, capacity and costs; its item and bodies (ItemTypeID, BodyID,
+    // DestBodyID) are the typed ids below, written into it as it is stored. Colonists with
+    // BodyType set and no start body come from the system's spare PTU.
     row::CFNTasks task;
+    ShipId prefabUnit;      // TaskType 2: the unit carried
+    ExpendId systemItem;    // TaskType 1: the kind of item carried
+    PlanetId startPlanet;   // colonists: the body they leave (BodyType: a planet, else a moon)
+    MoonId startMoon;
+    PlanetId destPlanet;    // ... and the body they go to (DestBodyType: a planet, else a moon)
+    MoonId destMoon;
     bool recomputeIncome = false;  // the excess capacity or the cash changes the CFN income
     Notes told;                    // after apply: what taking the cargo told (IU sold)
+    // The row as it is stored, with the item and bodies.
+    row::CFNTasks stored() const;
     NamedRows rows() const;
     CommandRefusal check() const;
     void apply();

@@ -286,11 +286,12 @@ void describeColonists(const FreightForm& f, TaskDraft& d, double ptu) {
     t.InSysPTU = f.nTaskInSysPTU;
     const bool toMoon = f.destMoon.index > 0;
     t.DestBodyType = !toMoon;
-    t.DestBodyID = toMoon ? f.destMoon.id() : f.destPlanet.id();
+    if (toMoon) d.add.destMoon = MoonId(f.destMoon.id());
+    else d.add.destPlanet = PlanetId(f.destPlanet.id());
     const std::string head = "Transport " + f.txtPTUMoved + " PTU to ";
     if (toMoon) {
         t.Description = head + f.destMoon.text();
-    } else if (t.DestBodyID > 0) {
+    } else if (d.add.destPlanet.real()) {
         t.Description = head + f.destPlanet.text();
     } else {
         t.Description = head + f.destSystem.text();
@@ -305,24 +306,25 @@ void describeColonists(const FreightForm& f, TaskDraft& d, double ptu) {
     }
     if (f.planet.index == 0) {
         t.BodyType = true;
-        t.BodyID = 0;
     } else {
         const bool fromPlanet = !(f.moon.index > 0);
         t.BodyType = fromPlanet;
-        t.BodyID = fromPlanet ? f.planet.id() : f.moon.id();
+        if (fromPlanet) d.add.startPlanet = PlanetId(f.planet.id());
+        else d.add.startMoon = MoonId(f.moon.id());
     }
 }
 
 // The cargo of the kind (system items, a prefab unit, cash) described.
-void describeCargo(const FreightForm& f, row::CFNTasks& t, int kind, double items, double cash) {
+void describeCargo(const FreightForm& f, AddTask& add, int kind, double items, double cash) {
+    row::CFNTasks& t = add.task;
     if (kind == 1) {
         t.TaskType = 1;
-        t.ItemTypeID = f.systemItem.id();
+        add.systemItem = ExpendId(f.systemItem.id());
         t.ItemAmount = items;
-        t.Description = "Transport " + NumberText(items) + " " + supply::GetSCDesc(t.ItemTypeID);
+        t.Description = "Transport " + NumberText(items) + " " + supply::GetSCDesc(add.systemItem.value());
     } else if (kind == 2) {
         t.TaskType = 2;
-        t.ItemTypeID = f.prefab.id();
+        add.prefabUnit = ShipId(f.prefab.id());
         t.ItemAmount = 1;
         t.NewFleetID = FleetId(f.destFleet.id());
         t.Prefab = true;
@@ -358,7 +360,7 @@ TaskDraft readTask(FreightForm& f) {
     if (!checkRouteAndCapacity(f, refuse)) return d;
     d.add.task = taskRow(f, d.colonists);
     if (d.colonists) describeColonists(f, d, d.ptu);
-    else describeCargo(f, d.add.task, d.kind, items, cash);
+    else describeCargo(f, d.add, d.kind, items, cash);
     d.add.recomputeIncome = LeadingNumber(f.txtExcessH) > 0 || LeadingNumber(f.txtExcessQ) > 0 || d.kind == 3;
     return d;
 }
@@ -375,54 +377,69 @@ CommandRefusal answerSize(TaskDraft& d, const std::optional<std::string>& answer
     return std::nullopt;
 }
 
+row::CFNTasks AddTask::stored() const {
+    row::CFNTasks t = task;
+    t.ItemTypeID = task.TaskType == 2 ? prefabUnit.value() : task.TaskType == 1 ? systemItem.value() : 0;
+    t.BodyID = task.TaskType != 0 ? 0 : task.BodyType ? startPlanet.value() : startMoon.value();
+    t.DestBodyID = task.TaskType != 0 ? 0 : task.DestBodyType ? destPlanet.value() : destMoon.value();
+    return t;
+}
+
 // The fleet the units join and the prefab unit carried are the race's own; the task's places are
-// ones the race knows, of this game.
+// ones the race knows, of this game, and its bodies and kind of item rows of this game.
 NamedRows AddTask::rows() const {
     NamedRows r;
     r.subject(task.RaceID).named(task.GameID).known(task.StartSystemID).known(task.DestSystemID).own(task.NewFleetID);
-    if (task.TaskType == 2) r.own(ShipId(task.ItemTypeID));
-    if (task.TaskType == 1) r.named(ExpendId(task.ItemTypeID));
+    if (task.TaskType == 2) r.own(prefabUnit);
+    if (task.TaskType == 1) r.named(systemItem);
+    if (task.TaskType == 0) {
+        if (task.BodyType) r.named(startPlanet);
+        else r.named(startMoon);
+        if (task.DestBodyType) r.named(destPlanet);
+        else r.named(destMoon);
+    }
     return r;
 }
 
 CommandRefusal AddTask::check() const {
     if (!task.RaceID) return std::string("Please select a race");
+    const row::CFNTasks t = stored();
     // A start that cannot give the cargo refuses the task with nothing written.
-    if (task.TaskType == 0) {
-        if (fromSparePTU(task)) return std::nullopt;
-        return popChangeRefusal(static_cast<float>(task.ItemAmount), startBody(task), task.RaceID, false);
+    if (t.TaskType == 0) {
+        if (fromSparePTU(t)) return std::nullopt;
+        return popChangeRefusal(static_cast<float>(t.ItemAmount), startBody(t), t.RaceID, false);
     }
-    if (task.TaskType == 1)
-        return sysItemsRefusal(static_cast<int32_t>(task.ItemAmount), ExpendId(task.ItemTypeID), task.StartSystemID, task.RaceID);
-    if (task.TaskType == 2 && !rows::find<row::Ship>(db(), ShipId(task.ItemTypeID)))
-        return std::string("The prefab unit of this task no longer exists");
+    if (t.TaskType == 1) return sysItemsRefusal(static_cast<int32_t>(t.ItemAmount), systemItem, t.StartSystemID, t.RaceID);
+    // As the form says it (run refuses a unit that is gone).
+    if (t.TaskType == 2 && !prefabUnit) return std::string("No prefab unit selected");
     return std::nullopt;
 }
 
 void AddTask::apply() {
-    const RaceId r = task.RaceID;
+    const row::CFNTasks t = stored();
+    const RaceId r = t.RaceID;
     int32_t result = 0;
-    if (task.TaskType == 0) {
-        if (fromSparePTU(task)) {
-            if (!DeductSparePTU(r, task.StartSystemID, task.ItemAmount)) told.push_back("ERROR: No star found in DeductSparePTU");
+    if (t.TaskType == 0) {
+        if (fromSparePTU(t)) {
+            if (!DeductSparePTU(r, t.StartSystemID, t.ItemAmount)) told.push_back("ERROR: No star found in DeductSparePTU");
         } else {
-            float taken = static_cast<float>(task.ItemAmount);
-            ChangePop(taken, startBody(task), r, false, result, told);
+            float taken = static_cast<float>(t.ItemAmount);
+            ChangePop(taken, startBody(t), r, false, result, told);
         }
-    } else if (task.TaskType == 1) {
-        ChangeSysItems(static_cast<int32_t>(task.ItemAmount), ExpendId(task.ItemTypeID), task.StartSystemID, r, false, result, told);
-    } else if (task.TaskType == 2) {
-        auto ship = rows::find<row::Ship>(db(), ShipId(task.ItemTypeID));
-        ship->Transit = true;
-        rows::update(db(), *ship, &row::Ship::Transit);
+    } else if (t.TaskType == 1) {
+        ChangeSysItems(static_cast<int32_t>(t.ItemAmount), systemItem, t.StartSystemID, r, false, result, told);
+    } else if (t.TaskType == 2) {
+        auto ship = rows::get<row::Ship>(db(), prefabUnit);
+        ship.Transit = true;
+        rows::update(db(), ship, &row::Ship::Transit);
     }
-    rows::insert(db(), task);
+    rows::insert(db(), t);
     // The month's freight and colonisation costs, and a cash task's money.
     if (auto e = rows::find<row::EconomicTurns>(db(), r)) {
-        e->CFNCosts += task.CFNCost;
-        e->Colonisation += task.ColCost;
+        e->CFNCosts += t.CFNCost;
+        e->Colonisation += t.ColCost;
         // The money of a cash task leaves with it; it arrives when the task completes.
-        if (task.TaskType == 3) e->MiscExp += task.ItemAmount;
+        if (t.TaskType == 3) e->MiscExp += t.ItemAmount;
         rows::update(db(), *e, &row::EconomicTurns::CFNCosts, &row::EconomicTurns::Colonisation, &row::EconomicTurns::MiscExp);
     }
     if (recomputeIncome) economy::CalculateCFNIncome(r);

@@ -139,8 +139,8 @@ struct SaveGame {
     GameId gameID;
     GameForm form;
     GameValues values;
-    // The file's list of games: a game row is no row of the game in hand, so it is not declared.
-    NamedRows rows() const { return NamedRows(); }
+    // A game of the file's list, the one in hand or another: a game that is gone is refused.
+    NamedRows rows() const { return NamedRows().anyGame(gameID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -153,7 +153,7 @@ struct DeleteGame {
     static constexpr const char* command = "games.deleteGame";
     RaceAccess access;
     GameId gameID;
-    NamedRows rows() const { return NamedRows(); }  // as SaveGame
+    NamedRows rows() const { return NamedRows().anyGame(gameID); }  // as SaveGame
     CommandRefusal check() const { return std::nullopt; }
     void apply();
 };

@@ -469,8 +469,9 @@ std::optional<ShipSaveRows> shipSaveRows(const SaveShip& c) {
 
 // What the save would leave in the referee's columns: a column the user changed from the row as
 // the window read it is written, any other keeps what is stored. A player who retypes a wrecked
-// ship's control sheet would heal it. A new class is the referee's too, refused by check() with
-// the sentence the window has always given; the damage columns are never written here.
+// ship's control sheet would heal it; a new class changes what the ship is. The damage columns
+// (hull, systems, crew quarters, destroyed) are never written by the save, whatever the row the
+// window read holds.
 RefereeFields SaveShip::refereeFields() const {
     RefereeFields f;
     const auto r = shipSaveRows(*this);
@@ -478,7 +479,9 @@ RefereeFields SaveShip::refereeFields() const {
     const auto stored = [&](auto member) { return r->edited.*member != r->loaded.*member ? r->edited.*member : r->found.*member; };
     // An empty box is an empty column, however it was stored (the box shows NULL as empty).
     const std::string sheet = stored(&row::Ship::CurrentControl);
-    return f.field(shipID, "CurrentControl", sheet.empty() ? Variant::null() : Variant(sheet), "Current");
+    f.field(shipID, "CurrentControl", sheet.empty() ? Variant::null() : Variant(sheet), "Current");
+    f.field(shipID, "ShipClassID", Variant(stored(&row::Ship::ShipClassID).value()), "Class");
+    return f;
 }
 
 CommandRefusal SaveShip::check() const {
@@ -489,7 +492,6 @@ CommandRefusal SaveShip::check() const {
         (e.advanceID.value() > 0 && e.advanceID != r->loaded.CrewGradeAdvanceID)) {
         if (!access.spaceMaster()) return kGradeOnlySpaceMaster;
     }
-    if (r->edited.ShipClassID != r->loaded.ShipClassID && !access.spaceMaster()) return kNeedSMForUnits;
     // A value another copy stored meanwhile in a column to be written refuses the save.
     bool clash = false;
     row::Ship::columns([&](const char*, auto member, unsigned flags) {

@@ -180,7 +180,8 @@ struct ShipEdits {
 // value another copy stored meanwhile in a changed column refuses the save with
 // changedElsewhere("ship")). `firstSave`: the ship was made by New Ship or Copy One and is saved
 // for the first time; its current control sheet becomes its class's. A crew grade is the
-// referee's to change (kGradeOnlySpaceMaster), and so are the control sheet (refereeFields()) and a new class (kNeedSMForUnits).
+// referee's to change (kGradeOnlySpaceMaster), and so are the control sheet and the class
+// (refereeFields(): the window asks the Space Master's password for a new class first).
 struct SaveShip {
     static constexpr const char* command = "ships.saveShip";
     static constexpr const char* notCovered = kNotAuthorised;
@@ -203,7 +204,7 @@ struct SaveShip {
     // The class chosen differs from the shown ship's: the save needs the referee.
     bool classChanged() const { return classID && shown && shown->ShipID == shipID && classID != shown->ShipClassID; }
     NamedRows rows() const { return NamedRows().subject(shipID).own(classID).own(fleetID); }
-    RefereeFields refereeFields() const;  // the control sheet: the referee's
+    RefereeFields refereeFields() const;  // the control sheet and the class: the referee's
     CommandRefusal check() const;
     void apply();
 };

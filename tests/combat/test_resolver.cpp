@@ -514,6 +514,13 @@ TEST_F(VolleyTest, DamageGoesIntoTheTargetAndItsRacksAndTheVolleyIsLoggedAndSpen
     const VolleyResult r = resolve(s);
     ASSERT_EQ(r.volleyDamage, 17);
     ASSERT_EQ(lists.weaponPosition(gun), 0);
+    // A volley handed a weapon that is no longer among the rules applies nothing.
+    VolleyResult gone = r;
+    gone.weaponSlots[1].WeaponID = WeaponId(1900000000);
+    ApplyVolley stale{to.access, gone, s, lists, to};
+    EXPECT_EQ(run(stale).refusal, "The weapon is gone");
+    EXPECT_EQ(shipValue("DamagedXO", target.ship), 0);
+    EXPECT_EQ(count("select Number from ShipWeapon where ShipID = " + std::to_string(firer.ship)), 5);
     // Only the 5 points of the gun reach the racks; the draw hits racks 1 and 2 of the loaded ones,
     // both holding the first item.
     dice::script({1, 2, 5, 6, 7});

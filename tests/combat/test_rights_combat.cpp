@@ -59,7 +59,9 @@ void addCombatSamples(std::map<std::string, Sample>& m) {
          }},
         {"combat.chooseAmmo", [](Rights& t) -> Try {
              const ShipId s(t.ship());
-             return [s](const RaceAccess& x) { return runAs(combat::ChooseAmmo{{}, s, 1, WeaponId(), true}, x); };
+             const WeaponId w(static_cast<int32_t>(weapon(t.data(), "Dart " + std::to_string(++t.made), ordnanceType(t.data(), "Dart"), 0, 0)));
+             t.add("ShipWeapon", {{"ShipID", s.value()}, {"WeaponID", w.value()}, {"Number", 10}, {"OrdnanceName", "Dart"}, {"LauncherType", 1}});
+             return [s, w](const RaceAccess& x) { return runAs(combat::ChooseAmmo{{}, s, 1, w, true}, x); };
          }},
         {"combat.launchEDM", [](Rights& t) -> Try {
              const ShipId s(t.ship());
@@ -95,15 +97,27 @@ void addCombatSamples(std::map<std::string, Sample>& m) {
          }},
         // A volley from the race's ship at the other race's: its owner or the Space Master fires it
         // (logged, and the firer marked for the battle turn).
+        // One round of a weapon fired by the race's ship at the other race's, missing.
         {"combat.applyVolley", [](Rights& t) -> Try {
              const ShipId firer(t.ship()), target(t.enemyShip());
-             return [&t, firer, target](const RaceAccess& x) {
+             const WeaponId w(static_cast<int32_t>(weapon(t.data(), "Bolt " + std::to_string(++t.made), ordnanceType(t.data(), "Bolt"), 0, 0)));
+             t.add("ShipWeapon", {{"ShipID", firer.value()}, {"WeaponID", w.value()}, {"Number", 10}, {"OrdnanceName", "Bolt"}, {"LauncherType", 1}});
+             return [&t, firer, target, w](const RaceAccess& x) {
                  combat::VolleyTarget v;
                  v.targetShipID = target;
                  v.firingShipID[0] = firer;
                  v.attackerText = "Volley " + std::to_string(++t.made);
                  v.battleTurn = t.made;
-                 return runAs(combat::ApplyVolley{{}, combat::VolleyResult{}, combat::ResolverSetup{}, combat::ResolverLists{}, v}, x);
+                 combat::ResolverLists lists;
+                 lists.weapons = {{"Bolt", w.value()}};
+                 combat::ResolverSetup setup;
+                 setup.weapons[0].weapon = 0;
+                 setup.weapons[0].numbers[0] = "1";
+                 combat::VolleyResult result;
+                 result.weaponSlots[0].Name = "Bolt";
+                 result.weaponSlots[0].WeaponID = w;
+                 result.boxes[0].damage = "0";
+                 return runAs(combat::ApplyVolley{{}, result, setup, lists, v}, x);
              };
          }},
     });

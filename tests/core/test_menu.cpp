@@ -113,6 +113,22 @@ TEST_F(MenuGuardTest, EveryGuardRefusesWithItsExactText) {
     }
 }
 
+// A window's own guard (its refusal its own) with no game open says once that no game is open,
+// not its refusal beside it, and asks no password.
+TEST_F(MenuGuardTest, AWindowsGuardWithNoGameOpenSaysSoOnce) {
+    const auto held = ctx().game;
+    ctx().game.reset();
+    for (GuardKind kind : {GuardKind::SpaceMaster, GuardKind::SpaceMasterAlways, GuardKind::DefaultRace}) {
+        dlg.clear();
+        dlg.passwords = {"referee"};
+        EXPECT_FALSE(guardAccess({kind, "The window's own refusal"}).has_value());
+        EXPECT_EQ(dlg.messages(), std::vector<std::string>{kNoGameOpen});
+        for (const auto& shown : dlg.shown) EXPECT_NE(shown.kind, "password");
+    }
+    ctx().game = held;
+    dlg.passwords.clear();
+}
+
 TEST_F(MenuGuardTest, RightPasswordLetsOneActionThroughAndSpaceMasterModeAsksNothing) {
     addSystem();
     dlg.passwords = {"referee"};

@@ -78,15 +78,22 @@ TEST_F(Rights, FreightActionsRefuseOthersAndLetThoseTheyShould) {
 void addFreightSamples(std::map<std::string, Sample>& m) {
     m.insert({
 
+        // A prefab unit carried to a fleet it joins: the task naming the most rows.
         {"freight.addTask", [](Rights& t) -> Try {
-             return [&t](const RaceAccess& x) {
+             const ShipId unit(t.ship());
+             t.data().execute("UPDATE Ship SET Prefab = 1 WHERE ShipID = ?", {Variant(unit)});
+             const FleetId joins(static_cast<int32_t>(build::fleet(t.data(), t.a).name("Depot").at(t.S()).insert().id));
+             return [&t, unit, joins](const RaceAccess& x) {
                  freight::AddTask add;
                  add.task.RaceID = RaceId(t.A());
                  add.task.GameID = GameId(static_cast<int32_t>(t.g));
-                 add.task.TaskType = 3;
-                 add.task.ItemAmount = 10;
+                 add.task.TaskType = 2;
+                 add.task.ItemAmount = 1;
+                 add.task.Prefab = true;
+                 add.task.NewFleetID = joins;
+                 add.prefabUnit = unit;
                  add.task.StartSystemID = add.task.DestSystemID = SystemId(t.S());
-                 add.task.Description = "Transport 10MC Cash";
+                 add.task.Description = "Transport Spare";
                  return runAs(add, x);
              };
          }},

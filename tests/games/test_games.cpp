@@ -17,6 +17,7 @@
 #include "core/ui/confirm.h"
 #include "games/ui/frmGame.h"
 #include "core/windows.h"
+#include "support/access.h"
 #include "support/fixture.h"
 #include "support/widgets.h"
 
@@ -604,6 +605,30 @@ TEST_F(GameWindowTest, DeleteRemovesTheGameWithEverythingInIt) {
     f.reject();
     EXPECT_FALSE(game().nGameID);
     EXPECT_TRUE(dlg.messages().empty());
+}
+
+// A game another copy of the program deleted meanwhile is neither saved again nor deleted twice:
+// both are refused, writing nothing; another game of the file than the one in hand is saved.
+TEST_F(GameWindowTest, SaveAndDeleteOfAGameGoneMeanwhileAreRefused) {
+    const long kept = addGame("Alpha", "Secret");
+    const long gone = addGame("Beta", "Other");
+    game().nGameID = GameId(kept);
+    db().execute("delete from Game where GameID = ?", {Variant(gone)});
+    GameForm f;
+    proposeNewGame(f);
+    f.name = "Beta again";
+    SaveGame save{test::spaceMaster(), GameId(gone), f, readGameBoxes(f).values};
+    EXPECT_EQ(run(save).refusal, "The game is gone");
+    DeleteGame del{test::spaceMaster(), GameId(gone)};
+    EXPECT_EQ(run(del).refusal, "The game is gone");
+    EXPECT_EQ(games(), 1);
+    EXPECT_EQ(col(kept, "GameName").toText(), "Alpha");
+    const long other = addGame("Gamma", "Third");
+    f.name = "Gamma renamed";
+    SaveGame again{test::spaceMaster(), GameId(other), f, readGameBoxes(f).values};
+    const CommandResult r = run(again);
+    EXPECT_TRUE(r.done) << r.refusal;
+    EXPECT_EQ(col(other, "GameName").toText(), "Gamma renamed");
 }
 
 TEST_F(GameWindowTest, DeleteOfAnotherGameNeedsItsPassword) {

@@ -271,7 +271,7 @@ TEST_F(Commands, ReclassingNeedsSpaceMasterRightsAndAShownShip) {
     e.battles = "0";
     st.classID = ShipClassId(other);
     st.shown = rows::get<row::Ship>(db(), ShipId(shown));
-    EXPECT_EQ(save(e), kNeedSMForUnits);
+    EXPECT_EQ(save(e), "Only the Space Master may change Class");
     EXPECT_TRUE(saved.classChanged());
     EXPECT_EQ(db().scalar("SELECT ShipClassID FROM Ship WHERE ShipID = ?", {shown}).toLong(), cls);
     // The referee re-classes it.
@@ -289,15 +289,21 @@ TEST_F(Commands, ReclassingNeedsSpaceMasterRightsAndAShownShip) {
 
 // A wrecked ship's control sheet and its class are the referee's: his player's Save Ship that
 // retypes the sheet ("healing" the ship for the battles) or re-classes it is refused with the row
-// as it was, while his rename is stored with the sheet left as it is. The fields are named here,
-// apart from the command's list.
+// as it was, while his rename is stored with the sheet left as it is. The save never writes the
+// damage, not even from a row the window read without it. The fields are named here, apart from
+// the command's list.
 TEST_F(Commands, APlayersSaveChangesNoneOfTheRefereesFieldsOfTheShip) {
     const char* wreck = "H[2] S[0] A[0] (B)[1]";
-    db().execute("UPDATE Ship SET CurrentControl = ?, DamagedHull = 12 WHERE ShipID = ?", {wreck, shown});
+    db().execute("UPDATE Ship SET CurrentControl = ?, DamagedHull = 12, RepairCost = 30, DamagedXO = 2, DamagedXOG = 1, DamageTurn = 3 "
+                 "WHERE ShipID = ?",
+                 {wreck, shown});
     const long long other = test::build::shipClass(db(), design).name("Other").insert();
     st.shown = rows::get<row::Ship>(db(), ShipId(shown));
     const auto row = [&] {
-        return db().scalar("SELECT ShipName || '|' || ShipClassID || '|' || CurrentControl || '|' || DamagedHull FROM Ship WHERE ShipID = ?", {shown}).toText();
+        return db().scalar("SELECT ShipName || '|' || ShipClassID || '|' || CurrentControl || '|' || DamagedHull || '|' || RepairCost || '|' || "
+                           "DamagedXO || '|' || DamagedXOG || '|' || DamageTurn || '|' || Destroyed FROM Ship WHERE ShipID = ?",
+                           {shown})
+            .toText();
     };
     const std::string before = row();
     ShipEdits kept;
@@ -312,7 +318,7 @@ TEST_F(Commands, APlayersSaveChangesNoneOfTheRefereesFieldsOfTheShip) {
     };
     const std::vector<Case> cases{
         {"Only the Space Master may change Current", [](ShipEdits& e, UnitState&) { e.currentControl = "H S A (B)"; }},
-        {kNeedSMForUnits, [&](ShipEdits&, UnitState& s) { s.classID = ShipClassId(other); }},
+        {"Only the Space Master may change Class", [&](ShipEdits&, UnitState& s) { s.classID = ShipClassId(other); }},
     };
     for (const Case& c : cases) {
         st.shown = rows::get<row::Ship>(db(), ShipId(shown));
@@ -327,11 +333,21 @@ TEST_F(Commands, APlayersSaveChangesNoneOfTheRefereesFieldsOfTheShip) {
         EXPECT_NE(row(), before) << c.refusal;
         db().execute("UPDATE Ship SET CurrentControl = ?, ShipClassID = ? WHERE ShipID = ?", {wreck, cls, shown});
     }
+    // A row read as whole (the damage gone from it) heals nothing, for the player or the referee.
+    for (const RaceAccess& who : {test::accessFor(race), referee()}) {
+        UnitState s = st;
+        s.access = who;
+        s.shown = rows::get<row::Ship>(db(), ShipId(shown));
+        s.shown->DamagedHull = 0, s.shown->RepairCost = 0, s.shown->DamagedXO = 0, s.shown->DamagedXOG = 0, s.shown->DamageTurn = 0;
+        s.shown->Destroyed = false;
+        EXPECT_EQ(save(kept, false, &s), "");
+        EXPECT_EQ(row(), before);
+    }
     st.shown = rows::get<row::Ship>(db(), ShipId(shown));
     ShipEdits renamed = kept;
     renamed.name = "Limping";
     EXPECT_EQ(save(renamed), "");
-    EXPECT_EQ(row(), "Limping|" + std::to_string(cls) + "|" + wreck + "|12.0");
+    EXPECT_EQ(row(), "Limping" + before.substr(before.find('|')));
 }
 
 TEST_F(Commands, ANameIsMarkedUsedOnlyWhenStored) {

@@ -382,16 +382,19 @@ TEST_F(ShipWindow, APlayerSeesTheSpaceMasterCommandsGreyedAndWhy) {
     auto w = open();
     ASSERT_EQ(w->state().shipID.value(), a);
     EXPECT_TRUE(enabled(*w, "cmdUpdate"));
-    for (const char* b : {"cmdDestroy", "cmdScrap", "cmdApplyDamage", "cmdRepairAll"}) {
-        EXPECT_FALSE(enabled(*w, b)) << b;
-        EXPECT_NE(child<QPushButton>(*w, b)->toolTip().indexOf("Space Master"), -1) << b;
+    // The current control sheet too: the ship's condition is the referee's.
+    for (const char* b : {"cmdDestroy", "cmdScrap", "cmdApplyDamage", "cmdRepairAll", "txtCurrent"}) {
+        EXPECT_FALSE(child<QWidget>(*w, b)->isEnabled()) << b;
+        EXPECT_NE(child<QWidget>(*w, b)->toolTip().indexOf("Space Master"), -1) << b;
     }
     // Space Master mode switched on meanwhile: live once the window is active again.
     logon().bSM = true;
     QEvent activate(QEvent::WindowActivate);
     QApplication::sendEvent(w.get(), &activate);
-    EXPECT_TRUE(enabled(*w, "cmdApplyDamage"));
-    EXPECT_EQ(child<QPushButton>(*w, "cmdApplyDamage")->toolTip().indexOf("Space Master"), -1);
+    for (const char* b : {"cmdApplyDamage", "txtCurrent"}) {
+        EXPECT_TRUE(child<QWidget>(*w, b)->isEnabled()) << b;
+        EXPECT_EQ(child<QWidget>(*w, b)->toolTip().indexOf("Space Master"), -1) << b;
+    }
 }
 
 TEST_F(ShipWindow, DamagedShipsListBehindThePasswordAndHandOver) {

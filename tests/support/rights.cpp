@@ -367,6 +367,7 @@ int32_t replacement(const AttemptSetting& s, const std::string& kind, int32_t id
         case Alter::Missing:
             return kNoSuchRow;
         case Alter::Foreign:
+            if (const auto it = s.othersRows.find(kind); it != s.othersRows.end()) return it->second;
             return copyForRace(*ownedKind(kind), id, s.foreignRace);
         case Alter::OtherGame:
             if (const auto it = s.otherGame.find(kind); it != s.otherGame.end()) return it->second;
@@ -476,6 +477,7 @@ void Rights::walkCommands(const std::string& domain, const std::map<std::string,
         std::size_t values = 0, refereeFields = 0;
         for (Who who : {Who::Other, Who::Own, Who::SpaceMaster}) {
             const Try attempt = it->second(*this);
+            othersRows.clear();
             attemptSetting() = {};
             const RaceAccess x = who == Who::Other ? playerOf(b) : who == Who::Own ? playerOf(a) : spaceMaster();
             const bool allowed = who == Who::SpaceMaster || (who == Who::Own && e.right == Right::Player);
@@ -520,6 +522,7 @@ void Rights::walkCommands(const std::string& domain, const std::map<std::string,
                 ~Undo() { dbVeltrane().rollback(); }
             } undo;
             const Try attempt = it->second(*this);
+            const std::map<std::string, int32_t> others = std::exchange(othersRows, {});
             // Commands walked before may have shown the place to the race.
             if (alter == Alter::Unknown) db().execute("DELETE FROM RaceSysSurvey WHERE SystemID = ?", {unknownSys.id});
             AttemptSetting& s = attemptSetting();
@@ -535,6 +538,7 @@ void Rights::walkCommands(const std::string& domain, const std::map<std::string,
                            {"Star", static_cast<int32_t>(sys2.starID)}, {"Planet", static_cast<int32_t>(sys2.planets[0])},
                            {"WarpPoint", static_cast<int32_t>(sys2.warpPoints[0])}};
             s.otherGameRace = gamma;
+            s.othersRows = others;
             s.unknownSystem = static_cast<int32_t>(unknownSys.id);
             FileState before;
             bool namesAlpha = false;

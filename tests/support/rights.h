@@ -529,6 +529,7 @@ struct AttemptSetting {
     bool all = false;                      // Missing, Foreign, OtherGame: every id at once
     bool high = false;                     // Value: above the range (else below)
     std::map<std::string, int32_t> otherGame{};  // OtherGame: the other game's row of each shared kind
+    std::map<std::string, int32_t> othersRows{};  // Foreign: the other race's row the sample holds, by kind
     long long otherGameRace = 0;           // OtherGame: the other game's race (copies are its)
     int32_t unknownSystem = 0;             // Unknown: a system of the game the race does not know
     // What the command declares (read as it runs).
@@ -651,6 +652,30 @@ bool alterDeclared(C& c, Read read, Change change) {
         else m = old;
     };
     forEachLeaf(c, visit);
+    return done;
+}
+
+template <class Tag>
+const std::string& idKind(const Id<Tag>&);
+
+// As alterDeclared, for a declared value that is a row a command names (a ship's class): the first
+// id of a race's row whose change to another row of the same race changes what is declared.
+template <class C, class Read>
+bool alterDeclaredRow(C& c, Read read) {
+    const Variant before = read(c);
+    bool done = false;
+    auto visit = [&](auto& id) {
+        using IdT = std::remove_reference_t<decltype(id)>;
+        const OwnedKind* k = ownedKind(idKind(id));
+        if (done || !k || !id.real() || id.value() != before.toLongOr(0)) return;
+        const IdT old = id;
+        const int32_t other = copyForRace(*k, id.value(), ownerOfRow(*k, id.value()));
+        if (other <= 0) return;
+        id = IdT(other);
+        if (!(read(c) == before)) done = true;
+        else id = old;
+    };
+    forEachId(c, visit);
     return done;
 }
 
@@ -782,7 +807,7 @@ CommandResult runAs(C c, const RaceAccess& x) {
                     return true;
                 }
             };
-            s.altered = alterDeclared(c, read, change);
+            s.altered = alterDeclared(c, read, change) || alterDeclaredRow(c, read);
             if (!s.altered) s.unreached = std::string("the referee's field ") + s.refereeFields[i].label;
         }
         // Every row of a race or of a game that it carries is among its declared rows.
@@ -884,6 +909,11 @@ public:
     // handed rows it may not act on (above); a listed command of the domain without a sample, or
     // a sample of another domain's or of no listed command, fails.
     void walkCommands(const std::string& domain, const std::map<std::string, Sample>& samples);
+
+    // Rows of the other race that the sample's command holds beside the race's own (its side of a
+    // battle map): the walk hands these, by kind, in place of another race's copy of a row, so the
+    // command meets the other race's rows as it holds them.
+    std::map<std::string, int32_t> othersRows;
 
     static constexpr int kGov = 90;
     long long g = 0, a = 0, b = 0, cls = 0, enemyFleet = 0;

@@ -13,7 +13,8 @@ namespace vt::test {
 namespace {
 
 // Race Alpha's battle map of its home system, as the window holds it, with the ships in its groups,
-// and race Beta's group with a ship there too: a battle of two races.
+// and race Beta's group with a ship there too: a battle of two races. The walk hands Beta's group
+// and ship on the map to the commands in place of Alpha's.
 std::shared_ptr<tactical::BattleMap> alphaMap(Rights& t) {
     const int32_t foe = t.enemyShip();
     const long long betaGroup = t.add("MapGroup", {{"FleetID", t.enemyFleet}, {"SystemID", t.S()}, {"MapGroupName", "Beta Main"}, {"MainGroup", 1}, {"Speed", 4}});
@@ -26,6 +27,8 @@ std::shared_ptr<tactical::BattleMap> alphaMap(Rights& t) {
         m->LoadSystemGroupShips(m->systemID);
     }));
     EXPECT_TRUE(m->side(RaceId(static_cast<int32_t>(t.b))) != nullptr) << "the map holds no side of the other race";
+    EXPECT_TRUE(m->group(MapGroupId(static_cast<int32_t>(betaGroup))) != nullptr) << "the map holds no group of the other race";
+    t.othersRows = {{"MapGroup", static_cast<int32_t>(betaGroup)}, {"Ship", foe}, {"Fleet", static_cast<int32_t>(t.enemyFleet)}};
     return m;
 }
 

@@ -265,6 +265,8 @@ void frmShip::setShipCommands(bool on) {
     for (QPushButton* b : {ui_->cmdDestroy, ui_->cmdScrap, ui_->cmdApplyDamage, ui_->cmdMoveAll, ui_->cmdRepairAll,
                            ui_->cmdRepairShields, ui_->cmdRepSomeShields})
         setUsable(b, on && sm, on ? kSpaceMasterCommand : kChooseShipFirst);
+    // The current control sheet is the referee's too: Save Ship refuses a player's change of it.
+    setUsable(ui_->txtCurrent, sm, kRefereesSheet);
 }
 
 bool frmShip::event(QEvent* e) {

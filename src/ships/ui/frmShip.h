@@ -49,6 +49,8 @@ public:
         "Only the Space Master may apply or repair damage, or destroy or scrap units: turn Space Master mode on "
         "(Space Master menu) first";
     static constexpr const char* kChooseShipFirst = "Choose a ship first";
+    static constexpr const char* kRefereesSheet =
+        "Only the Space Master changes a ship's current control sheet: turn Space Master mode on (Space Master menu) first";
 
 protected:
     void closeEvent(QCloseEvent* e) override;
