@@ -33,6 +33,7 @@
 #include "core/textlog.h"
 #include "economy/ledger.h"
 #include "reports/engine.h"
+#include "reports/pdfcompression.h"
 #include "research/research.h"
 #include "row/TechSystem.h"
 #include "row/rules.h"
@@ -424,6 +425,7 @@ std::string writeOnePdf(const Sheet& sheet, int turn, const QSizeF& page, const 
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return file.errorString().toStdString();
     {
+        const reports::FastPdfCompression fast;
         QPdfWriter writer(&file);
         writer.setPageLayout(reports::pageLayoutFor(resultsLayout()));
         writer.setTitle(QString::fromStdString(sheet.title + ": results of turn " + std::to_string(turn)));
