@@ -384,6 +384,73 @@ std::vector<Sheet> readRaces(const RaceAccess& access, GameId gameID, int turn, 
     return out;
 }
 
+// The HTML of a line or paragraph back as its text: what esc() wrote, with the entities and the
+// breaks (as line separators, marked in `breaks`) back. Nothing else is in it (esc() leaves no
+// other tag or entity); anything else makes it not a text of ours.
+struct PlainText {
+    QString text;
+    std::vector<bool> breaks;  // text[i] stands for a break
+};
+std::optional<PlainText> plainText(std::string_view html) {
+    PlainText out;
+    std::size_t start = 0;
+    // Pieces end before an ASCII character, so no character of UTF-8 is cut.
+    const auto piece = [&](std::size_t end) { out.text += QString::fromUtf8(html.data() + start, static_cast<qsizetype>(end - start)); };
+    for (std::size_t i = 0; i < html.size();) {
+        const char c = html[i];
+        if (c != '&' && c != '<') {
+            ++i;
+            continue;
+        }
+        piece(i);
+        static constexpr std::pair<std::string_view, char16_t> kBack[] = {
+            {"&amp;", u'&'}, {"&lt;", u'<'}, {"&gt;", u'>'}, {"&quot;", u'"'}, {"<br>", QChar::LineSeparator}};
+        bool known = false;
+        for (const auto& [from, to] : kBack) {
+            if (html.compare(i, from.size(), from) != 0) continue;
+            out.text += QChar(to);
+            out.breaks.resize(static_cast<std::size_t>(out.text.size()), false);
+            out.breaks.back() = from == "<br>";
+            i += from.size();
+            known = true;
+            break;
+        }
+        if (!known) return std::nullopt;
+        start = i;
+    }
+    piece(html.size());
+    out.breaks.resize(static_cast<std::size_t>(out.text.size()), false);
+    // A text the import would make empty or split into blocks is not one of ours either (esc()
+    // leaves no line end).
+    if (out.text.isEmpty()) return std::nullopt;
+    for (const QChar c : std::as_const(out.text))
+        if (c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator || c.unicode() == 0xFDD0 || c.unicode() == 0xFDD1) return std::nullopt;
+    return out;
+}
+
+// A paragraph's text as the HTML import makes it in a normal paragraph: no space at the start or
+// after a break, every other run of spaces one space, breaks kept (a line separator written in the
+// text is a space).
+QString collapsed(const PlainText& p) {
+    QString out;
+    out.reserve(p.text.size());
+    bool drop = true;
+    for (qsizetype i = 0; i < p.text.size(); ++i) {
+        const QChar c = p.text[i];
+        if (p.breaks[static_cast<std::size_t>(i)]) {
+            out += c;
+            drop = true;
+        } else if (c.isSpace() && c != QChar::Nbsp) {
+            if (!drop) out += u' ';
+            drop = true;
+        } else {
+            out += c;
+            drop = false;
+        }
+    }
+    return out;
+}
+
 reports::Layout resultsLayout() {
     reports::Layout layout;
     layout.name = "turn results";
@@ -432,14 +499,13 @@ std::string writeOnePdf(const Sheet& sheet, int turn, const QSizeF& page, const 
         writer.setCreator(QStringLiteral("Veltrane Assistant"));
         QTextDocument doc;
         doc.setUndoRedoEnabled(false);  // the lines' tab stops below would each be kept for an undo
-        doc.setPageSize(page);
         // One face of a size that fits a sheet of tables; the layout needs no fallback faces, and
         // Latin text needs no shaping (half the layout's time went to it).
         QFont face(QStringLiteral("DejaVu Sans"), 9);
         face.setStyleHint(QFont::SansSerif, QFont::PreferNoShaping);
         face.setKerning(false);
         doc.setDefaultFont(face);
-        doc.setHtml(QString::fromStdString(sheet.html));
+        fillDocument(doc, sheet.html);
         // Ship, class and grade at the ship table's widths.
         const qreal width = page.width() - 2 * doc.documentMargin();
         QTextBlockFormat columns;
@@ -450,6 +516,8 @@ std::string writeOnePdf(const Sheet& sheet, int turn, const QSizeF& page, const 
             if (b.userState() == kShipLineState) QTextCursor(b).mergeBlockFormat(columns);
             b.layout()->setCacheEnabled(true);
         }
+        // Sized once it is whole, so that nothing is laid out while it is filled.
+        doc.setPageSize(page);
         reports::printDocument(doc, writer);
     }
     const bool ok = file.error() == QFileDevice::NoError && file.size() > 0;
@@ -459,6 +527,103 @@ std::string writeOnePdf(const Sheet& sheet, int turn, const QSizeF& page, const 
 }
 
 }  // namespace
+
+int fillDocument(QTextDocument& doc, const std::string& html) {
+    // The HTML import reads a race's sheet slowly, character by character and a node for every
+    // break: it reads the sheet with each long text left out and each fleet's run of ship lines cut
+    // to its first, and the texts and lines are put in after, in the formats the import gave. HTML
+    // not of this shape is imported whole.
+    const auto whole = [&] {
+        doc.setHtml(QString::fromStdString(html));
+        return 0;
+    };
+    const std::string ship = std::string(kShipLine) + ">";
+    const std::string para = "<p>";
+    // Stands in for a paragraph's text: a character no text of ours holds (it is checked).
+    const QChar stand(0xE000);
+    const std::string standUtf8 = "\xEE\x80\x80";
+    if (html.find(standUtf8) != std::string::npos) return whole();
+    std::string head;
+    head.reserve(html.size() / 2);
+    std::vector<std::vector<QString>> runs;
+    std::vector<QString> texts;
+    std::size_t pos = 0;
+    for (;;) {
+        const std::size_t atShip = html.find(ship, pos), atPara = html.find(para, pos);
+        const bool isShip = atShip < atPara;
+        const std::size_t open = std::min(atShip, atPara);
+        if (open == std::string::npos) break;
+        const std::size_t from = open + (isShip ? ship.size() : para.size());
+        const std::size_t end = html.find("</p>", from);
+        if (end == std::string::npos) break;
+        const auto text = plainText(std::string_view(html).substr(from, end - from));
+        if (!isShip) {
+            // A paragraph of plain text (a letter's), long enough to be worth it; one the import
+            // would leave out (nothing but spaces) stays.
+            const QString t = text && end - from > 64 ? collapsed(*text) : QString();
+            if (t.isEmpty()) {
+                head.append(html, pos, end + 4 - pos);
+            } else {
+                head.append(html, pos, from - pos);
+                head += standUtf8;
+                head += "</p>";
+                texts.push_back(t);
+            }
+            pos = end + 4;
+            continue;
+        }
+        if (!text) return whole();
+        // A fleet's run of ship lines: the first is read, the others are put in after it.
+        std::size_t at = end + 4;
+        head.append(html, pos, at - pos);
+        std::vector<QString> rest;
+        while (html.compare(at, ship.size(), ship) == 0) {
+            const std::size_t lineEnd = html.find("</p>", at);
+            const auto line = lineEnd == std::string::npos
+                                  ? std::nullopt
+                                  : plainText(std::string_view(html).substr(at + ship.size(), lineEnd - at - ship.size()));
+            if (!line) return whole();
+            rest.push_back(line->text);
+            at = lineEnd + 4;
+        }
+        runs.push_back(std::move(rest));
+        pos = at;
+    }
+    head.append(html, pos);
+    doc.setHtml(QString::fromStdString(head));
+    QTextCursor cursor(&doc);
+    cursor.beginEditBlock();
+    std::size_t run = 0, text = 0;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        const QTextCharFormat chars = b.begin().atEnd() ? b.charFormat() : b.begin().fragment().charFormat();
+        if (b.length() == 2 && b.text().at(0) == stand) {
+            if (text == texts.size()) break;
+            cursor.setPosition(b.position());
+            cursor.setPosition(b.position() + 1, QTextCursor::KeepAnchor);
+            cursor.insertText(texts[text++], chars);
+            b = cursor.block();
+            continue;
+        }
+        // The fleet's heading line is a ship line too, on its shading.
+        if (b.userState() != kShipLineState || b.blockFormat().hasProperty(QTextFormat::BackgroundBrush)) continue;
+        if (run == runs.size()) break;
+        const QTextBlockFormat block = b.blockFormat();
+        const QTextCharFormat blockChars = b.charFormat();
+        cursor.setPosition(b.position() + b.length() - 1);
+        for (const QString& line : runs[run]) {
+            cursor.insertBlock(block, blockChars);
+            cursor.insertText(line, chars);
+            cursor.block().setUserState(kShipLineState);
+        }
+        b = cursor.block();
+        ++run;
+    }
+    cursor.endEditBlock();
+    if (run != runs.size() || text != texts.size()) return whole();  // not laid out as ours after all
+    int added = static_cast<int>(texts.size());
+    for (const auto& r : runs) added += static_cast<int>(r.size());
+    return added;
+}
 
 std::string ResultTurn::label() const {
     if (!copy) return "Turn " + std::to_string(turn) + " (current)";

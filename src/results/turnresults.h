@@ -22,6 +22,8 @@
 #include "core/ownfolder.h"
 #include "row/ids.h"
 
+class QTextDocument;
+
 namespace vt {
 class Database;
 }
@@ -88,6 +90,10 @@ struct Written {
 // one cannot be written (after the others are done; nothing half-written is left).
 Written writeSheets(const Sheets& sheets, const std::filesystem::path& folder, const WriteProgress& progress = {},
                     int threads = 0);
+
+// Fills the document with a sheet's HTML, as QTextDocument::setHtml fills it but in a fraction of
+// the time: the texts and ship lines put in after the import (0: imported whole).
+int fillDocument(QTextDocument& doc, const std::string& html);
 
 // The same for the open game: its turns, and its sheets read with the installation's key.
 std::vector<ResultTurn> openGameTurns(const RaceAccess& access);
