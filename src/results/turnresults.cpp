@@ -547,9 +547,11 @@ int fillDocument(QTextDocument& doc, const std::string& html) {
     head.reserve(html.size() / 2);
     std::vector<std::vector<QString>> runs;
     std::vector<QString> texts;
-    std::size_t pos = 0;
+    std::size_t pos = 0, atShip = html.find(ship), atPara = html.find(para);
     for (;;) {
-        const std::size_t atShip = html.find(ship, pos), atPara = html.find(para, pos);
+        // Each found once: a sheet's first ship line can lie a hundred letters on.
+        if (atShip != std::string::npos && atShip < pos) atShip = html.find(ship, pos);
+        if (atPara != std::string::npos && atPara < pos) atPara = html.find(para, pos);
         const bool isShip = atShip < atPara;
         const std::size_t open = std::min(atShip, atPara);
         if (open == std::string::npos) break;
