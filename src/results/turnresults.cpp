@@ -12,9 +12,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <optional>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -375,13 +377,12 @@ void checkSource(GameId gameID, const ResultTurn& month, const std::string& key)
                                      " No results are written from it.");
 }
 
-std::vector<Sheet> readRaces(const RaceAccess& access, GameId gameID, int turn, const std::vector<RaceId>& races) {
+// Hands each chosen race's sheet over as it is read, on this thread, in the order asked for.
+using TakeSheet = std::function<void(std::size_t, Sheet&&)>;
+void readRaces(const RaceAccess& access, GameId gameID, int turn, const std::vector<RaceId>& races, const TakeSheet& take) {
     std::map<RaceId, std::string> titles;
     for (const auto& r : resultRaces(gameID)) titles[r.raceID] = r.title;
-    std::vector<Sheet> out;
-    out.reserve(races.size());
-    for (RaceId race : races) out.push_back({race, titles[race], resultsHtml(access, gameID, race, turn)});
-    return out;
+    for (std::size_t i = 0; i < races.size(); ++i) take(i, {races[i], titles[races[i]], resultsHtml(access, gameID, races[i], turn)});
 }
 
 // The HTML of a line or paragraph back as its text: what esc() wrote, with the entities and the
@@ -648,133 +649,193 @@ std::vector<ResultTurn> resultTurns(const RaceAccess& access, GameId gameID, int
     return out;
 }
 
-Sheets readSheets(const RaceAccess& access, GameId gameID, const ResultTurn& month, const std::vector<RaceId>& races,
-                  const std::string& key) {
+namespace {
+
+// Reads the chosen races' sheets of the month (the Space Master's only), each handed over as it
+// is read; a kept month from its copy, opened read-only with `key`.
+void readEach(const RaceAccess& access, GameId gameID, const ResultTurn& month, const std::vector<RaceId>& races,
+              const std::string& key, const TakeSheet& take) {
     access.requireSpaceMaster();
     if (races.empty()) throw VtError::condition(err::NoCurrentRecord, kProgramSource, kNoRacesChosen);
-    Sheets out;
-    out.gameID = gameID;
-    out.turn = month.turn;
     checkSource(gameID, month, key);
-    if (!month.copy) {
-        out.races = readRaces(access, gameID, month.turn, races);
-        return out;
-    }
+    if (!month.copy) return readRaces(access, gameID, month.turn, races, take);
     auto copy = openReadOnly(*month.copy, key, gameID);
     {
         ReadingCopy reading(copy);
-        out.races = readRaces(access, gameID, month.turn, races);
+        readRaces(access, gameID, month.turn, races, take);
     }
     reloadRules();  // the copy's rules go with it
+}
+
+}  // namespace
+
+Sheets readSheets(const RaceAccess& access, GameId gameID, const ResultTurn& month, const std::vector<RaceId>& races,
+                  const std::string& key) {
+    Sheets out;
+    out.gameID = gameID;
+    out.turn = month.turn;
+    out.races.resize(races.size());
+    readEach(access, gameID, month, races, key, [&](std::size_t i, Sheet&& sheet) { out.races[i] = std::move(sheet); });
     return out;
 }
 
-Written writeSheets(const Sheets& sheets, const fs::path& folder, const WriteProgress& progress, int threads) {
-    makeOwnerOnlyFolder(folder);
-    const int total = static_cast<int>(sheets.races.size());
+namespace {
+
+// Lays out and writes one PDF per race into its folder as each race's sheet is handed over, on
+// worker threads, while the calling thread goes on (reading the next sheet). Of the sheets
+// waiting, the longest is started first, so that no core is left alone with a long one at the end.
+class SheetWriter {
+public:
+    SheetWriter(int turn, std::size_t total, const fs::path& folder, const WriteProgress& progress, int threads)
+        : turn_(turn), folder_(folder), progress_(progress), jobs_(total), total_(static_cast<int>(total)) {
+        makeOwnerOnlyFolder(folder);
+        // The page in the layout's units, as the report engine sizes it, found once on this thread.
+        QTextDocument probe;
+        reports::paginate(probe, reports::pageLayoutFor(resultsLayout()));
+        page_ = probe.pageSize();
+        pool_.setMaxThreadCount(std::max(1, std::min(threads > 0 ? threads : QThread::idealThreadCount(), std::max(1, total_))));
+        // A cancel already pressed starts nothing.
+        if (progress_ && !progress_(0, total_, "")) cancel_ = true;
+    }
+    // A read that failed midway: what is being written is removed, what is whole stays.
+    ~SheetWriter() {
+        cancel_ = true;
+        pool_.waitForDone();
+    }
+    SheetWriter(const SheetWriter&) = delete;
+    SheetWriter& operator=(const SheetWriter&) = delete;
+
+    // The i-th race's sheet, which must live until finish().
+    void add(std::size_t i, const Sheet& sheet) {
+        Job& job = jobs_[i];
+        job.sheet = &sheet;
+        job.target = folder_ / fileName(turn_, sheet.raceID, sheet.title);
+        // Of this process: a run killed midway leaves one that the next start removes.
+        job.partial = partialFor(job.target);
+        if (cancel_) {
+            skip(job);
+            return;
+        }
+        pool_.start([this, &job] { write(job); }, static_cast<int>(std::min<std::size_t>(sheet.html.size(), INT_MAX)));
+    }
+
+    // Waits for every race handed over (one never handed over is skipped), reporting progress;
+    // raises a plain condition naming the files that could not be written.
+    Written finish() {
+        for (Job& job : jobs_)
+            if (!job.sheet) skip(job);
+        {
+            std::unique_lock lock(m_);
+            while (finished_ < total_) {
+                changed_.wait_for(lock, std::chrono::milliseconds(40));
+                if (!progress_ || cancel_) continue;
+                // The first few by name: a line, not a list of every race.
+                std::string writing;
+                int named = 0, more = 0;
+                for (const Job& j : jobs_) {
+                    if (j.state != Job::Writing) continue;
+                    if (named < 3) writing += (named++ ? ", " : "") + j.sheet->title;
+                    else ++more;
+                }
+                if (more > 0) writing += " and " + std::to_string(more) + " more";
+                const int shownDone = done_;
+                lock.unlock();
+                const bool goOn = progress_(shownDone, total_, writing);
+                lock.lock();
+                if (!goOn) cancel_ = true;
+            }
+        }
+        pool_.waitForDone();
+        Written out;
+        out.cancelled = cancel_;
+        std::string failures;
+        for (const Job& j : jobs_) {
+            if (j.state == Job::Whole) out.files.push_back(j.target);
+            if (j.state == Job::Failed) failures += (failures.empty() ? "" : "; ") + ("'" + j.target.string() + "': " + j.error);
+        }
+        if (!failures.empty()) throw VtError::condition(err::CannotOpen, kProgramSource, "The results could not be written to " + failures + ".");
+        if (progress_ && !cancel_) progress_(done_, total_, "");
+        return out;
+    }
+
+private:
     struct Job {
+        const Sheet* sheet = nullptr;
         fs::path target, partial;
         enum State { Waiting, Writing, Whole, Failed, Skipped } state = Waiting;
         std::string error;
     };
-    std::vector<Job> jobs(sheets.races.size());
-    for (std::size_t i = 0; i < jobs.size(); ++i) {
-        const Sheet& s = sheets.races[i];
-        jobs[i].target = folder / fileName(sheets.turn, s.raceID, s.title);
-        // Of this process: a run killed midway leaves one that the next start removes.
-        jobs[i].partial = partialFor(jobs[i].target);
+
+    void skip(Job& job) {
+        {
+            std::lock_guard lock(m_);
+            job.state = Job::Skipped;
+            ++finished_;
+        }
+        changed_.notify_all();
     }
-    // The page in the layout's units, as the report engine sizes it, found once on this thread.
-    QSizeF page;
-    {
-        QTextDocument probe;
-        reports::paginate(probe, reports::pageLayoutFor(resultsLayout()));
-        page = probe.pageSize();
+
+    // On a worker thread.
+    void write(Job& job) {
+        {
+            std::lock_guard lock(m_);
+            job.state = cancel_ ? Job::Skipped : Job::Writing;
+        }
+        std::string error;
+        if (job.state == Job::Writing) {
+            // Nothing may escape a worker thread: a failure is the race's error.
+            try {
+                error = writeOnePdf(*job.sheet, turn_, page_, job.partial);
+            } catch (const std::exception& e) {
+                error = e.what();
+            } catch (...) {
+                error = "it could not be laid out";
+            }
+            std::error_code ec;
+            // A file whose race was cancelled while it was written is not kept: the choice was
+            // to stop, and what remains is only what was whole before.
+            if (error.empty() && !cancel_) {
+                fs::rename(job.partial, job.target, ec);
+                if (ec) error = ec.message();
+            }
+            if (!error.empty() || cancel_) fs::remove(job.partial, ec);
+        }
+        {
+            std::lock_guard lock(m_);
+            if (job.state == Job::Writing) {
+                job.error = error;
+                job.state = !error.empty() ? Job::Failed : cancel_ ? Job::Skipped : Job::Whole;
+                if (job.state == Job::Whole) ++done_;
+            }
+            ++finished_;
+        }
+        changed_.notify_all();
     }
-    const KeepFreedMemory keep;
-    std::mutex m;
-    std::condition_variable changed;
-    std::atomic<bool> cancel{false};
-    int finished = 0, done = 0;
-    QThreadPool pool;
-    pool.setMaxThreadCount(std::max(1, std::min(threads > 0 ? threads : QThread::idealThreadCount(), std::max(1, total))));
-    // A cancel already pressed starts nothing.
-    if (progress && !progress(0, total, "")) cancel = true;
-    // The longest sheets first, so that no core is left alone with a long one at the end.
-    std::vector<std::size_t> order(jobs.size());
+
+    const int turn_;
+    const fs::path folder_;
+    const WriteProgress progress_;
+    std::vector<Job> jobs_;
+    const int total_;
+    QSizeF page_;
+    const KeepFreedMemory keep_;
+    std::mutex m_;
+    std::condition_variable changed_;
+    std::atomic<bool> cancel_{false};
+    int finished_ = 0, done_ = 0;
+    QThreadPool pool_;  // last: gone first, once its workers are done with the rest
+};
+
+}  // namespace
+
+Written writeSheets(const Sheets& sheets, const fs::path& folder, const WriteProgress& progress, int threads) {
+    SheetWriter writer(sheets.turn, sheets.races.size(), folder, progress, threads);
+    std::vector<std::size_t> order(sheets.races.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::stable_sort(order.begin(), order.end(),
                      [&](std::size_t a, std::size_t b) { return sheets.races[a].html.size() > sheets.races[b].html.size(); });
-    for (std::size_t i : order) {
-        pool.start([&, i] {
-            Job& job = jobs[i];
-            {
-                std::lock_guard lock(m);
-                job.state = cancel ? Job::Skipped : Job::Writing;
-            }
-            std::string error;
-            if (job.state == Job::Writing) {
-                // Nothing may escape a worker thread: a failure is the race's error.
-                try {
-                    error = writeOnePdf(sheets.races[i], sheets.turn, page, job.partial);
-                } catch (const std::exception& e) {
-                    error = e.what();
-                } catch (...) {
-                    error = "it could not be laid out";
-                }
-                std::error_code ec;
-                // A file whose race was cancelled while it was written is not kept: the choice was
-                // to stop, and what remains is only what was whole before.
-                if (error.empty() && !cancel) {
-                    fs::rename(job.partial, job.target, ec);
-                    if (ec) error = ec.message();
-                }
-                if (!error.empty() || cancel) fs::remove(job.partial, ec);
-            }
-            {
-                std::lock_guard lock(m);
-                if (job.state == Job::Writing) {
-                    job.error = error;
-                    job.state = !error.empty() ? Job::Failed : cancel ? Job::Skipped : Job::Whole;
-                    if (job.state == Job::Whole) ++done;
-                }
-                ++finished;
-            }
-            changed.notify_all();
-        });
-    }
-    {
-        std::unique_lock lock(m);
-        while (finished < total) {
-            changed.wait_for(lock, std::chrono::milliseconds(40));
-            if (!progress || cancel) continue;
-            // The first few by name: a line, not a list of every race.
-            std::string writing;
-            int named = 0, more = 0;
-            for (std::size_t i = 0; i < jobs.size(); ++i) {
-                if (jobs[i].state != Job::Writing) continue;
-                if (named < 3) writing += (named++ ? ", " : "") + sheets.races[i].title;
-                else ++more;
-            }
-            if (more > 0) writing += " and " + std::to_string(more) + " more";
-            const int shownDone = done;
-            lock.unlock();
-            const bool goOn = progress(shownDone, total, writing);
-            lock.lock();
-            if (!goOn) cancel = true;
-        }
-    }
-    pool.waitForDone();
-    Written out;
-    out.cancelled = cancel;
-    std::string failures;
-    for (const Job& j : jobs) {
-        if (j.state == Job::Whole) out.files.push_back(j.target);
-        if (j.state == Job::Failed) failures += (failures.empty() ? "" : "; ") + ("'" + j.target.string() + "': " + j.error);
-    }
-    if (!failures.empty()) throw VtError::condition(err::CannotOpen, kProgramSource, "The results could not be written to " + failures + ".");
-    if (progress && !cancel) progress(done, total, "");
-    return out;
+    for (std::size_t i : order) writer.add(i, sheets.races[i]);
+    return writer.finish();
 }
 
 fs::path openGameFolder() { return folderFor(dbVeltrane().path()); }
@@ -790,7 +851,18 @@ Sheets readOpenGameSheets(const RaceAccess& access, const ResultTurn& month, con
 }
 
 std::vector<fs::path> writeForOpenGame(const RaceAccess& access, const ResultTurn& month, const std::vector<RaceId>& races) {
-    return writeSheets(readOpenGameSheets(access, month, races), openGameFolder()).files;
+    // Each race is laid out as soon as its sheet is read, while the next one is read: reading
+    // alone would leave the other cores idle. The folder is the open game's, found before a kept
+    // copy stands in for it.
+    const fs::path folder = openGameFolder();
+    std::vector<Sheet> sheets(races.size());
+    std::optional<SheetWriter> writer;  // once the source has passed its check
+    readEach(access, game().nGameID, month, races, ctx().settings.databasePassword, [&](std::size_t i, Sheet&& sheet) {
+        if (!writer) writer.emplace(month.turn, races.size(), folder, WriteProgress{}, 0);
+        sheets[i] = std::move(sheet);
+        writer->add(i, sheets[i]);
+    });
+    return writer->finish().files;
 }
 
 }  // namespace vt::results
