@@ -100,7 +100,8 @@ std::vector<ResultTurn> openGameTurns(const RaceAccess& access);
 std::vector<ResultRace> openGameRaces();
 Sheets readOpenGameSheets(const RaceAccess& access, const ResultTurn& month, const std::vector<RaceId>& races);
 
-// Both steps for the open game, into the folder beside its file (no progress: the command line).
+// Both steps for the open game, into the folder beside its file (no progress: the command line),
+// side by side: each race is laid out as soon as its sheet is read, while the next is read.
 std::vector<std::filesystem::path> writeForOpenGame(const RaceAccess& access, const ResultTurn& month,
                                                     const std::vector<RaceId>& races);
 std::filesystem::path openGameFolder();
