@@ -1,6 +1,6 @@
 #pragma once
 // How hard the PDF writer packs its pages. Qt's writer deflates each page's text at zlib's default
-// level and offers no other; for pages of text, level 3 packs them a quarter larger in a sixth of
+// level and offers no other; for pages of text, level 3 packs them a quarter larger in a third of
 // the time (at 10x a fifth of all Turn Results' time went to packing). Any PDF reader reads either.
 namespace vt::reports {
 
