@@ -12,9 +12,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <optional>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -33,6 +35,7 @@
 #include "core/textlog.h"
 #include "economy/ledger.h"
 #include "reports/engine.h"
+#include "reports/pdfcompression.h"
 #include "research/research.h"
 #include "row/TechSystem.h"
 #include "row/rules.h"
@@ -374,12 +377,78 @@ void checkSource(GameId gameID, const ResultTurn& month, const std::string& key)
                                      " No results are written from it.");
 }
 
-std::vector<Sheet> readRaces(const RaceAccess& access, GameId gameID, int turn, const std::vector<RaceId>& races) {
+// Hands each chosen race's sheet over as it is read, on this thread, in the order asked for.
+using TakeSheet = std::function<void(std::size_t, Sheet&&)>;
+void readRaces(const RaceAccess& access, GameId gameID, int turn, const std::vector<RaceId>& races, const TakeSheet& take) {
     std::map<RaceId, std::string> titles;
     for (const auto& r : resultRaces(gameID)) titles[r.raceID] = r.title;
-    std::vector<Sheet> out;
-    out.reserve(races.size());
-    for (RaceId race : races) out.push_back({race, titles[race], resultsHtml(access, gameID, race, turn)});
+    for (std::size_t i = 0; i < races.size(); ++i) take(i, {races[i], titles[races[i]], resultsHtml(access, gameID, races[i], turn)});
+}
+
+// The HTML of a line or paragraph back as its text: what esc() wrote, with the entities and the
+// breaks (as line separators, marked in `breaks`) back. Nothing else is in it (esc() leaves no
+// other tag or entity); anything else makes it not a text of ours.
+struct PlainText {
+    QString text;
+    std::vector<bool> breaks;  // text[i] stands for a break
+};
+std::optional<PlainText> plainText(std::string_view html) {
+    PlainText out;
+    std::size_t start = 0;
+    // Pieces end before an ASCII character, so no character of UTF-8 is cut.
+    const auto piece = [&](std::size_t end) { out.text += QString::fromUtf8(html.data() + start, static_cast<qsizetype>(end - start)); };
+    for (std::size_t i = 0; i < html.size();) {
+        const char c = html[i];
+        if (c != '&' && c != '<') {
+            ++i;
+            continue;
+        }
+        piece(i);
+        static constexpr std::pair<std::string_view, char16_t> kBack[] = {
+            {"&amp;", u'&'}, {"&lt;", u'<'}, {"&gt;", u'>'}, {"&quot;", u'"'}, {"<br>", QChar::LineSeparator}};
+        bool known = false;
+        for (const auto& [from, to] : kBack) {
+            if (html.compare(i, from.size(), from) != 0) continue;
+            out.text += QChar(to);
+            out.breaks.resize(static_cast<std::size_t>(out.text.size()), false);
+            out.breaks.back() = from == "<br>";
+            i += from.size();
+            known = true;
+            break;
+        }
+        if (!known) return std::nullopt;
+        start = i;
+    }
+    piece(html.size());
+    out.breaks.resize(static_cast<std::size_t>(out.text.size()), false);
+    // A text the import would make empty or split into blocks is not one of ours either (esc()
+    // leaves no line end).
+    if (out.text.isEmpty()) return std::nullopt;
+    for (const QChar c : std::as_const(out.text))
+        if (c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator || c.unicode() == 0xFDD0 || c.unicode() == 0xFDD1) return std::nullopt;
+    return out;
+}
+
+// A paragraph's text as the HTML import makes it in a normal paragraph: no space at the start or
+// after a break, every other run of spaces one space, breaks kept (a line separator written in the
+// text is a space).
+QString collapsed(const PlainText& p) {
+    QString out;
+    out.reserve(p.text.size());
+    bool drop = true;
+    for (qsizetype i = 0; i < p.text.size(); ++i) {
+        const QChar c = p.text[i];
+        if (p.breaks[static_cast<std::size_t>(i)]) {
+            out += c;
+            drop = true;
+        } else if (c.isSpace() && c != QChar::Nbsp) {
+            if (!drop) out += u' ';
+            drop = true;
+        } else {
+            out += c;
+            drop = false;
+        }
+    }
     return out;
 }
 
@@ -424,20 +493,20 @@ std::string writeOnePdf(const Sheet& sheet, int turn, const QSizeF& page, const 
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return file.errorString().toStdString();
     {
+        const reports::FastPdfCompression fast;
         QPdfWriter writer(&file);
         writer.setPageLayout(reports::pageLayoutFor(resultsLayout()));
         writer.setTitle(QString::fromStdString(sheet.title + ": results of turn " + std::to_string(turn)));
         writer.setCreator(QStringLiteral("Veltrane Assistant"));
         QTextDocument doc;
         doc.setUndoRedoEnabled(false);  // the lines' tab stops below would each be kept for an undo
-        doc.setPageSize(page);
         // One face of a size that fits a sheet of tables; the layout needs no fallback faces, and
         // Latin text needs no shaping (half the layout's time went to it).
         QFont face(QStringLiteral("DejaVu Sans"), 9);
         face.setStyleHint(QFont::SansSerif, QFont::PreferNoShaping);
         face.setKerning(false);
         doc.setDefaultFont(face);
-        doc.setHtml(QString::fromStdString(sheet.html));
+        fillDocument(doc, sheet.html);
         // Ship, class and grade at the ship table's widths.
         const qreal width = page.width() - 2 * doc.documentMargin();
         QTextBlockFormat columns;
@@ -448,6 +517,8 @@ std::string writeOnePdf(const Sheet& sheet, int turn, const QSizeF& page, const 
             if (b.userState() == kShipLineState) QTextCursor(b).mergeBlockFormat(columns);
             b.layout()->setCacheEnabled(true);
         }
+        // Sized once it is whole, so that nothing is laid out while it is filled.
+        doc.setPageSize(page);
         reports::printDocument(doc, writer);
     }
     const bool ok = file.error() == QFileDevice::NoError && file.size() > 0;
@@ -457,6 +528,105 @@ std::string writeOnePdf(const Sheet& sheet, int turn, const QSizeF& page, const 
 }
 
 }  // namespace
+
+int fillDocument(QTextDocument& doc, const std::string& html) {
+    // The HTML import reads a race's sheet slowly, character by character and a node for every
+    // break: it reads the sheet with each long text left out and each fleet's run of ship lines cut
+    // to its first, and the texts and lines are put in after, in the formats the import gave. HTML
+    // not of this shape is imported whole.
+    const auto whole = [&] {
+        doc.setHtml(QString::fromStdString(html));
+        return 0;
+    };
+    const std::string ship = std::string(kShipLine) + ">";
+    const std::string para = "<p>";
+    // Stands in for a paragraph's text: a character no text of ours holds (it is checked).
+    const QChar stand(0xE000);
+    const std::string standUtf8 = "\xEE\x80\x80";
+    if (html.find(standUtf8) != std::string::npos) return whole();
+    std::string head;
+    head.reserve(html.size() / 2);
+    std::vector<std::vector<QString>> runs;
+    std::vector<QString> texts;
+    std::size_t pos = 0, atShip = html.find(ship), atPara = html.find(para);
+    for (;;) {
+        // Each found once: a sheet's first ship line can lie a hundred letters on.
+        if (atShip != std::string::npos && atShip < pos) atShip = html.find(ship, pos);
+        if (atPara != std::string::npos && atPara < pos) atPara = html.find(para, pos);
+        const bool isShip = atShip < atPara;
+        const std::size_t open = std::min(atShip, atPara);
+        if (open == std::string::npos) break;
+        const std::size_t from = open + (isShip ? ship.size() : para.size());
+        const std::size_t end = html.find("</p>", from);
+        if (end == std::string::npos) break;
+        const auto text = plainText(std::string_view(html).substr(from, end - from));
+        if (!isShip) {
+            // A paragraph of plain text (a letter's), long enough to be worth it; one the import
+            // would leave out (nothing but spaces) stays.
+            const QString t = text && end - from > 64 ? collapsed(*text) : QString();
+            if (t.isEmpty()) {
+                head.append(html, pos, end + 4 - pos);
+            } else {
+                head.append(html, pos, from - pos);
+                head += standUtf8;
+                head += "</p>";
+                texts.push_back(t);
+            }
+            pos = end + 4;
+            continue;
+        }
+        if (!text) return whole();
+        // A fleet's run of ship lines: the first is read, the others are put in after it.
+        std::size_t at = end + 4;
+        head.append(html, pos, at - pos);
+        std::vector<QString> rest;
+        while (html.compare(at, ship.size(), ship) == 0) {
+            const std::size_t lineEnd = html.find("</p>", at);
+            const auto line = lineEnd == std::string::npos
+                                  ? std::nullopt
+                                  : plainText(std::string_view(html).substr(at + ship.size(), lineEnd - at - ship.size()));
+            if (!line) return whole();
+            rest.push_back(line->text);
+            at = lineEnd + 4;
+        }
+        runs.push_back(std::move(rest));
+        pos = at;
+    }
+    head.append(html, pos);
+    doc.setHtml(QString::fromStdString(head));
+    QTextCursor cursor(&doc);
+    cursor.beginEditBlock();
+    std::size_t run = 0, text = 0;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        const QTextCharFormat chars = b.begin().atEnd() ? b.charFormat() : b.begin().fragment().charFormat();
+        if (b.length() == 2 && b.text().at(0) == stand) {
+            if (text == texts.size()) break;
+            cursor.setPosition(b.position());
+            cursor.setPosition(b.position() + 1, QTextCursor::KeepAnchor);
+            cursor.insertText(texts[text++], chars);
+            b = cursor.block();
+            continue;
+        }
+        // The fleet's heading line is a ship line too, on its shading.
+        if (b.userState() != kShipLineState || b.blockFormat().hasProperty(QTextFormat::BackgroundBrush)) continue;
+        if (run == runs.size()) break;
+        const QTextBlockFormat block = b.blockFormat();
+        const QTextCharFormat blockChars = b.charFormat();
+        cursor.setPosition(b.position() + b.length() - 1);
+        for (const QString& line : runs[run]) {
+            cursor.insertBlock(block, blockChars);
+            cursor.insertText(line, chars);
+            cursor.block().setUserState(kShipLineState);
+        }
+        b = cursor.block();
+        ++run;
+    }
+    cursor.endEditBlock();
+    if (run != runs.size() || text != texts.size()) return whole();  // not laid out as ours after all
+    int added = static_cast<int>(texts.size());
+    for (const auto& r : runs) added += static_cast<int>(r.size());
+    return added;
+}
 
 std::string ResultTurn::label() const {
     if (!copy) return "Turn " + std::to_string(turn) + " (current)";
@@ -479,133 +649,193 @@ std::vector<ResultTurn> resultTurns(const RaceAccess& access, GameId gameID, int
     return out;
 }
 
-Sheets readSheets(const RaceAccess& access, GameId gameID, const ResultTurn& month, const std::vector<RaceId>& races,
-                  const std::string& key) {
+namespace {
+
+// Reads the chosen races' sheets of the month (the Space Master's only), each handed over as it
+// is read; a kept month from its copy, opened read-only with `key`.
+void readEach(const RaceAccess& access, GameId gameID, const ResultTurn& month, const std::vector<RaceId>& races,
+              const std::string& key, const TakeSheet& take) {
     access.requireSpaceMaster();
     if (races.empty()) throw VtError::condition(err::NoCurrentRecord, kProgramSource, kNoRacesChosen);
-    Sheets out;
-    out.gameID = gameID;
-    out.turn = month.turn;
     checkSource(gameID, month, key);
-    if (!month.copy) {
-        out.races = readRaces(access, gameID, month.turn, races);
-        return out;
-    }
+    if (!month.copy) return readRaces(access, gameID, month.turn, races, take);
     auto copy = openReadOnly(*month.copy, key, gameID);
     {
         ReadingCopy reading(copy);
-        out.races = readRaces(access, gameID, month.turn, races);
+        readRaces(access, gameID, month.turn, races, take);
     }
     reloadRules();  // the copy's rules go with it
+}
+
+}  // namespace
+
+Sheets readSheets(const RaceAccess& access, GameId gameID, const ResultTurn& month, const std::vector<RaceId>& races,
+                  const std::string& key) {
+    Sheets out;
+    out.gameID = gameID;
+    out.turn = month.turn;
+    out.races.resize(races.size());
+    readEach(access, gameID, month, races, key, [&](std::size_t i, Sheet&& sheet) { out.races[i] = std::move(sheet); });
     return out;
 }
 
-Written writeSheets(const Sheets& sheets, const fs::path& folder, const WriteProgress& progress, int threads) {
-    makeOwnerOnlyFolder(folder);
-    const int total = static_cast<int>(sheets.races.size());
+namespace {
+
+// Lays out and writes one PDF per race into its folder as each race's sheet is handed over, on
+// worker threads, while the calling thread goes on (reading the next sheet). Of the sheets
+// waiting, the longest is started first, so that no core is left alone with a long one at the end.
+class SheetWriter {
+public:
+    SheetWriter(int turn, std::size_t total, const fs::path& folder, const WriteProgress& progress, int threads)
+        : turn_(turn), folder_(folder), progress_(progress), jobs_(total), total_(static_cast<int>(total)) {
+        makeOwnerOnlyFolder(folder);
+        // The page in the layout's units, as the report engine sizes it, found once on this thread.
+        QTextDocument probe;
+        reports::paginate(probe, reports::pageLayoutFor(resultsLayout()));
+        page_ = probe.pageSize();
+        pool_.setMaxThreadCount(std::max(1, std::min(threads > 0 ? threads : QThread::idealThreadCount(), std::max(1, total_))));
+        // A cancel already pressed starts nothing.
+        if (progress_ && !progress_(0, total_, "")) cancel_ = true;
+    }
+    // A read that failed midway: what is being written is removed, what is whole stays.
+    ~SheetWriter() {
+        cancel_ = true;
+        pool_.waitForDone();
+    }
+    SheetWriter(const SheetWriter&) = delete;
+    SheetWriter& operator=(const SheetWriter&) = delete;
+
+    // The i-th race's sheet, which must live until finish().
+    void add(std::size_t i, const Sheet& sheet) {
+        Job& job = jobs_[i];
+        job.sheet = &sheet;
+        job.target = folder_ / fileName(turn_, sheet.raceID, sheet.title);
+        // Of this process: a run killed midway leaves one that the next start removes.
+        job.partial = partialFor(job.target);
+        if (cancel_) {
+            skip(job);
+            return;
+        }
+        pool_.start([this, &job] { write(job); }, static_cast<int>(std::min<std::size_t>(sheet.html.size(), INT_MAX)));
+    }
+
+    // Waits for every race handed over (one never handed over is skipped), reporting progress;
+    // raises a plain condition naming the files that could not be written.
+    Written finish() {
+        for (Job& job : jobs_)
+            if (!job.sheet) skip(job);
+        {
+            std::unique_lock lock(m_);
+            while (finished_ < total_) {
+                changed_.wait_for(lock, std::chrono::milliseconds(40));
+                if (!progress_ || cancel_) continue;
+                // The first few by name: a line, not a list of every race.
+                std::string writing;
+                int named = 0, more = 0;
+                for (const Job& j : jobs_) {
+                    if (j.state != Job::Writing) continue;
+                    if (named < 3) writing += (named++ ? ", " : "") + j.sheet->title;
+                    else ++more;
+                }
+                if (more > 0) writing += " and " + std::to_string(more) + " more";
+                const int shownDone = done_;
+                lock.unlock();
+                const bool goOn = progress_(shownDone, total_, writing);
+                lock.lock();
+                if (!goOn) cancel_ = true;
+            }
+        }
+        pool_.waitForDone();
+        Written out;
+        out.cancelled = cancel_;
+        std::string failures;
+        for (const Job& j : jobs_) {
+            if (j.state == Job::Whole) out.files.push_back(j.target);
+            if (j.state == Job::Failed) failures += (failures.empty() ? "" : "; ") + ("'" + j.target.string() + "': " + j.error);
+        }
+        if (!failures.empty()) throw VtError::condition(err::CannotOpen, kProgramSource, "The results could not be written to " + failures + ".");
+        if (progress_ && !cancel_) progress_(done_, total_, "");
+        return out;
+    }
+
+private:
     struct Job {
+        const Sheet* sheet = nullptr;
         fs::path target, partial;
         enum State { Waiting, Writing, Whole, Failed, Skipped } state = Waiting;
         std::string error;
     };
-    std::vector<Job> jobs(sheets.races.size());
-    for (std::size_t i = 0; i < jobs.size(); ++i) {
-        const Sheet& s = sheets.races[i];
-        jobs[i].target = folder / fileName(sheets.turn, s.raceID, s.title);
-        // Of this process: a run killed midway leaves one that the next start removes.
-        jobs[i].partial = partialFor(jobs[i].target);
+
+    void skip(Job& job) {
+        {
+            std::lock_guard lock(m_);
+            job.state = Job::Skipped;
+            ++finished_;
+        }
+        changed_.notify_all();
     }
-    // The page in the layout's units, as the report engine sizes it, found once on this thread.
-    QSizeF page;
-    {
-        QTextDocument probe;
-        reports::paginate(probe, reports::pageLayoutFor(resultsLayout()));
-        page = probe.pageSize();
+
+    // On a worker thread.
+    void write(Job& job) {
+        {
+            std::lock_guard lock(m_);
+            job.state = cancel_ ? Job::Skipped : Job::Writing;
+        }
+        std::string error;
+        if (job.state == Job::Writing) {
+            // Nothing may escape a worker thread: a failure is the race's error.
+            try {
+                error = writeOnePdf(*job.sheet, turn_, page_, job.partial);
+            } catch (const std::exception& e) {
+                error = e.what();
+            } catch (...) {
+                error = "it could not be laid out";
+            }
+            std::error_code ec;
+            // A file whose race was cancelled while it was written is not kept: the choice was
+            // to stop, and what remains is only what was whole before.
+            if (error.empty() && !cancel_) {
+                fs::rename(job.partial, job.target, ec);
+                if (ec) error = ec.message();
+            }
+            if (!error.empty() || cancel_) fs::remove(job.partial, ec);
+        }
+        {
+            std::lock_guard lock(m_);
+            if (job.state == Job::Writing) {
+                job.error = error;
+                job.state = !error.empty() ? Job::Failed : cancel_ ? Job::Skipped : Job::Whole;
+                if (job.state == Job::Whole) ++done_;
+            }
+            ++finished_;
+        }
+        changed_.notify_all();
     }
-    const KeepFreedMemory keep;
-    std::mutex m;
-    std::condition_variable changed;
-    std::atomic<bool> cancel{false};
-    int finished = 0, done = 0;
-    QThreadPool pool;
-    pool.setMaxThreadCount(std::max(1, std::min(threads > 0 ? threads : QThread::idealThreadCount(), std::max(1, total))));
-    // A cancel already pressed starts nothing.
-    if (progress && !progress(0, total, "")) cancel = true;
-    // The longest sheets first, so that no core is left alone with a long one at the end.
-    std::vector<std::size_t> order(jobs.size());
+
+    const int turn_;
+    const fs::path folder_;
+    const WriteProgress progress_;
+    std::vector<Job> jobs_;
+    const int total_;
+    QSizeF page_;
+    const KeepFreedMemory keep_;
+    std::mutex m_;
+    std::condition_variable changed_;
+    std::atomic<bool> cancel_{false};
+    int finished_ = 0, done_ = 0;
+    QThreadPool pool_;  // last: gone first, once its workers are done with the rest
+};
+
+}  // namespace
+
+Written writeSheets(const Sheets& sheets, const fs::path& folder, const WriteProgress& progress, int threads) {
+    SheetWriter writer(sheets.turn, sheets.races.size(), folder, progress, threads);
+    std::vector<std::size_t> order(sheets.races.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::stable_sort(order.begin(), order.end(),
                      [&](std::size_t a, std::size_t b) { return sheets.races[a].html.size() > sheets.races[b].html.size(); });
-    for (std::size_t i : order) {
-        pool.start([&, i] {
-            Job& job = jobs[i];
-            {
-                std::lock_guard lock(m);
-                job.state = cancel ? Job::Skipped : Job::Writing;
-            }
-            std::string error;
-            if (job.state == Job::Writing) {
-                // Nothing may escape a worker thread: a failure is the race's error.
-                try {
-                    error = writeOnePdf(sheets.races[i], sheets.turn, page, job.partial);
-                } catch (const std::exception& e) {
-                    error = e.what();
-                } catch (...) {
-                    error = "it could not be laid out";
-                }
-                std::error_code ec;
-                // A file whose race was cancelled while it was written is not kept: the choice was
-                // to stop, and what remains is only what was whole before.
-                if (error.empty() && !cancel) {
-                    fs::rename(job.partial, job.target, ec);
-                    if (ec) error = ec.message();
-                }
-                if (!error.empty() || cancel) fs::remove(job.partial, ec);
-            }
-            {
-                std::lock_guard lock(m);
-                if (job.state == Job::Writing) {
-                    job.error = error;
-                    job.state = !error.empty() ? Job::Failed : cancel ? Job::Skipped : Job::Whole;
-                    if (job.state == Job::Whole) ++done;
-                }
-                ++finished;
-            }
-            changed.notify_all();
-        });
-    }
-    {
-        std::unique_lock lock(m);
-        while (finished < total) {
-            changed.wait_for(lock, std::chrono::milliseconds(40));
-            if (!progress || cancel) continue;
-            // The first few by name: a line, not a list of every race.
-            std::string writing;
-            int named = 0, more = 0;
-            for (std::size_t i = 0; i < jobs.size(); ++i) {
-                if (jobs[i].state != Job::Writing) continue;
-                if (named < 3) writing += (named++ ? ", " : "") + sheets.races[i].title;
-                else ++more;
-            }
-            if (more > 0) writing += " and " + std::to_string(more) + " more";
-            const int shownDone = done;
-            lock.unlock();
-            const bool goOn = progress(shownDone, total, writing);
-            lock.lock();
-            if (!goOn) cancel = true;
-        }
-    }
-    pool.waitForDone();
-    Written out;
-    out.cancelled = cancel;
-    std::string failures;
-    for (const Job& j : jobs) {
-        if (j.state == Job::Whole) out.files.push_back(j.target);
-        if (j.state == Job::Failed) failures += (failures.empty() ? "" : "; ") + ("'" + j.target.string() + "': " + j.error);
-    }
-    if (!failures.empty()) throw VtError::condition(err::CannotOpen, kProgramSource, "The results could not be written to " + failures + ".");
-    if (progress && !cancel) progress(done, total, "");
-    return out;
+    for (std::size_t i : order) writer.add(i, sheets.races[i]);
+    return writer.finish();
 }
 
 fs::path openGameFolder() { return folderFor(dbVeltrane().path()); }
@@ -621,7 +851,18 @@ Sheets readOpenGameSheets(const RaceAccess& access, const ResultTurn& month, con
 }
 
 std::vector<fs::path> writeForOpenGame(const RaceAccess& access, const ResultTurn& month, const std::vector<RaceId>& races) {
-    return writeSheets(readOpenGameSheets(access, month, races), openGameFolder()).files;
+    // Each race is laid out as soon as its sheet is read, while the next one is read: reading
+    // alone would leave the other cores idle. The folder is the open game's, found before a kept
+    // copy stands in for it.
+    const fs::path folder = openGameFolder();
+    std::vector<Sheet> sheets(races.size());
+    std::optional<SheetWriter> writer;  // once the source has passed its check
+    readEach(access, game().nGameID, month, races, ctx().settings.databasePassword, [&](std::size_t i, Sheet&& sheet) {
+        if (!writer) writer.emplace(month.turn, races.size(), folder, WriteProgress{}, 0);
+        sheets[i] = std::move(sheet);
+        writer->add(i, sheets[i]);
+    });
+    return writer->finish().files;
 }
 
 }  // namespace vt::results

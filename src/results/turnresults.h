@@ -22,6 +22,8 @@
 #include "core/ownfolder.h"
 #include "row/ids.h"
 
+class QTextDocument;
+
 namespace vt {
 class Database;
 }
@@ -89,12 +91,17 @@ struct Written {
 Written writeSheets(const Sheets& sheets, const std::filesystem::path& folder, const WriteProgress& progress = {},
                     int threads = 0);
 
+// Fills the document with a sheet's HTML, as QTextDocument::setHtml fills it but in a fraction of
+// the time: the texts and ship lines put in after the import (0: imported whole).
+int fillDocument(QTextDocument& doc, const std::string& html);
+
 // The same for the open game: its turns, and its sheets read with the installation's key.
 std::vector<ResultTurn> openGameTurns(const RaceAccess& access);
 std::vector<ResultRace> openGameRaces();
 Sheets readOpenGameSheets(const RaceAccess& access, const ResultTurn& month, const std::vector<RaceId>& races);
 
-// Both steps for the open game, into the folder beside its file (no progress: the command line).
+// Both steps for the open game, into the folder beside its file (no progress: the command line),
+// side by side: each race is laid out as soon as its sheet is read, while the next is read.
 std::vector<std::filesystem::path> writeForOpenGame(const RaceAccess& access, const ResultTurn& month,
                                                     const std::vector<RaceId>& races);
 std::filesystem::path openGameFolder();
