@@ -180,8 +180,7 @@ void ShipyardPanel::chooseComplex(int index) {
         if (int i = complexFleet.find(y->ComplexFleetID.value()); i >= 0 && y->ComplexFleetID) chooseComplexFleet(i);
     }
     DisplayComplexInfo();
-    const bool yards = num(box.SY) > 0 || num(box.SYM) > 0 || bPlanetary;
-    chooseTaskType(yards ? 0 : std::min<int>(8, static_cast<int>(taskType.items.size()) - 1));
+    chooseTaskType(buildsAnything() ? 0 : std::min<int>(8, static_cast<int>(taskType.items.size()) - 1));
     enabled.cmdTask = true;
 }
 
@@ -298,6 +297,8 @@ void ShipyardPanel::PopulateTaskType() {
     taskType.items = itemsOf(kinds, [](const row::TaskType& t) { return FillItem{t.Type, t.TaskTypeID.value()}; });
 }
 
+bool ShipyardPanel::buildsAnything() const { return num(box.SY) > 0 || num(box.SYM) > 0 || bPlanetary; }
+
 void ShipyardPanel::applyTaskType(int32_t kind) {
     auto set = [&](bool cboClass, bool lblClass, bool lblAssign, bool txtShip, bool lblShip, bool cboShip, bool lblShipAssign,
                    bool fleetList, bool refitList, bool num, bool scList, bool first, bool hull, bool schedSC, bool missiles) {
@@ -319,8 +320,7 @@ void ShipyardPanel::applyTaskType(int32_t kind) {
     };
     switch (kind) {
         case kBuild: case kBuildStation: case kPrefab: case kBuildPDC: {
-            const bool facilities = num(box.SY) > 0 || num(box.SYM) > 0 || bPlanetary;
-            if (!facilities) {
+            if (!buildsAnything()) {
                 notices.push_back(kNoFacilities);
                 set(false, false, false, false, false, false, false, false, false, false, false, false, false, false, false);
             } else if (kind == kBuild) {

@@ -342,6 +342,8 @@ private:
     void requireShown() const;
     void requireRace() const;
     void applyTaskType(int32_t kind);
+    // The complex builds: it holds shipyard modules or mobile shipyards, or planetary industry is used.
+    bool buildsAnything() const;
     void classFigures();
     void numberChanged();
     void selectShipyardByText(const std::string& text);

@@ -167,6 +167,10 @@ CommandRefusal ShipyardPanel::taskChoicesMade(int32_t kind, bool toSystem) const
     if (kind == kSmallCraft && nExpendType == 2 && toSystem) return "Please choose a ship. Fighters cannot be assigned to a system";
     if (shown.sc && !sc.chosen()) return "No small craft selected";
     if (shown.num && num(box.Num) == 0) return "Please choose a number";
+    // Planetary industry unticked after the kind was chosen leaves a new unit no yard to grow in:
+    // its rate would stay 0 and the task never end.
+    const bool newUnit = kind == kBuild || kind == kBuildStation || kind == kPrefab || kind == kBuildPDC;
+    if (newUnit && !buildsAnything()) return kNoFacilities;
     return std::nullopt;
 }
 

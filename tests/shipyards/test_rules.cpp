@@ -416,6 +416,25 @@ TEST_F(PanelTest, AddTaskChecksInOrderAndStoresNothingWhenRefused) {
     }
 }
 
+// A complex without yards builds on planetary industry alone: unticking it after the build was
+// set up leaves a rate of 0 that no month would ever complete, so Add Task refuses it.
+TEST_F(PanelTest, ABuildAtAComplexWithoutYardsNeedsPlanetaryIndustry) {
+    db().execute("DELETE FROM Ship WHERE FleetID = ?", {yardFleet});
+    p.showRace(RaceId(static_cast<int32_t>(race)), currentAccess());
+    ASSERT_EQ(p.box.SY, "0");
+    p.setPlanet(true);
+    kind(1);
+    pickClass(alpha);
+    p.chooseFleet(p.fleet.find(static_cast<int32_t>(homeFleet.id)));
+    p.box.Ship = "Able Two";
+    p.setPlanet(false);
+    EXPECT_EQ(add(), kNoFacilities);
+    EXPECT_EQ(number("SELECT COUNT(*) FROM ShipyardTask"), 0);
+    p.setPlanet(true);
+    EXPECT_EQ(add(), "");
+    EXPECT_EQ(value("SELECT PlanetaryBuild FROM ShipyardTask").toLongOr(-1), 1);
+}
+
 TEST_F(PanelTest, ScheduledOrdnanceBecomesAChildTaskWithItsOwnHistory) {
     insertRow(db(), "ClassOrdnance", {{"ShipClassID", alpha}, {"OrdnanceName", "Missile"}, {"Number", 40}, {"MgSpace", 1}, {"Cost", 2}});
     db().execute("UPDATE ShipClass SET TotalNumber = 3 WHERE ShipClassID = ?", {alpha});
