@@ -520,7 +520,8 @@ TEST_F(KeptMonths, AFailedMonthLeavesNoCopyAndStrayPartialsGo) {
 }
 
 // A restore that cannot take place (another program reads the game and keeps it from being
-// written) leaves the game as it was and no copy "before a restore", nor a partial one.
+// written: a reader holds back a commit in the rollback journal's way, which a file made by an
+// older program keeps) leaves the game as it was and no copy "before a restore", nor a partial one.
 TEST_F(KeptMonths, ARestoreThatDoesNotHappenKeepsNoUndoCopy) {
     ASSERT_EQ(tools::runMonthsInFolder(dir, 1, 11).ended, 1);
     const auto before = kept();
@@ -528,6 +529,7 @@ TEST_F(KeptMonths, ARestoreThatDoesNotHappenKeepsNoUndoCopy) {
     const std::string after = dumpGame(dir);
     {
         auto live = Database::open(gameFile(dir).string(), key(dir));
+        live->execute("PRAGMA journal_mode = DELETE");
         live->setBusyTimeout(200);
         auto reader = Database::open(gameFile(dir).string(), key(dir));
         reader->begin();
@@ -584,8 +586,16 @@ TEST_F(KeptMonths, CopiesAreTheirOwnersAlone) {
     const auto copies = kept();
     ASSERT_EQ(copies.size(), 2u);
     for (const auto& c : copies) EXPECT_EQ(mode(c.copy.file), 0600u) << c.copy.file;
-    // The journal the game file keeps while it saves takes the file's mode.
+    // The log the game file keeps and its index take the file's mode; so does the journal of a
+    // file that keeps a rollback journal.
     auto db = Database::open(gameFile(dir).string(), key(dir));
+    ASSERT_TRUE(db->writesAhead());
+    for (const char* side : {"-wal", "-shm"}) {
+        const fs::path file = gameFile(dir).string() + side;
+        ASSERT_TRUE(fs::exists(file)) << side;
+        EXPECT_EQ(mode(file), 0600u) << side;
+    }
+    db->execute("PRAGMA journal_mode = DELETE");
     Transaction t(*db);
     db->execute("UPDATE Race SET RaceName = RaceName || '.' WHERE \"Default\" = 0");
     const fs::path journal = gameFile(dir).string() + "-journal";
