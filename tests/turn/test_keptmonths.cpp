@@ -604,6 +604,63 @@ TEST_F(KeptMonths, CopiesAreTheirOwnersAlone) {
     t.commit();
 }
 
+// With the game file's write-ahead log what a commit stored may lie in the log alone. A copy taken
+// then (inside the write transaction, as the month takes it) holds it, is one file with no log of
+// its own, and leaves the game file whole by itself; a restore leaves it whole by itself too, and
+// still with its log.
+TEST_F(KeptMonths, WhatOnlyTheLogHeldIsInTheCopyAndInTheFile) {
+    const fs::path file = gameFile(dir), alone = root / "alone.mdb";
+    const int turn = turnOfGame();
+    auto live = Database::open(file.string(), key(dir));
+    live->useWriteAheadLog();
+    ASSERT_TRUE(live->writesAhead());
+    live->execute("UPDATE Race SET RaceName = 'Logged' WHERE \"Default\" = 0");
+    ASSERT_GT(fs::file_size(file.string() + "-wal"), 0u);
+    const GameId gameID(static_cast<int32_t>(live->scalar("SELECT MIN(GameID) FROM Game").toLongOr(0)));
+    months::KeptMonth copy;
+    {
+        Transaction t(*live, Database::Begin::Immediate);
+        copy = months::keep(*live, months::gameOf(*live, gameID, key(dir)), turn, false);
+        t.commit();
+    }
+    fs::copy_file(file, alone);  // the file by itself, its log left behind
+    const std::string logged = dumpGame(dir);
+    EXPECT_NE(logged.find("Logged"), std::string::npos);
+    EXPECT_TRUE(dumpFile(dir, copy.file) == logged) << "the copy lacks what the log held";
+    EXPECT_TRUE(dumpFile(dir, alone) == logged) << "the file by itself lacks what the log held";
+    EXPECT_FALSE(Database::open(copy.file.string(), key(dir))->writesAhead());
+    for (const std::string& side : Database::sideFiles(copy.file.string())) EXPECT_FALSE(fs::exists(side)) << side;
+
+    live->execute("UPDATE Race SET RaceName = 'Later' WHERE \"Default\" = 0");
+    months::restore(*live, months::gameOf(*live, gameID, key(dir)), copy, 0);
+    EXPECT_TRUE(live->writesAhead());
+    fs::copy_file(file, alone, fs::copy_options::overwrite_existing);
+    EXPECT_TRUE(dumpFile(dir, alone) == logged) << "the restored file by itself is not the copy";
+    EXPECT_TRUE(dumpGame(dir) == logged);
+}
+
+// A game file that no longer opens is replaced by its copy whole; a log left beside it (the old
+// file's last commits) would be read into the copy's pages, so it goes with the old file.
+TEST_F(KeptMonths, AStaleLogBesideAnUnopenableGameIsNotReadIntoTheCopy) {
+    const int turn = turnOfGame();
+    ASSERT_EQ(tools::runMonthsInFolder(dir, 1, 11).ended, 1);
+    const auto copies = kept();
+    ASSERT_EQ(copies.size(), 1u);
+    ASSERT_EQ(copies[0].copy.turn, turn);
+    const std::string before = dumpFile(dir, copies[0].copy.file);
+    const fs::path file = gameFile(dir), log = file.string() + "-wal", stale = root / "stale-wal";
+    {
+        auto db = Database::open(file.string(), key(dir));
+        ASSERT_TRUE(db->writesAhead());
+        db->execute("UPDATE Race SET RaceName = 'Stale' WHERE \"Default\" = 0");
+        fs::copy_file(log, stale);
+    }
+    fs::resize_file(file, fs::file_size(file) / 2 + 100);  // no connection opens it
+    fs::copy_file(stale, log, fs::copy_options::overwrite_existing);
+    tools::restoreTurn(dir, turn);
+    EXPECT_TRUE(dumpGame(dir) == before) << "the old file's log was read into the copy";
+}
+
 }  // namespace
 
 }  // namespace vt::turn::test

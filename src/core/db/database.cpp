@@ -405,6 +405,7 @@ std::shared_ptr<Database> Database::openFile(const std::string& path, const std:
         nullptr);
     sqlite3_update_hook(db->db_, &Database::rowChanged, db.get());
     sqlite3_set_authorizer(db->db_, &authorize, &db->authorizer_);
+    db->opened_ = true;
     return db;
 }
 
@@ -419,7 +420,7 @@ Database::~Database() {
     clearStatementCache();
     // The log's pages into the file, as far as no other connection's reading holds them back; the
     // last connection to close empties the log and removes it.
-    if (db_ && depth_ == 0 && writesAhead()) sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    if (db_ && opened_ && depth_ == 0 && writesAhead()) sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     if (db_) sqlite3_close_v2(db_);
 }
 

@@ -270,6 +270,7 @@ private:
     Authorizer authorizer_;
     std::string path_;
     std::optional<std::string> key_;
+    bool opened_ = false;  // the file read as a database: a connection refused before touches it no more
     int depth_ = 0;
     bool wrote_ = false;
     long long generation_ = 0;
