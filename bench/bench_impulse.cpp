@@ -81,7 +81,10 @@ void BM_Impulse(benchmark::State& state) {
         copyToDisk(source, work);
         vt::ctx().settings.databasePassword = vt::InstallSettings{}.databasePassword;
         // As the program opens a game: its write-ahead log begun, the file marked in use.
-        if (const auto problem = vt::openGameDatabase(work.string())) state.SkipWithError(problem->c_str());
+        if (const auto problem = vt::openGameDatabase(work.string())) {
+            state.SkipWithError(problem->c_str());
+            break;
+        }
         vt::game().nGameID = vt::GameId(1);
         vt::game().nGameTurn = 3;
         vt::game().nGameImpulse = 3;  // speed 8 makes two steps in impulse 3
