@@ -27,9 +27,12 @@ inline std::string folderKey(const std::filesystem::path& folder) {
     return vt::InstallSettings::load((folder / vt::InstallSettings::kFileName).string()).databasePassword;
 }
 
-// Copies `from` over `to` and waits until the copy is on the disk, so the first commit on the copy
-// pays for its own pages only, not for writing back the whole copied file.
+// Copies `from` (closed, so its write-ahead log is in it) over `to` and waits until the copy is on
+// the disk, so the first commit on the copy pays for its own pages only, not for writing back the
+// whole copied file. A log left beside `to` would be read into the copy: it goes first.
 inline void copyToDisk(const std::filesystem::path& from, const std::filesystem::path& to) {
+    std::error_code ec;
+    for (const std::string& side : vt::Database::sideFiles(to.string())) std::filesystem::remove(side, ec);
     std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
     const int fd = ::open(to.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd >= 0) {

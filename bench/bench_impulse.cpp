@@ -14,6 +14,7 @@
 #include "core/context.h"
 #include "core/dialogs.h"
 #include "core/gamesettings.h"
+#include "core/startup.h"
 #include "fleets/impulse.h"
 
 namespace {
@@ -78,7 +79,12 @@ void BM_Impulse(benchmark::State& state) {
         state.PauseTiming();
         vt::ctx().game.reset();
         copyToDisk(source, work);
-        vt::ctx().game = vt::Database::open(work.string(), vt::InstallSettings{}.databasePassword);
+        vt::ctx().settings.databasePassword = vt::InstallSettings{}.databasePassword;
+        // As the program opens a game: its write-ahead log begun, the file marked in use.
+        if (const auto problem = vt::openGameDatabase(work.string())) {
+            state.SkipWithError(problem->c_str());
+            break;
+        }
         vt::game().nGameID = vt::GameId(1);
         vt::game().nGameTurn = 3;
         vt::game().nGameImpulse = 3;  // speed 8 makes two steps in impulse 3

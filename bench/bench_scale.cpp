@@ -119,9 +119,10 @@ const Campaign* campaign(benchmark::State& state) {
     return &c;
 }
 
+// Opened as the program opens a game (its write-ahead log begun, the file marked in use).
 void openGame(const Campaign& c, const fs::path& file) {
     vt::ctx().game.reset();
-    vt::ctx().game = vt::Database::open(file.string(), c.key);
+    if (const auto problem = vt::openGameDatabase(file.string())) throw vt::VtError(vt::err::CannotOpen, vt::kProgramSource, *problem);
     vt::bench::StatementProfile::attach(vt::ctx().game->handle());
     vt::game().nGameID = vt::GameId(c.gameID);
     vt::game().nGameTurn = vt::ctx().game->scalar("SELECT GameTurn FROM Game WHERE GameID = ?", {c.gameID}).toLongOr(1);

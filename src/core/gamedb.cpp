@@ -50,6 +50,7 @@ void createFile(const std::string& path, Make&& make) {
     } catch (...) {
         std::error_code ec;
         std::filesystem::remove(path, ec);
+        for (const std::string& side : Database::sideFiles(path)) std::filesystem::remove(side, ec);
         throw;
     }
 }
@@ -166,6 +167,7 @@ void loadRulesData(Database& db) {
 void createGameDatabase(const std::string& path, const std::string& key) {
     createFile(path, [&] {
         auto db = Database::open(path, key, true);
+        db->useWriteAheadLog();
         Transaction t(*db);
         runSchema(*db, "schema/game/");
         t.commit();

@@ -327,6 +327,29 @@ void resolvePendingRestores(Database& live, const fs::path& folder) {
 }
 
 
+// With a write-ahead log the file holds the whole game only once every page of the log is in it.
+// The caller holds the write lock, so no commit comes between; SQLite checkpoints nothing inside a
+// transaction, so a second connection to the file moves the pages in (SQLite's own connections
+// share the process's locks on the file: closing one drops none of the other's), waiting for
+// connections still reading older pages of the log, up to the busy timeout.
+void logIntoFile(Database& db, const std::shared_ptr<const PageKeys>& keys) {
+    if (!db.writesAhead()) return;
+    // With the key of the file's salt, derived once; it opens a file with damaged pages too.
+    auto other = keys ? Database::openToMend(db.path(), keys->rawKey()) : db.openAgain();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(Database::defaultBusyTimeout());
+    for (;;) {
+        int logged = -1, moved = -1;
+        const int rc = sqlite3_wal_checkpoint_v2(other->handle(), "main", SQLITE_CHECKPOINT_PASSIVE, &logged, &moved);
+        if (rc == SQLITE_OK && logged == moved) return;
+        if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY && (rc & 0xff) != SQLITE_LOCKED)
+            raiseSqlite(other->handle(), rc, db.path(), "Cannot read the log of");
+        if (std::chrono::steady_clock::now() >= until)
+            throw VtError::condition(err::Locked, kDatabaseSource,
+                                     "The database '" + db.path() + "' is being read by another program, so it could not be copied whole.");
+        sqlite3_sleep(10);
+    }
+}
+
 // Reads every page of the file of `db` through its own file handle while the write lock is held,
 // checking each against the check it carries, and writes them to `partial` when given. No other
 // connection can commit meanwhile, and this one has written nothing (its pages would still be in
@@ -336,14 +359,9 @@ void resolvePendingRestores(Database& live, const fs::path& folder) {
 unsigned readLockedFile(Database& db, const std::string& key, const fs::path* partial) {
     if (db.hasWritten())
         throw VtError(err::InvalidArgument, kDatabaseSource, "The copy of the game must be taken before anything is written.");
-    if (db.scalar("PRAGMA journal_mode").toText() == "wal")
-        throw VtError(err::InvalidArgument, kDatabaseSource, "A copy of a game file with a write-ahead log cannot be taken.");
     const int pageSize = static_cast<int>(db.scalar("PRAGMA page_size").toLongOr(0));
     const long long pageCount = db.scalar("PRAGMA page_count").toLongOr(0);
     sqlite3_file* file = fileOf(db);
-    sqlite3_int64 size = 0;
-    if (file->pMethods->xFileSize(file, &size) != SQLITE_OK)
-        throw VtError(err::CannotOpen, kDatabaseSource, "The game file cannot be read for its copy.");
     std::shared_ptr<const PageKeys> keys;
     if (!key.empty() && pageSize > 0) {
         const std::string salt = saltThrough(db);
@@ -353,6 +371,12 @@ unsigned readLockedFile(Database& db, const std::string& key, const fs::path* pa
             keys = PageKeys::forSalt(key, s);
         }
         if (!keys) throw VtError(err::CannotOpen, kDatabaseSource, "The game file cannot be read for its copy.");
+    }
+    logIntoFile(db, keys);
+    sqlite3_int64 size = 0;
+    if (file->pMethods->xFileSize(file, &size) != SQLITE_OK)
+        throw VtError(err::CannotOpen, kDatabaseSource, "The game file cannot be read for its copy.");
+    if (keys) {
         if (size % pageSize != 0) return static_cast<unsigned>(size / pageSize + 1);
         if (pageCount * pageSize > size) return static_cast<unsigned>(size / pageSize + 1);
     }
@@ -496,10 +520,12 @@ KeptMonth writeCopy(Database& db, const Game& game, int turn, bool beforeRestore
         const long long pages = db.scalar("PRAGMA page_count").toLongOr(0);
         if (const unsigned bad = readLockedFile(db, game.key, &partial)) refuseDamaged(game, bad, pages);
         if (own) db.rollback();
-        // The copy's place goes into its own header, where the listing reads it.
+        // The copy's place goes into its own header, where the listing reads it. A copy is one
+        // file, whatever the game's journal: read, listed or put back, it has no log beside it.
         {
             auto keys = PageKeys::forFile(partial.string(), game.key);
             auto copy = Database::open(partial.string(), keys ? keys->rawKey() : game.key);
+            copy->execute("PRAGMA journal_mode = DELETE");
             copy->execute("PRAGMA application_id = " + std::to_string(place));
         }
         if (!whole) {
@@ -766,19 +792,34 @@ void overwriteDamaged(Database& live, const Game& game, const KeptMonth& m) {
                                   "The database '" + live.path() + "' is in use by another program, which keeps it locked.");
     };
     sqlite3_file* file = fileOf(live);
-    int rc = sqlite3_exec(h, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+    // With a write-ahead log BEGIN EXCLUSIVE holds back no reader, and the log's pages would be
+    // read over the copy's: the file itself is locked, which no other connection to it leaves
+    // while open (each holds a shared lock), and the log emptied into it.
+    const bool log = live.writesAhead();
+    int rc = log ? SQLITE_OK : sqlite3_exec(h, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
     if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) throw locked();
     // A file cut short by whole pages fails even to begin (its header counts pages it does not
     // hold): the same lock is taken on the file itself, which the connection holds none of.
-    const bool direct = rc != SQLITE_OK;
+    const bool direct = log || rc != SQLITE_OK;
+    const int held = log ? SQLITE_LOCK_SHARED : SQLITE_LOCK_NONE;
     if (direct) {
         if (!sqlite3_get_autocommit(h)) sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
         rc = file->pMethods->xLock(file, SQLITE_LOCK_SHARED);
         if (rc == SQLITE_OK) rc = file->pMethods->xLock(file, SQLITE_LOCK_RESERVED);
         if (rc == SQLITE_OK) rc = file->pMethods->xLock(file, SQLITE_LOCK_EXCLUSIVE);
+        if (rc == SQLITE_OK && log) {
+            // The log's pages go in unread (a damaged page among them is copied as it is), and
+            // the log is left empty.
+            rc = sqlite3_wal_checkpoint_v2(h, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+            sqlite3_file* wal = nullptr;
+            sqlite3_int64 logged = -1;
+            if (rc == SQLITE_OK && sqlite3_file_control(h, "main", SQLITE_FCNTL_JOURNAL_POINTER, &wal) == SQLITE_OK && wal && wal->pMethods)
+                wal->pMethods->xFileSize(wal, &logged);
+            if (rc == SQLITE_OK && logged != 0) rc = SQLITE_BUSY;
+        }
         if (rc != SQLITE_OK) {
-            file->pMethods->xUnlock(file, SQLITE_LOCK_NONE);
-            if ((rc & 0xff) == SQLITE_BUSY) throw locked();
+            file->pMethods->xUnlock(file, held);
+            if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) throw locked();
             raiseSqlite(h, rc, live.path(), "Cannot restore into");
         }
     }
@@ -810,7 +851,7 @@ void overwriteDamaged(Database& live, const Game& game, const KeptMonth& m) {
     }
     // Nothing went through the pager: the rollback only gives the lock back, and what the
     // connection held of the old pages is dropped.
-    if (direct) file->pMethods->xUnlock(file, SQLITE_LOCK_NONE);
+    if (direct) file->pMethods->xUnlock(file, held);
     else sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_db_release_memory(h);
     if (!ok) throw VtError(err::CannotOpen, kDatabaseSource, "Cannot restore into '" + live.path() + "': the copy could not be written over it.");
@@ -857,6 +898,13 @@ std::optional<KeptMonth> restore(Database& live, const Game& game, const KeptMon
     }
     live.clearStatementCache();
     live.markRestored();
+    // The restored pages out of the log into the file (the log of a whole game is as large as
+    // the game), as far as other connections let it now.
+    try {
+        live.checkpoint();
+    } catch (const VtError&) {
+        // Stored all the same: the log's pages go into the file at a later checkpoint.
+    }
     Game now = game;
     now.tip = m.order;
     now.turn = m.turn;
@@ -896,6 +944,9 @@ void replaceUnopenable(const Game& game, const KeptMonth& m) {
             setTip(*db, m.order);
             db->markRestored();
         }
+        // What SQLite kept beside the file it replaces (its log, a journal) would be read into the
+        // copy's pages.
+        for (const std::string& side : Database::sideFiles(target.string())) fs::remove(side);
         fs::rename(partial, target);
     } catch (const fs::filesystem_error& e) {
         fs::remove(partial, ec);

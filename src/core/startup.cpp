@@ -148,6 +148,8 @@ std::optional<std::string> openGameDatabase(const std::string& path) {
         if (missing.size() > shown) text += "; and " + std::to_string(missing.size() - shown) + " more";
         return text + ".";
     }
+    // A file made by an older program keeps a rollback journal until opened here.
+    db->useWriteAheadLog();
     markInUseUntilClosed(*db);
     removeStrayPartialsBeside(path);
     ctx().game = std::move(db);

@@ -1,5 +1,5 @@
-// A save whose commit fails (another copy of the program holds a read lock on the game database)
-// changes nothing anywhere: the database is as before, the window shows what it showed, it holds
+// A save whose commit fails (another copy of the program holds a read lock on the game database,
+// which holds back a commit in the rollback journal's way) changes nothing anywhere: the database is as before, the window shows what it showed, it holds
 // no id the database lacks, the failure is said, and the same command once the lock is gone
 // stores a real record.
 #include <QAbstractButton>
@@ -259,7 +259,9 @@ TEST_P(EachSavingCommand, AFailedCommitChangesNothingAndTheNextSaveStoresARealRe
     const std::string shownBefore = windowShows(*w);
 
     {
-        // Another copy of the program reading: the commit cannot get its lock.
+        // Another copy of the program reading: the commit cannot get its lock. (With the write-ahead
+        // log the game file keeps once the program opened it, a reader holds back no commit.)
+        db().execute("PRAGMA journal_mode = DELETE");
         db().setBusyTimeout(0);
         auto other = Database::open(db().path(), ctx().settings.databasePassword);
         other->begin();

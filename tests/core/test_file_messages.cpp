@@ -118,12 +118,22 @@ TEST_F(FileMessages, AFolderThatCannotBeWrittenIsNamed) {
     EXPECT_NE(c->description().find("The folder \"" + dir.string() + "\""), std::string::npos) << c->description();
     EXPECT_NE(c->description().find("cannot be written"), std::string::npos);
 
-    // A real folder that cannot be written (the immutable flag holds even for root).
-    auto db = Database::open(file.string(), ctx().settings.databasePassword);
+    // A real folder that cannot be written (the immutable flag holds even for root). A game file
+    // with a write-ahead log is read through the log's index beside it, which cannot be made.
     const auto immutable = [&](bool on) {
         return std::system(("chattr " + std::string(on ? "+i" : "-i") + " '" + dir.string() + "' 2>/dev/null").c_str()) == 0;
     };
     if (!immutable(true)) GTEST_SKIP() << "no way to make a folder read-only here";
+    const auto opening = openError(ctx().settings.databasePassword);
+    immutable(false);
+    ASSERT_TRUE(opening);
+    EXPECT_TRUE(opening->isCondition()) << opening->description();
+    EXPECT_EQ(opening->number(), err::NoWriteAccess) << opening->description();
+    EXPECT_NE(opening->description().find(dir.string()), std::string::npos) << opening->description();
+    // A file with a rollback journal (made by an older program) opens, and its journal cannot be made.
+    auto db = Database::open(file.string(), ctx().settings.databasePassword);
+    db->execute("PRAGMA journal_mode = DELETE");
+    ASSERT_TRUE(immutable(true));
     try {
         Transaction t(*db, Database::Begin::Immediate);
         db->execute("INSERT INTO Game (GameName) VALUES ('x')");

@@ -38,7 +38,23 @@ protected:
     }
 };
 
+// With the game file's write-ahead log a reader holds back no save: it goes on reading the game
+// as it was when it began, and sees the save once it begins again.
+TEST_F(SaveTest, AReaderHoldsBackNoSave) {
+    ASSERT_TRUE(db().writesAhead());
+    auto other = reader(db(), ctx().settings.databasePassword);
+    EXPECT_TRUE(runAction("cmdSave", [&] { save(); }));
+    EXPECT_TRUE(dlg.shown.empty());
+    EXPECT_EQ(games(db()), 1);
+    EXPECT_EQ(games(*other), 0);
+    other->rollback();
+    EXPECT_EQ(games(*other), 1);
+}
+
+// In the rollback journal's way (a file made by an older program, until the program opens it) a
+// reader holds back a commit.
 TEST_F(SaveTest, CommitBlockedByAReaderSavesNothingAndTheNextActionSucceeds) {
+    db().execute("PRAGMA journal_mode = DELETE");
     auto other = reader(db(), ctx().settings.databasePassword);
     EXPECT_FALSE(runAction("cmdSave", [&] { save(); }));
     ASSERT_EQ(dlg.shown.size(), 1u);
@@ -79,6 +95,7 @@ TEST_F(SaveTest, GameDatabaseIsStoredFirstAndTheReportSideMayBeLost) {
 }
 
 TEST_F(SaveTest, DirectTransactionCommitFailureLeavesTheConnectionUsable) {
+    db().execute("PRAGMA journal_mode = DELETE");  // where a reader holds back a commit
     auto other = reader(db(), ctx().settings.databasePassword);
     Transaction t(db());
     Transaction inner(db());

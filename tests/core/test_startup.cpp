@@ -211,6 +211,20 @@ TEST_F(StartUpTest, WrongKeyGivesOneMessageAndOffersSelectDatabase) {
     EXPECT_TRUE(m->findChild<QAction*>("mnuSensors")->isChecked());
 }
 
+// A game file made by an older program keeps a rollback journal until the program opens it; from
+// then on it keeps a write-ahead log, for every connection to it, and a clean close leaves no log.
+TEST_F(StartUpTest, AnOlderGameFileGetsTheWriteAheadLogWhenOpened) {
+    const std::string file = (dir / "Veltrane.mdb").string(), key = ctx().settings.databasePassword;
+    EXPECT_TRUE(Database::open(file, key)->writesAhead()) << "a new game file";
+    Database::open(file, key)->execute("PRAGMA journal_mode = DELETE");
+    EXPECT_FALSE(Database::open(file, key)->writesAhead());
+    ASSERT_EQ(openGameDatabase(file), std::nullopt);
+    EXPECT_TRUE(ctx().game->writesAhead());
+    EXPECT_TRUE(Database::open(file, key)->writesAhead());
+    ctx().game.reset();
+    for (const std::string& side : Database::sideFiles(file)) EXPECT_FALSE(fs::exists(side)) << side;
+}
+
 // A new installation's settings get a key of its own, owner-only; a folder that already holds a
 // game keeps the built-in key, and a game made with it still opens where the settings name
 // another key (which then serves that game).

@@ -334,9 +334,45 @@ TEST_F(Impulse, AFailureMidwayLeavesEveryFleetWhereItWas) {
     EXPECT_EQ(count("SELECT GameImpulse FROM Game WHERE GameID = ?", {gameID}), 1);
 }
 
+// Counts the syncs asked of a connection's file and of its write-ahead log while it lives, through
+// their own handles' methods.
+class Syncs {
+public:
+    explicit Syncs(sqlite3* db) {
+        sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file_);
+        sqlite3_file_control(db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log_);
+        counting_ = this;
+        for (sqlite3_file* f : {file_, log_}) {
+            if (!f || !f->pMethods) continue;
+            original_ = f->pMethods;
+            wrapped_ = *f->pMethods;
+            wrapped_.xSync = [](sqlite3_file* f, int flags) {
+                ++(f == counting_->file_ ? counting_->file : counting_->log);
+                return counting_->original_->xSync(f, flags);
+            };
+            f->pMethods = &wrapped_;
+        }
+    }
+    ~Syncs() {
+        for (sqlite3_file* f : {file_, log_})
+            if (f && f->pMethods == &wrapped_) f->pMethods = original_;
+        counting_ = nullptr;
+    }
+    Syncs(const Syncs&) = delete;
+    Syncs& operator=(const Syncs&) = delete;
+    int file = 0, log = 0;
+
+private:
+    static inline Syncs* counting_ = nullptr;
+    sqlite3_file *file_ = nullptr, *log_ = nullptr;
+    const sqlite3_io_methods* original_ = nullptr;
+    sqlite3_io_methods wrapped_{};
+};
+
 // Every sync of the file is paid per commit: the whole impulse, plain steps, surveys, arrival
-// messages and report, is stored in one. Its statements need no undo of their own inside it, and
-// the connection is left as it was for the next action.
+// messages and report, is stored in one, and that commit syncs the game file's write-ahead log
+// once and the file itself not at all (a rollback journal synced four times). Its statements need
+// no undo of their own inside it, and the connection is left as it was for the next action.
 TEST_F(Impulse, TheWholeImpulseIsOneCommit) {
     const long long first = fleet("First", start, 6, {{"ArrivalMessage", 1}});
     const long long second = fleet("Second", start, 8, {{"Patrol", 1}});
@@ -357,7 +393,14 @@ TEST_F(Impulse, TheWholeImpulseIsOneCommit) {
         return 0;
     }, &commits);
     dlg.answers = {Answer::Yes};
-    const bool played = play();
+    ASSERT_TRUE(db().writesAhead());
+    bool played = false;
+    {
+        Syncs syncs(db().handle());
+        played = play();
+        EXPECT_EQ(syncs.log, 1);
+        EXPECT_EQ(syncs.file, 0);
+    }
     sqlite3_commit_hook(db().handle(), nullptr, nullptr);
     ASSERT_TRUE(played);
     EXPECT_EQ(commits.storing, 1);

@@ -520,7 +520,8 @@ TEST_F(KeptMonths, AFailedMonthLeavesNoCopyAndStrayPartialsGo) {
 }
 
 // A restore that cannot take place (another program reads the game and keeps it from being
-// written) leaves the game as it was and no copy "before a restore", nor a partial one.
+// written: a reader holds back a commit in the rollback journal's way, which a file made by an
+// older program keeps) leaves the game as it was and no copy "before a restore", nor a partial one.
 TEST_F(KeptMonths, ARestoreThatDoesNotHappenKeepsNoUndoCopy) {
     ASSERT_EQ(tools::runMonthsInFolder(dir, 1, 11).ended, 1);
     const auto before = kept();
@@ -528,6 +529,7 @@ TEST_F(KeptMonths, ARestoreThatDoesNotHappenKeepsNoUndoCopy) {
     const std::string after = dumpGame(dir);
     {
         auto live = Database::open(gameFile(dir).string(), key(dir));
+        live->execute("PRAGMA journal_mode = DELETE");
         live->setBusyTimeout(200);
         auto reader = Database::open(gameFile(dir).string(), key(dir));
         reader->begin();
@@ -584,14 +586,79 @@ TEST_F(KeptMonths, CopiesAreTheirOwnersAlone) {
     const auto copies = kept();
     ASSERT_EQ(copies.size(), 2u);
     for (const auto& c : copies) EXPECT_EQ(mode(c.copy.file), 0600u) << c.copy.file;
-    // The journal the game file keeps while it saves takes the file's mode.
+    // The log the game file keeps and its index take the file's mode; so does the journal of a
+    // file that keeps a rollback journal.
     auto db = Database::open(gameFile(dir).string(), key(dir));
+    ASSERT_TRUE(db->writesAhead());
+    for (const char* side : {"-wal", "-shm"}) {
+        const fs::path file = gameFile(dir).string() + side;
+        ASSERT_TRUE(fs::exists(file)) << side;
+        EXPECT_EQ(mode(file), 0600u) << side;
+    }
+    db->execute("PRAGMA journal_mode = DELETE");
     Transaction t(*db);
     db->execute("UPDATE Race SET RaceName = RaceName || '.' WHERE \"Default\" = 0");
     const fs::path journal = gameFile(dir).string() + "-journal";
     ASSERT_TRUE(fs::exists(journal));
     EXPECT_EQ(mode(journal), 0600u);
     t.commit();
+}
+
+// With the game file's write-ahead log what a commit stored may lie in the log alone. A copy taken
+// then (inside the write transaction, as the month takes it) holds it, is one file with no log of
+// its own, and leaves the game file whole by itself; a restore leaves it whole by itself too, and
+// still with its log.
+TEST_F(KeptMonths, WhatOnlyTheLogHeldIsInTheCopyAndInTheFile) {
+    const fs::path file = gameFile(dir), alone = root / "alone.mdb";
+    const int turn = turnOfGame();
+    auto live = Database::open(file.string(), key(dir));
+    live->useWriteAheadLog();
+    ASSERT_TRUE(live->writesAhead());
+    live->execute("UPDATE Race SET RaceName = 'Logged' WHERE \"Default\" = 0");
+    ASSERT_GT(fs::file_size(file.string() + "-wal"), 0u);
+    const GameId gameID(static_cast<int32_t>(live->scalar("SELECT MIN(GameID) FROM Game").toLongOr(0)));
+    months::KeptMonth copy;
+    {
+        Transaction t(*live, Database::Begin::Immediate);
+        copy = months::keep(*live, months::gameOf(*live, gameID, key(dir)), turn, false);
+        t.commit();
+    }
+    fs::copy_file(file, alone);  // the file by itself, its log left behind
+    const std::string logged = dumpGame(dir);
+    EXPECT_NE(logged.find("Logged"), std::string::npos);
+    EXPECT_TRUE(dumpFile(dir, copy.file) == logged) << "the copy lacks what the log held";
+    EXPECT_TRUE(dumpFile(dir, alone) == logged) << "the file by itself lacks what the log held";
+    EXPECT_FALSE(Database::open(copy.file.string(), key(dir))->writesAhead());
+    for (const std::string& side : Database::sideFiles(copy.file.string())) EXPECT_FALSE(fs::exists(side)) << side;
+
+    live->execute("UPDATE Race SET RaceName = 'Later' WHERE \"Default\" = 0");
+    months::restore(*live, months::gameOf(*live, gameID, key(dir)), copy, 0);
+    EXPECT_TRUE(live->writesAhead());
+    fs::copy_file(file, alone, fs::copy_options::overwrite_existing);
+    EXPECT_TRUE(dumpFile(dir, alone) == logged) << "the restored file by itself is not the copy";
+    EXPECT_TRUE(dumpGame(dir) == logged);
+}
+
+// A game file that no longer opens is replaced by its copy whole; a log left beside it (the old
+// file's last commits) would be read into the copy's pages, so it goes with the old file.
+TEST_F(KeptMonths, AStaleLogBesideAnUnopenableGameIsNotReadIntoTheCopy) {
+    const int turn = turnOfGame();
+    ASSERT_EQ(tools::runMonthsInFolder(dir, 1, 11).ended, 1);
+    const auto copies = kept();
+    ASSERT_EQ(copies.size(), 1u);
+    ASSERT_EQ(copies[0].copy.turn, turn);
+    const std::string before = dumpFile(dir, copies[0].copy.file);
+    const fs::path file = gameFile(dir), log = file.string() + "-wal", stale = root / "stale-wal";
+    {
+        auto db = Database::open(file.string(), key(dir));
+        ASSERT_TRUE(db->writesAhead());
+        db->execute("UPDATE Race SET RaceName = 'Stale' WHERE \"Default\" = 0");
+        fs::copy_file(log, stale);
+    }
+    fs::resize_file(file, fs::file_size(file) / 2 + 100);  // no connection opens it
+    fs::copy_file(stale, log, fs::copy_options::overwrite_existing);
+    tools::restoreTurn(dir, turn);
+    EXPECT_TRUE(dumpGame(dir) == before) << "the old file's log was read into the copy";
 }
 
 }  // namespace

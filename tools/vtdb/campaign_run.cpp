@@ -117,8 +117,11 @@ void removeStrayWork(const fs::path& target) {
         std::error_code fec;
         for (const auto& f : fs::directory_iterator(e.path(), fec)) {
             const std::string file = f.path().filename().string();
-            const bool known = file == "Veltrane.mdb" || file == "Report.mdb" || file == InstallSettings::kFileName ||
-                               file == "Veltrane.mdb-journal" || file == "Report.mdb-journal";
+            bool known = file == InstallSettings::kFileName;
+            for (const char* db : {"Veltrane.mdb", "Report.mdb"}) {
+                known = known || file == db;
+                for (const std::string& side : Database::sideFiles(db)) known = known || file == side;
+            }
             if (!known || !f.is_regular_file(fec) || f.is_symlink(fec)) ours = false;
         }
         if (ours && !fec) fs::remove_all(e.path(), fec);
@@ -132,7 +135,14 @@ void publish(const fs::path& work, const fs::path& dir) {
         if (ec) throw VtError(err::Internal, kProgramSource, "cannot move " + from.string() + " to " + to.string() + ": " + ec.message());
     };
     if (!fs::exists(dir, ec)) return move(work, dir);
-    for (const char* name : {"Report.mdb", InstallSettings::kFileName, "Veltrane.mdb"})
+    // A database's log goes with it (closed cleanly it has none), ahead of it.
+    std::vector<std::string> names;
+    for (const char* name : {"Report.mdb", InstallSettings::kFileName, "Veltrane.mdb"}) {
+        if (name != std::string(InstallSettings::kFileName))
+            for (const std::string& side : Database::sideFiles(name)) names.push_back(side);
+        names.emplace_back(name);
+    }
+    for (const std::string& name : names)
         if (fs::exists(work / name, ec)) move(work / name, dir / name);
     fs::remove_all(work, ec);
 }

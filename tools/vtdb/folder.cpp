@@ -72,6 +72,8 @@ FolderGame openFolderGame(const fs::path& dir, Opening how) {
         g.gameID = known->gameID;
     }
     if (!g.gameID) throw VtError(err::NoCurrentRecord, kProgramSource, g.file.string() + " holds no game");
+    // As the program opens it: a file made by an older program keeps a rollback journal until then.
+    if (g.damage.empty()) g.db->useWriteAheadLog();
     return g;
 }
 

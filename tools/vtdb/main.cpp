@@ -277,6 +277,13 @@ int check(const fs::path& file) {
     }
     try {
         auto db = vt::Database::open(file.string(), s.databasePassword);
+        // The log's pages into the file first, so the check's reading of the file itself (a
+        // damaged page named by its number) sees the whole game; one held back by another
+        // program's reading is still read through the log.
+        try {
+            db->checkpoint();
+        } catch (const vt::VtError&) {
+        }
         auto missing = vt::checkGameDatabase(*db);
         // Rows naming a record that is gone: what a removal should have taken along.
         for (auto& orphan : vt::removal::orphanRows(*db)) missing.push_back("orphan rows " + orphan);

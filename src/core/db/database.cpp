@@ -189,18 +189,27 @@ struct BusyWait {
     std::chrono::steady_clock::time_point since;
     int limitMs = 0;
     bool told = false;
+    std::chrono::steady_clock::time_point gaveUp;
 };
+
+// A wait that begins again this soon after one gave up is the same one: SQLite asks again from
+// a count of 0 within one statement (preparing it against a write-ahead log held exclusively).
+constexpr auto kSameWait = std::chrono::milliseconds(50);
 
 // Waits out another connection's lock up to the timeout, saying once that it waits.
 int onBusy(void* data, int count) {
     auto& w = *static_cast<BusyWait*>(data);
     const auto now = std::chrono::steady_clock::now();
     if (count == 0) {
+        if (now - w.gaveUp < kSameWait) return 0;
         w.since = now;
         w.told = false;
     }
     const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(now - w.since).count();
-    if (waited >= w.limitMs) return 0;
+    if (waited >= w.limitMs) {
+        w.gaveUp = now;
+        return 0;
+    }
     if (!w.told && waited >= kNoticeAfterMs && waitNotice) {
         w.told = true;
         waitNotice("Waiting for another copy of the program or another program to release the database \"" + w.path +
@@ -303,6 +312,7 @@ std::shared_ptr<Database> Database::openFile(const std::string& path, const std:
     (void)configured;
     std::shared_ptr<Database> db(new Database());
     db->path_ = path;
+    db->key_ = key;
     if (!create && !std::filesystem::exists(path))
         throw VtError(err::CannotOpen, kDatabaseSource, "Could not find file '" + path + "'.");
     // A connection is used by one thread at a time (the program has one), so it needs no lock of
@@ -347,6 +357,10 @@ std::shared_ptr<Database> Database::openFile(const std::string& path, const std:
     std::optional<KeyCheck> keys;
     if (keyed) keys.emplace(path, *key);
     rc = exec("SELECT count(*) FROM sqlite_master");
+    // A file with a write-ahead log is read through the log's index beside it: a folder where
+    // that cannot be made is named as such, not the file's pages.
+    if ((rc & 0xff) == SQLITE_CANTOPEN)
+        if (auto c = machineCondition(sqlite3_extended_errcode(db->db_), sqlite3_system_errno(db->db_), path)) throw *c;
     bool firstPageFits = rc != SQLITE_OK && !busy(rc) && keyed && !create && keys->pageFits(kPageSize, 1);
     // A file made before pages grew keeps its small pages; the key is tried on them too.
     if (rc != SQLITE_OK && !busy(rc) && !firstPageFits && keyed && !create) {
@@ -375,6 +389,12 @@ std::shared_ptr<Database> Database::openFile(const std::string& path, const std:
     sqlite3_exec(db->db_, "PRAGMA foreign_keys = OFF", nullptr, nullptr, nullptr);
     sqlite3_exec(db->db_, ("PRAGMA cache_size = -" + std::to_string(cacheKiBFor(path))).c_str(), nullptr, nullptr, nullptr);
     sqlite3_exec(db->db_, "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr);
+    // Of a file with a write-ahead log (see useWriteAheadLog): the pages go into the file at
+    // kCheckpointPages, and a log grown larger (a month, a restore) is cut back when it starts
+    // over. Nothing to a file with a rollback journal.
+    sqlite3_exec(db->db_, ("PRAGMA wal_autocheckpoint = " + std::to_string(kCheckpointPages)).c_str(), nullptr, nullptr, nullptr);
+    sqlite3_exec(db->db_, ("PRAGMA journal_size_limit = " + std::to_string(kCheckpointPages * kPageSize)).c_str(), nullptr, nullptr,
+                 nullptr);
     // Lists of names order their numbers by value ("ORDER BY Name COLLATE NATURALSORT").
     sqlite3_create_collation_v2(
         db->db_, kNaturalCollation, SQLITE_UTF8, nullptr,
@@ -385,6 +405,7 @@ std::shared_ptr<Database> Database::openFile(const std::string& path, const std:
         nullptr);
     sqlite3_update_hook(db->db_, &Database::rowChanged, db.get());
     sqlite3_set_authorizer(db->db_, &authorize, &db->authorizer_);
+    db->opened_ = true;
     return db;
 }
 
@@ -397,8 +418,35 @@ Database::~Database() {
         }
     }
     clearStatementCache();
+    // The log's pages into the file, as far as no other connection's reading holds them back; the
+    // last connection to close empties the log and removes it.
+    if (db_ && opened_ && depth_ == 0 && writesAhead()) sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     if (db_) sqlite3_close_v2(db_);
 }
+
+void Database::useWriteAheadLog() {
+    if (depth_ > 0 || writesAhead()) return;
+    // A connection of another program in the rollback journal's way keeps the file so.
+    sqlite3_exec(db_, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+}
+
+bool Database::writesAhead() {
+    sqlite3_stmt* st = nullptr;
+    bool wal = false;
+    if (sqlite3_prepare_v2(db_, "PRAGMA main.journal_mode", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        wal = sqlite3_strnicmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "wal", 4) == 0;
+    sqlite3_finalize(st);
+    return wal;
+}
+
+void Database::checkpoint() {
+    if (depth_ > 0) throw VtError(err::InvalidArgument, kDatabaseSource, "A checkpoint is made outside a transaction.");
+    if (!writesAhead()) return;
+    const int rc = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (rc != SQLITE_OK) raise(rc);
+}
+
+std::vector<std::string> Database::sideFiles(const std::string& path) { return {path + "-wal", path + "-shm", path + "-journal"}; }
 
 Database::StatementObserver Database::observer_ = nullptr;
 

@@ -75,6 +75,27 @@ public:
     // Writes a compacted copy into a new file, keyed with `key` (plain when none).
     void compactTo(const std::string& target, const std::optional<std::string>& key);
 
+    // The game file keeps a write-ahead log beside it ("-wal", with its index "-shm"): a commit
+    // appends its pages to the log and syncs that once; the pages go into the file itself at
+    // checkpoints. The file stays so once switched; every later connection to it, in any
+    // program, uses the log. A file that cannot be switched now (another connection to it in the
+    // rollback journal's way) keeps that journal. Outside a transaction.
+    void useWriteAheadLog();
+    bool writesAhead();
+    // Puts every page of the log into the file and empties the log, so that the file alone is the
+    // whole game: before the file is taken or replaced whole. Waits out other connections up to
+    // the busy timeout, then raises a condition (Locked). Nothing in the rollback journal's way;
+    // outside a transaction.
+    void checkpoint();
+    // The log's pages go into the file once it holds this many (32 MiB at 4 KiB pages): an impulse
+    // at ten times the bench campaign writes some 1,400, a checkpoint costs two syncs.
+    static constexpr int kCheckpointPages = 8192;
+    // A second connection to the same file, opened with the same key (for a checkpoint while this
+    // one is inside a transaction, where SQLite makes none).
+    std::shared_ptr<Database> openAgain() const { return open(path_, key_); }
+    // The files SQLite keeps beside a database: its log, the log's index, its rollback journal.
+    static std::vector<std::string> sideFiles(const std::string& path);
+
     // Nested transactions: the outermost begins/commits, inner ones are savepoints. A COMMIT that
     // fails (another connection still reading, a full disk) rolls the whole transaction back, leaves
     // the connection with no transaction and raises a plain condition saying the save did not
@@ -248,6 +269,8 @@ private:
     Changes uncommitted_;
     Authorizer authorizer_;
     std::string path_;
+    std::optional<std::string> key_;
+    bool opened_ = false;  // the file read as a database: a connection refused before touches it no more
     int depth_ = 0;
     bool wrote_ = false;
     long long generation_ = 0;
