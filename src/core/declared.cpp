@@ -7,7 +7,6 @@
 
 #include "core/access.h"
 #include "core/db/database.h"
-#include "core/session.h"
 #include "core/shorthand.h"
 
 namespace vt {

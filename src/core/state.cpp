@@ -1,4 +1,5 @@
 #include "core/gamesettings.h"
+#include "core/loggedon.h"
 #include "core/session.h"
 #include "core/state.h"
 
@@ -23,6 +24,9 @@ AllState& all() {
 }  // namespace
 
 LogOnState& logon() { return all().logon; }
+RaceId loggedOnRace() { return all().logon.nDefaultRaceID; }
+const std::string& loggedOnRaceTitle() { return all().logon.sDefaultRaceTitle; }
+bool spaceMasterMode() { return all().logon.bSM; }
 Switches& switches() { return all().switches; }
 WindowValues& windowValues() { return all().values; }
 GameSettings& game() { return all().game; }

@@ -4,8 +4,8 @@
 #include "core/databases.h"
 #include "core/db/database.h"
 #include "core/gamesettings.h"
+#include "core/loggedon.h"
 #include "core/passwords.h"
-#include "core/session.h"
 
 namespace vt {
 
@@ -18,7 +18,7 @@ int fleetViewOption(const RaceAccess& access, RaceId raceID) {
     return static_cast<int>(dbVeltrane().scalar("SELECT FleetViewOption FROM Race WHERE RaceID = ?", {raceID}).toLongOr(0));
 }
 
-bool askedForPassword(RaceId raceID) { return raceID.value() > 0 && raceID != logon().nDefaultRaceID && !logon().bSM; }
+bool askedForPassword(RaceId raceID) { return raceID.value() > 0 && raceID != loggedOnRace() && !spaceMasterMode(); }
 
 CommandRefusal SetRaceFleetChoice::check() const {
     if (!raceOf(*this)) return std::string(kNoRaceForFilter);

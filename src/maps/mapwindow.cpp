@@ -9,12 +9,12 @@
 #include "core/errors.h"
 #include "core/db/rows.h"
 #include "core/gamesettings.h"
+#include "core/loggedon.h"
 #include "core/lookups.h"
 #include "core/action.h"
 #include "core/numberbox.h"
 #include "core/numbers.h"
 #include "core/ownfolder.h"
-#include "core/session.h"
 #include "maps/systemmap.h"
 #include "row/AdminCommand.h"
 #include "row/Race.h"
@@ -247,7 +247,7 @@ std::optional<double> giveItemsCount(const std::string& text) {
 }
 
 std::string mapOpenRefusal() {
-    if (!logon().nDefaultRaceID) return "Please select a default race before viewing map";
+    if (!loggedOnRace()) return "Please select a default race before viewing map";
     if (dbVeltrane().scalar("select count(*) from System where GameID = ?", {game().nGameID}).toLong() == 0)
         return "No systems have been created for this game";
     return {};

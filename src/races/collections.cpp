@@ -7,7 +7,7 @@
 #include "core/db/rows.h"
 #include "core/errors.h"
 #include "core/gamesettings.h"
-#include "core/session.h"
+#include "core/loggedon.h"
 #include "core/media.h"
 #include "row/ids.h"
 
@@ -248,7 +248,7 @@ Sector& Sectors::Add(const std::string& SectorName, int32_t Red, int32_t Green, 
 
 void Sectors::LoadSectorData() {
     problems_.clear();
-    const long race = logon().nDefaultRaceID.value();
+    const long race = loggedOnRace().value();
     if (race == 0) return;
     trap("LoadSectorData", [&] {
         for (const SectorRead& read : readSectors(RaceId(race))) {

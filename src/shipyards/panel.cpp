@@ -7,6 +7,7 @@
 
 #include "core/action.h"
 #include "core/gamesettings.h"
+#include "core/loggedon.h"
 #include "core/shorthand.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
@@ -20,7 +21,6 @@
 #include "core/rules/kinds.h"
 #include "core/numbers.h"
 #include "core/rules/catalogue.h"
-#include "core/session.h"
 #include "core/text.h"
 #include "row/Expendables.h"
 #include "row/Fleet.h"
@@ -280,7 +280,7 @@ void ShipyardPanel::BlankFields() {
 
 SystemId ShipyardPanel::gotoSystem(std::string& refusal) const {
     refusal.clear();
-    if (!race.chosen() || race.id() != logon().nDefaultRaceID.value()) {
+    if (!race.chosen() || race.id() != loggedOnRace().value()) {
         refusal = kGotoRefused;
         return SystemId();
     }

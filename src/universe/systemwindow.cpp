@@ -11,8 +11,8 @@
 #include "core/dice.h"
 #include "core/db/rows.h"
 #include "core/gamesettings.h"
+#include "core/loggedon.h"
 #include "core/numbers.h"
-#include "core/session.h"
 #include "core/state.h"
 #include "universe/habitability.h"
 #include "universe/icn.h"
@@ -32,7 +32,7 @@ namespace vt {
 
 namespace {
 
-int32_t viewer() { return logon().nDefaultRaceID.value(); }
+int32_t viewer() { return loggedOnRace().value(); }
 
 using vt::shorthand::id;
 
@@ -240,11 +240,11 @@ std::vector<LocationDot> systemLocations(SystemId shownSystemID, double width, d
 
 // ---- The model ------------------------------------------------------------------------------------
 
-SystemWindowModel::SystemWindowModel(SystemLayout layout) : gen(layout), shownRace(logon().nDefaultRaceID) {}
+SystemWindowModel::SystemWindowModel(SystemLayout layout) : gen(layout), shownRace(loggedOnRace()) {}
 
 std::string SystemWindowModel::caption(const std::string& designed) const {
     std::string c = designed + ":    ";
-    c += newRaceHome ? std::string("New Race") : logon().sDefaultRaceTitle;
+    c += newRaceHome ? std::string("New Race") : loggedOnRaceTitle();
     c += "    Tolerances: ";
     const auto& hi = habitability().RaceHI;
     bool typeT = false;
@@ -256,7 +256,7 @@ std::string SystemWindowModel::caption(const std::string& designed) const {
         c += ")";
     }
     if (hi[0] == 1) c += typeT ? " and ST Worlds" : " ST Worlds only";
-    if (logon().bSM) c += "      Spacemaster Viewing";
+    if (spaceMasterMode()) c += "      Spacemaster Viewing";
     return c;
 }
 
@@ -345,7 +345,7 @@ SystemShown SystemWindowModel::show(SystemId systemID) {
     if (!survey) return refuse(ShowOutcome::NoSurveyRecord, kNoSurveyRecord);
     const row::RaceSysSurvey& sv = *survey;
     out.notEntered = sv.NotEntered == 1;
-    if (out.notEntered && !logon().bSM) return refuse(ShowOutcome::NeverEntered, kNeverEntered);
+    if (out.notEntered && !spaceMasterMode()) return refuse(ShowOutcome::NeverEntered, kNeverEntered);
     out.surveyFound = true;
     out.outcome = ShowOutcome::Shown;
     out.ICNStatus = sv.ICNStatus;
@@ -413,7 +413,7 @@ void SystemWindowModel::planetRows(StarShown& star, bool companion) const {
     v.habitableSurveyed = companion ? s.bCHWSurveyed : s.bHWSurveyed;
     v.nonHabitableSurveyed = companion ? s.bCNHWSurveyed : s.bNHWSurveyed;
     v.asteroidsSurveyed = companion ? s.bCAstSurveyed : s.bAstSurveyed;
-    v.spaceMaster = logon().bSM;
+    v.spaceMaster = spaceMasterMode();
     v.actualPop = actualPop && layout() == SystemLayout::Full;
     const auto& hab = habitability();
     star.planets.clear();
@@ -435,7 +435,7 @@ MoonList SystemWindowModel::moonRows(PlanetId planetID, bool companion) const {
     v.probed = s.bProbed;
     v.nonHabitableSurveyed = companion ? s.bCNHWSurveyed : s.bNHWSurveyed;
     v.asteroidsSurveyed = companion ? s.bCAstSurveyed : s.bAstSurveyed;
-    v.spaceMaster = logon().bSM;
+    v.spaceMaster = spaceMasterMode();
     v.actualPop = actualPop;
     MoonList out;
     const bool rolls = layout() == SystemLayout::Full && !companion;
@@ -584,7 +584,7 @@ std::vector<PrintLine> SystemWindowModel::printOut(
     auto empty = [&](bool bold) { out.push_back({bold, 12, 0, {}}); };
     out.push_back({true, 15, 1000,
                    {{1, src.systemName + "  (System " + src.systemNumber + ")    Viewed by " +
-                            logon().sDefaultRaceTitle}}});
+                            loggedOnRaceTitle()}}});
     empty(true);
     out.push_back({true, 12, 0, {{1, "Primary: " + src.primaryType}}});
     empty(true);

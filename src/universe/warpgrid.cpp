@@ -8,9 +8,9 @@
 #include "core/context.h"
 #include "core/db/rows.h"
 #include "core/gamesettings.h"
+#include "core/loggedon.h"
 #include "core/numbers.h"
 #include "core/installsettings.h"
-#include "core/session.h"
 #include "core/shorthand.h"
 #include "core/rules/catalogue.h"
 #include "row/Race.h"
@@ -228,7 +228,7 @@ void SetNotEntered::apply() {
 }
 
 std::optional<std::string> raceNamesOf(SystemId systemID) {
-    if (!logon().bSM) return std::nullopt;
+    if (!spaceMasterMode()) return std::nullopt;
     std::string text;
     for (const RaceNameForSystem& n : rows::query<RaceNameForSystem>(
              dbVeltrane(),

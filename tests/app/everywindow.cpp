@@ -17,10 +17,10 @@
 #include "core/gamesettings.h"
 #include "core/passwords.h"
 #include "core/services.h"
-#include "core/session.h"
 #include "core/state.h"
 #include "support/builders.h"
 #include "core/db/database.h"
+#include "support/logon.h"
 
 namespace vt::test {
 
@@ -33,10 +33,10 @@ void EveryWindow::SetUp() {
     homeSystemID = build::system(db(), gameID).number(1).planet("T").surveyedBy(raceID, "Sol").chartedBy(raceID).insert().id;
     db().execute("update Race set SystemID = ? where RaceID = ?", {Variant(homeSystemID), Variant(raceID)});
     fleetID = build::fleet(db(), raceID).name("Home Fleet").insert().id;
-    logon().nDefaultRaceID = RaceId(raceID);
-    logon().sDefaultRaceTitle = "Terrans";
-    logon().bSM = true;
-    logon().MasterPassword = HashPassword("master");
+    setLoggedOnRace(RaceId(raceID));
+    setLoggedOnRaceTitle("Terrans");
+    setSpaceMasterMode(true);
+    setMasterPassword(HashPassword("master"));
     resetServices();
     ui::installAllWindows();  // as the program does at start-up, so a new domain is covered
 }

@@ -15,12 +15,12 @@
 #include "core/gamesettings.h"
 #include "core/keptmonths.h"
 #include "core/monthwatch.h"
-#include "core/session.h"
 #include "core/ui/MDI.h"
 #include "core/windows.h"
 #include "games/games.h"
 #include "games/ui/frmRestoreMonth.h"
 #include "races/logon.h"
+#include "support/logon.h"
 #include "turn/endturn.h"
 #include "support/access.h"
 #include "support/builders.h"
@@ -106,7 +106,7 @@ TEST_F(TwoCopies, ThisCopysOwnMonthLeavesItsWindowsSaving) {
 }
 
 TEST_F(TwoCopies, TheCaptionAndTheRestoreWindowFollowTheFile) {
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     months::keep(db(), months::gameOf(db(), GameId(gameID), ctx().settings.databasePassword), 3, false);
     ui::MDI mdi;
     SetMDICaption();

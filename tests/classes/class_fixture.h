@@ -3,9 +3,9 @@
 // of the first, and a second race behind a password with a class of its own.
 #include "core/gamesettings.h"
 #include "core/services.h"
-#include "core/session.h"
 #include "support/builders.h"
 #include "support/fixture.h"
+#include "support/logon.h"
 
 namespace vt::test {
 
@@ -27,8 +27,8 @@ protected:
                     .ship(kestrel, "Bravo", {{"Constructed", 1}}).insert().id;
         const long long otherDesign = build::design(db(), other).name("Raider").insert();
         zethClass = build::shipClass(db(), otherDesign).name("Zclass").insert();
-        logon().nDefaultRaceID = RaceId(race);
-        logon().sDefaultRaceTitle = "Terrans";
+        setLoggedOnRace(RaceId(race));
+        setLoggedOnRaceTitle("Terrans");
     }
     void TearDown() override {
         resetServices();

@@ -29,8 +29,6 @@ struct Wider {
     const char* why;
 };
 const std::map<std::string, Wider> kWider = {
-    {"src/core/session.h",
-     {0.46, "every window that builds an access and most tests' set-up read the logged-on race or the mode themselves"}},
     {"src/core/gamesettings.h", {0.62, "most of the rules read the game's id and month from it"}},
 };
 

@@ -9,11 +9,11 @@
 #include "core/dice.h"
 #include "core/gamesettings.h"
 #include "core/rules/catalogue.h"
-#include "core/session.h"
 #include "damage/repair.h"
 #include "ordnance/combatlog.h"
 #include "support/builders.h"
 #include "support/fixture.h"
+#include "support/logon.h"
 
 using namespace vt;
 using namespace vt::combat;
@@ -472,7 +472,7 @@ protected:
     void SetUp() override {
         ResolverTest::SetUp();
         techSystem(db(), 9001, "H");
-        logon().bSM = true;
+        setSpaceMasterMode(true);
     }
     // A target of `systems` hull systems with 10 XO and 3 XOG racks, and a firer holding
     // `rounds` of `weaponID` in its magazine.
@@ -596,8 +596,8 @@ TEST_F(VolleyTest, AVolleyThatFailsOrIsNotAllowedAppliesNothing) {
 
     // Another race's ships fire only with the Space Master's access (the window asks for it).
     s.weapons[0].numbers[0] = "1";
-    logon().bSM = false;
-    logon().nDefaultRaceID = RaceId(target.race);
+    setSpaceMasterMode(false);
+    setLoggedOnRace(RaceId(target.race));
     to.access = currentAccess();
     dlg.clear();
     EXPECT_EQ(shoot(to).refusal, kFireNeedsRights);
@@ -608,7 +608,7 @@ TEST_F(VolleyTest, AVolleyThatFailsOrIsNotAllowedAppliesNothing) {
     EXPECT_EQ(shoot(unmanned).refusal, kFireNeedsRights);
     VolleyTarget ghost = to;
     ghost.firingShipID[1] = ShipId(static_cast<int32_t>(firer.ship + 100));
-    logon().nDefaultRaceID = RaceId(firer.race);
+    setLoggedOnRace(RaceId(firer.race));
     ghost.access = currentAccess();
     EXPECT_EQ(shoot(ghost).refusal, "The ship is gone");
     nothingApplied();

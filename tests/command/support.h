@@ -3,10 +3,10 @@
 #include <string>
 
 #include "core/gamesettings.h"
-#include "core/session.h"
 #include "core/statereset.h"
 #include "support/builders.h"
 #include "support/fixture.h"
+#include "support/logon.h"
 
 namespace vt::test {
 
@@ -19,7 +19,7 @@ protected:
         game().nGameID = GameId(g);
         game().nGameTurn = 10;
         r = build::race(db(), g).title("Arcturan League").hashedPassword("pw-a").insert();
-        logon().nDefaultRaceID = RaceId(r);
+        setLoggedOnRace(RaceId(r));
     }
     void TearDown() override {
         resetStateForStartUp();

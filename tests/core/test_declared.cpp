@@ -8,7 +8,6 @@
 #include "core/command.h"
 #include "core/db/database.h"
 #include "core/owners.h"
-#include "core/session.h"
 #include "support/access.h"
 #include "support/builders.h"
 #include "support/fixture.h"

@@ -6,10 +6,10 @@
 #include "damage/damage.h"
 #include "damage/repair.h"
 #include "core/rules/catalogue.h"
-#include "core/session.h"
 #include "support/builders.h"
 #include "support/fixture.h"
 #include "support/access.h"
+#include "support/logon.h"
 
 using namespace vt;
 using namespace vt::damage;
@@ -27,7 +27,7 @@ class RepairTest : public DbTest {
 protected:
     void SetUp() override {
         DbTest::SetUp();
-        logon().bSM = true;
+        setSpaceMasterMode(true);
     }
     int32_t id(long long v) { return static_cast<int32_t>(v); }
     void lose(long long ship, long long tech, int n) {
@@ -413,12 +413,12 @@ TEST_F(RepairTest, DamagedShipsOfARace) {
     db().execute("update Ship set RepairCost = 0, DamagedHull = 3");
     EXPECT_TRUE(damagedShips(currentAccess(), RaceId(id(s.race))).empty());
     // A race with no row has no password to match.
-    logon().bSM = false;
+    setSpaceMasterMode(false);
     dlg.clear();
     EXPECT_FALSE(askRaceAccess(RaceId(999999)));
     EXPECT_TRUE(dlg.sawText("Password retrieval failure"));
     EXPECT_EQ(std::count_if(dlg.shown.begin(), dlg.shown.end(), [](const Shown& x) { return x.kind == "password"; }), 0);
     // Another race's player sees nothing of them.
-    logon().nDefaultRaceID = RaceId(id(s.race) + 1);
+    setLoggedOnRace(RaceId(id(s.race) + 1));
     EXPECT_THROW(damagedShips(currentAccess(), RaceId(id(s.race))), VtError);
 }

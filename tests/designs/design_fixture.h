@@ -6,11 +6,11 @@
 #include <string>
 
 #include "core/gamesettings.h"
-#include "core/session.h"
 #include "designs/catalogue.h"
 #include "designs/design.h"
 #include "designs/stats.h"
 #include "support/fixture.h"
+#include "support/logon.h"
 
 namespace vt::test {
 
@@ -21,7 +21,7 @@ protected:
         gameID = insert("Game", {{"GameName", "Test"}});
         game().nGameID = GameId(gameID);
         raceID = addRace("Terrans");
-        logon().nDefaultRaceID = raceId();
+        setLoggedOnRace(raceId());
         db().execute("insert into RaceTech (RaceID, TechID) select ?, TechSystemID from TechSystem", {Variant(raceID)});
         cat = TechCatalogue::load();
         prices = modifierPrices();

@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "core/gamesettings.h"
-#include "core/session.h"
 #include "core/command.h"
 #include "economy/ledger.h"
 #include "support/builders.h"
 #include "support/fixture.h"
+#include "support/logon.h"
 
 namespace vt::economy {
 namespace {
@@ -94,10 +94,10 @@ TEST_F(LedgerTest, CaptionsNameTheRaceAndOnlyTheSpaceMasterSavesTheTypedLines) {
     EXPECT_EQ(balanceCaption(BalanceWindow::Shipyards, l), "Shipyard Complexes:      Remaining Funds this Turn:  272.50 MC (Terrans)");
 
     const RaceId r(static_cast<int32_t>(race));
-    logon().nDefaultRaceID = r;  // the race's own player
+    setLoggedOnRace(r);  // the race's own player
     SaveMiscFigures save{currentAccess(), r, 10, 5, l};
     EXPECT_EQ(run(save).refusal, kMiscOnlySpaceMaster);
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     save.access = currentAccess();
     // Another copy changed the income line since the window read it: nothing is written.
     const double income = l.miscIncome;

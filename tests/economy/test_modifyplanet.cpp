@@ -1,10 +1,10 @@
 // One population's figures set by hand, with the IU change charged to the paying race.
 #include "core/gamesettings.h"
-#include "core/session.h"
 #include "economy/modifyplanet.h"
 #include "support/access.h"
 #include "support/builders.h"
 #include "support/fixture.h"
+#include "support/logon.h"
 
 namespace vt::economy {
 namespace {
@@ -90,7 +90,7 @@ TEST_F(ModifyPlanet, RefusedFiguresChangeNothing) {
 TEST_F(ModifyPlanet, OnlyTheSpaceMasterSetsFigures) {
     EXPECT_EQ(save("P", {2400, 1200, 0, 0}, 3000, test::playerOf(race)).refusal, kFiguresOnlySpaceMaster);
     const RaceAccess referee = test::spaceMaster();
-    logon().bSM = false;
+    setSpaceMasterMode(false);
     EXPECT_EQ(save("P", {2400, 1200, 0, 0}, 3000, referee).refusal, kFiguresOnlySpaceMaster);
     EXPECT_DOUBLE_EQ(db().scalar("SELECT Population + IU FROM Planet WHERE PlanetID = ?", {planet}).toDouble(), 50);
     EXPECT_DOUBLE_EQ(industry(race), 0);

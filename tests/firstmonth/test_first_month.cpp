@@ -18,12 +18,12 @@
 #include "core/gamesettings.h"
 #include "core/passwords.h"
 #include "core/services.h"
-#include "core/session.h"
 #include "core/ui/mainmenu.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
 #include "games/ui/frmGame.h"
 #include "racewizard/ui/frmRaceCreation.h"
+#include "support/logon.h"
 #include "support/walkfixture.h"
 #include "support/widgets.h"
 #include "universe/links.h"
@@ -57,7 +57,7 @@ TEST_F(FirstMonth, TheReadmeWalkThroughTheRealWindows) {
     ASSERT_GT(terrans, 0);
 
     // 2. Space Master mode on, then the second race from Empires > Race Creation Wizard.
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     dlg.answers = {Answer::Yes};  // a player race
     wizard = qobject_cast<ui::frmRaceCreation*>(ui::openWindow(win::frmRaceCreation));
     ASSERT_TRUE(wizard);
@@ -68,7 +68,7 @@ TEST_F(FirstMonth, TheReadmeWalkThroughTheRealWindows) {
         EXPECT_EQ(count("select count(*) from Shipyards where RaceID = ?", {race}), 1);
         EXPECT_GT(count("select count(*) from ShipClass where RaceID = ?", {race}), 0);
     }
-    logon().nDefaultRaceID = RaceId(terrans);  // Select Default Race
+    setLoggedOnRace(RaceId(terrans));  // Select Default Race
 
     // 3. Unit Design: the wizard's first design, Copy, a name, Save; Create Class names the class.
     {

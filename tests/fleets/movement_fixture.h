@@ -8,9 +8,9 @@
 #include "core/db/database.h"
 #include "core/gamesettings.h"
 #include "core/passwords.h"
-#include "core/session.h"
 #include "support/builders.h"
 #include "support/fixture.h"
+#include "support/logon.h"
 
 namespace vt::test {
 
@@ -22,10 +22,10 @@ protected:
         game().nGameID = GameId(gameID);
         game().nGameTurn = 3;
         game().nGameImpulse = 1;
-        logon().bSM = true;
-        logon().MasterPassword = db().scalar("SELECT SMPassword FROM Game WHERE GameID = ?", {gameID}).toText();
+        setSpaceMasterMode(true);
+        setMasterPassword(db().scalar("SELECT SMPassword FROM Game WHERE GameID = ?", {gameID}).toText());
         race = build::race(db(), gameID).title("Terrans").insert();
-        logon().nDefaultRaceID = RaceId(race);
+        setLoggedOnRace(RaceId(race));
     }
     // A system the race knows by `name`.
     long long system(int number, const std::string& name) {

@@ -6,13 +6,14 @@
 #include "core/command.h"
 #include "core/gamedb.h"
 #include "core/gamesettings.h"
-#include "core/session.h"
+#include "core/loggedon.h"
 #include "fleets/impulse.h"
 #include "fleets/movement.h"
 #include "fleets/ui/movewindows.h"
 #include "support/access.h"
 #include "fleets/movement_fixture.h"
 #include "core/textlog.h"
+#include "support/logon.h"
 
 namespace vt::fleets {
 namespace {
@@ -60,7 +61,7 @@ TEST_F(Impulse, GuardsRefuseWithTheirTextsAndChangeNothing) {
         dlg.clear();
         game().nGameTurn = k.turn;
         game().nGameImpulse = k.impulse;
-        logon().bSM = k.sm;
+        setSpaceMasterMode(k.sm);
         dlg.passwords = {k.passwords.begin(), k.passwords.end()};
         dlg.answers = {k.answers.begin(), k.answers.end()};
         ui::nextImpulseCommand();
@@ -73,12 +74,12 @@ TEST_F(Impulse, GuardsRefuseWithTheirTextsAndChangeNothing) {
     // A right password plays this one impulse and leaves Space Master mode off.
     dlg.clear();
     game().nGameImpulse = 1;
-    logon().bSM = false;
+    setSpaceMasterMode(false);
     dlg.passwords = {"master"};
     dlg.answers = {Answer::Yes};
     ASSERT_TRUE(play());
     EXPECT_EQ(at(f), a);
-    EXPECT_FALSE(logon().bSM);
+    EXPECT_FALSE(spaceMasterMode());
     EXPECT_EQ(game().nGameImpulse, 2);
     EXPECT_EQ(count("SELECT GameImpulse FROM Game WHERE GameID = ?", {gameID}), 2);
 }

@@ -9,7 +9,6 @@
 #include "core/action.h"
 #include "core/gamesettings.h"
 #include "core/services.h"
-#include "core/session.h"
 #include "core/textlog.h"
 #include "core/ui/confirm.h"
 #include "core/ui/windowregistry.h"
@@ -20,6 +19,7 @@
 #include "fleets/ui/frmFleetMove.h"
 #include "fleets/ui/movewindows.h"
 #include "support/access.h"
+#include "support/logon.h"
 #include "support/widgets.h"
 #include "fleets/fleetchoices.h"
 
@@ -127,7 +127,7 @@ TEST_F(MoveWindow, HandedARacesFleetWithItsAccessItShowsThatRaceAndFleet) {
 // A race the user is not granted shows nothing of the race shown before, and Save reaches no fleet.
 // A refused race is said and the window goes on showing the race before, box and fleets alike.
 TEST_F(MoveWindow, ARefusedRaceKeepsTheRaceBeforeInBoxAndFleets) {
-    logon().bSM = false;
+    setSpaceMasterMode(false);
     build::race(db(), gameID).title("Zeth").hashedPassword("pz").insert();
     auto w = open(second);
     ASSERT_EQ(w->nFleetID(), FleetId(second));

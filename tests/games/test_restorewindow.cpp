@@ -20,12 +20,12 @@
 #include "core/gamesettings.h"
 #include "core/passwords.h"
 #include "core/keptmonths.h"
-#include "core/session.h"
 #include "core/ui/tablemodel.h"
 #include "games/earliermonths.h"
 #include "games/ui/frmRestoreMonth.h"
 #include "support/builders.h"
 #include "support/fixture.h"
+#include "support/logon.h"
 #include "support/widgets.h"
 
 namespace fs = std::filesystem;
@@ -38,7 +38,7 @@ class RestoreWindow : public DbTest {
 protected:
     void SetUp() override {
         DbTest::SetUp();
-        logon().bSM = true;
+        setSpaceMasterMode(true);
         gameID = build::game(db()).name("Road").turn(4).insert();
         game().nGameID = GameId(gameID);
         game().nGameTurn = 4;
@@ -47,7 +47,7 @@ protected:
         game().nGameTurn = 5;
     }
     void TearDown() override {
-        logon().bSM = false;
+        setSpaceMasterMode(false);
         DbTest::TearDown();
     }
     long long gameID = 0;
@@ -159,7 +159,7 @@ TEST_F(RestoreWindow, TheWindowKeepsItsPlaceAndTheFocusAndEveryBoxOpensOverIt) {
 // The referee's window: a player sees no copy and can restore none, and a window opened in Space
 // Master mode closes when the mode goes off, so the next player at the keyboard finds none.
 TEST_F(RestoreWindow, OnlyTheSpaceMasterListsAndRestoresAndTheWindowClosesWithTheMode) {
-    logon().bSM = false;
+    setSpaceMasterMode(false);
     {
         ui::frmRestoreMonth w;
         EXPECT_EQ(w.model()->rowCount(), 0);
@@ -170,7 +170,7 @@ TEST_F(RestoreWindow, OnlyTheSpaceMasterListsAndRestoresAndTheWindowClosesWithTh
     EXPECT_EQ(db().scalar("SELECT GameTurn FROM Game WHERE GameID = ?", {Variant(gameID)}).toLongOr(0), 5);
     EXPECT_EQ(months::named(copy.file.parent_path(), GameId(gameID)).size(), 1u) << "a refused restore kept a copy";
 
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     QPointer<QWidget> w = new ui::frmRestoreMonth(currentAccess());
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->show();

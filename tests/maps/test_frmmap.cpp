@@ -16,7 +16,6 @@
 #include "core/action.h"
 #include "core/gamesettings.h"
 #include "core/services.h"
-#include "core/session.h"
 #include "core/state.h"
 #include "core/ui/windowregistry.h"
 #include "maps/ui/frmMap.h"
@@ -24,6 +23,7 @@
 #include "support/builders.h"
 #include "core/ui/windowprep.h"
 #include "support/fixture.h"
+#include "support/logon.h"
 #include "support/widgets.h"
 
 namespace vt::test {
@@ -36,7 +36,7 @@ protected:
         g = build::game(db()).insert();
         game().nGameID = GameId(g);
         me = build::race(db(), g).title("Me").name("Mine").insert();
-        logon().nDefaultRaceID = RaceId(me);
+        setLoggedOnRace(RaceId(me));
         windowValues().nMapScale = 100;
         windowValues().nShowHighlight = 1;
         windowValues().nLaunchSystemID = {};

@@ -4,11 +4,11 @@
 #include "core/errors.h"
 #include "core/gamesettings.h"
 #include "core/messages.h"
-#include "core/session.h"
 #include "core/windows.h"
 #include "core/command.h"
 #include "messages/mail.h"
 #include "support.h"
+#include "support/logon.h"
 
 namespace vt::test {
 namespace {
@@ -67,7 +67,7 @@ protected:
 };
 
 TEST_F(MailTest, AReportRaisesTheNoticeAndPickingTheRaceClearsIt) {
-    logon().nDefaultRaceID = RaceId(a);
+    setLoggedOnRace(RaceId(a));
     AddRaceMessage(RaceId(RaceId(static_cast<int32_t>(a))), msgtype::FleetArrivals, "Admiral Vex", "Fleet Arrival", "Home Fleet arrived",
                    "Turn 10, Imp 1", 10);
     EXPECT_EQ(MDICaptionText(), "Orion Reach  Turn 10 Impulse 1   Arcturan League - You've Got Mail");

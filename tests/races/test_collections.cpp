@@ -7,12 +7,12 @@
 
 #include "core/errors.h"
 #include "core/gamesettings.h"
-#include "core/session.h"
 #include "core/statereset.h"
 #include "races/collections.h"
 #include "races/ui/mapPictures.h"
 #include "support/builders.h"
 #include "support/fixture.h"
+#include "support/logon.h"
 
 namespace vt::test {
 namespace {
@@ -199,7 +199,7 @@ TEST_F(CollectionsTest, SectorsAreTheDefaultRacesSectors) {
         Sectors none;  // no default race
         EXPECT_EQ(none.Count(), 0);
     }
-    logon().nDefaultRaceID = RaceId(mine);
+    setLoggedOnRace(RaceId(mine));
     Sectors s;
     ASSERT_EQ(s.Count(), 2);
     const Sector& c = s.Item(std::to_string(core));

@@ -8,9 +8,9 @@
 #include "core/gamesettings.h"
 #include "core/passwords.h"
 #include "core/rules/catalogue.h"
-#include "core/session.h"
 #include "support/builders.h"
 #include "support/fixture.h"
+#include "support/logon.h"
 
 namespace vt::test {
 
@@ -23,7 +23,7 @@ protected:
         game().nGameID = GameId(g);
         insert("GovType", {{"GovTypeID", kGov}, {"GovName", "Guild"}, {"ResearchCost", 1.25}, {"ResearchRate", 1.0}});
         race = build::race(db(), g).title("Valdari").govType(kGov).techLevel(2).hashedPassword("valdari").insert();
-        logon().MasterPassword = HashPassword("master");
+        setMasterPassword(HashPassword("master"));
         reloadRules();
     }
     // A tech system of this test's own; `more` sets further columns.

@@ -26,7 +26,6 @@
 #include "core/action.h"
 #include "core/menuguards.h"
 #include "core/messages.h"
-#include "core/session.h"
 #include "core/ui/mainmenu.h"
 #include "core/windowids.h"
 #include "research/research.h"
@@ -36,6 +35,7 @@
 #include "support/access.h"
 #include "support/builders.h"
 #include "support/fixture.h"
+#include "support/logon.h"
 #include "support/widgets.h"
 
 namespace fs = std::filesystem;
@@ -329,7 +329,7 @@ TEST_F(TurnResults, OnlyTheSpaceMasterWritesAndTheWindowClosesWhenTheModeEnds) {
     EXPECT_TRUE(dlg.sawText(kNoSMPermission));
     // The guarded menu entry hands on the access it asked for: no second question (none is
     // answered here).
-    logon().MasterPassword = HashPassword("sm-word");
+    setMasterPassword(HashPassword("sm-word"));
     dlg.passwords = {"sm-word"};
     OpenArgs handed;
     handed.access = askSpaceMasterAccess();
@@ -337,10 +337,10 @@ TEST_F(TurnResults, OnlyTheSpaceMasterWritesAndTheWindowClosesWhenTheModeEnds) {
     QPointer<QWidget> fromMenu = ui::openWindow(win::frmTurnResults, handed);
     EXPECT_TRUE(fromMenu) << "the password was asked again";
     delete fromMenu.data();
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     QPointer<QWidget> w = ui::openWindow(win::frmTurnResults);
     ASSERT_TRUE(w);
-    logon().bSM = false;
+    setSpaceMasterMode(false);
     endSpaceMasterAccess();
     QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -7,9 +7,9 @@
 #include "core/gamesettings.h"
 #include "core/rules/catalogue.h"
 #include "core/services.h"
-#include "core/session.h"
 #include "support/builders.h"
 #include "support/fixture.h"
+#include "support/logon.h"
 
 namespace vt::test {
 
@@ -36,7 +36,7 @@ protected:
         alpha = build::shipClass(db(), warDesign).name("Alpha").cost(100).set({{"HullSpaces", 30}, {"MaintenanceCost", 1.5}}).insert();
         beta = build::shipClass(db(), warDesign).name("Beta").cost(300).set("HullSpaces", 30).insert();
         homeFleet = build::fleet(db(), race).name("Home Fleet").at(sol).ship(alpha, "Able").insert();
-        logon().nDefaultRaceID = RaceId(race);
+        setLoggedOnRace(RaceId(race));
     }
     void TearDown() override {
         resetServices();

@@ -32,12 +32,12 @@
 #include "combat/ui/battlewindow.h"
 #include "core/dice.h"
 #include "core/gamesettings.h"
+#include "core/loggedon.h"
 #include "economy/ledger.h"
 #include "results/turnresults.h"
 #include "core/access.h"
 #include "core/action.h"
 #include "core/services.h"
-#include "core/session.h"
 #include "core/ui/confirm.h"
 #include "core/ui/mainmenu.h"
 #include "core/ui/windowregistry.h"
@@ -47,6 +47,7 @@
 #include "maps/systemlist.h"
 #include "racewizard/ui/frmRaceCreation.h"
 #include "reports/engine.h"
+#include "support/logon.h"
 #include "support/walkfixture.h"
 #include "support/widgets.h"
 #include "universe/links.h"
@@ -235,8 +236,8 @@ protected:
         w->close();
         const QString design = QString::fromStdString(text(
             "select d.Name from ShipClass c join ShipDesign d on d.ShipDesignID = c.DesignID where c.ClassName = ?", {cls.toStdString()}));
-        const RaceId was = logon().nDefaultRaceID;
-        logon().nDefaultRaceID = RaceId(static_cast<int32_t>(count("select RaceID from ShipClass where ClassName = ?", {cls.toStdString()})));
+        const RaceId was = loggedOnRace();
+        setLoggedOnRace(RaceId(static_cast<int32_t>(count("select RaceID from ShipClass where ClassName = ?", {cls.toStdString()}))));
         QPointer<QWidget> d = ui::openWindow(win::frmDesign);
         ASSERT_TRUE(d);
         choose(child<QComboBox>(*d, "cboDesigns"), design);
@@ -244,7 +245,7 @@ protected:
         EXPECT_DOUBLE_EQ(child<QLineEdit>(*d, "txtMaint")->text().toDouble(), maint) << cls.toStdString();
         EXPECT_GT(maint, 0.0) << cls.toStdString();
         d->close();
-        logon().nDefaultRaceID = was;
+        setLoggedOnRace(was);
     }
 
     // Month 0 of a game named `name` of two wizard races, the Terrans' Sol and the Vashti's Vash,
@@ -265,14 +266,14 @@ protected:
         QPointer<ui::frmRaceCreation> wizard = qobject_cast<ui::frmRaceCreation*>(ui::findForm(win::frmRaceCreation));
         ASSERT_TRUE(wizard);
         terrans = walkWizard(*wizard, "Terran Federation", "Terrans", "Sol");
-        logon().bSM = true;
+        setSpaceMasterMode(true);
         dlg.answers = {Answer::Yes};
         wizard = qobject_cast<ui::frmRaceCreation*>(ui::openWindow(win::frmRaceCreation));
         ASSERT_TRUE(wizard);
         vashti = walkWizard(*wizard, "Vashti Khanate", "Vashti", "Vash");
         ASSERT_GT(terrans, 0);
         ASSERT_GT(vashti, 0);
-        logon().nDefaultRaceID = RaceId(terrans);
+        setLoggedOnRace(RaceId(terrans));
         sol = static_cast<int32_t>(count("select SystemID from Race where RaceID = ?", {terrans}));
         vash = static_cast<int32_t>(count("select SystemID from Race where RaceID = ?", {vashti}));
         homeFleet = count("select FleetID from Fleet where RaceID = ? and FleetName = 'Home Fleet'", {terrans});
@@ -745,7 +746,7 @@ TEST_F(SixMonths, TheSeamsBetweenWindowsAndMonthsHold) {
     // The Terran player's battle: of the Vashti only what the Terran contacts show.
     for (QWidget* w : QApplication::topLevelWidgets()) w->close();
     QApplication::processEvents();
-    logon().bSM = false;
+    setSpaceMasterMode(false);
     {
         QPointer<QWidget> map;
         ui::frmBattle* battle = combatAtVash("Terran Federation", map);
@@ -768,8 +769,8 @@ TEST_F(SixMonths, TheSeamsBetweenWindowsAndMonthsHold) {
     }
     for (QWidget* w : QApplication::topLevelWidgets()) w->close();
     QApplication::processEvents();
-    logon().bSM = true;
-    logon().nDefaultRaceID = RaceId(terrans);
+    setSpaceMasterMode(true);
+    setLoggedOnRace(RaceId(terrans));
 
     // The second Vashti ship is damaged: Damaged Ships and the fleet window hand it, a ship of a
     // race that is not the default one, to the unit window, which shows that ship.

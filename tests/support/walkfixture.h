@@ -10,9 +10,9 @@
 #include "app/installall.h"
 #include "core/gamesettings.h"
 #include "core/services.h"
-#include "core/session.h"
 #include "racewizard/ui/frmRaceCreation.h"
 #include "support/fixture.h"
+#include "support/logon.h"
 #include "support/widgets.h"
 
 namespace vt::test {
@@ -22,8 +22,8 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         game() = {};
-        logon().bSM = false;
-        logon().nDefaultRaceID = {};
+        setSpaceMasterMode(false);
+        setLoggedOnRace({});
         resetServices();
         ui::installAllWindows();  // as the program does at start-up
     }

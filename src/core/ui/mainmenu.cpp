@@ -1,5 +1,5 @@
 #include "core/gamesettings.h"
-#include "core/session.h"
+#include "core/loggedon.h"
 #include "core/ui/mainmenu.h"
 
 #include <QAction>
@@ -168,14 +168,14 @@ auto serviceReady(Member member) {
 void smallCraftAndCargo() {
     if (!passMenuGuard("mnuCargo")) return;
     OpenArgs a;
-    a.raceID = logon().nDefaultRaceID;
+    a.raceID = loggedOnRace();
     a.techLevel = windowValues().nRaceTechLevel;
     openWindow(win::frmSC, a);
 }
 
 void ammoTransfer() {
     OpenArgs a;
-    a.raceID = logon().nDefaultRaceID;
+    a.raceID = loggedOnRace();
     openWindow(win::frmAmmoTransfer, a);
 }
 
@@ -196,7 +196,7 @@ void charts() {
 
 void empireEvents() {
     QWidget* w = openWindow(win::frmRaceHistory);
-    if (!w || logon().nDefaultRaceID.value() <= 0) return;
+    if (!w || loggedOnRace().value() <= 0) return;
     // The end of the history in view.
     if (auto* t = w->findChild<QTextEdit*>("txtRH")) {
         QTextCursor c = t->textCursor();
@@ -369,9 +369,9 @@ const std::vector<Entry>& entries() {
         add(window(T, "Ground Forces", "mnuGround", "Ctrl+N", win::frmPCF));
         add(window(T, "Record History", "mnuRecHist", "Shift+F5", win::frmRecordHistory));
         add(action(T, "Update Sys Control", "mnuUpdatControl", nullptr,
-                   [] { updateSysControlCommand(currentAccess(), logon().nDefaultRaceID); }));
+                   [] { updateSysControlCommand(currentAccess(), loggedOnRace()); }));
         add(action(T, "Make Fleets Visible To Allies", "mnuMakeFleetsVisible", nullptr,
-                   [] { makeFleetsVisibleCommand(currentAccess(), logon().nDefaultRaceID); }));
+                   [] { makeFleetsVisibleCommand(currentAccess(), loggedOnRace()); }));
 
         const char* const CB = "mnuCombat";
         add(window(CB, "Battle Window", "mnuBattleWindow", "Ctrl+B", win::frmBattle));
@@ -541,7 +541,7 @@ void openTreeWindow(int kind, const char* refusal) {
 void openOldMap(const char* loadingCaption, bool habitability) {
     if (!passGuard({GuardKind::DefaultRace, kRaceForMap, true})) return;
     vt::setLoadingCaption(loadingCaption);
-    if (habitability && services().setRaceHIValues) services().setRaceHIValues(logon().nDefaultRaceID);
+    if (habitability && services().setRaceHIValues) services().setRaceHIValues(loggedOnRace());
     prepareOldMap();
     openWindow(win::frmMap);
     vt::SetMDICaption();

@@ -10,12 +10,12 @@
 
 #include "core/action.h"
 #include "core/command.h"
+#include "core/loggedon.h"
 #include "core/ui/runcommand.h"
 #include "core/ui/racechooser.h"
 #include "core/access.h"
 #include "core/dialogs.h"
 #include "core/numbers.h"
-#include "core/session.h"
 #include "core/ui/boxes.h"
 #include "core/ui/fillers.h"
 #include "core/ui/keycommands_ui.h"
@@ -318,7 +318,7 @@ void frmFleetMove::changeEvent(QEvent* e) {
 }
 
 void frmFleetMove::cmdGoto_Click() {
-    if (nRaceID_ != logon().nDefaultRaceID) {
+    if (nRaceID_ != loggedOnRace()) {
         dialogs().message(kGotoDefaultOnly);
         return;
     }

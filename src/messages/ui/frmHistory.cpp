@@ -5,7 +5,7 @@
 
 #include "core/action.h"
 #include "core/gamesettings.h"
-#include "core/session.h"
+#include "core/loggedon.h"
 #include "core/ui/accesswatch.h"
 #include "core/ui/fillers.h"
 #include "core/ui/keycommands_ui.h"
@@ -28,7 +28,7 @@ void fillRaces(QComboBox* box) {
     runAction("PopulateRaceList", [&] { races = history::listedRaces(); });
     box->clear();
     for (const auto& r : races) box->addItem(QString::fromStdString(r.Title), r.RaceID.value());
-    const long def = logon().nDefaultRaceID.value();
+    const long def = loggedOnRace().value();
     box->setCurrentIndex(def >= 1 ? box->findData(static_cast<int>(def)) : -1);
 }
 
@@ -136,7 +136,7 @@ frmRecordHistory::frmRecordHistory(QWidget* parent)
     installHotKeys(this);
     formLoad(this);
     // The default race's notes as the log-on stands: the window closes when that access ends.
-    raceID_ = logon().nDefaultRaceID;
+    raceID_ = loggedOnRace();
     access_ = currentAccess();
     closeWhenAccessEnds(this, [this] { return access_; });
     if (ui_->cboTurn->count() > 0) {

@@ -5,9 +5,9 @@
 
 #include "core/action.h"
 #include "core/gamesettings.h"
+#include "core/loggedon.h"
 #include "core/numbers.h"
 #include "core/access.h"
-#include "core/session.h"
 #include "core/ui/fillers.h"
 #include "core/ui/accesswatch.h"
 #include "core/ui/confirm.h"
@@ -58,7 +58,7 @@ frmModifyWP::frmModifyWP(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std
     });
     ui_->cboStartSystem->setCurrentIndex(ui_->cboStartSystem->count() > 0 ? 0 : -1);
     ui_->cboEndSystem->setCurrentIndex(-1);
-    ui_->cboRace->setCurrentIndex(ui_->cboRace->findData(logon().nDefaultRaceID.value()));
+    ui_->cboRace->setCurrentIndex(ui_->cboRace->findData(loggedOnRace().value()));
     showChoice();
 
     connect(ui_->cboStartSystem, &QComboBox::activated, this, [this] { showChoice(); });

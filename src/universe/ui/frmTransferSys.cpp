@@ -3,10 +3,10 @@
 #include <QCloseEvent>
 
 #include "core/gamesettings.h"
+#include "core/loggedon.h"
 #include "core/ui/runcommand.h"
 #include "core/action.h"
 #include "core/services.h"
-#include "core/session.h"
 #include "core/ui/fillers.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
@@ -67,7 +67,7 @@ void frmTransferSys::transfer() {
 }
 
 void frmTransferSys::gotoSystem() {
-    if (chooser_->race() != logon().nDefaultRaceID) {
+    if (chooser_->race() != loggedOnRace()) {
         dialogs().message("This function will only work if the selected race is the current default race");
         return;
     }
