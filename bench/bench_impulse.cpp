@@ -13,8 +13,8 @@
 #include "bench_db.h"
 #include "core/context.h"
 #include "core/dialogs.h"
-#include "core/gamesettings.h"
 #include "fleets/impulse.h"
+#include "support/currentgame.h"
 
 namespace {
 
@@ -79,9 +79,9 @@ void BM_Impulse(benchmark::State& state) {
         vt::ctx().game.reset();
         copyToDisk(source, work);
         vt::ctx().game = vt::Database::open(work.string(), vt::InstallSettings{}.databasePassword);
-        vt::game().nGameID = vt::GameId(1);
-        vt::game().nGameTurn = 3;
-        vt::game().nGameImpulse = 3;  // speed 8 makes two steps in impulse 3
+        vt::setCurrentGameId(vt::GameId(1));
+        vt::setCurrentGameTurn(3);
+        vt::setCurrentGameImpulse(3);  // speed 8 makes two steps in impulse 3
         vt::bench::StatementProfile::attach(vt::ctx().game->handle());
         state.ResumeTiming();
         vt::Transaction t(*vt::ctx().game);

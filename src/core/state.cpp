@@ -1,3 +1,4 @@
+#include "core/currentgame.h"
 #include "core/gamesettings.h"
 #include "core/loggedon.h"
 #include "core/session.h"
@@ -30,6 +31,9 @@ bool spaceMasterMode() { return all().logon.bSM; }
 Switches& switches() { return all().switches; }
 WindowValues& windowValues() { return all().values; }
 GameSettings& game() { return all().game; }
+GameId currentGameId() { return all().game.nGameID; }
+int currentGameTurn() { return all().game.nGameTurn; }
+int currentGameImpulse() { return all().game.nGameImpulse; }
 WindowFlags& windowFlags() { return all().windows; }
 Habitability& habitability() { return all().habitability; }
 

@@ -1,16 +1,16 @@
 #include "fleets/fleetchoices.h"
 
 #include "core/action.h"
+#include "core/currentgame.h"
 #include "core/databases.h"
 #include "core/db/database.h"
-#include "core/gamesettings.h"
 #include "core/loggedon.h"
 #include "core/passwords.h"
 
 namespace vt {
 
 bool inCurrentGame(RaceId raceID) {
-    return dbVeltrane().scalar("SELECT count(*) FROM Race WHERE RaceID = ? AND GameID = ?", {raceID, game().nGameID}).toLongOr(0) != 0;
+    return dbVeltrane().scalar("SELECT count(*) FROM Race WHERE RaceID = ? AND GameID = ?", {raceID, currentGameId()}).toLongOr(0) != 0;
 }
 
 int fleetViewOption(const RaceAccess& access, RaceId raceID) {

@@ -5,10 +5,10 @@
 #include <system_error>
 #include <type_traits>
 
+#include "core/currentgame.h"
 #include "core/databases.h"
 #include "core/errors.h"
 #include "core/db/rows.h"
-#include "core/gamesettings.h"
 #include "core/loggedon.h"
 #include "core/lookups.h"
 #include "core/action.h"
@@ -248,7 +248,7 @@ std::optional<double> giveItemsCount(const std::string& text) {
 
 std::string mapOpenRefusal() {
     if (!loggedOnRace()) return "Please select a default race before viewing map";
-    if (dbVeltrane().scalar("select count(*) from System where GameID = ?", {game().nGameID}).toLong() == 0)
+    if (dbVeltrane().scalar("select count(*) from System where GameID = ?", {currentGameId()}).toLong() == 0)
         return "No systems have been created for this game";
     return {};
 }
@@ -300,7 +300,7 @@ std::vector<WarpPointGridRow> warpPointGridRows(SystemList& list, SystemId syste
 
 std::vector<std::pair<int32_t, std::string>> gameRacesByTitle() {
     return listEntries("select RaceID as id, RaceTitle as text from Race where GameID = ? order by RaceTitle COLLATE NATURALSORT",
-                       {game().nGameID});
+                       {currentGameId()});
 }
 
 std::vector<std::pair<int32_t, std::string>> raceSectorEntries(const RaceAccess& access, RaceId raceID) {

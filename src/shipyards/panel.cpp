@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "core/action.h"
-#include "core/gamesettings.h"
+#include "core/currentgame.h"
 #include "core/loggedon.h"
 #include "core/shorthand.h"
 #include "core/db/database.h"
@@ -74,7 +74,7 @@ void ShipyardPanel::load(ShipyardId openShipyardID) {
 
 void ShipyardPanel::PopulateRaceList() {
     race.clear();
-    race.items = itemsOf(rows::select<row::Race>(db(), "WHERE \"Default\" = 0 AND GameID = ? ORDER BY RaceTitle COLLATE NATURALSORT", {game().nGameID}),
+    race.items = itemsOf(rows::select<row::Race>(db(), "WHERE \"Default\" = 0 AND GameID = ? ORDER BY RaceTitle COLLATE NATURALSORT", {currentGameId()}),
                          [](const row::Race& r) { return FillItem{r.RaceTitle, r.RaceID.value()}; });
 }
 
@@ -86,7 +86,7 @@ void ShipyardPanel::showRace(RaceId raceID, const RaceAccess& granted) {
     box.TL.clear();
     const auto r = rows::find<row::Race>(db(), RaceId(race.id()));
     const row::GovType* gov = r ? rules<row::GovType>()->find(r->GovTypeID) : nullptr;
-    if (!r || !gov || r->GameID != game().nGameID) {
+    if (!r || !gov || r->GameID != currentGameId()) {
         notices.push_back(kNoRaceRecord);
     } else if (!granted.covers(r->RaceID)) {
         // Refused: the window is left on no race, so nothing of the race before stays reachable.

@@ -7,10 +7,10 @@
 #include <functional>
 
 #include "core/action.h"
+#include "core/currentgame.h"
 #include "core/databases.h"
 #include "core/dice.h"
 #include "core/db/rows.h"
-#include "core/gamesettings.h"
 #include "core/loggedon.h"
 #include "core/numbers.h"
 #include "core/state.h"
@@ -222,7 +222,7 @@ std::vector<LocationDot> systemLocations(SystemId shownSystemID, double width, d
     const double scale = sx > 0 && sy > 0 ? std::min(sx, sy) : std::max(sx, sy);
     const double offset = std::nearbyint(width * 0.04);
     std::vector<std::pair<RaceId, int32_t>> colours;
-    for (const row::Race& r : rows::select<row::Race>(db, "WHERE GameID = ?", {game().nGameID}))
+    for (const row::Race& r : rows::select<row::Race>(db, "WHERE GameID = ?", {currentGameId()}))
         colours.emplace_back(r.RaceID, r.Red + 256 * r.Green + 65536 * r.Blue);
     std::vector<LocationDot> dots;
     for (const row::RaceSysSurvey& k : known) {
@@ -269,7 +269,7 @@ void SystemWindowModel::setNewRaceTolerances() {
 std::vector<ListEntry> SystemWindowModel::systemList() const {
     return listOf("SELECT s.SystemID AS id, r.Name AS text FROM System s JOIN RaceSysSurvey r ON r.SystemID = s.SystemID "
                   "WHERE s.GameID = ? AND r.RaceID = ? ORDER BY r.Name COLLATE NATURALSORT, s.SystemID",
-                  {game().nGameID, shownRace});
+                  {currentGameId(), shownRace});
 }
 
 int SystemWindowModel::takeSelectPosition(const std::vector<ListEntry>& systems) {
@@ -287,11 +287,11 @@ SystemWindowModel::RaceLists SystemWindowModel::raceLists() const {
     const bool full = layout() == SystemLayout::Full;
     for (const row::Race& r : rows::select<row::Race>(
              dbVeltrane(), std::string("WHERE GameID = ? AND \"Default\" = 0 ORDER BY ") + (full ? "RaceTitle" : "RaceName"),
-             {game().nGameID}))
+             {currentGameId()}))
         out.controlRaces.push_back({r.RaceTitle, r.RaceID.value()});
     const auto names = listOf("SELECT RaceID AS id, RaceName AS text FROM Race WHERE GameID = ? AND \"Default\" = 0 "
                               "ORDER BY RaceName COLLATE NATURALSORT",
-                              {game().nGameID});
+                              {currentGameId()});
     out.races.insert(out.races.end(), names.begin(), names.end());
     return out;
 }
@@ -316,7 +316,7 @@ int SystemWindowModel::storedICNStatus() const {
 SystemShown SystemWindowModel::show(SystemId systemID) {
     SystemShown out;
     Database& db = dbVeltrane();
-    const auto sys = rows::first<row::System>(db, "WHERE SystemID = ? AND GameID = ?", {SystemId(systemID), game().nGameID});
+    const auto sys = rows::first<row::System>(db, "WHERE SystemID = ? AND GameID = ?", {SystemId(systemID), currentGameId()});
     const row::SystemType* type = sys ? rules<row::SystemType>()->find(sys->SystemTypeID) : nullptr;
     if (!type) return out;
     out.SystemID = sys->SystemID;

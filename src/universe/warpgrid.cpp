@@ -6,8 +6,8 @@
 
 #include "core/action.h"
 #include "core/context.h"
+#include "core/currentgame.h"
 #include "core/db/rows.h"
-#include "core/gamesettings.h"
 #include "core/loggedon.h"
 #include "core/numbers.h"
 #include "core/installsettings.h"
@@ -214,7 +214,7 @@ CommandRefusal SetProbe::check() const {
 
 void SetProbe::apply() {
     dbVeltrane().execute("UPDATE RaceSysSurvey SET Probe = ?, LastSaved = ? WHERE RaceID = ? AND SystemID = ?",
-                         {Variant(probed ? 1L : 0L), Variant(game().nGameTurn), id(raceID.value()), id(systemID.value())});
+                         {Variant(probed ? 1L : 0L), Variant(currentGameTurn()), id(raceID.value()), id(systemID.value())});
 }
 
 CommandRefusal SetNotEntered::check() const {

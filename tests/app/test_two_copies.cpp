@@ -11,8 +11,8 @@
 #include "core/action.h"
 #include "core/command.h"
 #include "core/context.h"
+#include "core/currentgame.h"
 #include "core/db/database.h"
-#include "core/gamesettings.h"
 #include "core/keptmonths.h"
 #include "core/monthwatch.h"
 #include "core/ui/MDI.h"
@@ -68,7 +68,7 @@ TEST_F(TwoCopies, AWindowOpenedBeforeAnotherCopyEndedTheMonthSavesNothingAndSays
     EXPECT_NE(r.refusal.find("open the window again"), std::string::npos) << r.refusal;
     EXPECT_NE(r.refusal.find("turn 4"), std::string::npos) << r.refusal;
     EXPECT_EQ(selectRace(), 1);
-    EXPECT_EQ(game().nGameTurn, 4);  // this copy works in the new month now
+    EXPECT_EQ(currentGameTurn(), 4);  // this copy works in the new month now
     // Asked again it still refuses: the window holds what it read of turn 3.
     EXPECT_EQ(run(stale).refusal, endedUnderWindow(3, 4));
 

@@ -1,9 +1,9 @@
 #pragma once
 // A game with two races: the default race with two classes on one design, a fleet holding ships
 // of the first, and a second race behind a password with a class of its own.
-#include "core/gamesettings.h"
 #include "core/services.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
 #include "support/logon.h"
 
@@ -14,8 +14,8 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         gameID = build::game(db()).turn(7).insert();
-        game().nGameID = GameId(gameID);
-        game().nGameTurn = 7;
+        setCurrentGameId(GameId(gameID));
+        setCurrentGameTurn(7);
         race = build::race(db(), gameID).title("Terrans").insert();
         other = build::race(db(), gameID).title("Zeth").hashedPassword("secret").insert();
         design = build::design(db(), race).name("Escort").insert();

@@ -13,13 +13,13 @@
 #include "combat/ui/battlewindow.h"
 #include "combat/ui/calcwindow.h"
 #include "core/db/database.h"
-#include "core/gamesettings.h"
 #include "core/services.h"
 #include "core/statereset.h"
 #include "core/ui/mainmenu.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
 #include "support/logon.h"
 #include "support/widgets.h"
@@ -37,7 +37,7 @@ protected:
         resetStateForStartUp();
         installCombatWindows();
         g = build::game(db()).name("Orion Reach").insert();
-        game().nGameID = GameId(g);
+        setCurrentGameId(GameId(g));
         a = build::race(db(), g).title("Arcturan League").hashedPassword("pw-a").insert();
         b = build::race(db(), g).title("Bellatrix Union").hashedPassword("pw-b").insert();
         setLoggedOnRace(RaceId(a));

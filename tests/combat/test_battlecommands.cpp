@@ -10,12 +10,12 @@
 #include "core/action.h"
 #include "core/db/database.h"
 #include "core/dice.h"
-#include "core/gamesettings.h"
 #include "core/rules/catalogue.h"
 #include "core/statereset.h"
 #include "core/state.h"
 #include "support/access.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
 #include "support/logon.h"
 
@@ -31,7 +31,7 @@ protected:
         DbTest::SetUp();
         resetStateForStartUp();
         g = build::game(db()).name("Orion Reach").insert();
-        game().nGameID = GameId(g);
+        setCurrentGameId(GameId(g));
         a = build::race(db(), g).title("Arcturan League").hashedPassword("pw-a").insert();
         b = build::race(db(), g).title("Bellatrix Union").hashedPassword("pw-b").insert();
         setLoggedOnRace(RaceId(a));

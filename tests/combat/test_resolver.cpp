@@ -5,13 +5,14 @@
 #include "combat/presets.h"
 #include "combat/resolver.h"
 #include "combat/volley.h"
+#include "core/currentgame.h"
 #include "core/db/database.h"
 #include "core/dice.h"
-#include "core/gamesettings.h"
 #include "core/rules/catalogue.h"
 #include "damage/repair.h"
 #include "ordnance/combatlog.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
 #include "support/logon.h"
 
@@ -479,9 +480,9 @@ protected:
     void battle(int systems, int32_t weaponID, int rounds) {
         target = damageableShip(db(), {{9001, systems}}, {}, {{"XORacks", Variant(10)}, {"XOGRacks", Variant(3)}});
         firer = damageableShip(db(), {{9001, 5}});
-        game().nGameID = GameId(db().scalar("select GameID from Race where RaceID = ?", {target.race}).toLong());
+        setCurrentGameId(GameId(db().scalar("select GameID from Race where RaceID = ?", {target.race}).toLong()));
         // One battle: the firer's race is of the target's game.
-        db().execute("UPDATE Race SET GameID = ? WHERE RaceID = ?", {Variant(game().nGameID), Variant(firer.race)});
+        db().execute("UPDATE Race SET GameID = ? WHERE RaceID = ?", {Variant(currentGameId()), Variant(firer.race)});
         insert("ShipWeapon", {{"ShipID", Variant(firer.ship)}, {"WeaponID", Variant(weaponID)}, {"Number", Variant(rounds)},
                               {"OrdnanceName", Variant("Shell")}});
         to.targetShipID = ShipId(static_cast<int32_t>(target.ship));
@@ -624,7 +625,7 @@ TEST_F(VolleyTest, AVolleyThatFailsOrIsNotAllowedAppliesNothing) {
 
 TEST_F(ResolverTest, PresetsBelongToTheirGameAndNoneIsNeitherSavedNorLoaded) {
     const long long gameA = build::game(db()).insert(), gameB = build::game(db()).insert();
-    game().nGameID = GameId(gameA);
+    setCurrentGameId(GameId(gameA));
     ResolverSetup s = setup();
     s.weapons[1].weapon = 2;
     s.weapons[1].numbers[4] = "2.5";
@@ -670,7 +671,7 @@ TEST_F(ResolverTest, PresetsBelongToTheirGameAndNoneIsNeitherSavedNorLoaded) {
     EXPECT_EQ(presetRefusal(0, true), kPresetCannotBeLoaded);
     EXPECT_EQ(presetRefusal(17, true), kPresetCannotBeLoaded);
     // Another game does not see them.
-    game().nGameID = GameId(gameB);
+    setCurrentGameId(GameId(gameB));
     ResolverSetup other = setup();
     EXPECT_FALSE(loadPreset(3, other, false, lists));
     EXPECT_EQ(other, setup());

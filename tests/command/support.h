@@ -2,9 +2,9 @@
 // A game with one listed race and a few helpers for ranks, officers and commands.
 #include <string>
 
-#include "core/gamesettings.h"
 #include "core/statereset.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
 #include "support/logon.h"
 
@@ -16,8 +16,8 @@ protected:
         DbTest::SetUp();
         resetStateForStartUp();
         g = build::game(db()).name("Orion Reach").turn(10).insert();
-        game().nGameID = GameId(g);
-        game().nGameTurn = 10;
+        setCurrentGameId(GameId(g));
+        setCurrentGameTurn(10);
         r = build::race(db(), g).title("Arcturan League").hashedPassword("pw-a").insert();
         setLoggedOnRace(RaceId(r));
     }

@@ -5,12 +5,12 @@
 #include <QWidget>
 
 #include "core/access.h"
-#include "core/gamesettings.h"
 #include "core/loggedon.h"
 #include "core/passwords.h"
 #include "core/statereset.h"
 #include "core/ui/accesswatch.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
 #include "support/logon.h"
 
@@ -97,7 +97,7 @@ TEST_F(AccessTest, WhatEndsAnAccess) {
 
 TEST_F(AccessTest, TheSpaceMasterPasswordAskedInTheModeEndsWithTheMode) {
     const auto g = build::game(db()).name("Alpha").smPassword("referee").insert();
-    game().nGameID = GameId(g);
+    setCurrentGameId(GameId(g));
     setMasterPassword("referee");
 
     // Asked outside the mode, the password alone made it: the mode going off leaves it.

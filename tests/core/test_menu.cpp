@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "core/context.h"
-#include "core/gamesettings.h"
 #include "core/keptmonths.h"
 #include "core/menuguards.h"
 #include "core/passwords.h"
 #include "core/session.h"
 #include "core/state.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
 #include "support/logon.h"
 
@@ -22,7 +22,7 @@ protected:
         DbTest::SetUp();
         resetStateForStartUp();
         gameID = insert("Game", {{"GameName", "Test"}});
-        game().nGameID = GameId(gameID);
+        setCurrentGameId(GameId(gameID));
         setMasterPassword(HashPassword("referee"));
     }
     void TearDown() override {
@@ -150,8 +150,8 @@ TEST_F(MenuGuardTest, NextTurnAsksOneQuestionWhenTheImpulsesAreDoneAndTwoOtherwi
     };
     for (const auto& c : cases) {
         dlg.clear();
-        game().nGameTurn = c.turn;
-        game().nGameImpulse = c.impulse;
+        setCurrentGameTurn(c.turn);
+        setCurrentGameImpulse(c.impulse);
         db().execute("UPDATE Game SET GameTurn = ?, GameImpulse = ? WHERE GameID = ?", {c.turn, c.impulse, gameID});
         dlg.answers.assign(c.answers.begin(), c.answers.end());
         EXPECT_EQ(confirmEndTurn(), c.ends);

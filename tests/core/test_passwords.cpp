@@ -6,7 +6,6 @@
 #include <regex>
 
 #include "core/context.h"
-#include "core/gamesettings.h"
 #include "core/loggedon.h"
 #include "core/passwords.h"
 #include "core/session.h"
@@ -15,6 +14,7 @@
 #include "core/windows.h"
 #include "core/ui/frmPassword.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
 #include "support/logon.h"
 #include "support/widgets.h"
@@ -206,7 +206,7 @@ TEST_F(PasswordTest, MissingRaceRowCannotSucceed) {
 TEST_F(PasswordTest, ClearSpaceMasterPasswordRehashedInEveryGameAndMasterPassword) {
     auto g1 = build::game(db()).name("Alpha").smPassword("referee").insert();
     auto g2 = build::game(db()).name("Beta").smPassword("referee").insert();
-    game().nGameID = GameId(g1);
+    setCurrentGameId(GameId(g1));
     setMasterPassword("referee");
     dlg.passwords = {"referee"};
     EXPECT_TRUE(askSpaceMasterPassword());
@@ -223,8 +223,8 @@ TEST_F(PasswordTest, ClearSpaceMasterPasswordRehashedInEveryGameAndMasterPasswor
 
 TEST_F(PasswordTest, SpacemasterOnAndOff) {
     auto g = build::game(db()).name("Alpha").turn(12).impulse(3).hashedSMPassword("referee").insert();
-    game().nGameID = GameId(g);
-    game().nGameImpulse = 3;
+    setCurrentGameId(GameId(g));
+    setCurrentGameImpulse(3);
     setMasterPassword(db().scalar("select SMPassword from Game").toText());
 
     dlg.passwords = {"referee"};

@@ -15,8 +15,8 @@
 #include <fstream>
 
 #include "core/context.h"
+#include "core/currentgame.h"
 #include "core/gamedb.h"
-#include "core/gamesettings.h"
 #include "core/loggedon.h"
 #include "core/names.h"
 #include "core/settings.h"
@@ -32,6 +32,7 @@
 #include "core/ui/windowprep.h"
 #include "core/ui/windowregistry.h"
 #include "core/version.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
 #include "support/logon.h"
 
@@ -128,7 +129,7 @@ TEST_F(StartUpTest, GameWindowRunsBeforeMusicAndAGameSilencesTheWarning) {
     Steps seen;
     ui::setGameWindowOpener([&] {
         seen.push_back("game window");
-        game().nGameID = GameId(1);
+        setCurrentGameId(GameId(1));
     });
     auto m = start();
     EXPECT_EQ(seen, Steps{"game window"});
@@ -395,7 +396,7 @@ TEST_F(StartUpTest, ReopenDatabaseClosesWindowsAndClearsTheLogOn) {
     ui::formLoad(other, false);
     setSpaceMasterMode(true);
     setLoggedOnRace(RaceId(4));
-    game().nGameID = GameId(1);
+    setCurrentGameId(GameId(1));
     switches().bSoundOn = true;
     dlg.clear();
     dlg.inputs = {(dir / "Veltrane.mdb").string()};  // the file already in use
@@ -405,7 +406,7 @@ TEST_F(StartUpTest, ReopenDatabaseClosesWindowsAndClearsTheLogOn) {
     EXPECT_TRUE(ui::CheckForForm("MDI"));
     EXPECT_FALSE(spaceMasterMode());
     EXPECT_EQ(loggedOnRace(), RaceId());
-    EXPECT_FALSE(game().nGameID);
+    EXPECT_FALSE(currentGameId());
     EXPECT_TRUE(switches().bSoundOn);
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{kNoGameSelected});
     // The music window comes back when it is used.

@@ -2,11 +2,11 @@
 // damage and repair commands.
 #include <gtest/gtest.h>
 
-#include "core/gamesettings.h"
 #include "damage/damage.h"
 #include "damage/repair.h"
 #include "core/rules/catalogue.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
 #include "support/access.h"
 #include "support/logon.h"
@@ -188,7 +188,7 @@ TEST_F(RepairTest, DestroyingSettlesTheOrdnanceFunds) {
     auto s = damageableShip(db(), {{9001, 2}}, {}, {}, {{"MagazineCapacity", 40}, {"AmmoCost", 2.5}});
     db().execute("update Race set MissileLoadout = 50, MissileFund = 300 where RaceID = ?", {s.race});
     insert("EconomicTurns", {{"RaceID", s.race}, {"OldMFBalance", 300}});
-    game().nGameTurn = 3;
+    setCurrentGameTurn(3);
     lose(s.ship, 9001, 1);
     const long long task = insert("ShipyardTask", {{"ShipID", s.ship}});
     RemoveShip destroy{currentAccess(), ShipId(id(s.ship))};
@@ -220,7 +220,7 @@ TEST_F(RepairTest, ScrappingBooksItsIncomeAndHistory) {
         {200, 45, "30% of ship cost (60 MC) minus one half of repair cost (22.5 MC) added to Income. Total income gain: 37.5MC.", 37.5},
         {100, 100, "30% of ship cost (30 MC) minus one half of repair cost (50 MC) added to Income. Total income gain: -20MC.", -20},
     };
-    game().nGameTurn = 4;
+    setCurrentGameTurn(4);
     for (const Case& c : cases) {
         auto s = damageableShip(db(), {{9001, 1}}, {}, {}, {{"Cost", c.cost}, {"ClassName", "Hawk"}}, {{"RepairCost", c.repair}});
         insert("EconomicTurns", {{"RaceID", s.race}, {"ScrapShips", 10}});

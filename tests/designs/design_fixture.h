@@ -5,10 +5,10 @@
 #include <map>
 #include <string>
 
-#include "core/gamesettings.h"
 #include "designs/catalogue.h"
 #include "designs/design.h"
 #include "designs/stats.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
 #include "support/logon.h"
 
@@ -19,7 +19,7 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         gameID = insert("Game", {{"GameName", "Test"}});
-        game().nGameID = GameId(gameID);
+        setCurrentGameId(GameId(gameID));
         raceID = addRace("Terrans");
         setLoggedOnRace(raceId());
         db().execute("insert into RaceTech (RaceID, TechID) select ?, TechSystemID from TechSystem", {Variant(raceID)});

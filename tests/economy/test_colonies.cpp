@@ -1,7 +1,6 @@
 // The available colony analysis, the colonisation calculator and the native population chances.
 #include "core/action.h"
 #include "core/db/database.h"
-#include "core/gamesettings.h"
 #include "core/rules/catalogue.h"
 #include "core/services.h"
 #include "core/state.h"
@@ -9,6 +8,7 @@
 #include "core/command.h"
 #include "economy/colonisation.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
 #include "support/access.h"
 #include "support/logon.h"
@@ -23,7 +23,7 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         gameID = build::game(db()).turn(4).insert();
-        game().nGameID = GameId(gameID);
+        setCurrentGameId(GameId(gameID));
         race = static_cast<int32_t>(build::race(db(), gameID).title("Terrans").insert());
         other = static_cast<int32_t>(build::race(db(), gameID).title("Valdari").insert());
         // The race lives on T worlds of habitability index 3 only.

@@ -1,8 +1,8 @@
 // One population's figures set by hand, with the IU change charged to the paying race.
-#include "core/gamesettings.h"
 #include "economy/modifyplanet.h"
 #include "support/access.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
 #include "support/logon.h"
 
@@ -16,8 +16,8 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         gameID = build::game(db()).turn(3).insert();
-        game().nGameID = GameId(gameID);
-        game().nGameTurn = 3;
+        setCurrentGameId(GameId(gameID));
+        setCurrentGameTurn(3);
         race = build::race(db(), gameID).title("Terrans").insert();
         occupier = build::race(db(), gameID).title("Valdari").insert();
         auto s = build::system(db(), gameID).planet("T").insert();
@@ -56,10 +56,10 @@ TEST_F(ModifyPlanet, IUChangesAreChargedAndRefundedToThePayingRace) {
     EXPECT_DOUBLE_EQ(industry(race), 30);
 
     // Turn 0 and the starting turn charge nothing.
-    game().nGameTurn = 0;
+    setCurrentGameTurn(0);
     ASSERT_TRUE(save("P2", {12.3, 6, 0, 0}));
     EXPECT_DOUBLE_EQ(industry(race), 30);
-    game().nGameTurn = 3;
+    setCurrentGameTurn(3);
     db().execute("UPDATE EconomicTurns SET StartingTurn = 1");
     ASSERT_TRUE(save("P2", {12.3, 1, 0, 0}));
     EXPECT_DOUBLE_EQ(industry(race), 30);

@@ -1,10 +1,10 @@
 // The population window's money figures: maintenance sums, the ordnance funds and the tolerances.
-#include "core/gamesettings.h"
 #include "economy/ui/racechoice_ui.h"
 #include "economy/popfigures.h"
 #include "economy/racechoice.h"
 #include "support/access.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
 #include "support/logon.h"
 
@@ -20,7 +20,7 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         gameID = build::game(db()).turn(3).insert();
-        game().nGameID = GameId(gameID);
+        setCurrentGameId(GameId(gameID));
         race = build::race(db(), gameID).title("Terrans").set("GovTypeID", 1).insert();
     }
     int32_t r() const { return static_cast<int32_t>(race); }

@@ -1,11 +1,11 @@
 // R'Uzor factory ships, machine race growth settings and suggested spending of non-player races.
 #include "core/db/database.h"
-#include "core/gamesettings.h"
 #include "core/rules/catalogue.h"
 #include "economy/racechoice.h"
 #include "economy/raceeconomies.h"
 #include "economy/transfers.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
 #include "support/logon.h"
 
@@ -19,7 +19,7 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         gameID = build::game(db()).turn(4).insert();
-        game().nGameID = GameId(gameID);
+        setCurrentGameId(GameId(gameID));
         ruzor = static_cast<int32_t>(build::race(db(), gameID).title("R'Uzor").govType(kRUzorGovType).insert());
         machine = static_cast<int32_t>(build::race(db(), gameID).title("Machines").govType(kMachineGovType).insert());
         setSpaceMasterMode(true);

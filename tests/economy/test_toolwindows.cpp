@@ -11,7 +11,6 @@
 
 #include <QTest>
 
-#include "core/gamesettings.h"
 #include "core/loggedon.h"
 #include "core/ui/confirm.h"
 #include "core/db/database.h"
@@ -30,6 +29,7 @@
 #include "economy/ui/frmPCF.h"
 #include "economy/ui/frmPopChance.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
 #include "support/logon.h"
 #include "support/widgets.h"
@@ -42,7 +42,7 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         const long long gameID = build::game(db()).turn(4).insert();
-        game().nGameID = GameId(gameID);
+        setCurrentGameId(GameId(gameID));
         a = static_cast<int32_t>(build::race(db(), gameID).title("Alpha").govType(economy::kRUzorGovType).insert());
         b = static_cast<int32_t>(build::race(db(), gameID).title("Beta").hashedPassword("pb").govType(economy::kMachineGovType).insert());
         setLoggedOnRace(RaceId(a));

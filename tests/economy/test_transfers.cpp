@@ -1,11 +1,11 @@
 // Money paid between races, once or every month.
 #include "core/db/database.h"
-#include "core/gamesettings.h"
 #include "economy/ui/racechoice_ui.h"
 #include "economy/racechoice.h"
 #include "economy/transfers.h"
 #include "support/access.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
 #include "support/logon.h"
 
@@ -19,8 +19,8 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         const long long gameID = build::game(db()).turn(4).insert();
-        game().nGameID = GameId(gameID);
-        game().nGameTurn = 4;
+        setCurrentGameId(GameId(gameID));
+        setCurrentGameTurn(4);
         a = static_cast<int32_t>(build::race(db(), gameID).title("Alpha").hashedPassword("pa").insert());
         b = static_cast<int32_t>(build::race(db(), gameID).title("Beta").hashedPassword("pb").insert());
         c = static_cast<int32_t>(build::race(db(), gameID).title("Gamma").insert());

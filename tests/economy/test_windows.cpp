@@ -14,7 +14,6 @@
 
 #include "core/action.h"
 #include "core/context.h"
-#include "core/gamesettings.h"
 #include "core/loggedon.h"
 #include "core/services.h"
 #include "core/ui/confirm.h"
@@ -31,6 +30,7 @@
 #include "economy/ui/frmNPRSpend.h"
 #include "economy/ui/install.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
 #include "support/logon.h"
 #include "support/widgets.h"
@@ -46,8 +46,8 @@ protected:
         resetServices();
         ui::installEconomyWindows();
         gameID = build::game(db()).turn(5).insert();
-        game().nGameID = GameId(gameID);
-        game().nGameTurn = 5;
+        setCurrentGameId(GameId(gameID));
+        setCurrentGameTurn(5);
         race = build::race(db(), gameID).title("Terrans").set("GovTypeID", 1).insert();
         other = build::race(db(), gameID).title("Valdari").password("secret").insert();
         insert("EconomicTurns", {{"RaceID", race}, {"StartingBalance", 100.0}, {"Income", 150.0}, {"Maintenance", 50.0}, {"Industry", -12.5}});
@@ -131,12 +131,12 @@ TEST_F(EconomyWindows, EconomicsFollowsTheMonthsTurn) {
         db().execute("UPDATE Game SET GameTurn = 6 WHERE GameID = ?", {Variant(gameID)});
         db().execute("UPDATE EconomicTurns SET StartingBalance = 300 WHERE RaceID = ?", {Variant(race)});
     });
-    game().nGameTurn = 6;
+    setCurrentGameTurn(6);
     QApplication::processEvents();
     EXPECT_EQ(turn->text(), "6");
     EXPECT_EQ(child<QLineEdit>(w, "txtStartBal")->text(), "300.00");
 
-    game().nGameTurn = 7;
+    setCurrentGameTurn(7);
     setSpaceMasterMode(true);
     auto* races = child<QComboBox>(w, "cboRace");
     races->setCurrentIndex(races->findData(static_cast<int>(other)));

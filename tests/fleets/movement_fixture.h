@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "core/db/database.h"
-#include "core/gamesettings.h"
 #include "core/passwords.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
 #include "support/logon.h"
 
@@ -19,9 +19,9 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         gameID = build::game(db()).turn(3).impulse(1).hashedSMPassword("master").insert();
-        game().nGameID = GameId(gameID);
-        game().nGameTurn = 3;
-        game().nGameImpulse = 1;
+        setCurrentGameId(GameId(gameID));
+        setCurrentGameTurn(3);
+        setCurrentGameImpulse(1);
         setSpaceMasterMode(true);
         setMasterPassword(db().scalar("SELECT SMPassword FROM Game WHERE GameID = ?", {gameID}).toText());
         race = build::race(db(), gameID).title("Terrans").insert();

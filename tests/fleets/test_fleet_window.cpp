@@ -18,7 +18,6 @@
 
 #include <sqlite3.h>
 
-#include "core/gamesettings.h"
 #include "fleets/fleetchoices.h"
 #include "core/ui/confirm.h"
 #include "core/services.h"
@@ -26,6 +25,7 @@
 #include "core/ui/stepbox.h"
 #include "core/ui/windowprep.h"
 #include "core/ui/windowregistry.h"
+#include "support/currentgame.h"
 #include <QLineEdit>
 #include <QScrollBar>
 #include "fleets/ui/frmFleetMove.h"
@@ -49,7 +49,7 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         gameID = build::game(db()).insert();
-        game().nGameID = GameId(gameID);
+        setCurrentGameId(GameId(gameID));
         race = build::race(db(), gameID).title("Terrans").insert();
         locked = build::race(db(), gameID).title("Zeth").hashedPassword("secret").insert();
         sys = build::system(db(), gameID).surveyedBy(race, "Sol").surveyedBy(locked, "Zsol").insert().id;

@@ -2,9 +2,9 @@
 #include <QComboBox>
 #include <QPushButton>
 
-#include "core/gamesettings.h"
 #include "fleets/ui/frmFleets.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
 #include "support/logon.h"
 #include "support/widgets.h"
@@ -20,7 +20,7 @@ class FleetReloadWindow : public test::DbTest {};
 
 TEST_F(FleetReloadWindow, ReloadMgFillsTheShownFleetFromItsCollier) {
     const long long gameID = build::game(db()).insert();
-    game().nGameID = GameId(gameID);
+    setCurrentGameId(GameId(gameID));
     const long long race = build::race(db(), gameID).title("Terrans").insert();
     const long long design = build::design(db(), race).insert();
     const long long lancer = build::shipClass(db(), design).name("Lancer").insert();

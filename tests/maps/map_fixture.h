@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "core/errors.h"
-#include "core/gamesettings.h"
 #include "maps/mapwindow.h"
 #include "maps/systemlist.h"
 #include "core/ui/keycommands_ui.h"
 #include "support/access.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
 #include "support/logon.h"
 
@@ -31,7 +31,7 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         gameID = insert("Game", {{"GameName", "Map"}});
-        game().nGameID = GameId(gameID);
+        setCurrentGameId(GameId(gameID));
         withoutNativeRaces();
         race(kMe, "Terran", 0, 0, 255);
         race(kAlien, "Zorg", 255, 0, 255);

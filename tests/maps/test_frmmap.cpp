@@ -14,7 +14,6 @@
 #include <QTemporaryDir>
 
 #include "core/action.h"
-#include "core/gamesettings.h"
 #include "core/services.h"
 #include "core/state.h"
 #include "core/ui/windowregistry.h"
@@ -22,6 +21,7 @@
 #include "maps/ui/install.h"
 #include "support/builders.h"
 #include "core/ui/windowprep.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
 #include "support/logon.h"
 #include "support/widgets.h"
@@ -34,7 +34,7 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         g = build::game(db()).insert();
-        game().nGameID = GameId(g);
+        setCurrentGameId(GameId(g));
         me = build::race(db(), g).title("Me").name("Mine").insert();
         setLoggedOnRace(RaceId(me));
         windowValues().nMapScale = 100;

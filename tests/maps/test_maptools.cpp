@@ -12,7 +12,6 @@
 #include <QTableView>
 #include <QTreeWidget>
 
-#include "core/gamesettings.h"
 #include "core/loggedon.h"
 #include "core/passwords.h"
 #include "core/rules/catalogue.h"
@@ -26,6 +25,7 @@
 #include "maps/ui/frmAltMap.h"
 #include "support/access.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/logon.h"
 #include "support/widgets.h"
 #include "universe/habitability.h"
@@ -39,7 +39,7 @@ class MapToolTest : public MapTest {
 protected:
     void SetUp() override {
         MapTest::SetUp();
-        game().nGameTurn = 6;
+        setCurrentGameTurn(6);
         db().execute("update App set MaxDepotSupply = 300, DepotChangeTurns = 6");
         system(10, "Alpha", 1000, 2000, {{"SupplyStatus", 500.0}, {"Probe", 1}, {"HWPoints", 50}},
                {{"TPlanets", 1}});

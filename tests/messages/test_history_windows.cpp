@@ -8,12 +8,12 @@
 #include <QTimer>
 
 #include "core/context.h"
-#include "core/gamesettings.h"
 #include "core/textlog.h"
 #include "messages/ui/frmHistory.h"
 #include "reports/engine.h"
 #include "reports/ui/qtreportoutput.h"
 #include "support.h"
+#include "support/currentgame.h"
 #include "support/logon.h"
 #include "support/widgets.h"
 
@@ -24,7 +24,7 @@ class HistoryWindowsTest : public MessagesTest {
 protected:
     void SetUp() override {
         MessagesTest::SetUp();
-        game().nGameTurn = 5;
+        setCurrentGameTurn(5);
         for (int t = 1; t <= 5; ++t)
             insert("ReportTurn", {{"GameID", g}, {"RaceID", a}, {"GameTurn", t}, {"RaceName", "Arcturan League"},
                                   {"Notes", t == 5 ? "Fifth\r\nturn\r\n" : "None"}, {"TechAdvance", ""}});

@@ -6,11 +6,11 @@
 #include <map>
 
 #include "core/errors.h"
-#include "core/gamesettings.h"
 #include "core/statereset.h"
 #include "races/collections.h"
 #include "races/ui/mapPictures.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
 #include "support/logon.h"
 
@@ -41,7 +41,7 @@ protected:
         cwd = std::filesystem::current_path();
         std::filesystem::current_path(dir);
         gameID = build::game(db()).name("Map").insert();
-        game().nGameID = GameId(gameID);
+        setCurrentGameId(GameId(gameID));
         withoutNativeRaces();
         std::filesystem::create_directories(dir / "Flags");
         std::filesystem::create_directories(dir / "Ships");

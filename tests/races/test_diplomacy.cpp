@@ -7,7 +7,6 @@
 #include "core/action.h"
 #include "core/db/rows.h"
 #include "core/dice.h"
-#include "core/gamesettings.h"
 #include "core/rules/catalogue.h"
 #include "races/diplomacy.h"
 #include "races/ui/diplomacyflow.h"
@@ -15,6 +14,7 @@
 #include "row/Race.h"
 #include "row/Relationship.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
 #include "support/logon.h"
 
@@ -28,8 +28,8 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         gameID = build::game(db()).insert();
-        vt::game().nGameID = GameId(gameID);
-        vt::game().nGameTurn = 10;
+        setCurrentGameId(GameId(gameID));
+        setCurrentGameTurn(10);
         gov = insert("GovType", {{"GovName", "Test Government"}});
         reloadRules();
         one = addRace("Alpha");

@@ -9,7 +9,6 @@
 #include <QTimer>
 #include <fstream>
 
-#include "core/gamesettings.h"
 #include "core/loggedon.h"
 #include "core/passwords.h"
 #include "core/services.h"
@@ -22,6 +21,7 @@
 #include "races/logon.h"
 #include "races/ui/frmSelectRace.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
 #include "support/logon.h"
 #include "support/widgets.h"
@@ -43,7 +43,7 @@ protected:
         DbTest::SetUp();
         resetStateForStartUp();
         gameID = build::game(db()).name("Orion Reach").turn(3).impulse(2).insert();
-        game().nGameID = GameId(gameID);
+        setCurrentGameId(GameId(gameID));
         otherGame = build::game(db()).name("Elsewhere").insert();
         alpha = race("Alpha League", "Secret");  // clear text from an old database
         beta = race("Beta Hegemony", HashPassword("hidden"));
@@ -128,7 +128,7 @@ TEST_F(LogOnTest, ClearTextPasswordIsRehashedAndCaptionNamesTheRace) {
 
     // The same password works again against the hash.
     resetStateForStartUp();
-    game().nGameID = GameId(gameID);
+    setCurrentGameId(GameId(gameID));
     auto again = open();
     choose(*again, "Alpha League", "Secret");
     EXPECT_EQ(loggedOnRace(), RaceId(alpha));

@@ -12,7 +12,6 @@
 #include <QTableView>
 #include <QTest>
 
-#include "core/gamesettings.h"
 #include "core/loggedon.h"
 #include "core/passwords.h"
 #include "core/services.h"
@@ -23,6 +22,7 @@
 #include "races/ui/frmRacialRelations.h"
 #include "races/ui/install.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
 #include "support/logon.h"
 #include "support/widgets.h"
@@ -37,7 +37,7 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         gameID = build::game(db()).name("Fog").insert();
-        game().nGameID = GameId(gameID);
+        setCurrentGameId(GameId(gameID));
         setMasterPassword(HashPassword("referee"));
         setSpaceMasterMode(true);
         for (const char* t : {"Cyan", "Amber", "Blue"})

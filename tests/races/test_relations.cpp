@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "core/action.h"
-#include "core/gamesettings.h"
 #include "races/race.h"
 #include "races/relations.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
 #include "core/access.h"
 #include "core/command.h"
@@ -20,7 +20,7 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         gameID = build::game(db()).insert();
-        vt::game().nGameID = GameId(gameID);
+        setCurrentGameId(GameId(gameID));
         one = static_cast<int32_t>(build::race(db(), gameID).title("Alpha").insert());
         two = static_cast<int32_t>(build::race(db(), gameID).title("Beta").insert());
         setSpaceMasterMode(true);

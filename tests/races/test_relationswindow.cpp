@@ -9,13 +9,13 @@
 #include <QTableView>
 #include <QTest>
 
-#include "core/gamesettings.h"
 #include "core/ui/confirm.h"
 #include "core/passwords.h"
 #include "core/action.h"
 #include "core/dice.h"
 #include "races/ui/frmRelations.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
 #include "support/logon.h"
 #include "support/widgets.h"
@@ -30,8 +30,8 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         gameID = build::game(db()).insert();
-        game().nGameID = GameId(gameID);
-        game().nGameTurn = 10;
+        setCurrentGameId(GameId(gameID));
+        setCurrentGameTurn(10);
         one = race("Alpha", 200, 10, 20);
         two = race("Beta", 0, 120, 0);
         three = race("Gamma", 0, 0, 90);

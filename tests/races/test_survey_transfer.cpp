@@ -1,11 +1,11 @@
 // Survey knowledge handed from race to race: the merge of records, the standing transfers and the
 // Space Master's full knowledge of the game.
-#include "core/gamesettings.h"
 #include "core/loggedon.h"
 #include "core/statereset.h"
 #include "races/survey_transfer.h"
 #include "core/command.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
 #include "support/access.h"
 #include "core/action.h"
@@ -20,7 +20,7 @@ protected:
         DbTest::SetUp();
         resetStateForStartUp();
         gameID = build::game(db()).name("Survey").hashedSMPassword("master").insert();
-        game().nGameID = GameId(gameID);
+        setCurrentGameId(GameId(gameID));
         setMasterPassword(db().scalar("select SMPassword from Game where GameID = ?", {Variant(gameID)}).toText());
         giver = build::race(db(), gameID).title("Givers").hashedPassword("g").insert();
         taker = build::race(db(), gameID).title("Takers").hashedPassword("t").insert();
@@ -269,7 +269,7 @@ class SystemTransferTest : public SurveyTransferTest {
 protected:
     void SetUp() override {
         SurveyTransferTest::SetUp();
-        game().nGameTurn = 9;
+        setCurrentGameTurn(9);
         a = build::system(db(), gameID).number(1).insert().id;
         b = build::system(db(), gameID).number(2).insert().id;
         wa = insert("WarpPoint", {{"SystemID", a}});

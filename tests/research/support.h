@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "core/db/database.h"
-#include "core/gamesettings.h"
 #include "core/passwords.h"
 #include "core/rules/catalogue.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
 #include "support/logon.h"
 
@@ -20,7 +20,7 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         g = build::game(db()).name("Research").turn(3).insert();
-        game().nGameID = GameId(g);
+        setCurrentGameId(GameId(g));
         insert("GovType", {{"GovTypeID", kGov}, {"GovName", "Guild"}, {"ResearchCost", 1.25}, {"ResearchRate", 1.0}});
         race = build::race(db(), g).title("Valdari").govType(kGov).techLevel(2).hashedPassword("valdari").insert();
         setMasterPassword(HashPassword("master"));

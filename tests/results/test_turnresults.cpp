@@ -20,7 +20,6 @@
 #include <iterator>
 
 #include "core/access.h"
-#include "core/gamesettings.h"
 #include "core/passwords.h"
 #include "core/context.h"
 #include "core/action.h"
@@ -34,6 +33,7 @@
 #include "results/ui/install.h"
 #include "support/access.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
 #include "support/logon.h"
 #include "support/widgets.h"
@@ -72,8 +72,8 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         gameID = build::game(db()).name("Road").turn(5).insert();
-        game().nGameID = GameId(gameID);
-        game().nGameTurn = 5;
+        setCurrentGameId(GameId(gameID));
+        setCurrentGameTurn(5);
         // Two races share one system, each under a name of its own.
         terrans = build::race(db(), gameID).title("Terran Federation").insert();
         kzin = build::race(db(), gameID).title("Kzin Patriarchy").insert();
@@ -214,7 +214,7 @@ TEST_F(TurnResults, CancelAndFailureLeaveNothingHalfWritten) {
 TEST_F(TurnResults, APastMonthComesWhollyFromItsKeptCopyOpenedReadOnly) {
     // Turn 4 as its month ended: an impulse's letter and one sent late in the month.
     db().execute("UPDATE Game SET GameTurn = 4 WHERE GameID = ?", {Variant(gameID)});
-    game().nGameTurn = 4;
+    setCurrentGameTurn(4);
     const RaceId t(static_cast<int32_t>(terrans));
     AddRaceMessage(t, msgtype::FleetArrivals, "Commodore", "Fleet Arrival at Sol", "Arrived.", "Turn 4, Imp 1", 4);
     AddRaceMessage(t, msgtype::Diplomatic, "Minister of Finance", "Money Transfer", "Sent late.", "Turn 4", 4);
@@ -224,7 +224,7 @@ TEST_F(TurnResults, APastMonthComesWhollyFromItsKeptCopyOpenedReadOnly) {
     const months::KeptMonth beforeRestore = months::keep(db(), kept(), 4, true);
     // The month ends; the fleet is renamed since.
     db().execute("UPDATE Game SET GameTurn = 5 WHERE GameID = ?", {Variant(gameID)});
-    game().nGameTurn = 5;
+    setCurrentGameTurn(5);
     db().execute("UPDATE Fleet SET FleetName = 'Renamed Fleet' WHERE FleetName = 'Alpha Fleet'");
 
     const auto turns = openGameTurns(referee);
@@ -358,7 +358,7 @@ TEST_F(TurnResults, TheWindowWritesTheChosenMonthAndFollowsTheTurn) {
 
     // The month ends: the window follows it and offers the month just ended from its copy.
     runAction("month", [&] { db().execute("UPDATE Game SET GameTurn = 6 WHERE GameID = ?", {Variant(gameID)}); });
-    game().nGameTurn = 6;
+    setCurrentGameTurn(6);
     QApplication::processEvents();
     ASSERT_EQ(turn->count(), 2);
     EXPECT_EQ(turn->itemText(0), "Turn 6 (current)");
@@ -403,7 +403,7 @@ TEST_F(TurnResults, TheWindowWritesTheChosenMonthAndFollowsTheTurn) {
     // ...but once the next month ends, the new month is chosen: not the old kept month again.
     months::keep(db(), kept(), 6, false);
     runAction("month", [&] { db().execute("UPDATE Game SET GameTurn = 7 WHERE GameID = ?", {Variant(gameID)}); });
-    game().nGameTurn = 7;
+    setCurrentGameTurn(7);
     QApplication::processEvents();
     EXPECT_EQ(turn->currentIndex(), 0);
     EXPECT_EQ(turn->currentText(), "Turn 7 (current)");

@@ -4,10 +4,10 @@
 // modules, so its yards build 3 × 5 × 0.5 = 7.5 hull spaces a month. Warship classes Alpha and
 // Beta share a hull type; a second race sits behind a password.
 #include "core/db/database.h"
-#include "core/gamesettings.h"
 #include "core/rules/catalogue.h"
 #include "core/services.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
 #include "support/logon.h"
 
@@ -20,8 +20,8 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         gameID = build::game(db()).turn(5).insert();
-        game().nGameID = GameId(gameID);
-        game().nGameTurn = 5;
+        setCurrentGameId(GameId(gameID));
+        setCurrentGameTurn(5);
         insertRow(db(), "GovType", {{"GovTypeID", 99}, {"GovName", "Yard Test"}, {"ConstMod", 0.5}});
         reloadRules();
         race = build::race(db(), gameID).title("Terrans").govType(99).techLevel(0).insert();

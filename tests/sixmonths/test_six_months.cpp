@@ -30,8 +30,8 @@
 
 #include "app/installall.h"
 #include "combat/ui/battlewindow.h"
+#include "core/currentgame.h"
 #include "core/dice.h"
-#include "core/gamesettings.h"
 #include "core/loggedon.h"
 #include "economy/ledger.h"
 #include "results/turnresults.h"
@@ -83,10 +83,10 @@ protected:
         FAIL() << start.toStdString() << "... not in " << box->objectName().toStdString() << ": " << items(box).join(", ").toStdString();
     }
     void nextTurn() {
-        const long turn = game().nGameTurn;
+        const long turn = currentGameTurn();
         dlg.answers = {Answer::Yes, Answer::Yes};
         services().endTurn();
-        ASSERT_EQ(game().nGameTurn, turn + 1) << "the month did not run: " << dlg.lastMessage();
+        ASSERT_EQ(currentGameTurn(), turn + 1) << "the month did not run: " << dlg.lastMessage();
     }
 
 
@@ -108,9 +108,9 @@ protected:
     // The month ends; Game History's turn report of the month that ended shows, for every race,
     // the figures Turn Results printed for it at its end, to the cent.
     void endMonth() {
-        const int ending = static_cast<int>(game().nGameTurn);
+        const int ending = static_cast<int>(currentGameTurn());
         std::map<int32_t, std::string> results;
-        for (int32_t race : {terrans, vashti}) results[race] = results::resultsHtml(currentAccess(), game().nGameID, RaceId(race), ending);
+        for (int32_t race : {terrans, vashti}) results[race] = results::resultsHtml(currentAccess(), currentGameId(), RaceId(race), ending);
         nextTurn();
         if (HasFatalFailure()) return;
         if (count("select count(*) from ReportTurn where GameTurn = ?", {ending}) == 0 && ending == 0) return;  // set-up has no report
@@ -210,17 +210,17 @@ protected:
             const std::string shownOut = box("txtTotalExp"), shownBalance = box("txtRB");
             w->close();
             // The turn report (what the Game History report prints) and the players' results.
-            const Params key{race, static_cast<long>(game().nGameTurn)};
-            if (game().nGameTurn > 0) {
+            const Params key{race, static_cast<long>(currentGameTurn())};
+            if (currentGameTurn() > 0) {
                 EXPECT_EQ(economy::money(real("select Trade from ReportTurn where RaceID = ? and GameTurn = ?", key)), economy::money(l.trade)) << l.raceTitle;
                 EXPECT_EQ(economy::money(real("select Income from ReportTurn where RaceID = ? and GameTurn = ?", key)), economy::money(l.earnedIncome()))
                     << l.raceTitle;
             }
-            const std::string html = results::resultsHtml(currentAccess(), game().nGameID, RaceId(race), static_cast<int>(game().nGameTurn));
+            const std::string html = results::resultsHtml(currentAccess(), currentGameId(), RaceId(race), static_cast<int>(currentGameTurn()));
             EXPECT_NE(html.find("Remaining balance:</b> " + shownBalance + " MCr"), std::string::npos) << l.raceTitle;
             EXPECT_EQ(resultsLine(html, "Total expenditure"), shownOut) << l.raceTitle;
             EXPECT_NE(html.find(">" + economy::money(l.maintenance) + "<"), std::string::npos) << l.raceTitle;
-            if (game().nGameTurn > 0) {
+            if (currentGameTurn() > 0) {
                 EXPECT_NE(html.find("trade " + economy::money(l.trade) + " MCr"), std::string::npos) << l.raceTitle;
             }
         }
@@ -525,10 +525,10 @@ TEST_F(SixMonths, ACampaignHoldsTogetherThroughTheRealWindows) {
     EXPECT_EQ(economy::readLedger(RaceId(terrans)).transferOut, 100.0);
     EXPECT_EQ(economy::readLedger(RaceId(vashti)).transferIn, 100.0);
     // The one-off payment's letters reach both races' results of the month, as a standing one's do.
-    EXPECT_NE(results::resultsHtml(currentAccess(), game().nGameID, RaceId(terrans), static_cast<int>(game().nGameTurn))
+    EXPECT_NE(results::resultsHtml(currentAccess(), currentGameId(), RaceId(terrans), static_cast<int>(currentGameTurn()))
                   .find("The sum of 100 MC has been transferred to the Vashti Khanate."),
               std::string::npos);
-    EXPECT_NE(results::resultsHtml(currentAccess(), game().nGameID, RaceId(vashti), static_cast<int>(game().nGameTurn))
+    EXPECT_NE(results::resultsHtml(currentAccess(), currentGameId(), RaceId(vashti), static_cast<int>(currentGameTurn()))
                   .find("The sum of 100 MC has been transferred to us by the Terran Federation."),
               std::string::npos);
     checkFigures();
@@ -598,7 +598,7 @@ TEST_F(SixMonths, ACampaignHoldsTogetherThroughTheRealWindows) {
     EXPECT_EQ(count("select count(*) from Message where RaceID = ? and MessageText like '%Pioneer has been assigned to Home Fleet%'", {terrans}), 0);
     // What the months did with the research and the freight.
     EXPECT_EQ(count("select count(*) from CFNTasks where RaceID = ?", {terrans}), 0);
-    while (game().nGameTurn < 6) {
+    while (currentGameTurn() < 6) {
         endMonth();
         checkFigures();
     }
@@ -616,8 +616,8 @@ TEST_F(SixMonths, ACampaignHoldsTogetherThroughTheRealWindows) {
         click(*w, "cmdRestore");
     }
     QApplication::processEvents();
-    EXPECT_EQ(game().nGameTurn, 5);
-    EXPECT_EQ(count("select GameTurn from Game where GameID = ?", {game().nGameID}), 5);
+    EXPECT_EQ(currentGameTurn(), 5);
+    EXPECT_EQ(count("select GameTurn from Game where GameID = ?", {currentGameId()}), 5);
     {
         QPointer<QWidget> w = ui::openWindow(win::frmRestoreMonth);
         ASSERT_TRUE(w);
@@ -628,7 +628,7 @@ TEST_F(SixMonths, ACampaignHoldsTogetherThroughTheRealWindows) {
         click(*w, "cmdRestore");
     }
     QApplication::processEvents();
-    EXPECT_EQ(game().nGameTurn, 6);
+    EXPECT_EQ(currentGameTurn(), 6);
     EXPECT_EQ(count("select count(*) from Ship"), shipsNow);
     checkFigures();
 

@@ -8,7 +8,6 @@
 #include <QRadioButton>
 
 #include "app/installall.h"
-#include "core/gamesettings.h"
 #include "core/services.h"
 #include "racewizard/ui/frmRaceCreation.h"
 #include "support/fixture.h"
@@ -20,8 +19,7 @@ namespace vt::test {
 class WalkTest : public DbTest {
 protected:
     void SetUp() override {
-        DbTest::SetUp();
-        game() = {};
+        DbTest::SetUp();  // the state as at start-up: no game in hand
         setSpaceMasterMode(false);
         setLoggedOnRace({});
         resetServices();

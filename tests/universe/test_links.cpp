@@ -1,10 +1,10 @@
 // The warp link editor's commands: new, changed and deleted warp points, links made, broken and
 // hidden, and what a race is taught or made to forget of a system.
 #include "core/access.h"
-#include "core/gamesettings.h"
 #include "core/statereset.h"
 #include "support/access.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
 #include "support/logon.h"
 #include "universe/links.h"
@@ -19,7 +19,7 @@ protected:
         resetStateForStartUp();
         setSpaceMasterMode(true);
         g = build::game(db()).insert();
-        game().nGameID = GameId(g);
+        setCurrentGameId(GameId(g));
         r1 = build::race(db(), g).title("Aster").insert();
         r2 = build::race(db(), g).title("Borel").insert();
         r3 = build::race(db(), g).title("Cyne").insert();

@@ -5,11 +5,11 @@
 #include <QTableView>
 #include <algorithm>
 
-#include "core/gamesettings.h"
 #include "core/ui/confirm.h"
 #include "core/passwords.h"
 #include "core/state.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
 #include "support/logon.h"
 #include "support/widgets.h"
@@ -25,7 +25,7 @@ protected:
         resetStateForStartUp();
         setSpaceMasterMode(true);
         g = build::game(db()).insert();
-        game().nGameID = GameId(g);
+        setCurrentGameId(GameId(g));
         r = build::race(db(), g).title("Aster").insert();
         build::race(db(), g).title("Borel").insert();
         setLoggedOnRace(RaceId(r));

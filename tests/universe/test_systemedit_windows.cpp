@@ -6,11 +6,11 @@
 #include <QPushButton>
 #include <QSignalSpy>
 
-#include "core/gamesettings.h"
 #include "core/loggedon.h"
 #include "core/passwords.h"
 #include "core/statereset.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
 #include "support/logon.h"
 #include "support/widgets.h"
@@ -71,7 +71,7 @@ protected:
         DbTest::SetUp();
         resetStateForStartUp();
         g = build::game(db()).insert();
-        game().nGameID = GameId(g);
+        setCurrentGameId(GameId(g));
         a = build::race(db(), g).title("Aster").name("Aster").insert();
         machine = build::race(db(), g).title("Cog").name("Cog").govType(28).insert();
         setLoggedOnRace(RaceId(a));

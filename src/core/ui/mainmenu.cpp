@@ -1,4 +1,4 @@
-#include "core/gamesettings.h"
+#include "core/currentgame.h"
 #include "core/loggedon.h"
 #include "core/ui/mainmenu.h"
 
@@ -294,7 +294,7 @@ const std::vector<Entry>& entries() {
             if (runAction("mnuCMG_Click", [&] { r = createInitialMapGroups(); })) dialogs().message(r.text());
         }));
         add(action(SM, "Update Depot Numbers", "mnuDepot", nullptr, [] {
-            if (passMenuGuard("mnuDepot")) updateDepotNumbersCommand(game().nGameID, game().nGameTurn);
+            if (passMenuGuard("mnuDepot")) updateDepotNumbersCommand(currentGameId(), currentGameTurn());
         }));
 
         const char* const R = "mnuRace";
@@ -419,7 +419,7 @@ const std::vector<Entry>& entries() {
         add(window(MI, "Firing Charts", "mnuFiringCharts", nullptr, win::frmWeaponStats));
         add(shell(MI, "Compact Database", "mnuCompact", nullptr, compactDatabase));
         add(action(MI, "Reset Window Positions", "mnuReset", nullptr,
-                   [] { resetWindowPositionsCommand(game().nGameID); }));
+                   [] { resetWindowPositionsCommand(currentGameId()); }));
 
         const char* const H = "mnuHelp";
         add(window(H, "Referee's Guide", "mnuGuide", "F1", win::frmGuide));

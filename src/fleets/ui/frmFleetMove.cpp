@@ -1,6 +1,6 @@
 #include "fleets/ui/frmFleetMove.h"
 
-#include "core/gamesettings.h"
+#include "core/currentgame.h"
 #include "core/ui/confirm.h"
 
 #include <QCloseEvent>
@@ -124,7 +124,7 @@ frmFleetMove::~frmFleetMove() = default;
 
 void frmFleetMove::PopulateRaceList() {
     std::vector<ListEntry> races;
-    runAction("PopulateRaceList", [&] { races = raceEntries(game().nGameID); });
+    runAction("PopulateRaceList", [&] { races = raceEntries(currentGameId()); });
     std::vector<FillItem> items;
     for (const auto& e : races) items.push_back({e.text, static_cast<int32_t>(e.value)});
     chooser_->fill(items);

@@ -24,8 +24,8 @@
 #include <filesystem>
 
 #include "core/action.h"
+#include "core/currentgame.h"
 #include "core/fillers.h"
-#include "core/gamesettings.h"
 #include "core/loggedon.h"
 #include "core/numbers.h"
 #include "core/services.h"
@@ -400,7 +400,7 @@ void frmAltMap::SetUpGrids() {
 // shows this window's race: each showing starts without them and asks it again.
 void frmAltMap::showBalance() {
     std::string caption;
-    runAction("Form_Load", [&] { caption = mapCaption(access_, shownRace_, game().nGameTurn, std::nullopt); });
+    runAction("Form_Load", [&] { caption = mapCaption(access_, shownRace_, currentGameTurn(), std::nullopt); });
     plainTitle_ = qs(caption);
     // The economics window puts this back when it shows another race.
     setProperty("plainTitle", plainTitle_);

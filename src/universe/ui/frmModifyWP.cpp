@@ -4,7 +4,7 @@
 #include <QHeaderView>
 
 #include "core/action.h"
-#include "core/gamesettings.h"
+#include "core/currentgame.h"
 #include "core/loggedon.h"
 #include "core/numbers.h"
 #include "core/access.h"
@@ -49,7 +49,7 @@ frmModifyWP::frmModifyWP(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std
     grid->horizontalHeader()->setSectionResizeMode(6, QHeaderView::ResizeToContents);
 
     runAction("Form_Load", [&] {
-        const GameId gameID = game().nGameID;
+        const GameId gameID = currentGameId();
         for (const EditorChoice& c : editorSystems(gameID)) {
             ui_->cboStartSystem->addItem(QString::fromStdString(c.text), c.id);
             ui_->cboEndSystem->addItem(QString::fromStdString(c.text), c.id);
@@ -233,7 +233,7 @@ void frmModifyWP::displayWarpPoints() {
     ui_->txtSelectedWP->clear();
     EditorGrid grid;
     const int32_t sys = startSystem();
-    if (sys != 0) runAction("DisplayWarpPoints", [&] { grid = editorWarpPoints(game().nGameID, SystemId(sys), race()); });
+    if (sys != 0) runAction("DisplayWarpPoints", [&] { grid = editorWarpPoints(currentGameId(), SystemId(sys), race()); });
     showNotes(grid.messages);
     points_->setRows(std::move(grid.points));
     if (points_->rowCount() > 0) {

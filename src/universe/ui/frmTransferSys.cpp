@@ -2,7 +2,7 @@
 
 #include <QCloseEvent>
 
-#include "core/gamesettings.h"
+#include "core/currentgame.h"
 #include "core/loggedon.h"
 #include "core/ui/runcommand.h"
 #include "core/action.h"
@@ -23,7 +23,7 @@ frmTransferSys::frmTransferSys(QWidget* parent) : QWidget(parent, Qt::Window), u
     setObjectName(win::frmTransferSys);
     std::vector<FillItem> races;
     runAction("Form_Load", [&] {
-        const int32_t gameID = game().nGameID.value();
+        const int32_t gameID = currentGameId().value();
         races = vt::ListFiller("Race", "RaceTitle", "RaceTitle", "GameID", gameID, "RaceID");
         ComboFiller(ui_->cboRace2, "Race", "RaceTitle", "RaceTitle", "GameID", gameID);
     });
