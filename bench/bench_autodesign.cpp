@@ -14,10 +14,10 @@
 #include "core/context.h"
 #include "core/db/database.h"
 #include "core/dialogs.h"
-#include "core/gamesettings.h"
 #include "core/rules/catalogue.h"
 #include "core/installsettings.h"
 #include "core/session.h"
+#include "support/currentgame.h"
 #include "vtdb/campaign_run.h"
 
 namespace {
@@ -36,7 +36,7 @@ void BM_AutomaticDesignRun(benchmark::State& state) {
     vt::ctx().game = vt::Database::open((dir / "Veltrane.mdb").string(), folderKey(dir));
     vt::reloadRules();
     vt::Database& db = *vt::ctx().game;
-    vt::game().nGameID = vt::GameId(db.scalar("SELECT MIN(GameID) FROM Game").toLongOr(0));
+    vt::setCurrentGameId(vt::GameId(db.scalar("SELECT MIN(GameID) FROM Game").toLongOr(0)));
     vt::logon().nDefaultRaceID = vt::RaceId{static_cast<int32_t>(db.scalar("SELECT MIN(RaceID) FROM DesignPhil").toLongOr(0))};
     vt::bench::BenchDialogs naming({.yes = true, .input = std::string("Bench Class")});
     vt::ctx().dialogs = &naming;

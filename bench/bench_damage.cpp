@@ -16,10 +16,10 @@
 #include "core/db/database.h"
 #include "core/db/recordset.h"
 #include "core/dialogs.h"
-#include "core/gamesettings.h"
 #include "core/rules/catalogue.h"
 #include "core/installsettings.h"
 #include "damage/damage.h"
+#include "support/currentgame.h"
 #include "vtdb/campaign_run.h"
 
 namespace {
@@ -58,7 +58,7 @@ void BM_DamageVolleys(benchmark::State& state) {
         std::filesystem::copy_file(source, work, std::filesystem::copy_options::overwrite_existing);
         vt::ctx().game = vt::Database::open(work.string(), folderKey(source.parent_path()));
         vt::reloadRules();
-        vt::game().nGameID = vt::GameId(vt::ctx().game->scalar("SELECT MIN(GameID) FROM Game").toLong());
+        vt::setCurrentGameId(vt::GameId(vt::ctx().game->scalar("SELECT MIN(GameID) FROM Game").toLong()));
         std::vector<int32_t> ids;
         for (vt::Recordset rs = vt::ctx().game->openRecordset("SELECT ShipID FROM Ship ORDER BY ShipID", {}, vt::RecordsetType::Snapshot);
              !rs.eof(); rs.moveNext())

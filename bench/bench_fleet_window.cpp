@@ -10,9 +10,9 @@
 #include "bench_db.h"
 #include "core/context.h"
 #include "core/dialogs.h"
-#include "core/gamesettings.h"
 #include "core/session.h"
 #include "fleets/ui/frmFleets.h"
+#include "support/currentgame.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ void BM_OpenFleetWindow(benchmark::State& state) {
         db->execute("INSERT INTO ShipSC (ShipID, ExpendID, Number) SELECT ShipID, 1, 2 FROM Ship");
         t.commit();
     }
-    vt::game().nGameID = vt::GameId(1);
+    vt::setCurrentGameId(vt::GameId(1));
     vt::logon().nDefaultRaceID = vt::RaceId{1};
     vt::logon().sDefaultRaceTitle = "Terrans";
     for (auto _ : state) {

@@ -13,9 +13,9 @@
 #include "bench_db.h"
 #include "core/context.h"
 #include "core/dialogs.h"
-#include "core/gamesettings.h"
 #include "core/startup.h"
 #include "fleets/impulse.h"
+#include "support/currentgame.h"
 
 namespace {
 
@@ -85,9 +85,9 @@ void BM_Impulse(benchmark::State& state) {
             state.SkipWithError(problem->c_str());
             break;
         }
-        vt::game().nGameID = vt::GameId(1);
-        vt::game().nGameTurn = 3;
-        vt::game().nGameImpulse = 3;  // speed 8 makes two steps in impulse 3
+        vt::setCurrentGameId(vt::GameId(1));
+        vt::setCurrentGameTurn(3);
+        vt::setCurrentGameImpulse(3);  // speed 8 makes two steps in impulse 3
         vt::bench::StatementProfile::attach(vt::ctx().game->handle());
         state.ResumeTiming();
         vt::Transaction t(*vt::ctx().game);

@@ -18,7 +18,6 @@
 
 #include "core/context.h"
 #include "core/db/recordset.h"
-#include "core/gamesettings.h"
 #include "core/session.h"
 #include "core/settings.h"
 #include "core/state.h"
@@ -27,6 +26,7 @@
 #include "maps/ui/frmAltMap.h"
 #include "maps/ui/frmMap.h"
 #include "maps/ui/frmSystemMap.h"
+#include "support/currentgame.h"
 #include "vtdb/campaign_run.h"
 
 namespace {
@@ -62,7 +62,7 @@ void galaxy() {
                "from System S where not exists (select 1 from RaceSysSurvey R where R.RaceID = ? and "
                "R.SystemID = S.SystemID)",
                {vt::Variant(race), vt::Variant(race)});
-    vt::game().nGameID = vt::GameId(db.scalar("select GameID from Game").toLong());
+    vt::setCurrentGameId(vt::GameId(db.scalar("select GameID from Game").toLong()));
     vt::logon().nDefaultRaceID = vt::RaceId{static_cast<int32_t>(race)};
 }
 

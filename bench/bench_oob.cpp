@@ -7,9 +7,9 @@
 #include "bench_db.h"
 #include "command/oob.h"
 #include "core/context.h"
-#include "core/gamesettings.h"
 #include "core/session.h"
 #include "core/access.h"
+#include "support/currentgame.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ void BM_FleetOrderOfBattle(benchmark::State& state) {
         db->execute("INSERT INTO ShipItem (ShipID, ExpendID, NumExpend) SELECT ShipID, 1, 2 FROM Ship WHERE ShipClassID = 1");
         t.commit();
     }
-    vt::game().nGameID = vt::GameId(1);
+    vt::setCurrentGameId(vt::GameId(1));
     vt::logon().bSM = true;  // read as the Space Master
     std::size_t nodes = 0;
     for (auto _ : state) {

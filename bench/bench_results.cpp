@@ -9,9 +9,9 @@
 #include "bench_size.h"
 #include "core/access.h"
 #include "core/context.h"
-#include "core/gamesettings.h"
 #include "core/session.h"
 #include "results/turnresults.h"
+#include "support/currentgame.h"
 
 namespace {
 
@@ -56,8 +56,8 @@ void BM_TurnResults(benchmark::State& state) {
         db->execute("INSERT INTO EconomicTurns (RaceID, Income) SELECT RaceID, 1000 FROM Race WHERE GameID = 1");
         t.commit();
     }
-    vt::game().nGameID = vt::GameId(1);
-    vt::game().nGameTurn = 3;
+    vt::setCurrentGameId(vt::GameId(1));
+    vt::setCurrentGameTurn(3);
     vt::logon().bSM = true;  // the referee writes them
     std::vector<vt::RaceId> races;
     for (const auto& r : vt::results::resultRaces(vt::GameId(1))) races.push_back(r.raceID);

@@ -34,7 +34,6 @@
 #include "core/db/recordset.h"
 #include "core/dialogs.h"
 #include "core/gamedb.h"
-#include "core/gamesettings.h"
 #include "core/settings.h"
 #include "core/startup.h"
 #include "core/session.h"
@@ -45,6 +44,7 @@
 #include "messages/analysis.h"
 #include "messages/fleetstats.h"
 #include "messages/summary.h"
+#include "support/currentgame.h"
 
 namespace fs = std::filesystem;
 
@@ -124,8 +124,8 @@ void openGame(const Campaign& c, const fs::path& file) {
     vt::ctx().game.reset();
     if (const auto problem = vt::openGameDatabase(file.string())) throw vt::VtError(vt::err::CannotOpen, vt::kProgramSource, *problem);
     vt::bench::StatementProfile::attach(vt::ctx().game->handle());
-    vt::game().nGameID = vt::GameId(c.gameID);
-    vt::game().nGameTurn = vt::ctx().game->scalar("SELECT GameTurn FROM Game WHERE GameID = ?", {c.gameID}).toLongOr(1);
+    vt::setCurrentGameId(vt::GameId(c.gameID));
+    vt::setCurrentGameTurn(vt::ctx().game->scalar("SELECT GameTurn FROM Game WHERE GameID = ?", {c.gameID}).toLongOr(1));
     vt::logon().nDefaultRaceID = vt::RaceId{static_cast<int32_t>(c.raceID)};
     vt::logon().sDefaultRaceTitle = vt::ctx().game->scalar("SELECT RaceTitle FROM Race WHERE RaceID = ?", {c.raceID}).toTextOr("");
 }
@@ -252,7 +252,7 @@ void BM_ScaleImpulse(benchmark::State& state) {
         vt::ctx().game.reset();
         copyToDisk(c->bench, work);
         openGame(*c, work);
-        vt::game().nGameImpulse = 3;
+        vt::setCurrentGameImpulse(3);
         state.ResumeTiming();
         impulse();
     }
@@ -276,7 +276,7 @@ void BM_ScaleImpulsesInARow(benchmark::State& state) {
         ImpulseCost firstTen, lastTen;
         int mostPages = 0;
         for (int i = 0; i < count; ++i) {
-            vt::game().nGameImpulse = i % 6 + 1;
+            vt::setCurrentGameImpulse(i % 6 + 1);
             if (i == 10) vt::bench::StatementProfile::print("the first ten impulses", 1, 12);
             if (i == count - 10) vt::bench::StatementProfile::clear();
             const ImpulseCost c = impulse();

@@ -10,10 +10,10 @@
 #include "bench_db.h"
 #include "core/context.h"
 #include "core/dialogs.h"
-#include "core/gamesettings.h"
 #include "core/services.h"
 #include "core/session.h"
 #include "shipyards/ui/frmShipyard.h"
+#include "support/currentgame.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ void BM_OpenShipyardWindow(benchmark::State& state) {
             {tasks});
         t.commit();
     }
-    vt::game().nGameID = vt::GameId(1);
+    vt::setCurrentGameId(vt::GameId(1));
     vt::logon().nDefaultRaceID = vt::RaceId{1};
     for (auto _ : state) {
         auto w = std::make_unique<vt::ui::frmShipyard>(vt::OpenArgs{});

@@ -8,11 +8,12 @@
 #include <filesystem>
 
 #include "core/context.h"
+#include "core/currentgame.h"
 #include "core/db/database.h"
-#include "core/gamesettings.h"
 #include "core/settings.h"
 #include "economy/income.h"
 #include "supply/network.h"
+#include "support/currentgame.h"
 #include "vtdb/campaign_run.h"
 
 namespace {
@@ -39,8 +40,8 @@ void BM_IncomesAndSupplyNetwork(benchmark::State& state) {
     const auto path = campaign();
     vt::ctx().game = vt::Database::open(path.string(), vt::InstallSettings::load((path.parent_path() / vt::InstallSettings::kFileName).string()).databasePassword);
     vt::Database& db = *vt::ctx().game;
-    vt::game().nGameID = vt::GameId(db.scalar("SELECT MIN(GameID) FROM Game").toLongOr(0));
-    vt::game().nGameTurn = db.scalar("SELECT GameTurn FROM Game WHERE GameID = ?", {vt::game().nGameID}).toLongOr(0);
+    vt::setCurrentGameId(vt::GameId(db.scalar("SELECT MIN(GameID) FROM Game").toLongOr(0)));
+    vt::setCurrentGameTurn(db.scalar("SELECT GameTurn FROM Game WHERE GameID = ?", {vt::currentGameId()}).toLongOr(0));
     int64_t supplied = 0;
     for (auto _ : state) {
         db.begin();

@@ -10,9 +10,9 @@
 #include "../bench_db.h"
 #include "core/context.h"
 #include "core/db/database.h"
-#include "core/gamesettings.h"
 #include "core/session.h"
 #include "core/state.h"
+#include "support/currentgame.h"
 #include "universe/ui/frmSystem1024.h"
 
 namespace {
@@ -64,7 +64,7 @@ void BM_ShowSystem1024(benchmark::State& state) {
     auto db = freshBenchDatabase("vt-bench-system-window");
     vt::ctx().game = db;
     const int64_t first = fill(*db);
-    vt::game().nGameID = vt::GameId(1);
+    vt::setCurrentGameId(vt::GameId(1));
     vt::logon().nDefaultRaceID = vt::RaceId{1};
     vt::logon().bSM = true;
     vt::habitability().RaceHI[4] = 1;

@@ -1,10 +1,10 @@
 #include "autodesign/philwindow.h"
 
 #include "core/action.h"
+#include "core/currentgame.h"
 #include "core/databases.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
-#include "core/gamesettings.h"
 #include "row/Race.h"
 
 namespace vt::autodesign {
@@ -14,7 +14,7 @@ namespace {
 std::vector<RaceEntry> racesWhere(const char* where) {
     std::vector<RaceEntry> out;
     for (const auto& r : rows::select<row::Race>(dbVeltrane(), std::string(where) + " ORDER BY RaceTitle COLLATE NATURALSORT",
-                                                 {game().nGameID}))
+                                                 {currentGameId()}))
         out.push_back({r.RaceID, r.RaceTitle});
     return out;
 }

@@ -1,5 +1,5 @@
 #include "classes/amalgamation.h"
-#include "core/gamesettings.h"
+#include "core/currentgame.h"
 #include "core/owners.h"
 #include "core/text.h"
 
@@ -81,7 +81,7 @@ std::string confirmText(const std::string& giver, const std::string& receiver) {
 std::vector<RaceEntry> amalgamationRaces() {
     std::vector<RaceEntry> out;
     for (const auto& r : rows::select<row::Race>(db(), "WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceID",
-                                                 {game().nGameID}))
+                                                 {currentGameId()}))
         out.push_back({r.RaceID, r.RaceTitle});
     return out;
 }

@@ -1,6 +1,6 @@
 #include "classes/classes.h"
 
-#include "core/gamesettings.h"
+#include "core/currentgame.h"
 #include "core/owners.h"
 
 #include <algorithm>
@@ -118,7 +118,7 @@ std::vector<FillItem> nameTypeEntries() {
 
 RaceGrant chooseRace(RaceId raceID) {
     RaceGrant g;
-    const auto race = rows::first<row::Race>(db(), "WHERE RaceID = ? AND GameID = ?", {raceID, game().nGameID});
+    const auto race = rows::first<row::Race>(db(), "WHERE RaceID = ? AND GameID = ?", {raceID, currentGameId()});
     if (!race) {
         g.refusal = kNoRaceRecord;
         return g;

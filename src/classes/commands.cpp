@@ -3,9 +3,9 @@
 #include "classes/classes.h"
 
 #include "core/action.h"
+#include "core/currentgame.h"
 #include "core/db/recordset.h"
 #include "core/db/rows.h"
-#include "core/gamesettings.h"
 #include "row/Ship.h"
 #include "row/ShipClass.h"
 #include "core/numbers.h"
@@ -82,7 +82,7 @@ void RenumberShips::apply() {
     std::vector<std::pair<int32_t, std::string>> ships;
     for (const row::Ship& s : rows::select<row::Ship>(db(), "WHERE ShipClassID = ? ORDER BY Constructed, ShipID", {classID}))
         ships.push_back({s.ShipID.value(), s.ShipName});
-    const std::string turn = std::to_string(game().nGameTurn);
+    const std::string turn = std::to_string(currentGameTurn());
     int32_t n = 0;
     for (const auto& [id, old] : ships) {
         ++n;

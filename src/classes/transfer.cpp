@@ -1,5 +1,5 @@
 #include "classes/transfer.h"
-#include "core/gamesettings.h"
+#include "core/currentgame.h"
 #include "core/owners.h"
 #include "core/text.h"
 
@@ -24,7 +24,7 @@ std::string confirmText(const std::string& giver, const std::string& fleet, cons
 std::vector<Entry> transferRaces() {
     std::vector<Entry> out;
     for (const auto& r : rows::select<row::Race>(dbVeltrane(), "WHERE \"Default\" = 0 AND GameID = ? ORDER BY RaceTitle COLLATE NATURALSORT",
-                                                 {game().nGameID}))
+                                                 {currentGameId()}))
         out.push_back({r.RaceID.value(), r.RaceTitle});
     return out;
 }

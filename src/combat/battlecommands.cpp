@@ -22,7 +22,6 @@
 #include "core/rules/catalogue.h"
 #include "core/shorthand.h"
 #include "core/text.h"
-#include "core/session.h"
 #include "damage/damage.h"
 #include "damage/repair.h"
 #include "ordnance/combatlog.h"

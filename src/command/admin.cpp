@@ -5,7 +5,7 @@
 
 #include "core/access.h"
 #include "core/action.h"
-#include "core/gamesettings.h"
+#include "core/currentgame.h"
 #include "core/shorthand.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
@@ -42,7 +42,7 @@ std::vector<Entry> gameRaces(bool listedOnly) {
     std::vector<Entry> out;
     const std::string rest = listedOnly ? "WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceTitle COLLATE NATURALSORT, RaceID"
                                         : "WHERE GameID = ? ORDER BY RaceTitle COLLATE NATURALSORT, RaceID";
-    for (const row::Race& r : rows::select<row::Race>(db(), rest, {game().nGameID}))
+    for (const row::Race& r : rows::select<row::Race>(db(), rest, {currentGameId()}))
         out.push_back({r.RaceTitle, r.RaceID.value()});
     return out;
 }
@@ -85,7 +85,7 @@ std::vector<Entry> knownSystems(const RaceAccess& access, RaceId raceID) {
     access.require(raceID, kAdminRefused);
     return systemEntries(
         "WHERE RaceID = ? AND SystemID IN (SELECT SystemID FROM System WHERE GameID = ?) ORDER BY Name COLLATE NATURALSORT, SystemID",
-        {raceID, game().nGameID});
+        {raceID, currentGameId()});
 }
 
 std::vector<Entry> adminCommands(const RaceAccess& access, RaceId raceID) {

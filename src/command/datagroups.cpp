@@ -5,7 +5,7 @@
 #include <unordered_map>
 
 #include "core/action.h"
-#include "core/gamesettings.h"
+#include "core/currentgame.h"
 #include "core/shorthand.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
@@ -431,7 +431,7 @@ void SelectDatagroupCommander::apply() {
     if (auto c = rows::find<row::Commander>(db(), commanderID)) {
         c->FleetID = fleetID;
         c->DatagroupID = datagroupID;
-        c->Notes += "\r\nAssigned to " + datagroupName + " (" + fleetName + ") on Turn " + std::to_string(game().nGameTurn);
+        c->Notes += "\r\nAssigned to " + datagroupName + " (" + fleetName + ") on Turn " + std::to_string(currentGameTurn());
         rows::update(db(), *c, &row::Commander::FleetID, &row::Commander::DatagroupID, &row::Commander::Notes);
     }
 }

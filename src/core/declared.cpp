@@ -1,5 +1,5 @@
+#include "core/currentgame.h"
 #include "core/declared.h"
-#include "core/gamesettings.h"
 
 #include <climits>
 #include <cmath>
@@ -7,7 +7,6 @@
 
 #include "core/access.h"
 #include "core/db/database.h"
-#include "core/session.h"
 #include "core/shorthand.h"
 
 namespace vt {
@@ -237,7 +236,7 @@ SystemId systemOfRow(const RowKind& k, int32_t id) {
 
 DeclaredRace readDeclaredRows(const NamedRows& rows, bool twoRaces) {
     DeclaredRace out;
-    const GameId inHand = game().nGameID;
+    const GameId inHand = currentGameId();
     for (const DeclaredRow& r : rows.list()) {
         if (r.id == 0) continue;
         const RowOwner o = ownerOfRow(*r.kind, r.id);

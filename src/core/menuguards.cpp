@@ -1,7 +1,7 @@
 #include "core/menuguards.h"
 
 #include "core/gamesettings.h"
-#include "core/session.h"
+#include "core/loggedon.h"
 
 #include "core/action.h"
 #include "core/databases.h"
@@ -67,7 +67,7 @@ std::optional<RaceAccess> guardAccess(const Guard& g) {
     RaceAccess access = currentAccess();
     switch (g.kind) {
         case GuardKind::None: break;
-        case GuardKind::DefaultRace: pass = bool(logon().nDefaultRaceID); break;
+        case GuardKind::DefaultRace: pass = bool(loggedOnRace()); break;
         case GuardKind::SpaceMaster:
         case GuardKind::SpaceMasterAlways:
             access = askSpaceMasterAccess(g.kind == GuardKind::SpaceMasterAlways);
@@ -113,7 +113,7 @@ bool confirmEndTurn() {
 
 OpenArgs treeArgs(int kind) {
     OpenArgs a;
-    a.raceID = logon().nDefaultRaceID;
+    a.raceID = loggedOnRace();
     a.treeType = kind;
     return a;
 }
@@ -130,7 +130,7 @@ long prepareOldMap() {
     auto& h = windowValues();
     auto race = rows::queryFirst<MapStart>(
         dbVeltrane(), "SELECT SystemID, TechLevel, MapSize, ShowHighlight FROM Race WHERE RaceID = ?",
-        {logon().nDefaultRaceID});
+        {loggedOnRace()});
     if (!race) return 0;
     h.nRaceTechLevel = race->TechLevel;
     h.nMapScale = race->MapSize;

@@ -1,5 +1,5 @@
+#include "core/currentgame.h"
 #include "core/passwords.h"
-#include "core/gamesettings.h"
 #include "core/settings.h"
 
 #include <cstring>
@@ -181,7 +181,7 @@ void rehashClearPassword(const std::string& clear, bool smPrompt) {
         std::string h = HashPassword(clear);
         db.execute(std::string("update ") + table + " set " + column + " = ? where " + key + " = ?",
                    {Variant(h), Variant(id)});
-        if (smPrompt && id == game().nGameID.value()) currentGameHash = h;
+        if (smPrompt && id == currentGameId().value()) currentGameHash = h;
     }
     t.commit();
     // MasterPassword mirrors the game in hand's stored value.

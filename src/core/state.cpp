@@ -1,4 +1,6 @@
+#include "core/currentgame.h"
 #include "core/gamesettings.h"
+#include "core/loggedon.h"
 #include "core/session.h"
 #include "core/state.h"
 
@@ -23,9 +25,15 @@ AllState& all() {
 }  // namespace
 
 LogOnState& logon() { return all().logon; }
+RaceId loggedOnRace() { return all().logon.nDefaultRaceID; }
+const std::string& loggedOnRaceTitle() { return all().logon.sDefaultRaceTitle; }
+bool spaceMasterMode() { return all().logon.bSM; }
 Switches& switches() { return all().switches; }
 WindowValues& windowValues() { return all().values; }
 GameSettings& game() { return all().game; }
+GameId currentGameId() { return all().game.nGameID; }
+int currentGameTurn() { return all().game.nGameTurn; }
+int currentGameImpulse() { return all().game.nGameImpulse; }
 WindowFlags& windowFlags() { return all().windows; }
 Habitability& habitability() { return all().habitability; }
 

@@ -1,4 +1,4 @@
-#include "core/session.h"
+#include "core/loggedon.h"
 #include "core/switches.h"
 
 #include "core/databases.h"
@@ -60,7 +60,7 @@ bool flipSwitch(SwitchKind k) {
     writeSwitch(k, now);
     if (k == SwitchKind::MusicOn) {
         if (now)
-            playRaceThemeTune(logon().nDefaultRaceID);
+            playRaceThemeTune(loggedOnRace());
         else
             stopMusic();
     }

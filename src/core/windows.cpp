@@ -7,7 +7,7 @@
 #include "core/databases.h"
 #include "core/db/rows.h"
 #include "core/errors.h"
-#include "core/session.h"
+#include "core/loggedon.h"
 
 namespace vt {
 
@@ -85,10 +85,10 @@ std::string MDICaptionText() {
     return trap("SetMDICaption", [&] {
         std::string raceText;
         bool mail = false;
-        if (logon().nDefaultRaceID.value() > 0) {
+        if (loggedOnRace().value() > 0) {
             auto race = rows::queryFirst<CaptionRace>(
                 dbVeltrane(), "select RaceTitle, UnreadMessages from Race where RaceID = ?",
-                {Variant(logon().nDefaultRaceID)});
+                {Variant(loggedOnRace())});
             if (!race)
                 throw VtError(err::NoCurrentRecord, kDatabaseSource, "No current record.");
             raceText = race->RaceTitle;
@@ -108,7 +108,7 @@ std::string MDICaptionText() {
                 gameText += " Impulse " + std::to_string(shown->GameImpulse);
         }
         std::string text = gameText + "   " + raceText;
-        if (logon().bSM) text += " (SM)";
+        if (spaceMasterMode()) text += " (SM)";
         if (mail) text += " - You've Got Mail";
         // Nothing of this copy is saved any more (Database refuses it): the caption says why.
         if (restoredElsewhere()) text += " - Restored by another copy: open the game again";

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string>
 
+#include "core/currentgame.h"
 #include "core/databases.h"
 #include "core/db/rows.h"
 #include "core/dice.h"
-#include "core/gamesettings.h"
 #include "core/lookups.h"
 #include "fleets/organise.h"
 #include "row/Fleet.h"
@@ -66,7 +66,7 @@ CampaignFleets makeCampaignFleets(const std::vector<int32_t>& raceIDs, int fleet
         fleet.SystemID = systemID;
         fleet.ReadinessID = ReadinessId(3);
         fleet.Orders = "No Orders";
-        fleet.History = "Created on turn " + std::to_string(game().nGameTurn) + "\r\n";
+        fleet.History = "Created on turn " + std::to_string(currentGameTurn()) + "\r\n";
         fleet.Importance = 1;
         fleet.ShowFleet = 1;
         rows::insert(db, fleet);
@@ -90,7 +90,7 @@ CampaignFleets makeCampaignFleets(const std::vector<int32_t>& raceIDs, int fleet
                 " SELECT ?, ?, ?, c.ShipClassID, c.ClassName || ' ' || substr('00' || (c.TotalNumber + k.i), -max(3,"
                 " length(c.TotalNumber + k.i))), ?, c.DesignCode, ?, 'Additional Details', 0 FROM k JOIN ShipClass c ON"
                 " c.ShipClassID = ? ORDER BY k.i",
-                {n, race.raceID, fleetID, group, grade, game().nGameTurn, cls});
+                {n, race.raceID, fleetID, group, grade, currentGameTurn(), cls});
             db.execute("UPDATE ShipClass SET TotalNumber = TotalNumber + ? WHERE ShipClassID = ?", {n, cls});
             made.ships += n;
         }

@@ -1,16 +1,16 @@
 #include "fleets/fleetchoices.h"
 
 #include "core/action.h"
+#include "core/currentgame.h"
 #include "core/databases.h"
 #include "core/db/database.h"
-#include "core/gamesettings.h"
+#include "core/loggedon.h"
 #include "core/passwords.h"
-#include "core/session.h"
 
 namespace vt {
 
 bool inCurrentGame(RaceId raceID) {
-    return dbVeltrane().scalar("SELECT count(*) FROM Race WHERE RaceID = ? AND GameID = ?", {raceID, game().nGameID}).toLongOr(0) != 0;
+    return dbVeltrane().scalar("SELECT count(*) FROM Race WHERE RaceID = ? AND GameID = ?", {raceID, currentGameId()}).toLongOr(0) != 0;
 }
 
 int fleetViewOption(const RaceAccess& access, RaceId raceID) {
@@ -18,7 +18,7 @@ int fleetViewOption(const RaceAccess& access, RaceId raceID) {
     return static_cast<int>(dbVeltrane().scalar("SELECT FleetViewOption FROM Race WHERE RaceID = ?", {raceID}).toLongOr(0));
 }
 
-bool askedForPassword(RaceId raceID) { return raceID.value() > 0 && raceID != logon().nDefaultRaceID && !logon().bSM; }
+bool askedForPassword(RaceId raceID) { return raceID.value() > 0 && raceID != loggedOnRace() && !spaceMasterMode(); }
 
 CommandRefusal SetRaceFleetChoice::check() const {
     if (!raceOf(*this)) return std::string(kNoRaceForFilter);

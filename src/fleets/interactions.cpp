@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "core/commandwrites.h"
+#include "core/currentgame.h"
 #include "core/databases.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
 #include "core/errors.h"
-#include "core/gamesettings.h"
 #include "core/messages.h"
 #include "core/numbers.h"
 #include "core/textlog.h"
@@ -141,11 +141,11 @@ InteractionView readGameInteractions(bool withText) {
         dbVeltrane(),
         std::string("SELECT InteractionsOnly, NotAllied, SensorNets, Populations, Occupied, ") +
             (withText ? "CompareFleets" : "'' AS CompareFleets") + " FROM Game WHERE GameID = ?",
-        {game().nGameID});
+        {currentGameId()});
     if (!g) return v;
     v.gameFound = true;
     v.options = {g->InteractionsOnly, g->NotAllied, g->SensorNets, g->Populations, g->Occupied};
-    if (withText) v.text = loggedText(dbVeltrane(), TextLog::CompareFleets, game().nGameID.value(), g->CompareFleets);
+    if (withText) v.text = loggedText(dbVeltrane(), TextLog::CompareFleets, currentGameId().value(), g->CompareFleets);
     return v;
 }
 
@@ -158,7 +158,7 @@ InteractionView readInteractions() {
 void setInteractionOption(InteractionOption option, bool ticked) {
     trap("chkInteraction_Click", [&] {
         WindowSettingWrite setting;
-        dbVeltrane().execute(std::string("UPDATE Game SET ") + optionColumn(option) + " = ? WHERE GameID = ?", {ticked ? 1 : 0, game().nGameID});
+        dbVeltrane().execute(std::string("UPDATE Game SET ") + optionColumn(option) + " = ? WHERE GameID = ?", {ticked ? 1 : 0, currentGameId()});
     });
 }
 
@@ -358,14 +358,14 @@ std::string unreadMailLines(Database& db, GameId gameID) {
 InteractionRun CompareFleetLocations() {
     return trap("CompareFleetLocations", [] {
         Database& db = dbVeltrane();
-        const GameId gameID = game().nGameID;
+        const GameId gameID = currentGameId();
         InteractionRun run;
         const InteractionView stored = readGameInteractions(false);
         const InteractionOptions& o = stored.options;
         const bool notAllied = o.NotAllied != 0;
         Alliances alliances;
 
-        std::string r = kLineEnd + std::string(93, '=') + kLineEnd + std::string(93, '=') + kLineEnd + "IMPULSE " + NumberText(game().nGameImpulse) + kLineEnd;
+        std::string r = kLineEnd + std::string(93, '=') + kLineEnd + std::string(93, '=') + kLineEnd + "IMPULSE " + NumberText(currentGameImpulse()) + kLineEnd;
 
         // The sensor nets and peopled bodies, when their sections are asked for.
         std::map<long, std::vector<Net>> nets;

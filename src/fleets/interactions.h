@@ -5,6 +5,7 @@
 // with the five options that shape it.
 #include <string>
 
+#include "core/currentgame.h"
 #include "row/ids.h"
 
 namespace vt::fleets {
@@ -33,7 +34,7 @@ struct InteractionRun {
     bool found = false; // a fleet-to-fleet interaction was reported
     bool popUp = false; // the window should open (found, or not "only pop-up when interactions occur")
 };
-// Builds the block of the impulse just played (game().nGameImpulse) and appends it to the game's
+// Builds the block of the impulse just played (currentGameImpulse()) and appends it to the game's
 // report. Each system is reported in one section at most; races count as allied only when each
 // regards the other as friendly.
 InteractionRun CompareFleetLocations();

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "core/action.h"
+#include "core/currentgame.h"
 #include "core/databases.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
-#include "core/gamesettings.h"
 #include "core/rules/catalogue.h"
 #include "core/dialogs.h"
 #include "core/errors.h"
@@ -81,7 +81,7 @@ std::optional<FleetOrders> readFleetOrders(FleetId fleetID) {
 }
 
 std::string moveLinePrefix() {
-    return "Turn " + NumberText(game().nGameTurn) + "  Impulse " + NumberText(game().nGameImpulse) + ":  ";
+    return "Turn " + NumberText(currentGameTurn()) + "  Impulse " + NumberText(currentGameImpulse()) + ":  ";
 }
 
 void UpdateFleetMove(FleetId fleet, RaceId race, SystemId system, bool plotted) {

@@ -4,7 +4,7 @@
 #include <iterator>
 #include <map>
 
-#include "core/gamesettings.h"
+#include "core/currentgame.h"
 #include "core/namelength.h"
 #include "core/text.h"
 #include "core/action.h"
@@ -44,7 +44,7 @@ namespace {
 
 using vt::shorthand::db;
 
-std::string createdLine() { return "Created on turn " + std::to_string(game().nGameTurn) + "\r\n"; }
+std::string createdLine() { return "Created on turn " + std::to_string(currentGameTurn()) + "\r\n"; }
 
 // "?, ?, ?" for n values.
 std::string marks(size_t n) {
@@ -206,7 +206,7 @@ void SaveFleet::apply() {
         Variant sys = db().scalar("SELECT Name FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?", {e.RaceID, e.SystemID});
         if (!sys.isNull())
             appendText(db(), TextLog::FleetHistory, e.FleetID.value(),
-                       "Turn " + std::to_string(game().nGameTurn) + "  Impulse " + std::to_string(game().nGameImpulse) +
+                       "Turn " + std::to_string(currentGameTurn()) + "  Impulse " + std::to_string(currentGameImpulse()) +
                            ":  " + sys.toTextOr("") + "  (Manual Change)\r\n");
     }
     r.saved = true;
@@ -291,7 +291,7 @@ void CopyFleet::apply() {
         copy.MapGroupID = group;
         copy.CrewGradeID = CrewGradeId(crewGradeWithin(GetRacialGrade(s.RaceID)));
         copy.CurrentControl = c.DesignCode;  // a new ship's sheet is its class's
-        copy.Constructed = game().nGameTurn;
+        copy.Constructed = currentGameTurn();
         copy.Magazine = s.Magazine;
         copy.Details = "Additional Details";
         rows::insert(db(), copy);
@@ -421,7 +421,7 @@ void DestroyShips::apply() {
                                     .value_or(FundShares{});
         const double m = sums.M, f = sums.F;
         db().execute("UPDATE Race SET MissileFund = MissileFund - ?, FighterFund = FighterFund - ? WHERE RaceID = ?", {m, f, raceID});
-        if (game().nGameTurn >= 1)
+        if (currentGameTurn() >= 1)
             db().execute("UPDATE EconomicTurns SET OldMFBalance = OldMFBalance - ?, OldFFBalance = OldFFBalance - ? WHERE RaceID = ?",
                          {m, f, raceID});
         deleteShipsAndDependants("SELECT ShipID FROM Ship WHERE ShipID" + in, ps);
@@ -487,7 +487,7 @@ void DestroyFleet::apply() {
                                 .value_or(FundShares{});
     const double m = sums.M, fi = sums.F;
     db().execute("UPDATE Race SET MissileFund = MissileFund - ?, FighterFund = FighterFund - ? WHERE RaceID = ?", {m, fi, raceID});
-    if (game().nGameTurn >= 1)
+    if (currentGameTurn() >= 1)
         db().execute("UPDATE EconomicTurns SET OldMFBalance = OldMFBalance - ?, OldFFBalance = OldFFBalance - ? WHERE RaceID = ?",
                      {m, fi, raceID});
     removeFleet(fleetID);
@@ -621,7 +621,7 @@ void RecordBattle::apply() {
     const row::Race r = rows::get<row::Race>(db(), raceID);
     const long commanderID = creditCommander ? fleetCommanderID(fleetID) : 0;
     const long base = r.BaseGradeID;
-    const std::string line = "Turn " + std::to_string(game().nGameTurn) + ": " + name;
+    const std::string line = "Turn " + std::to_string(currentGameTurn()) + ": " + name;
     std::map<long, std::string> grades;
     for (const row::CrewGrade& g : *rules<row::CrewGrade>()) grades[g.CrewGradeID.value()] = g.CrewGrade_;
     std::string rises;
@@ -656,7 +656,7 @@ void RecordBattle::apply() {
         const long battles = db().scalar("SELECT Battles FROM Commander WHERE CommanderID = ?", {commanderID}).toLongOr(0) + 1;
         const long racial = GetRacialGrade(raceID);
         const long gradeID = crewGradeWithin(battles == 1 ? racial - 1 : battles <= 3 ? racial : battles <= 5 ? racial + 1 : racial + 2);
-        const std::string note = "\r\nCommanded " + fleetName + " in " + name + " on Turn " + std::to_string(game().nGameTurn);
+        const std::string note = "\r\nCommanded " + fleetName + " in " + name + " on Turn " + std::to_string(currentGameTurn());
         db().execute("UPDATE Commander SET Battles = ?, GradeID = ?, Notes = COALESCE(Notes, '') || ? WHERE CommanderID = ?",
                      {battles, gradeID, note, commanderID});
         if (auto g = grades.find(gradeID); g != grades.end()) {
@@ -714,7 +714,7 @@ CommandRefusal AssignCommander::check() const {
 void AssignCommander::apply() {
     db().execute("UPDATE Commander SET FleetID = 0 WHERE FleetID = ? AND DatagroupID = 0", {fleetID});
     db().execute("UPDATE Commander SET FleetID = ?, DatagroupID = 0, Notes = COALESCE(Notes, '') || ? WHERE CommanderID = ?",
-                 {fleetID, "\r\nAssigned to " + fleetName + " on Turn " + std::to_string(game().nGameTurn), commanderID});
+                 {fleetID, "\r\nAssigned to " + fleetName + " on Turn " + std::to_string(currentGameTurn()), commanderID});
 }
 
 CommandRefusal RepairShields::check() const {

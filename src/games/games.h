@@ -8,12 +8,13 @@
 #include <vector>
 
 #include "core/command.h"
-#include "core/gamesettings.h"
 #include "core/numberbox.h"
 
 #include "row/Game.h"
 
 namespace vt {
+
+struct GameSettings;  // core/gamesettings.h
 
 // What the game window shows of a game: the texts of its boxes as typed, and its ticks.
 struct GameForm {

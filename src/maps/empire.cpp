@@ -8,7 +8,6 @@
 #include "core/databases.h"
 #include "core/db/rows.h"
 #include "core/dice.h"
-#include "core/gamesettings.h"
 #include "core/numberbox.h"
 #include "core/numbers.h"
 #include "core/passwords.h"

@@ -10,7 +10,7 @@
 #include "core/gamesettings.h"
 #include "core/numbers.h"
 #include "core/action.h"
-#include "core/context.h"
+#include "core/databases.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
 #include "core/rules/catalogue.h"

@@ -5,16 +5,16 @@
 #include <system_error>
 #include <type_traits>
 
+#include "core/currentgame.h"
 #include "core/databases.h"
 #include "core/errors.h"
 #include "core/db/rows.h"
-#include "core/gamesettings.h"
+#include "core/loggedon.h"
 #include "core/lookups.h"
 #include "core/action.h"
 #include "core/numberbox.h"
 #include "core/numbers.h"
 #include "core/ownfolder.h"
-#include "core/session.h"
 #include "maps/systemmap.h"
 #include "row/AdminCommand.h"
 #include "row/Race.h"
@@ -247,8 +247,8 @@ std::optional<double> giveItemsCount(const std::string& text) {
 }
 
 std::string mapOpenRefusal() {
-    if (!logon().nDefaultRaceID) return "Please select a default race before viewing map";
-    if (dbVeltrane().scalar("select count(*) from System where GameID = ?", {game().nGameID}).toLong() == 0)
+    if (!loggedOnRace()) return "Please select a default race before viewing map";
+    if (dbVeltrane().scalar("select count(*) from System where GameID = ?", {currentGameId()}).toLong() == 0)
         return "No systems have been created for this game";
     return {};
 }
@@ -300,7 +300,7 @@ std::vector<WarpPointGridRow> warpPointGridRows(SystemList& list, SystemId syste
 
 std::vector<std::pair<int32_t, std::string>> gameRacesByTitle() {
     return listEntries("select RaceID as id, RaceTitle as text from Race where GameID = ? order by RaceTitle COLLATE NATURALSORT",
-                       {game().nGameID});
+                       {currentGameId()});
 }
 
 std::vector<std::pair<int32_t, std::string>> raceSectorEntries(const RaceAccess& access, RaceId raceID) {

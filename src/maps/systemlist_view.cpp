@@ -8,7 +8,6 @@
 #include "core/databases.h"
 #include "core/db/rows.h"
 #include "core/errors.h"
-#include "core/gamesettings.h"
 #include "core/names.h"
 #include "core/numbers.h"
 #include "core/state.h"

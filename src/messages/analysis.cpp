@@ -5,10 +5,10 @@
 #include <map>
 #include <set>
 
+#include "core/currentgame.h"
 #include "core/databases.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
-#include "core/gamesettings.h"
 #include "core/numbers.h"
 #include "core/rules/catalogue.h"
 #include "economy/ledger.h"
@@ -173,7 +173,7 @@ std::vector<ShipGroup> shipGroups(RaceId raceID) {
 std::vector<RaceEntry> gameRaces() {
     std::vector<RaceEntry> out;
     for (const auto& r : rows::select<row::Race>(dbVeltrane(), "WHERE GameID = ? ORDER BY RaceTitle COLLATE NATURALSORT",
-                                                 {game().nGameID}))
+                                                 {currentGameId()}))
         out.push_back({r.RaceID, r.RaceTitle});
     return out;
 }
@@ -186,7 +186,7 @@ std::vector<CompareRow> raceComparison(bool people) {
     for (const auto& [race, money] : rows::join<row::Race, row::EconomicTurns>(
              db, "Race JOIN EconomicTurns ON EconomicTurns.RaceID = Race.RaceID WHERE Race.GameID = ? AND "
                  "Race.ChartShow = 1",
-             {game().nGameID})) {
+             {currentGameId()})) {
         CompareRow r;
         r.RaceID = race.RaceID;
         r.RaceName = race.RaceName;

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "core/currentgame.h"
 #include "core/databases.h"
 #include "core/db/database.h"
-#include "core/gamesettings.h"
 #include "core/messages.h"
 
 namespace vt::mail {
@@ -12,7 +12,7 @@ namespace vt::mail {
 void makeCampaignRecords(RaceId raceID) {
     Database& db = dbVeltrane();
     const Variant race(raceID);
-    const int turn = game().nGameTurn;
+    const int turn = currentGameTurn();
     db.execute("UPDATE Race SET ChartShow = 1, SystemSummary = 1 WHERE RaceID = ?", {race});
     // Every known system but one in seven lies in a sector, the three sectors taking turns.
     int k = 0;
@@ -46,7 +46,7 @@ void makeCampaignRecords(RaceId raceID) {
 void makeCampaignFleetLetters(RaceId raceID) {
     Database& db = dbVeltrane();
     const Variant race(raceID);
-    const int turn = game().nGameTurn;
+    const int turn = currentGameTurn();
     const std::string now = "Turn " + std::to_string(turn);
     // The fleet letters name a fleet the race has (a generated race has no "Home Fleet"); a race
     // without one gets none.

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <map>
 
+#include "core/currentgame.h"
 #include "core/databases.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
-#include "core/gamesettings.h"
 #include "row/HistoricalData.h"
 #include "row/Race.h"
 
@@ -44,7 +44,7 @@ ChartData chartData(const RaceAccess& access, Info info, bool playersOnly, int t
     std::string where = "WHERE GameID = ? AND ChartShow = 1";
     if (playersOnly) where += " AND GovTypeID = 1";
     std::map<RaceId, std::size_t> column;
-    for (const auto& r : rows::select<row::Race>(db, where + " ORDER BY RaceID", {game().nGameID})) {
+    for (const auto& r : rows::select<row::Race>(db, where + " ORDER BY RaceID", {currentGameId()})) {
         column[r.RaceID] = out.series.size();
         out.series.push_back({r.RaceID, r.RaceName, std::vector<std::optional<double>>(
                                                                  static_cast<std::size_t>(std::max(turn, 0)))});
@@ -61,7 +61,7 @@ ChartData chartData(const RaceAccess& access, Info info, bool playersOnly, int t
     for (const auto& h : rows::select<row::HistoricalData>(
              db,
              "WHERE RaceID IN (SELECT RaceID FROM Race " + where + ") ORDER BY RaceID, GameTurn",
-             {game().nGameID})) {
+             {currentGameId()})) {
         const RaceId race = h.RaceID;
         ++rowsOf[race];
         out.title = chartTitle(info);

@@ -4,10 +4,10 @@
 #include <map>
 #include <set>
 
+#include "core/currentgame.h"
 #include "core/databases.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
-#include "core/gamesettings.h"
 #include "core/rules/catalogue.h"
 #include "core/rules/kinds.h"
 #include "messages/analysis.h"
@@ -36,7 +36,7 @@ bool Inclusions::counts(int32_t designType) const {
 std::vector<RaceEntry> statsRaces() {
     std::vector<RaceEntry> out;
     for (const auto& r : rows::select<row::Race>(dbVeltrane(), "WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceID",
-                                                 {game().nGameID}))
+                                                 {currentGameId()}))
         out.push_back({r.RaceID, r.RaceTitle});
     return out;
 }

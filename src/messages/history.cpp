@@ -1,10 +1,10 @@
 #include "messages/history.h"
 
 #include "core/action.h"
+#include "core/currentgame.h"
 #include "core/databases.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
-#include "core/gamesettings.h"
 #include "core/numberbox.h"
 #include "core/textlog.h"
 #include "economy/ledger.h"
@@ -41,7 +41,7 @@ std::vector<RaceItem> listedRaces() {
     std::vector<RaceItem> out;
     for (const auto& r : rows::select<row::Race>(
              dbVeltrane(), "WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceTitle COLLATE NATURALSORT",
-             {game().nGameID}))
+             {currentGameId()}))
         out.push_back({r.RaceID, r.RaceTitle});
     return out;
 }
@@ -89,7 +89,7 @@ int fillGameHistory(int from, int to, RaceId raceID) {
     std::string sql = "SELECT GameTurn, RaceName, RaceID, " + noneIfEmpty("TechAdvance") + ", " + noneIfEmpty("Construction") + ", " +
                       noneIfEmpty("Grade") + ", " + noneIfEmpty("MultiCFN") +
                       ", Income, Trade, Maintenance, Research, Balance, Notes FROM ReportTurn WHERE GameID = ? AND GameTurn >= ? AND GameTurn <= ?";
-    Params params{game().nGameID, Variant(from), Variant(to)};
+    Params params{currentGameId(), Variant(from), Variant(to)};
     if (raceID) {
         sql += " AND RaceID = ?";
         params.push_back(Variant(raceID));

@@ -1,10 +1,10 @@
 #include "messages/mail.h"
 
 #include "core/action.h"
+#include "core/currentgame.h"
 #include "core/databases.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
-#include "core/gamesettings.h"
 #include "core/numberbox.h"
 #include "core/windows.h"
 #include "row/Message.h"
@@ -105,7 +105,7 @@ std::vector<Recipient> recipients() {
     std::vector<Recipient> out{{RaceId(), "All Races"}};
     for (const auto& r : rows::select<row::Race>(dbVeltrane(),
                                                  "WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceTitle COLLATE NATURALSORT",
-                                                 {game().nGameID}))
+                                                 {currentGameId()}))
         out.push_back({r.RaceID, r.RaceTitle});
     return out;
 }
@@ -190,7 +190,7 @@ int DeleteMessages() {
     db.execute(
         "DELETE FROM Message WHERE MessageID IN (SELECT MessageID FROM Message WHERE \"Delete\" = 1 AND ArrivalTurn <= ?)"
         " AND RaceID IN (SELECT RaceID FROM Race WHERE GameID = ?)",
-        {Variant(game().nGameTurn), game().nGameID});
+        {Variant(currentGameTurn()), currentGameId()});
     return static_cast<int>(db.changes());
 }
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "core/currentgame.h"
 #include "core/databases.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
-#include "core/gamesettings.h"
 #include "core/rules/catalogue.h"
 #include "row/Race.h"
 #include "row/RaceSysSurvey.h"
@@ -18,7 +18,7 @@ namespace vt::summary {
 std::vector<RaceChoice> summaryRaces() {
     std::vector<RaceChoice> out;
     for (const auto& r : rows::select<row::Race>(dbVeltrane(), "WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceTitle COLLATE NATURALSORT",
-                                                 {game().nGameID}))
+                                                 {currentGameId()}))
         out.push_back({r.RaceID, r.RaceTitle, r.SystemSummary == 1});
     return out;
 }
@@ -79,7 +79,7 @@ Summary systemSummary(bool surveyInformation) {
     const auto types = rules<row::SystemType>();
     const auto systems = rows::query<SystemLine>(
         db, "SELECT SystemID, SystemNumber, SystemTypeID FROM System WHERE GameID = ? ORDER BY SystemNumber, SystemID",
-        {game().nGameID});
+        {currentGameId()});
     out.rows.reserve(systems.size());
     for (const auto& s : systems) {
         // A system whose type row is missing is left out.
@@ -96,7 +96,7 @@ Summary systemSummary(bool surveyInformation) {
         return out;
     }
     const auto races = rows::select<row::Race>(db, "WHERE GameID = ? AND \"Default\" = 0 AND SystemSummary = 1 ORDER BY RaceID",
-                                               {game().nGameID});
+                                               {currentGameId()});
     if (races.empty()) {
         out.rows.clear();
         out.refusal = kNoRaces;

@@ -1,6 +1,6 @@
 #include "ordnance/combatlog.h"
 
-#include "core/gamesettings.h"
+#include "core/currentgame.h"
 #include "core/shorthand.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
@@ -15,7 +15,7 @@ using vt::shorthand::db;
 }  // namespace
 
 std::string SaveCombatLog(const std::string& text, bool read) {
-    auto g = rows::find<row::Game>(db(), game().nGameID);
+    auto g = rows::find<row::Game>(db(), currentGameId());
     if (!g) return {};
     if (read) return g->CombatLog;
     g->CombatLog = text;
@@ -25,7 +25,7 @@ std::string SaveCombatLog(const std::string& text, bool read) {
 
 void AddToCombatLog(const std::string& report) {
     // One statement: the log grows by one report per volley and is never read back to append.
-    db().execute("UPDATE Game SET CombatLog = COALESCE(CombatLog, '') || ? WHERE GameID = ?", {report, game().nGameID});
+    db().execute("UPDATE Game SET CombatLog = COALESCE(CombatLog, '') || ? WHERE GameID = ?", {report, currentGameId()});
 }
 
 void SetFleetActivationStatus(FleetId fleetID, bool active) {

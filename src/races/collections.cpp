@@ -3,11 +3,11 @@
 #include <filesystem>
 
 #include "core/action.h"
+#include "core/currentgame.h"
 #include "core/databases.h"
 #include "core/db/rows.h"
 #include "core/errors.h"
-#include "core/gamesettings.h"
-#include "core/session.h"
+#include "core/loggedon.h"
 #include "core/media.h"
 #include "row/ids.h"
 
@@ -215,7 +215,7 @@ void Races::LoadRaceData() {
     problems_.clear();
     trap("LoadRaceData", [&] {
         nPictureIndex = 0;
-        for (const MapRaceRead& read : readMapRaces(game().nGameID)) {
+        for (const MapRaceRead& read : readMapRaces(currentGameId())) {
             const Race& r = read.race;
             const std::vector<std::string>& missing = read.nullColumns;
             loadSlot(flagPics_, nPictureIndex, MediaKind::Flag, r.FlagPic, r.RaceID, problems_);
@@ -248,7 +248,7 @@ Sector& Sectors::Add(const std::string& SectorName, int32_t Red, int32_t Green, 
 
 void Sectors::LoadSectorData() {
     problems_.clear();
-    const long race = logon().nDefaultRaceID.value();
+    const long race = loggedOnRace().value();
     if (race == 0) return;
     trap("LoadSectorData", [&] {
         for (const SectorRead& read : readSectors(RaceId(race))) {

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "core/action.h"
+#include "core/currentgame.h"
 #include "core/db/rows.h"
 #include "core/dice.h"
-#include "core/gamesettings.h"
 #include "core/numberbox.h"
 #include "core/numbers.h"
 #include "core/rules/catalogue.h"
@@ -189,7 +189,7 @@ void attempt(CommunicationAttempt& cmd) {
             }
             r->RaceOneID = a;
             r->RaceTwoID = b;
-            r->GameID = game().nGameID;
+            r->GameID = currentGameId();
         }
         r->ContactThisMonth = true;
         r->InteractionThisMonth = true;
@@ -244,7 +244,7 @@ struct Exchange {
 
 // No offer while an accepted one, an irritation or a blunder runs: the month it may come again.
 CommandRefusal waitingPeriod(const row::Relationship& fwd) {
-    const int turn = game().nGameTurn;
+    const int turn = currentGameTurn();
     if (fwd.OfferAccepted > 0) return kWaitAccepted + std::to_string(turn + fwd.OfferAccepted);
     if (fwd.Irritation > 0) return kWaitIrritated + std::to_string(turn + fwd.Irritation);
     if (fwd.SocialBlunder > 0) return kWaitBlunder + std::to_string(turn + fwd.SocialBlunder);

@@ -2,9 +2,9 @@
 
 #include "core/access.h"
 #include "core/action.h"
+#include "core/currentgame.h"
 #include "core/databases.h"
 #include "core/db/rows.h"
-#include "core/gamesettings.h"
 #include "core/session.h"
 #include "row/Race.h"
 #include "row/ids.h"
@@ -29,10 +29,10 @@ struct SelectRaceRow {
 std::vector<SelectRaceEntry> PopulateRaces(RaceId pickRaceID) {
     return trap("PopulateRaces", [&] {
         std::vector<SelectRaceEntry> out;
-        if (!game().nGameID) return out;
+        if (!currentGameId()) return out;
         std::string sql =
             "select RaceID, RaceTitle, Password from Race where GameID = ? and \"Default\" = 0 and SelectRace = 1";
-        Params params{game().nGameID};
+        Params params{currentGameId()};
         if (pickRaceID.value() > 0) {
             sql += " and RaceID <> ?";
             params.emplace_back(pickRaceID);

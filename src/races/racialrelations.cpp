@@ -1,7 +1,7 @@
 #include "races/racialrelations.h"
 
+#include "core/currentgame.h"
 #include "core/db/rows.h"
-#include "core/gamesettings.h"
 #include "core/namelength.h"
 #include "core/text.h"
 #include "core/rules/catalogue.h"
@@ -19,7 +19,7 @@ void CheckRelationsSetup() {
         "INSERT INTO RacialRelations (ViewingRaceID, ViewedRaceID, ViewedRaceName)"
         " SELECT v.RaceID, w.RaceID, 'Unknown Race #' || w.RaceID FROM Race v JOIN Race w ON w.GameID = v.GameID"
         " WHERE v.GameID = ? AND NOT EXISTS (SELECT 1 FROM RacialRelations r WHERE r.ViewingRaceID = v.RaceID AND r.ViewedRaceID = w.RaceID)",
-        {game().nGameID});
+        {currentGameId()});
 }
 
 std::vector<RelationType> relationTypes() {
@@ -31,7 +31,7 @@ std::vector<RelationType> relationTypes() {
 std::vector<ViewingRace> viewingRaces() {
     std::vector<ViewingRace> out;
     for (const auto& r : rows::select<row::Race>(db(), "WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceTitle COLLATE NATURALSORT",
-                                                 {game().nGameID}))
+                                                 {currentGameId()}))
         out.push_back({r.RaceID, r.RaceTitle});
     return out;
 }

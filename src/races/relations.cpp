@@ -4,8 +4,8 @@
 #include <string>
 
 #include "core/action.h"
+#include "core/currentgame.h"
 #include "core/db/rows.h"
-#include "core/gamesettings.h"
 #include "core/numberbox.h"
 #include "core/shorthand.h"
 #include "races/race.h"
@@ -27,7 +27,7 @@ row::Relationship relationshipRow(int32_t one, int32_t two) {
     row::Relationship r;
     r.RaceOneID = one;
     r.RaceTwoID = two;
-    r.GameID = game().nGameID;
+    r.GameID = currentGameId();
     rows::insert(db(), r);
     return r;
 }

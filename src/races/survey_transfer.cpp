@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "core/gamesettings.h"
+#include "core/currentgame.h"
 #include "races/race.h"
 #include "core/action.h"
 #include "core/databases.h"
@@ -93,7 +93,7 @@ void CopyRaceSysData(RaceId GiveRaceID, RaceId ReceiveRaceID) {
 void SetupAllSystemData(RaceId RaceID) {
     trap("SetupAllSystemData", [&] {
         Database& db = dbVeltrane();
-        const Variant game(vt::game().nGameID);
+        const Variant game(currentGameId());
         const Variant race(RaceID);
         db.execute("insert into RaceSysSurvey (RaceID, SystemID, Name, Probe, RoughPoints, DetailedPoints, "
                    "HWPoints, NHWPoints, AstPoints, CHWPoints, CNHWPoints, CAstPoints) "
@@ -116,9 +116,9 @@ void ApplySurveyTransfers() {
         // A transfer from or to a race that no longer exists is dropped, not applied.
         dbVeltrane().execute("delete from SurveyTransfer where GameID = ? and (not exists (select 1 from Race r where "
                              "r.RaceID = SendRaceID) or not exists (select 1 from Race r where r.RaceID = ReceiveRaceID))",
-                             {game().nGameID});
+                             {currentGameId()});
         for (const row::SurveyTransfer& t :
-             rows::select<row::SurveyTransfer>(dbVeltrane(), "WHERE GameID = ?", {game().nGameID}))
+             rows::select<row::SurveyTransfer>(dbVeltrane(), "WHERE GameID = ?", {currentGameId()}))
             CopyRaceSysData(t.SendRaceID, t.ReceiveRaceID);
     });
 }
@@ -155,7 +155,7 @@ void GiveSurveyData::apply() {
         const bool exists = HasSurveyTransfer(giveRaceID, receiveRaceID);
         if (!exists && standing)
             dbVeltrane().execute("insert into SurveyTransfer (SendRaceID, ReceiveRaceID, GameID) values (?, ?, ?)",
-                                 {pair[0], pair[1], game().nGameID});
+                                 {pair[0], pair[1], currentGameId()});
         else if (exists && !standing)
             dbVeltrane().execute("delete from SurveyTransfer where SendRaceID = ? and ReceiveRaceID = ?", pair);
     });
@@ -195,7 +195,7 @@ std::string raised(const char* c) {
 
 void transferSystems(Database& db, const TransferSystemKnowledge& t) {
     const Params p{Variant(t.giveRaceID), Variant(t.receiveRaceID),
-                   Variant(game().nGameTurn)};
+                   Variant(currentGameTurn())};
     db.execute(std::string("insert into RaceSysSurvey (RaceID, SystemID, Name, ControlRaceID, Probe, Xcor, Ycor, TurnDiscovered) "
                "select ?2, g.SystemID, g.Name, g.ControlRaceID, g.Probe, g.Xcor, g.Ycor, ?3 from RaceSysSurvey g "
                "where g.RaceID = ?1 and g.SystemID in ") + kChosen + " and not exists (select 1 from RaceSysSurvey r "

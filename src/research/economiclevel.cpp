@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "core/action.h"
+#include "core/currentgame.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
 #include "core/dice.h"
-#include "core/gamesettings.h"
 #include "core/menuguards.h"
 #include "core/numberbox.h"
 #include "core/rules/catalogue.h"
@@ -27,7 +27,7 @@ using vt::shorthand::db;
 
 std::optional<row::Race> gameRace(RaceId raceID) {
     if (!raceID) return std::nullopt;
-    return rows::first<row::Race>(db(), "WHERE RaceID = ? AND GameID = ?", {raceID, game().nGameID});
+    return rows::first<row::Race>(db(), "WHERE RaceID = ? AND GameID = ?", {raceID, currentGameId()});
 }
 
 const row::EconomicLevel* nextLevelOf(const row::Race& race) {

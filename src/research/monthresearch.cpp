@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "core/currentgame.h"
 #include "core/db/rows.h"
 #include "core/dice.h"
-#include "core/gamesettings.h"
 #include "core/messages.h"
 #include "core/rules/catalogue.h"
 #include "core/shorthand.h"
@@ -28,17 +28,17 @@ using vt::shorthand::L;
 
 constexpr double kComplete = 25.0;
 
-std::string comingTurnText() { return std::to_string(game().nGameTurn + 1); }
+std::string comingTurnText() { return std::to_string(currentGameTurn() + 1); }
 
 void addTechAdvanceLine(int32_t race, const std::string& line) {
     db().execute("UPDATE ReportTurn SET TechAdvance = COALESCE(TechAdvance, '') || ? WHERE RaceID = ? AND GameTurn = ?",
-                 {line + kCrLf, L(race), L(game().nGameTurn + 1)});
+                 {line + kCrLf, L(race), L(currentGameTurn() + 1)});
 }
 
 void tellScientist(int32_t race, const std::string& subject, const std::string& body) {
     const std::string text = std::string("Sir,") + kCrLf + kCrLf + body + kCrLf + kCrLf + "Respectfully, " + kCrLf + kChiefScientist;
     AddRaceMessage(RaceId(race), msgtype::Research, kChiefScientist, subject, text, "Turn " + comingTurnText(),
-                   static_cast<int16_t>(game().nGameTurn + 1));
+                   static_cast<int16_t>(currentGameTurn() + 1));
 }
 
 std::string techName(int32_t tech) {
@@ -101,7 +101,7 @@ std::vector<std::string> TechSystemResearch(const std::function<void()>& tick) {
         "SELECT t.RaceTechID AS id, t.RaceID AS race, t.TechID AS tech, t.Researching AS researching, t.Type AS type,"
         " r.GovTypeID AS govType, t.Points AS points FROM RaceTech t"
         " JOIN Race r ON r.RaceID = t.RaceID WHERE r.GameID = ? AND t.Researching > 0 ORDER BY t.RaceTechID",
-        {game().nGameID});
+        {currentGameId()});
     for (const TechRow& r : techRows) {
         const row::TechResearchType* type = rules<row::TechResearchType>()->find(ResearchTypeId(r.type));
         const row::GovType* gov = rules<row::GovType>()->find(GovTypeId(r.govType));
@@ -135,7 +135,7 @@ void EconomicLevelResearch(const std::function<void()>& tick) {
         db(),
         "SELECT RaceID AS race, ResearchStatus AS status, ResearchType AS type, TechLevel AS level, GovTypeID AS govType,"
         " ResearchPoints + 0.0 AS points FROM Race WHERE GameID = ? AND ResearchStatus > 0 ORDER BY RaceID",
-        {game().nGameID});
+        {currentGameId()});
     for (const LevelRow& r : levelRows) {
         const row::ELResearchType* type = rules<row::ELResearchType>()->find(ELResearchTypeId(r.type));
         const row::EconomicLevel* next = rules<row::EconomicLevel>()->find(r.level + 1);

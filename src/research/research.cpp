@@ -6,6 +6,7 @@
 #include <set>
 
 #include "core/gamesettings.h"
+#include "core/loggedon.h"
 #include "core/owners.h"
 #include "core/action.h"
 #include "core/db/database.h"
@@ -18,7 +19,6 @@
 #include "core/removal.h"
 #include "core/rules/catalogue.h"
 #include "core/shorthand.h"
-#include "core/session.h"
 #include "research/cost.h"
 #include "research/economiclevel.h"
 #include "row/AvailTech.h"
@@ -348,7 +348,7 @@ void SaveTechPoints::apply() {
 // Space Master mode shows and corrects; the password shows only.
 PointsView pointsView(const RaceAccess& asked) {
     if (!asked.spaceMaster()) return PointsView::Refused;
-    return logon().bSM ? PointsView::PointsAndCorrection : PointsView::PointsOnly;
+    return spaceMasterMode() ? PointsView::PointsAndCorrection : PointsView::PointsOnly;
 }
 
 }  // namespace vt::research

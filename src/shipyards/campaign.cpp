@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/gamesettings.h"
+#include "core/currentgame.h"
 #include "core/shorthand.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
@@ -47,7 +47,7 @@ void makeCampaignShipyards(RaceId raceID) {
     fleet.SystemID = SystemId(home);
     fleet.ReadinessID = ReadinessId(3);
     fleet.Orders = "No Orders";
-    fleet.History = "Created on turn " + std::to_string(game().nGameTurn) + "\r\n";
+    fleet.History = "Created on turn " + std::to_string(currentGameTurn()) + "\r\n";
     fleet.Importance = 1;
     fleet.ShowFleet = 1;
     rows::insert(db(), fleet);
@@ -59,7 +59,7 @@ void makeCampaignShipyards(RaceId raceID) {
     ship.ShipClassID = dock.ShipClassID;
     ship.ShipName = dock.ClassName + " 001";
     ship.CurrentControl = dock.DesignCode;
-    ship.Constructed = game().nGameTurn;
+    ship.Constructed = currentGameTurn();
     const int32_t grade = GetRacialGrade(RaceId(raceID));
     ship.CrewGradeID = CrewGradeId(grade > 0 ? grade : 4);
     rows::insert(db(), ship);
@@ -94,7 +94,7 @@ void makeCampaignShipyards(RaceId raceID) {
         rows::insert(db(), t);
         row::ConHistory h;
         h.RaceID = race->RaceID;
-        h.Turn = game().nGameTurn;
+        h.Turn = currentGameTurn();
         h.Description = Utf8Left(description, kHistoryDescription);
         h.Cost = cost;
         h.TaskID = t.TaskID;

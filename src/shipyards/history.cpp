@@ -4,8 +4,8 @@
 #include <functional>
 #include <map>
 
+#include "core/currentgame.h"
 #include "core/databases.h"
-#include "core/gamesettings.h"
 #include "core/shorthand.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
@@ -56,7 +56,7 @@ std::vector<GridLine> conHistoryLines(const RaceAccess& access, RaceId raceID) {
 
 std::vector<FillItem> analysisRaces() {
     std::vector<FillItem> out;
-    for (const auto& r : rows::select<row::Race>(db(), "WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceID", {game().nGameID}))
+    for (const auto& r : rows::select<row::Race>(db(), "WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceID", {currentGameId()}))
         out.push_back({r.RaceTitle, r.RaceID.value()});
     return out;
 }

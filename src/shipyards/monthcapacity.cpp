@@ -4,8 +4,8 @@
 #include <map>
 #include <string>
 
+#include "core/currentgame.h"
 #include "core/db/rows.h"
-#include "core/gamesettings.h"
 #include "core/numbers.h"
 #include "core/rules/catalogue.h"
 #include "core/shorthand.h"
@@ -39,7 +39,7 @@ struct YardParts {
 }  // namespace
 
 void CheckShipyardCapacity() {
-    const Params gameID{game().nGameID};
+    const Params gameID{currentGameId()};
     const char* const ofGame = " JOIN Race ON Race.RaceID = Shipyards.RaceID WHERE Race.GameID = ?";
     const auto complexes = rows::join<row::Shipyards, row::Race>(db(), std::string("Shipyards") + ofGame + " ORDER BY Shipyards.ShipyardID", gameID);
     if (complexes.empty()) return;

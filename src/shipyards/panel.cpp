@@ -6,7 +6,8 @@
 #include <optional>
 
 #include "core/action.h"
-#include "core/gamesettings.h"
+#include "core/currentgame.h"
+#include "core/loggedon.h"
 #include "core/shorthand.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
@@ -20,7 +21,6 @@
 #include "core/rules/kinds.h"
 #include "core/numbers.h"
 #include "core/rules/catalogue.h"
-#include "core/session.h"
 #include "core/text.h"
 #include "row/Expendables.h"
 #include "row/Fleet.h"
@@ -74,7 +74,7 @@ void ShipyardPanel::load(ShipyardId openShipyardID) {
 
 void ShipyardPanel::PopulateRaceList() {
     race.clear();
-    race.items = itemsOf(rows::select<row::Race>(db(), "WHERE \"Default\" = 0 AND GameID = ? ORDER BY RaceTitle COLLATE NATURALSORT", {game().nGameID}),
+    race.items = itemsOf(rows::select<row::Race>(db(), "WHERE \"Default\" = 0 AND GameID = ? ORDER BY RaceTitle COLLATE NATURALSORT", {currentGameId()}),
                          [](const row::Race& r) { return FillItem{r.RaceTitle, r.RaceID.value()}; });
 }
 
@@ -86,7 +86,7 @@ void ShipyardPanel::showRace(RaceId raceID, const RaceAccess& granted) {
     box.TL.clear();
     const auto r = rows::find<row::Race>(db(), RaceId(race.id()));
     const row::GovType* gov = r ? rules<row::GovType>()->find(r->GovTypeID) : nullptr;
-    if (!r || !gov || r->GameID != game().nGameID) {
+    if (!r || !gov || r->GameID != currentGameId()) {
         notices.push_back(kNoRaceRecord);
     } else if (!granted.covers(r->RaceID)) {
         // Refused: the window is left on no race, so nothing of the race before stays reachable.
@@ -279,7 +279,7 @@ void ShipyardPanel::BlankFields() {
 
 SystemId ShipyardPanel::gotoSystem(std::string& refusal) const {
     refusal.clear();
-    if (!race.chosen() || race.id() != logon().nDefaultRaceID.value()) {
+    if (!race.chosen() || race.id() != loggedOnRace().value()) {
         refusal = kGotoRefused;
         return SystemId();
     }

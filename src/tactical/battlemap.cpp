@@ -10,10 +10,10 @@
 #include <set>
 
 #include "core/action.h"
+#include "core/currentgame.h"
 #include "core/db/rows.h"
 #include "core/errors.h"
 #include "core/fields.h"
-#include "core/gamesettings.h"
 #include "core/lookups.h"
 #include "core/messages.h"
 #include "core/names.h"
@@ -42,7 +42,7 @@ void BattleMap::LoadAllRaces(const std::function<void(const std::string&)>& prog
     trap("LoadAllRaces", [&] {
         sides.clear();
         for (const row::Race& r :
-             rows::select<row::Race>(db(), "WHERE GameID = ? ORDER BY RaceTitle COLLATE NATURALSORT", {game().nGameID})) {
+             rows::select<row::Race>(db(), "WHERE GameID = ? ORDER BY RaceTitle COLLATE NATURALSORT", {currentGameId()})) {
             if (progress) progress("Loading All Task Groups - " + r.RaceTitle);
             MapGroupCollection s;
             s.IconColour = rgb(r.Red, r.Green, r.Blue);
@@ -305,7 +305,7 @@ std::vector<SystemEntry> viewRaceSystems(const RaceAccess& access, RaceId raceID
              db(),
              "System JOIN RaceSysSurvey ON RaceSysSurvey.SystemID = System.SystemID WHERE System.GameID = ? AND "
              "RaceSysSurvey.RaceID = ? ORDER BY RaceSysSurvey.Name COLLATE NATURALSORT",
-             {game().nGameID, raceID}))
+             {currentGameId(), raceID}))
         out.push_back({s.SystemID, r.Name});
     return out;
 }
@@ -313,7 +313,7 @@ std::vector<SystemEntry> viewRaceSystems(const RaceAccess& access, RaceId raceID
 std::vector<RaceEntry> battleRaces() {
     std::vector<RaceEntry> out;
     for (const row::Race& r :
-         rows::select<row::Race>(db(), "WHERE GameID = ? ORDER BY RaceTitle COLLATE NATURALSORT", {game().nGameID}))
+         rows::select<row::Race>(db(), "WHERE GameID = ? ORDER BY RaceTitle COLLATE NATURALSORT", {currentGameId()}))
         out.push_back({r.RaceID, r.RaceTitle});
     return out;
 }

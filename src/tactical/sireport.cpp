@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <map>
 
+#include "core/currentgame.h"
 #include "core/db/rows.h"
-#include "core/gamesettings.h"
 #include "core/rules/catalogue.h"
 #include "core/shorthand.h"
 #include "row/Race.h"
@@ -23,7 +23,7 @@ using vt::shorthand::db;
 std::vector<ReportRace> reportRaces() {
     std::vector<ReportRace> out;
     for (const row::Race& r :
-         rows::select<row::Race>(db(), "WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceID", {game().nGameID}))
+         rows::select<row::Race>(db(), "WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceID", {currentGameId()}))
         out.push_back({r.RaceID, r.RaceTitle});
     return out;
 }

@@ -5,8 +5,8 @@
 #include <set>
 
 #include "core/action.h"
+#include "core/currentgame.h"
 #include "core/db/rows.h"
-#include "core/gamesettings.h"
 #include "core/removal.h"
 #include "core/rules/catalogue.h"
 #include "core/rules/kinds.h"
@@ -80,7 +80,7 @@ void requireGroup(const RaceAccess& access, ItemGroupId groupID) {
 std::vector<SIEntry> siRaces() {
     std::vector<SIEntry> out;
     for (const row::Race& r : rows::select<row::Race>(db(), "WHERE \"Default\" = 0 AND GameID = ? ORDER BY RaceTitle COLLATE NATURALSORT",
-                                                      {game().nGameID}))
+                                                      {currentGameId()}))
         out.push_back({r.RaceID.value(), r.RaceTitle});
     return out;
 }
@@ -102,7 +102,7 @@ std::vector<SIEntry> siSystems(const RaceAccess& access, RaceId raceID) {
     std::vector<SIEntry> out;
     for (const row::RaceSysSurvey& s : rows::select<row::RaceSysSurvey>(
              db(), "WHERE RaceID = ? AND SystemID IN (SELECT SystemID FROM System WHERE GameID = ?) ORDER BY Name COLLATE NATURALSORT",
-             {raceID, game().nGameID}))
+             {raceID, currentGameId()}))
         out.push_back({s.SystemID.value(), s.Name});
     return out;
 }

@@ -1,7 +1,7 @@
 #include "tactical/universe.h"
 
+#include "core/currentgame.h"
 #include "core/db/rows.h"
-#include "core/gamesettings.h"
 #include "core/shorthand.h"
 #include "row/Race.h"
 #include "row/System.h"
@@ -19,7 +19,7 @@ SystemBodies& TacUniverse::Add(SystemId systemID, const std::string& key) {
 }
 
 void TacUniverse::CreateRaceSensorList() {
-    const auto races = rows::select<row::Race>(db(), "WHERE GameID = ?", {game().nGameID});
+    const auto races = rows::select<row::Race>(db(), "WHERE GameID = ?", {currentGameId()});
     if (races.empty()) return;
     RaceSensors.entries.clear();
     for (const row::Race& r : races) RaceSensors.entries.push_back({r.RaceID, sensorLevelOfTech(r.TechLevel)});
@@ -29,7 +29,7 @@ void TacUniverse::CreateRaceSensorList() {
 void TacUniverse::LoadAllSystems(const std::function<void(int32_t)>& progress) {
     CreateRaceSensorList();
     nSensorRatingCount = 0;
-    for (const row::System& s : rows::select<row::System>(db(), "WHERE GameID = ?", {game().nGameID})) {
+    for (const row::System& s : rows::select<row::System>(db(), "WHERE GameID = ?", {currentGameId()})) {
         const std::string key = std::to_string(s.SystemID.value());
         Add(s.SystemID, key).SetupSensorSystem(RaceSensors, nSensorRatingCount);
         if (progress) progress(nSensorRatingCount);

@@ -2,7 +2,6 @@
 #include "core/gamesettings.h"
 
 #include "core/db/database.h"
-#include "core/session.h"
 #include "core/shorthand.h"
 
 namespace vt::turn {

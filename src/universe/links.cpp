@@ -6,7 +6,6 @@
 #include "core/db/database.h"
 #include "core/db/rows.h"
 #include "core/errors.h"
-#include "core/gamesettings.h"
 #include "core/numbers.h"
 #include "core/removal.h"
 #include "core/shorthand.h"

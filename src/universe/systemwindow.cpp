@@ -7,12 +7,12 @@
 #include <functional>
 
 #include "core/action.h"
+#include "core/currentgame.h"
 #include "core/databases.h"
 #include "core/dice.h"
 #include "core/db/rows.h"
-#include "core/gamesettings.h"
+#include "core/loggedon.h"
 #include "core/numbers.h"
-#include "core/session.h"
 #include "core/state.h"
 #include "universe/habitability.h"
 #include "universe/icn.h"
@@ -32,7 +32,7 @@ namespace vt {
 
 namespace {
 
-int32_t viewer() { return logon().nDefaultRaceID.value(); }
+int32_t viewer() { return loggedOnRace().value(); }
 
 using vt::shorthand::id;
 
@@ -222,7 +222,7 @@ std::vector<LocationDot> systemLocations(SystemId shownSystemID, double width, d
     const double scale = sx > 0 && sy > 0 ? std::min(sx, sy) : std::max(sx, sy);
     const double offset = std::nearbyint(width * 0.04);
     std::vector<std::pair<RaceId, int32_t>> colours;
-    for (const row::Race& r : rows::select<row::Race>(db, "WHERE GameID = ?", {game().nGameID}))
+    for (const row::Race& r : rows::select<row::Race>(db, "WHERE GameID = ?", {currentGameId()}))
         colours.emplace_back(r.RaceID, r.Red + 256 * r.Green + 65536 * r.Blue);
     std::vector<LocationDot> dots;
     for (const row::RaceSysSurvey& k : known) {
@@ -240,11 +240,11 @@ std::vector<LocationDot> systemLocations(SystemId shownSystemID, double width, d
 
 // ---- The model ------------------------------------------------------------------------------------
 
-SystemWindowModel::SystemWindowModel(SystemLayout layout) : gen(layout), shownRace(logon().nDefaultRaceID) {}
+SystemWindowModel::SystemWindowModel(SystemLayout layout) : gen(layout), shownRace(loggedOnRace()) {}
 
 std::string SystemWindowModel::caption(const std::string& designed) const {
     std::string c = designed + ":    ";
-    c += newRaceHome ? std::string("New Race") : logon().sDefaultRaceTitle;
+    c += newRaceHome ? std::string("New Race") : loggedOnRaceTitle();
     c += "    Tolerances: ";
     const auto& hi = habitability().RaceHI;
     bool typeT = false;
@@ -256,7 +256,7 @@ std::string SystemWindowModel::caption(const std::string& designed) const {
         c += ")";
     }
     if (hi[0] == 1) c += typeT ? " and ST Worlds" : " ST Worlds only";
-    if (logon().bSM) c += "      Spacemaster Viewing";
+    if (spaceMasterMode()) c += "      Spacemaster Viewing";
     return c;
 }
 
@@ -269,7 +269,7 @@ void SystemWindowModel::setNewRaceTolerances() {
 std::vector<ListEntry> SystemWindowModel::systemList() const {
     return listOf("SELECT s.SystemID AS id, r.Name AS text FROM System s JOIN RaceSysSurvey r ON r.SystemID = s.SystemID "
                   "WHERE s.GameID = ? AND r.RaceID = ? ORDER BY r.Name COLLATE NATURALSORT, s.SystemID",
-                  {game().nGameID, shownRace});
+                  {currentGameId(), shownRace});
 }
 
 int SystemWindowModel::takeSelectPosition(const std::vector<ListEntry>& systems) {
@@ -287,11 +287,11 @@ SystemWindowModel::RaceLists SystemWindowModel::raceLists() const {
     const bool full = layout() == SystemLayout::Full;
     for (const row::Race& r : rows::select<row::Race>(
              dbVeltrane(), std::string("WHERE GameID = ? AND \"Default\" = 0 ORDER BY ") + (full ? "RaceTitle" : "RaceName"),
-             {game().nGameID}))
+             {currentGameId()}))
         out.controlRaces.push_back({r.RaceTitle, r.RaceID.value()});
     const auto names = listOf("SELECT RaceID AS id, RaceName AS text FROM Race WHERE GameID = ? AND \"Default\" = 0 "
                               "ORDER BY RaceName COLLATE NATURALSORT",
-                              {game().nGameID});
+                              {currentGameId()});
     out.races.insert(out.races.end(), names.begin(), names.end());
     return out;
 }
@@ -316,7 +316,7 @@ int SystemWindowModel::storedICNStatus() const {
 SystemShown SystemWindowModel::show(SystemId systemID) {
     SystemShown out;
     Database& db = dbVeltrane();
-    const auto sys = rows::first<row::System>(db, "WHERE SystemID = ? AND GameID = ?", {SystemId(systemID), game().nGameID});
+    const auto sys = rows::first<row::System>(db, "WHERE SystemID = ? AND GameID = ?", {SystemId(systemID), currentGameId()});
     const row::SystemType* type = sys ? rules<row::SystemType>()->find(sys->SystemTypeID) : nullptr;
     if (!type) return out;
     out.SystemID = sys->SystemID;
@@ -345,7 +345,7 @@ SystemShown SystemWindowModel::show(SystemId systemID) {
     if (!survey) return refuse(ShowOutcome::NoSurveyRecord, kNoSurveyRecord);
     const row::RaceSysSurvey& sv = *survey;
     out.notEntered = sv.NotEntered == 1;
-    if (out.notEntered && !logon().bSM) return refuse(ShowOutcome::NeverEntered, kNeverEntered);
+    if (out.notEntered && !spaceMasterMode()) return refuse(ShowOutcome::NeverEntered, kNeverEntered);
     out.surveyFound = true;
     out.outcome = ShowOutcome::Shown;
     out.ICNStatus = sv.ICNStatus;
@@ -413,7 +413,7 @@ void SystemWindowModel::planetRows(StarShown& star, bool companion) const {
     v.habitableSurveyed = companion ? s.bCHWSurveyed : s.bHWSurveyed;
     v.nonHabitableSurveyed = companion ? s.bCNHWSurveyed : s.bNHWSurveyed;
     v.asteroidsSurveyed = companion ? s.bCAstSurveyed : s.bAstSurveyed;
-    v.spaceMaster = logon().bSM;
+    v.spaceMaster = spaceMasterMode();
     v.actualPop = actualPop && layout() == SystemLayout::Full;
     const auto& hab = habitability();
     star.planets.clear();
@@ -435,7 +435,7 @@ MoonList SystemWindowModel::moonRows(PlanetId planetID, bool companion) const {
     v.probed = s.bProbed;
     v.nonHabitableSurveyed = companion ? s.bCNHWSurveyed : s.bNHWSurveyed;
     v.asteroidsSurveyed = companion ? s.bCAstSurveyed : s.bAstSurveyed;
-    v.spaceMaster = logon().bSM;
+    v.spaceMaster = spaceMasterMode();
     v.actualPop = actualPop;
     MoonList out;
     const bool rolls = layout() == SystemLayout::Full && !companion;
@@ -584,7 +584,7 @@ std::vector<PrintLine> SystemWindowModel::printOut(
     auto empty = [&](bool bold) { out.push_back({bold, 12, 0, {}}); };
     out.push_back({true, 15, 1000,
                    {{1, src.systemName + "  (System " + src.systemNumber + ")    Viewed by " +
-                            logon().sDefaultRaceTitle}}});
+                            loggedOnRaceTitle()}}});
     empty(true);
     out.push_back({true, 12, 0, {{1, "Primary: " + src.primaryType}}});
     empty(true);

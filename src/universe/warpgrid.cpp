@@ -6,11 +6,11 @@
 
 #include "core/action.h"
 #include "core/context.h"
+#include "core/currentgame.h"
 #include "core/db/rows.h"
-#include "core/gamesettings.h"
+#include "core/loggedon.h"
 #include "core/numbers.h"
 #include "core/installsettings.h"
-#include "core/session.h"
 #include "core/shorthand.h"
 #include "core/rules/catalogue.h"
 #include "row/Race.h"
@@ -214,7 +214,7 @@ CommandRefusal SetProbe::check() const {
 
 void SetProbe::apply() {
     dbVeltrane().execute("UPDATE RaceSysSurvey SET Probe = ?, LastSaved = ? WHERE RaceID = ? AND SystemID = ?",
-                         {Variant(probed ? 1L : 0L), Variant(game().nGameTurn), id(raceID.value()), id(systemID.value())});
+                         {Variant(probed ? 1L : 0L), Variant(currentGameTurn()), id(raceID.value()), id(systemID.value())});
 }
 
 CommandRefusal SetNotEntered::check() const {
@@ -228,7 +228,7 @@ void SetNotEntered::apply() {
 }
 
 std::optional<std::string> raceNamesOf(SystemId systemID) {
-    if (!logon().bSM) return std::nullopt;
+    if (!spaceMasterMode()) return std::nullopt;
     std::string text;
     for (const RaceNameForSystem& n : rows::query<RaceNameForSystem>(
              dbVeltrane(),

@@ -14,13 +14,13 @@
 
 #include "app/installall.h"
 #include "core/context.h"
-#include "core/gamesettings.h"
 #include "core/passwords.h"
 #include "core/services.h"
-#include "core/session.h"
 #include "core/state.h"
 #include "support/builders.h"
 #include "core/db/database.h"
+#include "support/currentgame.h"
+#include "support/logon.h"
 
 namespace vt::test {
 
@@ -28,15 +28,15 @@ void EveryWindow::SetUp() {
     DbTest::SetUp();
     ctx().dialogs = &answers;
     gameID = build::game(db()).name("Road").turn(1).insert();
-    game().nGameID = GameId(gameID);
+    setCurrentGameId(GameId(gameID));
     raceID = build::race(db(), gameID).title("Terrans").name("Terran").insert();
     homeSystemID = build::system(db(), gameID).number(1).planet("T").surveyedBy(raceID, "Sol").chartedBy(raceID).insert().id;
     db().execute("update Race set SystemID = ? where RaceID = ?", {Variant(homeSystemID), Variant(raceID)});
     fleetID = build::fleet(db(), raceID).name("Home Fleet").insert().id;
-    logon().nDefaultRaceID = RaceId(raceID);
-    logon().sDefaultRaceTitle = "Terrans";
-    logon().bSM = true;
-    logon().MasterPassword = HashPassword("master");
+    setLoggedOnRace(RaceId(raceID));
+    setLoggedOnRaceTitle("Terrans");
+    setSpaceMasterMode(true);
+    setMasterPassword(HashPassword("master"));
     resetServices();
     ui::installAllWindows();  // as the program does at start-up, so a new domain is covered
 }

@@ -54,9 +54,9 @@
 #include "core/context.h"
 #include "core/dialogs.h"
 #include "core/gamesettings.h"
+#include "core/loggedon.h"
 #include "core/passwords.h"
 #include "core/services.h"
-#include "core/session.h"
 #include "core/state.h"
 #include "core/ui/confirm.h"
 #include "core/ui/keycommands_ui.h"
@@ -68,6 +68,7 @@
 #include "everywindow.h"
 #include "support/builders.h"
 #include "support/fixture.h"
+#include "support/logon.h"
 
 namespace vt::test {
 namespace {
@@ -123,10 +124,10 @@ protected:
         insert("ShipWeapon", {{"ShipID", fleet.ships[0]}, {"Number", 20}, {"OrdnanceName", "Trident Capital Missile"},
                               {"LauncherType", 1}, {"CurrentType", true}});
         raceID = race;
-        logon().nDefaultRaceID = RaceId(race);
-        logon().sDefaultRaceTitle = "Terrans";
-        logon().bSM = true;
-        logon().MasterPassword = HashPassword("master");
+        setLoggedOnRace(RaceId(race));
+        setLoggedOnRaceTitle("Terrans");
+        setSpaceMasterMode(true);
+        setMasterPassword(HashPassword("master"));
         resetServices();
         ui::installAllWindows();
         ui::installKeyDispatcher();
@@ -923,10 +924,10 @@ TEST_F(AllWindows, SpaceMasterModeOffLeavesNoWindowShowingTheRaceItViewed) {
     for (const QString& name : installedWindows()) {
         // The guide is the README's text, the same for everyone: its "Home Fleet" is no race's.
         if (name == win::frmGuide) continue;
-        logon().bSM = true;
-        logon().nDefaultRaceID = RaceId(raceID);
-        logon().sDefaultRaceTitle = "Terrans";
-        logon().bDefaultRaceUnderSM = true;
+        setSpaceMasterMode(true);
+        setLoggedOnRace(RaceId(raceID));
+        setLoggedOnRaceTitle("Terrans");
+        setLoggedOnUnderSpaceMaster(true);
         QPointer<QWidget> w = open(name);
         if (w) chooseEverything(w);
         if (!w || !w->isVisible()) {
@@ -940,7 +941,7 @@ TEST_F(AllWindows, SpaceMasterModeOffLeavesNoWindowShowingTheRaceItViewed) {
         ++showed;
         SpacemasterOff();
         QApplication::processEvents();
-        EXPECT_EQ(logon().nDefaultRaceID.value(), 0);
+        EXPECT_EQ(loggedOnRace().value(), 0);
         if (!w || !w->isVisible()) ++closed;
         else EXPECT_EQ(racePrivateShown(w).join(", ").toStdString(), "") << name.toStdString() << " still shows the race after Space Master mode went off";
         shut(w);

@@ -19,7 +19,6 @@
 #include "core/db/database.h"
 #include "core/gamesettings.h"
 #include "core/services.h"
-#include "core/session.h"
 #include "core/ui/tablemodel.h"
 #include "designs/ui/frmDesign.h"
 #include "economy/ui/frmEconomics.h"
@@ -27,6 +26,7 @@
 #include "ships/ui/frmShip.h"
 #include "support/builders.h"
 #include "support/fixture.h"
+#include "support/logon.h"
 #include "support/widgets.h"
 #include "universe/ui/frmSystem.h"
 #include "universe/ui/populationeditor.h"
@@ -53,9 +53,9 @@ protected:
         const long long kestrel = build::shipClass(db(), hawk).name("Kestrel").insert();
         build::fleet(db(), race).name("Main").at(sol.id).ship(kestrel, "Alpha").insert();
         insert("EconomicTurns", {{"RaceID", race}, {"MiscIncome", 10}, {"MiscExp", 5}});
-        logon().nDefaultRaceID = RaceId(race);
-        logon().sDefaultRaceTitle = "Terrans";
-        logon().bSM = true;
+        setLoggedOnRace(RaceId(race));
+        setLoggedOnRaceTitle("Terrans");
+        setSpaceMasterMode(true);
         resetServices();
         // The other copy runs in another process: what it stores is announced to no window here.
         other = Database::open(db().path(), ctx().settings.databasePassword);

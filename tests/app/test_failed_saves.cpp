@@ -18,13 +18,13 @@
 #include "core/dice.h"
 #include "core/gamesettings.h"
 #include "core/services.h"
-#include "core/session.h"
 #include "core/ui/tablemodel.h"
 #include "designs/ui/frmDesign.h"
 #include "fleets/ui/frmFleets.h"
 #include "ships/ui/frmShip.h"
 #include "support/builders.h"
 #include "support/fixture.h"
+#include "support/logon.h"
 #include "support/widgets.h"
 #include "universe/ui/frmSystem.h"
 
@@ -70,9 +70,9 @@ protected:
         build::design(db(), race).name("Osprey").designType(1).hull(15).component(22, 2).insert();
         build::fleet(db(), race).name("Main").at(sol.id).ship(kestrel, "Alpha").ship(kestrel, "Bravo").insert();
         build::fleet(db(), race).name("Picket").at(sol.id).ship(kestrel, "Charlie").insert();
-        logon().nDefaultRaceID = RaceId(race);
-        logon().sDefaultRaceTitle = "Terrans";
-        logon().bSM = true;
+        setLoggedOnRace(RaceId(race));
+        setLoggedOnRaceTitle("Terrans");
+        setSpaceMasterMode(true);
         resetServices();
     }
     void TearDown() override {

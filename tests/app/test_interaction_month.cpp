@@ -7,12 +7,12 @@
 #include "core/access.h"
 #include "core/gamesettings.h"
 #include "core/monthrun.h"
-#include "core/session.h"
 #include "core/textlog.h"
 #include "fleets/ui/frmCompareFleets.h"
 #include "fleets/ui/movewindows.h"
 #include "support/builders.h"
 #include "support/fixture.h"
+#include "support/logon.h"
 #include "support/widgets.h"
 #include "turn/endturn.h"
 
@@ -28,10 +28,10 @@ protected:
         game().nGameTurn = 4;
         game().nGameImpulse = 1;
         game().nGrowthFreq = 1;
-        logon().bSM = true;
+        setSpaceMasterMode(true);
         const long long terrans = build::race(db(), gameID).title("Terrans").insert();
         const long long zeth = build::race(db(), gameID).title("Zeth").insert();
-        logon().nDefaultRaceID = RaceId(terrans);
+        setLoggedOnRace(RaceId(terrans));
         // Two races' fleets in one system: every impulse reports them meeting.
         const long long sol = build::system(db(), gameID).number(7).surveyedBy(terrans, "Sol").surveyedBy(zeth, "Zsol").insert().id;
         build::fleet(db(), terrans).name("Home Fleet").at(sol).set("ShowFleet", 1).insert();

@@ -9,10 +9,10 @@
 
 #include "codebase/sourcetree.h"
 #include "core/access.h"
-#include "core/session.h"
 #include "core/ui/mainmenu.h"
 #include "core/ui/refereecontrols.h"
 #include "everywindow.h"
+#include "support/logon.h"
 
 namespace vt::test {
 namespace {
@@ -50,7 +50,7 @@ TEST_F(RefereeControlsTest, RulesWindowsGreyTheirChangesForAPlayerAndWhenTheMode
     const QString tip = QString::fromUtf8(ui::kRefereeControlTip);
     for (const auto& [name, controls] : windows) {
         // The race's own player may look but not change.
-        logon().bSM = false;
+        setSpaceMasterMode(false);
         QPointer<QWidget> w = open(name);
         ASSERT_TRUE(w) << name << " opens for a player";
         for (const std::string& c : controls) {
@@ -63,7 +63,7 @@ TEST_F(RefereeControlsTest, RulesWindowsGreyTheirChangesForAPlayerAndWhenTheMode
         QApplication::processEvents();
 
         // The Space Master changes; the mode going off greys the controls of the open window.
-        logon().bSM = true;
+        setSpaceMasterMode(true);
         w = open(name);
         ASSERT_TRUE(w) << name;
         bool anyLive = false;
@@ -72,7 +72,7 @@ TEST_F(RefereeControlsTest, RulesWindowsGreyTheirChangesForAPlayerAndWhenTheMode
             anyLive = anyLive || control(w, c)->isEnabled();
         }
         EXPECT_TRUE(anyLive) << name << " as the Space Master";
-        logon().bSM = false;
+        setSpaceMasterMode(false);
         endSpaceMasterAccess();
         QApplication::processEvents();
         ASSERT_TRUE(w) << name << " stays open to view";

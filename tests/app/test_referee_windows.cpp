@@ -13,10 +13,10 @@
 #include <iostream>
 
 #include "core/passwords.h"
-#include "core/session.h"
 #include "core/ui/windowregistry.h"
 #include "everywindow.h"
 #include "races/logon.h"
+#include "support/logon.h"
 
 namespace vt::test {
 namespace {
@@ -50,10 +50,10 @@ TEST_F(RefereeWindows, NoWindowShowsAnotherRaceOnceTheRefereesModeEndsAndAPlayer
     int showed = 0, closed = 0;
     std::string stayed;
     for (const QString& name : installedWindows()) {
-        logon().bSM = true;
-        logon().nDefaultRaceID = RaceId(static_cast<int32_t>(otherRaceID));
-        logon().sDefaultRaceTitle = "Kraal Hegemony";
-        logon().bDefaultRaceUnderSM = true;
+        setSpaceMasterMode(true);
+        setLoggedOnRace(RaceId(static_cast<int32_t>(otherRaceID)));
+        setLoggedOnRaceTitle("Kraal Hegemony");
+        setLoggedOnUnderSpaceMaster(true);
         OpenArgs args;
         args.access = currentAccess();  // as the menu hands it: the referee's
         QPointer<QWidget> w = ui::openWindow(name, args);

@@ -11,16 +11,16 @@
 #include "core/action.h"
 #include "core/command.h"
 #include "core/context.h"
+#include "core/currentgame.h"
 #include "core/db/database.h"
-#include "core/gamesettings.h"
 #include "core/keptmonths.h"
 #include "core/monthwatch.h"
-#include "core/session.h"
 #include "core/ui/MDI.h"
 #include "core/windows.h"
 #include "games/games.h"
 #include "games/ui/frmRestoreMonth.h"
 #include "races/logon.h"
+#include "support/logon.h"
 #include "turn/endturn.h"
 #include "support/access.h"
 #include "support/builders.h"
@@ -68,7 +68,7 @@ TEST_F(TwoCopies, AWindowOpenedBeforeAnotherCopyEndedTheMonthSavesNothingAndSays
     EXPECT_NE(r.refusal.find("open the window again"), std::string::npos) << r.refusal;
     EXPECT_NE(r.refusal.find("turn 4"), std::string::npos) << r.refusal;
     EXPECT_EQ(selectRace(), 1);
-    EXPECT_EQ(game().nGameTurn, 4);  // this copy works in the new month now
+    EXPECT_EQ(currentGameTurn(), 4);  // this copy works in the new month now
     // Asked again it still refuses: the window holds what it read of turn 3.
     EXPECT_EQ(run(stale).refusal, endedUnderWindow(3, 4));
 
@@ -106,7 +106,7 @@ TEST_F(TwoCopies, ThisCopysOwnMonthLeavesItsWindowsSaving) {
 }
 
 TEST_F(TwoCopies, TheCaptionAndTheRestoreWindowFollowTheFile) {
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     months::keep(db(), months::gameOf(db(), GameId(gameID), ctx().settings.databasePassword), 3, false);
     ui::MDI mdi;
     SetMDICaption();

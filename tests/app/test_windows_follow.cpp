@@ -18,7 +18,6 @@
 #include "core/dice.h"
 #include "core/passwords.h"
 #include "core/services.h"
-#include "core/session.h"
 #include "core/ui/mainmenu.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
@@ -31,6 +30,7 @@
 #include "ships/ui/install.h"
 #include "support/builders.h"
 #include "support/fixture.h"
+#include "support/logon.h"
 #include "support/widgets.h"
 #include "universe/ui/install.h"
 
@@ -130,10 +130,10 @@ protected:
         mainFleet = m.id;
         alpha = m.ships[0];
         picket = build::fleet(db(), race).name("Picket").at(vega.id).set("ShowFleet", 1).ship(kestrel, "Charlie").insert().id;
-        logon().nDefaultRaceID = RaceId(race);
-        logon().sDefaultRaceTitle = "Terrans";
-        logon().bSM = true;
-        logon().MasterPassword = HashPassword("master");
+        setLoggedOnRace(RaceId(race));
+        setLoggedOnRaceTitle("Terrans");
+        setSpaceMasterMode(true);
+        setMasterPassword(HashPassword("master"));
         resetServices();
         ui::installGameWindows();
         ui::installRaceWindows();

@@ -3,9 +3,9 @@
 #include <initializer_list>
 
 #include "core/dice.h"
-#include "core/gamesettings.h"
 #include "core/rules/catalogue.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
 
 namespace vt::test {
@@ -16,7 +16,7 @@ protected:
         DbTest::SetUp();
         gameID = build::game(db()).name("Design Reach").insert();
         raceID = build::race(db(), gameID).title("Valdari").techLevel(3).insert();
-        game().nGameID = GameId(gameID);
+        setCurrentGameId(GameId(gameID));
     }
     // RaceTech rows for the race (researched unless `researching` is set).
     void knows(std::initializer_list<int> techIDs, int researching = 0) { knowsFor(raceID, techIDs, researching); }

@@ -20,9 +20,10 @@
 #include "core/action.h"
 #include "autodesign_fixture.h"
 #include "core/db/rows.h"
-#include "core/session.h"
+#include "core/loggedon.h"
 #include "core/ui/confirm.h"
 #include "core/ui/windowprep.h"
+#include "support/logon.h"
 #include "support/widgets.h"
 
 namespace vt::test {
@@ -33,7 +34,7 @@ protected:
     void SetUp() override {
         AutoDesignTest::SetUp();
         knows({19, 22, 20, 21, 26, 120, 121, 110, 132});
-        logon().nDefaultRaceID = RaceId(raceID);
+        setLoggedOnRace(RaceId(raceID));
         dice::seed(11);
         autodesign::CreateDesignPhil(RaceId(raceID));
         auto p = phil();
@@ -289,18 +290,18 @@ TEST_F(AutoDesignWindow, SaveWritesWhatTheWindowShows) {
 TEST_F(AutoDesignWindow, StaysWithTheRaceItLoadedAndNewRdpRollsAgain) {
     long long other = build::race(db(), gameID).title("Bellatrix").insert();
     // The Space Master moves the default race on; a player's window would close with the log-on.
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     ui::frmAutoDesign w;
-    logon().nDefaultRaceID = RaceId(other);
+    setLoggedOnRace(RaceId(other));
     box(w, "txtShields")->setText("40");
     click(w, "cmdSave");
     EXPECT_DOUBLE_EQ(phil().Shields, 0.4);
     EXPECT_FALSE(rows::find<row::DesignPhil>(db(), RaceId(static_cast<int32_t>(other))));
-    logon().sDefaultRaceTitle = "Bellatrix";
+    setLoggedOnRaceTitle("Bellatrix");
     click(w, "cmdSave");
     EXPECT_EQ(ui::storedConfirmation(&w), "Saved the design philosophy of Valdari");  // the race it shows
 
-    logon().nDefaultRaceID = RaceId(raceID);
+    setLoggedOnRace(RaceId(raceID));
     dice::seed(5);
     click(w, "cmdNew");
     const std::string summary =
@@ -311,7 +312,7 @@ TEST_F(AutoDesignWindow, StaysWithTheRaceItLoadedAndNewRdpRollsAgain) {
 }
 
 TEST_F(AutoDesignWindow, DesignSavesFirstAndDesignAllBuildsEverySlot) {
-    logon().bSM = true;  // the referee's window: its access outlives another race logging on
+    setSpaceMasterMode(true);  // the referee's window: its access outlives another race logging on
     ui::frmAutoDesign w;
     const auto classes = [] { return dbVeltrane().scalar("select count(*) from ShipClass").toLongOr(0); };
     EXPECT_TRUE(child<QPushButton>(w, "cmdDesign_1")->isEnabled());
@@ -333,11 +334,11 @@ TEST_F(AutoDesignWindow, DesignSavesFirstAndDesignAllBuildsEverySlot) {
     EXPECT_EQ(ui::storedConfirmation(&w), "Designed 5 classes and their designs: Slot 0, Slot 1, Slot 2, Slot 3, Slot 4");
 
     // Another default race since the window opened: the window still designs for its own race.
-    logon().nDefaultRaceID = RaceId(build::race(db(), gameID).title("Orrin").insert());
+    setLoggedOnRace(RaceId(build::race(db(), gameID).title("Orrin").insert()));
     dlg.inputs.push_back("Own Race");
     click(w, "cmdDesign_6");
     EXPECT_EQ(dbVeltrane().scalar("select RaceID from ShipClass where ClassName = 'Own Race'").toLongOr(0), raceID);
-    EXPECT_NE(logon().nDefaultRaceID, RaceId(raceID));
+    EXPECT_NE(loggedOnRace(), RaceId(raceID));
 }
 
 TEST_F(AutoDesignWindow, EscapeAsksAboutUnsavedChangesAndCloseDoesNot) {

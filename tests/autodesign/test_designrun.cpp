@@ -7,12 +7,12 @@
 #include "autodesign/techlookups.h"
 #include "core/action.h"
 #include "core/gamesettings.h"
+#include "core/loggedon.h"
 #include "designs/records.h"
 #include "designs/stats.h"
 #include "races/starttech.h"
 #include "core/db/rows.h"
 #include "core/numbers.h"
-#include "core/session.h"
 #include "row/ClassSC.h"
 #include "row/DesignCompOrder.h"
 #include "row/DesignPhil.h"
@@ -21,6 +21,7 @@
 #include "row/ShipDesign.h"
 #include "autodesign_fixture.h"
 #include "core/namelength.h"
+#include "support/logon.h"
 
 namespace vt::test {
 namespace {
@@ -31,12 +32,12 @@ using autodesign::DesignRunResult;
 // A run as the windows make it: the class name asked when the run needs one (held to what design
 // and class keep), then the run again with it; why it stopped shown.
 DesignRunResult runDesign(int slot, bool pickClassName, bool noThemedNames = false, bool reuseIdentical = false) {
-    DesignRunResult r = CreateShipDesign(currentAccess(), logon().nDefaultRaceID, slot, pickClassName, noThemedNames, reuseIdentical);
+    DesignRunResult r = CreateShipDesign(currentAccess(), loggedOnRace(), slot, pickClassName, noThemedNames, reuseIdentical);
     if (!r.namePrompt.empty()) {
         auto typed = dialogs().inputText(r.namePrompt, autodesign::kEnterClassNameTitle);
         if (!typed) return {};
         keepNameLength(*typed, 40, "class");
-        r = CreateShipDesign(currentAccess(), logon().nDefaultRaceID, slot, pickClassName, noThemedNames, reuseIdentical, *typed);
+        r = CreateShipDesign(currentAccess(), loggedOnRace(), slot, pickClassName, noThemedNames, reuseIdentical, *typed);
     }
     if (!r.refusal.empty()) dialogs().message(r.refusal);
     return r;
@@ -55,7 +56,7 @@ protected:
     void SetUp() override {
         AutoDesignTest::SetUp();
         setTechLevel(8);
-        logon().nDefaultRaceID = RaceId(raceID);
+        setLoggedOnRace(RaceId(raceID));
     }
     RaceId race() const { return RaceId(raceID); }
     // A rolled philosophy, then the columns a test fixes.
@@ -109,7 +110,7 @@ TEST_F(DesignRun, EarlyStopsShowTheirMessageAndWriteNothing) {
         const long designs = count("ShipDesign"), classes = count("ShipClass"), order = count("DesignCompOrder"),
                    comps = count("ShipComponent");
         // The run shows and asks nothing itself.
-        const DesignRunResult r = CreateShipDesign(currentAccess(), logon().nDefaultRaceID, c.slot, true);
+        const DesignRunResult r = CreateShipDesign(currentAccess(), loggedOnRace(), c.slot, true);
         EXPECT_FALSE(r);
         EXPECT_TRUE(dlg.shown.empty());
         EXPECT_EQ(count("ShipDesign"), designs);
@@ -310,7 +311,7 @@ TEST_F(DesignRun, TwoHundredSeededRunsStayWithinTheHull) {
     int runs = 0, built = 0;
     for (unsigned seed = 1; runs < 200; ++seed) {
         const long long r = races[seed % 3];
-        logon().nDefaultRaceID = RaceId(r);
+        setLoggedOnRace(RaceId(r));
         dice::seed(seed);
         autodesign::CreateDesignPhil(RaceId(r));
         for (int slot = 1; slot <= 7 && runs < 200; ++slot, ++runs) {
@@ -355,7 +356,7 @@ TEST_F(DesignRun, WizardRacesGetEveryClassWithinItsHullFromTheirOwnTech) {
         for (unsigned seed = 1; seed <= 3; ++seed) {
             const auto race = static_cast<int32_t>(build::race(db(), gameID).title("Level " + std::to_string(level) + "/" + std::to_string(seed)).insert());
             runAction("test", [&] { AssignTechLevel(RaceId(race), level); });
-            logon().nDefaultRaceID = RaceId(race);
+            setLoggedOnRace(RaceId(race));
             dice::seed(seed * 100 + level);
             autodesign::CreateDesignPhil(RaceId(race));
             const bool hangars = autodesign::GetBestTechType(RaceId(race), 43) > 0;
@@ -452,7 +453,7 @@ TEST_F(DesignRun, CampaignRaceGetsItsAutomaticDesignsOnce) {
     auto p = roll(13);
     p.EngineTechID = 22;
     store(p);
-    logon().nDefaultRaceID = {};  // the campaign maker designs for the race it is given
+    setLoggedOnRace({});  // the campaign maker designs for the race it is given
     EXPECT_EQ(autodesign::makeCampaignAutoDesigns(race()), 4);
     std::vector<std::string> names;
     for (const auto& c : rows::select<row::ShipClass>(db(), "WHERE RaceID = ? ORDER BY ShipClassID", {Variant(race())}))

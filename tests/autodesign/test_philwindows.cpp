@@ -10,7 +10,7 @@
 #include "autodesign/ui/frmDesignPhil.h"
 #include "autodesign/ui/frmRacialDesign.h"
 #include "autodesign_fixture.h"
-#include "core/session.h"
+#include "support/logon.h"
 #include "support/widgets.h"
 
 namespace vt::test {
@@ -38,7 +38,7 @@ protected:
 };
 
 TEST_F(PhilosophyWindow, ShowsTheDefaultRaceAndSavesTheShownRaceOnly) {
-    logon().nDefaultRaceID = RaceId(raceID);
+    setLoggedOnRace(RaceId(raceID));
     ui::frmDesignPhil w;
     w.show();
     auto* races = child<QComboBox>(w, "cboRace");
@@ -65,7 +65,7 @@ TEST_F(PhilosophyWindow, ShowsTheDefaultRaceAndSavesTheShownRaceOnly) {
 }
 
 TEST_F(PhilosophyWindow, SpaceMasterSeesEveryRaceAndPrintNeedsARace) {
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     ui::frmDesignPhil w;
     auto* races = child<QComboBox>(w, "cboRace");
     EXPECT_EQ(races->currentIndex(), -1);
@@ -78,7 +78,7 @@ TEST_F(PhilosophyWindow, SpaceMasterSeesEveryRaceAndPrintNeedsARace) {
 }
 
 TEST_F(PhilosophyWindow, RaceListFollowsChangesAndKeepsTheRaceShown) {
-    logon().nDefaultRaceID = RaceId(raceID);
+    setLoggedOnRace(RaceId(raceID));
     ui::frmDesignPhil w;
     runAction("rename", [&] {
         db().execute("update Race set RaceTitle = 'Aldari' where RaceID = ?", {Variant(other)});
@@ -93,7 +93,7 @@ TEST_F(PhilosophyWindow, RaceListFollowsChangesAndKeepsTheRaceShown) {
 // A philosophy stored elsewhere (New RDP of the automated design window) shows in the open window,
 // so a Save there does not put the old text back; text the user is editing stays.
 TEST_F(PhilosophyWindow, TheShownPhilosophyFollowsOneStoredElsewhere) {
-    logon().nDefaultRaceID = RaceId(raceID);
+    setLoggedOnRace(RaceId(raceID));
     ui::frmDesignPhil w;
     w.show();
     auto* box = child<QPlainTextEdit>(w, "txtPhil");

@@ -1,11 +1,11 @@
 #pragma once
 // A game with two races: the default race with two classes on one design, a fleet holding ships
 // of the first, and a second race behind a password with a class of its own.
-#include "core/gamesettings.h"
 #include "core/services.h"
-#include "core/session.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
+#include "support/logon.h"
 
 namespace vt::test {
 
@@ -14,8 +14,8 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         gameID = build::game(db()).turn(7).insert();
-        game().nGameID = GameId(gameID);
-        game().nGameTurn = 7;
+        setCurrentGameId(GameId(gameID));
+        setCurrentGameTurn(7);
         race = build::race(db(), gameID).title("Terrans").insert();
         other = build::race(db(), gameID).title("Zeth").hashedPassword("secret").insert();
         design = build::design(db(), race).name("Escort").insert();
@@ -27,8 +27,8 @@ protected:
                     .ship(kestrel, "Bravo", {{"Constructed", 1}}).insert().id;
         const long long otherDesign = build::design(db(), other).name("Raider").insert();
         zethClass = build::shipClass(db(), otherDesign).name("Zclass").insert();
-        logon().nDefaultRaceID = RaceId(race);
-        logon().sDefaultRaceTitle = "Terrans";
+        setLoggedOnRace(RaceId(race));
+        setLoggedOnRaceTitle("Terrans");
     }
     void TearDown() override {
         resetServices();

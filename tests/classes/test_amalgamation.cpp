@@ -7,7 +7,7 @@
 #include "classes/amalgamation.h"
 #include "classes/ui/frmAmalgamation.h"
 #include "class_fixture.h"
-#include "core/session.h"
+#include "support/logon.h"
 #include "support/widgets.h"
 #include "support/access.h"
 
@@ -164,7 +164,7 @@ TEST_F(AmalgamationTest, TheWindowChecksItsChoicesAndAsksFirst) {
     receiver->setCurrentIndex(receiver->findText("Terrans"));
     click(w, "cmdAmalgamate");  // no Space Master password typed
     EXPECT_TRUE(dlg.sawText(amalgamation::kNoPermission));
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     dlg.answers.push_back(Answer::No);
     click(w, "cmdAmalgamate");
     EXPECT_TRUE(dlg.sawText("Are you really sure you want the Zeth to give everything they possess to the Terrans"));

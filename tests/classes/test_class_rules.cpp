@@ -7,7 +7,6 @@
 #include "core/rules/catalogue.h"
 #include "classes/classreport.h"
 #include "classes/companions.h"
-#include "core/session.h"
 #include "reports/engine.h"
 #include "reports/ui/reportrun.h"
 #include "classes/class_fixture.h"
@@ -15,6 +14,7 @@
 #include "support/access.h"
 #include "core/db/rows.h"
 #include "row/ShipClass.h"
+#include "support/logon.h"
 
 namespace vt::classes {
 namespace {
@@ -339,7 +339,7 @@ TEST_F(ClassTest, RenumberFollowsConstructionAndKeepsOldNames) {
 }
 
 TEST_F(ClassTest, FastOrderOfBattleNumbersOnFromTheClass) {
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     insert("ClassSC", {{"ClassID", kestrel}, {"ExpendID", 1}, {"Number", 2}});
     db().execute("UPDATE Race SET BaseGradeID = 4, AtWar = 1 WHERE RaceID = ?", {race});
     OBPlan p = planOB(RaceId(race), FleetId(fleet), ShipClassId(kestrel), "3", true);
@@ -366,7 +366,7 @@ TEST_F(ClassTest, FastOrderOfBattleNumbersOnFromTheClass) {
 }
 
 TEST_F(ClassTest, FastOrderOfBattleRefusesMissingChoicesBadNumbersAndPlayers) {
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     const long long before = count("Ship", "1 = 1", {});
     struct Case {
         long raceID, fleetID, classID;
@@ -392,7 +392,7 @@ TEST_F(ClassTest, FastOrderOfBattleRefusesMissingChoicesBadNumbersAndPlayers) {
     OBPlan p = planOB(RaceId(race), FleetId(fleet), ShipClassId(static_cast<int32_t>(zethClass)), "1", false);
     p.cmd.access = currentAccess();
     EXPECT_EQ(run(p.cmd).refusal, "The class is another race's");
-    logon().bSM = false;
+    setSpaceMasterMode(false);
     p = planOB(RaceId(race), FleetId(fleet), ShipClassId(kestrel), "1", false);
     p.cmd.access = currentAccess();
     EXPECT_EQ(run(p.cmd).refusal, kRefereeOnly);

@@ -13,7 +13,7 @@
 #include <filesystem>
 
 #include "core/gamesettings.h"
-#include "core/session.h"
+#include "core/loggedon.h"
 #include "core/ui/confirm.h"
 #include "classes/classes.h"
 #include "classes/classreport.h"
@@ -28,6 +28,7 @@
 #include "core/ui/windowregistry.h"
 #include "designs/ui/frmDesign.h"
 #include "reports/engine.h"
+#include "support/logon.h"
 #include "support/widgets.h"
 
 namespace vt::ui {
@@ -103,15 +104,15 @@ TEST_F(ClassWindow, DesignButtonsMakeTheShownRaceTheDefaultAndCloseOneRaceWindow
     dlg.answers = {Answer::No};
     click(*w, "cmdEdit");
     EXPECT_TRUE(opened.empty());
-    EXPECT_EQ(logon().nDefaultRaceID, RaceId(race));
+    EXPECT_EQ(loggedOnRace(), RaceId(race));
     EXPECT_TRUE(findForm("frmAltMap"));
     // Accepted: the race becomes the default, the galactic map closes with the system windows,
     // and the design window opens on the class's design.
     dlg.answers = {Answer::Yes};
     click(*w, "cmdEdit");
     EXPECT_EQ(dlg.lastShown().text, kOtherDefaultRaceQuestion);
-    EXPECT_EQ(logon().nDefaultRaceID, RaceId(other));
-    EXPECT_EQ(logon().sDefaultRaceTitle, "Zeth");
+    EXPECT_EQ(loggedOnRace(), RaceId(other));
+    EXPECT_EQ(loggedOnRaceTitle(), "Zeth");
     EXPECT_FALSE(findForm("frmAltMap"));
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], value("SELECT DesignID FROM ShipClass WHERE ShipClassID = ?", {zethClass}).toLong());
@@ -228,8 +229,8 @@ TEST_F(ClassWindow, FilterAndHandedOverClassChooseTheClassShown) {
 // Load Ships fills magazines for free: outside Space Master mode it needs the password.
 TEST_F(ClassWindow, LoadShipsNeedsTheSpaceMaster) {
     insert("ClassOrdnance", {{"ShipClassID", kestrel}, {"WeaponID", 5}, {"Number", 3}, {"OrdnanceName", "Missile"}});
-    logon().bSM = false;
-    logon().MasterPassword = HashPassword("master");
+    setSpaceMasterMode(false);
+    setMasterPassword(HashPassword("master"));
     auto w = open();
     auto loaded = [&] { return db().scalar("select count(*) from ShipWeapon").toLong(); };
     dlg.passwords = {"wrong"};
@@ -239,7 +240,7 @@ TEST_F(ClassWindow, LoadShipsNeedsTheSpaceMaster) {
     dlg.passwords = {"master"};
     click(*w, "cmdShipMgs");
     EXPECT_EQ(loaded(), 2);
-    EXPECT_FALSE(logon().bSM);
+    EXPECT_FALSE(spaceMasterMode());
 }
 
 // The class and design windows fit a 1366x768 screen.
@@ -341,7 +342,7 @@ TEST_F(ClassWindow, HiddenPrintedListPrintsTheRaceClasses) {
 }
 
 TEST_F(ClassWindow, FastOrderOfBattleWindowAddsShipsToTheChosenFleet) {
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     frmCreateOB w;
     w.setAttribute(Qt::WA_DeleteOnClose, false);
     EXPECT_EQ(child<QComboBox>(w, "cboRace")->currentText(), "Terrans");
@@ -375,10 +376,10 @@ TEST_F(ClassWindow, FastOrderOfBattleKeepsTheShownRaceWhenAnotherIsRefused) {
 }
 
 TEST_F(ClassWindow, RefitTableNeedsADefaultRaceAndShowsStoredCosts) {
-    logon().nDefaultRaceID = {};
+    setLoggedOnRace({});
     EXPECT_EQ(makeRefitWindow({}), nullptr);
     EXPECT_EQ(dlg.lastMessage(), kRefitNeedsRace);
-    logon().nDefaultRaceID = RaceId(race);
+    setLoggedOnRace(RaceId(race));
     insert("RefitCost", {{"OldClassID", kestrel}, {"NewClassID", lance}, {"Cost", 120}});
     frmRefit w;
     w.setAttribute(Qt::WA_DeleteOnClose, false);

@@ -8,13 +8,13 @@
 #include "core/action.h"
 #include "core/gamesettings.h"
 #include "core/removal.h"
-#include "core/session.h"
 #include "designs/campaign.h"
 #include "designs/records.h"
 #include "fleets/campaignfleets.h"
 #include "fleets/organise.h"
 #include "ships/unit.h"
 #include "support/fixture.h"
+#include "support/logon.h"
 #include "universe/campaign.h"
 #include "universe/links.h"
 #include "universe/systemedit.h"
@@ -37,7 +37,7 @@ protected:
         g.nGameID = GameId(gameID);
         g.nGameTurn = 1;
         g.nNumberOfSystems = campaignNumberOfSystems(24);
-        logon().bSM = true;
+        setSpaceMasterMode(true);
         races = makeCampaign({3, 24, 5}, [](RaceId raceID) { MakeCampaignDesigns(raceID); }).raceIDs;
         ASSERT_TRUE(runAction("fleets", [&] { fleets::makeCampaignFleets(races, 9, 60); }));
         hangRows();

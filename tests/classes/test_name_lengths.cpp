@@ -6,9 +6,9 @@
 #include "class_fixture.h"
 #include "classes/classes.h"
 #include "core/namelength.h"
-#include "core/session.h"
 #include "fleets/organise.h"
 #include "ships/unit.h"
+#include "support/logon.h"
 #include "universe/systemedit.h"
 #include "core/access.h"
 
@@ -20,7 +20,7 @@ class NameLengthTest : public ClassTest {};
 TEST_F(NameLengthTest, LongNamesAreCutToTheirLimitWithTheMessage) {
     const std::string huge(10000, 'n');
     const auto sys = build::system(db(), gameID).planet("T").surveyedBy(race, "Sol").insert();
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     struct Case {
         const char* thing;
         int limit;

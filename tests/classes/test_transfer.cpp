@@ -5,7 +5,7 @@
 #include "classes/transfer.h"
 #include "classes/ui/frmGiveFleet.h"
 #include "class_fixture.h"
-#include "core/session.h"
+#include "support/logon.h"
 #include "support/widgets.h"
 #include "core/menuguards.h"
 #include "support/access.h"
@@ -107,7 +107,7 @@ TEST_F(TransferTest, GiveFleetChecksInOrderAndNeedsTheSpaceMaster) {
 TEST_F(TransferTest, TheWindowRefusesThenAsksFirst) {
     OpenArgs a;
     a.fleetID = FleetId(given);
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     ui::frmGiveFleet w(a);
     click(w, "cmdAmalgamate");  // Terrans to Terrans
     EXPECT_EQ(dlg.lastMessage(), transfer::kSameRace);
@@ -133,7 +133,7 @@ TEST_F(TransferTest, TheWindowListsNoFleetsWithoutTheSpaceMaster) {
 TEST_F(TransferTest, TheWindowPicksTheLoggedOnRaceAndTheHandedOverFleetAndRefillsAfterGiving) {
     OpenArgs a;
     a.fleetID = FleetId(given);
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     ui::frmGiveFleet w(a);
     auto* giver = child<QComboBox>(w, "cboRace");
     auto* receiver = child<QComboBox>(w, "cboReceiveRace");

@@ -17,7 +17,7 @@ namespace {
 
 const std::regex& processState() {
     static const std::regex r(
-        R"re(\b(logon|windowValues|windowFlags|askRaceAccess|askSpaceMasterAccess|currentAccess|dialogs|openWindow|SetMDICaption)\s*\()re");
+        R"re(\b(logon|loggedOnRace|loggedOnRaceTitle|spaceMasterMode|windowValues|windowFlags|askRaceAccess|askSpaceMasterAccess|currentAccess|dialogs|openWindow|SetMDICaption)\s*\()re");
     return r;
 }
 

@@ -28,11 +28,7 @@ struct Wider {
     double share;
     const char* why;
 };
-const std::map<std::string, Wider> kWider = {
-    {"src/core/session.h",
-     {0.46, "every window that builds an access and most tests' set-up read the logged-on race or the mode themselves"}},
-    {"src/core/gamesettings.h", {0.62, "most of the rules read the game's id and month from it"}},
-};
+const std::map<std::string, Wider> kWider = {};
 
 std::vector<fs::path> compileSteps() {
     const std::string commands = readFile(fs::path(VT_BINARY_DIR) / "compile_commands.json");

@@ -31,7 +31,7 @@ const std::vector<Rule>& rules() {
         {"password check",
          std::regex(R"re(\b(CheckRacePassword|GetRacePassword|askPassword|askSpaceMasterPassword|acceptPasswordEntry|HashPassword|VerifyPassword|rehashClearPassword)\b)re")},
         // A window asks its access whether it acts as the referee; the flag outlives the access.
-        {"Space Master flag", std::regex(R"re(\bbSM\b)re")},
+        {"Space Master flag", std::regex(R"re(\b(bSM|spaceMasterMode)\b)re")},
     };
     return r;
 }
@@ -84,6 +84,7 @@ TEST(WindowBoundary, RulesCatchTheirCallsOnly) {
         {R"(setWindowTitle("Compact Database");)", nullptr},
         {R"(SpacemasterOn();)", nullptr},
         {R"(const bool sm = logon().bSM;)", "Space Master flag"},
+        {R"(const bool sm = spaceMasterMode();)", "Space Master flag"},
         {R"(const bool sm = access_.spaceMaster();)", nullptr},
     };
     for (const Case& c : cases) {

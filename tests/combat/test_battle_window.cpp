@@ -13,15 +13,15 @@
 #include "combat/ui/battlewindow.h"
 #include "combat/ui/calcwindow.h"
 #include "core/db/database.h"
-#include "core/gamesettings.h"
 #include "core/services.h"
-#include "core/session.h"
 #include "core/statereset.h"
 #include "core/ui/mainmenu.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
+#include "support/logon.h"
 #include "support/widgets.h"
 
 using namespace vt;
@@ -37,10 +37,10 @@ protected:
         resetStateForStartUp();
         installCombatWindows();
         g = build::game(db()).name("Orion Reach").insert();
-        game().nGameID = GameId(g);
+        setCurrentGameId(GameId(g));
         a = build::race(db(), g).title("Arcturan League").hashedPassword("pw-a").insert();
         b = build::race(db(), g).title("Bellatrix Union").hashedPassword("pw-b").insert();
-        logon().nDefaultRaceID = RaceId(a);
+        setLoggedOnRace(RaceId(a));
         techSystem(db(), 9001, "H");
         for (long long race : {a, b}) {
             const long long cls = build::shipClass(db(), build::design(db(), race).hull(3).component(9001, 2).insert()).insert();
@@ -77,7 +77,7 @@ TEST_F(BattleWindowTest, SidesChosenAtCloseComeBackOnReopening) {
         EXPECT_EQ(rows(*w, "grdFleet1"), 0);
         choose(child<QComboBox>(*w, "cboRace1"), "Arcturan League");
         choose(child<QComboBox>(*w, "cboFleet1"), "Reserve");
-        logon().bSM = true;  // the other race without its password
+        setSpaceMasterMode(true);  // the other race without its password
         choose(child<QComboBox>(*w, "cboRace2"), "Bellatrix Union");
         EXPECT_EQ(rows(*w, "grdFleet1"), 1);
         EXPECT_EQ(rows(*w, "grdFleet2"), 2);
@@ -104,7 +104,7 @@ TEST_F(BattleWindowTest, SideTwoOffersOnlyTheFleetsInSideOnesSystem) {
     ASSERT_TRUE(w);
     choose(child<QComboBox>(*w, "cboRace1"), "Arcturan League");
     ASSERT_EQ(child<QComboBox>(*w, "cboFleet1")->currentText(), "Home");
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     choose(child<QComboBox>(*w, "cboRace2"), "Bellatrix Union");
     EXPECT_EQ(items(child<QComboBox>(*w, "cboFleet2")), QStringList({"Reserve"}));
     EXPECT_EQ(rows(*w, "grdFleet2"), 1);
@@ -119,12 +119,12 @@ TEST_F(BattleWindowTest, SideTwoOffersOnlyTheFleetsInSideOnesSystem) {
 TEST_F(BattleWindowTest, ARefusedPasswordClearsTheSideAndItsSelection) {
     auto* w = dynamic_cast<frmBattle*>(openWindow(win::frmBattle));
     ASSERT_TRUE(w);
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     choose(child<QComboBox>(*w, "cboRace2"), "Bellatrix Union");
     ASSERT_EQ(rows(*w, "grdFleet2"), 2);
     w->clickShip(combat::kFleetTwo, ShipId(static_cast<int32_t>(fleets[2].ships[1])), false, false);
     EXPECT_EQ(w->selection(combat::kFleetTwo).ids(), (combat::ShipIds{ShipId(static_cast<int32_t>(fleets[2].ships[1]))}));
-    logon().bSM = false;
+    setSpaceMasterMode(false);
     choose(child<QComboBox>(*w, "cboRace2"), "Bellatrix Union");  // the password window is cancelled
     EXPECT_TRUE(dlg.sawText("Incorrect Password"));
     EXPECT_EQ(rows(*w, "grdFleet2"), 0);
@@ -208,7 +208,7 @@ TEST_F(BattleWindowTest, FitsASmallScreenInEveryState) {
         EXPECT_LE(w->frameGeometry().height(), screen.height()) << state;
     };
     fits("as opened");
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     choose(child<QComboBox>(*w, "cboRace1"), "Arcturan League");
     choose(child<QComboBox>(*w, "cboRace2"), "Bellatrix Union");
     fits("with fleets");

@@ -10,14 +10,14 @@
 #include "core/action.h"
 #include "core/db/database.h"
 #include "core/dice.h"
-#include "core/gamesettings.h"
 #include "core/rules/catalogue.h"
-#include "core/session.h"
 #include "core/statereset.h"
 #include "core/state.h"
 #include "support/access.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
+#include "support/logon.h"
 
 using namespace vt;
 using namespace vt::combat;
@@ -31,10 +31,10 @@ protected:
         DbTest::SetUp();
         resetStateForStartUp();
         g = build::game(db()).name("Orion Reach").insert();
-        game().nGameID = GameId(g);
+        setCurrentGameId(GameId(g));
         a = build::race(db(), g).title("Arcturan League").hashedPassword("pw-a").insert();
         b = build::race(db(), g).title("Bellatrix Union").hashedPassword("pw-b").insert();
-        logon().nDefaultRaceID = RaceId(a);
+        setLoggedOnRace(RaceId(a));
         mine = currentAccess();
         techSystem(db(), 9001, "H", {{"Name", Variant("Hull")}});
     }
@@ -158,7 +158,7 @@ TEST_F(BattleTest, AnotherRacesShipsShowOnlyWhatTheContactsShow) {
     EXPECT_EQ(prepareFire(mine, in).refusal, kTargetIsContact);
     EXPECT_FALSE(setupFire(mine, in));
     // The Space Master sees every ship whole.
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     in.targetAccess = currentAccess();
     EXPECT_EQ(prepareFire(mine, in).refusal, std::nullopt);
     const auto referee = shipRows(currentAccess(), ids(theirs), seen, wide);

@@ -5,15 +5,16 @@
 #include "combat/presets.h"
 #include "combat/resolver.h"
 #include "combat/volley.h"
+#include "core/currentgame.h"
 #include "core/db/database.h"
 #include "core/dice.h"
-#include "core/gamesettings.h"
 #include "core/rules/catalogue.h"
-#include "core/session.h"
 #include "damage/repair.h"
 #include "ordnance/combatlog.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
+#include "support/logon.h"
 
 using namespace vt;
 using namespace vt::combat;
@@ -472,16 +473,16 @@ protected:
     void SetUp() override {
         ResolverTest::SetUp();
         techSystem(db(), 9001, "H");
-        logon().bSM = true;
+        setSpaceMasterMode(true);
     }
     // A target of `systems` hull systems with 10 XO and 3 XOG racks, and a firer holding
     // `rounds` of `weaponID` in its magazine.
     void battle(int systems, int32_t weaponID, int rounds) {
         target = damageableShip(db(), {{9001, systems}}, {}, {{"XORacks", Variant(10)}, {"XOGRacks", Variant(3)}});
         firer = damageableShip(db(), {{9001, 5}});
-        game().nGameID = GameId(db().scalar("select GameID from Race where RaceID = ?", {target.race}).toLong());
+        setCurrentGameId(GameId(db().scalar("select GameID from Race where RaceID = ?", {target.race}).toLong()));
         // One battle: the firer's race is of the target's game.
-        db().execute("UPDATE Race SET GameID = ? WHERE RaceID = ?", {Variant(game().nGameID), Variant(firer.race)});
+        db().execute("UPDATE Race SET GameID = ? WHERE RaceID = ?", {Variant(currentGameId()), Variant(firer.race)});
         insert("ShipWeapon", {{"ShipID", Variant(firer.ship)}, {"WeaponID", Variant(weaponID)}, {"Number", Variant(rounds)},
                               {"OrdnanceName", Variant("Shell")}});
         to.targetShipID = ShipId(static_cast<int32_t>(target.ship));
@@ -603,8 +604,8 @@ TEST_F(VolleyTest, AVolleyThatFailsOrIsNotAllowedAppliesNothing) {
 
     // Another race's ships fire only with the Space Master's access (the window asks for it).
     s.weapons[0].numbers[0] = "1";
-    logon().bSM = false;
-    logon().nDefaultRaceID = RaceId(target.race);
+    setSpaceMasterMode(false);
+    setLoggedOnRace(RaceId(target.race));
     to.access = currentAccess();
     dlg.clear();
     EXPECT_EQ(shoot(to).refusal, kFireNeedsRights);
@@ -615,7 +616,7 @@ TEST_F(VolleyTest, AVolleyThatFailsOrIsNotAllowedAppliesNothing) {
     EXPECT_EQ(shoot(unmanned).refusal, kFireNeedsRights);
     VolleyTarget ghost = to;
     ghost.firingShipID[1] = ShipId(static_cast<int32_t>(firer.ship + 100));
-    logon().nDefaultRaceID = RaceId(firer.race);
+    setLoggedOnRace(RaceId(firer.race));
     ghost.access = currentAccess();
     EXPECT_EQ(shoot(ghost).refusal, "The ship is gone");
     nothingApplied();
@@ -631,7 +632,7 @@ TEST_F(VolleyTest, AVolleyThatFailsOrIsNotAllowedAppliesNothing) {
 
 TEST_F(ResolverTest, PresetsBelongToTheirGameAndNoneIsNeitherSavedNorLoaded) {
     const long long gameA = build::game(db()).insert(), gameB = build::game(db()).insert();
-    game().nGameID = GameId(gameA);
+    setCurrentGameId(GameId(gameA));
     ResolverSetup s = setup();
     s.weapons[1].weapon = 2;
     s.weapons[1].numbers[4] = "2.5";
@@ -677,7 +678,7 @@ TEST_F(ResolverTest, PresetsBelongToTheirGameAndNoneIsNeitherSavedNorLoaded) {
     EXPECT_EQ(presetRefusal(0, true), kPresetCannotBeLoaded);
     EXPECT_EQ(presetRefusal(17, true), kPresetCannotBeLoaded);
     // Another game does not see them.
-    game().nGameID = GameId(gameB);
+    setCurrentGameId(GameId(gameB));
     ResolverSetup other = setup();
     EXPECT_FALSE(loadPreset(3, other, false, lists));
     EXPECT_EQ(other, setup());

@@ -16,12 +16,12 @@
 #include "core/dice.h"
 #include "core/gamesettings.h"
 #include "core/services.h"
-#include "core/session.h"
 #include "core/ui/mainmenu.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
 #include "support/builders.h"
 #include "support/fixture.h"
+#include "support/logon.h"
 #include "support/widgets.h"
 
 using namespace vt;
@@ -157,7 +157,7 @@ TEST_F(ResolverWindowTest, ASalvoWithoutTheRoundsSaysWhyAndShowsNoResult) {
     const long long g = build::game(db()).name("Orion Reach").insert();
     game().nGameID = GameId(g);
     const long long race = build::race(db(), g).title("Arcturan League").insert();
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     techSystem(db(), 9001, "H");
     const long long cls = build::shipClass(db(), build::design(db(), race).hull(3).component(9001, 2).insert()).insert();
     const auto f = build::fleet(db(), race).ship(cls, "Lancer", {{"CrewGradeID", 4}}).ship(cls, "Target", {{"CrewGradeID", 4}}).insert();

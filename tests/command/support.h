@@ -2,11 +2,11 @@
 // A game with one listed race and a few helpers for ranks, officers and commands.
 #include <string>
 
-#include "core/gamesettings.h"
-#include "core/session.h"
 #include "core/statereset.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
+#include "support/logon.h"
 
 namespace vt::test {
 
@@ -16,10 +16,10 @@ protected:
         DbTest::SetUp();
         resetStateForStartUp();
         g = build::game(db()).name("Orion Reach").turn(10).insert();
-        game().nGameID = GameId(g);
-        game().nGameTurn = 10;
+        setCurrentGameId(GameId(g));
+        setCurrentGameTurn(10);
         r = build::race(db(), g).title("Arcturan League").hashedPassword("pw-a").insert();
-        logon().nDefaultRaceID = RaceId(r);
+        setLoggedOnRace(RaceId(r));
     }
     void TearDown() override {
         resetStateForStartUp();

@@ -5,9 +5,9 @@
 #include "core/access.h"
 #include "core/command.h"
 #include "core/passwords.h"
-#include "core/session.h"
 #include "support.h"
 #include "support/access.h"
+#include "support/logon.h"
 
 namespace vt::test {
 namespace {
@@ -122,7 +122,7 @@ TEST_F(AdminTest, ShowingACommandNamesItsCommander) {
     ASSERT_TRUE(v);
     EXPECT_EQ(v->commander, " First Admiral Vance");
     EXPECT_EQ(v->orders, "Hold the line");
-    logon().bSM = true;  // any race may be asked for; the command is not another race's
+    setSpaceMasterMode(true);  // any race may be asked for; the command is not another race's
     EXPECT_FALSE(showAdminCommand(own(), RaceId(race() + 1), AdminCommandId(static_cast<int32_t>(hq))));
 }
 
@@ -198,7 +198,7 @@ TEST_F(AdminTest, ActionsRefuseAnotherRacesPlayerAndWriteNothing) {
     auto sol = build::system(db(), g).surveyedBy(r, "Sol").insert();
     const int32_t hq = static_cast<int32_t>(command("Fleet HQ", 0, {{"Sector", 1}}));
     const long long other = build::race(db(), g).title("Other").hashedPassword("pw-b").insert();
-    logon().nDefaultRaceID = RaceId(other);
+    setLoggedOnRace(RaceId(other));
     const RaceAccess theirs = currentAccess();
     const int32_t system = static_cast<int32_t>(sol.id);
     NewAdminCommand add{{}, RaceId(race()), SystemId(system)};
@@ -225,7 +225,7 @@ TEST_F(AdminTest, ActionsRefuseAnotherRacesPlayerAndWriteNothing) {
 
     // The Space Master acts for every race, each on its own rows: no command under another race's,
     // and a race's record of a system only where it has one.
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     const RaceAccess referee = currentAccess();
     const int32_t theirHQ = static_cast<int32_t>(insert("AdminCommand", {{"RaceID", other}, {"ACDescription", "Their HQ"}}));
     SaveAdminCommand under{{}, AdminCommandId(hq), AdminCommandEdit{"Fleet HQ", std::nullopt, AdminCommandId(theirHQ)}};

@@ -5,9 +5,9 @@
 #include "core/command.h"
 #include "core/gamesettings.h"
 #include "core/rules/catalogue.h"
-#include "core/session.h"
 #include "row/ThemeRank.h"
 #include "support.h"
+#include "support/logon.h"
 
 namespace vt::test {
 namespace {
@@ -116,7 +116,7 @@ TEST_F(OfficerTest, AnOfficerTakesOnlyHisOwnRacesCommands) {
     const long long other = build::race(db(), g).title("Bellatrix Union").insert();
     auto fleet = build::fleet(db(), other).name("Their Fleet").insert();
     const long long mine = officer("Rhee", rank("Ours", 1), 1);
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     SaveOfficer save{{}, CommanderId(static_cast<int32_t>(mine))};
     save.edit.name = "Rhee";
     save.edit.fleetID = FleetId(fleet.id);

@@ -22,11 +22,11 @@
 #include "command/ui/install.h"
 #include "core/action.h"
 #include "core/services.h"
-#include "core/session.h"
 #include "core/ui/confirm.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
 #include "support.h"
+#include "support/logon.h"
 #include "support/widgets.h"
 
 namespace vt::test {
@@ -122,9 +122,9 @@ TEST_F(CommandWindowTest, ARaceWithoutASavedFilterListsFleetsOfEveryImportance) 
     auto sol = build::system(db(), g).surveyedBy(fresh, "Vega").insert();
     build::fleet(db(), fresh).name("Battle Line").at(sol.id).set("Importance", 1).ship(shipClass("Warden"), "Vigil").insert();
     build::fleet(db(), fresh).name("Pickets").at(sol.id).set("Importance", 9).insert();
-    logon().nDefaultRaceID = RaceId(fresh);
+    setLoggedOnRace(RaceId(fresh));
     for (bool spaceMaster : {false, true}) {
-        logon().bSM = spaceMaster;
+        setSpaceMasterMode(spaceMaster);
         OpenArgs a;
         a.raceID = RaceId(fresh);
         a.treeType = 1;

@@ -5,13 +5,14 @@
 #include <QWidget>
 
 #include "core/access.h"
-#include "core/gamesettings.h"
+#include "core/loggedon.h"
 #include "core/passwords.h"
-#include "core/session.h"
 #include "core/statereset.h"
 #include "core/ui/accesswatch.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
+#include "support/logon.h"
 
 namespace vt::test {
 namespace {
@@ -38,7 +39,7 @@ TEST_F(AccessTest, MadeOnlyByTheChecksAndCoveringWhatTheyGranted) {
     EXPECT_FALSE(RaceAccess().covers(a));
     EXPECT_FALSE(currentAccess());  // nobody logged on
 
-    logon().nDefaultRaceID = RaceId(a);
+    setLoggedOnRace(RaceId(a));
     const RaceAccess own = askRaceAccess(a);
     EXPECT_EQ(passwordsAsked(), 0);
     EXPECT_TRUE(own.covers(a));
@@ -57,7 +58,7 @@ TEST_F(AccessTest, MadeOnlyByTheChecksAndCoveringWhatTheyGranted) {
     EXPECT_FALSE(askRaceAccess(RaceId(0)));
     EXPECT_FALSE(askRaceAccess(RaceId(999999)));  // no row: no password to match
 
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     const RaceAccess referee = askRaceAccess(b);
     EXPECT_EQ(passwordsAsked(), 2);
     EXPECT_TRUE(referee.spaceMaster());
@@ -66,11 +67,11 @@ TEST_F(AccessTest, MadeOnlyByTheChecksAndCoveringWhatTheyGranted) {
 }
 
 TEST_F(AccessTest, WhatEndsAnAccess) {
-    logon().nDefaultRaceID = RaceId(a);
+    setLoggedOnRace(RaceId(a));
     const RaceAccess own = currentAccess();
     dlg.passwords = {"pb"};
     const RaceAccess byPassword = askRaceAccess(b);
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     const RaceAccess referee = currentAccess();
 
     // Space Master mode off ends only what it made.
@@ -80,12 +81,12 @@ TEST_F(AccessTest, WhatEndsAnAccess) {
     EXPECT_TRUE(own.covers(a));
     EXPECT_TRUE(byPassword.covers(b));
     // Switched on again, the old access stays ended.
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     EXPECT_FALSE(referee);
-    logon().bSM = false;
+    setSpaceMasterMode(false);
 
     // Another race logged on ends the logged-on race's access, not one given by a password.
-    logon().nDefaultRaceID = RaceId(b);
+    setLoggedOnRace(RaceId(b));
     EXPECT_FALSE(own.covers(a));
     EXPECT_TRUE(byPassword.covers(b));
 
@@ -96,15 +97,15 @@ TEST_F(AccessTest, WhatEndsAnAccess) {
 
 TEST_F(AccessTest, TheSpaceMasterPasswordAskedInTheModeEndsWithTheMode) {
     const auto g = build::game(db()).name("Alpha").smPassword("referee").insert();
-    game().nGameID = GameId(g);
-    logon().MasterPassword = "referee";
+    setCurrentGameId(GameId(g));
+    setMasterPassword("referee");
 
     // Asked outside the mode, the password alone made it: the mode going off leaves it.
     dlg.passwords = {"referee"};
     const RaceAccess outside = askSpaceMasterAccess();
     EXPECT_EQ(passwordsAsked(), 1);
     // Asked again in the mode, the mode made it as much as the password: it ends with the mode.
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     dlg.passwords = {"referee"};
     const RaceAccess inside = askSpaceMasterAccess(true);
     EXPECT_EQ(passwordsAsked(), 2);
@@ -117,24 +118,24 @@ TEST_F(AccessTest, TheSpaceMasterPasswordAskedInTheModeEndsWithTheMode) {
 }
 
 TEST_F(AccessTest, SpaceMasterModeOffLogsOffARaceEnteredWithoutItsPassword) {
-    logon().bSM = true;
-    logon().nDefaultRaceID = RaceId(b);
-    logon().sDefaultRaceTitle = "Beta";
-    logon().bDefaultRaceUnderSM = true;
+    setSpaceMasterMode(true);
+    setLoggedOnRace(RaceId(b));
+    setLoggedOnRaceTitle("Beta");
+    setLoggedOnUnderSpaceMaster(true);
     SpacemasterOff();
-    EXPECT_EQ(logon().nDefaultRaceID, RaceId());
-    EXPECT_EQ(logon().sDefaultRaceTitle, "");
+    EXPECT_EQ(loggedOnRace(), RaceId());
+    EXPECT_EQ(loggedOnRaceTitle(), "");
     EXPECT_FALSE(currentAccess());
 
     // A race the player logged on to with its password stays.
-    logon().nDefaultRaceID = RaceId(a);
-    logon().bSM = true;
+    setLoggedOnRace(RaceId(a));
+    setSpaceMasterMode(true);
     SpacemasterOff();
-    EXPECT_EQ(logon().nDefaultRaceID, a);
+    EXPECT_EQ(loggedOnRace(), a);
 }
 
 TEST_F(AccessTest, WindowsHoldingAnEndedAccessClose) {
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     RaceAccess held = currentAccess();
     QPointer<QWidget> w = new QWidget;
     w->setAttribute(Qt::WA_DeleteOnClose);
@@ -143,7 +144,7 @@ TEST_F(AccessTest, WindowsHoldingAnEndedAccessClose) {
     none->setAttribute(Qt::WA_DeleteOnClose);
     ui::closeWhenAccessEnds(none, [] { return RaceAccess(); });  // never granted: nothing to end
 
-    logon().nDefaultRaceID = RaceId(a);
+    setLoggedOnRace(RaceId(a));
     endLoggedOnAccess();  // not what it holds
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(w.isNull());

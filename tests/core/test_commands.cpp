@@ -6,9 +6,9 @@
 #include "core/command.h"
 #include "core/context.h"
 #include "core/db/database.h"
-#include "core/gamesettings.h"
 #include "support/access.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
 
 using namespace vt;
@@ -37,7 +37,7 @@ class Commands : public test::DbTest {
 protected:
     void SetUp() override {
         DbTest::SetUp();
-        game().nGameID = GameId(test::build::game(db()).name("Plain").insert());
+        setCurrentGameId(GameId(test::build::game(db()).name("Plain").insert()));
     }
     std::string name() { return db().scalar("SELECT GameName FROM Game").toText(); }
 };

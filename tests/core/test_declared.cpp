@@ -8,9 +8,9 @@
 #include "core/command.h"
 #include "core/db/database.h"
 #include "core/owners.h"
-#include "core/session.h"
 #include "support/access.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
 
 using namespace vt;
@@ -43,7 +43,7 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         g = test::build::game(db()).name("Here").insert();
-        game().nGameID = GameId(static_cast<int32_t>(g));
+        setCurrentGameId(GameId(static_cast<int32_t>(g)));
         a = test::build::race(db(), g).title("Alpha").insert();
         b = test::build::race(db(), g).title("Beta").insert();
         known = test::build::system(db(), g).planet("T").surveyedBy(a, "Home").insert().id;

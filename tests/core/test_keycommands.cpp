@@ -2,8 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "core/keycommands.h"
-#include "core/session.h"
+#include "core/loggedon.h"
 #include "core/statereset.h"
+#include "support/logon.h"
 
 using namespace vt;
 
@@ -165,7 +166,7 @@ TEST_F(HotKeyWindowTest, KeysReachTheDispatcherBeforeTheFocusedControlWithTheWin
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{kRaceForDesign});
     EXPECT_TRUE(loads.isEmpty());
 
-    logon().nDefaultRaceID = RaceId(2);
+    setLoggedOnRace(RaceId(2));
     QTest::keyClick(edit, Qt::Key_F8);
     EXPECT_EQ(loads, QStringList{"frmDesign"});
     EXPECT_EQ(designAtLoad, 7);  // the design the calling window showed
@@ -178,11 +179,11 @@ TEST_F(HotKeyWindowTest, KeysReachTheDispatcherBeforeTheFocusedControlWithTheWin
 
 TEST_F(HotKeyWindowTest, SpaceMasterModeIsLeftWithCtrlZeroNotCtrlO) {
     installHotKeys(window);
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     QTest::keyClick(edit, Qt::Key_O, Qt::ControlModifier);
-    EXPECT_TRUE(logon().bSM);
+    EXPECT_TRUE(spaceMasterMode());
     QTest::keyClick(edit, Qt::Key_0, Qt::ControlModifier);
-    EXPECT_FALSE(logon().bSM);
+    EXPECT_FALSE(spaceMasterMode());
 }
 
 TEST_F(HotKeyWindowTest, FreightNetworkRefusalLeavesTheCaptionAndAltIsIgnored) {
@@ -196,7 +197,7 @@ TEST_F(HotKeyWindowTest, FreightNetworkRefusalLeavesTheCaptionAndAltIsIgnored) {
     EXPECT_EQ(currentCaption(), caption);
     EXPECT_TRUE(loads.isEmpty());
 
-    logon().nDefaultRaceID = RaceId(2);
+    setLoggedOnRace(RaceId(2));
     QTest::keyClick(edit, Qt::Key_F6, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(captionAtLoad, kLoadingCFN);
     QTest::keyClick(edit, Qt::Key_F5, Qt::AltModifier);  // as F5: "Ship Classes"
@@ -211,7 +212,7 @@ TEST_F(HotKeyWindowTest, CtrlShiftF1OpensEconomicsAndThenTheCommandTree) {
     EXPECT_EQ(loads, QStringList{"frmEconomics"});
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{kRaceForCommandStructure});
 
-    logon().nDefaultRaceID = RaceId(3);
+    setLoggedOnRace(RaceId(3));
     QTest::keyClick(edit, Qt::Key_F1, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(loads, (QStringList{"frmEconomics", "frmFleetTree"}));  // economics was already open
     EXPECT_EQ(treeAtLoad, kTreeCommand);
@@ -301,12 +302,12 @@ TEST_F(HotKeyWindowTest, OwnKeysComeFirstAndKeypadDigitsPassOnAsZero) {
                                 return false;
                             },
                             false});
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     QTest::keyClick(edit, Qt::Key_8, Qt::KeypadModifier);
     EXPECT_EQ(moved, 1);
-    EXPECT_TRUE(logon().bSM);
+    EXPECT_TRUE(spaceMasterMode());
     QTest::keyClick(edit, Qt::Key_0, Qt::ControlModifier);  // the main keyboard's 0 still works
-    EXPECT_FALSE(logon().bSM);
+    EXPECT_FALSE(spaceMasterMode());
 }
 
 }  // namespace

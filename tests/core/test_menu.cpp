@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "core/context.h"
-#include "core/gamesettings.h"
 #include "core/keptmonths.h"
 #include "core/menuguards.h"
 #include "core/passwords.h"
 #include "core/session.h"
 #include "core/state.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
+#include "support/logon.h"
 
 using namespace vt;
 
@@ -21,8 +22,8 @@ protected:
         DbTest::SetUp();
         resetStateForStartUp();
         gameID = insert("Game", {{"GameName", "Test"}});
-        game().nGameID = GameId(gameID);
-        logon().MasterPassword = HashPassword("referee");
+        setCurrentGameId(GameId(gameID));
+        setMasterPassword(HashPassword("referee"));
     }
     void TearDown() override {
         resetStateForStartUp();
@@ -82,18 +83,18 @@ TEST_F(MenuGuardTest, EveryGuardRefusesWithItsExactText) {
 
         // The condition fails: no default race; no Space Master mode and a wrong password.
         dlg.clear();
-        logon().nDefaultRaceID = {};
-        logon().bSM = false;
+        setLoggedOnRace({});
+        setSpaceMasterMode(false);
         dlg.passwords = {"guess"};
         EXPECT_FALSE(passMenuGuard(e.entry));
         ASSERT_FALSE(dlg.messages().empty());
         EXPECT_EQ(dlg.lastMessage(), e.refusal);
         EXPECT_EQ(dlg.last()->title, "");
-        EXPECT_FALSE(logon().bSM);
+        EXPECT_FALSE(spaceMasterMode());
 
         // The condition holds, but the game has no systems yet.
         dlg.clear();
-        logon().nDefaultRaceID = RaceId(3);
+        setLoggedOnRace(RaceId(3));
         dlg.passwords = {"referee"};
         EXPECT_EQ(passMenuGuard(e.entry), !e.needsSystems);
         if (e.needsSystems) EXPECT_EQ(dlg.messages(), std::vector<std::string>{kNoSystems});
@@ -133,10 +134,10 @@ TEST_F(MenuGuardTest, RightPasswordLetsOneActionThroughAndSpaceMasterModeAsksNot
     addSystem();
     dlg.passwords = {"referee"};
     EXPECT_TRUE(passMenuGuard("mnuSummary"));
-    EXPECT_FALSE(logon().bSM);
+    EXPECT_FALSE(spaceMasterMode());
     EXPECT_FALSE(logon().bSMPrompt);
 
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     dlg.clear();
     EXPECT_TRUE(passMenuGuard("mnuInteraction"));
     EXPECT_TRUE(dlg.shown.empty());
@@ -165,8 +166,8 @@ TEST_F(MenuGuardTest, NextTurnAsksOneQuestionWhenTheImpulsesAreDoneAndTwoOtherwi
     };
     for (const auto& c : cases) {
         dlg.clear();
-        game().nGameTurn = c.turn;
-        game().nGameImpulse = c.impulse;
+        setCurrentGameTurn(c.turn);
+        setCurrentGameImpulse(c.impulse);
         db().execute("UPDATE Game SET GameTurn = ?, GameImpulse = ? WHERE GameID = ?", {c.turn, c.impulse, gameID});
         dlg.answers.assign(c.answers.begin(), c.answers.end());
         EXPECT_EQ(confirmEndTurn(), c.ends);
@@ -180,13 +181,13 @@ TEST_F(MenuGuardTest, OldMapTakesTheRacesValuesAndKeepsTheStartSystemWithoutAHom
     long homeless = insert("Race", {{"GameID", gameID}, {"TechLevel", 4}, {"MapSize", 3}, {"ShowHighlight", 1}});
     long settled = insert("Race", {{"GameID", gameID}, {"SystemID", 77}, {"TechLevel", 6}});
     windowValues().nLaunchSystemID = SystemId(15);
-    logon().nDefaultRaceID = RaceId(homeless);
+    setLoggedOnRace(RaceId(homeless));
     EXPECT_EQ(prepareOldMap(), 0);
     EXPECT_EQ(windowValues().nLaunchSystemID, SystemId(15));
     EXPECT_EQ(windowValues().nRaceTechLevel, 4);
     EXPECT_EQ(windowValues().nMapScale, 3);
     EXPECT_EQ(windowValues().nShowHighlight, 1);
-    logon().nDefaultRaceID = RaceId(settled);
+    setLoggedOnRace(RaceId(settled));
     EXPECT_EQ(prepareOldMap(), 77);
     EXPECT_EQ(windowValues().nLaunchSystemID, SystemId(77));
 
@@ -372,7 +373,7 @@ TEST_F(MainMenuTest, GuardedEntriesRefuseAndSlowWindowsShowTheirLoadingCaption) 
     EXPECT_TRUE(loads.isEmpty());
 
     addSystem();
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     vt::SetMDICaption();
     const std::string normal = currentCaption();
     action("mnuSummary")->trigger();
@@ -385,7 +386,7 @@ TEST_F(MainMenuTest, GuardedEntriesRefuseAndSlowWindowsShowTheirLoadingCaption) 
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{kSelectRaceForOption});
 
     // The repairs of every race's rows ask the referee's password before their own question.
-    logon().bSM = false;
+    setSpaceMasterMode(false);
     for (const char* repair : {"mnUDB", "mnuCMG", "mnuDepot"}) {
         dlg.clear();
         dlg.passwords = {"wrong"};
@@ -397,7 +398,7 @@ TEST_F(MainMenuTest, GuardedEntriesRefuseAndSlowWindowsShowTheirLoadingCaption) 
 
 TEST_F(MainMenuTest, TreeEntriesReloadTheTreeWindowForTheirKind) {
     fake("frmFleetTree");
-    logon().nDefaultRaceID = RaceId(4);
+    setLoggedOnRace(RaceId(4));
     action("mnuHierarchy")->trigger();
     EXPECT_EQ(treeAtLoad, kTreeFleets);
     action("mnuClassDep")->trigger();
@@ -435,6 +436,7 @@ TEST_F(MainMenuTest, AddThemeRunsAsOneActionFromTheWorkingFolder) {
 #include <QAbstractItemView>
 #include <QComboBox>
 
+#include "core/loggedon.h"
 #include "core/ui/programstyle.h"
 #include "core/ui/shell.h"
 

@@ -6,7 +6,7 @@
 #include <regex>
 
 #include "core/context.h"
-#include "core/gamesettings.h"
+#include "core/loggedon.h"
 #include "core/passwords.h"
 #include "core/session.h"
 #include "core/settings.h"
@@ -14,7 +14,9 @@
 #include "core/windows.h"
 #include "core/ui/frmPassword.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
+#include "support/logon.h"
 #include "support/widgets.h"
 
 namespace vt::test {
@@ -180,10 +182,10 @@ TEST_F(PasswordTest, WrongEntriesAreRefusedUntilCancel) {
 
 TEST_F(PasswordTest, RaceCheckSkippedForDefaultRaceAndSpaceMaster) {
     auto r = race("Kethrin", HashPassword("amber"));
-    logon().nDefaultRaceID = RaceId(r);
+    setLoggedOnRace(RaceId(r));
     EXPECT_TRUE(CheckRacePassword(RaceId(r)));
-    logon().nDefaultRaceID = {};
-    logon().bSM = true;
+    setLoggedOnRace({});
+    setSpaceMasterMode(true);
     EXPECT_TRUE(CheckRacePassword(RaceId(r)));
     EXPECT_TRUE(dlg.shown.empty());
 }
@@ -204,12 +206,12 @@ TEST_F(PasswordTest, MissingRaceRowCannotSucceed) {
 TEST_F(PasswordTest, ClearSpaceMasterPasswordRehashedInEveryGameAndMasterPassword) {
     auto g1 = build::game(db()).name("Alpha").smPassword("referee").insert();
     auto g2 = build::game(db()).name("Beta").smPassword("referee").insert();
-    game().nGameID = GameId(g1);
-    logon().MasterPassword = "referee";
+    setCurrentGameId(GameId(g1));
+    setMasterPassword("referee");
     dlg.passwords = {"referee"};
     EXPECT_TRUE(askSpaceMasterPassword());
     EXPECT_EQ(dlg.shown.front().text, "Please Enter SM Password");
-    EXPECT_FALSE(logon().bSM);        // a one-off prompt changes no mode
+    EXPECT_FALSE(spaceMasterMode());        // a one-off prompt changes no mode
     EXPECT_FALSE(logon().bSMPrompt);  // cleared whatever the outcome
     const char* q = "select SMPassword from Game where GameID = ?";
     EXPECT_TRUE(IsPasswordHash(stored(q, g1).toText()));
@@ -221,20 +223,20 @@ TEST_F(PasswordTest, ClearSpaceMasterPasswordRehashedInEveryGameAndMasterPasswor
 
 TEST_F(PasswordTest, SpacemasterOnAndOff) {
     auto g = build::game(db()).name("Alpha").turn(12).impulse(3).hashedSMPassword("referee").insert();
-    game().nGameID = GameId(g);
-    game().nGameImpulse = 3;
-    logon().MasterPassword = db().scalar("select SMPassword from Game").toText();
+    setCurrentGameId(GameId(g));
+    setCurrentGameImpulse(3);
+    setMasterPassword(db().scalar("select SMPassword from Game").toText());
 
     dlg.passwords = {"referee"};
     SpacemasterOn();
-    EXPECT_TRUE(logon().bSM);
+    EXPECT_TRUE(spaceMasterMode());
     EXPECT_EQ(currentCaption(), "Alpha  Turn 12 Impulse 3    (SM)");
 
     // A failed attempt while on turns the mode off and the caption loses the mark.
     dlg.clear();
     dlg.passwords = {"Referee"};
     SpacemasterOn();
-    EXPECT_FALSE(logon().bSM);
+    EXPECT_FALSE(spaceMasterMode());
     EXPECT_EQ(dlg.lastMessage(),
               "No valid Space Master password entered. Use Default Race (Ctrl-R) to log on as a race-level user");
     EXPECT_EQ(currentCaption(), "Alpha  Turn 12 Impulse 3   ");
@@ -242,13 +244,13 @@ TEST_F(PasswordTest, SpacemasterOnAndOff) {
     dlg.passwords = {"referee"};
     SpacemasterOn();
     SpacemasterOff();
-    EXPECT_FALSE(logon().bSM);
+    EXPECT_FALSE(spaceMasterMode());
 }
 
 TEST_F(PasswordTest, EmptyMasterPasswordBeforeAnyGameTakesEmptyEntry) {
     dlg.passwords = {""};
     SpacemasterOn();
-    EXPECT_TRUE(logon().bSM);
+    EXPECT_TRUE(spaceMasterMode());
 }
 
 // The window itself: what can be typed, and a refusal keeps it open.

@@ -10,10 +10,10 @@
 #include "core/embedded.h"
 #include "core/errors.h"
 #include "core/gamedb.h"
+#include "core/loggedon.h"
 #include "core/rules/catalogue.h"
 #include "core/rules/kinds.h"
 #include "core/services.h"
-#include "core/session.h"
 #include "row/Expendables.h"
 #include "row/Fleet.h"
 #include "row/MoveImpulses.h"
@@ -33,7 +33,7 @@ namespace {
 static_assert(!std::is_convertible_v<RaceId, FleetId> && !std::is_convertible_v<FleetId, RaceId>);
 static_assert(!std::is_constructible_v<FleetId, RaceId> && !std::is_constructible_v<RaceId, FleetId>);
 static_assert(!std::is_convertible_v<int32_t, RaceId> && !std::is_convertible_v<RaceId, int32_t>);
-static_assert(std::is_same_v<decltype(LogOnState::nDefaultRaceID), RaceId>);
+static_assert(std::is_same_v<decltype(loggedOnRace()), RaceId>);
 static_assert(std::is_same_v<decltype(OpenArgs::raceID), RaceId> && std::is_same_v<decltype(OpenArgs::fleetID), FleetId>);
 
 class RowsTest : public test::DbTest {};

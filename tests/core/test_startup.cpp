@@ -15,10 +15,10 @@
 #include <fstream>
 
 #include "core/context.h"
+#include "core/currentgame.h"
 #include "core/gamedb.h"
-#include "core/gamesettings.h"
+#include "core/loggedon.h"
 #include "core/names.h"
-#include "core/session.h"
 #include "core/settings.h"
 #include "core/keptmonths.h"
 #include "core/startup.h"
@@ -32,7 +32,9 @@
 #include "core/ui/windowprep.h"
 #include "core/ui/windowregistry.h"
 #include "core/version.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
+#include "support/logon.h"
 
 namespace fs = std::filesystem;
 
@@ -91,14 +93,14 @@ using Steps = std::vector<std::string>;
 
 TEST_F(StartUpTest, SequenceOnAFreshFolderEndsWithTheNoGameWarning) {
     editGame(dir / "Veltrane.mdb", "update App set Use1024 = 1, SoundOn = 0, MusicOn = 1, AllSensors = 0");
-    logon().bSM = true;  // left over from nothing: start-up clears it
+    setSpaceMasterMode(true);  // left over from nothing: start-up clears it
     auto m = start();
     EXPECT_EQ(m->startUpSteps(), (Steps{"position", "report", "gamedb", "numerals", "state", "switches",
                                        "information", "game", "music", "nogame"}));
     ASSERT_TRUE(ctx().game);
     EXPECT_EQ(fs::path(ctx().game->path()).filename(), "Veltrane.mdb");
     EXPECT_EQ(RomanNumerals[4], "IV");
-    EXPECT_FALSE(logon().bSM);
+    EXPECT_FALSE(spaceMasterMode());
     EXPECT_TRUE(switches().bUse1024);
     EXPECT_FALSE(switches().bSoundOn);
     EXPECT_TRUE(switches().bMusicOn);
@@ -127,7 +129,7 @@ TEST_F(StartUpTest, GameWindowRunsBeforeMusicAndAGameSilencesTheWarning) {
     Steps seen;
     ui::setGameWindowOpener([&] {
         seen.push_back("game window");
-        game().nGameID = GameId(1);
+        setCurrentGameId(GameId(1));
     });
     auto m = start();
     EXPECT_EQ(seen, Steps{"game window"});
@@ -406,9 +408,9 @@ TEST_F(StartUpTest, ReopenDatabaseClosesWindowsAndClearsTheLogOn) {
     other->setObjectName("frmFleets");
     other->setAttribute(Qt::WA_DeleteOnClose);
     ui::formLoad(other, false);
-    logon().bSM = true;
-    logon().nDefaultRaceID = RaceId(4);
-    game().nGameID = GameId(1);
+    setSpaceMasterMode(true);
+    setLoggedOnRace(RaceId(4));
+    setCurrentGameId(GameId(1));
     switches().bSoundOn = true;
     dlg.clear();
     dlg.inputs = {(dir / "Veltrane.mdb").string()};  // the file already in use
@@ -416,9 +418,9 @@ TEST_F(StartUpTest, ReopenDatabaseClosesWindowsAndClearsTheLogOn) {
     EXPECT_FALSE(ui::CheckForForm("frmFleets"));
     EXPECT_FALSE(ui::CheckForForm("frmMusic"));
     EXPECT_TRUE(ui::CheckForForm("MDI"));
-    EXPECT_FALSE(logon().bSM);
-    EXPECT_EQ(logon().nDefaultRaceID, RaceId());
-    EXPECT_FALSE(game().nGameID);
+    EXPECT_FALSE(spaceMasterMode());
+    EXPECT_EQ(loggedOnRace(), RaceId());
+    EXPECT_FALSE(currentGameId());
     EXPECT_TRUE(switches().bSoundOn);
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{kNoGameSelected});
     // The music window comes back when it is used.

@@ -6,13 +6,13 @@
 #include <fstream>
 
 #include "core/errors.h"
-#include "core/session.h"
 #include "core/state.h"
 #include "core/switches.h"
 #include "core/ui/MDI.h"
 #include "core/ui/shell.h"
 #include "core/ui/windowregistry.h"
 #include "support/fixture.h"
+#include "support/logon.h"
 
 namespace vt::test {
 namespace {
@@ -81,7 +81,7 @@ TEST_F(SwitchesTest, MusicFollowsTheDefaultRacesTune) {
     std::ofstream(dir / "Music" / "March.mp3") << "tune";
     std::filesystem::current_path(dir);
     player.calls.clear();
-    logon().nDefaultRaceID = RaceId(insert("Race", {{"RaceTitle", "Kethrin"}, {"ThemeTune", "march.mp3"}}));
+    setLoggedOnRace(RaceId(insert("Race", {{"RaceTitle", "Kethrin"}, {"ThemeTune", "march.mp3"}})));
     flipSwitch(SwitchKind::MusicOn);
     std::filesystem::current_path(before);
     ASSERT_EQ(player.calls.size(), 1u);

@@ -5,11 +5,11 @@
 
 #include "core/errors.h"
 #include "core/gamesettings.h"
-#include "core/session.h"
 #include "core/statereset.h"
 #include "core/windows.h"
 #include "core/ui/windowregistry.h"
 #include "support/fixture.h"
+#include "support/logon.h"
 
 namespace vt::test {
 namespace {
@@ -87,16 +87,16 @@ TEST_F(WindowsTest, CaptionForms) {
         {0, false, true, 3, "Alpha  Turn 12 Impulse 3   "},
     };
     for (const auto& c : cases) {
-        logon().nDefaultRaceID = RaceId(c.raceID);
-        logon().bSM = c.sm;
+        setLoggedOnRace(RaceId(c.raceID));
+        setSpaceMasterMode(c.sm);
         game().nGameImpulse = c.impulse;
         db().execute("update Race set UnreadMessages = ?", {Variant(c.mail)});
         SetMDICaption();
         EXPECT_EQ(currentCaption(), c.caption);
     }
     game().nGameID = GameId();
-    logon().nDefaultRaceID = {};
-    logon().bSM = false;
+    setLoggedOnRace({});
+    setSpaceMasterMode(false);
     EXPECT_EQ(MDICaptionText(), "   ");
     setLoadingCaption("Loading System View...");
     EXPECT_EQ(currentCaption(), "Loading System View...");

@@ -1,10 +1,10 @@
 // Damage through the component order, the control sheet, and the checks of a damaged ship.
 #include <gtest/gtest.h>
 
-#include "core/gamesettings.h"
 #include "damage/damage.h"
 #include "core/dice.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
 
 using namespace vt;
@@ -219,9 +219,9 @@ TEST_F(DamageTest, ChecksOfADamagedShip) {
 // place by a name; a ship already marked writes nothing more.
 TEST_F(DamageTest, TheOwnerOfADestroyedShipHearsOfItOnce) {
     const long long g = build::game(db()).name("Loss").turn(4).insert();
-    game().nGameID = GameId(g);
-    game().nGameTurn = 4;
-    game().nGameImpulse = 2;
+    setCurrentGameId(GameId(g));
+    setCurrentGameTurn(4);
+    setCurrentGameImpulse(2);
     const long long r = build::race(db(), g).title("Valdari").insert();
     const auto named = build::system(db(), g).number(4).surveyedBy(r, "Kessel").insert();
     const auto unknown = build::system(db(), g).number(5).insert();

@@ -2,14 +2,14 @@
 // damage and repair commands.
 #include <gtest/gtest.h>
 
-#include "core/gamesettings.h"
 #include "damage/damage.h"
 #include "damage/repair.h"
 #include "core/rules/catalogue.h"
-#include "core/session.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
 #include "support/access.h"
+#include "support/logon.h"
 
 using namespace vt;
 using namespace vt::damage;
@@ -27,7 +27,7 @@ class RepairTest : public DbTest {
 protected:
     void SetUp() override {
         DbTest::SetUp();
-        logon().bSM = true;
+        setSpaceMasterMode(true);
     }
     int32_t id(long long v) { return static_cast<int32_t>(v); }
     void lose(long long ship, long long tech, int n) {
@@ -188,7 +188,7 @@ TEST_F(RepairTest, DestroyingSettlesTheOrdnanceFunds) {
     auto s = damageableShip(db(), {{9001, 2}}, {}, {}, {{"MagazineCapacity", 40}, {"AmmoCost", 2.5}});
     db().execute("update Race set MissileLoadout = 50, MissileFund = 300 where RaceID = ?", {s.race});
     insert("EconomicTurns", {{"RaceID", s.race}, {"OldMFBalance", 300}});
-    game().nGameTurn = 3;
+    setCurrentGameTurn(3);
     lose(s.ship, 9001, 1);
     const long long task = insert("ShipyardTask", {{"ShipID", s.ship}});
     RemoveShip destroy{currentAccess(), ShipId(id(s.ship))};
@@ -220,7 +220,7 @@ TEST_F(RepairTest, ScrappingBooksItsIncomeAndHistory) {
         {200, 45, "30% of ship cost (60 MC) minus one half of repair cost (22.5 MC) added to Income. Total income gain: 37.5MC.", 37.5},
         {100, 100, "30% of ship cost (30 MC) minus one half of repair cost (50 MC) added to Income. Total income gain: -20MC.", -20},
     };
-    game().nGameTurn = 4;
+    setCurrentGameTurn(4);
     for (const Case& c : cases) {
         auto s = damageableShip(db(), {{9001, 1}}, {}, {}, {{"Cost", c.cost}, {"ClassName", "Hawk"}}, {{"RepairCost", c.repair}});
         insert("EconomicTurns", {{"RaceID", s.race}, {"ScrapShips", 10}});
@@ -413,12 +413,12 @@ TEST_F(RepairTest, DamagedShipsOfARace) {
     db().execute("update Ship set RepairCost = 0, DamagedHull = 3");
     EXPECT_TRUE(damagedShips(currentAccess(), RaceId(id(s.race))).empty());
     // A race with no row has no password to match.
-    logon().bSM = false;
+    setSpaceMasterMode(false);
     dlg.clear();
     EXPECT_FALSE(askRaceAccess(RaceId(999999)));
     EXPECT_TRUE(dlg.sawText("Password retrieval failure"));
     EXPECT_EQ(std::count_if(dlg.shown.begin(), dlg.shown.end(), [](const Shown& x) { return x.kind == "password"; }), 0);
     // Another race's player sees nothing of them.
-    logon().nDefaultRaceID = RaceId(id(s.race) + 1);
+    setLoggedOnRace(RaceId(id(s.race) + 1));
     EXPECT_THROW(damagedShips(currentAccess(), RaceId(id(s.race))), VtError);
 }

@@ -5,12 +5,12 @@
 #include <map>
 #include <string>
 
-#include "core/gamesettings.h"
-#include "core/session.h"
 #include "designs/catalogue.h"
 #include "designs/design.h"
 #include "designs/stats.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
+#include "support/logon.h"
 
 namespace vt::test {
 
@@ -19,9 +19,9 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         gameID = insert("Game", {{"GameName", "Test"}});
-        game().nGameID = GameId(gameID);
+        setCurrentGameId(GameId(gameID));
         raceID = addRace("Terrans");
-        logon().nDefaultRaceID = raceId();
+        setLoggedOnRace(raceId());
         db().execute("insert into RaceTech (RaceID, TechID) select ?, TechSystemID from TechSystem", {Variant(raceID)});
         cat = TechCatalogue::load();
         prices = modifierPrices();

@@ -1,10 +1,10 @@
 // Hull types and maintenance rates: Space Master rights, refusals, engine counts.
 #include "core/access.h"
 #include "core/action.h"
-#include "core/session.h"
 #include "design_fixture.h"
 #include "core/command.h"
 #include "designs/rules_edit.h"
+#include "support/logon.h"
 
 using namespace vt;
 
@@ -37,7 +37,7 @@ protected:
 };
 
 TEST_F(RulesEditTest, HullEngineCountsFollowChangedSpeeds) {
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     auto list = hullEditorList();
     ASSERT_FALSE(list.empty());
     EXPECT_EQ(list[0].text, "Corvette");  // lowest display order
@@ -66,7 +66,7 @@ TEST_F(RulesEditTest, HullEngineCountsFollowChangedSpeeds) {
 }
 
 TEST_F(RulesEditTest, HullRefusalsWriteNothing) {
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     std::string before = hullRow(15);
     auto good = *hullFields(HullTypeId(15));
     struct Case {
@@ -97,8 +97,8 @@ TEST_F(RulesEditTest, HullRefusalsWriteNothing) {
 
 TEST_F(RulesEditTest, RulesNeedSpaceMasterRights) {
     // A player's access is refused before any box is read; the Space Master's writes.
-    logon().bSM = false;
-    logon().nDefaultRaceID = RaceId(1);
+    setSpaceMasterMode(false);
+    setLoggedOnRace(RaceId(1));
     auto f = *hullFields(HullTypeId(15));
     f.size = "33";
     f.cost = "not a number";
@@ -109,14 +109,14 @@ TEST_F(RulesEditTest, RulesNeedSpaceMasterRights) {
     EXPECT_EQ(saveBoxes(boxes), kRefereeOnly);
     EXPECT_EQ(maintenancePercentages()[0], "5");
 
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     f.cost = hullFields(HullTypeId(15))->cost;
     EXPECT_FALSE(save(15, f));
     EXPECT_EQ(field(15, "HullSpaces"), 33);
 }
 
 TEST_F(RulesEditTest, MaintenancePercentages) {
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     auto boxes = maintenancePercentages();
     EXPECT_EQ(boxes[0], "5");
     EXPECT_EQ(boxes[7], "2.5");

@@ -20,7 +20,7 @@ protected:
 };
 
 TEST_F(DesignWindowsTest, MaintenanceWindow) {
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     ui::frmMaint w;
     w.show();
     EXPECT_EQ(w.windowTitle(), "Maintenance Settings");
@@ -48,7 +48,7 @@ TEST_F(DesignWindowsTest, MaintenanceWindow) {
 }
 
 TEST_F(DesignWindowsTest, HullWindow) {
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     ui::frmHulls w;
     w.show();
     EXPECT_EQ(w.windowTitle(), "Edit Hulls");
@@ -143,13 +143,13 @@ TEST_F(DesignWindowsTest, ChooseRaceWindow) {
 }  // namespace
 
 #include "core/action.h"
-#include "core/session.h"
 #include "designs/records.h"
 #include "core/ui/mainmenu.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
 #include "designs/ui/frmDesign.h"
 #include "designs/ui/frmSetOrder.h"
+#include "support/logon.h"
 
 namespace {
 
@@ -222,7 +222,7 @@ TEST_F(DesignWindowsTest, DesignPickedInTheOrderWindowIsShownInTheDesignWindow) 
         runAction("cmdUpdate", [&] { saveDesign(d, *c, raceId()); });
         ids[i] = d.designID;
     }
-    logon().nDefaultRaceID = RaceId(raceID);
+    setLoggedOnRace(RaceId(raceID));
     const auto pick = [](ui::frmSetOrder& w, ShipDesignId id) {
         auto* list = child<QComboBox>(w, "cboDesigns");
         const int i = list->findData(id.value());
@@ -260,8 +260,8 @@ TEST_F(DesignWindowsTest, ComponentOrderWindowForAnotherRaceAsksItsPassword) {
     auto c = designContext(cat, d);
     runAction("cmdUpdate", [&] { saveDesign(d, *c, raceId()); });
     db().execute("update Race set Password = ? where RaceID = ?", {HashPassword("pw"), raceID});
-    logon().bSM = false;
-    logon().nDefaultRaceID = RaceId(addRace("Zeth"));
+    setSpaceMasterMode(false);
+    setLoggedOnRace(RaceId(addRace("Zeth")));
     OpenArgs theirs;
     theirs.raceID = RaceId(raceID);
     theirs.designID = ShipDesignId(d.designID);
@@ -286,7 +286,7 @@ TEST_F(DesignWindowsTest, ComponentOrderWindowForAnotherRaceAsksItsPassword) {
     EXPECT_EQ(child<QComboBox>(*granted, "cboDesigns")->currentText(), "Alpha");
     EXPECT_EQ(child<QPlainTextEdit>(*granted, "txtOldControl")->toPlainText(), "ALBr");
 
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     auto referee = open();
     EXPECT_EQ(child<QComboBox>(*referee, "cboDesigns")->currentText(), "Alpha");
 }

@@ -1,17 +1,17 @@
 // The available colony analysis, the colonisation calculator and the native population chances.
 #include "core/action.h"
 #include "core/db/database.h"
-#include "core/gamesettings.h"
 #include "core/rules/catalogue.h"
 #include "core/services.h"
-#include "core/session.h"
 #include "core/state.h"
 #include "economy/colonies.h"
 #include "core/command.h"
 #include "economy/colonisation.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
 #include "support/access.h"
+#include "support/logon.h"
 
 namespace vt::economy {
 namespace {
@@ -23,7 +23,7 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         gameID = build::game(db()).turn(4).insert();
-        game().nGameID = GameId(gameID);
+        setCurrentGameId(GameId(gameID));
         race = static_cast<int32_t>(build::race(db(), gameID).title("Terrans").insert());
         other = static_cast<int32_t>(build::race(db(), gameID).title("Valdari").insert());
         // The race lives on T worlds of habitability index 3 only.
@@ -147,7 +147,7 @@ TEST_F(Colonies, PopulationChancesKeepTheirOrder) {
     EXPECT_EQ(followingMinimum("12.5"), "13.5");
     EXPECT_EQ(followingMinimum(""), "1");
 
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     // As the window saves: the boxes read, then the command; the box to correct and the refusal.
     auto save = [](const std::array<std::string, 4>& texts, int& focus) {
         const MaxChancesRead read = readMaxChances(texts);
@@ -177,8 +177,8 @@ TEST_F(Colonies, PopulationChancesKeepTheirOrder) {
     EXPECT_EQ(readPopChances()->maxChance, (std::array<int32_t, 4>{25, 26, 27, 99}));
     EXPECT_EQ(db().scalar("SELECT MaxChance FROM Civilization WHERE CivilizationID = 5").toLong(), 100);
 
-    logon().bSM = false;
-    logon().nDefaultRaceID = RaceId(1);  // a player's access
+    setSpaceMasterMode(false);
+    setLoggedOnRace(RaceId(1));  // a player's access
     EXPECT_EQ(save({"72", "84", "92", "97"}, focus), kPopChanceOnlySpaceMaster);
     EXPECT_TRUE(dlg.messages().empty());
     EXPECT_EQ(readPopChances()->maxChance, (std::array<int32_t, 4>{25, 26, 27, 99}));

@@ -3,13 +3,14 @@
 
 #include "core/databases.h"
 #include "core/db/database.h"
-#include "core/gamesettings.h"
-#include "core/session.h"
+#include "core/loggedon.h"
 #include "economy/economics.h"
 #include "reports/engine.h"
 #include "reports/ui/reportrun.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
+#include "support/logon.h"
 
 namespace vt::economy {
 namespace {
@@ -21,8 +22,8 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         gameID = build::game(db()).turn(4).insert();
-        game().nGameID = GameId(gameID);
-        game().nGameTurn = 4;
+        setCurrentGameId(GameId(gameID));
+        setCurrentGameTurn(4);
         race = build::race(db(), gameID).title("Terrans").insert();
         other = build::race(db(), gameID).title("Andorans").insert();
     }
@@ -94,15 +95,15 @@ TEST_F(Economics, FundChangesListsAndButtonsWithoutBreakdown) {
 TEST_F(Economics, DefaultRaceAndHistoryNotes) {
     EXPECT_FALSE(makeDefaultRace(RaceId()));
     ASSERT_TRUE(makeDefaultRace(RaceId(r())));
-    EXPECT_EQ(logon().nDefaultRaceID, RaceId(race));
-    EXPECT_EQ(logon().sDefaultRaceTitle, "Terrans");
+    EXPECT_EQ(loggedOnRace(), RaceId(race));
+    EXPECT_EQ(loggedOnRaceTitle(), "Terrans");
 
-    game().nGameTurn = 0;
-    logon().nDefaultRaceID = {};
+    setCurrentGameTurn(0);
+    setLoggedOnRace({});
     EXPECT_EQ(historyNotesRefusal(), CommandRefusal(kNoHistoryOnTurnZero));
-    game().nGameTurn = 4;
+    setCurrentGameTurn(4);
     EXPECT_EQ(historyNotesRefusal(), CommandRefusal(kNoDefaultRaceForHistory));
-    logon().nDefaultRaceID = RaceId(race);
+    setLoggedOnRace(RaceId(race));
     EXPECT_EQ(historyNotesRefusal(), std::nullopt);
 }
 

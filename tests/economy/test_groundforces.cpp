@@ -1,11 +1,11 @@
 // Ground forces of a race: the bodies listed, the counts and maintenance, and setting, buying
 // and upgrading units.
 #include "core/db/database.h"
-#include "core/gamesettings.h"
 #include "core/rules/catalogue.h"
 #include "economy/groundforces.h"
 #include "support/access.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
 
 namespace vt::economy {
@@ -18,7 +18,7 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         const long long gameID = build::game(db()).turn(4).insert();
-        game().nGameID = GameId(gameID);
+        setCurrentGameId(GameId(gameID));
         race = static_cast<int32_t>(build::race(db(), gameID).title("Terrans").techLevel(7).insert());
         other = static_cast<int32_t>(build::race(db(), gameID).title("Valdari").insert());
         auto sol = build::system(db(), gameID).planet("T").planet("T").planet("T").surveyedBy(race, "Sol").insert();

@@ -2,10 +2,10 @@
 #include <cmath>
 
 #include "core/db/variant.h"
-#include "core/gamesettings.h"
 #include "core/rounding.h"
 #include "economy/income.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
 
 namespace vt::economy {
@@ -73,7 +73,7 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         gameID = build::game(db()).turn(3).insert();
-        game().nGameID = GameId(gameID);
+        setCurrentGameId(GameId(gameID));
         gov = insert("GovType", {{"GovName", "Test"}, {"IM", 1.2}, {"MedIM", 1.5}, {"LargeIM", 2.0}, {"VLargeIM", 3.0}});
         occupier = build::race(db(), gameID).title("Occupier").govType(gov).techLevel(5).insert();
         occupied = build::race(db(), gameID).title("Occupied").govType(gov).techLevel(-1).insert();

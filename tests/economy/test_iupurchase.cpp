@@ -1,11 +1,11 @@
 // Buying industrial units for a whole empire.
 #include <limits>
 
-#include "core/gamesettings.h"
 #include "economy/iupurchase.h"
 #include "economy/occupation.h"
 #include "support/access.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
 
 namespace vt::economy {
@@ -18,7 +18,7 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         gameID = build::game(db()).turn(4).insert();
-        game().nGameID = GameId(gameID);
+        setCurrentGameId(GameId(gameID));
         race = build::race(db(), gameID).title("Terrans").insert();
         other = build::race(db(), gameID).title("Valdari").insert();
         auto s = build::system(db(), gameID).planet("T").planet("T").planet("T").planet("T").insert();

@@ -2,12 +2,12 @@
 #include <iterator>
 #include <vector>
 
-#include "core/gamesettings.h"
-#include "core/session.h"
 #include "core/command.h"
 #include "economy/ledger.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
+#include "support/logon.h"
 
 namespace vt::economy {
 namespace {
@@ -19,8 +19,8 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         gameID = build::game(db()).turn(5).insert();
-        game().nGameID = GameId(gameID);
-        game().nGameTurn = 5;
+        setCurrentGameId(GameId(gameID));
+        setCurrentGameTurn(5);
         race = build::race(db(), gameID).title("Terrans").insert();
         insert("EconomicTurns", {{"RaceID", race}, {"StartingBalance", 100.0}, {"Income", 150.0}, {"Trade", 50.0}, {"Maintenance", 50.0},
                                  {"Research", 20.0}, {"Industry", -12.5}, {"OldMFBalance", 100.0}, {"OldFFBalance", 50.0}});
@@ -44,9 +44,9 @@ TEST_F(LedgerTest, FundAndIndustryLinesTotalsAndTheMaintenanceShare) {
     EXPECT_EQ(l.maintenanceShare(), "N/A");
 
     // Turn 0: no fund lines; funds that rose are spent.
-    game().nGameTurn = 0;
+    setCurrentGameTurn(0);
     EXPECT_DOUBLE_EQ(readLedger(RaceId(static_cast<int32_t>(race))).scrapMissiles, 0);
-    game().nGameTurn = 5;
+    setCurrentGameTurn(5);
     db().execute("UPDATE Race SET MissileFund = 150, FighterFund = 50 WHERE RaceID = ?", {race});
     EXPECT_DOUBLE_EQ(readLedger(RaceId(static_cast<int32_t>(race))).increaseFunds, 50);
 
@@ -94,10 +94,10 @@ TEST_F(LedgerTest, CaptionsNameTheRaceAndOnlyTheSpaceMasterSavesTheTypedLines) {
     EXPECT_EQ(balanceCaption(BalanceWindow::Shipyards, l), "Shipyard Complexes:      Remaining Funds this Turn:  272.50 MC (Terrans)");
 
     const RaceId r(static_cast<int32_t>(race));
-    logon().nDefaultRaceID = r;  // the race's own player
+    setLoggedOnRace(r);  // the race's own player
     SaveMiscFigures save{currentAccess(), r, 10, 5, l};
     EXPECT_EQ(run(save).refusal, kMiscOnlySpaceMaster);
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     save.access = currentAccess();
     // Another copy changed the income line since the window read it: nothing is written.
     const double income = l.miscIncome;

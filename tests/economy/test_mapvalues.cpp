@@ -1,8 +1,8 @@
 // The system mapping window's figures: the default race's production value and population in a
 // system, and the population it occupies with that population's income value.
-#include "core/gamesettings.h"
 #include "economy/mapvalues.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
 
 namespace vt::economy {
@@ -15,7 +15,7 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         g = build::game(db()).insert();
-        game().nGameID = GameId(g);
+        setCurrentGameId(GameId(g));
         me = build::race(db(), g).title("Me").govType(7).techLevel(2).insert();   // MedIM 1.1
         them = build::race(db(), g).title("Them").govType(15).techLevel(1).insert();  // 1, 1.05, 1.1, 1.15
     }

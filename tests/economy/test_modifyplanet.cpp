@@ -1,10 +1,10 @@
 // One population's figures set by hand, with the IU change charged to the paying race.
-#include "core/gamesettings.h"
-#include "core/session.h"
 #include "economy/modifyplanet.h"
 #include "support/access.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
+#include "support/logon.h"
 
 namespace vt::economy {
 namespace {
@@ -16,8 +16,8 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         gameID = build::game(db()).turn(3).insert();
-        game().nGameID = GameId(gameID);
-        game().nGameTurn = 3;
+        setCurrentGameId(GameId(gameID));
+        setCurrentGameTurn(3);
         race = build::race(db(), gameID).title("Terrans").insert();
         occupier = build::race(db(), gameID).title("Valdari").insert();
         auto s = build::system(db(), gameID).planet("T").insert();
@@ -56,10 +56,10 @@ TEST_F(ModifyPlanet, IUChangesAreChargedAndRefundedToThePayingRace) {
     EXPECT_DOUBLE_EQ(industry(race), 30);
 
     // Turn 0 and the starting turn charge nothing.
-    game().nGameTurn = 0;
+    setCurrentGameTurn(0);
     ASSERT_TRUE(save("P2", {12.3, 6, 0, 0}));
     EXPECT_DOUBLE_EQ(industry(race), 30);
-    game().nGameTurn = 3;
+    setCurrentGameTurn(3);
     db().execute("UPDATE EconomicTurns SET StartingTurn = 1");
     ASSERT_TRUE(save("P2", {12.3, 1, 0, 0}));
     EXPECT_DOUBLE_EQ(industry(race), 30);
@@ -90,7 +90,7 @@ TEST_F(ModifyPlanet, RefusedFiguresChangeNothing) {
 TEST_F(ModifyPlanet, OnlyTheSpaceMasterSetsFigures) {
     EXPECT_EQ(save("P", {2400, 1200, 0, 0}, 3000, test::playerOf(race)).refusal, kFiguresOnlySpaceMaster);
     const RaceAccess referee = test::spaceMaster();
-    logon().bSM = false;
+    setSpaceMasterMode(false);
     EXPECT_EQ(save("P", {2400, 1200, 0, 0}, 3000, referee).refusal, kFiguresOnlySpaceMaster);
     EXPECT_DOUBLE_EQ(db().scalar("SELECT Population + IU FROM Planet WHERE PlanetID = ?", {planet}).toDouble(), 50);
     EXPECT_DOUBLE_EQ(industry(race), 0);

@@ -1,11 +1,11 @@
 // The money steps of the end of a month: the ledger's rollover, the month's income with its
 // research payment, freight, trade, chart figures, fleet worth and fleet maintenance.
-#include "core/gamesettings.h"
 #include "core/rules/catalogue.h"
 #include "economy/income.h"
 #include "economy/ledger.h"
 #include "economy/monthsteps.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
 
 namespace vt::economy {
@@ -18,8 +18,8 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         gameID = build::game(db()).turn(11).insert();
-        game().nGameID = GameId(gameID);
-        game().nGameTurn = 11;
+        setCurrentGameId(GameId(gameID));
+        setCurrentGameTurn(11);
         a = build::race(db(), gameID).title("Terran Federation").govType(1).insert();
         b = build::race(db(), gameID).title("Valdari Hegemony").govType(1).insert();
     }
@@ -216,7 +216,7 @@ TEST_F(MonthSteps, TradeBothWaysCountedOnceAndRecordedPerSide) {
 TEST_F(MonthSteps, ChartRowsAndTheWorthOfTheFleet) {
     insert("EconomicTurns", {{"RaceID", a}, {"Income", 450.0}, {"Trade", 12.0}, {"Occupied", 30.0}});
     db().execute("UPDATE Game SET GameTurn = 7 WHERE GameID = ?", {gameID});
-    game().nGameTurn = 7;
+    setCurrentGameTurn(7);
     UpdateChartDetails();
     UpdateChartDetails();
     EXPECT_EQ(count("SELECT COUNT(*) FROM HistoricalData WHERE RaceID = ? AND GameTurn = 8 AND Production = 450 AND Trade = 12"
@@ -237,7 +237,7 @@ TEST_F(MonthSteps, ChartRowsAndTheWorthOfTheFleet) {
             << column;
 
     // The next month end fills the row's fleet worth.
-    game().nGameTurn = 8;
+    setCurrentGameTurn(8);
     const long long design = build::design(db(), a).insert();
     auto cls = [&](int type, double cost) {
         const long long id = build::shipClass(db(), design).cost(cost).insert();

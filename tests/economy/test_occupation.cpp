@@ -1,8 +1,8 @@
 // Marking populations occupied, one slot or a whole system.
-#include "core/gamesettings.h"
 #include "economy/occupation.h"
 #include "support/access.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
 
 namespace vt::economy {
@@ -15,7 +15,7 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         gameID = build::game(db()).turn(4).insert();
-        game().nGameID = GameId(gameID);
+        setCurrentGameId(GameId(gameID));
         race = build::race(db(), gameID).title("Terrans").insert();
         other = build::race(db(), gameID).title("Valdari").insert();
         auto s = build::system(db(), gameID).planet("T").planet("T").insert();

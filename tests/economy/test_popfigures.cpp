@@ -1,12 +1,12 @@
 // The population window's money figures: maintenance sums, the ordnance funds and the tolerances.
-#include "core/gamesettings.h"
-#include "core/session.h"
 #include "economy/ui/racechoice_ui.h"
 #include "economy/popfigures.h"
 #include "economy/racechoice.h"
 #include "support/access.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
+#include "support/logon.h"
 
 namespace vt::economy {
 namespace {
@@ -20,7 +20,7 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         gameID = build::game(db()).turn(3).insert();
-        game().nGameID = GameId(gameID);
+        setCurrentGameId(GameId(gameID));
         race = build::race(db(), gameID).title("Terrans").set("GovTypeID", 1).insert();
     }
     int32_t r() const { return static_cast<int32_t>(race); }
@@ -122,12 +122,12 @@ TEST(Tolerances, TextFromTheHabitabilityValues) {
 
 TEST_F(PopFigures, RaceChoiceAsksOthersPasswords) {
     const long long other = build::race(db(), gameID).title("Valdari").password("secret").insert();
-    logon().nDefaultRaceID = RaceId(race);
+    setLoggedOnRace(RaceId(race));
     EXPECT_TRUE(chooseRace(RaceId(r()), kPopulationsRefused).covers(RaceId(r())));
     dlg.passwords.push_back("wrong");
     EXPECT_FALSE(chooseRace(RaceId(static_cast<int32_t>(other)), kPopulationsRefused).covers(RaceId(static_cast<int32_t>(other))));
     EXPECT_EQ(dlg.lastMessage(), kPopulationsRefused);
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     EXPECT_TRUE(chooseRace(RaceId(static_cast<int32_t>(other)), kPopulationsRefused).covers(RaceId(static_cast<int32_t>(other))));
     EXPECT_FALSE(chooseRace(RaceId(9999), kPopulationsRefused));
     EXPECT_EQ(dlg.lastMessage(), kNoRaceRecord);

@@ -1,10 +1,10 @@
 // The population grid: the figures of a population, the race's totals, the sort orders and the
 // race's saved sort.
-#include "core/gamesettings.h"
 #include "core/rules/catalogue.h"
 #include "economy/populations.h"
 #include "support/access.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
 
 namespace vt::economy {
@@ -17,7 +17,7 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         gameID = build::game(db()).turn(3).insert();
-        game().nGameID = GameId(gameID);
+        setCurrentGameId(GameId(gameID));
         gov = insert("GovType", {{"GovName", "Test"}, {"IM", 1.0}, {"MedIM", 1.2}, {"LargeIM", 2.0}, {"VLargeIM", 3.0}});
         reloadRules();
         race = build::race(db(), gameID).title("Terrans").govType(static_cast<int>(gov)).techLevel(2).set("HI3", 1).insert();

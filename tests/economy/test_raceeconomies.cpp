@@ -1,13 +1,13 @@
 // R'Uzor factory ships, machine race growth settings and suggested spending of non-player races.
 #include "core/db/database.h"
-#include "core/gamesettings.h"
 #include "core/rules/catalogue.h"
-#include "core/session.h"
 #include "economy/racechoice.h"
 #include "economy/raceeconomies.h"
 #include "economy/transfers.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
+#include "support/logon.h"
 
 namespace vt::economy {
 namespace {
@@ -19,10 +19,10 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         gameID = build::game(db()).turn(4).insert();
-        game().nGameID = GameId(gameID);
+        setCurrentGameId(GameId(gameID));
         ruzor = static_cast<int32_t>(build::race(db(), gameID).title("R'Uzor").govType(kRUzorGovType).insert());
         machine = static_cast<int32_t>(build::race(db(), gameID).title("Machines").govType(kMachineGovType).insert());
-        logon().bSM = true;
+        setSpaceMasterMode(true);
     }
     CommandResult factoryShips(const FactoryShips& f) {
         SaveFactoryShips c{currentAccess(), RaceId(ruzor), f};
@@ -57,8 +57,8 @@ TEST_F(SpecialEconomies, FactoryShipsAreSavedOnlyWithoutNegativeInactiveShips) {
 
     dlg.clear();
     EXPECT_EQ(factoryShips({5, -2, 3, 0}).refusal, "Factory ships mining asteroids or moons must be a number from 0 to 1000000000");
-    logon().bSM = false;  // the race's own player
-    logon().nDefaultRaceID = RaceId(ruzor);
+    setSpaceMasterMode(false);  // the race's own player
+    setLoggedOnRace(RaceId(ruzor));
     EXPECT_EQ(factoryShips({20, 1, 1, 0}).refusal, kRUzorOnlySpaceMaster);
     EXPECT_EQ(readFactoryShips(currentAccess(), RaceId(ruzor))->total, 12);
 }
@@ -84,8 +84,8 @@ TEST_F(SpecialEconomies, MachineGrowthIsShownWithoutWritingAndSavedWhole) {
     EXPECT_TRUE(growth(readMachineGrowth(currentAccess(), RaceId(machine))));
     EXPECT_EQ(db().scalar("SELECT HabGrowth || HostileGrowth || '/' || TotalGrowth FROM MachineRaces").toText(), "22/4.5");
 
-    logon().bSM = false;
-    logon().nDefaultRaceID = RaceId(machine);
+    setSpaceMasterMode(false);
+    setLoggedOnRace(RaceId(machine));
     EXPECT_EQ(growth(none).refusal, kMachineOnlySpaceMaster);
 }
 

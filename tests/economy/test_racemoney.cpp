@@ -1,7 +1,7 @@
 // Freight network income, research payments, trade income and whole-race populations.
-#include "core/gamesettings.h"
 #include "economy/racemoney.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
 
 namespace vt::economy {
@@ -14,7 +14,7 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         gameID = build::game(db()).turn(3).insert();
-        game().nGameID = GameId(gameID);
+        setCurrentGameId(GameId(gameID));
         race = build::race(db(), gameID).title("Terrans").insert();
         other = build::race(db(), gameID).title("Valdari").insert();
     }

@@ -11,10 +11,9 @@
 
 #include <QTest>
 
-#include "core/gamesettings.h"
+#include "core/loggedon.h"
 #include "core/ui/confirm.h"
 #include "core/db/database.h"
-#include "core/session.h"
 #include "core/ui/tablemodel.h"
 #include "core/ui/windowregistry.h"
 #include "core/access.h"
@@ -30,7 +29,9 @@
 #include "economy/ui/frmPCF.h"
 #include "economy/ui/frmPopChance.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
+#include "support/logon.h"
 #include "support/widgets.h"
 
 namespace vt::test {
@@ -41,10 +42,10 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         const long long gameID = build::game(db()).turn(4).insert();
-        game().nGameID = GameId(gameID);
+        setCurrentGameId(GameId(gameID));
         a = static_cast<int32_t>(build::race(db(), gameID).title("Alpha").govType(economy::kRUzorGovType).insert());
         b = static_cast<int32_t>(build::race(db(), gameID).title("Beta").hashedPassword("pb").govType(economy::kMachineGovType).insert());
-        logon().nDefaultRaceID = RaceId(a);
+        setLoggedOnRace(RaceId(a));
         auto sol = build::system(db(), gameID).planet("T").planet("T").surveyedBy(a, "Sol").insert();
         p = sol.planets;
         db().execute("UPDATE Planet SET RaceID = ?, Name = 'P' || PlanetID, MinContentID = 3, EnvValueID = 1 WHERE StarID = ?", {a, sol.starID});
@@ -178,8 +179,8 @@ TEST_F(ToolWindows, ColonyWindowOpenForAnotherRaceMakesItDefaultAndTellsTheWindo
     dlg.answers = {Answer::Yes};
     click(w, "cmdOpen");
     unwatchAccess(watch);
-    EXPECT_EQ(logon().nDefaultRaceID, RaceId(b));
-    EXPECT_EQ(logon().sDefaultRaceTitle, "Beta");
+    EXPECT_EQ(loggedOnRace(), RaceId(b));
+    EXPECT_EQ(loggedOnRaceTitle(), "Beta");
     EXPECT_GT(told, 0);
 }
 

@@ -1,13 +1,13 @@
 // Money paid between races, once or every month.
 #include "core/db/database.h"
-#include "core/gamesettings.h"
-#include "core/session.h"
 #include "economy/ui/racechoice_ui.h"
 #include "economy/racechoice.h"
 #include "economy/transfers.h"
 #include "support/access.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
+#include "support/logon.h"
 
 namespace vt::economy {
 namespace {
@@ -19,14 +19,14 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         const long long gameID = build::game(db()).turn(4).insert();
-        game().nGameID = GameId(gameID);
-        game().nGameTurn = 4;
+        setCurrentGameId(GameId(gameID));
+        setCurrentGameTurn(4);
         a = static_cast<int32_t>(build::race(db(), gameID).title("Alpha").hashedPassword("pa").insert());
         b = static_cast<int32_t>(build::race(db(), gameID).title("Beta").hashedPassword("pb").insert());
         c = static_cast<int32_t>(build::race(db(), gameID).title("Gamma").insert());
         insert("EconomicTurns", {{"RaceID", a}, {"TransferOut", 5.0}});
         insert("EconomicTurns", {{"RaceID", b}, {"TransferIn", 1.0}});
-        logon().nDefaultRaceID = RaceId(a);
+        setLoggedOnRace(RaceId(a));
     }
     double ledger(const char* column, int32_t race) {
         return db().scalar(std::string("SELECT ") + column + " FROM EconomicTurns WHERE RaceID = ?", {race}).toDouble();
@@ -115,7 +115,7 @@ TEST_F(Transfers, TheSenderNeedsItsAuthority) {
     EXPECT_DOUBLE_EQ(ledger("TransferOut", b), 0);
     dlg.passwords = {"pb"};
     EXPECT_TRUE(chooseRace(RaceId(b), kTransferRefused).covers(RaceId(b)));
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     dlg.clear();
     EXPECT_TRUE(chooseRace(RaceId(b), kTransferRefused).covers(RaceId(b)));
     EXPECT_TRUE(dlg.shown.empty());

@@ -14,9 +14,8 @@
 
 #include "core/action.h"
 #include "core/context.h"
-#include "core/gamesettings.h"
+#include "core/loggedon.h"
 #include "core/services.h"
-#include "core/session.h"
 #include "core/ui/confirm.h"
 #include "core/state.h"
 #include "core/ui/racechooser.h"
@@ -31,7 +30,9 @@
 #include "economy/ui/frmNPRSpend.h"
 #include "economy/ui/install.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
+#include "support/logon.h"
 #include "support/widgets.h"
 #include "economy/occupation.h"
 
@@ -45,8 +46,8 @@ protected:
         resetServices();
         ui::installEconomyWindows();
         gameID = build::game(db()).turn(5).insert();
-        game().nGameID = GameId(gameID);
-        game().nGameTurn = 5;
+        setCurrentGameId(GameId(gameID));
+        setCurrentGameTurn(5);
         race = build::race(db(), gameID).title("Terrans").set("GovTypeID", 1).insert();
         other = build::race(db(), gameID).title("Valdari").password("secret").insert();
         insert("EconomicTurns", {{"RaceID", race}, {"StartingBalance", 100.0}, {"Income", 150.0}, {"Maintenance", 50.0}, {"Industry", -12.5}});
@@ -61,7 +62,7 @@ protected:
         planets = s.planets;
         db().execute("UPDATE Planet SET RaceID = ?, Population = 40, IU = 10, Name = 'Earth' WHERE PlanetID = ?", {race, planets[0]});
         db().execute("UPDATE Planet SET RaceID = ?, Population = 10, IU = 0, Name = 'Mars' WHERE PlanetID = ?", {race, planets[1]});
-        logon().nDefaultRaceID = RaceId(race);
+        setLoggedOnRace(RaceId(race));
     }
     void TearDown() override {
         resetServices();
@@ -99,7 +100,7 @@ TEST_F(EconomyWindows, TheBreakdownFollowsTheRaceBox) {
     db().execute("UPDATE RaceSysSurvey SET ProductionIncome = 150 WHERE RaceID = ?", {race});
     insert("RaceSysSurvey", {{"RaceID", other}, {"SystemID", build::system(db(), gameID).insert().id}, {"Name", "Valdar"},
                              {"ProductionIncome", 80.0}});
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     ui::frmEconomics w;
     auto* grid = child<QTableView>(w, "grdStats");
     const auto lines = [&] {
@@ -130,13 +131,13 @@ TEST_F(EconomyWindows, EconomicsFollowsTheMonthsTurn) {
         db().execute("UPDATE Game SET GameTurn = 6 WHERE GameID = ?", {Variant(gameID)});
         db().execute("UPDATE EconomicTurns SET StartingBalance = 300 WHERE RaceID = ?", {Variant(race)});
     });
-    game().nGameTurn = 6;
+    setCurrentGameTurn(6);
     QApplication::processEvents();
     EXPECT_EQ(turn->text(), "6");
     EXPECT_EQ(child<QLineEdit>(w, "txtStartBal")->text(), "300.00");
 
-    game().nGameTurn = 7;
-    logon().bSM = true;
+    setCurrentGameTurn(7);
+    setSpaceMasterMode(true);
     auto* races = child<QComboBox>(w, "cboRace");
     races->setCurrentIndex(races->findData(static_cast<int>(other)));
     emit races->activated(races->currentIndex());
@@ -176,7 +177,7 @@ TEST_F(EconomyWindows, ARefusedRaceSwitchNeverShowsTheFiguresUnderTheOtherName) 
     EXPECT_EQ(child<QLineEdit>(w, "txtRB")->text(), "212.50");
 
     // Without a race chosen nothing is printed.
-    logon().nDefaultRaceID = {};
+    setLoggedOnRace({});
     ui::frmEconomics none;
     EXPECT_EQ(child<QComboBox>(none, "cboRace")->currentIndex(), -1);
     click(none, "cmdPrint");
@@ -225,7 +226,7 @@ TEST_F(EconomyWindows, NprSpendOpensForTheRaceShownWithItsFunds) {
 // date: a month's end or a task added for that race would leave it showing a balance that no
 // longer is); the map goes back to its own caption, the others to their plain one.
 TEST_F(EconomyWindows, ChoosingARaceRetitlesOnlyTheWindowsShowingIt) {
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     QWidget map, freight, shipyard;
     map.setObjectName(win::frmAltMap);
     map.setWindowTitle("map");
@@ -249,7 +250,7 @@ TEST_F(EconomyWindows, ChoosingARaceRetitlesOnlyTheWindowsShowingIt) {
     races->setCurrentIndex(races->findData(static_cast<int>(other)));
     emit races->activated(races->currentIndex());
     ASSERT_EQ(e.raceShown(), other);
-    EXPECT_EQ(logon().nDefaultRaceID, RaceId(race));
+    EXPECT_EQ(loggedOnRace(), RaceId(race));
     EXPECT_EQ(map.windowTitle(), "Terrans:  Turn 5");  // the other race's funds are not the map's
     EXPECT_EQ(freight.windowTitle(), "Commercial Freight Network");
     EXPECT_TRUE(shipyard.windowTitle().endsWith("(Valdari)"));
@@ -259,7 +260,7 @@ TEST_F(EconomyWindows, ChoosingARaceRetitlesOnlyTheWindowsShowingIt) {
 }
 
 TEST_F(EconomyWindows, DefaultClosesTheSixWindowsAndKeepsTheMap) {
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     std::vector<QPointer<QWidget>> open;
     for (const char* name : {win::frmMap, win::frmSystemMap, win::frmSystem, win::frmSystem1024, win::frmDesign, win::frmFleetTree, win::frmAltMap}) {
         auto* w = new QWidget;
@@ -273,7 +274,7 @@ TEST_F(EconomyWindows, DefaultClosesTheSixWindowsAndKeepsTheMap) {
     races->setCurrentIndex(races->findData(static_cast<int>(other)));
     emit races->activated(races->currentIndex());
     click(e, "cmdDefault");
-    EXPECT_EQ(logon().nDefaultRaceID, RaceId(other));
+    EXPECT_EQ(loggedOnRace(), RaceId(other));
     for (int i = 0; i < 6; ++i) EXPECT_FALSE(ui::findForm(open[i]->objectName())) << open[i]->objectName().toStdString();
     EXPECT_TRUE(ui::findForm(win::frmAltMap));
     // The galactic map's caption names the race whose balance it shows.
@@ -345,7 +346,7 @@ TEST_F(EconomyWindows, PopulationListsSortsAndMarksOccupied) {
     EXPECT_EQ(db().scalar("SELECT OccupyingRaceID FROM Planet WHERE PlanetID = ?", {planets[1]}).toLongOr(0), 0);
     EXPECT_EQ(dlg.lastMessage(), economy::kOccupationOnlySpaceMaster);
     EXPECT_FALSE(ui::storedConfirmation(&w).contains("occupies"));
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     w.RefreshWindow();
     grid->setCurrentIndex(grid->model()->index(0, 0));
     occupier->setCurrentIndex(occupier->findData(static_cast<int>(other)));
@@ -382,7 +383,7 @@ TEST_F(EconomyWindows, PopulationGridFollowsTheMonthsEnd) {
 
 // Modify rewrites its row's figures in place; the row keeps its system and its place.
 TEST_F(EconomyWindows, ModifyRewritesItsRowAndKeepsItsSystem) {
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     db().execute("UPDATE Race SET HI3 = 1 WHERE RaceID = ?", {race});  // Earth is benign to the race: it has a maximum
     db().execute("UPDATE Planet SET HabIndex = 3 WHERE PlanetID = ?", {planets[0]});
     ui::frmPopulation w;

@@ -15,15 +15,15 @@
 
 #include "app/installall.h"
 #include "core/action.h"
-#include "core/gamesettings.h"
+#include "core/currentgame.h"
 #include "core/passwords.h"
 #include "core/services.h"
-#include "core/session.h"
 #include "core/ui/mainmenu.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
 #include "games/ui/frmGame.h"
 #include "racewizard/ui/frmRaceCreation.h"
+#include "support/logon.h"
 #include "support/walkfixture.h"
 #include "support/widgets.h"
 #include "universe/links.h"
@@ -44,8 +44,8 @@ TEST_F(FirstMonth, TheReadmeWalkThroughTheRealWindows) {
         child<QLineEdit>(f, "txtPassword")->setText("sm");
         child<QLineEdit>(f, "txtConfirm")->setText("sm");
         click(f, "cmdNew");  // now captioned Save
-        ASSERT_TRUE(game().nGameID.real());
-        EXPECT_EQ(text("select GameName from Game where GameID = ?", {game().nGameID}), "First Campaign");
+        ASSERT_TRUE(currentGameId().real());
+        EXPECT_EQ(text("select GameName from Game where GameID = ?", {currentGameId()}), "First Campaign");
         dlg.answers = {Answer::Yes, Answer::Yes};  // the wizard; a player race
         dlg.passwords = {"sm"};
         click(f, "cmdClose");
@@ -57,7 +57,7 @@ TEST_F(FirstMonth, TheReadmeWalkThroughTheRealWindows) {
     ASSERT_GT(terrans, 0);
 
     // 2. Space Master mode on, then the second race from Empires > Race Creation Wizard.
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     dlg.answers = {Answer::Yes};  // a player race
     wizard = qobject_cast<ui::frmRaceCreation*>(ui::openWindow(win::frmRaceCreation));
     ASSERT_TRUE(wizard);
@@ -68,7 +68,7 @@ TEST_F(FirstMonth, TheReadmeWalkThroughTheRealWindows) {
         EXPECT_EQ(count("select count(*) from Shipyards where RaceID = ?", {race}), 1);
         EXPECT_GT(count("select count(*) from ShipClass where RaceID = ?", {race}), 0);
     }
-    logon().nDefaultRaceID = RaceId(terrans);  // Select Default Race
+    setLoggedOnRace(RaceId(terrans));  // Select Default Race
 
     // 3. Unit Design: the wizard's first design, Copy, a name, Save; Create Class names the class.
     {
@@ -114,8 +114,8 @@ TEST_F(FirstMonth, TheReadmeWalkThroughTheRealWindows) {
     // 5. Next Turn: the set-up month ends and month 1 opens.
     dlg.answers = {Answer::Yes};
     services().endTurn();
-    ASSERT_EQ(game().nGameTurn, 1);
-    EXPECT_EQ(count("select GameTurn from Game where GameID = ?", {game().nGameID}), 1);
+    ASSERT_EQ(currentGameTurn(), 1);
+    EXPECT_EQ(count("select GameTurn from Game where GameID = ?", {currentGameId()}), 1);
 
     // 6. Warp Links: a warp point of Sol linked to one of Vash, explored by the Terrans.
     const auto wp = [&](int32_t race) {
@@ -147,15 +147,15 @@ TEST_F(FirstMonth, TheReadmeWalkThroughTheRealWindows) {
     EXPECT_EQ(count("select count(*) from FleetMove where FleetID = ?", {homeFleet}), 1);
     dlg.answers = {Answer::Yes};
     services().nextImpulse();
-    EXPECT_EQ(game().nGameImpulse, 2);
+    EXPECT_EQ(currentGameImpulse(), 2);
     EXPECT_EQ(count("select SystemID from Fleet where FleetID = ?", {homeFleet}), vash);
     EXPECT_EQ(count("select SystemID from MapGroup where FleetID = ? and MainGroup <> 0", {homeFleet}), vash) << "its map group goes with it";
 
     // 8. Next Turn ends month 1 (asked twice while impulses remain).
     dlg.answers = {Answer::Yes, Answer::Yes};
     services().endTurn();
-    ASSERT_EQ(game().nGameTurn, 2);
-    EXPECT_EQ(game().nGameImpulse, 1);
+    ASSERT_EQ(currentGameTurn(), 2);
+    EXPECT_EQ(currentGameImpulse(), 1);
 
     // 9. What the month did: the fleet's letter on arrival, the yards' progress, the month's income
     //    in the ledger; after enough months the ship stands in the Home Fleet and the yards say so.

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "core/db/database.h"
-#include "core/gamesettings.h"
 #include "core/passwords.h"
-#include "core/session.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
+#include "support/logon.h"
 
 namespace vt::test {
 
@@ -19,13 +19,13 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         gameID = build::game(db()).turn(3).impulse(1).hashedSMPassword("master").insert();
-        game().nGameID = GameId(gameID);
-        game().nGameTurn = 3;
-        game().nGameImpulse = 1;
-        logon().bSM = true;
-        logon().MasterPassword = db().scalar("SELECT SMPassword FROM Game WHERE GameID = ?", {gameID}).toText();
+        setCurrentGameId(GameId(gameID));
+        setCurrentGameTurn(3);
+        setCurrentGameImpulse(1);
+        setSpaceMasterMode(true);
+        setMasterPassword(db().scalar("SELECT SMPassword FROM Game WHERE GameID = ?", {gameID}).toText());
         race = build::race(db(), gameID).title("Terrans").insert();
-        logon().nDefaultRaceID = RaceId(race);
+        setLoggedOnRace(RaceId(race));
     }
     // A system the race knows by `name`.
     long long system(int number, const std::string& name) {

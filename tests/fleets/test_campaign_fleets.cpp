@@ -1,9 +1,9 @@
 // The fleets of a generated campaign: the rows asked for, each ship of a class its race owns, each
 // fleet where its race knows the system.
 #include "core/dice.h"
-#include "core/gamesettings.h"
 #include "fleets/campaignfleets.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
 
 namespace vt::fleets {
@@ -16,8 +16,8 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         gameID = build::game(db()).turn(1).insert();
-        game().nGameID = GameId(gameID);
-        game().nGameTurn = 1;
+        setCurrentGameId(GameId(gameID));
+        setCurrentGameTurn(1);
         for (const char* title : {"Alpha", "Beta", "Gamma"}) {
             const long long r = build::race(db(), gameID).title(title).insert();
             races.push_back(static_cast<int32_t>(r));

@@ -1,5 +1,4 @@
 // Fleet rules: the window's lists, ship lines and sums, organisation text and the fleet commands.
-#include "core/gamesettings.h"
 #include "support/access.h"
 #include "core/db/rows.h"
 #include "core/command.h"
@@ -9,6 +8,7 @@
 #include "fleets/organise.h"
 #include "supply/controlsheet.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
 #include "core/textlog.h"
 
@@ -23,8 +23,8 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         gameID = build::game(db()).turn(12).insert();
-        game().nGameID = GameId(gameID);
-        game().nGameTurn = 12;
+        setCurrentGameId(GameId(gameID));
+        setCurrentGameTurn(12);
         race = build::race(db(), gameID).title("Terrans").insert();
         sys = build::system(db(), gameID).number(1).surveyedBy(race, "Sol").insert();
         design = build::design(db(), race).name("Escort").insert();
@@ -214,7 +214,7 @@ TEST_F(FleetRules, SaveFleetMovesEveryMapGroupToTheNewLocation) {
 }
 
 TEST_F(FleetRules, HistoryLinesAreRowsAndTheWindowSavesTheWholeTextOnce) {
-    game().nGameImpulse = 2;
+    setCurrentGameImpulse(2);
     const long long f = build::fleet(db(), race).name("First").at(sys.id).set("History", "Refitted\r\n").insert().id;
     UpdateFleetMove(FleetId(f), RaceId(race), SystemId(sys.id), true);
     const std::string line = "Turn 12  Impulse 2:  Sol  (Plotted)\r\n";
@@ -443,7 +443,7 @@ TEST_F(FleetRules, RepairedShieldsLeaveTheOtherDamageMarked) {
     supply::UpdateCompDamage(ShipId(static_cast<int32_t>(b.ship)));
     EXPECT_EQ(supply::UpdateControlSheet(ShipId(static_cast<int32_t>(b.ship))), "[2] xSxA [0]");
     // The ship's race is of its own game.
-    game().nGameID = GameId(db().scalar("SELECT r.GameID FROM Ship s JOIN Race r ON r.RaceID = s.RaceID WHERE s.ShipID = ?", {b.ship}).toLong());
+    setCurrentGameId(GameId(db().scalar("SELECT r.GameID FROM Ship s JOIN Race r ON r.RaceID = s.RaceID WHERE s.ShipID = ?", {b.ship}).toLong()));
     const auto cost = [&] { return db().scalar("SELECT RepairCost FROM Ship WHERE ShipID = ?", {b.ship}).toDouble(); };
     EXPECT_DOUBLE_EQ(cost(), 5);
     RepairShields repair{test::spaceMaster(), {ShipId(b.ship)}};

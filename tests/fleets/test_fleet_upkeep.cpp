@@ -1,11 +1,11 @@
 // Destroying a whole fleet, the loadouts and CFN income it and the government pool work out again,
 // the fleet tree and the speed selection.
-#include "core/gamesettings.h"
 #include "support/access.h"
 #include "core/command.h"
 #include "fleets/fleetdata.h"
 #include "fleets/organise.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
 
 namespace vt::fleets {
@@ -19,8 +19,8 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         gameID = build::game(db()).turn(3).insert();
-        game().nGameID = GameId(gameID);
-        game().nGameTurn = 3;
+        setCurrentGameId(GameId(gameID));
+        setCurrentGameTurn(3);
         race = build::race(db(), gameID).title("Terrans").insert();
         sys = build::system(db(), gameID).number(1).surveyedBy(race, "Sol").insert().id;
         design = build::design(db(), race).name("Escort").insert();
@@ -93,7 +93,7 @@ TEST_F(FleetUpkeep, DestroyFleetRefusals) {
     }
 
     // On turn 0 the funds drop, the ledger's old balances do not.
-    game().nGameTurn = 0;
+    setCurrentGameTurn(0);
     db().execute("UPDATE Race SET MissileLoadout = 0.5, MissileFund = 10 WHERE RaceID = ?", {race});
     insert("EconomicTurns", {{"RaceID", race}, {"OldMFBalance", 5.0}});
     const long long g = build::fleet(db(), race).name("Gone").insert().id;
@@ -107,7 +107,7 @@ TEST_F(FleetUpkeep, DestroyFleetRefusals) {
 // Freighters moved to the government pool raise the freight income by the pool's rule
 // (`economy::freightPoolIncome`, its cases with the rule).
 TEST_F(FleetUpkeep, TheGovernmentPoolRaisesTheFreightIncome) {
-    game().nGameID = GameId(gameID);
+    setCurrentGameId(GameId(gameID));
     insert("EconomicTurns", {{"RaceID", race}, {"BaseCFN", 100.0}});
     const long long hauler = build::shipClass(db(), design).name("Hauler").set("AvailableHolds", 10).insert();
     const long long f = build::fleet(db(), race).name("Cargo").insert().id;

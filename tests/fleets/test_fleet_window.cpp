@@ -18,7 +18,6 @@
 
 #include <sqlite3.h>
 
-#include "core/gamesettings.h"
 #include "fleets/fleetchoices.h"
 #include "core/ui/confirm.h"
 #include "core/services.h"
@@ -26,14 +25,15 @@
 #include "core/ui/stepbox.h"
 #include "core/ui/windowprep.h"
 #include "core/ui/windowregistry.h"
+#include "support/currentgame.h"
 #include <QLineEdit>
 #include <QScrollBar>
-#include "core/session.h"
 #include "fleets/ui/frmFleetMove.h"
 #include "fleets/ui/frmFleets.h"
 #include "fleets/ui/frmFleetNotes.h"
 #include "support/builders.h"
 #include "support/fixture.h"
+#include "support/logon.h"
 #include "support/widgets.h"
 
 namespace vt::ui {
@@ -49,7 +49,7 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         gameID = build::game(db()).insert();
-        game().nGameID = GameId(gameID);
+        setCurrentGameId(GameId(gameID));
         race = build::race(db(), gameID).title("Terrans").insert();
         locked = build::race(db(), gameID).title("Zeth").hashedPassword("secret").insert();
         sys = build::system(db(), gameID).surveyedBy(race, "Sol").surveyedBy(locked, "Zsol").insert().id;
@@ -58,8 +58,8 @@ protected:
         main = build::fleet(db(), race).name("Main").at(sys).ship(cls, "A", {{"CrewGradeID", 4}}).ship(cls, "B", {{"CrewGradeID", 4}}).insert().id;
         sub = build::fleet(db(), race).name("Picket").at(sys).set("HigherFleetID", main).ship(cls, "C", {{"CrewGradeID", 4}}).insert().id;
         build::fleet(db(), locked).name("Hidden").at(sys).insert();
-        logon().nDefaultRaceID = RaceId(race);
-        logon().sDefaultRaceTitle = "Terrans";
+        setLoggedOnRace(RaceId(race));
+        setLoggedOnRaceTitle("Terrans");
     }
     std::unique_ptr<frmFleets> open() {
         auto w = std::make_unique<frmFleets>();
@@ -303,8 +303,8 @@ TEST_F(FleetWindow, ShowingAFleetReadsItsShipsOnce) {
 }
 
 TEST_F(FleetWindow, WithoutDefaultRaceNothingIsShownAndCommandsAskForAFleet) {
-    logon().nDefaultRaceID = {};
-    logon().sDefaultRaceTitle.clear();
+    setLoggedOnRace({});
+    setLoggedOnRaceTitle("");
     auto w = open();
     EXPECT_EQ(w->nRaceID(), RaceId());
     EXPECT_EQ(child<QComboBox>(*w, "cboRace")->currentIndex(), -1);

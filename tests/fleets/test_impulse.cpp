@@ -4,15 +4,17 @@
 
 #include "core/action.h"
 #include "core/command.h"
+#include "core/currentgame.h"
 #include "core/gamedb.h"
-#include "core/gamesettings.h"
-#include "core/session.h"
+#include "core/loggedon.h"
 #include "fleets/impulse.h"
 #include "fleets/movement.h"
 #include "fleets/ui/movewindows.h"
 #include "support/access.h"
 #include "fleets/movement_fixture.h"
 #include "core/textlog.h"
+#include "support/currentgame.h"
+#include "support/logon.h"
 
 namespace vt::fleets {
 namespace {
@@ -58,33 +60,33 @@ TEST_F(Impulse, GuardsRefuseWithTheirTextsAndChangeNothing) {
     };
     for (const auto& k : cases) {
         dlg.clear();
-        game().nGameTurn = k.turn;
-        game().nGameImpulse = k.impulse;
-        logon().bSM = k.sm;
+        setCurrentGameTurn(k.turn);
+        setCurrentGameImpulse(k.impulse);
+        setSpaceMasterMode(k.sm);
         dlg.passwords = {k.passwords.begin(), k.passwords.end()};
         dlg.answers = {k.answers.begin(), k.answers.end()};
         ui::nextImpulseCommand();
         ASSERT_NE(dlg.last(), nullptr);
         EXPECT_EQ(dlg.last()->text, k.said);
-        EXPECT_EQ(game().nGameImpulse, k.impulse);
+        EXPECT_EQ(currentGameImpulse(), k.impulse);
         EXPECT_EQ(at(f), start);
         EXPECT_EQ(count("SELECT GameImpulse FROM Game WHERE GameID = ?", {gameID}), 1);
     }
     // A right password plays this one impulse and leaves Space Master mode off.
     dlg.clear();
-    game().nGameImpulse = 1;
-    logon().bSM = false;
+    setCurrentGameImpulse(1);
+    setSpaceMasterMode(false);
     dlg.passwords = {"master"};
     dlg.answers = {Answer::Yes};
     ASSERT_TRUE(play());
     EXPECT_EQ(at(f), a);
-    EXPECT_FALSE(logon().bSM);
-    EXPECT_EQ(game().nGameImpulse, 2);
+    EXPECT_FALSE(spaceMasterMode());
+    EXPECT_EQ(currentGameImpulse(), 2);
     EXPECT_EQ(count("SELECT GameImpulse FROM Game WHERE GameID = ?", {gameID}), 2);
 }
 
 TEST_F(Impulse, FastFleetTakesItsSecondStepAfterEveryFirstStep) {
-    game().nGameImpulse = 3;  // speed 8 has 2 steps in impulse 3, speed 6 one
+    setCurrentGameImpulse(3);  // speed 8 has 2 steps in impulse 3, speed 6 one
     db().execute("UPDATE MoveImpulses SET Impulse3 = 3 WHERE Speed = 9");
     const long long fast = fleet("Fast", start, 8, {{"ArrivalMessage", 1}});
     const long long faster = fleet("Faster", start, 9);
@@ -120,7 +122,7 @@ TEST_F(Impulse, FastFleetTakesItsSecondStepAfterEveryFirstStep) {
 }
 
 TEST_F(Impulse, SpeedSevenTakesItsSecondStepInTheSixthImpulse) {
-    game().nGameImpulse = 6;  // the rules give speed 7 two steps here, speed 6 one
+    setCurrentGameImpulse(6);  // the rules give speed 7 two steps here, speed 6 one
     const long long seven = fleet("Seven", start, 7);
     const long long six = fleet("Six", start, 6);
     path(seven, {a, b, c});
@@ -232,7 +234,7 @@ TEST_F(Impulse, SystemDefenceFleetsAndFleetsWithoutPathStay) {
     EXPECT_EQ(at(idle), start);
     // No fleet due at all: the report still runs and the counter moves on.
     EXPECT_NE(shownText(db(), TextLog::CompareFleets, gameID).find("IMPULSE 1"), std::string::npos);
-    EXPECT_EQ(game().nGameImpulse, 2);
+    EXPECT_EQ(currentGameImpulse(), 2);
 }
 
 TEST_F(Impulse, AShipOfSpeedZeroHoldsItsFleetAndTheCommanderSaysWhy) {
@@ -248,7 +250,7 @@ TEST_F(Impulse, AShipOfSpeedZeroHoldsItsFleetAndTheCommanderSaysWhy) {
         const long long f = fleet(std::string("Fleet ") + k.sheet, start, 6);
         insert("Ship", {{"FleetID", f}, {"RaceID", race}, {"ShipClassID", cls}, {"ShipName", "Yard One"}, {"CurrentControl", k.sheet}});
         path(f, {a});
-        game().nGameImpulse = 1;
+        setCurrentGameImpulse(1);
         dlg.answers = {Answer::Yes};
         ASSERT_TRUE(play());
         EXPECT_EQ(at(f), k.held ? start : a) << k.sheet;
@@ -431,7 +433,7 @@ TEST_F(Impulse, AnImpulseCostsNoMoreWhenTheLogsHaveGrown) {
     auto round = [&] {
         Cost c;
         for (int impulse = 1; impulse <= 6; ++impulse) {
-            game().nGameImpulse = impulse;
+            setCurrentGameImpulse(impulse);
             int hit = 0, miss = 0, written = 0, high = 0;
             sqlite3_db_status(db().handle(), SQLITE_DBSTATUS_CACHE_HIT, &hit, &high, 1);
             sqlite3_db_status(db().handle(), SQLITE_DBSTATUS_CACHE_MISS, &miss, &high, 1);

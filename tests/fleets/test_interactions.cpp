@@ -1,9 +1,9 @@
 // The fleet interaction report: fleets of races that meet, sensor nets, populations and mail.
 #include "core/action.h"
-#include "core/gamesettings.h"
 #include "fleets/interactions.h"
 #include "fleets/movement_fixture.h"
 #include "core/textlog.h"
+#include "support/currentgame.h"
 
 namespace vt::fleets {
 namespace {
@@ -52,7 +52,7 @@ TEST_F(Interactions, FleetsOfTwoRacesAreReportedWithEveryFleetAndTheNets) {
     EXPECT_EQ(r.block, expected);
     EXPECT_EQ(shownText(db(), TextLog::CompareFleets, gameID), expected);
     // The next impulse appends its block.
-    game().nGameImpulse = 2;
+    setCurrentGameImpulse(2);
     run();
     EXPECT_NE(shownText(db(), TextLog::CompareFleets, gameID).find(kNoMail + "\r\n===="), std::string::npos);
 }
@@ -124,7 +124,7 @@ TEST_F(Interactions, OptionsAreStoredAndRead) {
     EXPECT_EQ(v.options.SensorNets, 1);
     EXPECT_EQ(v.options.Occupied, 1);
     EXPECT_EQ(v.options.NotAllied, 0);
-    game().nGameID = GameId();
+    setCurrentGameId(GameId());
     EXPECT_FALSE(readInteractions().gameFound);
 }
 

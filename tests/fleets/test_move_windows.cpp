@@ -7,9 +7,8 @@
 #include <QPushButton>
 
 #include "core/action.h"
-#include "core/gamesettings.h"
+#include "core/currentgame.h"
 #include "core/services.h"
-#include "core/session.h"
 #include "core/textlog.h"
 #include "core/ui/confirm.h"
 #include "core/ui/windowregistry.h"
@@ -20,6 +19,7 @@
 #include "fleets/ui/frmFleetMove.h"
 #include "fleets/ui/movewindows.h"
 #include "support/access.h"
+#include "support/logon.h"
 #include "support/widgets.h"
 #include "fleets/fleetchoices.h"
 
@@ -127,7 +127,7 @@ TEST_F(MoveWindow, HandedARacesFleetWithItsAccessItShowsThatRaceAndFleet) {
 // A race the user is not granted shows nothing of the race shown before, and Save reaches no fleet.
 // A refused race is said and the window goes on showing the race before, box and fleets alike.
 TEST_F(MoveWindow, ARefusedRaceKeepsTheRaceBeforeInBoxAndFleets) {
-    logon().bSM = false;
+    setSpaceMasterMode(false);
     build::race(db(), gameID).title("Zeth").hashedPassword("pz").insert();
     auto w = open(second);
     ASSERT_EQ(w->nFleetID(), FleetId(second));
@@ -235,7 +235,7 @@ TEST_F(MoveWindow, ImpulseRefreshesTheOpenWindowsAndOpensTheReport) {
     w->cboFleets_Click();
     dlg.answers = {Answer::Yes};
     nextImpulseCommand();  // impulse 1: speed 3 has no move
-    EXPECT_EQ(game().nGameImpulse, 2);
+    EXPECT_EQ(currentGameImpulse(), 2);
     auto* report = qobject_cast<frmCompareFleets*>(findForm("frmCompareFleets"));
     ASSERT_NE(report, nullptr) << "the report pops up while the option is off";
     EXPECT_TRUE(child<QPlainTextEdit>(*report, "txtCF")->toPlainText().contains("IMPULSE 1"));
@@ -248,7 +248,7 @@ TEST_F(MoveWindow, ImpulseRefreshesTheOpenWindowsAndOpensTheReport) {
     db().execute("CREATE TRIGGER fault BEFORE UPDATE ON Game BEGIN SELECT RAISE(ABORT, 'disk fault'); END");
     dlg.answers = {Answer::Yes};
     nextImpulseCommand();
-    EXPECT_EQ(game().nGameImpulse, 3);
+    EXPECT_EQ(currentGameImpulse(), 3);
     EXPECT_EQ(at(second), a);
 }
 

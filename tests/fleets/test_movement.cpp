@@ -2,12 +2,12 @@
 // race can plot, system defence, move history, the chain test and the distance and time texts.
 #include "core/action.h"
 #include "core/command.h"
-#include "core/gamesettings.h"
 #include "fleets/movement.h"
 #include "fleets/movement_fixture.h"
 #include "fleets/timetexts.h"
 #include "core/textlog.h"
 #include "support/access.h"
+#include "support/currentgame.h"
 
 namespace vt::fleets {
 namespace {
@@ -195,8 +195,8 @@ TEST_F(Moves, SystemDefenceTakesTheFleetOutOfTheMovableList) {
 }
 
 TEST_F(Moves, HistoryLinesAndTheChainTest) {
-    game().nGameTurn = 12;
-    game().nGameImpulse = 3;
+    setCurrentGameTurn(12);
+    setCurrentGameImpulse(3);
     const long long f = fleet("First", start, 6, {{"History", "Refitted"}});
     UpdateFleetMove(FleetId(f), RaceId(race), SystemId(a), true);
     UpdateFleetMove(FleetId(f), RaceId(race), SystemId(), true);  // a pause: nothing

@@ -3,10 +3,10 @@
 #include <string>
 #include <utility>
 
-#include "core/gamesettings.h"
 #include "fleets/reload.h"
 #include "support/access.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
 
 namespace vt::fleets {
@@ -34,7 +34,7 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         gameID = build::game(db()).turn(3).insert();
-        game().nGameID = GameId(gameID);
+        setCurrentGameId(GameId(gameID));
         race = build::race(db(), gameID).title("Terrans").insert();
         const long long design = build::design(db(), race).name("Escort").insert();
         lancerClass = build::shipClass(db(), design).name("Lancer").set("Resupply", 5.0).insert();

@@ -2,11 +2,11 @@
 #include <QComboBox>
 #include <QPushButton>
 
-#include "core/gamesettings.h"
-#include "core/session.h"
 #include "fleets/ui/frmFleets.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
+#include "support/logon.h"
 #include "support/widgets.h"
 
 namespace vt::ui {
@@ -20,7 +20,7 @@ class FleetReloadWindow : public test::DbTest {};
 
 TEST_F(FleetReloadWindow, ReloadMgFillsTheShownFleetFromItsCollier) {
     const long long gameID = build::game(db()).insert();
-    game().nGameID = GameId(gameID);
+    setCurrentGameId(GameId(gameID));
     const long long race = build::race(db(), gameID).title("Terrans").insert();
     const long long design = build::design(db(), race).insert();
     const long long lancer = build::shipClass(db(), design).name("Lancer").insert();
@@ -28,8 +28,8 @@ TEST_F(FleetReloadWindow, ReloadMgFillsTheShownFleetFromItsCollier) {
     insert("ClassOrdnance", {{"ShipClassID", lancer}, {"WeaponID", 101}, {"Number", 4}, {"OrdnanceName", "Harpoon"}});
     const auto fleet = build::fleet(db(), race).name("Alpha").ship(lancer, "Lance").ship(hauler, "Hauler").insert();
     const long long stock = insert("ShipWeapon", {{"ShipID", fleet.ships[1]}, {"WeaponID", 101}, {"Number", 3}});
-    logon().nDefaultRaceID = RaceId(race);
-    logon().sDefaultRaceTitle = "Terrans";
+    setLoggedOnRace(RaceId(race));
+    setLoggedOnRaceTitle("Terrans");
 
     auto w = std::make_unique<frmFleets>();
     w->setAttribute(Qt::WA_DeleteOnClose, false);

@@ -1,6 +1,6 @@
 // Rights on the fleets actions and commands: each tried as another race's player, the race's own
 // player and the Space Master, and each command handed rows it may not act on (support/rights.h).
-#include "core/gamesettings.h"
+#include "support/currentgame.h"
 #include "support/rights.h"
 
 #include "fleets/fleetchoices.h"
@@ -142,7 +142,7 @@ void addFleetsSamples(std::map<std::string, Sample>& m) {
              };
          }},
         {"fleets.playImpulse", [](Rights& t) -> Try {
-             game().nGameImpulse = 1;
+             setCurrentGameImpulse(1);
              t.data().execute("UPDATE Game SET GameImpulse = 1 WHERE GameID = ?", {t.g});
              return [](const RaceAccess& x) { return runAs(fleets::PlayImpulse{}, x); };
          }},

@@ -1,7 +1,7 @@
 // Automatic surveys during an impulse: warp point stages with their charting, body surveys,
 // the completion records, and when a survey fleet stays or moves on.
 #include "core/action.h"
-#include "core/gamesettings.h"
+#include "core/currentgame.h"
 #include "fleets/impulse.h"
 #include "fleets/movement_fixture.h"
 #include "supply/craft.h"
@@ -83,7 +83,7 @@ TEST_F(Surveys, RoughStageFromZeroReaches95Then190Then200AndChartsKeepingSpareUn
     EXPECT_EQ(subjects(), std::vector<std::string>{"Rough Survey Complete"});
     EXPECT_EQ(text("SELECT MessageText FROM Message WHERE MessageTypeID = 7"),
               "Sir,\r\n\r\nSurvey has completed a rough survey of the Sol system.\r\n\r\nRespectfully, \r\nC.O. Survey");
-    EXPECT_EQ(shownText(db(), TextLog::ReportSurvey, race, game().nGameTurn), "Rough Survey of Sol\r\n");
+    EXPECT_EQ(shownText(db(), TextLog::ReportSurvey, race, currentGameTurn()), "Rough Survey of Sol\r\n");
     EXPECT_EQ(shownText(db(), TextLog::RaceHistory, race), "Impulse 3 Survey task completed: Rough Survey of Sol\r\n");
     EXPECT_EQ(count("SELECT LastSaved FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?", {race, home}), 3);
     EXPECT_EQ(plans(), 1);

@@ -1,10 +1,10 @@
 #pragma once
 // A game with one race and three systems in a row (A - B - C) linked by warp points the race
 // has explored, and a ledger row, for the freight rules.
-#include "core/gamesettings.h"
-#include "core/session.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
+#include "support/logon.h"
 
 namespace vt::freight::test {
 
@@ -15,11 +15,11 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         gameID = build::game(db()).turn(5).insert();
-        game().nGameID = GameId(gameID);
-        game().nGameTurn = 5;
+        setCurrentGameId(GameId(gameID));
+        setCurrentGameTurn(5);
         race = build::race(db(), gameID).title("Terrans").set("TaskDurationSMP", 4).insert();
         other = build::race(db(), gameID).title("Valdari").insert();
-        logon().nDefaultRaceID = RaceId(race);
+        setLoggedOnRace(RaceId(race));
         a = build::system(db(), gameID).type(4).warpPoint().surveyedBy(race, "Alpha").insert();
         b = build::system(db(), gameID).type(4).warpPoint().warpPoint().surveyedBy(race, "Beta").insert();
         c = build::system(db(), gameID).type(4).warpPoint().surveyedBy(race, "Gamma").insert();

@@ -4,7 +4,7 @@
 #include "core/access.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
-#include "core/session.h"
+#include "core/loggedon.h"
 #include "freight/completion.h"
 #include "row/CFNTasks.h"
 #include "freight/form.h"
@@ -18,7 +18,7 @@ using FreightCosting = FreightTest;
 // The form on the logged-on race, as the window's race chooser loads it.
 void openOnRace(FreightForm& f) {
     f.race = freightRaces();
-    loadRace(f, logon().nDefaultRaceID, askRaceAccess(logon().nDefaultRaceID));
+    loadRace(f, loggedOnRace(), askRaceAccess(loggedOnRace()));
 }
 
 // Add Task with `size` the answer to its question; the refusal, empty when stored.

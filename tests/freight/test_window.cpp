@@ -9,7 +9,6 @@
 #include <QTest>
 
 #include "core/services.h"
-#include "core/session.h"
 #include "core/state.h"
 #include "core/ui/confirm.h"
 #include "core/ui/windowregistry.h"
@@ -20,6 +19,7 @@
 #include "freight/ui/frmSelectSystem.h"
 #include "freight/ui/install.h"
 #include "support.h"
+#include "support/logon.h"
 #include "support/widgets.h"
 
 namespace vt::freight::test {
@@ -124,7 +124,7 @@ TEST_F(FreightWindow, ColonistsToNewColoniesAskTheirSize) {
 
 // A race refused its password is said, and the window goes on showing the race before.
 TEST_F(FreightWindow, ARefusedRaceKeepsTheRaceShown) {
-    logon().bSM = false;
+    setSpaceMasterMode(false);
     build::race(db(), gameID).title("Zeth").hashedPassword("pz").insert();
     ui::frmSelectSystem w;
     auto* races = child<QComboBox>(w, "cboRace");
@@ -183,7 +183,7 @@ TEST_F(FreightWindow, OpeningBesideTheEconomicsWindowShowsItsRemainingBalanceAtO
 // Another race chosen here drops the funds of the race shown before; the funds come back with a
 // race the economics window shows.
 TEST_F(FreightWindow, AnotherRaceChosenDropsTheFundsOfTheRaceBefore) {
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     insert("EconomicTurns", {{"RaceID", other}, {"Income", 80.0}});
     ui::installEconomyWindows();
     ui::frmEconomics economics;

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "core/gamesettings.h"
+#include "core/loggedon.h"
 #include "core/session.h"
 #include "games/games.h"
 #include "core/passwords.h"
@@ -19,6 +20,7 @@
 #include "core/windows.h"
 #include "support/access.h"
 #include "support/fixture.h"
+#include "support/logon.h"
 #include "support/widgets.h"
 
 namespace vt::test {
@@ -114,11 +116,11 @@ TEST_F(GameWindowTest, EmptyDatabaseOffersOnlyNew) {
 
 TEST_F(GameWindowTest, NewGameStoresProposedDefaultsAndBecomesCurrent) {
     long raceID = static_cast<long>(insert("Race", {{"RaceTitle", Variant("Zorn")}}));
-    logon().nDefaultRaceID = RaceId(raceID);
-    logon().sDefaultRaceTitle = "Zorn";
+    setLoggedOnRace(RaceId(raceID));
+    setLoggedOnRaceTitle("Zorn");
     habitability().RaceHI[0] = 1;
     habitability().nHIMode = 0;
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     frmGame f;
 
     click(f, "cmdNew");
@@ -176,11 +178,11 @@ TEST_F(GameWindowTest, NewGameStoresProposedDefaultsAndBecomesCurrent) {
     EXPECT_EQ(game().nReplenishPopSize, 14);
     EXPECT_TRUE(game().bKZR);
     EXPECT_FALSE(game().bPDMod);
-    EXPECT_EQ(logon().nDefaultRaceID, RaceId());
-    EXPECT_TRUE(logon().sDefaultRaceTitle.empty());
+    EXPECT_EQ(loggedOnRace(), RaceId());
+    EXPECT_TRUE(loggedOnRaceTitle().empty());
     EXPECT_EQ(habitability().nHIMode, 3);
     EXPECT_EQ(habitability().RaceHI[0], 0);
-    EXPECT_TRUE(logon().bSM);
+    EXPECT_TRUE(spaceMasterMode());
     EXPECT_EQ(db().scalar("select DefaultGameID from App").toLong(), 0);  // box unticked: unchanged
 
     EXPECT_EQ(caption(f, "cmdNew"), "&New");
@@ -426,7 +428,7 @@ TEST_F(GameWindowTest, SaveWritesTheRowUnderItsKeyAndAsksThePasswordEveryTime) {
     long id = addGame("Rim Wars", "Secret");
     addGame("Core Worlds");
     const std::string oldHash = col(id, "SMPassword").toText();
-    logon().bSM = true;  // Space Master mode does not spare the password
+    setSpaceMasterMode(true);  // Space Master mode does not spare the password
     frmGame f;
     ASSERT_EQ(game().nGameID, GameId(id));
 
@@ -511,17 +513,17 @@ TEST_F(GameWindowTest, SelectingAnotherGameClearsTheDefaultRaceAndSpaceMasterMod
     };
     for (const Case& c : {Case{"Alpha", false, false}, Case{"Beta", false, true}, Case{"Beta", true, true}}) {
         game().nGameID = GameId(a);
-        logon().nDefaultRaceID = RaceId(race);
-        logon().sDefaultRaceTitle = "Zorn";
-        logon().bSM = true;
+        setLoggedOnRace(RaceId(race));
+        setLoggedOnRaceTitle("Zorn");
+        setSpaceMasterMode(true);
         frmGame f;
         pick(f, c.picked);
         if (c.byCloseBox)
             f.reject();
         else
             click(f, "cmdClose");
-        EXPECT_EQ(logon().nDefaultRaceID, RaceId(c.cleared ? 0 : race)) << c.picked << c.byCloseBox;
-        EXPECT_EQ(logon().bSM, !c.cleared) << c.picked << c.byCloseBox;
+        EXPECT_EQ(loggedOnRace(), RaceId(c.cleared ? 0 : race)) << c.picked << c.byCloseBox;
+        EXPECT_EQ(spaceMasterMode(), !c.cleared) << c.picked << c.byCloseBox;
         EXPECT_NE(currentCaption().find(c.picked), std::string::npos) << currentCaption();
     }
     EXPECT_TRUE(dlg.shown.empty());
@@ -575,7 +577,7 @@ TEST_F(GameWindowTest, DeleteRemovesTheGameWithEverythingInIt) {
     insert("Race", {{"GameID", Variant(a)}, {"RaceTitle", Variant("Zorn")}});
     db().execute("update App set DefaultGameID = ?", {Variant(a)});
     game().nGameID = GameId(a);
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     frmGame f;
 
     // Space Master mode and the game current at opening: no password, only the confirmation.
@@ -635,7 +637,7 @@ TEST_F(GameWindowTest, DeleteOfAnotherGameNeedsItsPassword) {
     long a = addGame("Alpha", "One");
     addGame("Beta", "Two");
     game().nGameID = GameId(a);
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     frmGame f;
     pick(f, "Beta");
     dlg.passwords = {"One"};

@@ -17,15 +17,16 @@
 #include "core/access.h"
 #include "core/action.h"
 #include "core/context.h"
-#include "core/gamesettings.h"
+#include "core/currentgame.h"
 #include "core/passwords.h"
 #include "core/keptmonths.h"
-#include "core/session.h"
 #include "core/ui/tablemodel.h"
 #include "games/earliermonths.h"
 #include "games/ui/frmRestoreMonth.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
+#include "support/logon.h"
 #include "support/widgets.h"
 
 namespace fs = std::filesystem;
@@ -38,16 +39,16 @@ class RestoreWindow : public DbTest {
 protected:
     void SetUp() override {
         DbTest::SetUp();
-        logon().bSM = true;
+        setSpaceMasterMode(true);
         gameID = build::game(db()).name("Road").turn(4).insert();
-        game().nGameID = GameId(gameID);
-        game().nGameTurn = 4;
+        setCurrentGameId(GameId(gameID));
+        setCurrentGameTurn(4);
         copy = months::keep(db(), months::gameOf(db(), GameId(gameID), ctx().settings.databasePassword), 4, false);
         db().execute("UPDATE Game SET GameTurn = 5, GameName = 'Road Later' WHERE GameID = ?", {Variant(gameID)});
-        game().nGameTurn = 5;
+        setCurrentGameTurn(5);
     }
     void TearDown() override {
-        logon().bSM = false;
+        setSpaceMasterMode(false);
         DbTest::TearDown();
     }
     long long gameID = 0;
@@ -72,7 +73,7 @@ TEST_F(RestoreWindow, RestoresTheChosenMonthAfterTheQuestionAndKeepsTheGameBefor
     EXPECT_TRUE(w.cmdRestore_Click());
     EXPECT_EQ(db().scalar("SELECT GameTurn FROM Game WHERE GameID = ?", {Variant(gameID)}).toLongOr(0), 4);
     EXPECT_EQ(db().scalar("SELECT GameName FROM Game WHERE GameID = ?", {Variant(gameID)}).toText(), "Road");
-    EXPECT_EQ(game().nGameTurn, 4);
+    EXPECT_EQ(currentGameTurn(), 4);
     EXPECT_TRUE(dlg.sawText("Turn 4 is restored"));
     // The game as it stood is the newest copy now, ready to undo the restore.
     ASSERT_EQ(w.model()->rowCount(), 2);
@@ -89,7 +90,7 @@ TEST_F(RestoreWindow, AMonthEndedWhileItIsOpenShowsItsCopyAndTheNewTurn) {
     ASSERT_TRUE(runAction("month", [&] {
         months::keep(db(), months::gameOf(db(), GameId(gameID), ctx().settings.databasePassword), 5, false);
         db().execute("UPDATE Game SET GameTurn = 6 WHERE GameID = ?", {Variant(gameID)});
-        game().nGameTurn = 6;
+        setCurrentGameTurn(6);
     }));
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(w.model()->rowCount(), 2);
@@ -159,7 +160,7 @@ TEST_F(RestoreWindow, TheWindowKeepsItsPlaceAndTheFocusAndEveryBoxOpensOverIt) {
 // The referee's window: a player sees no copy and can restore none, and a window opened in Space
 // Master mode closes when the mode goes off, so the next player at the keyboard finds none.
 TEST_F(RestoreWindow, OnlyTheSpaceMasterListsAndRestoresAndTheWindowClosesWithTheMode) {
-    logon().bSM = false;
+    setSpaceMasterMode(false);
     {
         ui::frmRestoreMonth w;
         EXPECT_EQ(w.model()->rowCount(), 0);
@@ -170,7 +171,7 @@ TEST_F(RestoreWindow, OnlyTheSpaceMasterListsAndRestoresAndTheWindowClosesWithTh
     EXPECT_EQ(db().scalar("SELECT GameTurn FROM Game WHERE GameID = ?", {Variant(gameID)}).toLongOr(0), 5);
     EXPECT_EQ(months::named(copy.file.parent_path(), GameId(gameID)).size(), 1u) << "a refused restore kept a copy";
 
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     QPointer<QWidget> w = new ui::frmRestoreMonth(currentAccess());
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->show();

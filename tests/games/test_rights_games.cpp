@@ -2,6 +2,8 @@
 // player and the Space Master, and each command handed rows it may not act on (support/rights.h).
 #include "core/context.h"
 #include "core/gamesettings.h"
+#include "core/session.h"
+#include "support/logon.h"
 #include "support/rights.h"
 
 #include "games/earliermonths.h"
@@ -45,7 +47,7 @@ void addGamesSamples(std::map<std::string, Sample>& m) {
                  f.name = "Saved " + std::to_string(++t.made);
                  const CommandResult r = runAs(SaveGame{{}, spare, f, readGameBoxes(f).values}, x);
                  game() = kept;
-                 logon().MasterPassword = password;
+                 setMasterPassword(password);
                  return r;
              };
          }},

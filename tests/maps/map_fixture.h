@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "core/errors.h"
-#include "core/gamesettings.h"
-#include "core/session.h"
 #include "maps/mapwindow.h"
 #include "maps/systemlist.h"
 #include "core/ui/keycommands_ui.h"
 #include "support/access.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
+#include "support/logon.h"
 
 namespace vt::test {
 
@@ -31,11 +31,11 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         gameID = insert("Game", {{"GameName", "Map"}});
-        game().nGameID = GameId(gameID);
+        setCurrentGameId(GameId(gameID));
         withoutNativeRaces();
         race(kMe, "Terran", 0, 0, 255);
         race(kAlien, "Zorg", 255, 0, 255);
-        logon().nDefaultRaceID = kMe;
+        setLoggedOnRace(kMe);
         mapRunState() = MapRunState{};  // a fresh run's label template
         // The program fits every window to the screen as it first shows, through the key
         // dispatcher main() installs; the first window with hot keys installs it for the rest of

@@ -14,16 +14,16 @@
 #include <QTemporaryDir>
 
 #include "core/action.h"
-#include "core/gamesettings.h"
 #include "core/services.h"
-#include "core/session.h"
 #include "core/state.h"
 #include "core/ui/windowregistry.h"
 #include "maps/ui/frmMap.h"
 #include "maps/ui/install.h"
 #include "support/builders.h"
 #include "core/ui/windowprep.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
+#include "support/logon.h"
 #include "support/widgets.h"
 
 namespace vt::test {
@@ -34,9 +34,9 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         g = build::game(db()).insert();
-        game().nGameID = GameId(g);
+        setCurrentGameId(GameId(g));
         me = build::race(db(), g).title("Me").name("Mine").insert();
-        logon().nDefaultRaceID = RaceId(me);
+        setLoggedOnRace(RaceId(me));
         windowValues().nMapScale = 100;
         windowValues().nShowHighlight = 1;
         windowValues().nLaunchSystemID = {};

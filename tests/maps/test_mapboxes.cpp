@@ -2,10 +2,10 @@
 #include <QRectF>
 #include <cmath>
 
-#include "core/gamesettings.h"
 #include "maps/mapboxes.h"
 #include "support/access.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
 
 namespace vt::test {
@@ -30,7 +30,7 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         g = build::game(db()).insert();
-        game().nGameID = GameId(g);
+        setCurrentGameId(GameId(g));
         me = build::race(db(), g).title("Me").name("Mine").insert();
     }
     const MapBox& box(int type, long long systemID, Scroll s = {}, int scale = 1) {

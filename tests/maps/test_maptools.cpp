@@ -12,13 +12,12 @@
 #include <QTableView>
 #include <QTreeWidget>
 
-#include "core/gamesettings.h"
+#include "core/loggedon.h"
 #include "core/passwords.h"
 #include "core/rules/catalogue.h"
 #include "core/rules/kinds.h"
 #include "core/services.h"
 #include "core/ui/windowregistry.h"
-#include "core/session.h"
 #include "map_fixture.h"
 #include "maps/empire.h"
 #include "maps/hexmap.h"
@@ -26,6 +25,8 @@
 #include "maps/ui/frmAltMap.h"
 #include "support/access.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
+#include "support/logon.h"
 #include "support/widgets.h"
 #include "universe/habitability.h"
 
@@ -38,7 +39,7 @@ class MapToolTest : public MapTest {
 protected:
     void SetUp() override {
         MapTest::SetUp();
-        game().nGameTurn = 6;
+        setCurrentGameTurn(6);
         db().execute("update App set MaxDepotSupply = 300, DepotChangeTurns = 6");
         system(10, "Alpha", 1000, 2000, {{"SupplyStatus", 500.0}, {"Probe", 1}, {"HWPoints", 50}},
                {{"TPlanets", 1}});
@@ -98,7 +99,7 @@ protected:
             .toLong();
     }
     double misc() { return db().scalar("select MiscExp from EconomicTurns where RaceID = 1").toDouble(); }
-    void smPassword(const std::string& clear) { logon().MasterPassword = HashPassword(clear, 1000); }
+    void smPassword(const std::string& clear) { setMasterPassword(HashPassword(clear, 1000)); }
 
     frmAltMap* w = nullptr;
     int32_t w1 = 0, w2 = 0, w3 = 0, w4 = 0;
@@ -261,7 +262,7 @@ TEST_F(MapToolTest, PopulateAsksTheSpaceMasterPasswordEachTime) {
     dlg.passwords = {"master"};
     click(*w, "cmdPopulate");
     EXPECT_DOUBLE_EQ(db().scalar("select Population from Planet where Name = 'Alpha I'").toDouble(), 300);
-    EXPECT_FALSE(logon().bSM);
+    EXPECT_FALSE(spaceMasterMode());
 
     // The next press asks again; Cancel changes nothing.
     dlg.clear();
@@ -273,7 +274,7 @@ TEST_F(MapToolTest, PopulateAsksTheSpaceMasterPasswordEachTime) {
 
 TEST_F(MapToolTest, PopulateSaysWhoseWorldsItTakesAndLeavesNoNamesOfOldAsteroids) {
     ASSERT_NE(open(), nullptr);
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     const int32_t st = star(11);
     const int32_t belt = planet(st, "Ast", {{"Distance", 13}});
     insert("Moon", {{"PlanetID", belt}, {"Type", "Ast"}, {"RaceID", kAlien}, {"Population", 4.0}});
@@ -304,7 +305,7 @@ TEST_F(MapToolTest, SetUpBoxesHoldTheirLimits) {
     EXPECT_EQ(clampIUText("150", "20"), "20");
 
     ASSERT_NE(open(), nullptr);
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     highlight({10, 12});
     auto* number = child<QLineEdit>(*w, "txtGiveSI");
     for (const char* bad : {"abc", "0", "-4", "2.5", "", "3000000000", "1,5"}) {

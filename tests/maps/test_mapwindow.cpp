@@ -30,8 +30,8 @@
 #include "core/context.h"
 #include "core/command.h"
 #include "core/gamesettings.h"
+#include "core/loggedon.h"
 #include "core/services.h"
-#include "core/session.h"
 #include "core/state.h"
 #include "core/ui/stepbox.h"
 #include "core/ui/windowprep.h"
@@ -41,6 +41,7 @@
 #include "maps/mapwindow.h"
 #include "maps/systemmap.h"
 #include "maps/ui/frmAltMap.h"
+#include "support/logon.h"
 #include "support/widgets.h"
 #include "universe/survey.h"
 #include "core/action.h"
@@ -80,10 +81,10 @@ protected:
 };
 
 TEST_F(MapWindowTest, OpeningRefusalsAndCaption) {
-    logon().nDefaultRaceID = {};
+    setLoggedOnRace({});
     EXPECT_EQ(frmAltMap::make({}), nullptr);
     EXPECT_TRUE(dlg.sawText("Please select a default race before viewing map"));
-    logon().nDefaultRaceID = RaceId(kMe);
+    setLoggedOnRace(RaceId(kMe));
 
     const long long otherGame = insert("Game", {{"GameName", "Empty"}});
     const GameId mine = game().nGameID;
@@ -126,7 +127,7 @@ TEST_F(MapWindowTest, TheCaptionTakesTheFundsFromTheEconomicsWindowOnly) {
     int asked = 0;
     services().displayRaceEconomics = [&] {
         ++asked;
-        if (auto* map = frmAltMap::loaded(); map && shown == logon().nDefaultRaceID)
+        if (auto* map = frmAltMap::loaded(); map && shown == loggedOnRace())
             map->setWindowTitle(QString("Terran:  Turn %1        Remaining Funds this Turn:  400.00 MC").arg(game().nGameTurn));
     };
     const auto openEconomics = [&] {
@@ -583,7 +584,7 @@ TEST_F(MapEditTest, KnowledgeEditsAreWrittenAtOnceButNotWhileFilling) {
 
 TEST_F(MapEditTest, SurveySaveChartsAndClamps) {
     ASSERT_NE(w, nullptr);
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     child<QComboBox>(*w, "cboViews")->setCurrentIndex(3);
     EXPECT_EQ(child<QLineEdit>(*w, "txtRWP")->text(), "150");
 
@@ -634,7 +635,7 @@ TEST_F(MapEditTest, ChangesStoredElsewhereShowOnTheMap) {
     refreshWindows();
     EXPECT_EQ(w->MapSystems()->find(SystemId(10))->Fleet, 1);
     // The surveying window's Save.
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     SaveSystemSurvey saved{currentAccess(), RaceId(kMe), SystemId(10), {180, 150, 0, 0, 0, 0, 0, 0}};
     ASSERT_TRUE(run(saved).done);
     refreshWindows();
@@ -652,7 +653,7 @@ TEST_F(MapEditTest, ChangesStoredElsewhereShowOnTheMap) {
 TEST_F(MapEditTest, SurveySaveNeedsClearance) {
     ASSERT_NE(w, nullptr);
     child<QComboBox>(*w, "cboViews")->setCurrentIndex(3);
-    logon().bSM = false;
+    setSpaceMasterMode(false);
     game().bPlayerUpdate = false;
     typeSurvey({"180", "150", "0", "0", "0", "0", "0", "0"});
     click(*w, "cmdSurveySave");  // the password window is cancelled

@@ -1,9 +1,9 @@
 // The system mapping window's centring, dropped boxes and notes.
 #include "core/command.h"
-#include "core/gamesettings.h"
 #include "maps/systemmap.h"
 #include "support/access.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
 
 namespace vt::test {
@@ -34,7 +34,7 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         g = build::game(db()).insert();
-        game().nGameID = GameId(g);
+        setCurrentGameId(GameId(g));
         me = RaceId(build::race(db(), g).title("Me").insert());
         sol = SystemId(build::system(db(), g).number(17).surveyedBy(me.value(), "Sol", {{"Xcor", 300}, {"Ycor", 400}}).insert().id);
         build::system(db(), g).number(18).insert();

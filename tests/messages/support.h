@@ -1,8 +1,8 @@
 #pragma once
 // A game with three listed races for the message and analysis tests.
-#include "core/gamesettings.h"
 #include "core/statereset.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
 
 namespace vt::test {
@@ -13,9 +13,9 @@ protected:
         DbTest::SetUp();
         resetStateForStartUp();
         g = build::game(db()).name("Orion Reach").turn(10).impulse(1).insert();
-        game().nGameID = GameId(g);
-        game().nGameTurn = 10;
-        game().nGameImpulse = 1;
+        setCurrentGameId(GameId(g));
+        setCurrentGameTurn(10);
+        setCurrentGameImpulse(1);
         a = race("Arcturan League", "pw-a");
         b = race("Bellatrix Union", "pw-b");
         c = race("Cygni Compact", "pw-c");

@@ -4,9 +4,9 @@
 #include <QLineEdit>
 #include <QTableView>
 
-#include "core/session.h"
 #include "messages/ui/frmAnalysis.h"
 #include "support.h"
+#include "support/logon.h"
 #include "support/widgets.h"
 
 namespace vt::test {
@@ -55,7 +55,7 @@ TEST_F(AnalysisWindowsTest, SectorAnalysisShowsTheDefaultRaceAndRefusesOthers) {
     insert("AdminCommand", {{"RaceID", a}, {"ACDescription", "Core"}, {"Sector", 1}});
     db().execute("insert into RaceSysSurvey (RaceID, SystemID, SectorID) select ?, SystemID, ? from System",
                  {Variant(a), Variant(rim)});
-    logon().nDefaultRaceID = RaceId(a);
+    setLoggedOnRace(RaceId(a));
     ui::frmSectorIncome w;
     auto* grid = child<QTableView>(w, "grdRaceStats");
     EXPECT_EQ(column(grid, 0), (QStringList{"Core", "Rim"}));

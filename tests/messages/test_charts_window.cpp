@@ -9,14 +9,15 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "core/loggedon.h"
 #include "core/services.h"
-#include "core/session.h"
 #include "core/ui/mainmenu.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
 #include "messages/ui/frmCharts.h"
 #include "messages/ui/frmCharts3D.h"
 #include "messages/charts.h"
+#include "support/logon.h"
 #include <set>
 #include <tuple>
 #include "messages/ui/install.h"
@@ -34,7 +35,7 @@ class ChartsWindowTest : public MessagesTest {
 protected:
     void SetUp() override {
         MessagesTest::SetUp();
-        logon().bSM = true;
+        setSpaceMasterMode(true);
         db().execute("update Race set ChartShow = 1");
         db().execute("update Race set GovTypeID = 2 where RaceID = ?", {Variant(c)});
         for (long long r : {a, b, c})
@@ -216,9 +217,9 @@ TEST_F(ChartsWindowTest, TickedRacesAreChartedForTheSpaceMasterOnly) {
     resetServices();
     ui::installMessageWindows();
     db().execute("update Race set ChartShow = 0 where RaceID <> ?", {Variant(a)});
-    logon().MasterPassword = HashPassword("master");
-    logon().bSM = false;
-    logon().nDefaultRaceID = RaceId(static_cast<long>(a));
+    setMasterPassword(HashPassword("master"));
+    setSpaceMasterMode(false);
+    setLoggedOnRace(RaceId(static_cast<long>(a)));
     // The ticked race's own player: the data are refused, and the menu asks the Space Master.
     EXPECT_FALSE(runAction("chart", [&] { charts::chartData(currentAccess(), charts::Info::Production, false, 10); }));
     EXPECT_TRUE(dlg.sawText(charts::kChartsOnlySpaceMaster));
@@ -233,7 +234,7 @@ TEST_F(ChartsWindowTest, TickedRacesAreChartedForTheSpaceMasterOnly) {
     EXPECT_TRUE(ui::runMenuEntry("mnuChart"));
     auto* w = qobject_cast<ui::frmCharts*>(ui::findForm(win::frmCharts));
     ASSERT_TRUE(w);
-    EXPECT_FALSE(logon().bSM);
+    EXPECT_FALSE(spaceMasterMode());
     ASSERT_EQ(w->chart()->series().size(), 1);
     EXPECT_EQ(w->chart()->series()[0]->name().toStdString(), db().scalar("select RaceName from Race where RaceID = ?", {Variant(a)}).toText());
     EXPECT_FALSE(dlg.sawText(charts::kNoRaces));
@@ -241,7 +242,7 @@ TEST_F(ChartsWindowTest, TickedRacesAreChartedForTheSpaceMasterOnly) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     // In the mode no password is asked; switching it off closes the window.
     dlg.clear();
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     EXPECT_TRUE(ui::runMenuEntry("mnuChart"));
     QPointer<QWidget> open = ui::findForm(win::frmCharts);
     ASSERT_TRUE(open);

@@ -4,11 +4,11 @@
 #include <QLineEdit>
 #include <QTableView>
 
-#include "core/session.h"
 #include "messages/fleetstats.h"
 #include "messages/ui/frmRaceStats.h"
 #include "support.h"
 #include "support/access.h"
+#include "support/logon.h"
 #include "support/widgets.h"
 
 namespace vt::test {
@@ -134,7 +134,7 @@ TEST_F(FleetStatsTest, AZeroTotalLeavesItsShareEmptyAndAShipMissingAJoinCountsNo
 }
 
 TEST_F(FleetStatsTest, TheWindowShowsTheDefaultRaceSortsAndHandsOverTheClass) {
-    logon().nDefaultRaceID = RaceId(a);
+    setLoggedOnRace(RaceId(a));
     ui::frmRaceStats w;
     auto* grid = child<QTableView>(w, "grdRaceStats");
     EXPECT_EQ(grid->model()->rowCount(), 2);

@@ -1,13 +1,13 @@
 // The game history copy, the turn notes, the race events and the chart data.
 #include <QTextDocument>
 
-#include "core/session.h"
 #include "core/textlog.h"
 #include "messages/charts.h"
 #include "messages/history.h"
 #include "reports/engine.h"
 #include "support.h"
 #include "support/access.h"
+#include "support/logon.h"
 
 namespace vt::test {
 namespace {
@@ -88,13 +88,13 @@ TEST_F(HistoryTest, LongTextsShowTheirEndAndANoteIsSavedWhole) {
 
 TEST_F(HistoryTest, RaceEventsAskForThePasswordOfAnotherRace) {
     appendText(db(), TextLog::RaceHistory, b, "Turn 1: founded\r\n");
-    logon().nDefaultRaceID = RaceId(a);
+    setLoggedOnRace(RaceId(a));
     auto refused = history::raceEvents(askRaceAccess(RaceId(static_cast<int32_t>(b))), RaceId(static_cast<int32_t>(b)));
     EXPECT_FALSE(refused.granted);
     EXPECT_EQ(refused.text, history::kEventsRefused);
     dlg.passwords.push_back("pw-b");
     EXPECT_EQ(history::raceEvents(askRaceAccess(RaceId(static_cast<int32_t>(b))), RaceId(static_cast<int32_t>(b))).text, "Turn 1: founded\r\n");
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     EXPECT_TRUE(history::raceEvents(askRaceAccess(RaceId(static_cast<int32_t>(b))), RaceId(static_cast<int32_t>(b))).granted);
     EXPECT_EQ(history::raceEvents(askRaceAccess(RaceId(static_cast<int32_t>(a))), RaceId(static_cast<int32_t>(a))).text, "");
 }

@@ -8,13 +8,13 @@
 #include <QTimer>
 
 #include "core/context.h"
-#include "core/gamesettings.h"
-#include "core/session.h"
 #include "core/textlog.h"
 #include "messages/ui/frmHistory.h"
 #include "reports/engine.h"
 #include "reports/ui/qtreportoutput.h"
 #include "support.h"
+#include "support/currentgame.h"
+#include "support/logon.h"
 #include "support/widgets.h"
 
 namespace vt::test {
@@ -24,7 +24,7 @@ class HistoryWindowsTest : public MessagesTest {
 protected:
     void SetUp() override {
         MessagesTest::SetUp();
-        game().nGameTurn = 5;
+        setCurrentGameTurn(5);
         for (int t = 1; t <= 5; ++t)
             insert("ReportTurn", {{"GameID", g}, {"RaceID", a}, {"GameTurn", t}, {"RaceName", "Arcturan League"},
                                   {"Notes", t == 5 ? "Fifth\r\nturn\r\n" : "None"}, {"TechAdvance", ""}});
@@ -32,7 +32,7 @@ protected:
 };
 
 TEST_F(HistoryWindowsTest, TurnNotesListTheTurnsAndSaveTheShownNote) {
-    logon().nDefaultRaceID = RaceId(a);
+    setLoggedOnRace(RaceId(a));
     ui::frmRecordHistory w;
     auto* turns = child<QComboBox>(w, "cboTurn");
     EXPECT_EQ(items(turns), (QStringList{"1", "2", "3", "4", "5"}));
@@ -49,7 +49,7 @@ TEST_F(HistoryWindowsTest, TurnNotesListTheTurnsAndSaveTheShownNote) {
 
 TEST_F(HistoryWindowsTest, RaceEventsShowTheDefaultRaceAndRefuseOthersWithoutPassword) {
     appendText(db(), TextLog::RaceHistory, a, "Founded\r\n");
-    logon().nDefaultRaceID = RaceId(a);
+    setLoggedOnRace(RaceId(a));
     ui::frmRaceHistory w;
     auto* box = child<QPlainTextEdit>(w, "txtRH");
     EXPECT_EQ(box->toPlainText(), "Founded\n");

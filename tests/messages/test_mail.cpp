@@ -1,14 +1,15 @@
 // Race messages: the mail flow with its unread flag and caption, delivery by arrival turn, the
 // filters, sending, deleting and the month-end purge.
 #include "core/action.h"
+#include "core/currentgame.h"
 #include "core/errors.h"
-#include "core/gamesettings.h"
 #include "core/messages.h"
-#include "core/session.h"
 #include "core/windows.h"
 #include "core/command.h"
 #include "messages/mail.h"
 #include "support.h"
+#include "support/currentgame.h"
+#include "support/logon.h"
 
 namespace vt::test {
 namespace {
@@ -52,7 +53,7 @@ protected:
         return c.text;
     }
     std::vector<mail::MailRow> inbox(long long race, Filter f = {}) {
-        return mail::listMessages(own(race), RaceId(static_cast<int32_t>(race)), Box::Inbox, f, game().nGameTurn);
+        return mail::listMessages(own(race), RaceId(static_cast<int32_t>(race)), Box::Inbox, f, currentGameTurn());
     }
     mail::Outgoing from(long long sender, const std::string& text, RaceId to = RaceId(), const std::string& delay = "0") {
         mail::Outgoing m;
@@ -67,7 +68,7 @@ protected:
 };
 
 TEST_F(MailTest, AReportRaisesTheNoticeAndPickingTheRaceClearsIt) {
-    logon().nDefaultRaceID = RaceId(a);
+    setLoggedOnRace(RaceId(a));
     AddRaceMessage(RaceId(RaceId(static_cast<int32_t>(a))), msgtype::FleetArrivals, "Admiral Vex", "Fleet Arrival", "Home Fleet arrived",
                    "Turn 10, Imp 1", 10);
     EXPECT_EQ(MDICaptionText(), "Orion Reach  Turn 10 Impulse 1   Arcturan League - You've Got Mail");
@@ -119,12 +120,12 @@ TEST_F(MailTest, ADelayedMessageArrivesAtItsTurnAndNotBefore) {
     Filter all;
     all.currentTurnOnly = false;
     for (int turn : {10, 11}) {
-        game().nGameTurn = turn;
+        setCurrentGameTurn(turn);
         EXPECT_TRUE(inbox(b, all).empty()) << "turn " << turn;
     }
-    game().nGameTurn = 12;
+    setCurrentGameTurn(12);
     EXPECT_EQ(inbox(b).size(), 1u);  // also under "Current Turn Only"
-    game().nGameTurn = 13;
+    setCurrentGameTurn(13);
     EXPECT_TRUE(inbox(b).empty());
     EXPECT_EQ(inbox(b, all).size(), 1u);
     // The sender's outbox has it at once, addressed to the recipient by title.

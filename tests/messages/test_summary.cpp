@@ -5,10 +5,10 @@
 #include <QPushButton>
 #include <QTableView>
 
-#include "core/session.h"
 #include "messages/summary.h"
 #include "messages/ui/frmSummary.h"
 #include "support.h"
+#include "support/logon.h"
 #include "support/widgets.h"
 #include "support/access.h"
 
@@ -113,7 +113,7 @@ TEST_F(SummaryTest, TickingStoresTheFlagAndNoChosenRaceOrSystemRefuses) {
 }
 
 TEST_F(SummaryTest, TheWindowFiltersMatchesAndTakesTicksAtRefresh) {
-    logon().bSM = true;  // the referee's window
+    setSpaceMasterMode(true);  // the referee's window
     ui::frmSummary w;
     auto* grid = child<QTableView>(w, "grdSysSummary");
     auto* match = child<QPushButton>(w, "cmdMatch");

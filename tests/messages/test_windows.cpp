@@ -9,7 +9,6 @@
 #include <QSpinBox>
 #include <QTableView>
 
-#include "core/session.h"
 #include "core/ui/confirm.h"
 #include "core/action.h"
 #include "core/messages.h"
@@ -19,6 +18,7 @@
 #include "messages/ui/frmMessages.h"
 #include "messages/ui/install.h"
 #include "support.h"
+#include "support/logon.h"
 #include "support/widgets.h"
 
 namespace vt::test {
@@ -46,7 +46,7 @@ protected:
 };
 
 TEST_F(MessageWindowTest, TheDefaultRacesInboxOpensInRedAndReadingTurnsItBlack) {
-    logon().nDefaultRaceID = RaceId(a);
+    setLoggedOnRace(RaceId(a));
     AddRaceMessage(RaceId(RaceId(static_cast<int32_t>(a))), 2, "Admiral Vex", "Fleet Arrival", "Home Fleet arrived", "Turn 10, Imp 1", 10);
     AddRaceMessage(RaceId(RaceId(static_cast<int32_t>(a))), 8, "Logistics Minister", "Supplies", "Loaded", "Turn 10, Imp 0", 10);
     ASSERT_TRUE(MDICaptionText().ends_with(" - You've Got Mail"));
@@ -97,7 +97,7 @@ TEST_F(MessageWindowTest, TheListGrowsWithTheWindowUnderAOneLineHeading) {
 }
 
 TEST_F(MessageWindowTest, ComposingSendsToTheChosenRaceAndTheOutboxShowsIt) {
-    logon().nDefaultRaceID = RaceId(a);
+    setLoggedOnRace(RaceId(a));
     ui::frmMessages w;
     EXPECT_EQ(items(child<QComboBox>(w, "cboTo")),
               (QStringList{"All Races", "Arcturan League", "Bellatrix Union", "Cygni Compact"}));
@@ -131,7 +131,7 @@ TEST_F(MessageWindowTest, ComposingSendsToTheChosenRaceAndTheOutboxShowsIt) {
 // Letters that arrive or are deleted elsewhere while the window is open are listed at once, the
 // chosen letter kept; a letter being written keeps its text, and the list follows on returning.
 TEST_F(MessageWindowTest, TheListFollowsLettersChangedElsewhereAndKeepsTheChosenOne) {
-    logon().nDefaultRaceID = RaceId(a);
+    setLoggedOnRace(RaceId(a));
     AddRaceMessage(RaceId(static_cast<int32_t>(a)), 2, "Admiral Vex", "Fleet Arrival", "Home Fleet arrived", "Turn 10, Imp 1", 10);
     ui::frmMessages w;
     auto* grid = child<QTableView>(w, "grdMessages");

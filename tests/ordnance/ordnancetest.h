@@ -5,13 +5,13 @@
 
 #include "core/action.h"
 #include "core/db/rows.h"
-#include "core/gamesettings.h"
 #include "core/rules/catalogue.h"
 #include "row/Expendables.h"
 #include "row/Ship.h"
 #include "row/ShipWeapon.h"
 #include "row/ShipXO.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
 
 namespace vt::ordnance::test {
@@ -24,7 +24,7 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         gameID = build::game(db()).insert();
-        game().nGameID = GameId(gameID);
+        setCurrentGameId(GameId(gameID));
         race = build::race(db(), gameID).title("Terrans").insert();
         system = build::system(db(), gameID).surveyedBy(race, "Sol").insert().id;
         design = build::design(db(), race).name("Escort").set("XORacks", 6).set("XOGRacks", 2).insert();

@@ -1,6 +1,5 @@
 // Loadout texts, look-ups, expending and reloading ordnance, EM points and datalinks, the combat
 // log and the colour schemes.
-#include "core/gamesettings.h"
 #include "ordnance/campaign.h"
 #include "ordnance/colours.h"
 #include "ordnance/combatlog.h"
@@ -10,6 +9,7 @@
 #include "ordnance/magazines.h"
 #include "ordnancetest.h"
 #include "support/access.h"
+#include "support/currentgame.h"
 
 namespace vt::ordnance::test {
 namespace {
@@ -227,9 +227,9 @@ TEST_F(Magazines, CombatLogStaysWithTheGameAndFleetFlagsTouchOneFleet) {
     EXPECT_EQ(SaveCombatLog("", true), "cleared");
     // Another game keeps its own log; a game without a row reads empty and stores nothing.
     const long long other = build::game(db()).name("Other").insert();
-    game().nGameID = GameId(other);
+    setCurrentGameId(GameId(other));
     EXPECT_EQ(SaveCombatLog("", true), "");
-    game().nGameID = GameId(999999);
+    setCurrentGameId(GameId(999999));
     SaveCombatLog("lost", false);
     EXPECT_EQ(SaveCombatLog("", true), "");
 

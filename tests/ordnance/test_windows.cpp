@@ -14,7 +14,6 @@
 #include <QTableView>
 
 #include "core/services.h"
-#include "core/session.h"
 #include "core/ui/confirm.h"
 #include "core/windowids.h"
 #include "core/ui/windowregistry.h"
@@ -28,6 +27,7 @@
 #include "ordnancetest.h"
 #include "ships/loads.h"
 #include "support/access.h"
+#include "support/logon.h"
 #include "support/widgets.h"
 
 namespace vt::ordnance::test {
@@ -331,7 +331,7 @@ TEST_F(OrdnanceWindows, WindowsCloseWhenTheirAccessEnds) {
     QPointer<ui::frmSC> c = new ui::frmSC(args);
     a->show();
     c->show();
-    logon().bSM = false;
+    setSpaceMasterMode(false);
     endSpaceMasterAccess();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(a.isNull());

@@ -6,13 +6,13 @@
 #include <map>
 
 #include "core/errors.h"
-#include "core/gamesettings.h"
-#include "core/session.h"
 #include "core/statereset.h"
 #include "races/collections.h"
 #include "races/ui/mapPictures.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
+#include "support/logon.h"
 
 namespace vt::test {
 namespace {
@@ -41,7 +41,7 @@ protected:
         cwd = std::filesystem::current_path();
         std::filesystem::current_path(dir);
         gameID = build::game(db()).name("Map").insert();
-        game().nGameID = GameId(gameID);
+        setCurrentGameId(GameId(gameID));
         withoutNativeRaces();
         std::filesystem::create_directories(dir / "Flags");
         std::filesystem::create_directories(dir / "Ships");
@@ -199,7 +199,7 @@ TEST_F(CollectionsTest, SectorsAreTheDefaultRacesSectors) {
         Sectors none;  // no default race
         EXPECT_EQ(none.Count(), 0);
     }
-    logon().nDefaultRaceID = RaceId(mine);
+    setLoggedOnRace(RaceId(mine));
     Sectors s;
     ASSERT_EQ(s.Count(), 2);
     const Sector& c = s.Item(std::to_string(core));

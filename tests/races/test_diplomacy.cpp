@@ -7,16 +7,16 @@
 #include "core/action.h"
 #include "core/db/rows.h"
 #include "core/dice.h"
-#include "core/gamesettings.h"
 #include "core/rules/catalogue.h"
-#include "core/session.h"
 #include "races/diplomacy.h"
 #include "races/ui/diplomacyflow.h"
 #include "core/command.h"
 #include "row/Race.h"
 #include "row/Relationship.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
+#include "support/logon.h"
 
 namespace vt::test {
 namespace {
@@ -28,13 +28,13 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         gameID = build::game(db()).insert();
-        vt::game().nGameID = GameId(gameID);
-        vt::game().nGameTurn = 10;
+        setCurrentGameId(GameId(gameID));
+        setCurrentGameTurn(10);
         gov = insert("GovType", {{"GovName", "Test Government"}});
         reloadRules();
         one = addRace("Alpha");
         two = addRace("Beta");
-        logon().bSM = true;
+        setSpaceMasterMode(true);
     }
     int32_t addRace(const std::string& title) {
         return static_cast<int32_t>(build::race(db(), gameID).title(title).govType(static_cast<int>(gov)).insert());
@@ -256,7 +256,7 @@ TEST_F(DiplomacyTest, AStateAboveThreeNeverFalls) {
 
 TEST_F(DiplomacyTest, OutsideSpaceMasterModeNothingIsRolled) {
     pairOf(4, 4);
-    logon().bSM = false;
+    setSpaceMasterMode(false);
     attempt({50});
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{kRefereeOnly});
     EXPECT_EQ(rel(one, two).CommunicationStateID.value(), 4);
@@ -624,8 +624,8 @@ TEST_F(DiplomacyTest, TheButtonFollowsItsCaption) {
 // Both are the referee's: a player meets the rights refusal before any roll.
 TEST_F(DiplomacyTest, AttemptsAndOffersAreTheReferees) {
     pairOf(6, 4);
-    logon().bSM = false;
-    logon().nDefaultRaceID = RaceId(one);
+    setSpaceMasterMode(false);
+    setLoggedOnRace(RaceId(one));
     dice::clearScript();
     dice::script({50});
     dip::CommunicationAttempt talk{currentAccess(), RaceId(one), RaceId(two)};
@@ -636,7 +636,7 @@ TEST_F(DiplomacyTest, AttemptsAndOffersAreTheReferees) {
     EXPECT_FALSE(rel(one, two).InteractionThisMonth);
     EXPECT_EQ(dice::scriptedLeft(), 1u);
     // A roll no die gives is refused.
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     dip::PoliticalOffer loaded{currentAccess(), RaceId(one), RaceId(two), PoliticalStateId(5), 101};
     EXPECT_TRUE(run(loaded).refused());
     EXPECT_EQ(rel(one, two).PoliticalStateID.value(), 4);

@@ -6,12 +6,12 @@
 
 #include "core/access.h"
 #include "core/action.h"
-#include "core/session.h"
 #include "races/govtypes_edit.h"
 #include "core/command.h"
 #include "races/ui/frmGovTypes.h"
 #include "support/builders.h"
 #include "support/fixture.h"
+#include "support/logon.h"
 #include "support/widgets.h"
 
 namespace vt::test {
@@ -22,7 +22,7 @@ protected:
     // The types are the Space Master's to change.
     void SetUp() override {
         DbTest::SetUp();
-        logon().bSM = true;
+        setSpaceMasterMode(true);
     }
     int64_t count(const std::string& sql, const Params& p = {}) { return db().scalar(sql, p).toLongLong(); }
     std::array<std::string, kGovModifiers> boxes(const std::string& first = "1.5") {

@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <fstream>
 
-#include "core/gamesettings.h"
+#include "core/loggedon.h"
 #include "core/passwords.h"
 #include "core/services.h"
 #include "core/session.h"
@@ -21,7 +21,9 @@
 #include "races/logon.h"
 #include "races/ui/frmSelectRace.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
+#include "support/logon.h"
 #include "support/widgets.h"
 #include "support/access.h"
 #include "core/action.h"
@@ -41,7 +43,7 @@ protected:
         DbTest::SetUp();
         resetStateForStartUp();
         gameID = build::game(db()).name("Orion Reach").turn(3).impulse(2).insert();
-        game().nGameID = GameId(gameID);
+        setCurrentGameId(GameId(gameID));
         otherGame = build::game(db()).name("Elsewhere").insert();
         alpha = race("Alpha League", "Secret");  // clear text from an old database
         beta = race("Beta Hegemony", HashPassword("hidden"));
@@ -92,7 +94,7 @@ TEST_F(LogOnTest, ListOffersOnlySelectableRacesOfTheGameInTitleOrder) {
     EXPECT_TRUE(child<QPushButton>(*f, "cmdSelect")->isDefault());
     EXPECT_EQ(f->windowTitle(), "Select Race");
     // With a race logged on, that race is the one chosen: Select keeps it.
-    logon().nDefaultRaceID = RaceId(beta);
+    setLoggedOnRace(RaceId(beta));
     auto again = open();
     EXPECT_EQ(child<QListWidget>(*again, "lstRace")->currentItem()->text(), "Beta Hegemony");
 }
@@ -112,8 +114,8 @@ TEST_F(LogOnTest, ClearTextPasswordIsRehashedAndCaptionNamesTheRace) {
     f->show();
     choose(*f, "Alpha League", "Secret");
 
-    EXPECT_EQ(logon().nDefaultRaceID, RaceId(alpha));
-    EXPECT_EQ(logon().sDefaultRaceTitle, "Alpha League");
+    EXPECT_EQ(loggedOnRace(), RaceId(alpha));
+    EXPECT_EQ(loggedOnRaceTitle(), "Alpha League");
     EXPECT_TRUE(IsPasswordHash(password(alpha)));
     EXPECT_TRUE(VerifyPassword("Secret", password(alpha)));
     EXPECT_EQ(currentCaption(), "Orion Reach  Turn 3 Impulse 2   Alpha League");
@@ -126,15 +128,15 @@ TEST_F(LogOnTest, ClearTextPasswordIsRehashedAndCaptionNamesTheRace) {
 
     // The same password works again against the hash.
     resetStateForStartUp();
-    game().nGameID = GameId(gameID);
+    setCurrentGameId(GameId(gameID));
     auto again = open();
     choose(*again, "Alpha League", "Secret");
-    EXPECT_EQ(logon().nDefaultRaceID, RaceId(alpha));
+    EXPECT_EQ(loggedOnRace(), RaceId(alpha));
 }
 
 TEST_F(LogOnTest, WrongPasswordRefusesAndChangesNothing) {
-    logon().nDefaultRaceID = RaceId(beta);
-    logon().sDefaultRaceTitle = "Beta Hegemony";
+    setLoggedOnRace(RaceId(beta));
+    setLoggedOnRaceTitle("Beta Hegemony");
     auto f = open();
     f->show();
     for (const char* typed : {"secret", "", "Secret "}) {
@@ -144,7 +146,7 @@ TEST_F(LogOnTest, WrongPasswordRefusesAndChangesNothing) {
     }
     EXPECT_TRUE(f->isVisible());
     EXPECT_EQ(titles(*f).size(), 2);
-    EXPECT_EQ(logon().nDefaultRaceID, RaceId(beta));
+    EXPECT_EQ(loggedOnRace(), RaceId(beta));
     EXPECT_EQ(password(alpha), "Secret");
 }
 
@@ -152,15 +154,15 @@ TEST_F(LogOnTest, EmptyPasswordOnlyForARaceWithout) {
     long long open_ = race("Aardvark Free", "");
     auto f = open();
     choose(*f, "Aardvark Free", "");
-    EXPECT_EQ(logon().nDefaultRaceID, RaceId(open_));
+    EXPECT_EQ(loggedOnRace(), RaceId(open_));
 }
 
 TEST_F(LogOnTest, SpaceMasterLogsOnWithoutPasswordAndStaysSpaceMaster) {
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     auto f = open();
     choose(*f, "Beta Hegemony", "anything");
-    EXPECT_EQ(logon().nDefaultRaceID, RaceId(beta));
-    EXPECT_TRUE(logon().bSM);
+    EXPECT_EQ(loggedOnRace(), RaceId(beta));
+    EXPECT_TRUE(spaceMasterMode());
     EXPECT_EQ(currentCaption(), "Orion Reach  Turn 3 Impulse 2   Beta Hegemony (SM)");
 }
 
@@ -168,7 +170,7 @@ TEST_F(LogOnTest, LogOnPlaysTuneOnlyWithMusicOn) {
     FakePlayer player;
     setMusicPlayer(&player);
     db().execute("update Race set ThemeTune = 'blank' where RaceID = ?", {Variant(beta)});
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     choose(*open(), "Beta Hegemony", "");
     EXPECT_TRUE(player.calls.empty());
     switches().bMusicOn = true;
@@ -184,7 +186,7 @@ TEST_F(LogOnTest, PickerLeavesOutTheHandedOverRaceAndReturnsThePick) {
     EXPECT_EQ(titles(*f), QStringList({"Beta Hegemony"}));
     child<QPushButton>(*f, "cmdSelect")->click();
     EXPECT_EQ(f->pickedRaceID(), RaceId(beta));
-    EXPECT_EQ(logon().nDefaultRaceID, RaceId());
+    EXPECT_EQ(loggedOnRace(), RaceId());
     EXPECT_TRUE(dlg.shown.empty());  // no password asked
 }
 
@@ -217,16 +219,16 @@ TEST_F(LogOnTest, PickRaceShowsThePickerModallyAndHandsBackTheChoice) {
     clickIn("cmdCancel");
     EXPECT_EQ(ui::pickRace(RaceId(alpha)), RaceId());
     EXPECT_FALSE(ui::CheckForForm("frmSelectRace"));
-    EXPECT_EQ(logon().nDefaultRaceID, RaceId());
+    EXPECT_EQ(loggedOnRace(), RaceId());
 }
 
 TEST_F(LogOnTest, CancelLeavesLogOnStateAlone) {
-    logon().nDefaultRaceID = RaceId(beta);
+    setLoggedOnRace(RaceId(beta));
     auto f = open();
     f->show();
     child<QPushButton>(*f, "cmdCancel")->click();
     EXPECT_FALSE(f->isVisible());
-    EXPECT_EQ(logon().nDefaultRaceID, RaceId(beta));
+    EXPECT_EQ(loggedOnRace(), RaceId(beta));
     EXPECT_FALSE(ui::CheckForForm("frmSelectRace"));
 }
 
@@ -264,17 +266,17 @@ TEST_F(LogOnTest, DefaultButtonChecksAccessOnTheAction) {
     dlg.passwords = {"hidden"};
     const RaceAccess toBeta = askRaceAccess(RaceId(static_cast<int32_t>(beta)));
     EXPECT_TRUE(MakeDefaultRace(toBeta, RaceId(beta), "Beta Hegemony"));
-    EXPECT_EQ(logon().nDefaultRaceID.value(), beta);
+    EXPECT_EQ(loggedOnRace().value(), beta);
     EXPECT_EQ(currentCaption(), "Orion Reach  Turn 3 Impulse 2   Beta Hegemony");
     // Beta's access does not cover Alpha: refused, nothing asked, nothing changed.
     dlg.clear();
     EXPECT_FALSE(runAction("cmdDefault", [&] { MakeDefaultRace(toBeta, RaceId(alpha), "Alpha League"); }));
-    EXPECT_EQ(logon().nDefaultRaceID.value(), beta);
+    EXPECT_EQ(loggedOnRace().value(), beta);
     EXPECT_FALSE(dlg.sawText("Please Enter Race Password"));
     EXPECT_TRUE(dlg.sawText(kRaceNotCovered));
     dlg.passwords = {"Secret"};
     EXPECT_TRUE(MakeDefaultRace(askRaceAccess(RaceId(static_cast<int32_t>(alpha))), RaceId(alpha), "Alpha League"));
-    EXPECT_EQ(logon().nDefaultRaceID.value(), alpha);
+    EXPECT_EQ(loggedOnRace().value(), alpha);
     EXPECT_FALSE(MakeDefaultRace(toBeta, RaceId(0), ""));
 }
 

@@ -1,11 +1,11 @@
 // The non-player race rolls (war check, colonisation check) and fleet visibility to allies.
 #include "core/dice.h"
-#include "core/gamesettings.h"
 #include "core/statereset.h"
 #include "core/numbers.h"
 #include "races/npr.h"
 #include "core/command.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
 #include "support/access.h"
 #include "core/action.h"
@@ -38,7 +38,7 @@ protected:
         DbTest::SetUp();
         resetStateForStartUp();
         gameID = build::game(db()).name("N").insert();
-        game().nGameID = GameId(gameID);
+        setCurrentGameId(GameId(gameID));
         race = build::race(db(), gameID).title("Kethri").hashedPassword("k").insert();
         other = build::race(db(), gameID).title("Others").insert();
     }

@@ -11,6 +11,7 @@
 #include "core/db/rows.h"
 #include "core/dice.h"
 #include "core/gamesettings.h"
+#include "core/loggedon.h"
 #include "core/passwords.h"
 #include "core/services.h"
 #include "core/session.h"
@@ -26,6 +27,7 @@
 #include "support/builders.h"
 #include "support/fixture.h"
 #include "support/access.h"
+#include "support/logon.h"
 
 using namespace vt;
 using namespace vt::test;
@@ -46,7 +48,7 @@ protected:
         gameID = test::build::game(db()).name("Test").turn(3).insert();
         game().nGameID = GameId(gameID);
         game().nGameTurn = 3;
-        logon().MasterPassword = HashPassword("master");
+        setMasterPassword(HashPassword("master"));
     }
     void TearDown() override {
         resetServices();
@@ -212,7 +214,7 @@ protected:
 };
 
 TEST_F(NewHomeSystemTest, ExistingSystemConfirmedBySpaceMasterGivesFullSurvey) {
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     dlg.answers = {Answer::Yes, Answer::Yes};  // home system, player race
     NewRaceResult r = ui::createRaceShown(byReferee({FillItem{"System 12", static_cast<int32_t>(systemID)}, 0, false, {}}));
     EXPECT_TRUE(r.homeSystemKept);
@@ -231,7 +233,7 @@ TEST_F(NewHomeSystemTest, ExistingSystemConfirmedBySpaceMasterGivesFullSurvey) {
 
 // New starts from the race shown before, whose home system the list still shows: it is not offered.
 TEST_F(NewHomeSystemTest, AnotherRacesHomeSystemIsNeverOffered) {
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     insert("Race", {{"GameID", gameID}, {"RaceTitle", "Settled"}, {"SystemID", systemID}});
     dlg.answers = {Answer::Yes};  // player race
     NewRaceResult r = ui::createRaceShown(byReferee({FillItem{"System 12", static_cast<int32_t>(systemID)}, 0, false, {}}));
@@ -267,8 +269,8 @@ TEST_F(NewHomeSystemTest, CreateRaceReturnsTheHomeToGenerateAndLeavesTheLogOnAlo
     EXPECT_FALSE(opened);
     EXPECT_TRUE(create.out.homeToGenerate);
     EXPECT_FALSE(create.out.systemGenerated);
-    EXPECT_EQ(logon().nDefaultRaceID, before.nDefaultRaceID);
-    EXPECT_EQ(logon().sDefaultRaceTitle, before.sDefaultRaceTitle);
+    EXPECT_EQ(loggedOnRace(), before.nDefaultRaceID);
+    EXPECT_EQ(loggedOnRaceTitle(), before.sDefaultRaceTitle);
     EXPECT_EQ(count("select SystemID from Race where RaceID = ?", {Variant(create.out.RaceID)}), 0);
 }
 
@@ -289,8 +291,8 @@ TEST_F(NewHomeSystemTest, GeneratedHomeSystemOnceTheSystemWindowOffersIt) {
     EXPECT_EQ(askedFor, RaceId(r.RaceID));
     EXPECT_TRUE(byTheReferee);
     EXPECT_TRUE(r.systemGenerated);
-    EXPECT_EQ(logon().nDefaultRaceID, RaceId(r.RaceID));
-    EXPECT_EQ(logon().sDefaultRaceTitle, kRaceTitlePlaceholder);
+    EXPECT_EQ(loggedOnRace(), RaceId(r.RaceID));
+    EXPECT_EQ(loggedOnRaceTitle(), kRaceTitlePlaceholder);
     EXPECT_TRUE(dlg.sawText("Follow the prompts to create a system"));
     // The tolerances start as the notice says: type T worlds of index 5, nothing else.
     EXPECT_EQ(count("select HI5 from Race where RaceID = ?", {Variant(r.RaceID)}), 1);
@@ -307,7 +309,7 @@ TEST_F(RaceTest, SaveRefusalsWriteNothing) {
     long id = addRace("Valdari");
     addRace("Other Race");
     addRace(std::string(40, 'Q'));
-    logon().nDefaultRaceID = RaceId(id);
+    setLoggedOnRace(RaceId(id));
     struct Case {
         const char* what;
         std::function<void(RaceEdits&)> change;
@@ -362,8 +364,8 @@ TEST_F(RaceTest, SaveRefusalsWriteNothing) {
 
 TEST_F(RaceTest, SaveWritesTheRowAsTheBoxesRead) {
     long id = addRace("Valdari", {{"Password", HashPassword("old")}});
-    logon().nDefaultRaceID = RaceId(id);
-    logon().sDefaultRaceTitle = "Valdari";
+    setLoggedOnRace(RaceId(id));
+    setLoggedOnRaceTitle("Valdari");
     RaceEdits e = editsFor("Valdari");
     e.title = std::string(41, 'T');
     e.name = std::string(10000, 'N');
@@ -387,7 +389,7 @@ TEST_F(RaceTest, SaveWritesTheRowAsTheBoxesRead) {
     EXPECT_EQ(dlg.messages(), (std::vector<std::string>{"Maximum length of race name is  40 characters",
                                                         "Maximum length of race short name is  40 characters"}));
     EXPECT_EQ(r.savedTitle, std::string(40, 'T'));
-    EXPECT_EQ(logon().sDefaultRaceTitle, std::string(40, 'T'));
+    EXPECT_EQ(loggedOnRaceTitle(), std::string(40, 'T'));
     EXPECT_NE(currentCaption().find(std::string(40, 'T')), std::string::npos);  // the main caption follows
     auto rs = db().openRecordset("select * from Race where RaceID = ?", {Variant(id)}, RecordsetType::Snapshot);
     EXPECT_EQ(rs["RaceTitle"].toText(), std::string(40, 'T'));
@@ -489,7 +491,7 @@ TEST_F(RaceTest, APlayerSavesAllButTheRefereesFields) {
 
 TEST_F(RaceTest, SaveUpdatesShipsOnlyWhenTheWarBoxChanged) {
     long id = addRace("Valdari");
-    logon().nDefaultRaceID = RaceId(id);  // the war mark is the referee's
+    setLoggedOnRace(RaceId(id));  // the war mark is the referee's
     long other = addRace("Other");
     std::vector<long> ships;
     for (int adv : {0, 1, 2, 3}) ships.push_back(insert("Ship", {{"RaceID", Variant(id)}, {"CrewGradeAdvanceID", adv}}));
@@ -517,7 +519,7 @@ TEST_F(RaceTest, SaveUpdatesShipsOnlyWhenTheWarBoxChanged) {
 
 TEST_F(RaceTest, SaveFillsTheNamePoolsFromTheTheme) {
     long id = addRace("Valdari");
-    logon().nDefaultRaceID = RaceId(id);
+    setLoggedOnRace(RaceId(id));
     const long systemNames = count("select count(*) from ThemeSystem where ThemeID = 2");
     const long classNames = count("select count(*) from ThemeClass where ThemeID = 2");
     ASSERT_GT(systemNames, 0);
@@ -544,7 +546,7 @@ TEST_F(RaceTest, SaveFillsTheNamePoolsFromTheTheme) {
 // A theme added after the rules were first read gives its names, in its shuffled order.
 TEST_F(RaceTest, SaveFillsTheNamePoolsFromAThemeAddedMeanwhile) {
     long id = addRace("Valdari");
-    logon().nDefaultRaceID = RaceId(id);
+    setLoggedOnRace(RaceId(id));
     RaceEdits e = editsFor("Valdari");
     e.themeID = ThemeId(2);
     bool war = false;
@@ -568,7 +570,7 @@ TEST_F(RaceTest, SaveFillsTheNamePoolsFromAThemeAddedMeanwhile) {
 
 TEST_F(RaceTest, SaveMovesTheHomeSystemOnlyForTheSpaceMaster) {
     long id = addRace("Valdari");
-    logon().nDefaultRaceID = RaceId(id);
+    setLoggedOnRace(RaceId(id));
     auto built = test::build::system(db(), gameID)
                      .number(7)
                      .warpPoint(0, {{"WarpPointType", 3}})
@@ -612,8 +614,8 @@ TEST_F(RaceTest, SaveMovesTheHomeSystemOnlyForTheSpaceMaster) {
 
 TEST_F(RaceTest, SaveOfAHomeSystemWithoutSurveyGivesEmptyRecords) {
     long id = addRace("Valdari");
-    logon().nDefaultRaceID = RaceId(id);
-    logon().bSM = true;
+    setLoggedOnRace(RaceId(id));
+    setSpaceMasterMode(true);
     long sys = test::build::system(db(), gameID).number(7).warpPoint(0, {{"WarpPointType", 3}}).insert().id;
     RaceEdits e = editsFor("Valdari");
     e.homeSystem = FillItem{"System 7", static_cast<int32_t>(sys)};
@@ -640,7 +642,7 @@ TEST_F(RaceTest, SaveChecksAccessToTheRaceItself) {
     EXPECT_FALSE(dlg.sawText("Please Enter Race Password"));
     EXPECT_EQ(rowText("Race", "1=1"), before);
     // The race's own, by its password: saved without a further question.
-    logon().nDefaultRaceID = RaceId(0);
+    setLoggedOnRace(RaceId(0));
     dlg.passwords = {"pw"};
     const RaceAccess toValdari = askRaceAccess(RaceId(static_cast<int32_t>(id)));
     dlg.clear();
@@ -660,8 +662,8 @@ TEST_F(RaceTest, DeleteTakesTheRaceOffEveryBodyAndRemovesWhatIsItsOwn) {
     long id = addRace("Doomed");
     long other = addRace("Other");
     long third = addRace("Third");
-    logon().nDefaultRaceID = RaceId(other);  // deleting any race clears the default race
-    logon().sDefaultRaceTitle = "Other";
+    setLoggedOnRace(RaceId(other));  // deleting any race clears the default race
+    setLoggedOnRaceTitle("Other");
     // First population of the race, occupied by a third race.
     long p1 = insert("Planet", {{"RaceID", Variant(id)}, {"Population", 50.0}, {"IU", 7.0}, {"GrowthPTU", 2.0},
                                 {"BonusPTU", 1.0}, {"OccupyingRaceID", Variant(third)}});
@@ -728,8 +730,8 @@ TEST_F(RaceTest, DeleteTakesTheRaceOffEveryBodyAndRemovesWhatIsItsOwn) {
     EXPECT_EQ(count("select count(*) from SurveyTransfer where SendRaceID = ?", idp), 0);
     EXPECT_EQ(count("select ControlRaceID from RaceSysSurvey where RaceID = ?", {Variant(other)}), 0);
     EXPECT_EQ(count("select count(*) from RaceSysSurvey"), 1);
-    EXPECT_EQ(logon().nDefaultRaceID, RaceId());
-    EXPECT_EQ(logon().sDefaultRaceTitle, "");
+    EXPECT_EQ(loggedOnRace(), RaceId());
+    EXPECT_EQ(loggedOnRaceTitle(), "");
 }
 
 TEST_F(RaceTest, DeleteOfAMissingRaceChangesNothing) {
@@ -875,8 +877,8 @@ TEST_F(RaceTest, WindowAccessWithoutPasswordOnlyWhereTheRulesSay) {
         {theirs, false, false, {"t"}, true, true},
     };
     for (const Case& c : cases) {
-        logon().bSM = c.sm;
-        logon().nDefaultRaceID = RaceId(mine);
+        setSpaceMasterMode(c.sm);
+        setLoggedOnRace(RaceId(mine));
         dlg.clear();
         dlg.passwords = {"t"};
         const RaceAccess held = c.held ? askRaceAccess(RaceId(static_cast<int32_t>(theirs))) : RaceAccess{};
@@ -889,7 +891,7 @@ TEST_F(RaceTest, WindowAccessWithoutPasswordOnlyWhereTheRulesSay) {
 
 TEST_F(RaceTest, PreselectionIsTheDefaultRaceUnlessReselecting) {
     EXPECT_EQ(preselectedRaceID(false), RaceId());
-    logon().nDefaultRaceID = RaceId(5);
+    setLoggedOnRace(RaceId(5));
     EXPECT_EQ(preselectedRaceID(false), RaceId(5));
     EXPECT_EQ(preselectedRaceID(true), RaceId());
 }
@@ -918,7 +920,7 @@ TEST_F(RaceTest, PicturesToShowAndTheirMessages) {
 
 TEST_F(RaceTest, MediaChoiceRefusalsAndStore) {
     long id = addRace("Valdari");
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     game().bNoFlags = true;
     auto store = [&](MediaKind kind, RaceId race, const std::string& chosen) {
         StoreRaceMedia cmd{spaceMaster(), kind, race, chosen};

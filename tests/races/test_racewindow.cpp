@@ -15,10 +15,10 @@
 #include "core/action.h"
 #include "core/context.h"
 #include "core/gamesettings.h"
+#include "core/loggedon.h"
 #include "core/ui/confirm.h"
 #include "core/dice.h"
 #include "core/passwords.h"
-#include "core/session.h"
 #include "core/startup.h"
 #include "races/collections.h"
 #include "races/race.h"
@@ -26,6 +26,7 @@
 #include "races/ui/frmRace.h"
 #include "support/builders.h"
 #include "support/fixture.h"
+#include "support/logon.h"
 #include "support/widgets.h"
 
 using namespace vt;
@@ -40,7 +41,7 @@ protected:
         gameID = test::build::game(db()).name("Test").numberOfSystems(1000).insert();
         game().nGameID = GameId(gameID);
         game().nNumberOfSystems = 1000;
-        logon().MasterPassword = HashPassword("master");
+        setMasterPassword(HashPassword("master"));
         home = addRace("Valdari", "pw1", {{"Militancy", 40}, {"Chauvanism", 7}, {"GovTypeID", 1}, {"Red", 12},
                                           {"AtWar", 1}, {"HI0", 1}, {"HI5", 1}, {"ThemeID", 2}, {"BaseGradeID", 4}});
         other = addRace("Orrim", "pw2", {{"Militancy", 70}, {"GovTypeID", 3}});
@@ -119,7 +120,7 @@ TEST_F(RaceWindowTest, NoRaceShownWithoutADefaultRace) {
 }
 
 TEST_F(RaceWindowTest, DefaultRaceOpensWithoutAPassword) {
-    logon().nDefaultRaceID = RaceId(home);
+    setLoggedOnRace(RaceId(home));
     open();
     EXPECT_FALSE(askedForPassword());
     EXPECT_EQ(w->windowTitle(), "Races");
@@ -155,7 +156,7 @@ TEST_F(RaceWindowTest, DefaultRaceOpensWithoutAPassword) {
 }
 
 TEST_F(RaceWindowTest, AnotherRaceAsksAndAWrongPasswordLeavesItRefused) {
-    logon().nDefaultRaceID = RaceId(home);
+    setLoggedOnRace(RaceId(home));
     open();
     dlg.passwords = {"wrong"};
     pick("Orrim");
@@ -201,7 +202,7 @@ TEST_F(RaceWindowTest, AnotherRaceAsksAndAWrongPasswordLeavesItRefused) {
 }
 
 TEST_F(RaceWindowTest, SpaceMasterSeesEveryRaceWithoutAPassword) {
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     open();
     pick("Orrim");
     EXPECT_FALSE(askedForPassword());
@@ -211,7 +212,7 @@ TEST_F(RaceWindowTest, SpaceMasterSeesEveryRaceWithoutAPassword) {
 
 // A race shown under Space Master mode is not the user's once the mode goes: the window closes.
 TEST_F(RaceWindowTest, SpaceMasterModeOffClosesARaceShownUnderIt) {
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     open();
     pick("Orrim");
     ASSERT_EQ(w->grantedRaceID().value(), other);
@@ -221,8 +222,8 @@ TEST_F(RaceWindowTest, SpaceMasterModeOffClosesARaceShownUnderIt) {
 }
 
 TEST_F(RaceWindowTest, SaveWritesTheShownRaceAndShowsItAgain) {
-    logon().nDefaultRaceID = RaceId(home);
-    logon().sDefaultRaceTitle = "Valdari";
+    setLoggedOnRace(RaceId(home));
+    setLoggedOnRaceTitle("Valdari");
     open();
     cbo("cboRace")->setEditText("Valdari Concord");
     box("txtName")->setText("Concord");
@@ -233,7 +234,7 @@ TEST_F(RaceWindowTest, SaveWritesTheShownRaceAndShowsItAgain) {
     EXPECT_EQ(rs["RaceName"].toText(), "Concord");
     EXPECT_EQ(rs["Red"].toLong(), 200);
     EXPECT_EQ(w->sRaceTitle(), "Valdari Concord");
-    EXPECT_EQ(logon().sDefaultRaceTitle, "Valdari Concord");
+    EXPECT_EQ(loggedOnRaceTitle(), "Valdari Concord");
     EXPECT_EQ(cbo("cboRace")->currentText(), "Valdari Concord");
     EXPECT_FALSE(w->bRaceReselect());
     EXPECT_FALSE(askedForPassword());
@@ -246,9 +247,9 @@ TEST_F(RaceWindowTest, SaveWritesTheShownRaceAndShowsItAgain) {
 // diplomacy) stay when Save writes what the user changed; a value the user changed too refuses the
 // save, writes nothing and shows the race as it is stored now.
 TEST_F(RaceWindowTest, SaveKeepsWhatWasStoredElsewhereMeanwhile) {
-    logon().bSM = true;  // the statistics are the referee's
-    logon().nDefaultRaceID = RaceId(home);
-    logon().sDefaultRaceTitle = "Valdari";
+    setSpaceMasterMode(true);  // the statistics are the referee's
+    setLoggedOnRace(RaceId(home));
+    setLoggedOnRaceTitle("Valdari");
     db().execute("update Race set TechLevel = 2, Contacts = 1 where RaceID = ?", {Variant(home)});
     open();
     ASSERT_EQ(box("txtLvl")->text(), "2");
@@ -278,8 +279,8 @@ TEST_F(RaceWindowTest, SaveKeepsWhatWasStoredElsewhereMeanwhile) {
 // The race shown follows what is stored elsewhere (the month's tech level) until the user changes
 // a box; from then on his changes stand and Save keeps both.
 TEST_F(RaceWindowTest, TheShownRaceFollowsChangesElsewhereUntilTheUserEdits) {
-    logon().nDefaultRaceID = RaceId(home);
-    logon().sDefaultRaceTitle = "Valdari";
+    setLoggedOnRace(RaceId(home));
+    setLoggedOnRaceTitle("Valdari");
     open();
     const auto elsewhere = [&](const char* set) {
         runAction("month", [&] { db().execute(std::string("update Race set ") + set + " where RaceID = ?", {Variant(home)}); });
@@ -303,8 +304,8 @@ TEST_F(RaceWindowTest, TheShownRaceFollowsChangesElsewhereUntilTheUserEdits) {
 // The statistics are read through their fields: one out of range is refused with the range
 // message and nothing is saved.
 TEST_F(RaceWindowTest, SaveRefusesAStatisticOutOfItsRange) {
-    logon().bSM = true;
-    logon().nDefaultRaceID = RaceId(home);
+    setSpaceMasterMode(true);
+    setLoggedOnRace(RaceId(home));
     open();
     const struct {
         const char* box;
@@ -335,7 +336,7 @@ TEST_F(RaceWindowTest, SaveRefusesAStatisticOutOfItsRange) {
 // The referee's fields are greyed for the race's player and his Save keeps them as stored; in Space
 // Master mode they are open and stored.
 TEST_F(RaceWindowTest, TheRefereesFieldsAreGreyedForThePlayer) {
-    logon().nDefaultRaceID = RaceId(home);
+    setLoggedOnRace(RaceId(home));
     open();
     ASSERT_EQ(cbo("cboRace")->currentText(), "Valdari");
     for (const RefereeRaceField& f : refereeRaceFields()) {
@@ -349,7 +350,7 @@ TEST_F(RaceWindowTest, TheRefereesFieldsAreGreyedForThePlayer) {
     EXPECT_EQ(db().scalar("select RaceName from Race where RaceID = ?", {Variant(home)}).toText(), "Concord");
     delete w.data();
 
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     open();
     for (const RefereeRaceField& f : refereeRaceFields()) EXPECT_TRUE(w->refereeControl(f.member)->isEnabled()) << f.column;
     box("txtLvl")->setText("7");
@@ -359,7 +360,7 @@ TEST_F(RaceWindowTest, TheRefereesFieldsAreGreyedForThePlayer) {
 }
 
 TEST_F(RaceWindowTest, SaveWithoutGovernmentTypeIsRefused) {
-    logon().nDefaultRaceID = RaceId(home);
+    setLoggedOnRace(RaceId(home));
     open();
     cbo("cboGovt")->setCurrentIndex(-1);
     box("txtName")->setText("Changed");
@@ -371,7 +372,7 @@ TEST_F(RaceWindowTest, SaveWithoutGovernmentTypeIsRefused) {
 // New races are the referee's: a player is asked the Space Master's password, and a wrong one
 // makes no race.
 TEST_F(RaceWindowTest, NewOutsideSpaceMasterModeNeedsTheSpaceMastersPassword) {
-    logon().nDefaultRaceID = RaceId(home);
+    setLoggedOnRace(RaceId(home));
     open();
     const long long races = count("select count(*) from Race");
     dlg.passwords = {"wrong"};
@@ -382,7 +383,7 @@ TEST_F(RaceWindowTest, NewOutsideSpaceMasterModeNeedsTheSpaceMastersPassword) {
 }
 
 TEST_F(RaceWindowTest, NewRaceIsShownForEditingUntilSaved) {
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     open();
     dlg.answers = {Answer::Yes};  // player race
     btn("cmdNew")->click();
@@ -411,8 +412,8 @@ TEST_F(RaceWindowTest, NewRaceIsShownForEditingUntilSaved) {
 }
 
 TEST_F(RaceWindowTest, DeleteRemovesTheRaceAndResetsTheWindow) {
-    logon().nDefaultRaceID = RaceId(home);
-    logon().bSM = true;
+    setLoggedOnRace(RaceId(home));
+    setSpaceMasterMode(true);
     insert("RaceMessages", {{"RaceID", Variant(home)}});
     open();
     dlg.answers = {Answer::Yes, Answer::Yes};
@@ -420,7 +421,7 @@ TEST_F(RaceWindowTest, DeleteRemovesTheRaceAndResetsTheWindow) {
     EXPECT_EQ(count("select count(*) from Race where RaceID = ?", {Variant(home)}), 0);
     EXPECT_EQ(count("select count(*) from RaceMessages"), 0);
     EXPECT_EQ(count("select count(*) from Race where \"Default\" = 0"), 1);
-    EXPECT_EQ(logon().nDefaultRaceID, RaceId());
+    EXPECT_EQ(loggedOnRace(), RaceId());
     EXPECT_EQ(cbo("cboRace")->count(), 1);
     EXPECT_EQ(cbo("cboRace")->currentIndex(), -1);
     EXPECT_EQ(w->windowTitle(), "Races - Press New to create a new race");
@@ -430,8 +431,8 @@ TEST_F(RaceWindowTest, DeleteRemovesTheRaceAndResetsTheWindow) {
 }
 
 TEST_F(RaceWindowTest, DeletingAnotherRaceLeavesTheDefaultRacesPicturesAndColourOnShow) {
-    logon().nDefaultRaceID = RaceId(home);
-    logon().bSM = true;
+    setLoggedOnRace(RaceId(home));
+    setSpaceMasterMode(true);
     open();
     pick("Orrim");
     ASSERT_EQ(box("txtRed")->text(), "0");
@@ -446,7 +447,7 @@ TEST_F(RaceWindowTest, DeletingAnotherRaceLeavesTheDefaultRacesPicturesAndColour
     EXPECT_EQ(box("txtMil")->text(), "");
     EXPECT_EQ(cbo("cboRace")->currentIndex(), -1);
     EXPECT_EQ(cbo("cboGovt")->currentIndex(), -1);
-    EXPECT_EQ(logon().nDefaultRaceID, RaceId());
+    EXPECT_EQ(loggedOnRace(), RaceId());
     EXPECT_FALSE(w->grantedRaceID());
     EXPECT_EQ(w->windowTitle(), "Races - Press New to create a new race");
 }
@@ -454,8 +455,8 @@ TEST_F(RaceWindowTest, DeletingAnotherRaceLeavesTheDefaultRacesPicturesAndColour
 // The colour sample and the outlook follow the boxes; what is typed stays as typed (Save refuses
 // what is out of range), and the exploration bounds follow each other only within their range.
 TEST_F(RaceWindowTest, BoxesFollowEachOtherButNeverCorrectWhatIsTyped) {
-    logon().bSM = true;
-    logon().nDefaultRaceID = RaceId(home);
+    setSpaceMasterMode(true);
+    setLoggedOnRace(RaceId(home));
     open();
     box("txtGreen")->setText("-7");
     EXPECT_EQ(box("txtGreen")->text(), "-7");
@@ -506,7 +507,7 @@ TEST_F(RaceWindowTest, MissingPicturesAreReportedAndFoundOnesShown) {
                  {Variant(home)});
     saveImage(dir / "races" / "RACE001.BMP");
     saveImage(dir / "hull.gif");  // outside Ships: never looked at
-    logon().nDefaultRaceID = RaceId(home);
+    setLoggedOnRace(RaceId(home));
     open();
     EXPECT_FALSE(get<QLabel>("imgRacePic")->pixmap().isNull());
     EXPECT_EQ(dlg.messages(),
@@ -519,7 +520,7 @@ TEST_F(RaceWindowTest, NoFlagsEmptiesPictureAndFlagButStillLooksForTheHull) {
     db().execute("update Race set RacePic = 'Race001.bmp', HullPic = 'none.gif' where RaceID = ?", {Variant(home)});
     saveImage(dir / "Races" / "Race001.bmp");
     game().bNoFlags = true;
-    logon().nDefaultRaceID = RaceId(home);
+    setLoggedOnRace(RaceId(home));
     open();
     EXPECT_TRUE(get<QLabel>("imgRacePic")->pixmap().isNull());
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{missingHullMessage("Valdari", "none.gif")});
@@ -532,7 +533,7 @@ TEST_F(RaceWindowTest, NoFlagsEmptiesPictureAndFlagButStillLooksForTheHull) {
 TEST_F(RaceWindowTest, SelectImageStoresTheBareNameAndKeepsTheWorkingFolder) {
     fs::path elsewhere = dir / "elsewhere" / "Race077.bmp";
     saveImage(elsewhere);
-    logon().nDefaultRaceID = RaceId(home);
+    setLoggedOnRace(RaceId(home));
     open();
     dlg.inputs = {elsewhere.string()};
     const fs::path before = fs::current_path();
@@ -549,14 +550,14 @@ TEST_F(RaceWindowTest, SelectImageStoresTheBareNameAndKeepsTheWorkingFolder) {
 }
 
 TEST_F(RaceWindowTest, OpenersOfLaterWindowsStayGreyed) {
-    logon().nDefaultRaceID = RaceId(home);
+    setLoggedOnRace(RaceId(home));
     open();
     for (auto b : {"cmdFleets", "cmdShips", "cmdClasses"}) EXPECT_FALSE(btn(b)->isEnabled()) << b;
 }
 
 TEST_F(RaceWindowTest, WithoutAGameTheWindowCreatesNoRace) {
     game().nGameID = GameId();
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     open();
     EXPECT_EQ(cbo("cboRace")->count(), 0);
     btn("cmdNew")->click();
@@ -569,7 +570,7 @@ TEST_F(RaceWindowTest, WithoutAGameTheWindowCreatesNoRace) {
 }
 
 TEST_F(RaceWindowTest, NewRaceAppearsOnTheMapAndInThePicker) {
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     open();
     dlg.answers = {Answer::Yes};  // player race
     btn("cmdNew")->click();

@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "core/action.h"
-#include "core/gamesettings.h"
 #include "races/racialrelations.h"
 #include "support/builders.h"
 #include "support/access.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
 
 namespace vt::test {
@@ -18,7 +18,7 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         gameID = build::game(db()).insert();
-        vt::game().nGameID = GameId(gameID);
+        setCurrentGameId(GameId(gameID));
         for (const char* t : {"Cyan", "Amber", "Blue"}) races.push_back(static_cast<int32_t>(build::race(db(), gameID).title(t).insert()));
     }
     int64_t views() { return db().scalar("SELECT count(*) FROM RacialRelations").toLongLong(); }

@@ -12,10 +12,9 @@
 #include <QTableView>
 #include <QTest>
 
-#include "core/gamesettings.h"
+#include "core/loggedon.h"
 #include "core/passwords.h"
 #include "core/services.h"
-#include "core/session.h"
 #include "core/ui/mainmenu.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
@@ -23,7 +22,9 @@
 #include "races/ui/frmRacialRelations.h"
 #include "races/ui/install.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
+#include "support/logon.h"
 #include "support/widgets.h"
 
 namespace vt::test {
@@ -36,9 +37,9 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         gameID = build::game(db()).name("Fog").insert();
-        game().nGameID = GameId(gameID);
-        logon().MasterPassword = HashPassword("referee");
-        logon().bSM = true;
+        setCurrentGameId(GameId(gameID));
+        setMasterPassword(HashPassword("referee"));
+        setSpaceMasterMode(true);
         for (const char* t : {"Cyan", "Amber", "Blue"})
             id[t] = static_cast<int32_t>(build::race(db(), gameID).title(t).insert());
         resetServices();
@@ -216,7 +217,7 @@ TEST_F(RacialRelationsWindowTest, EscapeClosesAndAsksOnlyAboutUnsavedEdits) {
 }
 
 TEST_F(RacialRelationsWindowTest, TheMenuEntryNeedsTheSpaceMasterAndOpensOneWindow) {
-    logon().bSM = false;
+    setSpaceMasterMode(false);
     dlg.passwords = {"guess"};
     EXPECT_TRUE(ui::runMenuEntry("mnuRaceStatus"));
     EXPECT_EQ(dlg.lastMessage(), "You must have Spacemaster permission to view this information - Sorry");
@@ -226,9 +227,9 @@ TEST_F(RacialRelationsWindowTest, TheMenuEntryNeedsTheSpaceMasterAndOpensOneWind
     ui::runMenuEntry("mnuRaceStatus");
     w = qobject_cast<ui::frmRacialRelations*>(ui::findForm(win::frmRacialRelations));
     ASSERT_TRUE(w);
-    EXPECT_FALSE(logon().bSM);
+    EXPECT_FALSE(spaceMasterMode());
 
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     dlg.clear();
     ui::runMenuEntry("mnuRaceStatus");
     EXPECT_TRUE(dlg.shown.empty());

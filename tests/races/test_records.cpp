@@ -4,12 +4,12 @@
 
 #include "core/db/recordset.h"
 #include "core/db/rows.h"
-#include "core/gamesettings.h"
 #include "races/collections.h"
 #include "races/govtype.h"
 #include "races/logon.h"
 #include "races/race.h"
 #include "row/Race.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
 
 using namespace vt;
@@ -94,7 +94,7 @@ TEST_F(RecordsTest, EveryOtherReaderTakesEachFieldFromItsColumn) {
                                      {"Blue", 28}, {"TechLevel", 15}});
     auto rs = row("select * from Race where RaceID = ?", {Variant(race)});
 
-    game().nGameID = GameId(3);
+    setCurrentGameId(GameId(3));
     std::vector<FillItem> races = raceListItems();
     ASSERT_EQ(races.size(), 1u);
     EXPECT_EQ(races[0].text, "Title");

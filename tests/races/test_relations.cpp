@@ -2,15 +2,15 @@
 #include <gtest/gtest.h>
 
 #include "core/action.h"
-#include "core/gamesettings.h"
-#include "core/session.h"
 #include "races/race.h"
 #include "races/relations.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
 #include "core/access.h"
 #include "core/command.h"
 #include "core/numberbox.h"
+#include "support/logon.h"
 
 namespace vt::test {
 namespace {
@@ -20,10 +20,10 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         gameID = build::game(db()).insert();
-        vt::game().nGameID = GameId(gameID);
+        setCurrentGameId(GameId(gameID));
         one = static_cast<int32_t>(build::race(db(), gameID).title("Alpha").insert());
         two = static_cast<int32_t>(build::race(db(), gameID).title("Beta").insert());
-        logon().bSM = true;
+        setSpaceMasterMode(true);
     }
     int64_t value(const std::string& sql, const Params& p = {}) { return db().scalar(sql, p).toLongLong(); }
     int64_t rowsOfPair() {
@@ -154,7 +154,7 @@ TEST_F(RelationsTest, RCModifiersGoIntoTheForwardRowOnly) {
 
 TEST_F(RelationsTest, ManualSettingsNeedTheSpaceMaster) {
     relate(one, two, 4);
-    logon().bSM = false;
+    setSpaceMasterMode(false);
     const RaceAccess player = currentAccess();
     relations::SetPoliticalState state{player, RaceId(one), RaceId(two), PoliticalStateId(9)};
     relations::SetCommunicationStatus comm{player, RaceId(one), RaceId(two), CommunicationStateId(6)};
@@ -205,7 +205,7 @@ TEST_F(RelationsTest, ToggleTradeSaysWhatItDidAndNeedsATreatyAndTheSpaceMaster) 
     insert("Trade", {{"Race1ID", one}, {"Race2ID", two}});
     EXPECT_EQ(toggle(one, two), std::pair(true, std::string("Trade ended")));
 
-    logon().bSM = false;
+    setSpaceMasterMode(false);
     db().execute("UPDATE Relationship SET PoliticalStateID = 9");
     EXPECT_EQ(toggle(one, two), std::pair(false, std::string(relations::kNeedSMForTrade)));
     EXPECT_EQ(trades(), 0);
@@ -230,8 +230,8 @@ TEST_F(RelationsTest, SupplyPermissionIsOneDirection) {
     EXPECT_EQ(column("AllowSupply", one, two).toLongLong(), 1);
     EXPECT_EQ(value("SELECT count(*) FROM Relationship WHERE RaceTwoID = ?", {Variant(third)}), 0);
     // Another race's permission is not the player's to give.
-    logon().bSM = false;
-    logon().nDefaultRaceID = RaceId(two);
+    setSpaceMasterMode(false);
+    setLoggedOnRace(RaceId(two));
     relations::SetSupplyAllowed other{currentAccess(), RaceId(one), RaceId(two), false};
     EXPECT_EQ(run(other).refusal, kRaceNotCovered);
     EXPECT_EQ(column("AllowSupply", one, two).toLongLong(), 1);

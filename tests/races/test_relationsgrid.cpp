@@ -8,13 +8,13 @@
 #include "core/action.h"
 #include "core/gamesettings.h"
 #include "core/passwords.h"
-#include "core/session.h"
 #include "core/switches.h"
 #include "races/relationsgrid.h"
 #include "races/ui/diplomacyflow.h"
 #include "support/builders.h"
 #include "support/fixture.h"
 #include "support/access.h"
+#include "support/logon.h"
 
 namespace vt::test {
 namespace {
@@ -37,7 +37,7 @@ protected:
         game().nGameTurn = 10;
         one = race("Alpha");
         two = race("Beta");
-        logon().bSM = true;
+        setSpaceMasterMode(true);
     }
     void TearDown() override {
         setMusicPlayer(nullptr);
@@ -152,8 +152,8 @@ TEST_F(RelationsGridTest, OnlyTheSpaceMasterSeesTheTrueStateAndRejectedNegotiati
 }
 
 TEST_F(RelationsGridTest, RaceOneNeedsItsPasswordOutsideSpaceMasterMode) {
-    logon().bSM = false;
-    logon().nDefaultRaceID = RaceId(one);
+    setSpaceMasterMode(false);
+    setLoggedOnRace(RaceId(one));
     db().execute("UPDATE Race SET Contacts = 4 WHERE RaceID = ?", {Variant(one)});
     std::optional<relations::RaceOne> chosen;
     std::string refusal;

@@ -9,15 +9,15 @@
 #include <QTableView>
 #include <QTest>
 
-#include "core/gamesettings.h"
 #include "core/ui/confirm.h"
 #include "core/passwords.h"
-#include "core/session.h"
 #include "core/action.h"
 #include "core/dice.h"
 #include "races/ui/frmRelations.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
+#include "support/logon.h"
 #include "support/widgets.h"
 
 namespace vt::test {
@@ -30,13 +30,13 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         gameID = build::game(db()).insert();
-        game().nGameID = GameId(gameID);
-        game().nGameTurn = 10;
+        setCurrentGameId(GameId(gameID));
+        setCurrentGameTurn(10);
         one = race("Alpha", 200, 10, 20);
         two = race("Beta", 0, 120, 0);
         three = race("Gamma", 0, 0, 90);
-        logon().nDefaultRaceID = RaceId(one);
-        logon().bSM = true;
+        setLoggedOnRace(RaceId(one));
+        setSpaceMasterMode(true);
     }
     void TearDown() override {
         w.reset();
@@ -207,7 +207,7 @@ TEST_F(RelationsWindowTest, TradeNeedsATreatyAndShowsInTheGrid) {
 }
 
 TEST_F(RelationsWindowTest, PlayerViewAsksForOtherRacesAndKeepsThePairShown) {
-    logon().bSM = false;
+    setSpaceMasterMode(false);
     relate(one, two, 4, 4);
     relate(two, one, 4, 4);
     open();
@@ -248,7 +248,7 @@ TEST_F(RelationsWindowTest, PlayerViewAsksForOtherRacesAndKeepsThePairShown) {
 }
 
 TEST_F(RelationsWindowTest, RaceColoursAndTheChoiceWithoutADefaultRace) {
-    logon().nDefaultRaceID = {};
+    setLoggedOnRace({});
     open();
     // No race chosen: names only, and the last line shows as selected.
     EXPECT_EQ(w->raceOne(), 0);

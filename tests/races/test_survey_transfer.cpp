@@ -1,14 +1,15 @@
 // Survey knowledge handed from race to race: the merge of records, the standing transfers and the
 // Space Master's full knowledge of the game.
-#include "core/gamesettings.h"
-#include "core/session.h"
+#include "core/loggedon.h"
 #include "core/statereset.h"
 #include "races/survey_transfer.h"
 #include "core/command.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
 #include "support/access.h"
 #include "core/action.h"
+#include "support/logon.h"
 
 namespace vt::test {
 namespace {
@@ -19,11 +20,11 @@ protected:
         DbTest::SetUp();
         resetStateForStartUp();
         gameID = build::game(db()).name("Survey").hashedSMPassword("master").insert();
-        game().nGameID = GameId(gameID);
-        logon().MasterPassword = db().scalar("select SMPassword from Game where GameID = ?", {Variant(gameID)}).toText();
+        setCurrentGameId(GameId(gameID));
+        setMasterPassword(db().scalar("select SMPassword from Game where GameID = ?", {Variant(gameID)}).toText());
         giver = build::race(db(), gameID).title("Givers").hashedPassword("g").insert();
         taker = build::race(db(), gameID).title("Takers").hashedPassword("t").insert();
-        logon().nDefaultRaceID = RaceId(giver);
+        setLoggedOnRace(RaceId(giver));
     }
     void TearDown() override {
         resetStateForStartUp();
@@ -217,12 +218,12 @@ TEST_F(SurveyTransferTest, AllSystemDataIsForTheSpaceMasterOnly) {
     // The right password works without switching Space Master mode on.
     dlg.passwords = {"master"};
     EXPECT_TRUE(giveAll(askSpaceMasterAccess(), RaceId(taker)).done);
-    EXPECT_FALSE(logon().bSM);
+    EXPECT_FALSE(spaceMasterMode());
     EXPECT_EQ(col(taker, s, "Name").toText(), "System 1");
 }
 
 TEST_F(SurveyTransferTest, AllSystemDataFillsOnlyMissingRecordsOfTheCurrentGame) {
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     long long known = build::system(db(), gameID).number(1).insert().id;
     long long unknown = build::system(db(), gameID).number(7).insert().id;
     long long foreign = build::system(db(), build::game(db()).name("Other").insert()).number(3).insert().id;
@@ -268,7 +269,7 @@ class SystemTransferTest : public SurveyTransferTest {
 protected:
     void SetUp() override {
         SurveyTransferTest::SetUp();
-        game().nGameTurn = 9;
+        setCurrentGameTurn(9);
         a = build::system(db(), gameID).number(1).insert().id;
         b = build::system(db(), gameID).number(2).insert().id;
         wa = insert("WarpPoint", {{"SystemID", a}});
@@ -310,7 +311,7 @@ TEST_F(SystemTransferTest, RefusalsWriteNothing) {
     EXPECT_EQ(transferQuestion("Givers", "Takers"),
               "Are you sure you want the Givers to transfer their knowledge of the selected systems to the Takers?");
     // A giving race the access does not cover is refused.
-    logon().nDefaultRaceID = RaceId(taker);
+    setLoggedOnRace(RaceId(taker));
     auto theirs = transfer({static_cast<int32_t>(a)});
     EXPECT_EQ(run(theirs).refusal, kRaceNotCovered);
     EXPECT_EQ(count("select count(*) from RaceSysSurvey"), before);

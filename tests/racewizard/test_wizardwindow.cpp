@@ -18,12 +18,13 @@
 #include "core/access.h"
 #include "core/action.h"
 #include "core/gamesettings.h"
-#include "core/session.h"
+#include "core/loggedon.h"
 #include "fleets/movement.h"
 #include "racewizard/newrace.h"
 #include "racewizard/ui/frmRaceCreation.h"
 #include "support/builders.h"
 #include "support/fixture.h"
+#include "support/logon.h"
 #include "support/widgets.h"
 #include "support/access.h"
 
@@ -41,7 +42,7 @@ protected:
         game().nGameID = GameId(gameID);
         game().nGameTurn = 3;
         game().nNumberOfSystems = 50;
-        logon().bSM = true;
+        setSpaceMasterMode(true);
     }
     int64_t count(const std::string& sql, const Params& p = {}) { return db().scalar(sql, p).toLongLong(); }
     void type(QWidget& w, const char* box, const QString& text) { child<QLineEdit>(w, box)->setText(text); }
@@ -86,13 +87,13 @@ TEST_F(WizardWindowTest, StandardSystemToFinish) {
         EXPECT_EQ(w.currentId(), page);
     }
     // Another race logged on meanwhile: the designs still go to the new race.
-    logon().nDefaultRaceID = RaceId(build::race(db(), gameID).title("Others").insert());
+    setLoggedOnRace(RaceId(build::race(db(), gameID).title("Others").insert()));
     for (const char* name : {"Alpha", "Beta", "Gamma", "Delta", "Epsilon", "Zeta", "Eta"})
         dlg.inputs.push_back(std::string(name));
     w.accept();
     const int32_t race = w.createdRaceID().value();
     ASSERT_GT(race, 0);
-    EXPECT_EQ(logon().nDefaultRaceID, RaceId(race));
+    EXPECT_EQ(loggedOnRace(), RaceId(race));
     EXPECT_GT(count("select count(*) from ShipClass where RaceID = ?", {Variant(race)}), 0);
     EXPECT_EQ(count("select count(*) from ShipClass where RaceID <> ?", {Variant(race)}), 0);
     EXPECT_EQ(count("select count(*) from Fleet where RaceID = ?", {Variant(race)}), 4);

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "core/db/database.h"
-#include "core/gamesettings.h"
 #include "core/passwords.h"
 #include "core/rules/catalogue.h"
-#include "core/session.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
+#include "support/logon.h"
 
 namespace vt::test {
 
@@ -20,10 +20,10 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         g = build::game(db()).name("Research").turn(3).insert();
-        game().nGameID = GameId(g);
+        setCurrentGameId(GameId(g));
         insert("GovType", {{"GovTypeID", kGov}, {"GovName", "Guild"}, {"ResearchCost", 1.25}, {"ResearchRate", 1.0}});
         race = build::race(db(), g).title("Valdari").govType(kGov).techLevel(2).hashedPassword("valdari").insert();
-        logon().MasterPassword = HashPassword("master");
+        setMasterPassword(HashPassword("master"));
         reloadRules();
     }
     // A tech system of this test's own; `more` sets further columns.

@@ -6,10 +6,10 @@
 #include "core/action.h"
 #include "core/command.h"
 #include "core/menuguards.h"
-#include "core/session.h"
 #include "research/techcatalogue.h"
 #include "row/TechSystem.h"
 #include "support.h"
+#include "support/logon.h"
 
 namespace vt::test {
 namespace {
@@ -20,7 +20,7 @@ class CatalogueTest : public ResearchTest {
 protected:
     void SetUp() override {
         ResearchTest::SetUp();
-        logon().bSM = true;
+        setSpaceMasterMode(true);
         tech(9001, "Root", 3, 10, {{"Code", "Rt"}});
         tech(9002, "Branch", 0, 10, {{"Code", "Br"}, {"NoteID", 22}, {"AdditionalInfo", 4.0}});
     }
@@ -205,8 +205,8 @@ TEST_F(CatalogueTest, AnExpendableTypeAddsOneItemRowAndNoneKeepsIt) {
 
 TEST_F(CatalogueTest, EditsNeedSpaceMasterRights) {
     // A player's access: each edit refused with the reason, nothing written.
-    logon().bSM = false;
-    logon().nDefaultRaceID = RaceId(1);
+    setSpaceMasterMode(false);
+    setLoggedOnRace(RaceId(1));
     auto f = shown(9001);
     f.name = "Taken";
     const long long before = changes();
@@ -217,7 +217,7 @@ TEST_F(CatalogueTest, EditsNeedSpaceMasterRights) {
     EXPECT_FALSE(del(9001));
     EXPECT_EQ(refusal, kRefereeOnly);
     EXPECT_EQ(changes(), before);
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     EXPECT_TRUE(save(9001, f).saved);
 }
 

@@ -4,10 +4,10 @@
 #include "core/action.h"
 #include "core/command.h"
 #include "core/menuguards.h"
-#include "core/session.h"
 #include "research/techmodifiers.h"
 #include "row/TechSystemModifiers.h"
 #include "support.h"
+#include "support/logon.h"
 
 namespace vt::test {
 namespace {
@@ -16,7 +16,7 @@ class ModifiersTest : public ResearchTest {
 protected:
     void SetUp() override {
         ResearchTest::SetUp();
-        logon().bSM = true;
+        setSpaceMasterMode(true);
         db().execute("delete from TechSystemModifiers");
         insert("TechSystemModifiers", {{"AMCost", 0.5}, {"AM2Cost", 1.0}, {"AM3Cost", 1.5}, {"ACCost", 0.25},
                                        {"XORackCost", 3}, {"XOGRackCost", 4}, {"XOARackCost", 6}, {"IT2Cost", 7},
@@ -68,14 +68,14 @@ TEST_F(ModifiersTest, ABoxThatIsNoNumberRefusesTheWholeSave) {
 }
 
 TEST_F(ModifiersTest, NoRowIsCreatedAndTheSaveNeedsSpaceMasterRights) {
-    logon().bSM = false;
-    logon().nDefaultRaceID = RaceId(1);  // a player's access
+    setSpaceMasterMode(false);
+    setLoggedOnRace(RaceId(1));  // a player's access
     const research::ModifierTexts t{"1", "1", "1", "1", "1", "1", "1", "1", "1"};
     const std::string before = row();
     EXPECT_EQ(save(t), -3);
     EXPECT_EQ(refusal, kRefereeOnly);
     EXPECT_EQ(row(), before);
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     db().execute("delete from TechSystemModifiers");
     reloadRules();
     EXPECT_FALSE(research::loadModifiers());

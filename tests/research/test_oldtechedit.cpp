@@ -11,7 +11,6 @@
 #include "core/command.h"
 #include "core/keycommands.h"
 #include "core/services.h"
-#include "core/session.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
@@ -19,6 +18,7 @@
 #include "research/oldtechedit.h"
 #include "research/ui/frmEditTech.h"
 #include "support.h"
+#include "support/logon.h"
 #include "support/widgets.h"
 
 namespace vt::test {
@@ -31,7 +31,7 @@ class OldTechEditTest : public ResearchTest {
 protected:
     void SetUp() override {
         ResearchTest::SetUp();
-        logon().bSM = true;
+        setSpaceMasterMode(true);
         tech(9001, "Root", 0, 10, {{"Code", "Rt"}, {"NoteID", 34}, {"CSDisplayLevel", 500}});
         tech(9002, "Bay", 3, 10, {{"Code", "By"}, {"NoteID", 22}, {"AdditionalInfo", 4.0}});
         reloadRules();

@@ -6,11 +6,11 @@
 #include "core/gamesettings.h"
 #include "core/menuguards.h"
 #include "core/numberbox.h"
-#include "core/session.h"
 #include "research/economiclevel.h"
 #include "research/research.h"
 #include "support.h"
 #include "support/access.h"
+#include "support/logon.h"
 
 namespace vt::test {
 namespace {
@@ -148,7 +148,7 @@ TEST_F(OrdersTest, StopTypeAndPointsWorkOnTheRacesOwnRowsOnly) {
     ASSERT_TRUE(c);
     EXPECT_EQ(c->type, "Standard");
     EXPECT_EQ(c->cost, "0");
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     EXPECT_TRUE(points(row, 17.5, test::accessFor(race)));
     EXPECT_FALSE(points(foreign + 1000, 3, test::accessFor(race)));  // a research that is gone
     EXPECT_EQ(refusal, "The research is gone");
@@ -160,7 +160,7 @@ TEST_F(OrdersTest, StopTypeAndPointsWorkOnTheRacesOwnRowsOnly) {
     EXPECT_TRUE(stop(row, test::accessFor(race)));
     EXPECT_EQ(count("select count(*) from RaceTech where RaceID = ?", {Variant(race)}), 0);
     // Another race's research is not this race's player's to stop.
-    logon().bSM = false;
+    setSpaceMasterMode(false);
     EXPECT_FALSE(stop(foreign, test::playerOf(race)));
     EXPECT_EQ(refusal, research::kResearchRefused);
     EXPECT_EQ(count("select count(*) from RaceTech where RaceTechID = ?", {Variant(foreign)}), 1);
@@ -220,7 +220,7 @@ TEST_F(OrdersTest, TheEconomicLevelFrameAndItsFigures) {
 
     // A second start asks; the head start gives 1% to 98% of the level's points.
     EXPECT_EQ(research::newLevelQuestion(test::accessFor(race), raceId()), std::optional<std::string>(research::kRestartLevel));
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     dice::script({98});
     EXPECT_TRUE(research::headStartOpen(test::accessFor(race), raceId()));
     EXPECT_TRUE(headStart(test::accessFor(race)));

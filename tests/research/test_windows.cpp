@@ -13,7 +13,6 @@
 #include <QTableView>
 
 #include "core/services.h"
-#include "core/session.h"
 #include "core/ui/confirm.h"
 #include "core/ui/mainmenu.h"
 #include "research/cost.h"
@@ -26,6 +25,7 @@
 #include "research/ui/frmTechSystems.h"
 #include "research/ui/install.h"
 #include "support.h"
+#include "support/logon.h"
 #include "support/widgets.h"
 #include "core/menuguards.h"
 
@@ -46,7 +46,7 @@ protected:
         tech(9001, "Alpha Array", 2, 100);
         tech(9002, "Beta Array", 2, 40);
         raceTech(9001, 3);
-        logon().nDefaultRaceID = raceId();
+        setLoggedOnRace(raceId());
     }
     void TearDown() override {
         resetServices();
@@ -169,9 +169,9 @@ TEST_F(ResearchWindowTest, TheMenuReachesEveryWindowAndTheOtherWindowsOpen) {
         EXPECT_EQ(refused.raceShown(), RaceId());
         EXPECT_EQ(dlg.lastMessage(), kNoValidSMPassword);
     }
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     ui::frmAvailRes give;
-    logon().bSM = false;
+    setSpaceMasterMode(false);
     EXPECT_EQ(give.raceShown(), raceId());
     EXPECT_EQ(child<QLineEdit>(give, "txtATL")->text(), "2");
     ui::frmResearch older;
@@ -185,7 +185,7 @@ TEST_F(ResearchWindowTest, TheMenuReachesEveryWindowAndTheOtherWindowsOpen) {
 // Both giving windows give a tech level from their box the same way: a box that holds no level is
 // refused with nothing written, a level is given after the question and said at the foot.
 TEST_F(ResearchWindowTest, BothGivingWindowsGiveTheLevelTypedInTheBox) {
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     ui::frmAvailRes give;
     ui::frmResearch older;
     for (QWidget* w : {static_cast<QWidget*>(&give), static_cast<QWidget*>(&older)}) {
@@ -208,7 +208,7 @@ TEST_F(ResearchWindowTest, BothGivingWindowsGiveTheLevelTypedInTheBox) {
 // Both windows with the economic level give the referee's head start to a level not started yet
 // the same way, and say so.
 TEST_F(ResearchWindowTest, BothLevelWindowsGiveTheHeadStart) {
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     const std::vector<std::function<std::unique_ptr<QWidget>()>> windows = {
         [] { return std::make_unique<ui::frmNewResearch>(); }, [] { return std::make_unique<ui::frmResearch>(); }};
     for (const auto& open : windows) {
@@ -237,7 +237,7 @@ TEST_F(ResearchWindowTest, TheKnownSystemsListFollowsTheMonthsEnd) {
 // Both tech system editors show the figures and kinds they share from the row and store them back:
 // a kind ticked and a cost typed are stored, the others stay as shown.
 TEST_F(ResearchWindowTest, BothTechEditorsShowAndStoreTheFiguresAndKindsTheyShare) {
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     tech(9003, "Gamma Array", 2, 10, {{"Code", "Ga"}, {"Cost", 5}, {"Spaces", 2}, {"Military", 1}, {"AllowedOnShip", 1}, {"AllowedOnAF", 1}});
     const std::string stored = "select Code || '/' || CAST(Cost AS INTEGER) || '/' || CAST(Spaces AS INTEGER) || '/' || Military || OffensiveMilitary || AllowedOnShip || "
                                "AllowedOnBase || AllowedOnPDC || AllowedOnAF || ExpendableOrdnance from TechSystem where TechSystemID = 9003";
@@ -263,7 +263,7 @@ TEST_F(ResearchWindowTest, BothTechEditorsShowAndStoreTheFiguresAndKindsTheyShar
 
 TEST_F(ResearchWindowTest, TheCatalogueEditorAddsSavesAndDeletes) {
     EXPECT_TRUE(ui::menuEntryAvailable("mnuEdit"));
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     tech(9003, "Gamma Array", 0, 0, {{"Code", "Ga"}, {"AutoDevelopID", 9001}, {"NoteID", 22}, {"AdditionalInfo", 3.0}});
     ui::frmNewEditTech w;
     auto* techs = child<QComboBox>(w, "cboTech");
@@ -307,7 +307,7 @@ TEST_F(ResearchWindowTest, TheCatalogueEditorAddsSavesAndDeletes) {
 
 TEST_F(ResearchWindowTest, TheModifiersWindowShowsSavesAndKeepsARefusedSaveOpen) {
     EXPECT_TRUE(ui::menuEntryAvailable("mnuParameters"));
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     db().execute("update TechSystemModifiers set AMCost = 0.5, XORackCost = 3");
     reloadRules();
     ui::frmTechModify w;

@@ -20,13 +20,11 @@
 #include <iterator>
 
 #include "core/access.h"
-#include "core/gamesettings.h"
 #include "core/passwords.h"
 #include "core/context.h"
 #include "core/action.h"
 #include "core/menuguards.h"
 #include "core/messages.h"
-#include "core/session.h"
 #include "core/ui/mainmenu.h"
 #include "core/windowids.h"
 #include "research/research.h"
@@ -35,7 +33,9 @@
 #include "results/ui/install.h"
 #include "support/access.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
+#include "support/logon.h"
 #include "support/widgets.h"
 
 namespace fs = std::filesystem;
@@ -72,8 +72,8 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         gameID = build::game(db()).name("Road").turn(5).insert();
-        game().nGameID = GameId(gameID);
-        game().nGameTurn = 5;
+        setCurrentGameId(GameId(gameID));
+        setCurrentGameTurn(5);
         // Two races share one system, each under a name of its own.
         terrans = build::race(db(), gameID).title("Terran Federation").insert();
         kzin = build::race(db(), gameID).title("Kzin Patriarchy").insert();
@@ -214,7 +214,7 @@ TEST_F(TurnResults, CancelAndFailureLeaveNothingHalfWritten) {
 TEST_F(TurnResults, APastMonthComesWhollyFromItsKeptCopyOpenedReadOnly) {
     // Turn 4 as its month ended: an impulse's letter and one sent late in the month.
     db().execute("UPDATE Game SET GameTurn = 4 WHERE GameID = ?", {Variant(gameID)});
-    game().nGameTurn = 4;
+    setCurrentGameTurn(4);
     const RaceId t(static_cast<int32_t>(terrans));
     AddRaceMessage(t, msgtype::FleetArrivals, "Commodore", "Fleet Arrival at Sol", "Arrived.", "Turn 4, Imp 1", 4);
     AddRaceMessage(t, msgtype::Diplomatic, "Minister of Finance", "Money Transfer", "Sent late.", "Turn 4", 4);
@@ -224,7 +224,7 @@ TEST_F(TurnResults, APastMonthComesWhollyFromItsKeptCopyOpenedReadOnly) {
     const months::KeptMonth beforeRestore = months::keep(db(), kept(), 4, true);
     // The month ends; the fleet is renamed since.
     db().execute("UPDATE Game SET GameTurn = 5 WHERE GameID = ?", {Variant(gameID)});
-    game().nGameTurn = 5;
+    setCurrentGameTurn(5);
     db().execute("UPDATE Fleet SET FleetName = 'Renamed Fleet' WHERE FleetName = 'Alpha Fleet'");
 
     const auto turns = openGameTurns(referee);
@@ -329,7 +329,7 @@ TEST_F(TurnResults, OnlyTheSpaceMasterWritesAndTheWindowClosesWhenTheModeEnds) {
     EXPECT_TRUE(dlg.sawText(kNoSMPermission));
     // The guarded menu entry hands on the access it asked for: no second question (none is
     // answered here).
-    logon().MasterPassword = HashPassword("sm-word");
+    setMasterPassword(HashPassword("sm-word"));
     dlg.passwords = {"sm-word"};
     OpenArgs handed;
     handed.access = askSpaceMasterAccess();
@@ -337,10 +337,10 @@ TEST_F(TurnResults, OnlyTheSpaceMasterWritesAndTheWindowClosesWhenTheModeEnds) {
     QPointer<QWidget> fromMenu = ui::openWindow(win::frmTurnResults, handed);
     EXPECT_TRUE(fromMenu) << "the password was asked again";
     delete fromMenu.data();
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     QPointer<QWidget> w = ui::openWindow(win::frmTurnResults);
     ASSERT_TRUE(w);
-    logon().bSM = false;
+    setSpaceMasterMode(false);
     endSpaceMasterAccess();
     QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -358,7 +358,7 @@ TEST_F(TurnResults, TheWindowWritesTheChosenMonthAndFollowsTheTurn) {
 
     // The month ends: the window follows it and offers the month just ended from its copy.
     runAction("month", [&] { db().execute("UPDATE Game SET GameTurn = 6 WHERE GameID = ?", {Variant(gameID)}); });
-    game().nGameTurn = 6;
+    setCurrentGameTurn(6);
     QApplication::processEvents();
     ASSERT_EQ(turn->count(), 2);
     EXPECT_EQ(turn->itemText(0), "Turn 6 (current)");
@@ -403,7 +403,7 @@ TEST_F(TurnResults, TheWindowWritesTheChosenMonthAndFollowsTheTurn) {
     // ...but once the next month ends, the new month is chosen: not the old kept month again.
     months::keep(db(), kept(), 6, false);
     runAction("month", [&] { db().execute("UPDATE Game SET GameTurn = 7 WHERE GameID = ?", {Variant(gameID)}); });
-    game().nGameTurn = 7;
+    setCurrentGameTurn(7);
     QApplication::processEvents();
     EXPECT_EQ(turn->currentIndex(), 0);
     EXPECT_EQ(turn->currentText(), "Turn 7 (current)");

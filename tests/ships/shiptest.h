@@ -3,8 +3,8 @@
 // add ships, expendables and carried rows.
 #include <string>
 
-#include "core/gamesettings.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
 
 namespace vt::test {
@@ -14,8 +14,8 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         gameID = build::game(db()).turn(3).insert();
-        game().nGameID = GameId(gameID);
-        game().nGameTurn = 3;
+        setCurrentGameId(GameId(gameID));
+        setCurrentGameTurn(3);
         race = build::race(db(), gameID).title("Terrans").set("BaseGradeID", 3).insert();
         sys = build::system(db(), gameID).number(1).insert().id;
         design = build::design(db(), race).name("Escort").set("XORacks", 4).set("XOGRacks", 3).insert();

@@ -3,9 +3,9 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "core/session.h"
 #include "ships/ui/frmShip.h"
 #include "shiptest.h"
+#include "support/logon.h"
 #include "support/widgets.h"
 
 namespace vt::ui {
@@ -23,7 +23,7 @@ TEST_F(ShipReload, ReloadMgFillsFromTheChosenFleetsCollierAndShowsTheLoadout) {
     const long long tender = test::build::fleet(db(), race).name("Tender").insert().id;
     const long long stock = insert("ShipWeapon", {{"ShipID", ship("Hauler", {}, collier, tender)}, {"WeaponID", 101}, {"Number", 10}});
     const long long alpha = ship("Alpha");
-    logon().nDefaultRaceID = RaceId(race);
+    setLoggedOnRace(RaceId(race));
     OpenArgs args;
     args.shipID = ShipId(static_cast<long>(alpha));
     auto w = std::make_unique<frmShip>(args);

@@ -11,10 +11,10 @@
 
 #include "core/rules/catalogue.h"
 #include "core/action.h"
-#include "core/session.h"
 #include "ships/ui/frmDamagedShips.h"
 #include "core/passwords.h"
 #include "core/textlog.h"
+#include "support/logon.h"
 #include <QCoreApplication>
 #include <QPointer>
 #include "core/services.h"
@@ -46,7 +46,7 @@ protected:
         b = ship("Bravo");
         a = ship("Alpha");
         c = ship("Charlie");
-        logon().nDefaultRaceID = RaceId(race);
+        setLoggedOnRace(RaceId(race));
     }
     std::unique_ptr<frmShip> open(const OpenArgs& args = {}) {
         auto w = std::make_unique<frmShip>(args);
@@ -86,7 +86,7 @@ TEST_F(ShipWindow, DefaultRaceShowsItsFirstShipOrTheHandedOverOne) {
 }
 
 TEST_F(ShipWindow, RaceAccessTexts) {
-    logon().nDefaultRaceID = {};
+    setLoggedOnRace({});
     auto w = open();
     EXPECT_EQ(w->state().raceID, RaceId());
     EXPECT_EQ(child<QComboBox>(*w, "cboShip")->count(), 0);
@@ -114,7 +114,7 @@ TEST_F(ShipWindow, RaceAccessTexts) {
 // The windows it opens for the ship shown act with the access its race was let in with: they do
 // not ask the race's password again.
 TEST_F(ShipWindow, WindowsItOpensGetTheRacesAccess) {
-    logon().nDefaultRaceID = {};
+    setLoggedOnRace({});
     auto w = open();
     std::vector<OpenArgs> handed;
     const auto saved = services().windows;
@@ -215,7 +215,7 @@ TEST_F(ShipWindow, DeleteShowsTheShipBeforeAndEmptiesAfterTheLast) {
 }
 
 TEST_F(ShipWindow, NewShipThenSaveTakesTheTypedName) {
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     db().execute("UPDATE Ship SET RepairCost = 4 WHERE ShipID = ?", {c});
     auto w = open();
     child<QCheckBox>(*w, "chkDamage")->setChecked(true);  // the new unit is shown all the same
@@ -253,7 +253,7 @@ TEST_F(ShipWindow, DamagedOnlyAndNoApostrophes) {
 // Repairing the only damaged ship of a damaged-only list leaves no ship chosen, and nothing of
 // it shown; with another damaged ship that one is shown.
 TEST_F(ShipWindow, RepairAllOnADamagedOnlyListShowsNoFiguresOfTheRepairedShip) {
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     const long long sys1 = test::techSystem(db(), 9001, "A");
     insert("ShipComponent", {{"ShipDesignID", design}, {"TechSystemID", sys1}, {"NumberOfSystems", 5}});
     for (const long long damaged : {c, b}) {
@@ -292,10 +292,10 @@ TEST_F(ShipWindow, ANewShipShowsNoPlaceholderHistory) {
 }
 
 TEST_F(ShipWindow, NewShipWithoutClassesAsksAndMakesNothing) {
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     const long long bare = test::build::race(db(), gameID).title("Bare").insert();
     test::build::fleet(db(), bare).name("Lonely").insert();
-    logon().nDefaultRaceID = RaceId(bare);
+    setLoggedOnRace(RaceId(bare));
     auto w = open();
     const long long before = count("SELECT COUNT(*) FROM Ship");
     dlg.answers = {Answer::No};
@@ -303,7 +303,7 @@ TEST_F(ShipWindow, NewShipWithoutClassesAsksAndMakesNothing) {
     EXPECT_EQ(dlg.lastShown().text, "You must select a Class before creating a new ship. Do you need to create a new class");
     EXPECT_EQ(count("SELECT COUNT(*) FROM Ship"), before);
     // No race chosen at all.
-    logon().nDefaultRaceID = {};
+    setLoggedOnRace({});
     auto none = open();
     click(*none, "cmdNew");
     EXPECT_EQ(dlg.lastMessage(), "Please Choose a Race");
@@ -319,7 +319,7 @@ TEST_F(ShipWindow, SavingKeepsTheHistoryLinesAsStored) {
 }
 
 TEST_F(ShipWindow, DamagePanelActionsOnTheShownShip) {
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     const long long sys1 = test::techSystem(db(), 9001, "A");
     const long long sys2 = test::techSystem(db(), 9002, "B");
     insert("ShipComponent", {{"ShipDesignID", design}, {"TechSystemID", sys1}, {"NumberOfSystems", 25}});
@@ -355,7 +355,7 @@ TEST_F(ShipWindow, DamagePanelActionsOnTheShownShip) {
 }
 
 TEST_F(ShipWindow, DestroyAndScrapShowTheShipBefore) {
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     setClass({{"Cost", 100}});
     auto w = open();
     auto* box = child<QComboBox>(*w, "cboShip");
@@ -378,7 +378,7 @@ TEST_F(ShipWindow, DestroyAndScrapShowTheShipBefore) {
 }
 
 TEST_F(ShipWindow, APlayerSeesTheSpaceMasterCommandsGreyedAndWhy) {
-    logon().bSM = false;
+    setSpaceMasterMode(false);
     auto w = open();
     ASSERT_EQ(w->state().shipID.value(), a);
     EXPECT_TRUE(enabled(*w, "cmdUpdate"));
@@ -388,7 +388,7 @@ TEST_F(ShipWindow, APlayerSeesTheSpaceMasterCommandsGreyedAndWhy) {
         EXPECT_NE(child<QWidget>(*w, b)->toolTip().indexOf("Space Master"), -1) << b;
     }
     // Space Master mode switched on meanwhile: live once the window is active again.
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     QEvent activate(QEvent::WindowActivate);
     QApplication::sendEvent(w.get(), &activate);
     for (const char* b : {"cmdApplyDamage", "txtCurrent"}) {
@@ -400,7 +400,7 @@ TEST_F(ShipWindow, APlayerSeesTheSpaceMasterCommandsGreyedAndWhy) {
 TEST_F(ShipWindow, DamagedShipsListBehindThePasswordAndHandOver) {
     db().execute("UPDATE Ship SET RepairCost = 12 WHERE ShipID IN (?, ?)", {c, zethShip});
     insert("RaceSysSurvey", {{"RaceID", race}, {"SystemID", sys}, {"Name", "Sol"}});
-    logon().nDefaultRaceID = {};
+    setLoggedOnRace({});
     // The first race by title is chosen at once, and even its password is asked; refused, the
     // box names no race over the empty list.
     auto list = std::make_unique<frmDamagedShips>();
@@ -426,7 +426,7 @@ TEST_F(ShipWindow, DamagedShipsListBehindThePasswordAndHandOver) {
             EXPECT_EQ(grid.rowCount(), 1);
             break;
         }
-    logon().nDefaultRaceID = RaceId(race);
+    setLoggedOnRace(RaceId(race));
     auto w = open();
     EXPECT_EQ(w->state().shipID.value(), a);
     formLoad(w.get(), false);
@@ -443,7 +443,7 @@ TEST_F(ShipWindow, ADamagedShipOfAnotherRaceIsShownWithItsRace) {
     db().execute("UPDATE Ship SET RepairCost = 12 WHERE ShipID = ?", {zethShip});
     db().execute("UPDATE Fleet SET SystemID = ? WHERE RaceID = ?", {sys, locked});
     insert("RaceSysSurvey", {{"RaceID", locked}, {"SystemID", sys}, {"Name", "Zeth Prime"}});
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     auto list = std::make_unique<frmDamagedShips>();
     list->setAttribute(Qt::WA_DeleteOnClose, false);
     auto* races = child<QComboBox>(*list, "cboRace");
@@ -468,8 +468,8 @@ TEST_F(ShipWindow, ADamagedShipOfAnotherRaceIsShownWithItsRace) {
 TEST_F(ShipWindow, DamagedShipsInSpaceMasterModeShowWithoutARacePasswordUntilTheModeGoes) {
     db().execute("UPDATE Ship SET RepairCost = 12 WHERE ShipID = ?", {c});
     insert("RaceSysSurvey", {{"RaceID", race}, {"SystemID", sys}, {"Name", "Sol"}});
-    logon().nDefaultRaceID = {};
-    logon().bSM = true;
+    setLoggedOnRace({});
+    setSpaceMasterMode(true);
     QPointer<frmDamagedShips> list = new frmDamagedShips();
     EXPECT_EQ(list->ships().rowCount(), 1);
     EXPECT_TRUE(dlg.messages().empty());
@@ -483,7 +483,7 @@ TEST_F(ShipWindow, DamagedShipsInSpaceMasterModeShowWithoutARacePasswordUntilThe
 // Damage and repairs made in the unit window are said on its foot line and show at once in a
 // damaged ships list left open beside it.
 TEST_F(ShipWindow, DamageAndRepairsShowOnTheFootLineAndInAnOpenDamagedShipsList) {
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     const long long sys1 = test::techSystem(db(), 9001, "A", {{"Cost", 4}, {"Spaces", 1}, {"HTK", 1}});
     insert("ShipComponent", {{"ShipDesignID", design}, {"TechSystemID", sys1}, {"NumberOfSystems", 5}});
     insert("DesignCompOrder", {{"ShipDesignID", design}, {"TechSystemID", sys1}, {"NumberOfSystems", 5}});

@@ -4,7 +4,6 @@
 
 #include "core/gamesettings.h"
 #include "core/rules/catalogue.h"
-#include "core/session.h"
 #include "row/NumOrder.h"
 #include "designs/campaign.h"
 #include "shipyards/campaign.h"
@@ -14,6 +13,7 @@
 #include "shipyards/lookups.h"
 #include "shipyards/panel.h"
 #include "shipyards/refit.h"
+#include "support/logon.h"
 #include "yard_fixture.h"
 #include "support/access.h"
 
@@ -534,7 +534,7 @@ TEST_F(PanelTest, AnAccessNotCoveringTheRaceLeavesNoRaceAndComplexNamesAreUnique
     ASSERT_TRUE(p.complexToMake(refusal));
     EXPECT_EQ(runOn(*p.complexToMake(refusal)), kRefereeOnly);
     EXPECT_EQ(number("SELECT COUNT(*) FROM Shipyards"), complexes);
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     p.showRace(RaceId(static_cast<int32_t>(race)), currentAccess());
     // The fleet holding the modules is asked for.
     ShipyardPanel q = p;

@@ -13,7 +13,6 @@
 #include <tuple>
 
 #include "core/action.h"
-#include "core/session.h"
 #include "core/ui/windowprep.h"
 #include "economy/ui/frmEconomics.h"
 #include "economy/ui/install.h"
@@ -27,6 +26,7 @@
 #include "shipyards/ui/frmEditShipyardTask.h"
 #include "shipyards/ui/frmShipyard.h"
 #include "shipyards/ui/install.h"
+#include "support/logon.h"
 #include "support/widgets.h"
 #include "yard_fixture.h"
 #include "support/access.h"
@@ -135,7 +135,7 @@ TEST_F(YardWindow, TheModuleCountsAreStoredByTheRefereeOnly) {
 // The caption carries the economics window's remaining funds only while both show one race:
 // another race chosen here drops them, and they come back with a race the economics window shows.
 TEST_F(YardWindow, TheCaptionCarriesTheFundsOfTheRaceShownOnly) {
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     test::insertRow(db(), "EconomicTurns", {{"RaceID", race}, {"StartingBalance", 400.0}});
     test::insertRow(db(), "EconomicTurns", {{"RaceID", other}, {"StartingBalance", 80.0}});
     installEconomyWindows();

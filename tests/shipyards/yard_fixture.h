@@ -4,12 +4,12 @@
 // modules, so its yards build 3 × 5 × 0.5 = 7.5 hull spaces a month. Warship classes Alpha and
 // Beta share a hull type; a second race sits behind a password.
 #include "core/db/database.h"
-#include "core/gamesettings.h"
 #include "core/rules/catalogue.h"
 #include "core/services.h"
-#include "core/session.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
+#include "support/logon.h"
 
 namespace vt::test {
 
@@ -20,8 +20,8 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         gameID = build::game(db()).turn(5).insert();
-        game().nGameID = GameId(gameID);
-        game().nGameTurn = 5;
+        setCurrentGameId(GameId(gameID));
+        setCurrentGameTurn(5);
         insertRow(db(), "GovType", {{"GovTypeID", 99}, {"GovName", "Yard Test"}, {"ConstMod", 0.5}});
         reloadRules();
         race = build::race(db(), gameID).title("Terrans").govType(99).techLevel(0).insert();
@@ -36,7 +36,7 @@ protected:
         alpha = build::shipClass(db(), warDesign).name("Alpha").cost(100).set({{"HullSpaces", 30}, {"MaintenanceCost", 1.5}}).insert();
         beta = build::shipClass(db(), warDesign).name("Beta").cost(300).set("HullSpaces", 30).insert();
         homeFleet = build::fleet(db(), race).name("Home Fleet").at(sol).ship(alpha, "Able").insert();
-        logon().nDefaultRaceID = RaceId(race);
+        setLoggedOnRace(RaceId(race));
     }
     void TearDown() override {
         resetServices();

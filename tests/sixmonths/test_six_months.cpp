@@ -30,14 +30,14 @@
 
 #include "app/installall.h"
 #include "combat/ui/battlewindow.h"
+#include "core/currentgame.h"
 #include "core/dice.h"
-#include "core/gamesettings.h"
+#include "core/loggedon.h"
 #include "economy/ledger.h"
 #include "results/turnresults.h"
 #include "core/access.h"
 #include "core/action.h"
 #include "core/services.h"
-#include "core/session.h"
 #include "core/ui/confirm.h"
 #include "core/ui/mainmenu.h"
 #include "core/ui/windowregistry.h"
@@ -47,6 +47,7 @@
 #include "maps/systemlist.h"
 #include "racewizard/ui/frmRaceCreation.h"
 #include "reports/engine.h"
+#include "support/logon.h"
 #include "support/walkfixture.h"
 #include "support/widgets.h"
 #include "universe/links.h"
@@ -82,10 +83,10 @@ protected:
         FAIL() << start.toStdString() << "... not in " << box->objectName().toStdString() << ": " << items(box).join(", ").toStdString();
     }
     void nextTurn() {
-        const long turn = game().nGameTurn;
+        const long turn = currentGameTurn();
         dlg.answers = {Answer::Yes, Answer::Yes};
         services().endTurn();
-        ASSERT_EQ(game().nGameTurn, turn + 1) << "the month did not run: " << dlg.lastMessage();
+        ASSERT_EQ(currentGameTurn(), turn + 1) << "the month did not run: " << dlg.lastMessage();
     }
 
 
@@ -107,9 +108,9 @@ protected:
     // The month ends; Game History's turn report of the month that ended shows, for every race,
     // the figures Turn Results printed for it at its end, to the cent.
     void endMonth() {
-        const int ending = static_cast<int>(game().nGameTurn);
+        const int ending = static_cast<int>(currentGameTurn());
         std::map<int32_t, std::string> results;
-        for (int32_t race : {terrans, vashti}) results[race] = results::resultsHtml(currentAccess(), game().nGameID, RaceId(race), ending);
+        for (int32_t race : {terrans, vashti}) results[race] = results::resultsHtml(currentAccess(), currentGameId(), RaceId(race), ending);
         nextTurn();
         if (HasFatalFailure()) return;
         if (count("select count(*) from ReportTurn where GameTurn = ?", {ending}) == 0 && ending == 0) return;  // set-up has no report
@@ -209,17 +210,17 @@ protected:
             const std::string shownOut = box("txtTotalExp"), shownBalance = box("txtRB");
             w->close();
             // The turn report (what the Game History report prints) and the players' results.
-            const Params key{race, static_cast<long>(game().nGameTurn)};
-            if (game().nGameTurn > 0) {
+            const Params key{race, static_cast<long>(currentGameTurn())};
+            if (currentGameTurn() > 0) {
                 EXPECT_EQ(economy::money(real("select Trade from ReportTurn where RaceID = ? and GameTurn = ?", key)), economy::money(l.trade)) << l.raceTitle;
                 EXPECT_EQ(economy::money(real("select Income from ReportTurn where RaceID = ? and GameTurn = ?", key)), economy::money(l.earnedIncome()))
                     << l.raceTitle;
             }
-            const std::string html = results::resultsHtml(currentAccess(), game().nGameID, RaceId(race), static_cast<int>(game().nGameTurn));
+            const std::string html = results::resultsHtml(currentAccess(), currentGameId(), RaceId(race), static_cast<int>(currentGameTurn()));
             EXPECT_NE(html.find("Remaining balance:</b> " + shownBalance + " MCr"), std::string::npos) << l.raceTitle;
             EXPECT_EQ(resultsLine(html, "Total expenditure"), shownOut) << l.raceTitle;
             EXPECT_NE(html.find(">" + economy::money(l.maintenance) + "<"), std::string::npos) << l.raceTitle;
-            if (game().nGameTurn > 0) {
+            if (currentGameTurn() > 0) {
                 EXPECT_NE(html.find("trade " + economy::money(l.trade) + " MCr"), std::string::npos) << l.raceTitle;
             }
         }
@@ -235,8 +236,8 @@ protected:
         w->close();
         const QString design = QString::fromStdString(text(
             "select d.Name from ShipClass c join ShipDesign d on d.ShipDesignID = c.DesignID where c.ClassName = ?", {cls.toStdString()}));
-        const RaceId was = logon().nDefaultRaceID;
-        logon().nDefaultRaceID = RaceId(static_cast<int32_t>(count("select RaceID from ShipClass where ClassName = ?", {cls.toStdString()})));
+        const RaceId was = loggedOnRace();
+        setLoggedOnRace(RaceId(static_cast<int32_t>(count("select RaceID from ShipClass where ClassName = ?", {cls.toStdString()}))));
         QPointer<QWidget> d = ui::openWindow(win::frmDesign);
         ASSERT_TRUE(d);
         choose(child<QComboBox>(*d, "cboDesigns"), design);
@@ -244,7 +245,7 @@ protected:
         EXPECT_DOUBLE_EQ(child<QLineEdit>(*d, "txtMaint")->text().toDouble(), maint) << cls.toStdString();
         EXPECT_GT(maint, 0.0) << cls.toStdString();
         d->close();
-        logon().nDefaultRaceID = was;
+        setLoggedOnRace(was);
     }
 
     // Month 0 of a game named `name` of two wizard races, the Terrans' Sol and the Vashti's Vash,
@@ -265,14 +266,14 @@ protected:
         QPointer<ui::frmRaceCreation> wizard = qobject_cast<ui::frmRaceCreation*>(ui::findForm(win::frmRaceCreation));
         ASSERT_TRUE(wizard);
         terrans = walkWizard(*wizard, "Terran Federation", "Terrans", "Sol");
-        logon().bSM = true;
+        setSpaceMasterMode(true);
         dlg.answers = {Answer::Yes};
         wizard = qobject_cast<ui::frmRaceCreation*>(ui::openWindow(win::frmRaceCreation));
         ASSERT_TRUE(wizard);
         vashti = walkWizard(*wizard, "Vashti Khanate", "Vashti", "Vash");
         ASSERT_GT(terrans, 0);
         ASSERT_GT(vashti, 0);
-        logon().nDefaultRaceID = RaceId(terrans);
+        setLoggedOnRace(RaceId(terrans));
         sol = static_cast<int32_t>(count("select SystemID from Race where RaceID = ?", {terrans}));
         vash = static_cast<int32_t>(count("select SystemID from Race where RaceID = ?", {vashti}));
         homeFleet = count("select FleetID from Fleet where RaceID = ? and FleetName = 'Home Fleet'", {terrans});
@@ -524,10 +525,10 @@ TEST_F(SixMonths, ACampaignHoldsTogetherThroughTheRealWindows) {
     EXPECT_EQ(economy::readLedger(RaceId(terrans)).transferOut, 100.0);
     EXPECT_EQ(economy::readLedger(RaceId(vashti)).transferIn, 100.0);
     // The one-off payment's letters reach both races' results of the month, as a standing one's do.
-    EXPECT_NE(results::resultsHtml(currentAccess(), game().nGameID, RaceId(terrans), static_cast<int>(game().nGameTurn))
+    EXPECT_NE(results::resultsHtml(currentAccess(), currentGameId(), RaceId(terrans), static_cast<int>(currentGameTurn()))
                   .find("The sum of 100 MC has been transferred to the Vashti Khanate."),
               std::string::npos);
-    EXPECT_NE(results::resultsHtml(currentAccess(), game().nGameID, RaceId(vashti), static_cast<int>(game().nGameTurn))
+    EXPECT_NE(results::resultsHtml(currentAccess(), currentGameId(), RaceId(vashti), static_cast<int>(currentGameTurn()))
                   .find("The sum of 100 MC has been transferred to us by the Terran Federation."),
               std::string::npos);
     checkFigures();
@@ -597,7 +598,7 @@ TEST_F(SixMonths, ACampaignHoldsTogetherThroughTheRealWindows) {
     EXPECT_EQ(count("select count(*) from Message where RaceID = ? and MessageText like '%Pioneer has been assigned to Home Fleet%'", {terrans}), 0);
     // What the months did with the research and the freight.
     EXPECT_EQ(count("select count(*) from CFNTasks where RaceID = ?", {terrans}), 0);
-    while (game().nGameTurn < 6) {
+    while (currentGameTurn() < 6) {
         endMonth();
         checkFigures();
     }
@@ -615,8 +616,8 @@ TEST_F(SixMonths, ACampaignHoldsTogetherThroughTheRealWindows) {
         click(*w, "cmdRestore");
     }
     QApplication::processEvents();
-    EXPECT_EQ(game().nGameTurn, 5);
-    EXPECT_EQ(count("select GameTurn from Game where GameID = ?", {game().nGameID}), 5);
+    EXPECT_EQ(currentGameTurn(), 5);
+    EXPECT_EQ(count("select GameTurn from Game where GameID = ?", {currentGameId()}), 5);
     {
         QPointer<QWidget> w = ui::openWindow(win::frmRestoreMonth);
         ASSERT_TRUE(w);
@@ -627,7 +628,7 @@ TEST_F(SixMonths, ACampaignHoldsTogetherThroughTheRealWindows) {
         click(*w, "cmdRestore");
     }
     QApplication::processEvents();
-    EXPECT_EQ(game().nGameTurn, 6);
+    EXPECT_EQ(currentGameTurn(), 6);
     EXPECT_EQ(count("select count(*) from Ship"), shipsNow);
     checkFigures();
 
@@ -745,7 +746,7 @@ TEST_F(SixMonths, TheSeamsBetweenWindowsAndMonthsHold) {
     // The Terran player's battle: of the Vashti only what the Terran contacts show.
     for (QWidget* w : QApplication::topLevelWidgets()) w->close();
     QApplication::processEvents();
-    logon().bSM = false;
+    setSpaceMasterMode(false);
     {
         QPointer<QWidget> map;
         ui::frmBattle* battle = combatAtVash("Terran Federation", map);
@@ -768,8 +769,8 @@ TEST_F(SixMonths, TheSeamsBetweenWindowsAndMonthsHold) {
     }
     for (QWidget* w : QApplication::topLevelWidgets()) w->close();
     QApplication::processEvents();
-    logon().bSM = true;
-    logon().nDefaultRaceID = RaceId(terrans);
+    setSpaceMasterMode(true);
+    setLoggedOnRace(RaceId(terrans));
 
     // The second Vashti ship is damaged: Damaged Ships and the fleet window hand it, a ship of a
     // race that is not the default one, to the unit window, which shows that ship.

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "core/action.h"
-#include "core/gamesettings.h"
 #include "supply/campaignsupply.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
 
 namespace vt::supply {
@@ -19,7 +19,7 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         gameID = build::game(db()).insert();
-        game().nGameID = GameId(gameID);
+        setCurrentGameId(GameId(gameID));
     }
     // A race knowing `known`, with the tech `ordered` only ordered, and one class with magazines.
     long long raceKnowing(const std::string& title, const std::vector<int>& known, int ordered) {

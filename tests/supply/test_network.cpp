@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "core/gamesettings.h"
 #include "core/maintenance.h"
 #include "supply/depots.h"
 #include "supply/network.h"
 #include "support/access.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
 
 namespace vt::supply {
@@ -21,8 +21,8 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         gameID = build::game(db()).turn(4).insert();
-        game().nGameID = GameId(gameID);
-        game().nGameTurn = 4;
+        setCurrentGameId(GameId(gameID));
+        setCurrentGameTurn(4);
         race = build::race(db(), gameID).title("Terrans").techLevel(2).insert();
         db().execute("UPDATE App SET MinSupply = 10, McPerDepot = 100, MaxDepotSupply = 1000, DepotChangeTurns = 3");
     }

@@ -6,7 +6,6 @@
 
 #include "core/action.h"
 #include "core/dice.h"
-#include "core/gamesettings.h"
 #include "supply/controlsheet.h"
 #include "supply/craft.h"
 #include "supply/fleetships.h"
@@ -17,6 +16,7 @@
 #include "supply/runsort.h"
 #include "supply/supplyships.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
 
 namespace vt::supply {
@@ -29,8 +29,8 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         gameID = build::game(db()).turn(7).insert();
-        game().nGameID = GameId(gameID);
-        game().nGameTurn = 7;
+        setCurrentGameId(GameId(gameID));
+        setCurrentGameTurn(7);
         race = build::race(db(), gameID).title("Terrans").insert();
         sys = build::system(db(), gameID).surveyedBy(race, "Home", {{"SupplyStatus", 50.0}, {"SupplyUsed", 37.66}}).insert().id;
         design = build::design(db(), race).name("Hauler").insert();
@@ -153,7 +153,7 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         gameID = build::game(db()).turn(7).insert();
-        game().nGameID = GameId(gameID);
+        setCurrentGameId(GameId(gameID));
         race = build::race(db(), gameID).title("Terrans").insert();
         grade = insert("CrewGrade", {{"CrewGrade", "Trained"}, {"SysFailureMod", 1.0}});
         armour = tech("Armour", "A");

@@ -2,24 +2,24 @@
 // Accesses for tests, made the way the program makes them: a player logged on as the race (Space
 // Master mode off), or the Space Master (the mode on). Each changes the log-on state to do so.
 #include "core/access.h"
-#include "core/session.h"
+#include "support/logon.h"
 
 namespace vt::test {
 
 inline RaceAccess playerOf(long long race) {
-    logon().bSM = false;
-    logon().nDefaultRaceID = RaceId(race);
+    setSpaceMasterMode(false);
+    setLoggedOnRace(RaceId(race));
     return currentAccess();
 }
 
 // Logged on as the race, Space Master mode as it is: the Space Master's access in the mode.
 inline RaceAccess accessFor(long long race) {
-    logon().nDefaultRaceID = RaceId(race);
+    setLoggedOnRace(RaceId(race));
     return currentAccess();
 }
 
 inline RaceAccess spaceMaster() {
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     return currentAccess();
 }
 

@@ -12,8 +12,8 @@
 #include "core/changes.h"
 #include "core/context.h"
 #include "core/errors.h"
-#include "core/gamesettings.h"
 #include "core/statereset.h"
+#include "support/currentgame.h"
 
 namespace vt::test {
 
@@ -617,8 +617,8 @@ void Rights::SetUp() {
     DbTest::SetUp();
     resetStateForStartUp();
     g = build::game(db()).name("Rights").turn(3).insert();
-    game().nGameID = GameId(g);
-    game().nGameTurn = 3;
+    setCurrentGameId(GameId(g));
+    setCurrentGameTurn(3);
     insert("GovType", {{"GovTypeID", kGov}, {"GovName", "Guild"}, {"ResearchCost", 1.0}, {"ResearchRate", 1.0}});
     a = build::race(db(), g).title("Alpha").govType(kGov).techLevel(2).hashedPassword("pa").insert();
     b = build::race(db(), g).title("Beta").govType(kGov).techLevel(2).hashedPassword("pb").insert();

@@ -8,11 +8,10 @@
 #include <QRadioButton>
 
 #include "app/installall.h"
-#include "core/gamesettings.h"
 #include "core/services.h"
-#include "core/session.h"
 #include "racewizard/ui/frmRaceCreation.h"
 #include "support/fixture.h"
+#include "support/logon.h"
 #include "support/widgets.h"
 
 namespace vt::test {
@@ -20,10 +19,9 @@ namespace vt::test {
 class WalkTest : public DbTest {
 protected:
     void SetUp() override {
-        DbTest::SetUp();
-        game() = {};
-        logon().bSM = false;
-        logon().nDefaultRaceID = {};
+        DbTest::SetUp();  // the state as at start-up: no game in hand
+        setSpaceMasterMode(false);
+        setLoggedOnRace({});
         resetServices();
         ui::installAllWindows();  // as the program does at start-up
     }

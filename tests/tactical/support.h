@@ -1,8 +1,8 @@
 #pragma once
 // A game with two races (one at tech level 3, one at 0) and a bare system for the tactical tests.
-#include "core/gamesettings.h"
 #include "core/statereset.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
 
 namespace vt::test {
@@ -13,7 +13,7 @@ protected:
         DbTest::SetUp();
         resetStateForStartUp();
         g = build::game(db()).name("Orion Reach").turn(3).impulse(1).insert();
-        game().nGameID = GameId(g);
+        setCurrentGameId(GameId(g));
         a = build::race(db(), g).title("Arcturan League").hashedPassword("pw-a").set("TechLevel", 3).insert();
         b = build::race(db(), g).title("Bellatrix Union").hashedPassword("pw-b").set("TechLevel", 0).insert();
         sys = insert("System", {{"GameID", g}, {"SystemNumber", 1}});

@@ -17,9 +17,9 @@
 #include <QTreeWidget>
 
 #include "core/action.h"
-#include "core/session.h"
 #include "core/command.h"
 #include "support.h"
+#include "support/logon.h"
 #include "support/widgets.h"
 #include "tactical/ui/battlecanvas.h"
 #include "tactical/ui/frmBattleMap.h"
@@ -46,7 +46,7 @@ protected:
                                   {"MainGroup", true}});
         db().execute("UPDATE Ship SET MapGroupID = ? WHERE FleetID = ?",
                      {Variant(static_cast<long>(grp)), Variant(static_cast<long>(built.id))});
-        logon().nDefaultRaceID = RaceId(a);
+        setLoggedOnRace(RaceId(a));
     }
     long long grp = 0;
 };

@@ -11,10 +11,10 @@
 
 #include "core/action.h"
 #include "core/services.h"
-#include "core/session.h"
 #include "fleets/ui/frmFleets.h"
 #include "support.h"
 #include "support/access.h"
+#include "support/logon.h"
 #include "support/widgets.h"
 #include "tactical/fleetgroups.h"
 #include "tactical/ui/install.h"
@@ -215,8 +215,8 @@ class MapGroupsFrameTest : public FleetGroupsTest {
 protected:
     void SetUp() override {
         FleetGroupsTest::SetUp();
-        logon().nDefaultRaceID = RaceId(a);
-        logon().sDefaultRaceTitle = "Arcturan League";
+        setLoggedOnRace(RaceId(a));
+        setLoggedOnRaceTitle("Arcturan League");
         ui::installTacticalWindows();
     }
     void TearDown() override {

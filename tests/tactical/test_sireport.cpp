@@ -6,9 +6,9 @@
 #include <QTableView>
 
 #include "core/errors.h"
-#include "core/session.h"
 #include "support.h"
 #include "support/access.h"
+#include "support/logon.h"
 #include "support/widgets.h"
 #include "tactical/sireport.h"
 #include "tactical/ui/frmSIReport.h"
@@ -50,7 +50,7 @@ TEST_F(SIReportTest, CountsPerKnownSystemInTheKindsAsked) {
 }
 
 TEST_F(SIReportTest, AnotherRaceAsksItsPasswordAndAMissingRaceIsRefused) {
-    logon().nDefaultRaceID = RaceId(a);
+    setLoggedOnRace(RaceId(a));
     EXPECT_TRUE(askRaceAccess(RaceId(static_cast<int32_t>(a))).covers(RaceId(static_cast<int32_t>(a))));
     dlg.passwords.push_back("wrong");
     EXPECT_FALSE(askRaceAccess(RaceId(static_cast<int32_t>(b))).covers(RaceId(static_cast<int32_t>(b))));
@@ -66,7 +66,7 @@ TEST_F(SIReportTest, AnotherRaceAsksItsPasswordAndAMissingRaceIsRefused) {
 }
 
 TEST_F(SIReportTest, WindowListsKindsSearchesAndSorts) {
-    logon().nDefaultRaceID = RaceId(a);
+    setLoggedOnRace(RaceId(a));
     ui::frmSIReport w;
     ASSERT_EQ(w.kindBoxes().size(), 2u);
     click(w, "cmdSearch");
@@ -86,7 +86,7 @@ TEST_F(SIReportTest, WindowListsKindsSearchesAndSorts) {
 
 // The one race chooser: a refused race says why and leaves the race shown, and its kinds, in place.
 TEST_F(SIReportTest, ARefusedRaceLeavesTheRaceShownAndItsKinds) {
-    logon().nDefaultRaceID = RaceId(a);
+    setLoggedOnRace(RaceId(a));
     ui::frmSIReport w;
     auto* races = child<QComboBox>(w, "cboRace");
     const QString shown = races->currentText();

@@ -12,9 +12,9 @@
 
 #include "core/action.h"
 #include "core/rules/catalogue.h"
-#include "core/session.h"
 #include "support.h"
 #include "support/access.h"
+#include "support/logon.h"
 #include "support/widgets.h"
 #include "tactical/battlemap.h"
 #include "tactical/systemitems.h"
@@ -171,7 +171,7 @@ TEST_F(SystemItemsTest, DeletingAGroupAsksAndTakesItsItems) {
 }
 
 TEST_F(SystemItemsTest, OtherRacesNeedTheirPasswordAndAMissingRaceIsRefused) {
-    logon().nDefaultRaceID = RaceId(a);
+    setLoggedOnRace(RaceId(a));
     EXPECT_TRUE(siRaceAccess(RaceId(race()), askRaceAccess).access.covers(RaceId(race())));
     dlg.passwords.push_back("wrong");
     const SIRaceChoice refused = siRaceAccess(raceB(), askRaceAccess);
@@ -195,7 +195,7 @@ class SystemItemsWindowTest : public SystemItemsTest {
 protected:
     void SetUp() override {
         SystemItemsTest::SetUp();
-        logon().nDefaultRaceID = RaceId(a);
+        setLoggedOnRace(RaceId(a));
         insert("RaceTech", {{"RaceID", a}, {"TechID", db().scalar("SELECT TechSystemID FROM TechSystem WHERE Name = 'Mine-A'")}});
         total(kDsbXr, 4);
         total(mine, 12);

@@ -7,10 +7,10 @@
 #include <QLabel>
 #include <QListWidget>
 
-#include "core/session.h"
 #include "ordnance/combatlog.h"
 #include "support.h"
 #include "support/access.h"
+#include "support/logon.h"
 #include "support/widgets.h"
 #include "tactical/transit.h"
 #include "tactical/ui/frmBattleMap.h"
@@ -33,7 +33,7 @@ protected:
         grp = insert("MapGroup", {{"FleetID", built.id}, {"SystemID", sys}, {"MapGroupName", "Home Guard"}, {"Xcor", 1000},
                                   {"MainGroup", true}});
         db().execute("UPDATE Ship SET MapGroupID = ? WHERE FleetID = ?", {Variant(static_cast<long>(grp)), Variant(static_cast<long>(built.id))});
-        logon().nDefaultRaceID = RaceId(a);
+        setLoggedOnRace(RaceId(a));
     }
     // A charted warp point of the shown system at (x, 0).
     static void warpPoint(BattleMap& m, double x) {

@@ -1,9 +1,9 @@
 // The month's construction: progress, completion into new ships and finished work, deliveries,
 // and the shipyard's report of each completed task.
-#include "core/gamesettings.h"
 #include "core/removal.h"
 #include "core/textlog.h"
 #include "shipyards/lookups.h"
+#include "support/currentgame.h"
 #include "turn/construction.h"
 #include "turn/crews.h"
 #include "turn_fixture.h"
@@ -17,7 +17,7 @@ namespace {
 class Construction : public TurnTest {};
 
 TEST_F(Construction, ABuildOfTwentyFiveSpacesAtTenCompletesInItsThirdMonthAsANewShip) {
-    game().nGameTurn = 9;
+    setCurrentGameTurn(9);
     const long long expend = vt::test::expendable(db(), "Fighter", 1);
     insert("ClassSC", {{"ClassID", warship}, {"ExpendID", expend}, {"Number", 6}});
     const long long t = task(1, "Destroyer 001", {{"ClassID", warship}, {"FleetID", fleet}, {"TotalSpaces", 25.0}, {"TaskDescription", "Build Destroyer"},
@@ -26,12 +26,12 @@ TEST_F(Construction, ABuildOfTwentyFiveSpacesAtTenCompletesInItsThirdMonthAsANew
     EXPECT_DOUBLE_EQ(value("SELECT CompletedSpaces FROM ShipyardTask WHERE TaskID = ?", {t}).toDouble(), 10);
     UpdateConstruction();  // the same month again: no further progress
     EXPECT_DOUBLE_EQ(value("SELECT CompletedSpaces FROM ShipyardTask WHERE TaskID = ?", {t}).toDouble(), 10);
-    game().nGameTurn = 10;
+    setCurrentGameTurn(10);
     UpdateConstruction();
     EXPECT_DOUBLE_EQ(value("SELECT CompletedSpaces FROM ShipyardTask WHERE TaskID = ?", {t}).toDouble(), 20);
     EXPECT_DOUBLE_EQ(value("SELECT BuildRate FROM ShipyardTask WHERE TaskID = ?", {t}).toDouble(), 5);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Ship WHERE ShipName = 'Destroyer 001'"), 0);
-    game().nGameTurn = 11;
+    setCurrentGameTurn(11);
     UpdateConstruction();
 
     EXPECT_EQ(count("SELECT COUNT(*) FROM ShipyardTask WHERE TaskID = ?", {t}), 0);

@@ -8,16 +8,17 @@
 #include "core/db/database.h"
 #include "core/dice.h"
 #include "core/gamesettings.h"
+#include "core/loggedon.h"
 #include "core/menuguards.h"
 #include "core/rules/catalogue.h"
 #include "core/monthrun.h"
-#include "core/session.h"
 #include "core/state.h"
 #include "core/textlog.h"
 #include "damage/repair.h"
 #include "support/builders.h"
 #include "research/monthresearch.h"
 #include "support/fixture.h"
+#include "support/logon.h"
 #include "turn/endturn.h"
 #include "turn/monthrecords.h"
 #include "turn/monthtable.h"
@@ -45,7 +46,7 @@ protected:
         g.nMediumGrowth = 1.023f;
         g.nLowGrowth = 1.012f;
         g.bOrbitalMotion = false;
-        logon().bSM = true;
+        setSpaceMasterMode(true);
         race = build::race(db(), gameID).title("Terran Federation").techLevel(1).set("HI5", 1).insert();
         sys = build::system(db(), gameID).planet("T", {{"EnvValueID", 1}, {"HabIndex", 5}}).planet("ST", {{"EnvValueID", 1}}).insert();
     }
@@ -83,7 +84,7 @@ std::vector<month::Phase> withStep(month::Phase extra) {
 }
 
 TEST_F(MonthTest, WithoutSpaceMasterRightsNothingRunsAndNoProgressShows) {
-    logon().bSM = false;
+    setSpaceMasterMode(false);
     const std::string before = snapshot();
     bool shown = false;
     MonthResult r = EndTurn(askSpaceMasterAccess(), [&]() -> month::ProgressSink& {  // no password typed
@@ -101,12 +102,12 @@ TEST_F(MonthTest, WithoutSpaceMasterRightsNothingRunsAndNoProgressShows) {
 }
 
 TEST_F(MonthTest, TheRightPasswordEndsTheMonthWithoutSwitchingSpaceMasterModeOn) {
-    logon().bSM = false;
-    logon().MasterPassword = text("SELECT SMPassword FROM Game WHERE GameID = ?", {gameID});
+    setSpaceMasterMode(false);
+    setMasterPassword(text("SELECT SMPassword FROM Game WHERE GameID = ?", {gameID}));
     dlg.passwords = {"master"};
     MonthResult r = EndTurn(askSpaceMasterAccess(), [&]() -> month::ProgressSink& { return quietProgress; });
     EXPECT_TRUE(r.ended);
-    EXPECT_FALSE(logon().bSM);
+    EXPECT_FALSE(spaceMasterMode());
     EXPECT_EQ(game().nGameTurn, 5);
 }
 

@@ -9,8 +9,9 @@
 #include "core/action.h"
 #include "core/command.h"
 #include "core/gamesettings.h"
-#include "core/session.h"
+#include "core/loggedon.h"
 #include "support/fixture.h"
+#include "support/logon.h"
 #include "universe/generation.h"
 
 namespace vt::test {
@@ -74,13 +75,13 @@ inline RunResult newSystem(SystemGenerator& g, bool controlled = false, bool ful
     own.yesNos = {fullSurvey};
     const bool lent = g.chooser == nullptr;
     if (lent) g.chooser = &own;
-    GenerateNewSystem c{currentAccess(), &g, controlled, logon().nDefaultRaceID, home};
+    GenerateNewSystem c{currentAccess(), &g, controlled, loggedOnRace(), home};
     const RunResult r = ranRun(c);
     if (lent) g.chooser = nullptr;
     return r;
 }
 inline RunResult explore(SystemGenerator& g, int32_t warpPointID, const std::string& destination = "Unexplored") {
-    ExploreWarpPoint c{currentAccess(), &g, WarpPointId(warpPointID), destination, logon().nDefaultRaceID};
+    ExploreWarpPoint c{currentAccess(), &g, WarpPointId(warpPointID), destination, loggedOnRace()};
     return ranRun(c);
 }
 inline CommandResult saveSystem(SystemGenerator& g, const std::string& name) {
@@ -103,8 +104,8 @@ protected:
         g.nGameTurn = 3;
         g.nHighestPlayerTechLevel = 5;
         raceID = static_cast<int32_t>(insert("Race", {{"GameID", gameID}, {"RaceTitle", "Humans"}, {"ThemeID", 1}}));
-        logon().nDefaultRaceID = RaceId(raceID);
-        logon().bSM = true;
+        setLoggedOnRace(RaceId(raceID));
+        setSpaceMasterMode(true);
     }
     int64_t count(const std::string& sql, const Params& p = {}) { return db().scalar(sql, p).toLongLong(); }
     // A system of the game known to the race, with warp points at the given links.

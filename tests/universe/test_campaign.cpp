@@ -3,7 +3,7 @@
 
 #include "core/context.h"
 #include "core/gamesettings.h"
-#include "core/session.h"
+#include "core/loggedon.h"
 #include "core/state.h"
 #include "core/services.h"
 #include "support/fixture.h"
@@ -78,7 +78,7 @@ TEST_F(CampaignTest, ThreeRacesAndFiftySystemsAreWholeAndLinked) {
     const long gameID = newGame("Small", 50);
     std::vector<int32_t> extrasFor;
     CampaignResult r = makeCampaign({3, 50, 11}, [&](RaceId raceID) {
-        EXPECT_EQ(logon().nDefaultRaceID, raceID);
+        EXPECT_EQ(loggedOnRace(), raceID);
         extrasFor.push_back(raceID.value());
     });
     const Params id{Variant(static_cast<int64_t>(gameID))};
@@ -144,7 +144,7 @@ TEST_F(CampaignTest, ThreeRacesAndFiftySystemsAreWholeAndLinked) {
     // The process-wide state is as it was.
     EXPECT_EQ(ctx().dialogs, &dlg);
     EXPECT_FALSE(services().generateHomeSystem);
-    EXPECT_FALSE(logon().bSM);
+    EXPECT_FALSE(spaceMasterMode());
 }
 
 TEST_F(CampaignTest, TheSameSeedMakesTheSameCampaign) {

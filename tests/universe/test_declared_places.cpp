@@ -6,6 +6,7 @@
 
 #include "gen_support.h"
 #include "support/access.h"
+#include "support/logon.h"
 #include "universe/survey.h"
 #include "universe/systemedit.h"
 #include "universe/systemwindow.h"
@@ -31,7 +32,7 @@ protected:
 };
 
 TEST_F(DeclaredPlacesTest, APlayersSystemCommandsNameOnlySystemsHisRaceKnows) {
-    logon().bSM = false;
+    setSpaceMasterMode(false);
     game().bPlayerUpdate = true;  // the survey and colony commands are the players' this month
     const RaceId me(raceID);
     const SystemId known(addSystem(1)), unknown(addSystem(2, 4, false));

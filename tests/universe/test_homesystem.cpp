@@ -7,7 +7,6 @@
 
 #include "core/action.h"
 #include "core/db/rows.h"
-#include "core/session.h"
 #include "core/state.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
@@ -20,6 +19,7 @@
 #include "homesystem_driver.h"
 #include "support/access.h"
 #include "support/builders.h"
+#include "support/logon.h"
 #include "support/widgets.h"
 #include "universe/homesystem.h"
 #include "universe/ui/frmSystem.h"
@@ -33,8 +33,8 @@ class HomeSystemTest : public GenTest {
 protected:
     void SetUp() override {
         GenTest::SetUp();
-        logon().bSM = false;  // the race window already admitted the user: no password is asked
-        logon().MasterPassword = HashPassword("master");
+        setSpaceMasterMode(false);  // the race window already admitted the user: no password is asked
+        setMasterPassword(HashPassword("master"));
         switches().bUse1024 = true;
         resetServices();
         ui::installUniverseWindows();

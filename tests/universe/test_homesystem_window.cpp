@@ -4,13 +4,14 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include "core/loggedon.h"
 #include "core/passwords.h"
 #include "core/services.h"
-#include "core/session.h"
 #include "core/state.h"
 #include "gen_support.h"
 #include "races/race.h"
 #include "races/ui/frmRace.h"
+#include "support/logon.h"
 #include "support/widgets.h"
 #include "homesystem_driver.h"
 #include "universe/ui/frmSystem.h"
@@ -23,9 +24,9 @@ class HomeSystemWindowTest : public GenTest {
 protected:
     void SetUp() override {
         GenTest::SetUp();
-        logon().bSM = false;
-        logon().nDefaultRaceID = {};
-        logon().MasterPassword = HashPassword("master");
+        setSpaceMasterMode(false);
+        setLoggedOnRace({});
+        setMasterPassword(HashPassword("master"));
         switches().bUse1024 = true;
         resetServices();
         ui::installUniverseWindows();
@@ -46,7 +47,7 @@ protected:
 };
 
 TEST_F(HomeSystemWindowTest, NewGeneratesTheHomeSystemAndShowsIt) {
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     w = new ui::frmRace;
     chooser.select(option::SystemType, 4);  // single star
     dlg.answers = {Answer::Yes, Answer::Yes, Answer::Yes};  // player race, generate, full survey
@@ -57,7 +58,7 @@ TEST_F(HomeSystemWindowTest, NewGeneratesTheHomeSystemAndShowsIt) {
     const int32_t sys = static_cast<int32_t>(count("select SystemID from Race where RaceID = ?", {Variant(race)}));
     ASSERT_GT(sys, 0);
     EXPECT_TRUE(dlg.sawText(kGenerateHomeQuestion));
-    EXPECT_EQ(logon().nDefaultRaceID, RaceId(race));  // the new race is the default race from here on
+    EXPECT_EQ(loggedOnRace(), RaceId(race));  // the new race is the default race from here on
     auto* home = child<QComboBox>(*w, "cboHomeSystem");
     EXPECT_EQ(home->currentData().toInt(), sys);
     EXPECT_EQ(home->currentText().toStdString(), "Sol");  // the name the new race gave it

@@ -1,12 +1,12 @@
 // The warp link editor's commands: new, changed and deleted warp points, links made, broken and
 // hidden, and what a race is taught or made to forget of a system.
 #include "core/access.h"
-#include "core/gamesettings.h"
-#include "core/session.h"
 #include "core/statereset.h"
 #include "support/access.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
+#include "support/logon.h"
 #include "universe/links.h"
 
 namespace vt::test {
@@ -17,9 +17,9 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         resetStateForStartUp();
-        logon().bSM = true;
+        setSpaceMasterMode(true);
         g = build::game(db()).insert();
-        game().nGameID = GameId(g);
+        setCurrentGameId(GameId(g));
         r1 = build::race(db(), g).title("Aster").insert();
         r2 = build::race(db(), g).title("Borel").insert();
         r3 = build::race(db(), g).title("Cyne").insert();
@@ -265,7 +265,7 @@ TEST_F(LinksTest, RemoveSysLeavesExactlyTheOtherRows) {
 
 // The edits are the referee's: a race's own player is refused and nothing is written.
 TEST_F(LinksTest, ARacesPlayerMayNotEditTheNetwork) {
-    logon().bSM = false;
+    setSpaceMasterMode(false);
     BreakWarpLink brk{playerOf(r1), w(a.warpPoints[0])};
     EXPECT_EQ(run(brk).refusal, kRefereeOnly);
     RemoveSystemKnowledge remove{playerOf(r1), r(r1), "Aster", s(a.id)};

@@ -5,13 +5,13 @@
 #include <QTableView>
 #include <algorithm>
 
-#include "core/gamesettings.h"
-#include "core/session.h"
 #include "core/ui/confirm.h"
 #include "core/passwords.h"
 #include "core/state.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
+#include "support/logon.h"
 #include "support/widgets.h"
 #include "universe/ui/frmModifyWP.h"
 
@@ -23,12 +23,12 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         resetStateForStartUp();
-        logon().bSM = true;
+        setSpaceMasterMode(true);
         g = build::game(db()).insert();
-        game().nGameID = GameId(g);
+        setCurrentGameId(GameId(g));
         r = build::race(db(), g).title("Aster").insert();
         build::race(db(), g).title("Borel").insert();
-        logon().nDefaultRaceID = RaceId(r);
+        setLoggedOnRace(RaceId(r));
         a = build::system(db(), g).number(1)
                 .warpPoint(20, {{"Radian", 5}, {"WarpPointType", 2}})
                 .warpPoint(10, {{"Radian", 3}, {"WarpPointType", 1}})
@@ -130,8 +130,8 @@ TEST_F(LinksWindowTest, LinkAndBreakThroughTheButtons) {
 
 // Outside Space Master mode the password is asked once per showing of the editor, not per action.
 TEST_F(LinksWindowTest, PasswordOncePerShowing) {
-    logon().bSM = false;
-    logon().MasterPassword = HashPassword("master");
+    setSpaceMasterMode(false);
+    setMasterPassword(HashPassword("master"));
     auto passwordsAsked = [&] {
         return std::count_if(dlg.shown.begin(), dlg.shown.end(), [](const Shown& s) { return s.kind == "password"; });
     };
@@ -155,8 +155,8 @@ TEST_F(LinksWindowTest, PasswordOncePerShowing) {
 
 // Outside Space Master mode a wrong password refuses the edit after its question.
 TEST_F(LinksWindowTest, AWrongPasswordRefusesTheEdit) {
-    logon().bSM = false;
-    logon().MasterPassword = HashPassword("master");
+    setSpaceMasterMode(false);
+    setMasterPassword(HashPassword("master"));
     ui::frmModifyWP w;
     setCurrentRow(child<QTableView>(w, "grdModifyWP"), 1, 0);
     dlg.answers = {Answer::Yes};

@@ -1,6 +1,7 @@
 // Rights on the universe actions and commands: each tried as another race's player, the race's own
 // player and the Space Master, and each command handed rows it may not act on (support/rights.h).
 #include "core/gamesettings.h"
+#include "support/logon.h"
 #include "support/rights.h"
 
 #include "core/db/rows.h"
@@ -20,7 +21,7 @@ namespace {
 // The game has room for generated systems, and race Alpha is at the keyboard.
 void generationGame(const Rights& t) {
     game().nNumberOfSystems = 500;
-    logon().nDefaultRaceID = RaceId(t.A());
+    setLoggedOnRace(RaceId(t.A()));
 }
 
 // A generated system of race Alpha waiting for Save or Cancel.

@@ -6,13 +6,13 @@
 #include "core/gamesettings.h"
 #include "core/rules/catalogue.h"
 #include "core/rules/kinds.h"
-#include "core/session.h"
 #include "core/statereset.h"
 #include "row/GovType.h"
 #include "row/TechSystem.h"
 #include "support/access.h"
 #include "support/builders.h"
 #include "support/fixture.h"
+#include "support/logon.h"
 #include "universe/survey.h"
 
 namespace vt::test {
@@ -75,7 +75,7 @@ protected:
         resetStateForStartUp();
         gameID = build::game(db()).insert();
         game().nGameID = GameId(gameID);
-        logon().bSM = true;
+        setSpaceMasterMode(true);
         race = build::race(db(), gameID).insert();
     }
     void TearDown() override {

@@ -1,7 +1,7 @@
 // The racial system analysis figures: slots, populations, industry and income per system.
-#include "core/gamesettings.h"
 #include "core/statereset.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
 #include "universe/systemstats.h"
 #include "support/access.h"
@@ -15,7 +15,7 @@ protected:
         DbTest::SetUp();
         resetStateForStartUp();
         g = build::game(db()).insert();
-        game().nGameID = GameId(g);
+        setCurrentGameId(GameId(g));
         insert("EnvValue", {{"EnvValueID", 900}, {"Value", 100.0}});
         insert("MinContent", {{"MinContentID", 900}, {"Value", 100.0}});
         gov = insert("GovType", {{"IM", 1.0}, {"MedIM", 2.0}, {"LargeIM", 3.0}, {"VLargeIM", 4.0}});

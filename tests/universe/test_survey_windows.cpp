@@ -9,7 +9,6 @@
 
 #include "core/gamesettings.h"
 #include "core/passwords.h"
-#include "core/session.h"
 #include "core/ui/confirm.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
@@ -18,6 +17,7 @@
 #include "core/ui/tablemodel.h"
 #include "support/builders.h"
 #include "support/fixture.h"
+#include "support/logon.h"
 #include "support/widgets.h"
 #include "universe/ui/frmSurveying.h"
 #include "universe/ui/frmSystemData.h"
@@ -38,7 +38,7 @@ protected:
         const long long gov = insert("GovType", {{"IM", 1.0}, {"MedIM", 1.0}, {"LargeIM", 1.0}, {"VLargeIM", 1.0}});
         r = build::race(db(), g).title("Orsa").govType(static_cast<int>(gov)).insert();
         other = build::race(db(), g).title("Anvil").govType(static_cast<int>(gov)).insert();
-        logon().nDefaultRaceID = RaceId(r);
+        setLoggedOnRace(RaceId(r));
         const std::pair<const char*, double> systems[] = {{"beta", 10}, {"Alpha", 30}, {"gamma", 20}};
         int n = 0;
         for (auto [name, pop] : systems)
@@ -135,8 +135,8 @@ TEST_F(SurveyWindowsTest, SurveyBoxesFollowTheirSlidersAndAreCutToTheThreshold) 
 // figures: a wrong one saves nothing, the right one saves.
 TEST_F(SurveyWindowsTest, SurveyingSaveAsksTheSpaceMasterForAPlayer) {
     const long long s = db().scalar("select SystemID from RaceSysSurvey where RaceID = ? and Name = 'Alpha'", {Variant(r)}).toLong();
-    logon().bSM = false;
-    logon().MasterPassword = HashPassword("master");
+    setSpaceMasterMode(false);
+    setMasterPassword(HashPassword("master"));
     game().bPlayerUpdate = false;
     auto rough = [&] {
         return db().scalar("select RoughPoints from RaceSysSurvey where RaceID = ? and SystemID = ?", {Variant(r), Variant(s)}).toLong();

@@ -4,9 +4,9 @@
 #include "core/context.h"
 #include "core/dice.h"
 #include "core/gamesettings.h"
-#include "core/session.h"
 #include "core/state.h"
 #include "gen_support.h"
+#include "support/logon.h"
 
 namespace vt::test {
 namespace {
@@ -334,7 +334,7 @@ TEST_F(WarpPointTest, StarRandomRollsTheRestOfOneStarThenAsksAgain) {
 }
 
 TEST_F(WarpPointTest, OutsideSpaceMasterModeTheRunNeedsTheSpaceMastersAccess) {
-    logon().bSM = false;
+    setSpaceMasterMode(false);
     SystemGenerator g;
     RunResult r = newSystem(g);  // the race's player
     EXPECT_EQ(r.outcome, RunOutcome::Refused);

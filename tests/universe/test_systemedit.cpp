@@ -7,14 +7,15 @@
 #include "core/db/database.h"
 #include "core/db/rows.h"
 #include "core/gamesettings.h"
+#include "core/loggedon.h"
 #include "core/passwords.h"
 #include "core/services.h"
-#include "core/session.h"
 #include "core/state.h"
 #include "row/Moon.h"
 #include "support/access.h"
 #include "support/builders.h"
 #include "support/fixture.h"
+#include "support/logon.h"
 #include "universe/systemedit.h"
 #include "universe/ui/systemeditui.h"
 
@@ -31,9 +32,9 @@ protected:
         game().nGameID = GameId(g);
         a = build::race(db(), g).title("Aster").name("Aster").insert();
         b = build::race(db(), g).title("Borel").name("Borel").insert();
-        logon().nDefaultRaceID = RaceId(a);
-        logon().bSM = true;
-        logon().MasterPassword = HashPassword("master");
+        setLoggedOnRace(RaceId(a));
+        setSpaceMasterMode(true);
+        setMasterPassword(HashPassword("master"));
         sys = build::system(db(), g).number(1).type(4)
                   .planet("T", {{"Name", "Terra"}, {"Distance", 5}})
                   .planet("G", {{"Name", "Jove"}, {"NumMoons", 3}})
@@ -64,21 +65,21 @@ protected:
                  {Variant(id)}) +
                t("select group_concat(PlanetName) from PlanetName where PlanetID = ?", {Variant(id)});
     }
-    void notSM() { logon().bSM = false; }
+    void notSM() { setSpaceMasterMode(false); }
     // The windows' side of each edit: it asks (the scripted dialogs answer), builds the command
     // and runs it with the access the window holds.
     static BodyKey planetKey(int32_t p) { return BodyKey::ofPlanet(PlanetId(p)); }
     static BodyKey moonKey(int32_t m) { return BodyKey::ofMoon(MoonId(m)); }
     PopulationSave savePop(BodyKey body, const PopulationEntry& e) {
-        return ui::savePopulationInteractive(currentAccess(), logon().nDefaultRaceID, body, e);
+        return ui::savePopulationInteractive(currentAccess(), loggedOnRace(), body, e);
     }
     bool growth(BodyKey body, int slot, bool on) { return ui::setGrowthSwitchInteractive(body, slot, on); }
     bool colonies(int32_t beltID, std::function<std::optional<AstColonyCounts>()> ask) {
         if (!ask) ask = [] { return std::optional<AstColonyCounts>(); };
-        return ui::createAsteroidColoniesInteractive(nullptr, currentAccess(), logon().nDefaultRaceID, PlanetId(beltID), ask);
+        return ui::createAsteroidColoniesInteractive(nullptr, currentAccess(), loggedOnRace(), PlanetId(beltID), ask);
     }
     bool rename(SystemId systemID, const std::string& name) {
-        return ui::saveSystemNameInteractive(nullptr, currentAccess(), logon().nDefaultRaceID, systemID, QString::fromStdString(name));
+        return ui::saveSystemNameInteractive(nullptr, currentAccess(), loggedOnRace(), systemID, QString::fromStdString(name));
     }
     ui::EditResult savePlanet(int32_t p, const PlanetEntry& e) { return ui::savePlanetInteractive(currentAccess(), PlanetId(p), e); }
     ui::EditResult deletePlanet(int32_t p) { return ui::deletePlanetInteractive(currentAccess(), PlanetId(p)); }
@@ -153,7 +154,7 @@ TEST_F(SystemEditTest, APopulationChangeOutsideSpaceMasterModeNeedsThePassword) 
     dlg.passwords = {"master"};
     EXPECT_TRUE(savePop(planetKey(terra), entry("New Terra", a, "100", "0")).saved);
     EXPECT_EQ(v("select Population from Planet where PlanetID = ?", {Variant(terra)}), 100);
-    EXPECT_FALSE(logon().bSM);
+    EXPECT_FALSE(spaceMasterMode());
     dlg.clear();
     savePop(BodyKey{}, entry("x", a, "5", "0"));
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{"No planet selected"});
@@ -643,7 +644,7 @@ TEST_F(SystemEditTest, RenameRefusesDuplicatesAndEmptyNames) {
     dlg.answers = {Answer::No, Answer::No};
     EXPECT_TRUE(rename(SystemId(i(sys.id)), "Elsewhere"));
     EXPECT_TRUE(rename(SystemId(i(sys.id)), "ELSEWHERE"));
-    logon().nDefaultRaceID = {};
+    setLoggedOnRace({});
     dlg.clear();
     EXPECT_FALSE(rename(SystemId(i(sys.id)), "Any"));
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{"No race system survey record - cmdRename_click"});
@@ -688,7 +689,7 @@ TEST_F(SystemEditTest, DeletingASystemLeavesNoRowThatNamesIt) {
     notSM();
     EXPECT_FALSE(ui::deleteSystemInteractive(nullptr, SystemId(i(doomed.id))));
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{"You are not cleared to delete this system"});
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     dlg.answers = {Answer::No, Answer::Yes, Answer::No};
     EXPECT_FALSE(ui::deleteSystemInteractive(nullptr, SystemId(i(doomed.id))));
     EXPECT_FALSE(ui::deleteSystemInteractive(nullptr, SystemId(i(doomed.id))));

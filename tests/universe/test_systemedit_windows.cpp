@@ -6,12 +6,13 @@
 #include <QPushButton>
 #include <QSignalSpy>
 
-#include "core/gamesettings.h"
+#include "core/loggedon.h"
 #include "core/passwords.h"
-#include "core/session.h"
 #include "core/statereset.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
+#include "support/logon.h"
 #include "support/widgets.h"
 #include "universe/ui/frmAstColonies.h"
 #include "universe/ui/frmMoon.h"
@@ -59,7 +60,7 @@ struct Panel {
         }
         c.cmdUpdate = new QPushButton(&w);
         c.cmdUpdate->setObjectName("cmdUpdate");
-        editor = std::make_unique<ui::PopulationEditor>(c, unchanged, logon().nDefaultRaceID);  // the window shows the logged-on race
+        editor = std::make_unique<ui::PopulationEditor>(c, unchanged, loggedOnRace());  // the window shows the logged-on race
         editor->setRaces(SystemWindowModel(SystemLayout::Full).raceLists().races);
     }
 };
@@ -70,12 +71,12 @@ protected:
         DbTest::SetUp();
         resetStateForStartUp();
         g = build::game(db()).insert();
-        game().nGameID = GameId(g);
+        setCurrentGameId(GameId(g));
         a = build::race(db(), g).title("Aster").name("Aster").insert();
         machine = build::race(db(), g).title("Cog").name("Cog").govType(28).insert();
-        logon().nDefaultRaceID = RaceId(a);
-        logon().bSM = true;
-        logon().MasterPassword = HashPassword("master");
+        setLoggedOnRace(RaceId(a));
+        setSpaceMasterMode(true);
+        setMasterPassword(HashPassword("master"));
         sys = build::system(db(), g).number(1).type(4)
                   .planet("T", {{"Name", "Terra"}, {"RaceID", a}, {"Population", 120}, {"IU", 30},
                                 {"RaceID2", machine}, {"Population2", 4}, {"MRGrowth2", 1}, {"HabIndex", 6},
@@ -131,7 +132,7 @@ TEST_F(SystemEditWindowTest, PanelShowsABodyAndMarksEditsOfRacesAndPopulationOne
     child<QCheckBox>(panel, "chkPop1Growth")->click();
     EXPECT_EQ(n("select MRGrowth1 from Planet where PlanetID = ?", {Variant(terra)}), 1);
     // Refused outside Space Master mode: the tick goes back.
-    logon().bSM = false;
+    setSpaceMasterMode(false);
     child<QCheckBox>(panel, "chkPop1Growth")->click();
     EXPECT_TRUE(child<QCheckBox>(panel, "chkPop1Growth")->isChecked());
     EXPECT_EQ(n("select MRGrowth1 from Planet where PlanetID = ?", {Variant(terra)}), 1);

@@ -17,10 +17,10 @@
 #include <QTimer>
 
 #include "core/gamesettings.h"
+#include "core/loggedon.h"
 #include "core/rules/catalogue.h"
 #include "core/dice.h"
 #include "core/passwords.h"
-#include "core/session.h"
 #include "core/state.h"
 #include "core/ui/confirm.h"
 #include "core/ui/tablemodel.h"
@@ -29,6 +29,7 @@
 #include "gen_support.h"
 #include "reports/engine.h"
 #include "reports/ui/reportrun.h"
+#include "support/logon.h"
 #include "support/widgets.h"
 #include "universe/systemwindow.h"
 #include "universe/ui/frmOptions.h"
@@ -63,7 +64,7 @@ class SystemWindowTest : public GenTest {
 protected:
     void SetUp() override {
         GenTest::SetUp();
-        logon().sDefaultRaceTitle = "Humans";
+        setLoggedOnRaceTitle("Humans");
         db().execute("update Race set RaceName = 'Humans' where RaceID = ?", {Variant(raceID)});
         resetServices();
     }
@@ -307,8 +308,8 @@ TEST_F(SystemWindowTest, ACancelledSystemLeavesNothingShownWhenNoneRemains) {
 TEST_F(SystemWindowTest, OutsideSpaceMasterModeTheWindowAsksThePasswordAndShowsWhatARunTells) {
     const int32_t home = addSystem(2, 4, true, "Home");
     const int32_t wp = addWarpPoint(home, 0, true, 10, 1);
-    logon().MasterPassword = HashPassword("master");
-    logon().bSM = false;
+    setMasterPassword(HashPassword("master"));
+    setSpaceMasterMode(false);
     ui::frmSystem w(onSystem(home));
     auto* g = child<QTableView>(w, "grdWarpPoints");
     ASSERT_TRUE(ui::selectId(*g->selectionModel(), wp));
@@ -339,7 +340,7 @@ TEST_F(SystemWindowTest, OutsideSpaceMasterModeTheWindowAsksThePasswordAndShowsW
     EXPECT_EQ(dlg.lastMessage(), "System 2 already exists. It is Home System");
     EXPECT_FALSE(w.model().gen.bGeneratingSystem);
     EXPECT_EQ(count("select count(*) from System"), 1);
-    EXPECT_FALSE(logon().bSM);  // the password was for this run only
+    EXPECT_FALSE(spaceMasterMode());  // the password was for this run only
 }
 
 // Warp point chance modifiers saved while a system window is open apply to its next run.
@@ -515,10 +516,10 @@ TEST_F(SystemWindowTest, PrintOutCopiesWhatTheWindowShows) {
 
 TEST_F(SystemWindowTest, LaunchChecksTheRaceAndOpensOnTheHomeSystem) {
     ui::installWindow("frmSystem", [](const OpenArgs& a) -> QWidget* { return new ui::frmSystem(a); });
-    logon().nDefaultRaceID = {};
+    setLoggedOnRace({});
     ui::LaunchSystemWindow({});
     EXPECT_EQ(dlg.lastMessage(), kSelectRaceFirst);
-    logon().nDefaultRaceID = RaceId(raceID);
+    setLoggedOnRace(RaceId(raceID));
     ui::LaunchSystemWindow({});
     EXPECT_EQ(dlg.lastMessage(), kNoHomeworldInfo);
     EXPECT_FALSE(windowFlags().bSystemWindowOpen);
@@ -614,16 +615,16 @@ TEST_F(SystemWindowTest, CaptionNamesTheToleranceOfTheRaceShown) {
         {false, true, {10, 0}, "System Display and Generation:    Humans    Tolerances: Type T (Hab Indexes 10 ) and ST Worlds      "
                                "Spacemaster Viewing"},
     };
-    const bool wasSM = logon().bSM;
+    const bool wasSM = spaceMasterMode();
     for (const Case& c : cases) {
-        logon().bSM = c.sm;
+        setSpaceMasterMode(c.sm);
         for (auto& hi : habitability().RaceHI) hi = 0;
         for (int i : c.indexes) habitability().RaceHI[i] = 1;
         SystemWindowModel model(SystemLayout::Small);
         model.newRaceHome = c.newRace;
         EXPECT_EQ(model.caption("System Display and Generation"), c.caption);
     }
-    logon().bSM = wasSM;
+    setSpaceMasterMode(wasSM);
     for (auto& hi : habitability().RaceHI) hi = 0;
 }
 

@@ -23,7 +23,6 @@
 #include <memory>
 
 #include "core/gamesettings.h"
-#include "core/session.h"
 #include "core/state.h"
 #include "core/ui/confirm.h"
 #include "core/ui/tablemodel.h"
@@ -35,6 +34,7 @@
 #include "core/ui/windowregistry.h"
 #include "gen_support.h"
 #include "reports/engine.h"
+#include "support/logon.h"
 #include "support/widgets.h"
 #include "universe/systemwindow.h"
 #include "universe/warpgrid.h"
@@ -72,7 +72,7 @@ protected:
     void SetUp() override {
         GenTest::SetUp();
         resetServices();
-        logon().sDefaultRaceTitle = "Humans";
+        setLoggedOnRaceTitle("Humans");
         db().execute("update Race set RaceName = 'Humans' where RaceID = ?", {Variant(raceID)});
         // The first of the high-technology natives, under a name of the test's own.
         db().execute("update Race set RaceName = 'Ancients', RaceTitle = 'Elder Ones' where RaceID = 8");
@@ -166,7 +166,7 @@ TEST_P(LayoutsTest, NoGridScrollsSidewaysOnASmallScreen) {
 }
 
 TEST_P(LayoutsTest, PlanetGridShowsWhatTheViewingRaceKnows) {
-    logon().bSM = false;
+    setSpaceMasterMode(false);
     habitability().RaceHI[4] = 1;
     habitability().nHIMode = 2;
     const int32_t sys = populated("Kethra");
@@ -200,7 +200,7 @@ TEST_P(LayoutsTest, PlanetGridShowsWhatTheViewingRaceKnows) {
     EXPECT_EQ(gridCell(moons, 0, 0), "No Moons");
 
     // The Space Master reads the race's name; an unprobed system shows question marks.
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     const int32_t dark = populated("Dark", false);
     auto w2 = open(dark);
     auto* g2 = child<QTableView>(*w2, "grdPrimaryPlanets");
@@ -234,7 +234,7 @@ TEST_P(LayoutsTest, NeverEnteredIsRefusedOutsideSpaceMasterModeAndLeavesNothingS
     const int32_t seen = populated("Seen");
     const int32_t hidden = populated("Hidden");
     db().execute("update RaceSysSurvey set NotEntered = 1 where SystemID = ?", {Variant(hidden)});
-    logon().bSM = false;
+    setSpaceMasterMode(false);
     auto w = open(seen);
     EXPECT_EQ(model(*w).state.nSystemID, SystemId(static_cast<int32_t>(seen)));
     auto* systems = child<QComboBox>(*w, "cboSystems");
@@ -247,7 +247,7 @@ TEST_P(LayoutsTest, NeverEnteredIsRefusedOutsideSpaceMasterModeAndLeavesNothingS
     EXPECT_FALSE(child<QPushButton>(*w, "cmdPrint")->isEnabled());
     EXPECT_FALSE(child<QPushButton>(*w, "cmdNotes")->isEnabled());
     // The Space Master sees it, with the box ticked in the full-size layout.
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     auto sm = open(hidden);
     EXPECT_EQ(model(*sm).state.nSystemID, SystemId(static_cast<int32_t>(hidden)));
     if (full()) {
@@ -353,8 +353,8 @@ TEST_P(LayoutsTest, RevealAsksOnceAndChartsOnlyAWarpPointOfTheShownSystem) {
     const int32_t other = populated("Other");
     const int32_t hidden = addWarpPoint(sys, 0, false, 7, 4);
     addWarpPoint(other, 0, false, 2, 2);
-    logon().bSM = false;
-    logon().MasterPassword = HashPassword("master");
+    setSpaceMasterMode(false);
+    setMasterPassword(HashPassword("master"));
     auto w = open(sys);
     auto* reveal = child<QPushButton>(*w, "cmdReveal");
     auto* list = child<QListWidget>(*w, "lstRevealWP");
@@ -448,8 +448,8 @@ TEST_P(LayoutsTest, RevealListMovesNothingAndShowsItsEntriesWhole) {
 
 TEST_P(LayoutsTest, ProbeNeedsTheSpaceMasterOrThePlayersSurveySwitch) {
     const int32_t sys = populated("Dim", false);
-    logon().bSM = false;
-    logon().MasterPassword = HashPassword("master");
+    setSpaceMasterMode(false);
+    setMasterPassword(HashPassword("master"));
     game().nGameTurn = 6;
     auto w = open(sys);
     auto* probe = child<QPushButton>(*w, "cmdProbe");
@@ -500,7 +500,7 @@ TEST_P(LayoutsTest, ASeventeenthPlanetWithABigIdentifierListsItsMoons) {
 }
 
 TEST_P(LayoutsTest, SavePlanetStoresThePopulationAndTheRowShowsIt) {
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     const int32_t sys = populated("Keep");
     auto w = open(sys);
     auto* g = child<QTableView>(*w, "grdPrimaryPlanets");
@@ -530,7 +530,7 @@ TEST_P(LayoutsTest, SavePlanetStoresThePopulationAndTheRowShowsIt) {
 // typed boxes stay while the foot line says the system changed elsewhere, and the window
 // catches up once they are saved.
 TEST_P(LayoutsTest, FollowsChangesStoredElsewhereButKeepsWhatIsTyped) {
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     const int32_t sys = populated("Follow");
     auto w = open(sys);
     auto* g = child<QTableView>(*w, "grdPrimaryPlanets");
@@ -566,7 +566,7 @@ TEST_P(LayoutsTest, FollowsChangesStoredElsewhereButKeepsWhatIsTyped) {
 }
 
 TEST_P(LayoutsTest, DeleteSysRemovesTheSystemAndRefillsTheList) {
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     const int32_t first = populated("Alpha");
     const int32_t doomed = populated("Beta");
     auto w = open(doomed);
@@ -594,7 +594,7 @@ TEST_P(LayoutsTest, DeleteSysRemovesTheSystemAndRefillsTheList) {
 }
 
 TEST_P(LayoutsTest, SystemCommandsShowTheSystemAgain) {
-    logon().bSM = true;
+    setSpaceMasterMode(true);
     const int32_t sys = populated("Old Name");
     auto w = open(sys);
     auto* g = child<QTableView>(*w, "grdPrimaryPlanets");
@@ -628,7 +628,7 @@ TEST_P(LayoutsTest, SystemCommandsShowTheSystemAgain) {
 // typed (a name the race gives another system is refused and stays open), then the bodies may
 // take names after it.
 TEST_P(LayoutsTest, RenameOpensTheNameInPlaceOfTheListAndSavesOnTheSecondPress) {
-    logon().bSM = false;
+    setSpaceMasterMode(false);
     populated("Taken");
     const int32_t sys = populated("Old Name");
     auto w = open(sys);
@@ -807,8 +807,8 @@ TEST_F(FullLayoutTest, ForceNewSystemReachesTheGenerator) {
 TEST_F(FullLayoutTest, TheOlderLayoutsSurveyInfoAsksTheSpaceMaster) {
     const int32_t sys = populated("Old");
     services().windows["frmSurveying"] = [](const OpenArgs&) -> QWidget* { return new QWidget; };
-    logon().bSM = false;
-    logon().MasterPassword = HashPassword("master");
+    setSpaceMasterMode(false);
+    setMasterPassword(HashPassword("master"));
     ui::frmSystem w(onSystemOpen(sys));
     auto* survey = child<QPushButton>(w, "cmdSurvey");
     ASSERT_TRUE(survey->isEnabled());

@@ -4,7 +4,7 @@
 #include "core/access.h"
 #include "core/action.h"
 #include "core/command.h"
-#include "core/session.h"
+#include "support/logon.h"
 
 namespace vt::test {
 namespace {
@@ -84,8 +84,8 @@ TEST_F(WPChanceTest, EveryBoxMustBeAModifierInRangeAndOnlyWithSpaceMasterRights)
     EXPECT_EQ(db().scalar("select WPModifier from SystemType where SystemTypeID = 3").toDouble(), -2.5);  // a fraction kept
     EXPECT_EQ(db().scalar("select WPModifier from StarType where StarTypeID = 3").toLong(), -3);
     EXPECT_EQ(db().scalar("select WPModifier from SystemType where SystemTypeID = 4").toLong(), 5);
-    logon().bSM = false;
-    logon().nDefaultRaceID = RaceId(1);  // a player's access
+    setSpaceMasterMode(false);
+    setLoggedOnRace(RaceId(1));  // a player's access
     b.star = {{1, "40"}};
     EXPECT_EQ(save(b, currentAccess()), kWPChanceNotAllowed);
     EXPECT_EQ(db().scalar("select WPModifier from StarType where StarTypeID = 1").toLong(), 7);

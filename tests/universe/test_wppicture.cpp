@@ -1,7 +1,7 @@
 // The warp point picture of the system window keeps every charted point on the picture.
-#include "core/gamesettings.h"
 #include "core/statereset.h"
 #include "support/builders.h"
+#include "support/currentgame.h"
 #include "support/fixture.h"
 #include "universe/warpgrid.h"
 
@@ -14,7 +14,7 @@ protected:
         DbTest::SetUp();
         resetStateForStartUp();
         g = build::game(db()).insert();
-        game().nGameID = GameId(g);
+        setCurrentGameId(GameId(g));
         r = build::race(db(), g).insert();
     }
     void TearDown() override {

@@ -16,8 +16,8 @@
 #include "autodesign/philosophy.h"
 #include "core/action.h"
 #include "core/dialogs.h"
+#include "core/loggedon.h"
 #include "core/namelength.h"
-#include "core/session.h"
 #include "core/ui/confirm.h"
 #include "core/ui/runcommand.h"
 #include "core/ui/accesswatch.h"
@@ -120,7 +120,7 @@ frmAutoDesign::frmAutoDesign(QWidget* parent) : QWidget(parent, Qt::Window), ui_
 frmAutoDesign::~frmAutoDesign() = default;
 
 void frmAutoDesign::load() {
-    raceID_ = logon().nDefaultRaceID;
+    raceID_ = loggedOnRace();
     edited_ = false;
     ui_->fmPositionHelp->hide();
     ui_->grpRaceHulls->show();

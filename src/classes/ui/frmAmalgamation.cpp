@@ -3,12 +3,12 @@
 #include <QApplication>
 
 #include "classes/amalgamation.h"
+#include "core/loggedon.h"
 #include "core/ui/accesswatch.h"
 #include "core/action.h"
 #include "core/dialogs.h"
 #include "core/menuguards.h"
 #include "core/ui/runcommand.h"
-#include "core/session.h"
 #include "core/ui/fillers.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
@@ -37,7 +37,7 @@ void frmAmalgamation::PopulateRaceList() {
         ui_->cboRace->addItem(QString::fromStdString(r.Title), r.RaceID.value());
         ui_->cboReceiveRace->addItem(QString::fromStdString(r.Title), r.RaceID.value());
     }
-    const long def = logon().nDefaultRaceID.value();
+    const long def = loggedOnRace().value();
     ui_->cboRace->setCurrentIndex(def > 0 ? ui_->cboRace->findData(static_cast<int>(def)) : -1);
     ui_->cboReceiveRace->setCurrentIndex(-1);
 }

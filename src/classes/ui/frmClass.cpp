@@ -1,6 +1,6 @@
 #include "classes/ui/frmClass.h"
 #include "core/gamesettings.h"
-#include "core/session.h"
+#include "core/loggedon.h"
 #include "reports/ui/reportrun.h"
 #include "core/ui/confirm.h"
 #include "core/ui/runcommand.h"
@@ -340,7 +340,7 @@ void frmClass::openOnClass(ShipClassId classID) {
     // Shown again on the logged-on race, where the class was chosen.
     runAction("PopulateRaceList", [&] {
         PopulateRaceList();
-        chooser_->choose(logon().nDefaultRaceID);
+        chooser_->choose(loggedOnRace());
     });
     raise();
     activateWindow();

@@ -6,7 +6,7 @@
 #include "classes/transfer.h"
 #include "core/action.h"
 #include "core/changes.h"
-#include "core/session.h"
+#include "core/loggedon.h"
 #include "core/ui/fillers.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
@@ -60,7 +60,7 @@ void frmGiveFleet::PopulateRaceList() {
     }
     if (races.empty()) return;
     ui_->cboReceiveRace->setCurrentIndex(0);
-    const long def = logon().nDefaultRaceID.value();
+    const long def = loggedOnRace().value();
     const int giver = def > 0 ? ui_->cboRace->findData(static_cast<int>(def)) : -1;
     ui_->cboRace->setCurrentIndex(giver >= 0 ? giver : 0);
     PopulateFleetList();

@@ -5,10 +5,10 @@
 
 #include "classes/companions.h"
 #include "core/action.h"
+#include "core/loggedon.h"
 #include "core/ui/fillers.h"
 #include "core/ui/accesswatch.h"
 #include "core/dialogs.h"
-#include "core/session.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
@@ -28,7 +28,7 @@ using vt::ui::shorthand::s;
 // ---- Refit cost table --------------------------------------------------------------------------
 
 frmRefit::frmRefit(long openClassID, QWidget* parent)
-    : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmRefit>()), nOpenClassID_(openClassID), raceID_(logon().nDefaultRaceID) {
+    : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmRefit>()), nOpenClassID_(openClassID), raceID_(loggedOnRace()) {
     setAttribute(Qt::WA_DeleteOnClose);
     ui_->setupUi(this);
     setObjectName(win::frmRefit);
@@ -96,7 +96,7 @@ void frmRefit::closeEvent(QCloseEvent* e) {
 }
 
 QWidget* makeRefitWindow(const OpenArgs& args) {
-    if (!logon().nDefaultRaceID) {
+    if (!loggedOnRace()) {
         dialogs().message(kRefitNeedsRace);
         return nullptr;
     }

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "classes/companions.h"
-#include "core/session.h"
+#include "core/loggedon.h"
 
 namespace Ui {
 class frmSelectClassName;
@@ -25,7 +25,7 @@ private:
     void cmdSelect_Click();
     std::unique_ptr<Ui::frmSelectClassName> ui_;
     RaceAccess access_ = currentAccess();  // the default race's as the log-on stands
-    RaceId raceID_ = logon().nDefaultRaceID;  // whose names it offers, as the log-on stands
+    RaceId raceID_ = loggedOnRace();  // whose names it offers, as the log-on stands
     std::optional<classes::ChosenClassName> choice_;
 };
 

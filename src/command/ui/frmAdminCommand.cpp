@@ -9,9 +9,9 @@
 #include "core/access.h"
 #include "core/action.h"
 #include "core/dialogs.h"
+#include "core/loggedon.h"
 #include "core/namelength.h"
 #include "core/ui/runcommand.h"
-#include "core/session.h"
 #include "core/ui/accesswatch.h"
 #include "core/ui/inputfilter.h"
 #include "core/ui/keycommands_ui.h"
@@ -117,7 +117,7 @@ void frmAdminCommand::raceChosen(RaceId race) {
     ui_->txtCommander->clear();
     commander_ = 0;
     ui_->txtOrders->clear();
-    const bool asked = race != logon().nDefaultRaceID && !currentAccess().spaceMaster();
+    const bool asked = race != loggedOnRace() && !currentAccess().spaceMaster();
     race_ = race.value();
     ui_->cmdNew->setEnabled(true);
     PopulateSystemList();

@@ -6,11 +6,11 @@
 #include "command/admin.h"
 #include "command/ui/frmAdminCommand.h"
 #include "core/action.h"
+#include "core/loggedon.h"
 #include "core/numberbox.h"
 #include "core/ui/runcommand.h"
 #include "core/keycommands.h"
 #include "core/menuguards.h"
-#include "core/session.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/mainmenu.h"
 #include "core/ui/windowprep.h"
@@ -76,7 +76,7 @@ frmFleetTree::frmFleetTree(const OpenArgs& args, QWidget* parent)
 
     switch (view_) {
         case 1: {
-            settingsRace_ = command::settingsRace(logon().nDefaultRaceID, RaceId(raceID_)).value();
+            settingsRace_ = command::settingsRace(loggedOnRace(), RaceId(raceID_)).value();
             command::OobSettings s;
             runAction("Form_Load", [&] {
                 s = command::loadOobSettings(settingsAccess(), RaceId(settingsRace_));

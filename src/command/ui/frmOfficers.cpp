@@ -7,7 +7,7 @@
 
 #include "command/officers.h"
 #include "command/ui/entries.h"
-#include "core/session.h"
+#include "core/loggedon.h"
 #include "reports/ui/reportrun.h"
 #include "core/ui/boxes.h"
 #include "core/action.h"
@@ -156,7 +156,7 @@ frmOfficers::frmOfficers(const OpenArgs& args, QWidget* parent)
     });
     chooser_->fill(fillItems(races));
     // Without a logged-on race the first race is shown.
-    if (!chooser_->race() && !logon().nDefaultRaceID.real() && !races.empty()) chooser_->choose(RaceId(races.front().id));
+    if (!chooser_->race() && !loggedOnRace().real() && !races.empty()) chooser_->choose(RaceId(races.front().id));
     handed_ = 0;
     onRecordsChanged(this, {"Fleet", "AdminCommand", "Datagroups", "Commander", "Ranks", "Race"}, [this](const Changes& c) {
         // A race made elsewhere is offered at once; the race shown stays, asked nothing.

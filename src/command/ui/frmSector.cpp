@@ -7,11 +7,11 @@
 #include "command/admin.h"
 #include "command/ui/entries.h"
 #include "core/action.h"
+#include "core/loggedon.h"
 #include "core/numberbox.h"
 #include "core/ui/runcommand.h"
 #include "core/ui/accesswatch.h"
 #include "core/services.h"
-#include "core/session.h"
 #include "core/ui/boxes.h"
 #include "core/ui/inputfilter.h"
 #include "core/ui/windowregistry.h"
@@ -92,7 +92,7 @@ frmSector::frmSector(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::ma
         runShown(save);
     });
     connect(ui_->cmdGoto, &QPushButton::clicked, this, [this] {
-        if (!race_ || race_ != logon().nDefaultRaceID.value()) {
+        if (!race_ || race_ != loggedOnRace().value()) {
             dialogs().message(command::kGotoDefaultOnly);
             return;
         }

@@ -11,7 +11,7 @@
 
 #include "core/action.h"
 #include "core/context.h"
-#include "core/gamesettings.h"
+#include "core/currentgame.h"
 #include "core/monthwatch.h"
 #include "core/names.h"
 #include "core/settings.h"
@@ -156,7 +156,7 @@ void MDI::startUp() {
     music();
 
     // 12. Warn when no game was chosen.
-    if (!game().nGameID) {
+    if (!currentGameId()) {
         step("nogame");
         dialogs().message(kNoGameSelected);
     }

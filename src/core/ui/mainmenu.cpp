@@ -1,5 +1,5 @@
-#include "core/gamesettings.h"
-#include "core/session.h"
+#include "core/currentgame.h"
+#include "core/loggedon.h"
 #include "core/ui/mainmenu.h"
 
 #include <QAction>
@@ -168,14 +168,14 @@ auto serviceReady(Member member) {
 void smallCraftAndCargo() {
     if (!passMenuGuard("mnuCargo")) return;
     OpenArgs a;
-    a.raceID = logon().nDefaultRaceID;
+    a.raceID = loggedOnRace();
     a.techLevel = windowValues().nRaceTechLevel;
     openWindow(win::frmSC, a);
 }
 
 void ammoTransfer() {
     OpenArgs a;
-    a.raceID = logon().nDefaultRaceID;
+    a.raceID = loggedOnRace();
     openWindow(win::frmAmmoTransfer, a);
 }
 
@@ -196,7 +196,7 @@ void charts() {
 
 void empireEvents() {
     QWidget* w = openWindow(win::frmRaceHistory);
-    if (!w || logon().nDefaultRaceID.value() <= 0) return;
+    if (!w || loggedOnRace().value() <= 0) return;
     // The end of the history in view.
     if (auto* t = w->findChild<QTextEdit*>("txtRH")) {
         QTextCursor c = t->textCursor();
@@ -294,7 +294,7 @@ const std::vector<Entry>& entries() {
             if (runAction("mnuCMG_Click", [&] { r = createInitialMapGroups(); })) dialogs().message(r.text());
         }));
         add(action(SM, "Update Depot Numbers", "mnuDepot", nullptr, [] {
-            if (passMenuGuard("mnuDepot")) updateDepotNumbersCommand(game().nGameID, game().nGameTurn);
+            if (passMenuGuard("mnuDepot")) updateDepotNumbersCommand(currentGameId(), currentGameTurn());
         }));
 
         const char* const R = "mnuRace";
@@ -369,9 +369,9 @@ const std::vector<Entry>& entries() {
         add(window(T, "Ground Forces", "mnuGround", "Ctrl+N", win::frmPCF));
         add(window(T, "Record History", "mnuRecHist", "Shift+F5", win::frmRecordHistory));
         add(action(T, "Update Sys Control", "mnuUpdatControl", nullptr,
-                   [] { updateSysControlCommand(currentAccess(), logon().nDefaultRaceID); }));
+                   [] { updateSysControlCommand(currentAccess(), loggedOnRace()); }));
         add(action(T, "Make Fleets Visible To Allies", "mnuMakeFleetsVisible", nullptr,
-                   [] { makeFleetsVisibleCommand(currentAccess(), logon().nDefaultRaceID); }));
+                   [] { makeFleetsVisibleCommand(currentAccess(), loggedOnRace()); }));
 
         const char* const CB = "mnuCombat";
         add(window(CB, "Battle Window", "mnuBattleWindow", "Ctrl+B", win::frmBattle));
@@ -419,7 +419,7 @@ const std::vector<Entry>& entries() {
         add(window(MI, "Firing Charts", "mnuFiringCharts", nullptr, win::frmWeaponStats));
         add(shell(MI, "Compact Database", "mnuCompact", nullptr, compactDatabase));
         add(action(MI, "Reset Window Positions", "mnuReset", nullptr,
-                   [] { resetWindowPositionsCommand(game().nGameID); }));
+                   [] { resetWindowPositionsCommand(currentGameId()); }));
 
         const char* const H = "mnuHelp";
         add(window(H, "Referee's Guide", "mnuGuide", "F1", win::frmGuide));
@@ -541,7 +541,7 @@ void openTreeWindow(int kind, const char* refusal) {
 void openOldMap(const char* loadingCaption, bool habitability) {
     if (!passGuard({GuardKind::DefaultRace, kRaceForMap, true})) return;
     vt::setLoadingCaption(loadingCaption);
-    if (habitability && services().setRaceHIValues) services().setRaceHIValues(logon().nDefaultRaceID);
+    if (habitability && services().setRaceHIValues) services().setRaceHIValues(loggedOnRace());
     prepareOldMap();
     openWindow(win::frmMap);
     vt::SetMDICaption();

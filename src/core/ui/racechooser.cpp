@@ -5,7 +5,7 @@
 #include <QWidget>
 
 #include "core/action.h"
-#include "core/session.h"
+#include "core/loggedon.h"
 #include "core/ui/accesswatch.h"
 
 namespace vt::ui {
@@ -23,7 +23,7 @@ void RaceChooser::fill(const std::vector<FillItem>& races) {
         for (const FillItem& r : races) combo_->addItem(QString::fromStdString(r.text), r.itemData);
         combo_->setCurrentIndex(combo_->findData(race_.value()));
     }
-    if (!race_ && logon().nDefaultRaceID.real()) choose(logon().nDefaultRaceID);
+    if (!race_ && loggedOnRace().real()) choose(loggedOnRace());
 }
 
 bool RaceChooser::choose(RaceId raceID) {

@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "core/action.h"
-#include "core/gamesettings.h"
+#include "core/currentgame.h"
 #include "core/passwords.h"
 #include "core/services.h"
 #include "core/startup.h"
@@ -83,7 +83,7 @@ void ReopenDatabase() {
         return;
     }
     showGameWindow();
-    if (!game().nGameID) dialogs().message(kNoGameSelected);
+    if (!currentGameId()) dialogs().message(kNoGameSelected);
     SetMDICaption();
 }
 

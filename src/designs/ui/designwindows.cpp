@@ -1,7 +1,7 @@
 #include "designs/ui/designwindows.h"
 
 #include "core/access.h"
-#include "core/session.h"
+#include "core/loggedon.h"
 #include "core/ui/accesswatch.h"
 #include "designs/ui/frmDesign.h"
 #include "designs/ui/frmHulls.h"
@@ -18,11 +18,11 @@ QWidget* owned(QWidget* w) {
 }  // namespace
 
 QWidget* makeDesignWindow(const OpenArgs& args) {
-    return owned(new frmDesign(logon().nDefaultRaceID, args.designID.value()));
+    return owned(new frmDesign(loggedOnRace(), args.designID.value()));
 }
 
 QWidget* makeSetOrderWindow(const OpenArgs& args) {
-    const RaceId race = args.raceID ? args.raceID : logon().nDefaultRaceID;
+    const RaceId race = args.raceID ? args.raceID : loggedOnRace();
     // The opener's access when it covers the race, else the race's password now; refused, the
     // window lists no design of the race and so can store no order.
     const RaceAccess access = args.access.covers(race) ? args.access : askRaceAccess(race);

@@ -26,9 +26,9 @@
 #include <QTableView>
 
 #include "core/action.h"
+#include "core/loggedon.h"
 #include "core/numbers.h"
 #include "core/services.h"
-#include "core/session.h"
 #include "core/ui/inputfilter.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/mainmenu.h"
@@ -141,7 +141,7 @@ void frmDesign::connectTechList() {
     });
     connect(ui_->chkDorvess, &QCheckBox::clicked, this, [this] { refreshTechList(); });
     connect(ui_->chkDefault, &QCheckBox::clicked, this, [this](bool on) {
-        if (on && !logon().nDefaultRaceID) {
+        if (on && !loggedOnRace()) {
             ui_->chkDefault->setChecked(false);
             dialogs().message(kNoDefaultRace);
         }

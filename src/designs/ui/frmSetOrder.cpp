@@ -14,8 +14,8 @@
 #include <QToolButton>
 
 #include "core/action.h"
+#include "core/loggedon.h"
 #include "core/lookups.h"
-#include "core/session.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/mainmenu.h"
 #include "core/ui/windowregistry.h"
@@ -75,7 +75,7 @@ void frmSetOrder::showInDesignWindow() {
     if (!designID_) return;
     if (auto* design = qobject_cast<frmDesign*>(findForm(win::frmDesign))) {
         design->showDesign(raceID_, designID_);
-    } else if (raceID_ && raceID_ == logon().nDefaultRaceID) {
+    } else if (raceID_ && raceID_ == loggedOnRace()) {
         // The design window opens on the default race's designs only.
         OpenArgs args;
         args.designID = designID_;

@@ -1,6 +1,6 @@
 #include "fleets/ui/frmFleetMove.h"
 
-#include "core/gamesettings.h"
+#include "core/currentgame.h"
 #include "core/ui/confirm.h"
 
 #include <QCloseEvent>
@@ -10,12 +10,12 @@
 
 #include "core/action.h"
 #include "core/command.h"
+#include "core/loggedon.h"
 #include "core/ui/runcommand.h"
 #include "core/ui/racechooser.h"
 #include "core/access.h"
 #include "core/dialogs.h"
 #include "core/numbers.h"
-#include "core/session.h"
 #include "core/ui/boxes.h"
 #include "core/ui/fillers.h"
 #include "core/ui/keycommands_ui.h"
@@ -124,7 +124,7 @@ frmFleetMove::~frmFleetMove() = default;
 
 void frmFleetMove::PopulateRaceList() {
     std::vector<ListEntry> races;
-    runAction("PopulateRaceList", [&] { races = raceEntries(game().nGameID); });
+    runAction("PopulateRaceList", [&] { races = raceEntries(currentGameId()); });
     std::vector<FillItem> items;
     for (const auto& e : races) items.push_back({e.text, static_cast<int32_t>(e.value)});
     chooser_->fill(items);
@@ -318,7 +318,7 @@ void frmFleetMove::changeEvent(QEvent* e) {
 }
 
 void frmFleetMove::cmdGoto_Click() {
-    if (nRaceID_ != logon().nDefaultRaceID) {
+    if (nRaceID_ != loggedOnRace()) {
         dialogs().message(kGotoDefaultOnly);
         return;
     }

@@ -1,5 +1,5 @@
 #include "core/gamesettings.h"
-#include "core/session.h"
+#include "core/loggedon.h"
 #include "core/ui/boxes.h"
 #include "core/ui/confirm.h"
 #include "fleets/ui/frmFleets.h"
@@ -159,8 +159,8 @@ void frmFleets::connectFleetChoices() {
     // The view the user chooses is remembered for the logged-on race (not when a race choice
     // merely shows its own stored view).
     connect(ui_->cboView, &QComboBox::activated, this, [](int i) {
-        if (logon().nDefaultRaceID.value() <= 0) return;
-        SetRaceFleetChoice c{currentAccess(), logon().nDefaultRaceID, RaceFleetChoice::View, static_cast<double>(i)};
+        if (loggedOnRace().value() <= 0) return;
+        SetRaceFleetChoice c{currentAccess(), loggedOnRace(), RaceFleetChoice::View, static_cast<double>(i)};
         runShown(c);
     });
     connect(ui_->cboHigherFleet, &QComboBox::activated, this, [this](int i) {
@@ -621,9 +621,9 @@ void frmFleets::treeNodeClicked(QTreeWidgetItem* node) {
         case 'X':
             // The small craft and cargo window works for the logged-on race.
             a.shipID = ShipId(id);
-            a.raceID = logon().nDefaultRaceID;
+            a.raceID = loggedOnRace();
             runAction("FleetTreeView_NodeClick", [&] {
-                a.techLevel = GetRaceTechLevel(logon().nDefaultRaceID);
+                a.techLevel = GetRaceTechLevel(loggedOnRace());
             });
             openOn(win::frmSC, a);
             break;

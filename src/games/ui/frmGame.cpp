@@ -1,6 +1,6 @@
 #include "games/ui/frmGame.h"
 
-#include "core/gamesettings.h"
+#include "core/currentgame.h"
 #include "core/ui/boxes.h"
 
 #include "core/ui/confirm.h"
@@ -134,11 +134,11 @@ void frmGame::Form_Load() {
     bNewGame = false;
     PopulateGameList();
     if (bGamesExist) {
-        if (!game().nGameID) {
+        if (!currentGameId()) {
             cboGame->setCurrentIndex(0);
         } else {
-            nPreviousGameID = game().nGameID;
-            int i = cboGame->findData(QVariant::fromValue<qlonglong>(game().nGameID.value()));
+            nPreviousGameID = currentGameId();
+            int i = cboGame->findData(QVariant::fromValue<qlonglong>(currentGameId().value()));
             cboGame->setCurrentIndex(i);
             // The current game is not in this database: nothing is shown, so nothing can be
             // saved, selected or deleted until a game is picked.
@@ -367,7 +367,7 @@ void frmGame::cmdClose_Click() {
     const GameId created = bNewGame ? nNewGameID : GameId();
     accept();
     // The wizard opens after the window has closed, for the game created during this visit.
-    if (created && created == game().nGameID && windowInstalled(kRaceWizard)) {
+    if (created && created == currentGameId() && windowInstalled(kRaceWizard)) {
         bool yes = false;
         runAction("cmdClose", [&] { yes = dialogs().yesNo(kRaceWizardOffer); });
         if (yes) openWindow(kRaceWizard);

@@ -8,9 +8,9 @@
 
 #include "core/action.h"
 #include "core/changes.h"
+#include "core/currentgame.h"
 #include "core/dialogs.h"
 #include "core/errors.h"
-#include "core/gamesettings.h"
 #include "core/rules/catalogue.h"
 #include "core/ui/accesswatch.h"
 #include "core/ui/keycommands_ui.h"
@@ -134,11 +134,11 @@ void frmRestoreMonth::fill() {
     rows_.clear();
     {
         WaitCursor wait;
-        runAction("frmRestoreMonth_Load", [&] { rows_ = keptMonthsOfOpenGame(access_, game().nGameID); });
+        runAction("frmRestoreMonth_Load", [&] { rows_ = keptMonthsOfOpenGame(access_, currentGameId()); });
     }
     model_->setRows(rows_);
     ui_->lblInfo->setText(rows_.empty() ? kNoMonthsKept
-                                        : q("The game is at turn " + std::to_string(game().nGameTurn) +
+                                        : q("The game is at turn " + std::to_string(currentGameTurn()) +
                                             ". A copy of the game is kept before every month; choose the one to go back to."));
     // The newest copy of the line the game is on, not a month a restore undid.
     if (!rows_.empty()) {
@@ -210,7 +210,7 @@ bool frmRestoreMonth::cmdRestore_Click() {
         if (!runAction("cmdRestore_Click", [&] { undoable = openGameIsWhole(access_, copy.gameID); })) return false;
     }
     front();
-    if (!dialogs().yesNo(months::restoreQuestion(copy, game().nGameTurn, undoable))) {
+    if (!dialogs().yesNo(months::restoreQuestion(copy, currentGameTurn(), undoable))) {
         front();
         return false;
     }
@@ -230,7 +230,7 @@ bool frmRestoreMonth::cmdRestore_Click() {
     // and rules are read again.
     for (QWidget* w : loadedForms())
         if (w != this && w->objectName() != win::MDI) unloadForm(w);
-    const GameId gameID = game().nGameID;
+    const GameId gameID = currentGameId();
     runAction("cmdRestore_Click", [&] {
         LoadGameSettings(readGameRow(gameID));
         reloadRules();

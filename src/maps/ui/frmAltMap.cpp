@@ -24,12 +24,12 @@
 #include <filesystem>
 
 #include "core/action.h"
+#include "core/currentgame.h"
 #include "core/fillers.h"
-#include "core/gamesettings.h"
+#include "core/loggedon.h"
 #include "core/numbers.h"
 #include "core/services.h"
 #include "core/menuguards.h"
-#include "core/session.h"
 #include "core/state.h"
 #include "core/ui/fillers.h"
 #include "core/ui/accesswatch.h"
@@ -96,7 +96,7 @@ void frmAltMap::OpenGGM(const OpenArgs& args) {
 
 frmAltMap::frmAltMap(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::frmAltMap>()) {
     // The race it shows is fixed when it opens: the logged-on race then.
-    shownRace_ = logon().nDefaultRaceID;
+    shownRace_ = loggedOnRace();
     ui->setupUi(this);
     {
         // The side panel: dark blue ground, yellow texts.
@@ -400,7 +400,7 @@ void frmAltMap::SetUpGrids() {
 // shows this window's race: each showing starts without them and asks it again.
 void frmAltMap::showBalance() {
     std::string caption;
-    runAction("Form_Load", [&] { caption = mapCaption(access_, shownRace_, game().nGameTurn, std::nullopt); });
+    runAction("Form_Load", [&] { caption = mapCaption(access_, shownRace_, currentGameTurn(), std::nullopt); });
     plainTitle_ = qs(caption);
     // The economics window puts this back when it shows another race.
     setProperty("plainTitle", plainTitle_);

@@ -1,6 +1,6 @@
 // The galactic map's right-click menu: the views and windows it opens, depots, new sectors and
 // the transfers to another race.
-#include "core/gamesettings.h"
+#include "core/currentgame.h"
 #include "maps/ui/frmAltMap.h"
 
 #include <QApplication>
@@ -208,7 +208,7 @@ void frmAltMap::mnuTransfer_Click(bool populations) {
     }
     TransferSystems give{access_, from, to, {}};
     for (System* s : systems) give.systems.push_back(*s);
-    give.turn = game().nGameTurn;
+    give.turn = currentGameTurn();
     if (!mayRun(give)) return;
     give.warpPoints = dialogs().yesNo("Do you want to include warp point survey data?");
     give.bodies = dialogs().yesNo("Do you want to include system body survey data?");

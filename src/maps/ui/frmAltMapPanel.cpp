@@ -1,6 +1,6 @@
 // The galactic map's side panel views: the current system's details, survey points, warp points,
 // supply, order of battle and planets, the cycling searches and the ICN and sensor net boxes.
-#include "core/gamesettings.h"
+#include "core/currentgame.h"
 #include "maps/ui/frmAltMap.h"
 
 #include <QApplication>
@@ -139,7 +139,7 @@ void frmAltMap::cmdSurveySave_Click() {
     RaceAccess access = access_;
     if (surveyNeedsSpaceMaster(access))
         if (RaceAccess sm = askSpaceMasterAccess()) access = sm;
-    SaveSurveyPoints r{access, shownRace_, s->SystemID, *points, game().nGameTurn};
+    SaveSurveyPoints r{access, shownRace_, s->SystemID, *points, currentGameTurn()};
     if (!runShown(r)) return;
     const auto& v = points->values;
     s->RoughPoints = v[0], s->DetailedPoints = v[1], s->HWPoints = v[2], s->NHWPoints = v[3];

@@ -22,7 +22,7 @@
 
 #include "core/action.h"
 #include "core/changes.h"
-#include "core/session.h"
+#include "core/loggedon.h"
 #include "core/state.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/accesswatch.h"
@@ -81,7 +81,7 @@ frmMap* instance = nullptr;
 
 frmMap::frmMap(const OpenArgs&, QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmMap>()) {
     // The race it shows is fixed when it opens: the logged-on race then.
-    shownRace_ = logon().nDefaultRaceID;
+    shownRace_ = loggedOnRace();
     ui_->setupUi(this);
     setObjectName(win::frmMap);
     setAttribute(Qt::WA_DeleteOnClose);

@@ -10,7 +10,7 @@
 
 #include "core/action.h"
 #include "core/dice.h"
-#include "core/session.h"
+#include "core/loggedon.h"
 #include "core/ui/accesswatch.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/runcommand.h"
@@ -101,7 +101,7 @@ private:
 frmSystemMap::frmSystemMap(const OpenArgs& args, QWidget* parent)
     : QMainWindow(parent), ui_(std::make_unique<Ui::frmSystemMap>()) {
     // The race it shows is fixed when it opens: the logged-on race then.
-    shownRace_ = logon().nDefaultRaceID;
+    shownRace_ = loggedOnRace();
     ui_->setupUi(this);
     setObjectName(win::frmSystemMap);
     setAttribute(Qt::WA_DeleteOnClose);

@@ -9,7 +9,7 @@
 #include <QValueAxis>
 
 #include "core/action.h"
-#include "core/gamesettings.h"
+#include "core/currentgame.h"
 #include "core/state.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/windowregistry.h"
@@ -63,7 +63,7 @@ QChart* frmCharts::chart() const { return ui_->MSChart1->chart(); }
 
 bool frmCharts::DisplayRaceStats(charts::Info info) {
     charts::ChartData data;
-    if (!runAction("DisplayRaceIncomes", [&] { data = charts::chartData(access_, info, playersOnly_, game().nGameTurn); }))
+    if (!runAction("DisplayRaceIncomes", [&] { data = charts::chartData(access_, info, playersOnly_, currentGameTurn()); }))
         return false;
     if (!data.problem.empty()) {
         dialogs().message(data.problem);

@@ -4,8 +4,8 @@
 #include <QTextCursor>
 
 #include "core/action.h"
-#include "core/gamesettings.h"
-#include "core/session.h"
+#include "core/currentgame.h"
+#include "core/loggedon.h"
 #include "core/ui/accesswatch.h"
 #include "core/ui/fillers.h"
 #include "core/ui/keycommands_ui.h"
@@ -28,7 +28,7 @@ void fillRaces(QComboBox* box) {
     runAction("PopulateRaceList", [&] { races = history::listedRaces(); });
     box->clear();
     for (const auto& r : races) box->addItem(QString::fromStdString(r.Title), r.RaceID.value());
-    const long def = logon().nDefaultRaceID.value();
+    const long def = loggedOnRace().value();
     box->setCurrentIndex(def >= 1 ? box->findData(static_cast<int>(def)) : -1);
 }
 
@@ -42,7 +42,7 @@ frmGameHistory::frmGameHistory(QWidget* parent) : QWidget(parent, Qt::Window), u
     setObjectName(win::frmGameHistory);
     // It shows every race: the referee's, which goes when the access it was opened with ends.
     closeWhenAccessEnds(this, [held = currentAccess()] { return held; });
-    const QString turn = QString::number(game().nGameTurn);
+    const QString turn = QString::number(currentGameTurn());
     ui_->txtFrom->setText(turn);
     ui_->txtTo->setText(turn);
     connect(ui_->chkRace, &QCheckBox::clicked, this, [this](bool all) {
@@ -50,8 +50,8 @@ frmGameHistory::frmGameHistory(QWidget* parent) : QWidget(parent, Qt::Window), u
         if (!all && ui_->cboRace->currentIndex() < 0 && ui_->cboRace->count() > 0) ui_->cboRace->setCurrentIndex(0);
     });
     connect(ui_->chkTurn, &QCheckBox::clicked, this, [this](bool current) {
-        ui_->txtFrom->setText(current ? QString::number(game().nGameTurn) : "1");
-        ui_->txtTo->setText(QString::number(game().nGameTurn));
+        ui_->txtFrom->setText(current ? QString::number(currentGameTurn()) : "1");
+        ui_->txtTo->setText(QString::number(currentGameTurn()));
     });
     connect(ui_->cmdReport, &QPushButton::clicked, this, &frmGameHistory::report);
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
@@ -129,14 +129,14 @@ frmRecordHistory::frmRecordHistory(QWidget* parent)
     : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmRecordHistory>()) {
     ui_->setupUi(this);
     setObjectName(win::frmRecordHistory);
-    for (int t = 1; t <= game().nGameTurn; ++t) ui_->cboTurn->addItem(QString::number(t), t);
+    for (int t = 1; t <= currentGameTurn(); ++t) ui_->cboTurn->addItem(QString::number(t), t);
     connect(ui_->cboTurn, &QComboBox::activated, this, [this] { turnChosen(); });
     connect(ui_->cmdUpdate, &QPushButton::clicked, this, &frmRecordHistory::save);
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
     installHotKeys(this);
     formLoad(this);
     // The default race's notes as the log-on stands: the window closes when that access ends.
-    raceID_ = logon().nDefaultRaceID;
+    raceID_ = loggedOnRace();
     access_ = currentAccess();
     closeWhenAccessEnds(this, [this] { return access_; });
     if (ui_->cboTurn->count() > 0) {

@@ -8,7 +8,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-#include "core/gamesettings.h"
+#include "core/currentgame.h"
 #include "core/ui/racechooser.h"
 #include "core/ui/runcommand.h"
 #include "core/ui/confirm.h"
@@ -157,7 +157,7 @@ void frmMessages::DisplayMessages() {
     if (!granted_) return;
     model_->setWho(box() == mail::Box::Outbox ? "Sent To" : "Author");
     std::vector<mail::MailRow> rows;
-    runAction("DisplayMessages", [&] { rows = mail::listMessages(access_, granted_, box(), filter(), game().nGameTurn); });
+    runAction("DisplayMessages", [&] { rows = mail::listMessages(access_, granted_, box(), filter(), currentGameTurn()); });
     opened_.clear();
     model_->setRows(std::move(rows));
     ui_->txtMessage->clear();
@@ -227,7 +227,7 @@ void frmMessages::send() {
     m.text = storedText(ui_->txtMessage);
     m.delayText = ui_->txtDelay->text().toStdString();
     const bool again = lastSent_ && sameMessage(*lastSent_, m);
-    mail::SendMessage cmd{access_, m, game().nGameTurn};
+    mail::SendMessage cmd{access_, m, currentGameTurn()};
     if (again && (!mayRun(cmd) || !dialogs().yesNo(mail::kSendAgain))) return;
     runShown(cmd);
     const int sent = cmd.sent;
@@ -244,7 +244,7 @@ void frmMessages::deleteOne() {
     if (!granted_) return;
     const auto id = currentId(*ui_->grdMessages->selectionModel());
     if (id) {
-        mail::DeleteMessage del{access_, MessageId(static_cast<int32_t>(*id)), box(), game().nGameTurn};
+        mail::DeleteMessage del{access_, MessageId(static_cast<int32_t>(*id)), box(), currentGameTurn()};
         runShown(del);
     }
     DisplayMessages();
@@ -252,7 +252,7 @@ void frmMessages::deleteOne() {
 
 void frmMessages::deleteAll() {
     if (!granted_) return;
-    mail::DeleteAllMessages del{access_, granted_, game().nGameTurn};
+    mail::DeleteAllMessages del{access_, granted_, currentGameTurn()};
     runShown(del);
     DisplayMessages();
 }
@@ -273,7 +273,7 @@ void frmMessages::PrintMessage() {
     c.setBlockFormat(heading);
     QTextCharFormat tf;
     tf.setFont(title);
-    c.insertText(ui_->cboRace->currentText() + " Turn" + QString::number(game().nGameTurn), tf);
+    c.insertText(ui_->cboRace->currentText() + " Turn" + QString::number(currentGameTurn()), tf);
     QFont body = title;
     body.setPointSize(12);
     QTextCharFormat bf;

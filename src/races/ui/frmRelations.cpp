@@ -16,9 +16,9 @@
 
 #include "core/access.h"
 #include "core/action.h"
+#include "core/loggedon.h"
 #include "core/numberbox.h"
 #include "core/numbers.h"
-#include "core/session.h"
 #include "core/state.h"
 #include "core/ui/confirm.h"
 #include "core/ui/runcommand.h"
@@ -188,7 +188,7 @@ void frmRelations::PopulateRaceList() {
     selected_ = 0;
     left_.clear();
     model_->setRows(std::move(races));
-    const long defaultRace = logon().nDefaultRaceID.value();
+    const long defaultRace = loggedOnRace().value();
     if (defaultRace > 0) {
         const int i = ui_->cboRace->findData(QVariant::fromValue(static_cast<int>(defaultRace)));
         if (i >= 0) {

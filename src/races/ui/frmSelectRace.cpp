@@ -13,7 +13,7 @@
 #include <QRegularExpressionValidator>
 
 #include "core/action.h"
-#include "core/session.h"
+#include "core/loggedon.h"
 #include "core/ui/MDI.h"
 #include "core/ui/inputfilter.h"
 #include "core/ui/shell.h"
@@ -57,7 +57,7 @@ frmSelectRace::frmSelectRace(RaceId pickRaceID, QWidget* parent)
         // The race logged on now is chosen, so Select keeps it; else the first.
         int current = 0;
         for (int i = 0; i < ui_->lstRace->count(); ++i)
-            if (!isPicker() && ui_->lstRace->item(i)->data(Qt::UserRole).toInt() == logon().nDefaultRaceID.value()) current = i;
+            if (!isPicker() && ui_->lstRace->item(i)->data(Qt::UserRole).toInt() == loggedOnRace().value()) current = i;
         ui_->lstRace->setCurrentRow(current);
         ui_->cmdCancel->setDefault(false);
         ui_->cmdSelect->setDefault(true);

@@ -2,9 +2,9 @@
 
 #include <QCloseEvent>
 
+#include "core/loggedon.h"
 #include "core/ui/confirm.h"
 #include "core/action.h"
-#include "core/session.h"
 #include "core/ui/fillers.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/qstrings.h"
@@ -29,7 +29,7 @@ using vt::ui::shorthand::s;
 bool fillRaceList(QComboBox* box) {
     box->clear();
     for (const FillItem& r : researchui::raceItems()) box->addItem(q(r.text), r.itemData);
-    const long def = logon().nDefaultRaceID.value();
+    const long def = loggedOnRace().value();
     box->setCurrentIndex(def > 0 ? box->findData(static_cast<int>(def)) : -1);
     return box->currentIndex() >= 0;
 }

@@ -3,12 +3,12 @@
 #include <QCloseEvent>
 #include <QHeaderView>
 
+#include "core/loggedon.h"
 #include "core/ui/confirm.h"
 #include "core/action.h"
 #include "core/ui/runcommand.h"
 #include "reports/ui/reportrun.h"
 #include "core/dialogs.h"
-#include "core/session.h"
 #include "core/ui/fillers.h"
 #include "core/ui/inputfilter.h"
 #include "core/ui/keycommands_ui.h"
@@ -85,7 +85,7 @@ void frmTechSystems::PopulateRaceList() {
     ui_->cboRace->clear();
     ui_->cboRace->addItem("No specific race", 0);
     for (const auto& r : races) ui_->cboRace->addItem(q(r.title), r.RaceID.value());
-    const long def = logon().nDefaultRaceID.value();
+    const long def = loggedOnRace().value();
     ui_->cboRace->setCurrentIndex(def > 0 ? ui_->cboRace->findData(static_cast<int>(def)) : 0);
     if (ui_->cboRace->currentIndex() >= 0) chooseRace();
 }

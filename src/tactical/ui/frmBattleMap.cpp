@@ -10,7 +10,7 @@
 #include <QTreeWidgetItem>
 #include <cmath>
 
-#include "core/session.h"
+#include "core/loggedon.h"
 #include "core/ui/boxes.h"
 #include "core/namelength.h"
 #include "core/access.h"
@@ -155,7 +155,7 @@ frmBattleMap::frmBattleMap(const OpenArgs& args, QWidget* parent)
     QApplication::restoreOverrideCursor();
     // The chooser takes the logged-on race; without one the list's second entry is taken.
     fillRaceList(races);
-    if (!logon().nDefaultRaceID.real() && ui_->cboRace->count() > 1) chooseRace(1);
+    if (!loggedOnRace().real() && ui_->cboRace->count() > 1) chooseRace(1);
 }
 
 void frmBattleMap::fillRaceList(const std::vector<RaceEntry>& races) {

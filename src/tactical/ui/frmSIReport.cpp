@@ -5,12 +5,12 @@
 #include <QHeaderView>
 #include <algorithm>
 
+#include "core/loggedon.h"
 #include "core/ui/racechooser.h"
 #include "core/access.h"
 #include "core/action.h"
 #include "core/ui/qstrings.h"
 #include "core/dialogs.h"
-#include "core/session.h"
 #include "core/ui/accesswatch.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/windowregistry.h"
@@ -53,7 +53,7 @@ void frmSIReport::PopulateRaceList() {
     for (const auto& r : races) items.push_back({r.RaceTitle, r.RaceID.value()});
     chooser_->fill(items);
     // Without a default race only the Space Master starts on the first race (no password asked).
-    if (!chooser_->race() && !logon().nDefaultRaceID.real() && !races.empty() && currentAccess().spaceMaster())
+    if (!chooser_->race() && !loggedOnRace().real() && !races.empty() && currentAccess().spaceMaster())
         chooser_->choose(races.front().RaceID);
     if (!chooser_->race()) CreateOptionList();
 }

@@ -4,10 +4,10 @@
 #include <QHeaderView>
 
 #include "core/action.h"
-#include "core/gamesettings.h"
+#include "core/currentgame.h"
+#include "core/loggedon.h"
 #include "core/numbers.h"
 #include "core/access.h"
-#include "core/session.h"
 #include "core/ui/fillers.h"
 #include "core/ui/accesswatch.h"
 #include "core/ui/confirm.h"
@@ -49,7 +49,7 @@ frmModifyWP::frmModifyWP(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std
     grid->horizontalHeader()->setSectionResizeMode(6, QHeaderView::ResizeToContents);
 
     runAction("Form_Load", [&] {
-        const GameId gameID = game().nGameID;
+        const GameId gameID = currentGameId();
         for (const EditorChoice& c : editorSystems(gameID)) {
             ui_->cboStartSystem->addItem(QString::fromStdString(c.text), c.id);
             ui_->cboEndSystem->addItem(QString::fromStdString(c.text), c.id);
@@ -58,7 +58,7 @@ frmModifyWP::frmModifyWP(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std
     });
     ui_->cboStartSystem->setCurrentIndex(ui_->cboStartSystem->count() > 0 ? 0 : -1);
     ui_->cboEndSystem->setCurrentIndex(-1);
-    ui_->cboRace->setCurrentIndex(ui_->cboRace->findData(logon().nDefaultRaceID.value()));
+    ui_->cboRace->setCurrentIndex(ui_->cboRace->findData(loggedOnRace().value()));
     showChoice();
 
     connect(ui_->cboStartSystem, &QComboBox::activated, this, [this] { showChoice(); });
@@ -233,7 +233,7 @@ void frmModifyWP::displayWarpPoints() {
     ui_->txtSelectedWP->clear();
     EditorGrid grid;
     const int32_t sys = startSystem();
-    if (sys != 0) runAction("DisplayWarpPoints", [&] { grid = editorWarpPoints(game().nGameID, SystemId(sys), race()); });
+    if (sys != 0) runAction("DisplayWarpPoints", [&] { grid = editorWarpPoints(currentGameId(), SystemId(sys), race()); });
     showNotes(grid.messages);
     points_->setRows(std::move(grid.points));
     if (points_->rowCount() > 0) {

@@ -9,8 +9,8 @@
 #include "core/action.h"
 #include "core/command.h"
 #include "core/dialogs.h"
+#include "core/loggedon.h"
 #include "core/numbers.h"
-#include "core/session.h"
 #include "core/ui/accesswatch.h"
 #include "core/ui/confirm.h"
 #include "core/windowids.h"
@@ -25,7 +25,7 @@ frmSurveying::frmSurveying(SystemId systemID, const RaceAccess& access, QWidget*
       ui_(std::make_unique<Ui::frmSurveying>()),
       systemID_(systemID),
       access_(access.wasMade() ? access : currentAccess()),
-      raceID_(logon().nDefaultRaceID) {
+      raceID_(loggedOnRace()) {
     ui_->setupUi(this);
     boxes_ = {ui_->txtRWP, ui_->txtDWP, ui_->txtPSHW, ui_->txtPSNHW, ui_->txtPSAB, ui_->txtCSHW, ui_->txtCSNHW, ui_->txtCSAB};
     sliders_ = {ui_->sldRWP, ui_->sldDWP, ui_->sldPSHW, ui_->sldPSNHW, ui_->sldPSAB, ui_->sldCSHW, ui_->sldCSNHW, ui_->sldCSAB};

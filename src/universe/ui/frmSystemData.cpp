@@ -5,9 +5,9 @@
 #include <QTableView>
 
 #include "core/action.h"
+#include "core/loggedon.h"
 #include "core/numbers.h"
 #include "core/services.h"
-#include "core/session.h"
 #include "core/ui/fillers.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/tablemodel.h"
@@ -132,7 +132,7 @@ void frmSystemData::open() {
     const std::optional<long> chosen = currentId(*ui_->grdRaceStats->selectionModel());
     if (!chosen || !model_->find(*chosen)) return;  // no system chosen
     const std::string title = ui_->cboRace->currentText().toStdString();
-    if (accepted != logon().nDefaultRaceID.value()) {
+    if (accepted != loggedOnRace().value()) {
         if (!dialogs().yesNo("Currently selected race is not the default race. Only the default race can open the "
                              "System View. Do you want to make the " + title + " the default race?"))
             return;

@@ -2,11 +2,11 @@
 
 #include <QCloseEvent>
 
-#include "core/gamesettings.h"
+#include "core/currentgame.h"
+#include "core/loggedon.h"
 #include "core/ui/runcommand.h"
 #include "core/action.h"
 #include "core/services.h"
-#include "core/session.h"
 #include "core/ui/fillers.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
@@ -23,7 +23,7 @@ frmTransferSys::frmTransferSys(QWidget* parent) : QWidget(parent, Qt::Window), u
     setObjectName(win::frmTransferSys);
     std::vector<FillItem> races;
     runAction("Form_Load", [&] {
-        const int32_t gameID = game().nGameID.value();
+        const int32_t gameID = currentGameId().value();
         races = vt::ListFiller("Race", "RaceTitle", "RaceTitle", "GameID", gameID, "RaceID");
         ComboFiller(ui_->cboRace2, "Race", "RaceTitle", "RaceTitle", "GameID", gameID);
     });
@@ -67,7 +67,7 @@ void frmTransferSys::transfer() {
 }
 
 void frmTransferSys::gotoSystem() {
-    if (chooser_->race() != logon().nDefaultRaceID) {
+    if (chooser_->race() != loggedOnRace()) {
         dialogs().message("This function will only work if the selected race is the current default race");
         return;
     }

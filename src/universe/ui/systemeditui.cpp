@@ -5,7 +5,7 @@
 
 #include "core/access.h"
 #include "core/action.h"
-#include "core/gamesettings.h"
+#include "core/currentgame.h"
 #include "core/namelength.h"
 #include "core/numberbox.h"
 #include "core/services.h"
@@ -162,7 +162,7 @@ PopulationSave savePopulationInteractive(const RaceAccess& access, RaceId viewer
         out.iu1 = e.iu1;
         out.iu2 = e.iu2;
     }
-    if (out.slotsChanged && game().nGameTurn > 0 && windowFlags().bEconomicsOpen && services().displayRaceEconomics)
+    if (out.slotsChanged && currentGameTurn() > 0 && windowFlags().bEconomicsOpen && services().displayRaceEconomics)
         services().displayRaceEconomics();
     return out;
 }
