@@ -680,6 +680,13 @@ KeptMonth keep(Database& db, GameId gameID, int turn, bool beforeRestore, int ke
 
 void prune(const Game& game, int keepCount, const fs::path& spare) {
     if (keepCount <= 0) return;
+    // No more copies named for the game than it keeps (the spare among them) drop none, whatever
+    // each holds: none is opened to find out.
+    {
+        const std::vector<KeptMonth> candidates = named(folderFor(game.path), game.gameID);
+        const bool spareNamed = std::any_of(candidates.begin(), candidates.end(), [&](const KeptMonth& k) { return k.file == spare; });
+        if (static_cast<long long>(candidates.size()) + (spare.empty() || spareNamed ? 0 : 1) <= keepCount) return;
+    }
     // The spare copy stays whatever its place, and counts; so does the copy the game's line ends
     // in (an old month restored is the newest of its line).
     const std::vector<Listed> copies = list(game);

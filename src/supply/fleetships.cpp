@@ -109,6 +109,7 @@ std::map<RaceId, std::vector<FleetShip>> readFleetShips(const std::vector<RaceId
         int64_t datagroup;
         ShipId ship;
         size_t at;
+        SystemId system;  // its fleet's
     };
     std::vector<WalkedShip> walked;
     std::vector<Sorted> order;
@@ -117,12 +118,17 @@ std::map<RaceId, std::vector<FleetShip>> readFleetShips(const std::vector<RaceId
                    " Destroyed = 0 AS notDestroyed, ShipClassID, OBSupplies AS onBoard, DamagedXO, DamagedXOG FROM Ship")) {
         const auto f = fleets.find(w.FleetID.value());
         if (f == fleets.end()) continue;
-        order.push_back({f->second.RaceID, w.FleetID, w.DatagroupID, w.ShipID, walked.size()});
+        order.push_back({f->second.RaceID, w.FleetID, w.DatagroupID, w.ShipID, walked.size(), f->second.SystemID});
         walked.push_back(std::move(w));
     }
     std::sort(order.begin(), order.end(), [](const Sorted& a, const Sorted& b) {
         return std::tie(a.race, a.fleet, a.datagroup, a.ship) < std::tie(b.race, b.fleet, b.datagroup, b.ship);
     });
+    // Each race's reading made at its size at once (a race's ships are together in the order).
+    for (size_t i = 0, j = 0; i < order.size(); i = j) {
+        while (j < order.size() && order[j].race == order[i].race) ++j;
+        out[order[i].race].reserve(j - i);
+    }
     auto into = out.end();
     for (const Sorted& o : order) {
         WalkedShip& w = walked[o.at];
@@ -131,7 +137,7 @@ std::map<RaceId, std::vector<FleetShip>> readFleetShips(const std::vector<RaceId
         if (into == out.end() || into->first != o.race) into = out.find(o.race);
         into->second.push_back({w.ShipID, w.FleetID, w.CrewGradeID, std::move(w.ShipName), w.t, w.unpaid, w.notDestroyed && hasClass,
                                 hasClass ? c->second.maintenance : 0.0, hasClass ? c->second.DesignID : 0, w.ShipClassID,
-                                fleets.at(w.FleetID.value()).SystemID, w.onBoard, w.DamagedXO, w.DamagedXOG});
+                                o.system, w.onBoard, w.DamagedXO, w.DamagedXOG});
     }
     return out;
 }

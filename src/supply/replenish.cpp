@@ -89,12 +89,8 @@ struct ShipInFleet {
     ShipId ShipID;
     ShipClassId ShipClassID;
     FleetId FleetID;
-    VT_COLUMNS(ShipInFleet, ShipID, ShipClassID, FleetID)
-};
-
-struct ShipOnly {
-    ShipId ShipID;
-    VT_COLUMNS(ShipOnly, ShipID)
+    bool kept{};  // NoRep: kept from replenishment
+    VT_COLUMNS(ShipInFleet, ShipID, ShipClassID, FleetID, kept)
 };
 
 struct FleetPlace {
@@ -395,21 +391,21 @@ RunData readRun(const std::string& racesOfClass, const Params& params, bool allH
     for (const ClassRow& c : run.classes)
         if (run.magazine.count(c.ShipClassID.value()) || run.racks.count(c.ShipClassID.value())) refilled.insert(c.ShipClassID.value());
     if (refilled.empty()) return run;
-    // Kept by class in the order they were built. For all races the ships come from the index of
-    // their race, class and fleet (a pass over the index, not over the wide rows), their fleets'
-    // systems and the few ships kept from replenishment read once beside them; for one race its
-    // classes' ships through the class index.
+    // Kept by class in the order they were built. For all races the ships come from one pass over
+    // the ship table, which says beside each whether it is kept from replenishment (a pass over
+    // the index of race, class and fleet and another over the rows for the few kept cost more),
+    // their fleets' systems read once beside them; for one race its classes' ships through the
+    // class index.
     if (allHeld) {
         std::unordered_map<int32_t, SystemId> systemOf;
         for (const FleetPlace& f : rows::query<FleetPlace>(db(), "SELECT FleetID, SystemID FROM Fleet", {})) systemOf[f.FleetID.value()] = f.SystemID;
-        std::unordered_set<int32_t> kept;
-        for (const ShipOnly& k : rows::query<ShipOnly>(db(), "SELECT ShipID FROM Ship WHERE NoRep IS NOT 0", {})) kept.insert(k.ShipID.value());
         for (const ShipInFleet& r : rows::query<ShipInFleet>(db(),
-                                                             "SELECT ShipID, ShipClassID, FleetID FROM Ship WHERE +ShipClassID IN (SELECT"
-                                                             " ShipClassID FROM ShipClass WHERE " + racesOfClass + " AND NoReplenishment = 0)",
+                                                             "SELECT ShipID, ShipClassID, FleetID, NoRep IS NOT 0 AS kept FROM Ship"
+                                                             " WHERE +ShipClassID IN (SELECT ShipClassID FROM ShipClass WHERE " +
+                                                                 racesOfClass + " AND NoReplenishment = 0)",
                                                              params)) {
             const auto fleet = systemOf.find(r.FleetID.value());
-            if (fleet == systemOf.end() || kept.count(r.ShipID.value()) || !refilled.count(r.ShipClassID.value())) continue;
+            if (fleet == systemOf.end() || r.kept || !refilled.count(r.ShipClassID.value())) continue;
             ShipPlace p;
             p.ShipID = r.ShipID;
             p.ShipClassID = r.ShipClassID;

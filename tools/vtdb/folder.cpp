@@ -13,6 +13,24 @@ namespace fs = std::filesystem;
 
 namespace vt::tools {
 
+namespace {
+
+// The keys the page check and the kept months need are derived here once, and the file is opened
+// with them: SQLCipher then derives nothing a second time. A file they do not open (another key,
+// damage) is opened with the password, which tells why.
+std::shared_ptr<Database> openDerived(const std::string& file, const std::string& key) {
+    if (const auto keys = key.empty() ? nullptr : PageKeys::forFile(file, key)) {
+        try {
+            return Database::open(file, keys->rawKey());
+        } catch (const VtError& e) {
+            if (e.number() == err::Locked) throw;  // waited for once
+        }
+    }
+    return Database::open(file, key);
+}
+
+}  // namespace
+
 InstallSettings loadSettings(const fs::path& ini) {
     InstallSettings s = InstallSettings::load(ini.string());
     // A campaign reads its file several times: each refusal is told once.
@@ -45,9 +63,8 @@ FolderGame openFolderGame(const fs::path& dir, Opening how) {
     if (fs::file_size(g.file, ec) == 0 && !ec)
         throw refused(VtError(err::Damaged, kProgramSource,
                               "The database '" + g.file.string() + "' is damaged: it is empty. Restore it from a backup copy."));
-    PageKeys::prepare(g.file.string(), key);
     try {
-        g.db = Database::open(g.file.string(), key);
+        g.db = openDerived(g.file.string(), key);
     } catch (const VtError& e) {
         if (e.number() != err::Damaged) throw;
         if (how != Opening::ToMend) throw refused(e);
