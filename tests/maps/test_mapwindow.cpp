@@ -671,6 +671,9 @@ TEST_F(MapEditTest, CommandsRefuseWhatTheirBoxesCannotHold) {
     const SystemId alpha(10);
     const AdminCommandId theirs(static_cast<int32_t>(
         db().scalar("select AdminCommandID from AdminCommand where RaceID = ?", {Variant(kAlien)}).toLong()));
+    // A command of the race's own that is no sector.
+    const AdminCommandId hq(static_cast<int32_t>(
+        insert("AdminCommand", {{"RaceID", kMe.value()}, {"ACDescription", "HQ"}, {"Sector", 0}, {"SystemID", 10}})));
     const long long elsewhere = insert("Game", {{"GameName", "Elsewhere"}});
     insert("Race", {{"RaceID", 7}, {"GameID", elsewhere}, {"RaceTitle", "Far"}, {"RaceName", "Fars"}, {"FlagPic", ""},
                     {"HullPic", ""}, {"RacePic", ""}, {"SystemID", 0}, {"TechLevel", 1}});
@@ -689,6 +692,8 @@ TEST_F(MapEditTest, CommandsRefuseWhatTheirBoxesCannotHold) {
         {[&] { auto c = SetSystemKnowledge::of(me, kMe, alpha, Knowledge::BlackHole, 2); return run(c); }, "A mark is either set or clear"},
         {[&] { auto c = SetSystemKnowledge::of(me, kMe, alpha, Knowledge::Sector, theirs.value()); return run(c); },
          otherRaceRefusal(rowKind(AdminCommandId()))},
+        {[&] { auto c = SetSystemKnowledge::of(me, kMe, alpha, Knowledge::Sector, hq.value()); return run(c); },
+         "Choose one of the race's sectors, or No Sector"},
         {[&] { auto c = SetSystemKnowledge::of(me, kMe, alpha, Knowledge::ControlRace, 99); return run(c); }, goneRefusal(rowKind(RaceId()))},
         {[&] { auto c = SetSystemKnowledge::of(me, kMe, alpha, Knowledge::OldControl, 7); return run(c); }, otherGameRefusal(rowKind(RaceId()))},
         {[&] { auto c = SetSystemKnowledge::of(me, kMe, SystemId(99), Knowledge::BlackHole, 1); return run(c); }, goneRefusal(rowKind(SystemId()))},
