@@ -137,9 +137,9 @@ void ChooseWeaponType::apply() {
                         &p->WeaponChoiceBeam4, &p->WeaponChoiceBeam5, &p->WeaponChoiceBeam6};
     int32_t* missiles[] = {&p->WeaponChoiceMissile1, &p->WeaponChoiceMissile2, &p->WeaponChoiceMissile3,
                            &p->WeaponChoiceMissile4};
-    *(beam ? beams : missiles)[rank - 1] = designItemType;
+    *(beam ? beams : missiles)[rank - 1] = designItemType.value();
     rows::update(dbVeltrane(), *p);
-    systems = raceTechList(raceID, designItemType);
+    systems = raceTechList(raceID, designItemType.value());
 }
 
 CommandRefusal NewPhilosophy::check() const {

@@ -57,9 +57,9 @@ struct ChooseWeaponType {
     RaceId raceID;
     bool beam = false;
     int rank = 0;
-    int32_t designItemType = 0;
+    DesignItemTypeId designItemType;
     EntryList systems{};
-    NamedRows rows() const { return NamedRows().subject(raceID); }
+    NamedRows rows() const { return NamedRows().subject(raceID).named(designItemType); }
     CommandRefusal check() const;
     void apply();
 };

@@ -306,7 +306,7 @@ std::optional<SaveClass> readSaveClass(const ClassSettings& boxes, std::string* 
     c.mag = *mag;
     c.magSF = *magSF;
     c.resupply = static_cast<int32_t>(*resupply);  // whole, within the field's range
-    c.nameTypeID = boxes.nameTypeID;
+    if (boxes.nameTypeID >= 0) c.nameType = ShipNameTypeId(boxes.nameTypeID);
     c.commandClass = boxes.commandClass;
     c.shown = boxes.shown;
     return c;
@@ -328,7 +328,7 @@ std::pair<row::ShipClass, row::ShipClass> savedRows(const SaveClass& s, const ro
     edited.MagazineCapacity = s.mag;
     edited.MagazineCapacitySF = s.magSF;
     edited.Resupply = s.resupply;
-    if (s.nameTypeID >= 0) edited.NameTypeID = s.nameTypeID;
+    if (s.nameType) edited.NameTypeID = s.nameType->value();
     if (s.commandClass) edited.CommandClassID = *s.commandClass;
     edited.NameAndType = rebuildNameAndType(loaded.NameAndType, !loaded.NameAndType.empty(), s.className);
     return {loaded, edited};

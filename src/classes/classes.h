@@ -171,10 +171,12 @@ struct SaveClass {
     std::string className, notes;
     double ammo = 0, ammoSF = 0, mag = 0, magSF = 0;
     int32_t resupply = 0;
-    int32_t nameTypeID = -1;
+    std::optional<ShipNameTypeId> nameType;  // none: no entry selected (kept as stored); 0: no kind of name
     std::optional<ShipClassId> commandClass;
     std::optional<row::ShipClass> shown;
-    NamedRows rows() const { return NamedRows().subject(classID).own(commandClass.value_or(ShipClassId())); }
+    NamedRows rows() const {
+        return NamedRows().subject(classID).own(commandClass.value_or(ShipClassId())).named(nameType.value_or(ShipNameTypeId()));
+    }
     CommandRefusal check() const;
     void apply();
 };

@@ -71,6 +71,9 @@ const RowKind kWeapon{"Weapon", "Weapons", "WeaponID", "weapon", O::Rules};
 const RowKind kCommunicationState{"CommunicationState", "CommunicationState", "CommunicationStateID", "communication state", O::Rules};
 const RowKind kPoliticalState{"PoliticalState", "PoliticalState", "PoliticalStateID", "political state", O::Rules};
 const RowKind kRacialRelationship{"RacialRelationship", "RacialRelationStates", "RacialRelationshipID", "relationship", O::Rules};
+const RowKind kShipNameType{"ShipNameType", "ShipNameType", "ShipNameTypeID", "kind of name", O::Rules};
+const RowKind kDesignItemType{"DesignItemType", "DesignItemType", "DesignItemTypeID", "kind of item", O::Rules};
+const RowKind kCrewGradeAdvance{"CrewGradeAdvance", "CrewGradeAdvance", "CrewGradeAdvanceID", "grade advance", O::Rules};
 
 int32_t asId(long long v) { return v > 0 && v <= INT32_MAX ? static_cast<int32_t>(v) : 0; }
 
@@ -160,6 +163,9 @@ VT_DEFINE_ROW_KIND(WeaponId, kWeapon)
 VT_DEFINE_ROW_KIND(CommunicationStateId, kCommunicationState)
 VT_DEFINE_ROW_KIND(PoliticalStateId, kPoliticalState)
 VT_DEFINE_ROW_KIND(RacialRelationshipId, kRacialRelationship)
+VT_DEFINE_ROW_KIND(ShipNameTypeId, kShipNameType)
+VT_DEFINE_ROW_KIND(DesignItemTypeId, kDesignItemType)
+VT_DEFINE_ROW_KIND(CrewGradeAdvanceId, kCrewGradeAdvance)
 #undef VT_DEFINE_ROW_KIND
 
 const std::vector<const RowKind*>& rowKinds() {

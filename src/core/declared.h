@@ -50,7 +50,7 @@ using RaceWPSurveyId = Id<struct RaceWPSurveyIdTag>;
     X(StarId) X(SystemId) X(SystemItemId) X(SystemSurveyId) X(TaskId) X(WarpPointId) X(RaceWPSurveyId)          \
     X(CrewGradeId) X(DesignTypeId) X(ExpendId) X(GovTypeId) X(HullTypeId) X(MinContentId) X(OrdnanceId) X(PCFTypeId) \
     X(ReadinessId) X(ResearchTypeId) X(SensorNetId) X(TaskTypeId) X(TechSystemId) X(WeaponId) X(CommunicationStateId)   \
-    X(PoliticalStateId) X(RacialRelationshipId)
+    X(PoliticalStateId) X(RacialRelationshipId) X(ShipNameTypeId) X(DesignItemTypeId) X(CrewGradeAdvanceId)
 #define VT_DECLARE_ROW_KIND(IdT) const RowKind& rowKind(IdT);
 VT_ROW_KINDS(VT_DECLARE_ROW_KIND)
 #undef VT_DECLARE_ROW_KIND
@@ -72,6 +72,19 @@ struct DeclaredRow {
     const RowKind* kind = nullptr;
     int32_t id = 0;   // 0: none asked for (an optional row); the command's check() says when one is needed
     Role role = Role::Subject;
+};
+
+// A population's body, a planet or a moon: the one the slot code the grids give says ("P", "P2" a
+// planet's; "M", "M2" a moon's) holds the id, the other none. Typed both, so what names a body is
+// seen as the row it is.
+struct BodyId {
+    PlanetId planet;
+    MoonId moon;
+    static BodyId of(const std::string& slot, int32_t id) {
+        if (!slot.empty() && slot[0] == 'M') return {PlanetId(), MoonId(id)};
+        return {PlanetId(id), MoonId()};
+    }
+    int32_t value() const { return planet.real() ? planet.value() : moon.value(); }
 };
 
 // The rows of a command, in the order a reader would name them:
@@ -97,11 +110,10 @@ public:
     // A game the game window keeps, whichever game is in hand.
     NamedRows& anyGame(GameId id) { return add(rowKind(id), id.value(), Role::AnyGame); }
 
-    // A population's body, named by the slot code the grids give ("P", "P2" a planet's; "M",
-    // "M2" a moon's) and its id.
-    NamedRows& body(const std::string& slot, int32_t bodyID, Role role = Role::Named) {
-        if (!slot.empty() && slot[0] == 'M') return add(rowKind(MoonId()), bodyID, role);
-        return add(rowKind(PlanetId()), bodyID, role);
+    // A population's body: its planet or its moon, whichever it is.
+    NamedRows& body(const BodyId& b, Role role = Role::Named) {
+        add(rowKind(b.planet), b.planet.value(), role);
+        return add(rowKind(b.moon), b.moon.value(), role);
     }
 
     const std::vector<DeclaredRow>& list() const { return rows_; }

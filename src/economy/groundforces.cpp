@@ -179,7 +179,7 @@ CommandRefusal unitsRefusal(const std::optional<double>& units) {
 
 CommandRefusal SetPCF::check() const {
     if (!target.typeID) return kChoosePCFType;
-    if (target.bodyID == 0) return kChoosePCFLocation;
+    if (target.body.value() == 0) return kChoosePCFLocation;
     if (auto r = unitsRefusal(units)) return r;
     if (!target.raceID) return kChoosePCFRace;
     return std::nullopt;
@@ -187,27 +187,27 @@ CommandRefusal SetPCF::check() const {
 
 void SetPCF::apply() {
     const PCFTarget& t = target;
-    auto row = findUnits(t.raceID, t.typeID, t.bodyID, t.moon);
+    auto row = findUnits(t.raceID, t.typeID, t.body.value(), t.body.moon.real());
     changed = true;
     if (*units == 0) {
         if (!row) {
             changed = false;
             return;
         }
-        removeUnits(t.raceID, t.typeID, t.bodyID, t.moon);
+        removeUnits(t.raceID, t.typeID, t.body.value(), t.body.moon.real());
         return;
     }
     if (row) {
         row->NumberPCF = *units;
         rows::update(db(), *row, &row::RacePCF::NumberPCF);
     } else {
-        addUnits(t.raceID, t.typeID, t.bodyID, t.moon, *units);
+        addUnits(t.raceID, t.typeID, t.body.value(), t.body.moon.real(), *units);
     }
 }
 
 CommandRefusal BuyPCF::check() const {
     if (!target.typeID) return kChoosePCFType;
-    if (target.bodyID == 0) return kChoosePCFLocation;
+    if (target.body.value() == 0) return kChoosePCFLocation;
     if (auto r = unitsRefusal(units)) return r;
     if (*units == 0) return kChoosePCFNumber;
     if (!target.raceID) return kChoosePCFRace;
@@ -216,7 +216,7 @@ CommandRefusal BuyPCF::check() const {
 
 void BuyPCF::apply() {
     const PCFTarget& t = target;
-    addUnits(t.raceID, t.typeID, t.bodyID, t.moon, *units);
+    addUnits(t.raceID, t.typeID, t.body.value(), t.body.moon.real(), *units);
     charge(t.raceID, &row::EconomicTurns::NewPCF, *units * typeCost(t.typeID));
 }
 
@@ -224,12 +224,12 @@ CommandRefusal UpgradePCF::check() const {
     const PCFTarget& t = target;
     if (!t.typeID) return kChoosePCFType;
     if (!newTypeID) return kChooseUpgradeType;
-    if (t.bodyID == 0) return kChooseUpgradeLocation;
+    if (t.body.value() == 0) return kChooseUpgradeLocation;
     if (auto r = unitsRefusal(units)) return r;
     if (*units == 0) return kChooseUpgradeNumber;
     if (newTypeID == t.typeID) return kUpgradeToSameType;
     if (!target.raceID) return kChoosePCFRace;
-    auto old = findUnits(t.raceID, t.typeID, t.bodyID, t.moon);
+    auto old = findUnits(t.raceID, t.typeID, t.body.value(), t.body.moon.real());
     if (!old) return kNoPCFToUpgrade;
     if (old->NumberPCF < *units) return "There are only " + GeneralText(old->NumberPCF, 15) + " PCFs of this type available to upgrade";
     return std::nullopt;
@@ -238,16 +238,16 @@ CommandRefusal UpgradePCF::check() const {
 void UpgradePCF::apply() {
     const PCFTarget& t = target;
     const double n = *units;
-    auto old = findUnits(t.raceID, t.typeID, t.bodyID, t.moon);
+    auto old = findUnits(t.raceID, t.typeID, t.body.value(), t.body.moon.real());
     if (old->NumberPCF == n) {
-        removeUnits(t.raceID, t.typeID, t.bodyID, t.moon);
+        removeUnits(t.raceID, t.typeID, t.body.value(), t.body.moon.real());
     } else {
         old->NumberPCF -= n;
         rows::update(db(), *old, &row::RacePCF::NumberPCF);
     }
     // The old units are traded in at half their cost.
     const auto tradeIn = static_cast<float>(n * typeCost(t.typeID) / 2);
-    addUnits(t.raceID, newTypeID, t.bodyID, t.moon, n);
+    addUnits(t.raceID, newTypeID, t.body.value(), t.body.moon.real(), n);
     charge(t.raceID, &row::EconomicTurns::UpgradePCF, n * typeCost(newTypeID) - tradeIn);
 }
 

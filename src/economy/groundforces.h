@@ -70,9 +70,8 @@ std::string pcfMaintenanceText(double maintenance);
 struct PCFTarget {
     RaceId raceID;
     PCFTypeId typeID;
-    int32_t bodyID = 0;  // a PlanetID or, with `moon`, a MoonID
-    bool moon = false;
-    NamedRows rows() const { return NamedRows().subject(raceID).named(typeID).body(moon ? "M" : "P", bodyID); }
+    BodyId body;
+    NamedRows rows() const { return NamedRows().subject(raceID).named(typeID).body(body); }
 };
 
 // The units typed into the box: an empty box is 0; nothing when the text does not read for

@@ -130,8 +130,8 @@ CommandRefusal resolved(const IUScope& in, Scope& out) {
     if (in.kind == IUScope::Empire) out = {};
     else if (in.kind == IUScope::Belts) out = {Scope::Belts, in.belts};
     else {
-        if (in.bodyID == 0) return kNoPopulationSelected;
-        const auto system = systemOf(in.bodyType, in.bodyID);
+        if (in.body.value() == 0) return kNoPopulationSelected;
+        const auto system = systemOf(in.bodyType, in.body.value());
         if (!system) return kNoSystemFound;
         out = {Scope::System, *system};
     }

@@ -38,7 +38,7 @@ struct IUScope {
     enum Kind { Empire, Belts, System } kind = Empire;
     long long belts = 0;
     std::string bodyType;
-    int32_t bodyID = 0;  // a PlanetID or a MoonID, as bodyType says
+    BodyId body;  // its planet or its moon, as bodyType says
     std::string systemName;
 };
 
@@ -56,7 +56,7 @@ struct MaxoutIU {
     RaceId raceID;
     IUScope scope;
     long long bought = 0;  // set by apply
-    NamedRows rows() const { return NamedRows().subject(raceID); }
+    NamedRows rows() const { return NamedRows().subject(raceID).body(scope.kind == IUScope::System ? scope.body : BodyId()); }
     CommandRefusal check() const;
     void apply();
     std::string question() const;

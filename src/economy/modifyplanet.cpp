@@ -71,8 +71,8 @@ std::optional<SlotFigures> readSlotFigures(const std::string& bodyType, int32_t 
 std::string maxPopulationMessage(int maxPop) { return "This planet has a maximum population of " + std::to_string(maxPop); }
 
 NamedRows SaveSlotFigures::rows() const {
-    const auto slot = readSlot(bodyType, bodyID);
-    return NamedRows().subject(RaceId(slot ? static_cast<int32_t>(slot->race) : 0)).body(bodyType, bodyID, Role::Subject);
+    const auto slot = readSlot(bodyType, body.value());
+    return NamedRows().subject(RaceId(slot ? static_cast<int32_t>(slot->race) : 0)).body(body, Role::Subject);
 }
 
 CommandRefusal SaveSlotFigures::check() const {
@@ -84,7 +84,7 @@ CommandRefusal SaveSlotFigures::check() const {
 }
 
 void SaveSlotFigures::apply() {
-    const auto slot = readSlot(bodyType, bodyID);
+    const auto slot = readSlot(bodyType, body.value());
     const long long oldIU = static_cast<long long>(std::nearbyint(slot->figures.iu));
     const double population = std::round(typed.population * 10) / 10;
     const long long newIU = static_cast<long long>(std::round(typed.iu));
@@ -92,7 +92,7 @@ void SaveSlotFigures::apply() {
     const bool moon = bodyType[0] == 'M';
     db().execute(std::string("UPDATE ") + (moon ? "Moon" : "Planet") + " SET Population" + sfx + " = ?, IU" + sfx + " = ?, GrowthPTU" + sfx +
                      " = ?, BonusPTU" + sfx + " = ? WHERE " + (moon ? "MoonID" : "PlanetID") + " = ?",
-                 {population, L(newIU), typed.growth, typed.bonus, L(bodyID)});
+                 {population, L(newIU), typed.growth, typed.bonus, L(body.value())});
     const int32_t payer = slot->occupier > 0 ? slot->occupier : slot->amalgamated != 0 ? slot->amalgamated : slot->race;
     if (game().nGameTurn > 0 && newIU != oldIU)
         db().execute("UPDATE EconomicTurns SET Industry = Industry + ? WHERE RaceID = ? AND StartingTurn = 0",

@@ -34,7 +34,7 @@ struct SaveSlotFigures {
     static constexpr const char* refereeOnly = kFiguresOnlySpaceMaster;
     RaceAccess access;
     std::string bodyType;
-    int32_t bodyID = 0;  // a PlanetID or a MoonID, as bodyType says
+    BodyId body;  // its planet or its moon, as bodyType says
     int maxPop = 0;
     SlotFigures typed;
     // The population's race (read from its slot) and its body.

@@ -33,12 +33,12 @@ Variant bodySystem(const std::string& bodyType, int32_t bodyID) {
 
 CommandRefusal SetOccupied::check() const {
     // A slot code the grid never gives is no population either.
-    if (bodyID == 0 || (!wholeSystem && !slotCode(bodyType))) return kNoPopulationSelected;
+    if (body.value() == 0 || (!wholeSystem && !slotCode(bodyType))) return kNoPopulationSelected;
     if (!occupier) return kNoOccupierSelected;
     if (!raceID) return kNoOccupierSelected;
     // The slot holds the race's population (one that moved meanwhile is not marked for nothing).
-    if (!wholeSystem && slotRace(bodyType, bodyID) != raceID.value()) return kNoPopulationSelected;
-    if (wholeSystem && bodySystem(bodyType, bodyID).isEmpty()) return kSystemNotFound;
+    if (!wholeSystem && slotRace(bodyType, body.value()) != raceID.value()) return kNoPopulationSelected;
+    if (wholeSystem && bodySystem(bodyType, body.value()).isEmpty()) return kSystemNotFound;
     return std::nullopt;
 }
 
@@ -49,10 +49,10 @@ void SetOccupied::apply() {
         const std::string sfx = bodyType.size() == 2 ? "2" : "";
         db().execute(std::string("UPDATE ") + (moon ? "Moon" : "Planet") + " SET OccupyingRaceID" + sfx + " = ?, AmalgamatedRaceID" + sfx +
                          " = 0 WHERE " + (moon ? "MoonID" : "PlanetID") + " = ? AND RaceID" + sfx + " = ?",
-                     {L(by), L(bodyID), L(raceID.value())});
+                     {L(by), L(body.value()), L(raceID.value())});
         return;
     }
-    const Variant system = bodySystem(bodyType, bodyID);
+    const Variant system = bodySystem(bodyType, body.value());
     const char* const planets = "StarID IN (SELECT StarID FROM Star WHERE SystemID = ?)";
     const char* const moons = "PlanetID IN (SELECT p.PlanetID FROM Planet p JOIN Star st ON st.StarID = p.StarID WHERE st.SystemID = ?)";
     for (const auto& [table, where] : {std::pair{"Planet", planets}, std::pair{"Moon", moons}})
@@ -63,10 +63,10 @@ void SetOccupied::apply() {
 }
 
 CommandRefusal SetAmalgamated::check() const {
-    if (bodyID == 0 || !slotCode(bodyType)) return kNoPopulationSelected;
+    if (body.value() == 0 || !slotCode(bodyType)) return kNoPopulationSelected;
     if (!into) return kNoAmalgamatedSelected;
     if (!raceID) return kNoAmalgamatedSelected;
-    if (slotRace(bodyType, bodyID) != raceID.value()) return kNoPopulationSelected;
+    if (slotRace(bodyType, body.value()) != raceID.value()) return kNoPopulationSelected;
     return std::nullopt;
 }
 
@@ -75,7 +75,7 @@ void SetAmalgamated::apply() {
     const std::string sfx = bodyType.size() == 2 ? "2" : "";
     db().execute(std::string("UPDATE ") + (moon ? "Moon" : "Planet") + " SET AmalgamatedRaceID" + sfx + " = ?, OccupyingRaceID" + sfx +
                      " = 0 WHERE " + (moon ? "MoonID" : "PlanetID") + " = ? AND RaceID" + sfx + " = ?",
-                 {L(into->value()), L(bodyID), L(raceID.value())});
+                 {L(into->value()), L(body.value()), L(raceID.value())});
 }
 
 }  // namespace vt::economy

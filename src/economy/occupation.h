@@ -28,10 +28,10 @@ struct SetOccupied {
     RaceAccess access;
     RaceId raceID;
     std::string bodyType;
-    int32_t bodyID = 0;  // a PlanetID or a MoonID, as bodyType says
+    BodyId body;  // its planet or its moon, as bodyType says
     std::optional<RaceId> occupier;  // none: no choice made
     bool wholeSystem = false;
-    NamedRows rows() const { return NamedRows().subject(raceID).named(occupier.value_or(RaceId())).body(bodyType, bodyID); }
+    NamedRows rows() const { return NamedRows().subject(raceID).named(occupier.value_or(RaceId())).body(body); }
     CommandRefusal check() const;
     void apply();
 };
@@ -45,9 +45,9 @@ struct SetAmalgamated {
     RaceAccess access;
     RaceId raceID;
     std::string bodyType;
-    int32_t bodyID = 0;
+    BodyId body;
     std::optional<RaceId> into;
-    NamedRows rows() const { return NamedRows().subject(raceID).named(into.value_or(RaceId())).body(bodyType, bodyID); }
+    NamedRows rows() const { return NamedRows().subject(raceID).named(into.value_or(RaceId())).body(body); }
     CommandRefusal check() const;
     void apply();
 };

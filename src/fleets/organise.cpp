@@ -177,7 +177,7 @@ void SaveFleet::apply() {
     FleetRow edited = loaded;
     edited.FleetName = name;
     edited.HigherFleetID = e.HigherFleetID;
-    edited.HigherCommandID = static_cast<int32_t>(e.HigherCommandID);
+    edited.HigherCommandID = e.HigherCommandID.value();
     edited.SystemID = e.SystemID;
     edited.Importance = figures.importance;
     edited.Visible = e.visible ? 1 : 0;

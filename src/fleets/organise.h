@@ -22,7 +22,7 @@ struct FleetEdits {
     RaceId RaceID;
     std::string FleetName;
     FleetId HigherFleetID;
-    long HigherCommandID = 0;
+    AdminCommandId HigherCommandID;
     SystemId SystemID;
     std::string importanceText = "0";  // txtImp
     bool visible = false;
@@ -56,7 +56,7 @@ struct SaveFleet {
     double loadedOBMaint = 0;
     SystemId loadedSystemID;
     SaveResult result{};
-    NamedRows rows() const { return NamedRows().subject(edits.FleetID).own(edits.RaceID).own(edits.HigherFleetID).known(edits.SystemID).named(loadedSystemID); }
+    NamedRows rows() const { return NamedRows().subject(edits.FleetID).own(edits.RaceID).own(edits.HigherFleetID).own(edits.HigherCommandID).known(edits.SystemID).named(loadedSystemID); }
     CommandRefusal check() const;
     void apply();
 };

@@ -240,7 +240,7 @@ HexSystem loadHexSystem(RaceId raceID, SystemId systemID) {
 
     for (const auto& b : rows::select<row::DSBPosition>(d, "WHERE SystemID = ? AND RaceID = ? AND ExpendID = ? ORDER BY DSBPosID",
                                                         {Variant(systemID), Variant(raceID), Variant(kBuoyExpend)}))
-        sys.buoys.push_back({b.DSBPosID, b.Xcor, b.Ycor, b.ExpendID.value()});
+        sys.buoys.push_back({b.DSBPosID, b.Xcor, b.Ycor, b.ExpendID});
     return sys;
 }
 
@@ -282,7 +282,7 @@ void PlaceBuoy::apply() {
     r.Xcor = at.x;
     r.Ycor = at.y;
     rows::insert(db(), r);
-    placed = Buoy{r.DSBPosID, r.Xcor, r.Ycor, kBuoyExpend};
+    placed = Buoy{r.DSBPosID, r.Xcor, r.Ycor, r.ExpendID};
 }
 
 CommandRefusal RemoveBuoy::check() const {

@@ -110,7 +110,8 @@ struct WarpIcon {
 };
 struct Buoy {
     DSBPosId DSBPosID;
-    int32_t Xcor = 0, Ycor = 0, ExpendID = 0;
+    int32_t Xcor = 0, Ycor = 0;
+    ExpendId ExpendID;
 };
 struct HexSystem {
     StarIcon primary;

@@ -331,10 +331,28 @@ const char* knowledgeColumn(Knowledge k) {
 }
 }  // namespace
 
+namespace {
+bool isMark(Knowledge column) { return column == Knowledge::BlackHole || column == Knowledge::ClosedWP; }
+}  // namespace
+
+SetSystemKnowledge SetSystemKnowledge::of(const RaceAccess& access, RaceId raceID, SystemId systemID, Knowledge column, int32_t value) {
+    SetSystemKnowledge c{access, raceID, systemID, column};
+    if (column == Knowledge::Sector) c.sector = AdminCommandId(value);
+    else if (isMark(column)) c.mark = value;
+    else c.race = RaceId(value);
+    return c;
+}
+
+int32_t SetSystemKnowledge::value() const {
+    if (column == Knowledge::Sector) return sector.value();
+    if (isMark(column)) return mark;
+    return race.value();
+}
+
 NamedRows SetSystemKnowledge::rows() const {
     NamedRows r = NamedRows().subject(raceID).known(systemID);
-    if (column == Knowledge::Sector) r.own(AdminCommandId(value));
-    else if (column != Knowledge::BlackHole && column != Knowledge::ClosedWP) r.named(RaceId(value));
+    if (column == Knowledge::Sector) r.own(sector);
+    else if (!isMark(column)) r.named(race);
     return r;
 }
 
@@ -344,11 +362,11 @@ CommandRefusal SetSystemKnowledge::check() const {
     switch (column) {
         case Knowledge::BlackHole:
         case Knowledge::ClosedWP:
-            if (value != 0 && value != 1) return "A mark is either set or clear";
+            if (mark != 0 && mark != 1) return "A mark is either set or clear";
             break;
         case Knowledge::Sector:
-            if (value != 0 && !rows::first<row::AdminCommand>(db, "WHERE AdminCommandID = ? AND RaceID = ? AND Sector <> 0",
-                                                              {value, raceID}))
+            // Run refuses another race's command; a command that is no sector is the panel's refusal.
+            if (sector && !rows::first<row::AdminCommand>(db, "WHERE AdminCommandID = ? AND Sector <> 0", {sector}))
                 return "Choose one of the race's sectors, or No Sector";
             break;
         default:
@@ -359,7 +377,7 @@ CommandRefusal SetSystemKnowledge::check() const {
 
 void SetSystemKnowledge::apply() {
     dbVeltrane().execute(std::string("update RaceSysSurvey set ") + knowledgeColumn(column) + " = ? where RaceID = ? and SystemID = ?",
-                         {value, raceID, systemID});
+                         {value(), raceID, systemID});
 }
 
 std::optional<SurveyPoints> parseSurveyPoints(const std::vector<std::string>& texts, std::string& error) {

@@ -152,7 +152,14 @@ struct SetSystemKnowledge {
     RaceId raceID;
     SystemId systemID;
     Knowledge column = Knowledge::BlackHole;
-    int32_t value = 0;  // a race, a sector of the race (0: none) or a mark (0 or 1)
+    // What the column takes, the others none: a race (0: none), a sector of the race (0: none)
+    // or a mark (0 or 1).
+    RaceId race;
+    AdminCommandId sector;
+    int32_t mark = 0;
+    // The edit as the panel gives it: the list's id or the box's mark, placed as its column takes it.
+    static SetSystemKnowledge of(const RaceAccess& access, RaceId raceID, SystemId systemID, Knowledge column, int32_t value);
+    int32_t value() const;   // what the column stores
     NamedRows rows() const;  // the race or sector named by a race or sector column
     CommandRefusal check() const;
     void apply();

@@ -481,17 +481,15 @@ RefereeFields SaveShip::refereeFields() const {
     const std::string sheet = stored(&row::Ship::CurrentControl);
     f.field(shipID, "CurrentControl", sheet.empty() ? Variant::null() : Variant(sheet), "Current");
     f.field(shipID, "ShipClassID", Variant(stored(&row::Ship::ShipClassID).value()), "Class");
+    // The crew's grade and its advancement status: battles and the month set them.
+    f.field(shipID, "CrewGradeID", Variant(stored(&row::Ship::CrewGradeID).value()), "Grade");
+    f.field(shipID, "CrewGradeAdvanceID", Variant(stored(&row::Ship::CrewGradeAdvanceID).value()), "Status");
     return f;
 }
 
 CommandRefusal SaveShip::check() const {
     const auto r = shipSaveRows(*this);
     if (!r) return "No Record of ship in cmdUpdate_click";
-    const ShipEdits& e = edits;
-    if ((e.gradeID.value() > 0 && e.gradeID != r->loaded.CrewGradeID) ||
-        (e.advanceID.value() > 0 && e.advanceID != r->loaded.CrewGradeAdvanceID)) {
-        if (!access.spaceMaster()) return kGradeOnlySpaceMaster;
-    }
     // A value another copy stored meanwhile in a column to be written refuses the save.
     bool clash = false;
     row::Ship::columns([&](const char*, auto member, unsigned flags) {

@@ -30,7 +30,6 @@ inline const NumberField kMaxSupplies{"Maximum maintenance supplies", 0, 1e9, fa
 inline const char* kAccessAuthorised = "Access authorised";
 inline constexpr const char* kNotAuthorised = "You are not authorised to view the classes of this race";
 // A crew grade is the referee's to set: only the Space Master's access changes it by hand.
-inline const char* kGradeOnlySpaceMaster = "Only the Space Master may change a ship's crew grade";
 // New Ship for a race that has no base crew grade yet (one made in the race window).
 inline const char* kRaceWithoutCrewGrade =
     "This race has no base crew grade yet, so the new ship's crew starts at the lowest grade. The race window gives "
@@ -179,9 +178,9 @@ struct ShipEdits {
 // fleet chosen, the row as the window read it (only what the user changed from it is written; a
 // value another copy stored meanwhile in a changed column refuses the save with
 // changedElsewhere("ship")). `firstSave`: the ship was made by New Ship or Copy One and is saved
-// for the first time; its current control sheet becomes its class's. A crew grade is the
-// referee's to change (kGradeOnlySpaceMaster), and so are the control sheet and the class
-// (refereeFields(): the window asks the Space Master's password for a new class first).
+// for the first time; its current control sheet becomes its class's. The crew grade and its
+// status, the control sheet and the class are the referee's to change (refereeFields(): the
+// window asks the Space Master's password for a new class first).
 struct SaveShip {
     static constexpr const char* command = "ships.saveShip";
     static constexpr const char* notCovered = kNotAuthorised;
@@ -203,8 +202,8 @@ struct SaveShip {
     bool nowMothballed = false;
     // The class chosen differs from the shown ship's: the save needs the referee.
     bool classChanged() const { return classID && shown && shown->ShipID == shipID && classID != shown->ShipClassID; }
-    NamedRows rows() const { return NamedRows().subject(shipID).own(classID).own(fleetID); }
-    RefereeFields refereeFields() const;  // the control sheet and the class: the referee's
+    NamedRows rows() const { return NamedRows().subject(shipID).own(classID).own(fleetID).named(edits.gradeID).named(edits.advanceID); }
+    RefereeFields refereeFields() const;  // the grade, its status, the control sheet and the class: the referee's
     CommandRefusal check() const;
     void apply();
 };

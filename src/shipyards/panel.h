@@ -96,7 +96,7 @@ struct AddTask {
     ShipyardId shipyardID;
     SystemId systemID;
     std::string shipyardName;
-    int32_t kind = 0;
+    TaskTypeId taskType;       // the kind of task (kBuild, kRefit ...)
     bool toSystem = false;     // small craft or stores for the system, not a ship
     bool planetary = false;    // built on planetary industry (no yard capacity bound)
     bool planetTick = false;   // what the complex remembers for its next tasks
@@ -113,7 +113,9 @@ struct AddTask {
     double available = 0, freeCapacity = 0, constructionCapacity = 0;
     bool firstInClass = false, withSC = false, withMissiles = false;
     std::string nextName;      // set by apply(): the name for the next unit of the class ("" none)
-    NamedRows rows() const { return NamedRows().subject(shipyardID).own(classID).own(refitID).own(fleetID).own(shipID).named(expendID).named(systemID); }
+    NamedRows rows() const {
+        return NamedRows().subject(shipyardID).named(taskType).own(classID).own(refitID).own(fleetID).own(shipID).named(expendID).named(systemID);
+    }
     CommandRefusal check() const;
     void apply();
 };

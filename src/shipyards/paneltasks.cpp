@@ -127,7 +127,7 @@ std::optional<AddTask> ShipyardPanel::taskToAdd(std::string& refusal) const {
     a.shipyardID = nShipyardID;
     a.systemID = nSystemID;
     a.shipyardName = shipyard.text();
-    a.kind = kind;
+    a.taskType = TaskTypeId(kind);
     a.toSystem = toSystem;
     a.planetary = bPlanetary;
     a.planetTick = tick.planet;
@@ -175,6 +175,7 @@ CommandRefusal ShipyardPanel::taskChoicesMade(int32_t kind, bool toSystem) const
 }
 
 CommandRefusal AddTask::check() const {
+    const int32_t kind = taskType.value();
     const RaceId owner = raceOf(*this);
     if (!owner) return kNoComplexRecord;
     // The system's supply covers the cost, and the yard's free capacity of the kind the rate.
@@ -225,7 +226,7 @@ std::vector<std::string> addTaskQuestions(const AddTask& a) {
     const char* kFleetAway = "Selected fleet is not in same system as shipyard. Do you still wish to proceed?";
     const char* kShipAway =
         "Selected ship belongs to a fleet which is not in same system as the shipyard. Do you still wish to proceed?";
-    switch (a.kind) {
+    switch (a.taskType.value()) {
         case kBuild: case kBuildStation: case kPrefab: case kReactivate: case kBuildPDC:
             if (away(fleetSystem(a.fleetID))) out.push_back(kFleetAway);
             break;
@@ -243,7 +244,7 @@ std::vector<std::string> addTaskQuestions(const AddTask& a) {
             break;
         default: break;
     }
-    if (a.kind == kBuild) {
+    if (a.taskType.value() == kBuild) {
         const auto c = rows::find<row::ShipClass>(db(), a.classID);
         if (c && c->TotalNumber == 0 && !a.firstInClass)
             out.push_back("This appears to be the first of this class to be built but the First in Class box has not been ticked. "
@@ -263,7 +264,7 @@ void storeTaskHistory(const AddTask& a, RaceId raceID, TaskId taskID, const std:
     h.Cost = amount;
     h.TaskID = taskID;
     if (parent) {
-        h.TaskTypeID = TaskTypeId(a.kind);
+        h.TaskTypeID = a.taskType;
         h.ShipyardName = a.shipyardName;
         h.ShipyardID = a.shipyardID;
     }
@@ -323,6 +324,7 @@ void storeChildTasks(const AddTask& a, const row::ShipyardTask& t) {
 }  // namespace
 
 void AddTask::apply() {
+    const int32_t kind = taskType.value();
     const RaceId raceID = raceOf(*this);
     // The cost is drawn from the system's supply before anything else is written.
     double drawn = 0;
@@ -356,7 +358,7 @@ void AddTask::apply() {
     row::ShipyardTask t;
     t.GameID = game().nGameID;
     t.RaceID = raceID;
-    t.TaskTypeID = TaskTypeId(kind);
+    t.TaskTypeID = taskType;
     t.ShipyardID = shipyardID;
     t.SystemID = systemID;
     t.Cost = cost;

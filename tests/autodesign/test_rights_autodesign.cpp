@@ -43,7 +43,7 @@ void addAutodesignSamples(std::map<std::string, Sample>& m) {
          }},
         {"autodesign.chooseWeaponType", [](Rights& t) -> Try {
              t.data().execute("INSERT OR IGNORE INTO DesignPhil (RaceID) VALUES (?)", {t.a});
-             return [&t](const RaceAccess& x) { return runAs(autodesign::ChooseWeaponType{{}, RaceId(t.A()), true, 1, 9000 + ++t.made}, x); };
+             return [&t](const RaceAccess& x) { return runAs(autodesign::ChooseWeaponType{{}, RaceId(t.A()), true, 1, DesignItemTypeId(6 + ++t.made % 2)}, x); };
          }},
         {"autodesign.storeShipDesign", [](Rights& t) -> Try {
              return [&t](const RaceAccess& x) {

@@ -53,6 +53,7 @@ void addClassesSamples(std::map<std::string, Sample>& m) {
                  classes::SaveClass s;
                  s.classID = ShipClassId(c);
                  s.className = "Kestrel " + std::to_string(++t.made);
+                 s.nameType = ShipNameTypeId(2);
                  return runAs(s, x);
              };
          }},

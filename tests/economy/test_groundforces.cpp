@@ -44,7 +44,7 @@ protected:
                            {race, type, body})
             .toDoubleOr(-1);
     }
-    PCFTarget at(int32_t type, int32_t body, bool onMoon = false) const { return {RaceId(race), PCFTypeId(type), body, onMoon}; }
+    PCFTarget at(int32_t type, int32_t body, bool onMoon = false) const { return {RaceId(race), PCFTypeId(type), BodyId::of(onMoon ? "M" : "P", body)}; }
     // Each store as the window runs it: the typed box read through pcfUnits, the race's player.
     CommandResult buy(const PCFTarget& t, const std::string& n) {
         BuyPCF c{test::playerOf(race), t, pcfUnits(n)};
@@ -184,7 +184,7 @@ TEST_F(GroundForces, ActionsRefuseWhatIsMissingInOrder) {
              {2, at(1, 0), 2, "1", kChooseUpgradeLocation},
              {2, at(1, p[0]), 2, "0", kChooseUpgradeNumber},
              {2, at(1, p[0]), 2, "-1", negative},
-             {1, {RaceId(), PCFTypeId(1), p[0], false}, 0, "1", kChoosePCFRace},
+             {1, {RaceId(), PCFTypeId(1), BodyId::of("P", p[0])}, 0, "1", kChoosePCFRace},
          }) {
         const RaceAccess a = test::spaceMaster();
         const auto n = pcfUnits(k.number);

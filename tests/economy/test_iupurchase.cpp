@@ -121,7 +121,7 @@ TEST_F(IUPurchase, BeltsAndSystemModesRaiseOnlyTheirSystems) {
     auto far = build::system(db(), gameID).planet("T").insert();
     db().execute("UPDATE Planet SET RaceID = ?, Population = 9, IU = 2 WHERE PlanetID = ?", {race, far.planets[0]});
     db().execute("UPDATE System SET AsteroidBelts = 3 WHERE SystemID = ?", {far.id});
-    const IUScope belts{IUScope::Belts, 2, "", 0, ""};
+    const IUScope belts{IUScope::Belts, 2, "", {}, ""};
     EXPECT_EQ(maxoutCost(test::playerOf(race), r, belts).told.text,
               "Number of IU required to maxout IU in systems with 2 or more asteroid belts: 2   Total Cost: 60 Mcr");
     MaxoutIU buy{test::playerOf(race), r, belts};
@@ -132,20 +132,20 @@ TEST_F(IUPurchase, BeltsAndSystemModesRaiseOnlyTheirSystems) {
     EXPECT_EQ(iu("Planet", "IU", p[0]), 1);
 
     // The system of a moon row is its planet's.
-    const IUCost moonCost = maxoutCost(test::playerOf(race), r, {IUScope::System, 0, "M", static_cast<int32_t>(moon), "Sol"});
+    const IUCost moonCost = maxoutCost(test::playerOf(race), r, {IUScope::System, 0, "M", {{}, MoonId(static_cast<int32_t>(moon))}, "Sol"});
     EXPECT_EQ(moonCost.count, 8);
     EXPECT_EQ(moonCost.told.text, "Total IU required to maxout all populations in system: 8   Total Cost: 240 Mcr");
     EXPECT_EQ(moonCost.told.title, kSystemCostTitle);
-    MaxoutIU system{test::playerOf(race), r, {IUScope::System, 0, "P", static_cast<int32_t>(p[0]), "Sol"}};
+    MaxoutIU system{test::playerOf(race), r, {IUScope::System, 0, "P", {PlanetId(static_cast<int32_t>(p[0])), {}}, "Sol"}};
     ASSERT_TRUE(run(system));
     EXPECT_EQ(system.bought, 8);
     EXPECT_EQ(iu("Planet", "IU", p[0]), 3);
     // No row, or a body whose system is gone: refused before anything is bought.
-    MaxoutIU noRow{test::playerOf(race), r, {IUScope::System, 0, "P", 0, "Sol"}};
+    MaxoutIU noRow{test::playerOf(race), r, {IUScope::System, 0, "P", {}, "Sol"}};
     EXPECT_EQ(run(noRow).refusal, kNoPopulationSelected);
-    MaxoutIU gone{test::playerOf(race), r, {IUScope::System, 0, "P", 999999, "Sol"}};
-    EXPECT_EQ(run(gone).refusal, kNoSystemFound);
-    EXPECT_EQ(maxoutCost(test::playerOf(race), r, {IUScope::System, 0, "M", 999999, ""}).refusal, kNoSystemFound);
+    MaxoutIU gone{test::playerOf(race), r, {IUScope::System, 0, "P", {PlanetId(999999), {}}, "Sol"}};
+    EXPECT_EQ(run(gone).refusal, goneRefusal(rowKind(PlanetId())));
+    EXPECT_EQ(maxoutCost(test::playerOf(race), r, {IUScope::System, 0, "M", {{}, MoonId(999999)}, ""}).refusal, kNoSystemFound);
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ protected:
     }
     double industry(long long r) { return db().scalar("SELECT Industry FROM EconomicTurns WHERE RaceID = ?", {r}).toDouble(); }
     CommandResult save(const std::string& type, SlotFigures f, int maxPop = 100, const RaceAccess& a = test::spaceMaster()) {
-        SaveSlotFigures c{a, type, static_cast<int32_t>(planet), maxPop, f};
+        SaveSlotFigures c{a, type, BodyId::of(type, static_cast<int32_t>(planet)), maxPop, f};
         return run(c);
     }
     long long gameID = 0, race = 0, occupier = 0, planet = 0;

@@ -41,11 +41,11 @@ protected:
 // Each marking as the window runs it, by the Space Master unless another access is given.
 CommandResult occupy(RaceId r, const std::string& type, long long body, std::optional<long long> by, bool whole,
                      const RaceAccess& a = test::spaceMaster()) {
-    SetOccupied c{a, r, type, static_cast<int32_t>(body), by ? std::optional(RaceId(static_cast<int32_t>(*by))) : std::nullopt, whole};
+    SetOccupied c{a, r, type, BodyId::of(type, static_cast<int32_t>(body)), by ? std::optional(RaceId(static_cast<int32_t>(*by))) : std::nullopt, whole};
     return run(c);
 }
 CommandResult amalgamate(RaceId r, const std::string& type, long long body, std::optional<long long> into, const RaceAccess& a = test::spaceMaster()) {
-    SetAmalgamated c{a, r, type, static_cast<int32_t>(body), into ? std::optional(RaceId(static_cast<int32_t>(*into))) : std::nullopt};
+    SetAmalgamated c{a, r, type, BodyId::of(type, static_cast<int32_t>(body)), into ? std::optional(RaceId(static_cast<int32_t>(*into))) : std::nullopt};
     return run(c);
 }
 

@@ -51,7 +51,10 @@ void addEconomySamples(std::map<std::string, Sample>& m) {
 
         {"economy.maxoutIU", [](Rights& t) -> Try {
              t.data().execute("UPDATE Planet SET IU = 2 WHERE PlanetID = ?", {t.planet()});
-             return [&t](const RaceAccess& x) { return runAs(economy::MaxoutIU{{}, RaceId(t.A()), {}}, x); };
+             // The populations of the system of one body of the race's.
+             return [&t](const RaceAccess& x) {
+                 return runAs(economy::MaxoutIU{{}, RaceId(t.A()), {economy::IUScope::System, 0, "P", {PlanetId(t.planet()), {}}, "Home"}}, x);
+             };
          }},
         {"economy.setIUPercentage", [](Rights& t) -> Try {
              t.data().execute("UPDATE Planet SET IU = 2 WHERE PlanetID = ?", {t.planet()});
@@ -59,33 +62,33 @@ void addEconomySamples(std::map<std::string, Sample>& m) {
          }},
         {"economy.setPCF", [](Rights& t) -> Try {
              return [&t](const RaceAccess& x) {
-                 return runAs(economy::SetPCF{{}, {RaceId(t.A()), PCFTypeId(1), t.planet(), false}, 4.0 + ++t.made}, x);
+                 return runAs(economy::SetPCF{{}, {RaceId(t.A()), PCFTypeId(1), {PlanetId(t.planet()), {}}}, 4.0 + ++t.made}, x);
              };
          }},
         {"economy.buyPCF", [](Rights& t) -> Try {
-             return [&t](const RaceAccess& x) { return runAs(economy::BuyPCF{{}, {RaceId(t.A()), PCFTypeId(1), t.planet(), false}, 2.0}, x); };
+             return [&t](const RaceAccess& x) { return runAs(economy::BuyPCF{{}, {RaceId(t.A()), PCFTypeId(1), {PlanetId(t.planet()), {}}}, 2.0}, x); };
          }},
         {"economy.upgradePCF", [](Rights& t) -> Try {
              t.data().execute("DELETE FROM RacePCF");
              t.add("RacePCF", {{"RaceID", t.a}, {"PCFTypeID", 1}, {"PlanetID", t.planet()}, {"NumberPCF", 6.0}});
              return [&t](const RaceAccess& x) {
-                 return runAs(economy::UpgradePCF{{}, {RaceId(t.A()), PCFTypeId(1), t.planet(), false}, PCFTypeId(2), 2.0}, x);
+                 return runAs(economy::UpgradePCF{{}, {RaceId(t.A()), PCFTypeId(1), {PlanetId(t.planet()), {}}}, PCFTypeId(2), 2.0}, x);
              };
          }},
         {"economy.setOccupied", [](Rights& t) -> Try {
              return [&t](const RaceAccess& x) {
-                 return runAs(economy::SetOccupied{{}, RaceId(t.A()), "P", t.planet(), RaceId(static_cast<int32_t>(t.b)), false}, x);
+                 return runAs(economy::SetOccupied{{}, RaceId(t.A()), "P", {PlanetId(t.planet()), {}}, RaceId(static_cast<int32_t>(t.b)), false}, x);
              };
          }},
         {"economy.setAmalgamated", [](Rights& t) -> Try {
              return [&t](const RaceAccess& x) {
-                 return runAs(economy::SetAmalgamated{{}, RaceId(t.A()), "P", t.planet(), RaceId(static_cast<int32_t>(t.b))}, x);
+                 return runAs(economy::SetAmalgamated{{}, RaceId(t.A()), "P", {PlanetId(t.planet()), {}}, RaceId(static_cast<int32_t>(t.b))}, x);
              };
          }},
         {"economy.saveSlotFigures", [](Rights& t) -> Try {
              t.data().execute("UPDATE Planet SET Population = 40, IU = 2 WHERE PlanetID = ?", {t.planet()});
              return [&t](const RaceAccess& x) {
-                 return runAs(economy::SaveSlotFigures{{}, "P", t.planet(), 3000, {2400, 1200, 0, 0}}, x);
+                 return runAs(economy::SaveSlotFigures{{}, "P", {PlanetId(t.planet()), {}}, 3000, {2400, 1200, 0, 0}}, x);
              };
          }},
         {"economy.saveFunds", [](Rights& t) -> Try {

@@ -41,10 +41,12 @@ void addFleetsSamples(std::map<std::string, Sample>& m) {
 
         {"fleets.saveFleet", [](Rights& t) -> Try {
              const long f = build::fleet(t.data(), t.a).name("Spare " + std::to_string(++t.made)).at(t.sys.id).insert().id;
-             return [&t, f](const RaceAccess& x) {
+             const int32_t higher = t.command(false);
+             return [&t, f, higher](const RaceAccess& x) {
                  fleets::FleetEdits e;
                  e.FleetID = FleetId(f);
                  e.RaceID = RaceId(t.A());
+                 e.HigherCommandID = AdminCommandId(higher);  // the command the fleet serves under
                  e.FleetName = "Renamed " + std::to_string(++t.made);
                  e.SystemID = SystemId(t.S());
                  e.readinessIndex = 2;

@@ -672,6 +672,9 @@ TEST_F(MapEditTest, CommandsRefuseWhatTheirBoxesCannotHold) {
     const SystemId alpha(10);
     const AdminCommandId theirs(static_cast<int32_t>(
         db().scalar("select AdminCommandID from AdminCommand where RaceID = ?", {Variant(kAlien)}).toLong()));
+    // A command of the race's own that is no sector.
+    const AdminCommandId hq(static_cast<int32_t>(
+        insert("AdminCommand", {{"RaceID", kMe.value()}, {"ACDescription", "HQ"}, {"Sector", 0}, {"SystemID", 10}})));
     const long long elsewhere = insert("Game", {{"GameName", "Elsewhere"}});
     insert("Race", {{"RaceID", 7}, {"GameID", elsewhere}, {"RaceTitle", "Far"}, {"RaceName", "Fars"}, {"FlagPic", ""},
                     {"HullPic", ""}, {"RacePic", ""}, {"SystemID", 0}, {"TechLevel", 1}});
@@ -687,12 +690,14 @@ TEST_F(MapEditTest, CommandsRefuseWhatTheirBoxesCannotHold) {
         {[&] { SaveGridSize c{me, kMe, std::nan("")}; return run(c); }, rangeMessage(kGridSizeField)},
         {[&] { SaveViewOption c{me, kMe, 4}; return run(c); }, "Choose one of the three habitable world views"},
         {[&] { SaveMapDisplay c{me, kMe, tenImportant}; return run(c); }, "Fleet importance must be a whole number from 0 to 9"},
-        {[&] { SetSystemKnowledge c{me, kMe, alpha, Knowledge::BlackHole, 2}; return run(c); }, "A mark is either set or clear"},
-        {[&] { SetSystemKnowledge c{me, kMe, alpha, Knowledge::Sector, theirs.value()}; return run(c); },
+        {[&] { auto c = SetSystemKnowledge::of(me, kMe, alpha, Knowledge::BlackHole, 2); return run(c); }, "A mark is either set or clear"},
+        {[&] { auto c = SetSystemKnowledge::of(me, kMe, alpha, Knowledge::Sector, theirs.value()); return run(c); },
          otherRaceRefusal(rowKind(AdminCommandId()))},
-        {[&] { SetSystemKnowledge c{me, kMe, alpha, Knowledge::ControlRace, 99}; return run(c); }, goneRefusal(rowKind(RaceId()))},
-        {[&] { SetSystemKnowledge c{me, kMe, alpha, Knowledge::OldControl, 7}; return run(c); }, otherGameRefusal(rowKind(RaceId()))},
-        {[&] { SetSystemKnowledge c{me, kMe, SystemId(99), Knowledge::BlackHole, 1}; return run(c); }, goneRefusal(rowKind(SystemId()))},
+        {[&] { auto c = SetSystemKnowledge::of(me, kMe, alpha, Knowledge::Sector, hq.value()); return run(c); },
+         "Choose one of the race's sectors, or No Sector"},
+        {[&] { auto c = SetSystemKnowledge::of(me, kMe, alpha, Knowledge::ControlRace, 99); return run(c); }, goneRefusal(rowKind(RaceId()))},
+        {[&] { auto c = SetSystemKnowledge::of(me, kMe, alpha, Knowledge::OldControl, 7); return run(c); }, otherGameRefusal(rowKind(RaceId()))},
+        {[&] { auto c = SetSystemKnowledge::of(me, kMe, SystemId(99), Knowledge::BlackHole, 1); return run(c); }, goneRefusal(rowKind(SystemId()))},
         {[&] { SaveSurveyPoints c{spaceMaster(), kMe, alpha, tooRough, 3}; return run(c); }, "Survey points run from 0 to 200 for a warp point survey"},
         {[&] { SaveSurveyPoints c{spaceMaster(), kMe, alpha, tooMany, 3}; return run(c); }, "Survey points run from 0 to 50 for bodies"},
         {[&] { SaveSystemNote c{me, kMe, SystemId(), "Lost"}; return run(c); }, "Choose a system on the map first"},

@@ -155,8 +155,10 @@ void addMapsSamples(std::map<std::string, Sample>& m) {
              return [&t](const RaceAccess& x) { return runAs(SaveMapColour{{}, RaceId(t.A()), ++t.made % 255, 2, 3}, x); };
          }},
         {"maps.setSystemKnowledge", [](Rights& t) -> Try {
-             return [&t](const RaceAccess& x) {
-                 return runAs(SetSystemKnowledge{{}, RaceId(t.A()), SystemId(t.S()), Knowledge::BlackHole, ++t.made % 2}, x);
+             // A sector of the race's: the column that names a row of the race's own.
+             const int32_t sector = t.command(true);
+             return [&t, sector](const RaceAccess& x) {
+                 return runAs(SetSystemKnowledge::of({}, RaceId(t.A()), SystemId(t.S()), Knowledge::Sector, sector), x);
              };
          }},
         {"maps.saveSystemNote", [](Rights& t) -> Try {

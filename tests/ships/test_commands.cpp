@@ -198,7 +198,7 @@ TEST_F(Commands, SaveShipWritesAndWarnsAboutMothballs) {
     e.gradeID = CrewGradeId(5);
     st.fleetID = FleetId(reserve);
     // The crew grade is the referee's: the race's own player is refused and nothing is written.
-    EXPECT_EQ(save(e), kGradeOnlySpaceMaster);
+    EXPECT_EQ(save(e), "Only the Space Master may change Grade");
     EXPECT_EQ(db().scalar("SELECT ShipName FROM Ship WHERE ShipID = ?", {shown}).toText(), "Shown");
     e.currentControl = "[6] Ax2\r\nBx";
     st.access = test::spaceMaster();
@@ -287,8 +287,8 @@ TEST_F(Commands, ReclassingNeedsSpaceMasterRightsAndAShownShip) {
     EXPECT_EQ(runOn(remove), "No ship selected");
 }
 
-// A wrecked ship's control sheet and its class are the referee's: his player's Save Ship that
-// retypes the sheet ("healing" the ship for the battles) or re-classes it is refused with the row
+// A wrecked ship's control sheet, its class and its crew's grade and status are the referee's: his player's Save Ship that
+// retypes the sheet ("healing" the ship for the battles), re-classes it or regrades its crew is refused with the row
 // as it was, while his rename is stored with the sheet left as it is. The save never writes the
 // damage, not even from a row the window read without it. The fields are named here, apart from
 // the command's list.
@@ -301,10 +301,12 @@ TEST_F(Commands, APlayersSaveChangesNoneOfTheRefereesFieldsOfTheShip) {
     st.shown = rows::get<row::Ship>(db(), ShipId(shown));
     const auto row = [&] {
         return db().scalar("SELECT ShipName || '|' || ShipClassID || '|' || CurrentControl || '|' || DamagedHull || '|' || RepairCost || '|' || "
-                           "DamagedXO || '|' || DamagedXOG || '|' || DamageTurn || '|' || Destroyed FROM Ship WHERE ShipID = ?",
+                           "DamagedXO || '|' || DamagedXOG || '|' || DamageTurn || '|' || Destroyed || '|' || IFNULL(CrewGradeID, '') || '|' || "
+                           "IFNULL(CrewGradeAdvanceID, '') FROM Ship WHERE ShipID = ?",
                            {shown})
             .toText();
     };
+    db().execute("UPDATE Ship SET CrewGradeID = 4, CrewGradeAdvanceID = 1 WHERE ShipID = ?", {shown});
     const std::string before = row();
     ShipEdits kept;
     kept.built = "0";
@@ -319,6 +321,8 @@ TEST_F(Commands, APlayersSaveChangesNoneOfTheRefereesFieldsOfTheShip) {
     const std::vector<Case> cases{
         {"Only the Space Master may change Current", [](ShipEdits& e, UnitState&) { e.currentControl = "H S A (B)"; }},
         {"Only the Space Master may change Class", [&](ShipEdits&, UnitState& s) { s.classID = ShipClassId(other); }},
+        {"Only the Space Master may change Grade", [](ShipEdits& e, UnitState&) { e.gradeID = CrewGradeId(6); }},
+        {"Only the Space Master may change Status", [](ShipEdits& e, UnitState&) { e.advanceID = CrewGradeAdvanceId(4); }},
     };
     for (const Case& c : cases) {
         st.shown = rows::get<row::Ship>(db(), ShipId(shown));
@@ -331,7 +335,8 @@ TEST_F(Commands, APlayersSaveChangesNoneOfTheRefereesFieldsOfTheShip) {
         s.access = referee();
         EXPECT_EQ(save(e, false, &s), "") << c.refusal;
         EXPECT_NE(row(), before) << c.refusal;
-        db().execute("UPDATE Ship SET CurrentControl = ?, ShipClassID = ? WHERE ShipID = ?", {wreck, cls, shown});
+        db().execute("UPDATE Ship SET CurrentControl = ?, ShipClassID = ?, CrewGradeID = 4, CrewGradeAdvanceID = 1 WHERE ShipID = ?",
+                     {wreck, cls, shown});
     }
     // A row read as whole (the damage gone from it) heals nothing, for the player or the referee.
     for (const RaceAccess& who : {test::accessFor(race), referee()}) {

@@ -69,6 +69,10 @@ void addShipsSamples(std::map<std::string, Sample>& m) {
              e.maxSupply = "0";
              // The "Current" box as the window shows the stored sheet.
              e.currentControl = t.data().scalar("SELECT IFNULL(CurrentControl, '') FROM Ship WHERE ShipID = ?", {s}).toText();
+             // The crew's grade and status as the window shows them.
+             t.data().execute("UPDATE Ship SET CrewGradeAdvanceID = 1 WHERE ShipID = ?", {s});
+             e.gradeID = CrewGradeId(4);
+             e.advanceID = CrewGradeAdvanceId(1);
              std::string refusal;
              const ships::SaveShip save = *ships::shipSaveOf(unitOf(t, RaceAccess(), s), e, false, refusal);
              return [save](const RaceAccess& x) { return runAs(save, x); };

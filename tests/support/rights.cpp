@@ -354,8 +354,21 @@ int32_t copyForRace(const OwnedKind& k, int32_t id, long long race) {
 
 // The ids one alteration may replace: races and rows of a race for Missing, rows of a race for
 // Foreign (their place counts through the command's ids in order).
+int32_t anotherRulesRow(const std::string& kind, int32_t id) {
+    const RowKind* k = rowKindNamed(kind);
+    if (!k || k->owner != RowKind::Owner::Rules) return 0;
+    return static_cast<int32_t>(dbVeltrane()
+                                    .scalar(std::string("SELECT \"") + k->key + "\" FROM \"" + k->table + "\" WHERE \"" + k->key +
+                                                "\" <> ? ORDER BY \"" + k->key + "\" LIMIT 1",
+                                            {Variant(id)})
+                                    .toLongOr(0));
+}
+
 bool alterable(Alter alter, const std::string& kind) {
-    if (alter == Alter::Missing) return kind == "Race" || ownedKind(kind);
+    if (alter == Alter::Missing) {
+        const RowKind* k = rowKindNamed(kind);
+        return kind == "Race" || ownedKind(kind) || (k && k->owner == RowKind::Owner::Rules);
+    }
     if (alter == Alter::Foreign) return ownedKind(kind) != nullptr;
     if (alter == Alter::OtherGame)
         return kind == "Race" || ownedKind(kind) || kind == "System" || kind == "Star" || kind == "Planet" || kind == "WarpPoint";

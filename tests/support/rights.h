@@ -76,8 +76,9 @@ struct Row {
 //    only Beta and shared rows (systems, rules) is Beta's own action on his own race, and is not
 //    judged here: where a race id is an argument (a new fleet for a race), the race is checked
 //    against the access like any row.
-//  - missing: the Space Master with one named race or row of a race at a time replaced by an id
-//    that names nothing: refused (a delete of nothing is not "done").
+//  - missing: the Space Master with one named race, row of a race or rules row (a crew grade, a
+//    kind of item) at a time replaced by an id that names nothing: refused (a delete of nothing is
+//    not "done", and a rules row that is not there is stored nowhere).
 //  - foreign: Alpha's player with one named row at a time replaced by a copy that race Beta owns
 //    (in a list of rows, the copy joins the list) (a player's commands only): refused. A command acts for the race of its rows, and every
 //    other row it names is that race's too or shared, also where a race id is an argument.
@@ -551,7 +552,9 @@ const OwnedKind* ownedKind(const std::string& kind);
 long long ownerOfRow(const OwnedKind& k, int32_t id);
 // A copy of the row that `race` owns (its parent row copied too); 0 without the row.
 int32_t copyForRace(const OwnedKind& k, int32_t id, long long race);
-// The ids one alteration may replace: races and rows of a race for Missing, rows of a race for
+// Another row of the rules table of `kind` than `id`; 0 for a kind that is no rules row.
+int32_t anotherRulesRow(const std::string& kind, int32_t id);
+// The ids one alteration may replace: races, rows of a race and rules rows for Missing, rows of a race for
 // Foreign (their place counts through the command's ids in order).
 bool alterable(Alter alter, const std::string& kind);
 // The id that replaces `id` (of `kind`) under the attempt's alteration; 0 when none can.
@@ -658,18 +661,19 @@ bool alterDeclared(C& c, Read read, Change change) {
 template <class Tag>
 const std::string& idKind(const Id<Tag>&);
 
-// As alterDeclared, for a declared value that is a row a command names (a ship's class): the first
-// id of a race's row whose change to another row of the same race changes what is declared.
+// As alterDeclared, for a declared value that is a row a command names (a ship's class, its crew's
+// grade): the first id of a race's row whose change to another row of the same race, or of a rules
+// row whose change to another row of its rules, changes what is declared.
 template <class C, class Read>
 bool alterDeclaredRow(C& c, Read read) {
     const Variant before = read(c);
     bool done = false;
     auto visit = [&](auto& id) {
         using IdT = std::remove_reference_t<decltype(id)>;
+        if (done || !id.real() || id.value() != before.toLongOr(0)) return;
         const OwnedKind* k = ownedKind(idKind(id));
-        if (done || !k || !id.real() || id.value() != before.toLongOr(0)) return;
         const IdT old = id;
-        const int32_t other = copyForRace(*k, id.value(), ownerOfRow(*k, id.value()));
+        const int32_t other = k ? copyForRace(*k, id.value(), ownerOfRow(*k, id.value())) : anotherRulesRow(idKind(id), id.value());
         if (other <= 0) return;
         id = IdT(other);
         if (!(read(c) == before)) done = true;

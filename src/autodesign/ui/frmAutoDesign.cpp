@@ -217,7 +217,7 @@ void frmAutoDesign::weaponTypeChosen(bool beam, int rank) {
     QComboBox* systems = (beam ? beamType_.data() : missileType_.data())[rank - 1];
     const auto type = chosen(kind);
     if (!type) return;
-    autodesign::ChooseWeaponType c{access_, raceID_, beam, rank, *type};
+    autodesign::ChooseWeaponType c{access_, raceID_, beam, rank, DesignItemTypeId(*type)};
     if (!runShown(c)) return;
     fill(systems, c.systems, 0, true);
     // Stored at once, without Save RDP: the foot says so.

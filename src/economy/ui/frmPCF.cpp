@@ -181,8 +181,8 @@ economy::PCFTarget frmPCF::target() const {
     t.typeID = PCFTypeId(ui_->cboPCF->currentIndex() < 0 ? 0 : ui_->cboPCF->currentData().toInt());
     const QModelIndex at = ui_->grdPopGrid->currentIndex();
     if (model_ && at.isValid()) {
-        t.bodyID = model_->row(at.row()).body.id;
-        t.moon = model_->row(at.row()).body.moon;
+        const economy::PCFBody& b = model_->row(at.row()).body;
+        t.body = BodyId::of(b.moon ? "M" : "P", b.id);
     }
     return t;
 }

@@ -372,10 +372,10 @@ void frmPopulation::setStatus(bool amalgamate) {
     const std::string& type = at.cells[economy::kPopBodyType];
     bool done = false;
     if (amalgamate) {
-        economy::SetAmalgamated cmd{access_, RaceId(nRaceID_), type, at.bodyID, race};
+        economy::SetAmalgamated cmd{access_, RaceId(nRaceID_), type, BodyId::of(type, at.bodyID), race};
         done = runShown(cmd);
     } else {
-        economy::SetOccupied cmd{access_, RaceId(nRaceID_), type, at.bodyID, race, whole};
+        economy::SetOccupied cmd{access_, RaceId(nRaceID_), type, BodyId::of(type, at.bodyID), race, whole};
         done = runShown(cmd);
     }
     if (at.bodyID != 0 && race) {
@@ -404,7 +404,7 @@ economy::IUScope frmPopulation::rowSystem() const {
     scope.kind = economy::IUScope::System;
     if (const PopulationRow* r = currentRow()) {
         scope.bodyType = r->cells[economy::kPopBodyType];
-        scope.bodyID = r->bodyID;
+        scope.body = BodyId::of(scope.bodyType, r->bodyID);
         scope.systemName = r->cells[economy::kPopSystem];
     }
     return scope;

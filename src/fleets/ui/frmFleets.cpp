@@ -697,7 +697,7 @@ void frmFleets::cmdUpdate_Click() {
     e.RaceID = nRaceID_;
     e.FleetName = s(ui_->cboFleets->currentText());
     e.HigherFleetID = selectedId<FleetId>(ui_->cboHigherFleet);
-    e.HigherCommandID = selectedItemData(ui_->cboHigherAC);
+    e.HigherCommandID = AdminCommandId(static_cast<int32_t>(selectedItemData(ui_->cboHigherAC)));
     e.SystemID = ui_->cboLocation->currentIndex() < 0 ? nFleetSystemID_ : selectedId<SystemId>(ui_->cboLocation);
     e.importanceText = s(ui_->txtImp->text());
     e.visible = ui_->chkAllies->isChecked();

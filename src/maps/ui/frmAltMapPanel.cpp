@@ -93,7 +93,7 @@ void frmAltMap::DisplaySystemDetails(System& s) {
 void frmAltMap::knowledgeEdit(Knowledge column, int32_t value, bool reportMissing) {
     if (!MapSystems_) return;
     const SystemId sys = MapSystems_->view().nMapSystemID;
-    SetSystemKnowledge cmd{access_, shownRace_, sys, column, value};
+    SetSystemKnowledge cmd = SetSystemKnowledge::of(access_, shownRace_, sys, column, value);
     const CommandResult r = run(cmd);
     // A missing survey row (a player's run says his race has no record) is told only from the
     // sector list, in the map's own words.
