@@ -16,6 +16,7 @@
 #include "supply/controlsheet.h"
 #include "supply/batchinsert.h"
 #include "supply/craft.h"
+#include "supply/fleetships.h"
 #include "supply/minister.h"
 #include "supply/runsort.h"
 #include "core/shorthand.h"
