@@ -260,6 +260,13 @@ std::vector<row::DesignCompOrder> ordersOf(const ShipFrame& f) {
     return rows::select<row::DesignCompOrder>(db(), "WHERE ShipDesignID = ? ORDER BY DesignCompOrderID", {designOf(f)});
 }
 
+// The systems destroyed of the component row; 0 for a row without damage.
+int32_t damageOf(const RowDamage& damaged, DesignCompOrderId row) {
+    const auto at = std::lower_bound(damaged.begin(), damaged.end(), row, [](const auto& d, DesignCompOrderId id) { return d.first < id; });
+    return at != damaged.end() && at->first == row ? at->second : 0;
+}
+RowDamage rowDamage(const std::map<DesignCompOrderId, int32_t>& damaged) { return RowDamage(damaged.begin(), damaged.end()); }
+
 // The destroyed engines of the three kinds that give speed: a map a ship cost more than the sheet.
 struct EngineLosses {
     int32_t military = 0, commercial = 0, j = 0;
@@ -342,7 +349,7 @@ int32_t calculateSpeed(const ShipFrame& f, const std::vector<row::DesignCompOrde
 // The sheet of a ship from its frame, its design's component rows (by DesignCompOrderID), its
 // destroyed engines and its damage per component row.
 std::string sheetLine(const ShipFrame& f, const std::vector<row::DesignCompOrder>& orders,
-                      const EngineLosses& destroyedByKind, const std::map<DesignCompOrderId, int32_t>& damaged) {
+                      const EngineLosses& destroyedByKind, const RowDamage& damaged) {
     int32_t turnMode = 0;
     const int32_t speed = calculateSpeed(f, orders, destroyedByKind, turnMode);
     std::string line;
@@ -361,8 +368,7 @@ std::string sheetLine(const ShipFrame& f, const std::vector<row::DesignCompOrder
             const row::TechSystem* t = tech->find(o.TechSystemID);
             if (!t) continue;
             const int n = o.NumberOfSystems;
-            const auto hit = damaged.find(o.DesignCompOrderID);
-            const int d = hit == damaged.end() ? 0 : hit->second;
+            const int d = damageOf(damaged, o.DesignCompOrderID);
             if (t->Engine) {
                 const int lost = std::clamp(d, 0, std::max(n, 0));
                 line += '(';
@@ -408,7 +414,7 @@ std::string sheetFromDamage(const ShipFrame& f) {
             damaged[d.DesignCompOrderID] = d.NumberDamaged;
         engines = destroyedEngines(*f.ship);
     }
-    return sheetLine(f, ordersOf(f), engines, damaged);
+    return sheetLine(f, ordersOf(f), engines, rowDamage(damaged));
 }
 }  // namespace
 
@@ -492,19 +498,21 @@ std::map<ShipId, std::string> UpdateDamageAndSheets(std::vector<ShipId> ships, c
     // totals per component kind, in ship order.
     struct Rebuilt {
         ShipFrame frame;
-        const std::map<DesignCompOrderId, int32_t>* damaged;
+        const RowDamage* damaged;
         int32_t xo, xog;  // damaged racks, for the repair cost
         std::map<int32_t, int32_t> sums;
     };
-    const std::map<DesignCompOrderId, int32_t> none;
+    std::map<ShipId, RowDamage> readRows;
+    for (const auto& [ship, damaged] : readDamage) readRows.emplace_hint(readRows.end(), ship, rowDamage(damaged));
+    const RowDamage none;
     std::vector<Rebuilt> rebuilt;
     rebuilt.reserve(ships.size());
     for (ShipId ship : ships) {
         if (const auto k = known.find(ship); k != known.end()) {
             rebuilt.push_back({frameFor(ship, k->second.ShipClassID), &k->second.damaged, k->second.xo, k->second.xog, {}});
         } else if (const auto r = read.find(ship); r != read.end()) {
-            const auto d = readDamage.find(ship);
-            rebuilt.push_back({frameFor(ship, r->second.ShipClassID), d == readDamage.end() ? &none : &d->second, r->second.DamagedXO,
+            const auto d = readRows.find(ship);
+            rebuilt.push_back({frameFor(ship, r->second.ShipClassID), d == readRows.end() ? &none : &d->second, r->second.DamagedXO,
                                r->second.DamagedXOG, {}});
         }
     }
@@ -517,8 +525,9 @@ std::map<ShipId, std::string> UpdateDamageAndSheets(std::vector<ShipId> ships, c
     for (Rebuilt& r : rebuilt) {
         if (!r.frame.cls || r.damaged->empty()) continue;
         for (const row::DesignCompOrder& order : ordersFor(r.frame)) {
-            const auto n = r.damaged->find(order.DesignCompOrderID);
-            if (n != r.damaged->end()) r.sums[order.TechSystemID.value()] += n->second;
+            const auto n = std::lower_bound(r.damaged->begin(), r.damaged->end(), order.DesignCompOrderID,
+                                            [](const auto& d, DesignCompOrderId id) { return d.first < id; });
+            if (n != r.damaged->end() && n->first == order.DesignCompOrderID) r.sums[order.TechSystemID.value()] += n->second;
         }
     }
     auto rebuiltOf = [&](ShipId ship) -> const Rebuilt* {
