@@ -58,20 +58,37 @@ ShipFrame frameOf(ShipId shipID) {
 }
 ShipDesignId designOf(const ShipFrame& f) { return f.cls ? ShipDesignId(f.cls->DesignID) : ShipDesignId(); }
 
-std::string repeat(const std::string& s, int n) {
-    std::string out;
-    for (int i = 0; i < n; ++i) out += s;
-    return out;
-}
-
-// The token of one component row of N systems, D of them destroyed.
-std::string token(const std::string& code, int n, int d) {
-    if (n == 1) return d == 0 ? code : "x";
-    if (n == 2) return d == 0 ? code + code : d == 1 ? "x" + code : "xx";
+// Appends the token of one component row of N systems, D of them destroyed, to the line: the
+// sheets of tens of thousands of ships are built a month, and a string made per token cost more
+// than the rest of the line.
+void appendToken(std::string& line, const std::string& code, int n, int d) {
+    if (n == 1) {
+        if (d == 0)
+            line += code;
+        else
+            line += 'x';
+        return;
+    }
+    if (n == 2) {
+        if (d == 0) {
+            line += code;
+            line += code;
+        } else if (d == 1) {
+            line += 'x';
+            line += code;
+        } else {
+            line += "xx";
+        }
+        return;
+    }
     const int intact = std::max(0, n - d);
-    const std::string mark = d <= 0 ? "" : d == 1 ? "x" : d == 2 ? "xx" : "xxx";
-    const std::string rest = intact == 0 ? "" : intact == 1 ? code : intact == 2 ? code + code : code + "x" + std::to_string(intact);
-    return mark + rest;
+    if (d > 0) line.append(static_cast<size_t>(std::min(d, 3)), 'x');
+    if (intact >= 1) line += code;
+    if (intact == 2) line += code;
+    if (intact > 2) {
+        line += 'x';
+        line += std::to_string(intact);
+    }
 }
 
 // The ship's CurrentControl as stored: Empty without the ship; a Null raises the conversion error
@@ -243,32 +260,59 @@ std::vector<row::DesignCompOrder> ordersOf(const ShipFrame& f) {
     return rows::select<row::DesignCompOrder>(db(), "WHERE ShipDesignID = ? ORDER BY DesignCompOrderID", {designOf(f)});
 }
 
+// The systems destroyed of the component row; 0 for a row without damage.
+int32_t damageOf(const RowDamage& damaged, DesignCompOrderId row) {
+    const auto at = std::lower_bound(damaged.begin(), damaged.end(), row, [](const auto& d, DesignCompOrderId id) { return d.first < id; });
+    return at != damaged.end() && at->first == row ? at->second : 0;
+}
+RowDamage rowDamage(const std::map<DesignCompOrderId, int32_t>& damaged) { return RowDamage(damaged.begin(), damaged.end()); }
+
+// The destroyed engines of the three kinds that give speed: a map a ship cost more than the sheet.
+struct EngineLosses {
+    int32_t military = 0, commercial = 0, j = 0;
+    int32_t* of(TechSystemId kind) {
+        return kind == kMilitaryEngine ? &military : kind == kCommercialEngine ? &commercial : kind == kJEngine ? &j : nullptr;
+    }
+    int32_t operator[](TechSystemId kind) const {
+        return kind == kMilitaryEngine ? military : kind == kCommercialEngine ? commercial : kind == kJEngine ? j : 0;
+    }
+};
+
 // The ship's destroyed engines by kind.
-std::map<TechSystemId, int32_t> destroyedEngines(ShipId ship) {
-    std::map<TechSystemId, int32_t> destroyed;
+EngineLosses destroyedEngines(ShipId ship) {
+    EngineLosses destroyed;
     for (const row::DamagedComponent& d : rows::select<row::DamagedComponent>(db(), "WHERE ShipID = ? AND ComponentID IN (?, ?, ?)",
                                                                               {ship, kMilitaryEngine, kCommercialEngine, kJEngine}))
-        destroyed[TechSystemId(d.ComponentID)] = d.Number;
+        if (int32_t* n = destroyed.of(TechSystemId(d.ComponentID))) *n = d.Number;
     return destroyed;
 }
 
 // The speed from the design's engines less the destroyed ones, and the turn mode after engine
 // losses; `orders` are the design's component rows.
 int32_t calculateSpeed(const ShipFrame& f, const std::vector<row::DesignCompOrder>& orders,
-                       const std::map<TechSystemId, int32_t>& destroyedByKind, int32_t& turnMode) {
+                       const EngineLosses& destroyedByKind, int32_t& turnMode) {
     turnMode = 0;
     const auto hulls = rules<row::HullType>();
     const row::HullType* hull = f.design ? hulls->find(f.design->HullTypeID) : nullptr;
     if (!hull || hull->MaxMilSpeed == 0) return 0;
 
     const auto tech = rules<row::TechSystem>();
-    std::map<TechSystemId, int32_t> installed;
+    // The engines of the three kinds that give speed (others add none), counted without a map:
+    // this runs once for every ship whose sheet is rebuilt.
+    const TechSystemId driven[] = {kMilitaryEngine, kCommercialEngine, kJEngine};
+    int32_t installedOf[3] = {0, 0, 0};
     for (const row::DesignCompOrder& o : orders)
-        if (const row::TechSystem* t = tech->find(o.TechSystemID); t && t->Engine) installed[o.TechSystemID] += o.NumberOfSystems;
-    auto destroyed = [&](TechSystemId kind) {
-        const auto d = destroyedByKind.find(kind);
-        return d == destroyedByKind.end() ? 0 : d->second;
+        for (int k = 0; k < 3; ++k)
+            if (o.TechSystemID == driven[k]) {
+                if (const row::TechSystem* t = tech->find(o.TechSystemID); t && t->Engine) installedOf[k] += o.NumberOfSystems;
+                break;
+            }
+    auto installed = [&](TechSystemId kind) {
+        for (int k = 0; k < 3; ++k)
+            if (driven[k] == kind) return installedOf[k];
+        return 0;
     };
+    auto destroyed = [&](TechSystemId kind) { return destroyedByKind[kind]; };
 
     struct Kind {
         TechSystemId tech;
@@ -281,7 +325,7 @@ int32_t calculateSpeed(const ShipFrame& f, const std::vector<row::DesignCompOrde
     int32_t speed = 0;
     TechSystemId driving = kMilitaryEngine;
     for (const Kind& k : kinds) {
-        const int64_t intact = int64_t(installed[k.tech]) - destroyed(k.tech);
+        const int64_t intact = int64_t(installed(k.tech)) - destroyed(k.tech);
         if (intact <= 0 || k.perMP <= 0) continue;  // no engines per movement point: that kind adds no speed
         const int32_t candidate = static_cast<int32_t>(std::min<double>(std::floor(intact / k.perMP), k.max));
         if (k.tech == kMilitaryEngine) {
@@ -305,14 +349,18 @@ int32_t calculateSpeed(const ShipFrame& f, const std::vector<row::DesignCompOrde
 // The sheet of a ship from its frame, its design's component rows (by DesignCompOrderID), its
 // destroyed engines and its damage per component row.
 std::string sheetLine(const ShipFrame& f, const std::vector<row::DesignCompOrder>& orders,
-                      const std::map<TechSystemId, int32_t>& destroyedByKind, const std::map<DesignCompOrderId, int32_t>& damaged) {
+                      const EngineLosses& destroyedByKind, const RowDamage& damaged) {
     int32_t turnMode = 0;
     const int32_t speed = calculateSpeed(f, orders, destroyedByKind, turnMode);
     std::string line;
+    line.reserve(64);
     bool spaced = false;
     if (f.cls) {
         spaced = f.cls->DesignCode.find(' ') == 3;
-        line = "[" + std::to_string(turnMode) + "]" + (spaced ? " " : "");
+        line += '[';
+        line += std::to_string(turnMode);
+        line += ']';
+        if (spaced) line += ' ';
     }
     if (f.ship) {
         const auto tech = rules<row::TechSystem>();
@@ -320,20 +368,25 @@ std::string sheetLine(const ShipFrame& f, const std::vector<row::DesignCompOrder
             const row::TechSystem* t = tech->find(o.TechSystemID);
             if (!t) continue;
             const int n = o.NumberOfSystems;
-            const auto hit = damaged.find(o.DesignCompOrderID);
-            const int d = hit == damaged.end() ? 0 : hit->second;
+            const int d = damageOf(damaged, o.DesignCompOrderID);
             if (t->Engine) {
                 const int lost = std::clamp(d, 0, std::max(n, 0));
-                line += "(" + repeat("x", lost) + repeat(t->Code, std::max(n, 0) - lost) + ")";
+                line += '(';
+                line.append(static_cast<size_t>(lost), 'x');
+                for (int i = lost; i < std::max(n, 0); ++i) line += t->Code;
+                line += ')';
             } else if (o.TechSystemID == kEngineTuner) {
                 if (!line.empty()) line.pop_back();
                 line += d == 0 ? "-It)" : "-x)";
             } else {
-                line += token(t->Code, n, d);
+                appendToken(line, t->Code, n, d);
             }
         }
     }
-    line += std::string(spaced ? " " : "") + "[" + std::to_string(speed) + "]";
+    if (spaced) line += ' ';
+    line += '[';
+    line += std::to_string(speed);
+    line += ']';
     return line;
 }
 
@@ -355,13 +408,13 @@ int32_t CalculateSpeed(ShipId shipID, int32_t& turnMode) {
 namespace {
 std::string sheetFromDamage(const ShipFrame& f) {
     std::map<DesignCompOrderId, int32_t> damaged;
-    std::map<TechSystemId, int32_t> engines;
+    EngineLosses engines;
     if (f.ship) {
         for (const row::DamagedDesignComp& d : rows::select<row::DamagedDesignComp>(db(), "WHERE ShipID = ?", {*f.ship}))
             damaged[d.DesignCompOrderID] = d.NumberDamaged;
         engines = destroyedEngines(*f.ship);
     }
-    return sheetLine(f, ordersOf(f), engines, damaged);
+    return sheetLine(f, ordersOf(f), engines, rowDamage(damaged));
 }
 }  // namespace
 
@@ -445,19 +498,21 @@ std::map<ShipId, std::string> UpdateDamageAndSheets(std::vector<ShipId> ships, c
     // totals per component kind, in ship order.
     struct Rebuilt {
         ShipFrame frame;
-        const std::map<DesignCompOrderId, int32_t>* damaged;
+        const RowDamage* damaged;
         int32_t xo, xog;  // damaged racks, for the repair cost
         std::map<int32_t, int32_t> sums;
     };
-    const std::map<DesignCompOrderId, int32_t> none;
+    std::map<ShipId, RowDamage> readRows;
+    for (const auto& [ship, damaged] : readDamage) readRows.emplace_hint(readRows.end(), ship, rowDamage(damaged));
+    const RowDamage none;
     std::vector<Rebuilt> rebuilt;
     rebuilt.reserve(ships.size());
     for (ShipId ship : ships) {
         if (const auto k = known.find(ship); k != known.end()) {
             rebuilt.push_back({frameFor(ship, k->second.ShipClassID), &k->second.damaged, k->second.xo, k->second.xog, {}});
         } else if (const auto r = read.find(ship); r != read.end()) {
-            const auto d = readDamage.find(ship);
-            rebuilt.push_back({frameFor(ship, r->second.ShipClassID), d == readDamage.end() ? &none : &d->second, r->second.DamagedXO,
+            const auto d = readRows.find(ship);
+            rebuilt.push_back({frameFor(ship, r->second.ShipClassID), d == readRows.end() ? &none : &d->second, r->second.DamagedXO,
                                r->second.DamagedXOG, {}});
         }
     }
@@ -470,8 +525,9 @@ std::map<ShipId, std::string> UpdateDamageAndSheets(std::vector<ShipId> ships, c
     for (Rebuilt& r : rebuilt) {
         if (!r.frame.cls || r.damaged->empty()) continue;
         for (const row::DesignCompOrder& order : ordersFor(r.frame)) {
-            const auto n = r.damaged->find(order.DesignCompOrderID);
-            if (n != r.damaged->end()) r.sums[order.TechSystemID.value()] += n->second;
+            const auto n = std::lower_bound(r.damaged->begin(), r.damaged->end(), order.DesignCompOrderID,
+                                            [](const auto& d, DesignCompOrderId id) { return d.first < id; });
+            if (n != r.damaged->end() && n->first == order.DesignCompOrderID) r.sums[order.TechSystemID.value()] += n->second;
         }
     }
     auto rebuiltOf = [&](ShipId ship) -> const Rebuilt* {
@@ -532,9 +588,9 @@ std::map<ShipId, std::string> UpdateDamageAndSheets(std::vector<ShipId> ships, c
     for (const Rebuilt& r : rebuilt) {
         const ShipId ship = *r.frame.ship;
         // The ship's records now hold its sums, its destroyed engines among them.
-        std::map<TechSystemId, int32_t> engines;
+        EngineLosses engines;
         for (TechSystemId e : {kMilitaryEngine, kCommercialEngine, kJEngine})
-            if (const auto n = r.sums.find(e.value()); n != r.sums.end()) engines[e] = n->second;
+            if (const auto n = r.sums.find(e.value()); n != r.sums.end()) *engines.of(e) = n->second;
         std::string line = sheetLine(r.frame, ordersFor(r.frame), engines, *r.damaged);
         // Its repair cost from the same sums, written with its sheet.
         const RepairFigures cost =

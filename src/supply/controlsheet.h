@@ -83,9 +83,12 @@ std::string controlSheetFromDamage(ShipId shipID);
 // without maintenance written with its sheet, in the same write of its row.
 // A ship in `known` is taken with the class, damage and damaged racks given (its damage per
 // component row of its class's design, as its caller has just written them) rather than read again.
+// A ship's damage per component row, in component row order, each row once: a sorted list, as the
+// failure pass walks the rows, where a map cost an allocation a row.
+using RowDamage = std::vector<std::pair<DesignCompOrderId, int32_t>>;
 struct ShipDamage {
     ShipClassId ShipClassID;
-    std::map<DesignCompOrderId, int32_t> damaged;
+    RowDamage damaged;
     int32_t xo = 0, xog = 0;  // DamagedXO, DamagedXOG
 };
 // With `shipWrites`, the ships' rows are not written here: each ship's id, sheet, months (null

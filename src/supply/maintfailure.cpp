@@ -16,6 +16,7 @@
 #include "supply/controlsheet.h"
 #include "supply/batchinsert.h"
 #include "supply/craft.h"
+#include "supply/fleetships.h"
 #include "supply/minister.h"
 #include "supply/runsort.h"
 #include "core/shorthand.h"
@@ -297,7 +298,7 @@ void failShips(FleetId fleetID, const std::vector<LiveShip>& ships, DesignSlots&
         d.xo = ship.DamagedXO;
         d.xog = ship.DamagedXOG;
         for (const SlotRow& slot : slots)
-            if (slot.hasRow) d.damaged.emplace_hint(d.damaged.end(), DesignCompOrderId(slot.DesignCompOrderID), slot.NumberDamaged);
+            if (slot.hasRow) d.damaged.emplace_back(DesignCompOrderId(slot.DesignCompOrderID), slot.NumberDamaged);
     }
 }
 
