@@ -18,6 +18,8 @@
 #include <vector>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <set>
 #include <thread>
 
@@ -353,6 +355,84 @@ void logIntoFile(Database& db, const std::shared_ptr<const PageKeys>& keys) {
     }
 }
 
+// Writes the chunks of a copy handed to it, one at a time on a thread of its own, and starts the
+// disk on each as it goes, so the sync at the end waits for little more than the last chunk. A
+// chunk handed over stays untouched until the next is handed over or the writer finishes.
+class ChunkWriter {
+public:
+    explicit ChunkWriter(int fd) : fd_(fd) {
+        if (fd_ >= 0) thread_ = std::thread([this] { run(); });
+    }
+    ~ChunkWriter() { finish(); }
+    ChunkWriter(const ChunkWriter&) = delete;
+    ChunkWriter& operator=(const ChunkWriter&) = delete;
+    bool ok() {
+        std::lock_guard<std::mutex> hold(lock_);
+        return ok_;
+    }
+    int error() const { return error_; }
+    void post(const unsigned char* data, std::size_t n, sqlite3_int64 at) {
+        std::unique_lock<std::mutex> hold(lock_);
+        changed_.wait(hold, [this] { return !busy_; });
+        data_ = data, n_ = n, at_ = at, busy_ = true;
+        changed_.notify_all();
+    }
+    // Waits for the last chunk, syncs the copy when `sync` and all went well, and closes it.
+    bool finish(bool sync = false) {
+        if (fd_ < 0) return ok_;
+        {
+            std::unique_lock<std::mutex> hold(lock_);
+            changed_.wait(hold, [this] { return !busy_; });
+            stop_ = true;
+            changed_.notify_all();
+        }
+        thread_.join();
+        if (ok_ && sync && ::fsync(fd_) != 0) ok_ = false, error_ = errno;
+        ::close(fd_);
+        fd_ = -1;
+        return ok_;
+    }
+
+private:
+    void run() {
+        for (;;) {
+            std::unique_lock<std::mutex> hold(lock_);
+            changed_.wait(hold, [this] { return busy_ || stop_; });
+            if (!busy_) return;
+            const unsigned char* data = data_;
+            const std::size_t n = n_;
+            const sqlite3_int64 at = at_;
+            const bool good = ok_;
+            hold.unlock();
+            int e = 0;
+            std::size_t done = 0;
+            while (good && done < n) {
+                const ssize_t w = ::pwrite(fd_, data + done, n - done, static_cast<off_t>(at + static_cast<sqlite3_int64>(done)));
+                if (w < 0 && errno == EINTR) continue;
+                if (w <= 0) {
+                    e = w < 0 ? errno : EIO;
+                    break;
+                }
+                done += static_cast<std::size_t>(w);
+            }
+            if (good && done == n) ::sync_file_range(fd_, at, static_cast<off_t>(n), SYNC_FILE_RANGE_WRITE);
+            hold.lock();
+            if (good && done < n) ok_ = false, error_ = e;
+            busy_ = false;
+            changed_.notify_all();
+        }
+    }
+    int fd_;
+    std::thread thread_;
+    std::mutex lock_;
+    std::condition_variable changed_;
+    const unsigned char* data_ = nullptr;
+    std::size_t n_ = 0;
+    sqlite3_int64 at_ = 0;
+    bool busy_ = false, stop_ = false, ok_ = true;
+    int error_ = 0;
+};
+
 // The copy's header: its place (application_id) and the plain rollback journal (the file format's
 // read and write versions 1; a write-ahead log has 2).
 bool headCopy(unsigned char* page1, int pageSize, const PageKeys* keys, long long place) {
@@ -406,18 +486,19 @@ unsigned readLockedFile(Database& db, const std::string& key, const fs::path* pa
             throw VtError(err::CannotOpen, kDatabaseSource, "Cannot write the copy '" + partial->string() + "'.");
         }
     }
-    // Whole pages at a time, so each is checked as it passes.
+    // Whole pages at a time, so each is checked as it passes; the copy's chunk is written on a
+    // thread of its own while the next is read and checked.
     const std::size_t chunk = keys ? static_cast<std::size_t>(pageSize) * std::max(1, (4 << 20) / pageSize) : (4u << 20);
     std::optional<PageKeys::Checker> checker;
     if (keys) checker.emplace(*keys);
-    std::vector<unsigned char> buffer(chunk);
-    bool ok = true;
-    int e = 0;
+    std::vector<unsigned char> buffers[2] = {std::vector<unsigned char>(chunk), std::vector<unsigned char>(fd >= 0 ? chunk : 0)};
+    ChunkWriter writer(fd);
     unsigned bad = 0;
-    for (sqlite3_int64 at = 0; ok && !bad && at < size;) {
+    for (sqlite3_int64 at = 0, i = 0; writer.ok() && !bad && at < size; ++i) {
+        std::vector<unsigned char>& buffer = buffers[fd >= 0 ? i % 2 : 0];
         const int n = static_cast<int>(std::min<sqlite3_int64>(static_cast<sqlite3_int64>(buffer.size()), size - at));
         if (file->pMethods->xRead(file, buffer.data(), n, at) != SQLITE_OK) {
-            if (fd >= 0) ::close(fd);
+            writer.finish();
             throw VtError(err::CannotOpen, kDatabaseSource, "The game file cannot be read for its copy.");
         }
         if (checker)
@@ -429,24 +510,14 @@ unsigned readLockedFile(Database& db, const std::string& key, const fs::path* pa
                 }
             }
         if (at == 0 && fd >= 0 && !bad && place > 0 && !headCopy(buffer.data(), pageSize, keys.get(), place)) {
-            ::close(fd);
+            writer.finish();
             throw VtError(err::CannotOpen, kDatabaseSource, "Cannot write the copy '" + partial->string() + "'.");
         }
-        for (int done = 0; fd >= 0 && !bad && ok && done < n;) {
-            const ssize_t w = ::write(fd, buffer.data() + done, static_cast<size_t>(n - done));
-            if (w < 0 && errno == EINTR) continue;
-            if (w <= 0) ok = false, e = errno;
-            else done += static_cast<int>(w);
-        }
-        // The disk starts on what is written while the rest is read, so the sync at the end waits
-        // for little more than the last chunk.
-        if (fd >= 0 && ok && !bad) ::sync_file_range(fd, at, n, SYNC_FILE_RANGE_WRITE);
+        if (fd >= 0 && !bad) writer.post(buffer.data(), static_cast<std::size_t>(n), at);
         at += n;
     }
-    if (fd >= 0) {
-        if (ok && !bad && ::fsync(fd) != 0) ok = false, e = errno;
-        ::close(fd);
-    }
+    const bool ok = writer.finish(!bad);
+    const int e = writer.error();
     if (!ok) {
         if (auto c = machineCondition(SQLITE_IOERR_WRITE, e, partial->string())) throw *c;
         throw VtError(err::CannotOpen, kDatabaseSource, "Cannot write the copy '" + partial->string() + "'.");
