@@ -18,6 +18,8 @@
 #include <vector>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <set>
 #include <thread>
 
@@ -43,6 +45,7 @@ namespace vt::months {
 namespace {
 
 void rememberWhole(const fs::path& copy);
+bool writtenAsNamed(const fs::path& copy, const std::string& salt);
 
 // game3-turn12-20261218T113502Z-n7-p5[-undo].mdb: the time in UTC, the copy's place and that of the
 // copy the game came from (its line's copy before it). Copies kept before copies had places carry a
@@ -190,7 +193,9 @@ std::optional<std::string> describe(const Game& game, const KeptMonth& m, const 
     const std::string id = game.salt + "|" + std::to_string(game.gameID.value()) + "|" + game.key + "|" + m.file.string();
     if (!ec)
         if (auto it = seen.find(id); it != seen.end() && it->second.bytes == m.bytes && it->second.when == when) return it->second.said;
-    auto said = readCopy(game, m, nullptr);
+    // A copy this program wrote under its name and that is unchanged since holds what the name
+    // says: pruning and the listing open none of those.
+    auto said = !game.path.empty() && writtenAsNamed(m.file, game.salt) ? std::nullopt : readCopy(game, m, nullptr);
     if (!ec) {
         if (seen.size() > 4096) seen.clear();
         seen[id] = {m.bytes, when, said};
@@ -350,13 +355,105 @@ void logIntoFile(Database& db, const std::shared_ptr<const PageKeys>& keys) {
     }
 }
 
+// Writes the chunks of a copy handed to it, one at a time on a thread of its own, and starts the
+// disk on each as it goes, so the sync at the end waits for little more than the last chunk. A
+// chunk handed over stays untouched until the next is handed over or the writer finishes.
+class ChunkWriter {
+public:
+    explicit ChunkWriter(int fd) : fd_(fd) {
+        if (fd_ >= 0) thread_ = std::thread([this] { run(); });
+    }
+    ~ChunkWriter() { finish(); }
+    ChunkWriter(const ChunkWriter&) = delete;
+    ChunkWriter& operator=(const ChunkWriter&) = delete;
+    bool ok() {
+        std::lock_guard<std::mutex> hold(lock_);
+        return ok_;
+    }
+    int error() const { return error_; }
+    void post(const unsigned char* data, std::size_t n, sqlite3_int64 at) {
+        std::unique_lock<std::mutex> hold(lock_);
+        changed_.wait(hold, [this] { return !busy_; });
+        data_ = data, n_ = n, at_ = at, busy_ = true;
+        changed_.notify_all();
+    }
+    // Waits for the last chunk, syncs the copy when `sync` and all went well, and closes it.
+    bool finish(bool sync = false) {
+        if (fd_ < 0) return ok_;
+        {
+            std::unique_lock<std::mutex> hold(lock_);
+            changed_.wait(hold, [this] { return !busy_; });
+            stop_ = true;
+            changed_.notify_all();
+        }
+        thread_.join();
+        if (ok_ && sync && ::fsync(fd_) != 0) ok_ = false, error_ = errno;
+        ::close(fd_);
+        fd_ = -1;
+        return ok_;
+    }
+
+private:
+    void run() {
+        for (;;) {
+            std::unique_lock<std::mutex> hold(lock_);
+            changed_.wait(hold, [this] { return busy_ || stop_; });
+            if (!busy_) return;
+            const unsigned char* data = data_;
+            const std::size_t n = n_;
+            const sqlite3_int64 at = at_;
+            const bool good = ok_;
+            hold.unlock();
+            int e = 0;
+            std::size_t done = 0;
+            while (good && done < n) {
+                const ssize_t w = ::pwrite(fd_, data + done, n - done, static_cast<off_t>(at + static_cast<sqlite3_int64>(done)));
+                if (w < 0 && errno == EINTR) continue;
+                if (w <= 0) {
+                    e = w < 0 ? errno : EIO;
+                    break;
+                }
+                done += static_cast<std::size_t>(w);
+            }
+            if (good && done == n) ::sync_file_range(fd_, at, static_cast<off_t>(n), SYNC_FILE_RANGE_WRITE);
+            hold.lock();
+            if (good && done < n) ok_ = false, error_ = e;
+            busy_ = false;
+            changed_.notify_all();
+        }
+    }
+    int fd_;
+    std::thread thread_;
+    std::mutex lock_;
+    std::condition_variable changed_;
+    const unsigned char* data_ = nullptr;
+    std::size_t n_ = 0;
+    sqlite3_int64 at_ = 0;
+    bool busy_ = false, stop_ = false, ok_ = true;
+    int error_ = 0;
+};
+
+// The copy's header: its place (application_id) and the plain rollback journal (the file format's
+// read and write versions 1; a write-ahead log has 2).
+bool headCopy(unsigned char* page1, int pageSize, const PageKeys* keys, long long place) {
+    const auto edit = [place](unsigned char* plain) {
+        plain[18] = plain[19] = 1;
+        for (int i = 0; i < 4; ++i) plain[68 + i] = static_cast<unsigned char>(static_cast<unsigned long long>(place) >> (24 - 8 * i));
+    };
+    if (keys) return keys->editFirstPage(page1, pageSize, edit);
+    edit(page1);
+    return true;
+}
+
 // Reads every page of the file of `db` through its own file handle while the write lock is held,
 // checking each against the check it carries, and writes them to `partial` when given. No other
 // connection can commit meanwhile, and this one has written nothing (its pages would still be in
 // its cache, or half spilled), so the file is the whole game as the transaction sees it. (The
 // backup API cannot read from a connection inside a write transaction.) Returns the first page
-// that fails, 0 when all fit.
-unsigned readLockedFile(Database& db, const std::string& key, const fs::path* partial) {
+// that fails, 0 when all fit. A copy's first page gets its place (`place`) and the plain journal
+// as it passes, so the copy is never opened as a database: one file, read, listed or put back
+// with no log beside it.
+unsigned readLockedFile(Database& db, const std::string& key, const fs::path* partial, long long place = 0) {
     if (db.hasWritten())
         throw VtError(err::InvalidArgument, kDatabaseSource, "The copy of the game must be taken before anything is written.");
     const int pageSize = static_cast<int>(db.scalar("PRAGMA page_size").toLongOr(0));
@@ -389,18 +486,19 @@ unsigned readLockedFile(Database& db, const std::string& key, const fs::path* pa
             throw VtError(err::CannotOpen, kDatabaseSource, "Cannot write the copy '" + partial->string() + "'.");
         }
     }
-    // Whole pages at a time, so each is checked as it passes.
+    // Whole pages at a time, so each is checked as it passes; the copy's chunk is written on a
+    // thread of its own while the next is read and checked.
     const std::size_t chunk = keys ? static_cast<std::size_t>(pageSize) * std::max(1, (4 << 20) / pageSize) : (4u << 20);
     std::optional<PageKeys::Checker> checker;
     if (keys) checker.emplace(*keys);
-    std::vector<unsigned char> buffer(chunk);
-    bool ok = true;
-    int e = 0;
+    std::vector<unsigned char> buffers[2] = {std::vector<unsigned char>(chunk), std::vector<unsigned char>(fd >= 0 ? chunk : 0)};
+    ChunkWriter writer(fd);
     unsigned bad = 0;
-    for (sqlite3_int64 at = 0; ok && !bad && at < size;) {
+    for (sqlite3_int64 at = 0, i = 0; writer.ok() && !bad && at < size; ++i) {
+        std::vector<unsigned char>& buffer = buffers[fd >= 0 ? i % 2 : 0];
         const int n = static_cast<int>(std::min<sqlite3_int64>(static_cast<sqlite3_int64>(buffer.size()), size - at));
         if (file->pMethods->xRead(file, buffer.data(), n, at) != SQLITE_OK) {
-            if (fd >= 0) ::close(fd);
+            writer.finish();
             throw VtError(err::CannotOpen, kDatabaseSource, "The game file cannot be read for its copy.");
         }
         if (checker)
@@ -411,18 +509,15 @@ unsigned readLockedFile(Database& db, const std::string& key, const fs::path* pa
                     break;
                 }
             }
-        for (int done = 0; fd >= 0 && !bad && ok && done < n;) {
-            const ssize_t w = ::write(fd, buffer.data() + done, static_cast<size_t>(n - done));
-            if (w < 0 && errno == EINTR) continue;
-            if (w <= 0) ok = false, e = errno;
-            else done += static_cast<int>(w);
+        if (at == 0 && fd >= 0 && !bad && place > 0 && !headCopy(buffer.data(), pageSize, keys.get(), place)) {
+            writer.finish();
+            throw VtError(err::CannotOpen, kDatabaseSource, "Cannot write the copy '" + partial->string() + "'.");
         }
+        if (fd >= 0 && !bad) writer.post(buffer.data(), static_cast<std::size_t>(n), at);
         at += n;
     }
-    if (fd >= 0) {
-        if (ok && !bad && ::fsync(fd) != 0) ok = false, e = errno;
-        ::close(fd);
-    }
+    const bool ok = writer.finish(!bad);
+    const int e = writer.error();
     if (!ok) {
         if (auto c = machineCondition(SQLITE_IOERR_WRITE, e, partial->string())) throw *c;
         throw VtError(err::CannotOpen, kDatabaseSource, "Cannot write the copy '" + partial->string() + "'.");
@@ -518,16 +613,9 @@ KeptMonth writeCopy(Database& db, const Game& game, int turn, bool beforeRestore
     try {
         if (own) db.begin(Database::Begin::Immediate);
         const long long pages = db.scalar("PRAGMA page_count").toLongOr(0);
-        if (const unsigned bad = readLockedFile(db, game.key, &partial)) refuseDamaged(game, bad, pages);
+        // The copy's place goes into its own header, where the listing reads it.
+        if (const unsigned bad = readLockedFile(db, game.key, &partial, place)) refuseDamaged(game, bad, pages);
         if (own) db.rollback();
-        // The copy's place goes into its own header, where the listing reads it. A copy is one
-        // file, whatever the game's journal: read, listed or put back, it has no log beside it.
-        {
-            auto keys = PageKeys::forFile(partial.string(), game.key);
-            auto copy = Database::open(partial.string(), keys ? keys->rawKey() : game.key);
-            copy->execute("PRAGMA journal_mode = DELETE");
-            copy->execute("PRAGMA application_id = " + std::to_string(place));
-        }
         if (!whole) {
             fs::rename(partial, target);
             rememberWhole(target);
@@ -1112,7 +1200,9 @@ std::string identityOf(const fs::path& file) {
 struct Remembered {
     std::string identity;
     PageCheck check;
+    bool named = false;  // written by a copy under this name, so it holds what the name says
 };
+const std::string kNamedMark = ":named";
 using Checks = std::map<std::string, Remembered>;  // by the copy's file name
 
 Checks readChecks(const fs::path& folder) {
@@ -1124,8 +1214,12 @@ Checks readChecks(const fs::path& folder) {
     unsigned page = 0, held = 0, pages = 0;
     while (std::fscanf(f, "%255s %159s %d %u %u %u", name, identity, &state, &page, &held, &pages) == 6)
         // A file that could not be read is read again next time.
-        if (state >= 0 && state < static_cast<int>(PageCheck::State::NotRead))
-            out[name] = {identity, PageCheck{static_cast<PageCheck::State>(state), page, held, pages, 0}};
+        if (state >= 0 && state < static_cast<int>(PageCheck::State::NotRead)) {
+            std::string id = identity;
+            const bool named = id.size() > kNamedMark.size() && id.ends_with(kNamedMark);
+            if (named) id.resize(id.size() - kNamedMark.size());
+            out[name] = {id, PageCheck{static_cast<PageCheck::State>(state), page, held, pages, 0}, named};
+        }
     std::fclose(f);
     return out;
 }
@@ -1133,7 +1227,7 @@ Checks readChecks(const fs::path& folder) {
 void writeChecks(const fs::path& folder, const Checks& checks) {
     std::string text;
     for (const auto& [name, r] : checks)
-        text += name + " " + r.identity + " " + std::to_string(static_cast<int>(r.check.state)) + " " + std::to_string(r.check.page) + " " +
+        text += name + " " + r.identity + (r.named ? kNamedMark : std::string()) + " " + std::to_string(static_cast<int>(r.check.state)) + " " + std::to_string(r.check.page) + " " +
                 std::to_string(r.check.held) + " " + std::to_string(r.check.pages) + "\n";
     const fs::path partial = folder / (std::string(kChecksFile) + ".partial-" + std::to_string(::getpid()));
     const int fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -1150,10 +1244,21 @@ void rememberWhole(const fs::path& copy) {
     const std::string identity = identityOf(copy);
     if (identity.empty()) return;
     Checks checks = readChecks(copy.parent_path());
-    checks[copy.filename().string()] = {identity, PageCheck{}};
+    checks[copy.filename().string()] = {identity, PageCheck{}, true};
     std::error_code ec;
     std::erase_if(checks, [&](const auto& c) { return !fs::exists(copy.parent_path() / c.first, ec); });
     writeChecks(copy.parent_path(), checks);
+}
+
+bool writtenAsNamed(const fs::path& copy, const std::string& salt) {
+    if (salt.size() != PageKeys::kSaltSize) return false;
+    const Checks checks = readChecks(copy.parent_path());
+    const auto it = checks.find(copy.filename().string());
+    if (it == checks.end() || !it->second.named || !it->second.check.whole()) return false;
+    const std::string identity = identityOf(copy);
+    char hex[2 * PageKeys::kSaltSize + 1] = {};
+    for (std::size_t i = 0; i < salt.size(); ++i) std::snprintf(hex + 2 * i, 3, "%02x", static_cast<unsigned char>(salt[i]));
+    return !identity.empty() && identity == it->second.identity && identity.ends_with(std::string(":") + hex);
 }
 
 }  // namespace
@@ -1192,7 +1297,8 @@ void checkCopies(std::vector<Listed>& copies, const std::string& key, int thread
             changed = true;
             continue;
         }
-        now[name] = {identities[i], *copies[i].pages};
+        const auto was = checks.find(name);
+        now[name] = {identities[i], *copies[i].pages, was != checks.end() && was->second.named && was->second.identity == identities[i]};
         const auto it = checks.find(name);
         changed = changed || it == checks.end() || it->second.identity != identities[i];
     }

@@ -35,7 +35,7 @@ namespace months {
 inline constexpr const char* kFolderName = kMonthsFolderName;
 // The longest name of a file the copies' folder holds while a copy is written: "." + the longest
 // copy's name (ten digits for the game, the turn, its place and its parent) + ".partial-" and a
-// process id, and the journal's "-journal" when the copy's header is written.
+// process id, and the "-journal" of a hidden file opened to be written (a restore's).
 inline constexpr std::size_t kLongestFileName = 1 + 4 + 10 + 5 + 10 + 1 + 16 + 2 + 10 + 2 + 10 + 9 + 9 + 10 + 8;
 
 struct KeptMonth {

@@ -628,7 +628,11 @@ TEST_F(KeptMonths, WhatOnlyTheLogHeldIsInTheCopyAndInTheFile) {
     EXPECT_NE(logged.find("Logged"), std::string::npos);
     EXPECT_TRUE(dumpFile(dir, copy.file) == logged) << "the copy lacks what the log held";
     EXPECT_TRUE(dumpFile(dir, alone) == logged) << "the file by itself lacks what the log held";
+    // Its header, written as its first page was copied, names its place and the plain journal, and
+    // the page still carries its check.
     EXPECT_FALSE(Database::open(copy.file.string(), key(dir))->writesAhead());
+    EXPECT_EQ(Database::open(copy.file.string(), key(dir))->scalar("PRAGMA application_id").toLongOr(0), copy.order);
+    EXPECT_TRUE(months::checkFilePages(copy.file, key(dir)).whole());
     for (const std::string& side : Database::sideFiles(copy.file.string())) EXPECT_FALSE(fs::exists(side)) << side;
 
     live->execute("UPDATE Race SET RaceName = 'Later' WHERE \"Default\" = 0");

@@ -4,6 +4,7 @@
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/params.h>
+#include <openssl/rand.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -137,6 +138,44 @@ std::optional<std::uint32_t> PageKeys::recordedPages(const unsigned char* page1,
     EVP_CIPHER_CTX_free(ctx);
     if (!ok) return std::nullopt;
     return (std::uint32_t{block[12]} << 24) | (std::uint32_t{block[13]} << 16) | (std::uint32_t{block[14]} << 8) | block[15];
+}
+
+bool PageKeys::editFirstPage(unsigned char* page1, int pageSize, const std::function<void(unsigned char* plain)>& edit) const {
+    if (pageSize < 512 || !pageFits(page1, pageSize, 1)) return false;
+    // Bytes 16 to the IV are one run of AES-256-CBC under the IV; the HMAC covers them and the IV.
+    const std::size_t size = static_cast<std::size_t>(pageSize), ivAt = size - kMacFromEnd - 16, macAt = size - kMacFromEnd;
+    std::string plain(size, '\0'), sealed(size, '\0');
+    auto* p = reinterpret_cast<unsigned char*>(plain.data());
+    auto* c = reinterpret_cast<unsigned char*>(sealed.data());
+    std::memcpy(c, page1, size);
+    const auto run = [&](bool encrypt, const unsigned char* iv, const unsigned char* from, unsigned char* to) {
+        EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+        if (!ctx) return false;
+        int n = 0, tail = 0;
+        const int length = static_cast<int>(ivAt - kSaltSize);
+        const bool ok = EVP_CipherInit_ex(ctx, EVP_aes_256_cbc(), nullptr, encKey_, iv, encrypt ? 1 : 0) &&
+                        EVP_CIPHER_CTX_set_padding(ctx, 0) && EVP_CipherUpdate(ctx, to, &n, from, length) &&
+                        EVP_CipherFinal_ex(ctx, to + n, &tail) && n + tail == length;
+        EVP_CIPHER_CTX_free(ctx);
+        return ok;
+    };
+    if (!run(false, page1 + ivAt, page1 + kSaltSize, p + kSaltSize)) return false;
+    edit(p);
+    if (RAND_bytes(c + ivAt, 16) != 1 || !run(true, c + ivAt, p + kSaltSize, c + kSaltSize)) return false;
+    auto* mac = hmac();
+    EVP_MAC_CTX* ctx = mac ? EVP_MAC_CTX_new(mac) : nullptr;
+    char digest[] = "SHA1";
+    const OSSL_PARAM params[] = {OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, digest, 0), OSSL_PARAM_construct_end()};
+    const unsigned char number[4] = {1, 0, 0, 0};
+    unsigned char out[EVP_MAX_MD_SIZE];
+    std::size_t outLength = 0;
+    const bool ok = ctx && EVP_MAC_init(ctx, hmacKey_, sizeof hmacKey_, params) && EVP_MAC_update(ctx, c + kSaltSize, macAt - kSaltSize) &&
+                    EVP_MAC_update(ctx, number, sizeof number) && EVP_MAC_final(ctx, out, &outLength, sizeof out) && outLength >= kHmacSize;
+    EVP_MAC_CTX_free(ctx);
+    if (!ok) return false;
+    std::memcpy(c + macAt, out, kHmacSize);
+    std::memcpy(page1, c, size);
+    return true;
 }
 
 PageKeys::Checker::Checker(const PageKeys& keys) : keys_(keys) {

@@ -9,6 +9,7 @@
 // derivation) and the pages of a file are checked as they are copied.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,6 +51,11 @@ public:
     // The count of pages the file's header records, read from its first page (`pageSize` bytes at
     // `page1`, whose check must fit); nothing when it cannot be read.
     std::optional<std::uint32_t> recordedPages(const unsigned char* page1, int pageSize) const;
+    // Changes the plain first page of a file of these keys in place (`pageSize` bytes at `page1`,
+    // whose check must fit): `edit` is given the page decrypted (its bytes from 16 on where the
+    // format puts them; 0-15 are the salt), which is then encrypted again under a fresh IV and
+    // given its check. False when it cannot be done; the page is then as it was.
+    bool editFirstPage(unsigned char* page1, int pageSize, const std::function<void(unsigned char* plain)>& edit) const;
     // The key as SQLCipher takes it without a derivation: "x'<key><salt>'".
     const std::string& rawKey() const { return raw_; }
     const Salt& salt() const { return salt_; }
