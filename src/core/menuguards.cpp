@@ -58,28 +58,28 @@ Guard menuGuard(std::string_view entry) {
     return {};
 }
 
+// Whichever check refuses, its one refusal is shown; with no game open there is no password or race to check.
 std::optional<RaceAccess> guardAccess(const Guard& g) {
-    if (g.kind != GuardKind::None && !gameDatabaseOpen()) {
-        dialogs().message(kNoGameOpen);
-        return std::nullopt;
-    }
-    bool pass = true;
+    const char* refusal = nullptr;
     RaceAccess access = currentAccess();
-    switch (g.kind) {
-        case GuardKind::None: break;
-        case GuardKind::DefaultRace: pass = bool(loggedOnRace()); break;
-        case GuardKind::SpaceMaster:
-        case GuardKind::SpaceMasterAlways:
-            access = askSpaceMasterAccess(g.kind == GuardKind::SpaceMasterAlways);
-            pass = access.spaceMaster();
-            break;
+    if (g.kind != GuardKind::None && !gameDatabaseOpen()) {
+        refusal = kNoGameOpen;
+    } else {
+        bool pass = true;
+        switch (g.kind) {
+            case GuardKind::None: break;
+            case GuardKind::DefaultRace: pass = bool(loggedOnRace()); break;
+            case GuardKind::SpaceMaster:
+            case GuardKind::SpaceMasterAlways:
+                access = askSpaceMasterAccess(g.kind == GuardKind::SpaceMasterAlways);
+                pass = access.spaceMaster();
+                break;
+        }
+        if (!pass) refusal = g.refusal ? g.refusal : "";
+        else if (g.needsSystems && !CheckForSystems()) refusal = kNoSystems;
     }
-    if (!pass) {
-        dialogs().message(g.refusal ? g.refusal : "");
-        return std::nullopt;
-    }
-    if (g.needsSystems && !CheckForSystems()) {
-        dialogs().message(kNoSystems);
+    if (refusal) {
+        dialogs().message(refusal);
         return std::nullopt;
     }
     return access;
