@@ -231,11 +231,7 @@ TEST_F(RestoreWindow, EveryRowIsCheckedInTheBackgroundAndMarked) {
     const months::KeptMonth damaged = months::keep(db(), g, 5, false);
     const months::KeptMonth cut = months::keep(db(), g, 5, true);
     const std::uintmax_t pages = fs::file_size(damaged.file) / 4096;
-    {
-        std::fstream f(damaged.file, std::ios::in | std::ios::out | std::ios::binary);
-        f.seekp(static_cast<std::streamoff>(pages / 2 * 4096 + 300));
-        f.put('\x42');
-    }
+    vt::test::flipBytes(damaged.file, pages / 2 * 4096 + 300);
     fs::resize_file(cut.file, (pages - 1) * 4096);
     ui::frmRestoreMonth w;
     ASSERT_EQ(w.model()->rowCount(), 3);

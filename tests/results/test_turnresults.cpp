@@ -278,11 +278,11 @@ TEST_F(TurnResults, NoResultsAreWrittenFromADamagedFile) {
         std::vector<std::string> said;
     };
     const std::vector<Case> cases = {
-        {"the game, a byte flipped", false, [&](const fs::path& f) { damage(f, pageOf(f) / 2, 1000, "\x5a"); },
+        {"the game, a byte flipped", false, [&](const fs::path& f) { vt::test::flipBytes(f, pageOf(f) / 2 * 4096 + 1000); },
          {"is damaged", "fails its check", "The newest kept month of its line that passes its check is turn 5"}},
         {"the game, its last page zeroed", false, [&](const fs::path& f) { damage(f, pageOf(f) - 1, 0, std::string(4096, '\0')); },
          {"is damaged", "page " , "The newest kept month of its line that passes its check is turn 5"}},
-        {"the kept copy, a byte flipped", true, [&](const fs::path& f) { damage(f, pageOf(f) / 2, 77, "\x01\x02"); },
+        {"the kept copy, a byte flipped", true, [&](const fs::path& f) { vt::test::flipBytes(f, pageOf(f) / 2 * 4096 + 77, 2); },
          {"The kept copy of turn 5", "fails its check", "No results are written"}},
         {"the kept copy, cut short", true, [&](const fs::path& f) { fs::resize_file(f, (pageOf(f) - 1) * 4096); },
          {"The kept copy of turn 5", "cut short", "No results are written"}},
@@ -306,7 +306,7 @@ TEST_F(TurnResults, NoResultsAreWrittenFromADamagedFile) {
     }
     // The window says the same and writes nothing.
     fs::copy_file(whole, db().path(), fs::copy_options::overwrite_existing);
-    damage(db().path(), pageOf(db().path()) / 2, 5, "\x33");
+    vt::test::flipBytes(db().path(), pageOf(db().path()) / 2 * 4096 + 5);
     ui::frmTurnResults w(referee);
     EXPECT_TRUE(w.cmdWrite_Click().empty());
     EXPECT_TRUE(dlg.sawText("fails its check"));

@@ -1,6 +1,8 @@
 #include "support/fixture.h"
 
+#include <fstream>
 #include <random>
+#include <stdexcept>
 
 #include "core/changes.h"
 #include "core/context.h"
@@ -12,6 +14,18 @@
 namespace fs = std::filesystem;
 
 namespace vt::test {
+
+void flipBytes(const fs::path& file, std::uintmax_t at, std::size_t count) {
+    std::fstream io(file, std::ios::in | std::ios::out | std::ios::binary);
+    std::string bytes(count, '\0');
+    io.seekg(static_cast<std::streamoff>(at));
+    io.read(bytes.data(), static_cast<std::streamsize>(count));
+    if (io.gcount() != static_cast<std::streamsize>(count)) throw std::runtime_error("flipBytes: past the end of " + file.string());
+    for (char& c : bytes) c = static_cast<char>(c ^ 0x5a);
+    io.seekp(static_cast<std::streamoff>(at));
+    io.write(bytes.data(), static_cast<std::streamsize>(count));
+    if (!io.flush()) throw std::runtime_error("flipBytes: cannot write " + file.string());
+}
 
 fs::path makeTempDir() {
     static std::mt19937_64 r{std::random_device{}()};

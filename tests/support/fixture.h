@@ -48,6 +48,10 @@ private:
 // A fresh empty folder in the system's temporary folder.
 std::filesystem::path makeTempDir();
 
+// Damages a file in place: each of `count` bytes from `at` changes to another value (a fixed
+// byte written over the page would leave it whole whenever it already held that byte).
+void flipBytes(const std::filesystem::path& file, std::uintmax_t at, std::size_t count = 1);
+
 // The folder holding the template "Veltrane.mdb" (keyed with `key`) and "Report.mdb", made on
 // first use and removed when the test program ends.
 const std::filesystem::path& templateDatabases(const std::string& key);

@@ -5,6 +5,11 @@ vtdb="$1"
 d="$(mktemp -d)"
 trap 'rm -rf "$d"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
+# Changes the byte at offset $2 of file $1 (never writes the value it already holds).
+flip_byte() {
+  local b; b=$(od -An -tu1 -j "$2" -N1 "$1" | tr -d " ")
+  printf "\\$(printf %03o $(( b ^ 0x5a )))" | dd of="$1" bs=1 seek="$2" conv=notrunc 2>/dev/null
+}
 
 "$vtdb" create "$d/w" >/dev/null || fail "create on an empty folder"
 [ -f "$d/w/Veltrane.mdb" ] && [ -f "$d/w/Report.mdb" ] || fail "files not made"
@@ -191,7 +196,7 @@ done
 # refused with the reason (the damaged game's failing page named).
 : > "$d/empty.mdb"
 cp "$d/c/Veltrane.mdb" "$d/c/flipped.mdb"
-printf '\x55' | dd of="$d/c/flipped.mdb" bs=1 seek=$((4096 * 40 + 300)) conv=notrunc 2>/dev/null
+flip_byte "$d/c/flipped.mdb" $((4096 * 40 + 300))
 for f in "$d/empty.mdb:is empty" "$d/c/Report.mdb:not" "$d/junk.mdb:not a game database" "$d/c/flipped.mdb:damaged.*[Pp]age 41" \
          "$d/c:is a folder"; do
   for c in dump check; do
@@ -223,7 +228,7 @@ done
 cp -r "$d/c" "$d/cd"
 rm -rf "$d/cd/Results"
 pages=$(( $(stat -c %s "$d/cd/Veltrane.mdb") / 4096 ))
-printf '\x5a' | dd of="$d/cd/Veltrane.mdb" bs=1 seek=$(( pages / 2 * 4096 + 700 )) conv=notrunc 2>/dev/null
+flip_byte "$d/cd/Veltrane.mdb" $(( pages / 2 * 4096 + 700 ))
 out=$("$vtdb" results "$d/cd" 2>&1); rc=$?
 [ $rc -eq 1 ] || fail "results of a damaged game ended $rc: ${out:0:300}"
 echo "$out" | grep -q "page $(( pages / 2 + 1 )) of $pages fails its check" || fail "results of a damaged game name no page: ${out:0:300}"

@@ -142,7 +142,7 @@ TEST_F(KeptMonths, EveryCopyThatIsNotWholeIsMarkedAndRefused) {
     const std::vector<Case> cases = {
         {"a page overwritten", [&](const fs::path& f) { write(f, pages / 2 * 4096, std::string(4096, 'x')); },
          "damaged: page " + std::to_string(pages / 2 + 1), "fails its check"},
-        {"one byte flipped", [&](const fs::path& f) { write(f, (pages - 2) * 4096 + 100, "\x7f"); },
+        {"one byte flipped", [&](const fs::path& f) { vt::test::flipBytes(f, (pages - 2) * 4096 + 100); },
          "damaged: page " + std::to_string(pages - 1), "fails its check"},
         {"cut short at a page's end", [&](const fs::path& f) { fs::resize_file(f, (pages - 3) * 4096); },
          "cut short: " + std::to_string(pages - 3) + " of " + std::to_string(pages) + " pages", "It is cut short"},
