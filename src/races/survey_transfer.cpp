@@ -124,9 +124,7 @@ const Statements& warpPointStatements() {
         "Explored = case when (select g.Explored from RaceWPSurvey g where g.RaceID = ?1 and "
         "g.WarpPointID = RaceWPSurvey.WarpPointID) = 1 then 1 else Explored end "
         "where RaceID = ?2 and WarpPointID in ",
-        "insert into RaceWPSurvey (RaceID, WarpPointID, Charted, Explored) select ?2, g.WarpPointID, g.Charted, g.Explored "
-        "from RaceWPSurvey g where g.RaceID = ?1 and not exists (select 1 from RaceWPSurvey r where r.RaceID = ?2 and "
-        "r.WarpPointID = g.WarpPointID) and g.WarpPointID in ",
+        "",  // written from memory (insertCopies)
         "RaceID, WarpPointID, Charted, Explored"};
     return s;
 }
@@ -145,6 +143,36 @@ void overLists(const std::vector<int32_t>& ids, Params fixed, Each each) {
         Params p = fixed;
         for (std::size_t i = 0; i < kListLength; ++i) p.emplace_back(ids[std::min(at + i, ids.size() - 1)]);
         each(list, p);
+    }
+}
+
+// The receiver's new records, in the order of their ids. A system's record holds more than a
+// gift compares (its name, where it lies): it is copied by the database.
+void insertCopies(Database& db, const Statements& st, const std::vector<SysKnown>&, const std::vector<int32_t>& added,
+                  const Params& pair) {
+    overLists(added, pair, [&](const std::string& list, const Params& p) {
+        db.execute(st.insert + list + " order by g." + st.idColumn, p);
+    });
+}
+// A warp point's record is all in memory: it is written from there.
+void insertCopies(Database& db, const Statements&, const std::vector<WpKnown>& copies, const std::vector<int32_t>&,
+                  const Params&) {
+    constexpr std::size_t kRows = 200;
+    const auto sql = [](std::size_t rows) {
+        std::string s = "insert into RaceWPSurvey (RaceID, WarpPointID, Charted, Explored) values ";
+        for (std::size_t i = 0; i < rows; ++i) s += i ? ", (?, ?, ?, ?)" : "(?, ?, ?, ?)";
+        return s;
+    };
+    static const std::string many = sql(kRows), one = sql(1);
+    for (std::size_t at = 0; at < copies.size();) {
+        const std::size_t n = copies.size() - at >= kRows ? kRows : 1;
+        Params p;
+        p.reserve(4 * n);
+        for (std::size_t i = at; i < at + n; ++i)
+            p.insert(p.end(), {Variant(copies[i].RaceID), Variant(copies[i].WarpPointID), Variant(copies[i].Charted),
+                               Variant(copies[i].Explored)});
+        db.execute(n == kRows ? many : one, p);
+        at += n;
     }
 }
 
@@ -192,9 +220,7 @@ public:
         if (changed.empty() && added.empty()) return;
         const Params pair{Variant(giver), Variant(receiver)};
         overLists(changed, pair, [&](const std::string& list, const Params& p) { db_.execute(st_.update + list, p); });
-        overLists(added, pair, [&](const std::string& list, const Params& p) {
-            db_.execute(st_.insert + list + " order by g." + st_.idColumn, p);
-        });
+        insertCopies(db_, st_, copies, added, pair);
         // The receiver's records as written now: the copies as they were copied, the merged ones
         // read back.
         std::vector<K> fresh = std::move(copies);
