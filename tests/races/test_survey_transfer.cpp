@@ -85,6 +85,32 @@ TEST_F(SurveyTransferTest, CopyMergesSharedRecordsKeepingTheGreaterValues) {
     EXPECT_EQ(col(taker, h, "ControlRaceID").toLong(), other);
 }
 
+// A standing exchange repeats every month: a gift with nothing new in it writes no record, and one
+// new survey writes only the record it raises.
+TEST_F(SurveyTransferTest, AGiftWithNothingNewWritesNothing) {
+    long long other = build::race(db(), gameID).title("Others").insert();
+    std::vector<long long> systems;
+    for (int n = 1; n <= 6; ++n) systems.push_back(build::system(db(), gameID).number(n).insert().id);
+    const int icn[][2] = {{2, 3}, {5, 4}, {0, 4}, {1, 0}, {3, 3}, {4, 2}};
+    for (std::size_t i = 0; i < systems.size(); ++i) {
+        survey(giver, systems[i], {{"RoughPoints", 10 * static_cast<int>(i)}, {"Probe", static_cast<int>(i % 2)}, {"ICNStatus", icn[i][1]},
+                                   {"ControlRaceID", i < 3 ? giver : other}});
+        survey(taker, systems[i], {{"RoughPoints", 5}, {"ICNStatus", icn[i][0]}});
+        const long long wp = insert("WarpPoint", {{"SystemID", systems[i]}});
+        insert("RaceWPSurvey", {{"RaceID", giver}, {"WarpPointID", wp}, {"Charted", 1}, {"Explored", static_cast<int>(i % 2)}});
+    }
+    const auto written = [&] {
+        const long long before = count("select total_changes()");
+        CopyRaceSysData(RaceId(static_cast<int32_t>(giver)), RaceId(static_cast<int32_t>(taker)));
+        return count("select total_changes()") - before;
+    };
+    EXPECT_GT(written(), 0);
+    EXPECT_EQ(written(), 0) << "the same gift again";
+    db().execute("update RaceSysSurvey set DetailedPoints = 7 where RaceID = ? and SystemID = ?", {Variant(giver), Variant(systems[4])});
+    EXPECT_EQ(written(), 1);
+    EXPECT_EQ(col(taker, systems[4], "DetailedPoints").toLong(), 7);
+}
+
 TEST_F(SurveyTransferTest, InterconnectionStatusMerge) {
     struct Case { int mine, given, expect; };
     const Case cases[] = {{2, 3, 4}, {3, 2, 4}, {0, 4, 4}, {5, 4, 4}, {1, 0, 1}, {1, 3, 3}, {5, 3, 5}, {2, 2, 2}};
