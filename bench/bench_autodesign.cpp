@@ -17,7 +17,7 @@
 #include "core/rules/catalogue.h"
 #include "core/installsettings.h"
 #include "core/session.h"
-#include "support/currentgame.h"
+#include "support/gameinhand.h"
 #include "vtdb/campaign_run.h"
 
 namespace {
@@ -36,7 +36,7 @@ void BM_AutomaticDesignRun(benchmark::State& state) {
     vt::ctx().game = vt::Database::open((dir / "Veltrane.mdb").string(), folderKey(dir));
     vt::reloadRules();
     vt::Database& db = *vt::ctx().game;
-    vt::setCurrentGameId(vt::GameId(db.scalar("SELECT MIN(GameID) FROM Game").toLongOr(0)));
+    vt::bench::takeFileGame(db);
     vt::logon().nDefaultRaceID = vt::RaceId{static_cast<int32_t>(db.scalar("SELECT MIN(RaceID) FROM DesignPhil").toLongOr(0))};
     vt::bench::BenchDialogs naming({.yes = true, .input = std::string("Bench Class")});
     vt::ctx().dialogs = &naming;

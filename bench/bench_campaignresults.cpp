@@ -18,10 +18,9 @@
 #include "bench_dialogs.h"
 #include "core/access.h"
 #include "core/context.h"
-#include "core/currentgame.h"
 #include "core/session.h"
 #include "results/turnresults.h"
-#include "support/currentgame.h"
+#include "support/gameinhand.h"
 
 namespace fs = std::filesystem;
 
@@ -43,13 +42,11 @@ void campaignTurnResults(benchmark::State& state, bool asRead) {
     const std::string keyBefore = vt::ctx().settings.databasePassword;
     vt::ctx().settings.databasePassword = key;
     vt::ctx().game = vt::Database::open((dir / "Veltrane.mdb").string(), key);
-    const long long gameID = vt::ctx().game->scalar("SELECT GameID FROM Game ORDER BY GameID LIMIT 1").toLong();
-    vt::setCurrentGameId(vt::GameId(static_cast<int32_t>(gameID)));
-    vt::setCurrentGameTurn(static_cast<int>(vt::ctx().game->scalar("SELECT GameTurn FROM Game WHERE GameID = ?", {gameID}).toLongOr(0)));
+    const vt::bench::GameInHand inHand = vt::bench::takeFileGameAndMonth(*vt::ctx().game);
     vt::logon().bSM = true;  // the referee writes them
     std::vector<vt::RaceId> races;
     for (const auto& r : vt::results::openGameRaces()) races.push_back(r.raceID);
-    const vt::results::ResultTurn month{vt::currentGameTurn(), std::nullopt};
+    const vt::results::ResultTurn month{inHand.month, std::nullopt};
     std::vector<fs::path> files;
     std::size_t bytes = 0;
     for (auto _ : state) {

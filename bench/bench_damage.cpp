@@ -19,7 +19,7 @@
 #include "core/rules/catalogue.h"
 #include "core/installsettings.h"
 #include "damage/damage.h"
-#include "support/currentgame.h"
+#include "support/gameinhand.h"
 #include "vtdb/campaign_run.h"
 
 namespace {
@@ -58,7 +58,7 @@ void BM_DamageVolleys(benchmark::State& state) {
         std::filesystem::copy_file(source, work, std::filesystem::copy_options::overwrite_existing);
         vt::ctx().game = vt::Database::open(work.string(), folderKey(source.parent_path()));
         vt::reloadRules();
-        vt::setCurrentGameId(vt::GameId(vt::ctx().game->scalar("SELECT MIN(GameID) FROM Game").toLong()));
+        vt::bench::takeFileGame(*vt::ctx().game);
         std::vector<int32_t> ids;
         for (vt::Recordset rs = vt::ctx().game->openRecordset("SELECT ShipID FROM Ship ORDER BY ShipID", {}, vt::RecordsetType::Snapshot);
              !rs.eof(); rs.moveNext())

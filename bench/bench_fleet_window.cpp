@@ -12,7 +12,7 @@
 #include "core/dialogs.h"
 #include "core/session.h"
 #include "fleets/ui/frmFleets.h"
-#include "support/currentgame.h"
+#include "support/gameinhand.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ void BM_OpenFleetWindow(benchmark::State& state) {
         db->execute("INSERT INTO ShipSC (ShipID, ExpendID, Number) SELECT ShipID, 1, 2 FROM Ship");
         t.commit();
     }
-    vt::setCurrentGameId(vt::GameId(1));
+    vt::bench::setGameInHand(vt::GameId(1));
     vt::logon().nDefaultRaceID = vt::RaceId{1};
     vt::logon().sDefaultRaceTitle = "Terrans";
     for (auto _ : state) {

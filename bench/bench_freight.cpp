@@ -7,12 +7,11 @@
 #include <filesystem>
 
 #include "core/context.h"
-#include "core/currentgame.h"
 #include "core/db/database.h"
 #include "core/settings.h"
 #include "core/monthrun.h"
 #include "freight/completion.h"
-#include "support/currentgame.h"
+#include "support/gameinhand.h"
 #include "vtdb/campaign_run.h"
 
 namespace {
@@ -37,8 +36,7 @@ void BM_UpdateCFNTasks2000(benchmark::State& state) {
     const auto path = campaign();
     vt::ctx().game = vt::Database::open(path.string(), vt::InstallSettings::load((path.parent_path() / vt::InstallSettings::kFileName).string()).databasePassword);
     vt::Database& db = *vt::ctx().game;
-    vt::setCurrentGameId(vt::GameId(db.scalar("SELECT MIN(GameID) FROM Game").toLongOr(0)));
-    vt::setCurrentGameTurn(db.scalar("SELECT GameTurn FROM Game WHERE GameID = ?", {vt::currentGameId()}).toLongOr(0));
+    vt::bench::takeFileGameAndMonth(db);
     // 2,000 tasks copied from the campaign's own, half of them due: money, colonists, and more.
     db.execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000 / (SELECT COUNT(*) FROM CFNTasks))"
                " INSERT INTO CFNTasks (GameID, RaceID, TaskType, ItemAmount, Duration, StartSystemID, DestSystemID, BodyType,"

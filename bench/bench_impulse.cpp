@@ -15,7 +15,7 @@
 #include "core/dialogs.h"
 #include "core/startup.h"
 #include "fleets/impulse.h"
-#include "support/currentgame.h"
+#include "support/gameinhand.h"
 
 namespace {
 
@@ -85,9 +85,8 @@ void BM_Impulse(benchmark::State& state) {
             state.SkipWithError(problem->c_str());
             break;
         }
-        vt::setCurrentGameId(vt::GameId(1));
-        vt::setCurrentGameTurn(3);
-        vt::setCurrentGameImpulse(3);  // speed 8 makes two steps in impulse 3
+        vt::bench::setGameInHand(vt::GameId(1), 3);
+        vt::bench::setImpulseInHand(3);  // speed 8 makes two steps in impulse 3
         vt::bench::StatementProfile::attach(vt::ctx().game->handle());
         state.ResumeTiming();
         vt::Transaction t(*vt::ctx().game);

@@ -26,7 +26,7 @@
 #include "maps/ui/frmAltMap.h"
 #include "maps/ui/frmMap.h"
 #include "maps/ui/frmSystemMap.h"
-#include "support/currentgame.h"
+#include "support/gameinhand.h"
 #include "vtdb/campaign_run.h"
 
 namespace {
@@ -62,7 +62,7 @@ void galaxy() {
                "from System S where not exists (select 1 from RaceSysSurvey R where R.RaceID = ? and "
                "R.SystemID = S.SystemID)",
                {vt::Variant(race), vt::Variant(race)});
-    vt::setCurrentGameId(vt::GameId(db.scalar("select GameID from Game").toLong()));
+    vt::bench::takeFileGame(db);
     vt::logon().nDefaultRaceID = vt::RaceId{static_cast<int32_t>(race)};
 }
 

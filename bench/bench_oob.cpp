@@ -9,7 +9,7 @@
 #include "core/context.h"
 #include "core/session.h"
 #include "core/access.h"
-#include "support/currentgame.h"
+#include "support/gameinhand.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ void BM_FleetOrderOfBattle(benchmark::State& state) {
         db->execute("INSERT INTO ShipItem (ShipID, ExpendID, NumExpend) SELECT ShipID, 1, 2 FROM Ship WHERE ShipClassID = 1");
         t.commit();
     }
-    vt::setCurrentGameId(vt::GameId(1));
+    vt::bench::setGameInHand(vt::GameId(1));
     vt::logon().bSM = true;  // read as the Space Master
     std::size_t nodes = 0;
     for (auto _ : state) {

@@ -7,12 +7,11 @@
 #include <filesystem>
 
 #include "core/context.h"
-#include "core/currentgame.h"
 #include "core/db/database.h"
 #include "core/settings.h"
 #include "core/session.h"
 #include "economy/populations.h"
-#include "support/currentgame.h"
+#include "support/gameinhand.h"
 #include "vtdb/campaign_run.h"
 
 namespace {
@@ -30,13 +29,13 @@ void BM_PopulationGridOfTheLargestRace(benchmark::State& state) {
     vt::ctx().game = vt::Database::open((dir / "Veltrane.mdb").string(),
                                         vt::InstallSettings::load((dir / vt::InstallSettings::kFileName).string()).databasePassword);
     vt::Database& db = *vt::ctx().game;
-    vt::setCurrentGameId(vt::GameId(db.scalar("SELECT MIN(GameID) FROM Game").toLongOr(0)));
+    const vt::GameId game = vt::bench::takeFileGame(db);
     const int32_t race = static_cast<int32_t>(
         db.scalar("SELECT RaceID FROM (SELECT RaceID, COUNT(*) AS N FROM (SELECT RaceID FROM Planet WHERE RaceID > 0 UNION ALL"
                   " SELECT RaceID2 FROM Planet WHERE RaceID2 > 0 UNION ALL SELECT RaceID FROM Moon WHERE RaceID > 0)"
                   " WHERE RaceID IN (SELECT RaceID FROM Race WHERE GameID = ? AND \"Default\" = 0) GROUP BY RaceID)"
                   " ORDER BY N DESC LIMIT 1",
-                  {vt::currentGameId()})
+                  {game})
             .toLongOr(0));
     size_t rows = 0;
     vt::logon().bSM = true;  // the Space Master's access, which sees every race

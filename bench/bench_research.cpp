@@ -16,7 +16,7 @@
 #include "core/session.h"
 #include "research/cost.h"
 #include "research/research.h"
-#include "support/currentgame.h"
+#include "support/gameinhand.h"
 #include "vtdb/campaign_run.h"
 
 namespace {
@@ -42,7 +42,7 @@ std::vector<vt::RaceId> openCampaign() {
     vt::ctx().game = vt::Database::open(path.string(), vt::InstallSettings::load((path.parent_path() / vt::InstallSettings::kFileName).string()).databasePassword);
     vt::reloadRules();
     vt::Database& db = *vt::ctx().game;
-    vt::setCurrentGameId(vt::GameId(db.scalar("SELECT MIN(GameID) FROM Game").toLongOr(0)));
+    vt::bench::takeFileGame(db);
     std::vector<vt::RaceId> races;
     for (const auto& r : vt::research::researchRaces()) races.push_back(r.RaceID);
     return races;

@@ -11,7 +11,7 @@
 #include "core/context.h"
 #include "core/session.h"
 #include "results/turnresults.h"
-#include "support/currentgame.h"
+#include "support/gameinhand.h"
 
 namespace {
 
@@ -56,8 +56,7 @@ void BM_TurnResults(benchmark::State& state) {
         db->execute("INSERT INTO EconomicTurns (RaceID, Income) SELECT RaceID, 1000 FROM Race WHERE GameID = 1");
         t.commit();
     }
-    vt::setCurrentGameId(vt::GameId(1));
-    vt::setCurrentGameTurn(3);
+    vt::bench::setGameInHand(vt::GameId(1), 3);
     vt::logon().bSM = true;  // the referee writes them
     std::vector<vt::RaceId> races;
     for (const auto& r : vt::results::resultRaces(vt::GameId(1))) races.push_back(r.raceID);

@@ -44,7 +44,7 @@
 #include "messages/analysis.h"
 #include "messages/fleetstats.h"
 #include "messages/summary.h"
-#include "support/currentgame.h"
+#include "support/gameinhand.h"
 
 namespace fs = std::filesystem;
 
@@ -124,8 +124,7 @@ void openGame(const Campaign& c, const fs::path& file) {
     vt::ctx().game.reset();
     if (const auto problem = vt::openGameDatabase(file.string())) throw vt::VtError(vt::err::CannotOpen, vt::kProgramSource, *problem);
     vt::bench::StatementProfile::attach(vt::ctx().game->handle());
-    vt::setCurrentGameId(vt::GameId(c.gameID));
-    vt::setCurrentGameTurn(vt::ctx().game->scalar("SELECT GameTurn FROM Game WHERE GameID = ?", {c.gameID}).toLongOr(1));
+    vt::bench::takeFileGameAndMonth(*vt::ctx().game, vt::GameId(static_cast<int32_t>(c.gameID)), 1);
     vt::logon().nDefaultRaceID = vt::RaceId{static_cast<int32_t>(c.raceID)};
     vt::logon().sDefaultRaceTitle = vt::ctx().game->scalar("SELECT RaceTitle FROM Race WHERE RaceID = ?", {c.raceID}).toTextOr("");
 }
@@ -252,7 +251,7 @@ void BM_ScaleImpulse(benchmark::State& state) {
         vt::ctx().game.reset();
         copyToDisk(c->bench, work);
         openGame(*c, work);
-        vt::setCurrentGameImpulse(3);
+        vt::bench::setImpulseInHand(3);
         state.ResumeTiming();
         impulse();
     }
@@ -276,7 +275,7 @@ void BM_ScaleImpulsesInARow(benchmark::State& state) {
         ImpulseCost firstTen, lastTen;
         int mostPages = 0;
         for (int i = 0; i < count; ++i) {
-            vt::setCurrentGameImpulse(i % 6 + 1);
+            vt::bench::setImpulseInHand(i % 6 + 1);
             if (i == 10) vt::bench::StatementProfile::print("the first ten impulses", 1, 12);
             if (i == count - 10) vt::bench::StatementProfile::clear();
             const ImpulseCost c = impulse();

@@ -13,7 +13,7 @@
 #include "core/services.h"
 #include "core/session.h"
 #include "shipyards/ui/frmShipyard.h"
-#include "support/currentgame.h"
+#include "support/gameinhand.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ void BM_OpenShipyardWindow(benchmark::State& state) {
             {tasks});
         t.commit();
     }
-    vt::setCurrentGameId(vt::GameId(1));
+    vt::bench::setGameInHand(vt::GameId(1));
     vt::logon().nDefaultRaceID = vt::RaceId{1};
     for (auto _ : state) {
         auto w = std::make_unique<vt::ui::frmShipyard>(vt::OpenArgs{});

@@ -8,12 +8,11 @@
 #include <filesystem>
 
 #include "core/context.h"
-#include "core/currentgame.h"
 #include "core/db/database.h"
 #include "core/settings.h"
 #include "economy/income.h"
 #include "supply/network.h"
-#include "support/currentgame.h"
+#include "support/gameinhand.h"
 #include "vtdb/campaign_run.h"
 
 namespace {
@@ -40,8 +39,7 @@ void BM_IncomesAndSupplyNetwork(benchmark::State& state) {
     const auto path = campaign();
     vt::ctx().game = vt::Database::open(path.string(), vt::InstallSettings::load((path.parent_path() / vt::InstallSettings::kFileName).string()).databasePassword);
     vt::Database& db = *vt::ctx().game;
-    vt::setCurrentGameId(vt::GameId(db.scalar("SELECT MIN(GameID) FROM Game").toLongOr(0)));
-    vt::setCurrentGameTurn(db.scalar("SELECT GameTurn FROM Game WHERE GameID = ?", {vt::currentGameId()}).toLongOr(0));
+    vt::bench::takeFileGameAndMonth(db);
     int64_t supplied = 0;
     for (auto _ : state) {
         db.begin();

@@ -15,7 +15,7 @@
 #include "core/gamedb.h"
 #include "core/settings.h"
 #include "core/session.h"
-#include "support/currentgame.h"
+#include "support/gameinhand.h"
 #include "tactical/battlemap.h"
 #include "vtdb/campaign_run.h"
 
@@ -42,7 +42,7 @@ static void BM_TacticalImpulse(benchmark::State& state) {
     vt::ctx().settings = settings;
     vt::ctx().game = vt::Database::open((dir / "Veltrane.mdb").string(), settings.databasePassword);
     vt::ctx().dialogs = &quiet;
-    vt::setCurrentGameId(vt::GameId(vt::ctx().game->scalar("select GameID from Game").toLong()));
+    vt::bench::takeFileGame(*vt::ctx().game);
     vt::tactical::BattleMap m;
     m.viewRaceID = vt::RaceId(made.raceIDs.at(0));
     vt::runAction("bench", [&] {

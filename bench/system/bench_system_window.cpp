@@ -12,7 +12,7 @@
 #include "core/db/database.h"
 #include "core/session.h"
 #include "core/state.h"
-#include "support/currentgame.h"
+#include "support/gameinhand.h"
 #include "universe/ui/frmSystem1024.h"
 
 namespace {
@@ -64,7 +64,7 @@ void BM_ShowSystem1024(benchmark::State& state) {
     auto db = freshBenchDatabase("vt-bench-system-window");
     vt::ctx().game = db;
     const int64_t first = fill(*db);
-    vt::setCurrentGameId(vt::GameId(1));
+    vt::bench::setGameInHand(vt::GameId(1));
     vt::logon().nDefaultRaceID = vt::RaceId{1};
     vt::logon().bSM = true;
     vt::habitability().RaceHI[4] = 1;

@@ -5,7 +5,6 @@
 // with the five options that shape it.
 #include <string>
 
-#include "core/currentgame.h"
 #include "row/ids.h"
 
 namespace vt::fleets {

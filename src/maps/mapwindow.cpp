@@ -5,7 +5,6 @@
 #include <system_error>
 #include <type_traits>
 
-#include "core/currentgame.h"
 #include "core/databases.h"
 #include "core/errors.h"
 #include "core/db/rows.h"
@@ -246,9 +245,9 @@ std::optional<double> giveItemsCount(const std::string& text) {
     return readNumberBox(text, kGiveItemsField);
 }
 
-std::string mapOpenRefusal() {
+std::string mapOpenRefusal(GameId game) {
     if (!loggedOnRace()) return "Please select a default race before viewing map";
-    if (dbVeltrane().scalar("select count(*) from System where GameID = ?", {currentGameId()}).toLong() == 0)
+    if (dbVeltrane().scalar("select count(*) from System where GameID = ?", {game}).toLong() == 0)
         return "No systems have been created for this game";
     return {};
 }
@@ -298,9 +297,9 @@ std::vector<WarpPointGridRow> warpPointGridRows(SystemList& list, SystemId syste
     return out;
 }
 
-std::vector<std::pair<int32_t, std::string>> gameRacesByTitle() {
+std::vector<std::pair<int32_t, std::string>> gameRacesByTitle(GameId game) {
     return listEntries("select RaceID as id, RaceTitle as text from Race where GameID = ? order by RaceTitle COLLATE NATURALSORT",
-                       {currentGameId()});
+                       {game});
 }
 
 std::vector<std::pair<int32_t, std::string>> raceSectorEntries(const RaceAccess& access, RaceId raceID) {

@@ -119,8 +119,8 @@ std::optional<std::array<int32_t, 3>> readMapColour(const std::string& red, cons
 // The number typed into "Give Items": a whole number from 0 to 2147483647, else nullopt.
 std::optional<double> giveItemsCount(const std::string& text);
 
-// Why the map cannot open now (the message to show), or empty when it can.
-std::string mapOpenRefusal();
+// Why the map of `game` cannot open now (the message to show), or empty when it can.
+std::string mapOpenRefusal(GameId game);
 // "Title:  Turn N", with the economics window's remaining funds when it shows them.
 std::string mapCaption(const RaceAccess& access, RaceId raceID, int32_t turn, const std::optional<std::string>& remainingFunds);
 
@@ -134,8 +134,8 @@ struct WarpPointGridRow {
 };
 std::vector<WarpPointGridRow> warpPointGridRows(SystemList& list, SystemId systemID);
 
-// The races of the game by title, for the control / old control / alien fleet lists.
-std::vector<std::pair<int32_t, std::string>> gameRacesByTitle();
+// The races of `game` by title, for the control / old control / alien fleet lists.
+std::vector<std::pair<int32_t, std::string>> gameRacesByTitle(GameId game);
 // The default race's sectors, "No Sector" (0) first.
 std::vector<std::pair<int32_t, std::string>> raceSectorEntries(const RaceAccess& access, RaceId raceID);
 // The race's own fleets in a system, by name.

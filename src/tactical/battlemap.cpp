@@ -41,8 +41,8 @@ using vt::shorthand::db;
 void BattleMap::LoadAllRaces(const std::function<void(const std::string&)>& progress) {
     trap("LoadAllRaces", [&] {
         sides.clear();
-        for (const row::Race& r :
-             rows::select<row::Race>(db(), "WHERE GameID = ? ORDER BY RaceTitle COLLATE NATURALSORT", {currentGameId()})) {
+        game = currentGameId();
+        for (const row::Race& r : rows::select<row::Race>(db(), "WHERE GameID = ? ORDER BY RaceTitle COLLATE NATURALSORT", {game})) {
             if (progress) progress("Loading All Task Groups - " + r.RaceTitle);
             MapGroupCollection s;
             s.IconColour = rgb(r.Red, r.Green, r.Blue);

@@ -156,6 +156,7 @@ struct BattleMap {
     SystemBodies bodies;
     SystemItems items;
     std::unique_ptr<TacUniverse> universe;
+    GameId game;  // whose races LoadAllRaces loaded
     bool allSensors = false;
     RaceId viewRaceID;
     SystemId systemID;
@@ -167,7 +168,7 @@ struct BattleMap {
     // The selected group's course after a move turned it (for the heading label).
     std::optional<int32_t> selectedHeading;
 
-    // One side per race of the current game, by title, with its groups.
+    // One side per race of the game in hand, by title, with its groups; it becomes the map's game.
     void LoadAllRaces(const std::function<void(const std::string&)>& progress = {});
     MapGroupCollection* side(RaceId raceID);
     MapGroupCollection* sideOfGroup(MapGroupId groupID);

@@ -1,6 +1,5 @@
 #include "tactical/universe.h"
 
-#include "core/currentgame.h"
 #include "core/db/rows.h"
 #include "core/shorthand.h"
 #include "row/Race.h"
@@ -18,18 +17,18 @@ SystemBodies& TacUniverse::Add(SystemId systemID, const std::string& key) {
     return b;
 }
 
-void TacUniverse::CreateRaceSensorList() {
-    const auto races = rows::select<row::Race>(db(), "WHERE GameID = ?", {currentGameId()});
+void TacUniverse::CreateRaceSensorList(GameId game) {
+    const auto races = rows::select<row::Race>(db(), "WHERE GameID = ?", {game});
     if (races.empty()) return;
     RaceSensors.entries.clear();
     for (const row::Race& r : races) RaceSensors.entries.push_back({r.RaceID, sensorLevelOfTech(r.TechLevel)});
     RaceSensors.entries.push_back({});
 }
 
-void TacUniverse::LoadAllSystems(const std::function<void(int32_t)>& progress) {
-    CreateRaceSensorList();
+void TacUniverse::LoadAllSystems(GameId game, const std::function<void(int32_t)>& progress) {
+    CreateRaceSensorList(game);
     nSensorRatingCount = 0;
-    for (const row::System& s : rows::select<row::System>(db(), "WHERE GameID = ?", {currentGameId()})) {
+    for (const row::System& s : rows::select<row::System>(db(), "WHERE GameID = ?", {game})) {
         const std::string key = std::to_string(s.SystemID.value());
         Add(s.SystemID, key).SetupSensorSystem(RaceSensors, nSensorRatingCount);
         if (progress) progress(nSensorRatingCount);

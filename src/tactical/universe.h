@@ -16,10 +16,10 @@ public:
     int32_t nSensorRatingCount = 0;
 
     SystemBodies& Add(SystemId systemID, const std::string& key);
-    // The sensor level of every race of the current game; a game without races keeps the last.
-    void CreateRaceSensorList();
-    // Every system of the current game; `progress` is told the running count after each system.
-    void LoadAllSystems(const std::function<void(int32_t)>& progress = {});
+    // The sensor level of every race of `game`; a game without races keeps the last.
+    void CreateRaceSensorList(GameId game);
+    // Every system of `game`; `progress` is told the running count after each system.
+    void LoadAllSystems(GameId game, const std::function<void(int32_t)>& progress = {});
 };
 
 inline constexpr const char* kSensorLoadCaption = "Setting Sensor Ratings for all planets, moons and sensor buoys - ";

@@ -18,9 +18,11 @@ namespace {
 const fs::path kRoot = sourceRoot().parent_path();
 
 // The log-on state, the game's settings, the rest of the state, the installation's settings and
-// their reader, and the context that holds the databases and the settings.
-const std::vector<std::string> kStateHeaders = {"src/core/session.h",         "src/core/gamesettings.h", "src/core/state.h",
-                                                "src/core/installsettings.h", "src/core/settings.h",     "src/core/context.h"};
+// their reader, the context that holds the databases and the settings, and the readers of who is
+// logged on and of the game in hand.
+const std::vector<std::string> kStateHeaders = {"src/core/session.h",  "src/core/gamesettings.h",     "src/core/state.h",
+                                                "src/core/installsettings.h", "src/core/settings.h", "src/core/context.h",
+                                                "src/core/loggedon.h", "src/core/currentgame.h"};
 
 // Headers still read by more, with the most steps they may reach and why; the bound only falls,
 // and one that comes within a third fails until it is taken off this list.

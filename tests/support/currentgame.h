@@ -1,8 +1,9 @@
 #pragma once
 // Tests set the game in hand's id, month and impulse through these, as showing a game would,
-// without the whole settings' header (core/gamesettings.h): a change to it then rebuilds only the
-// tests that set or read more of it. They are read through core/currentgame.h.
-#include "core/currentgame.h"
+// without the whole settings' header (core/gamesettings.h), and without its readers'
+// (core/currentgame.h): a test that reads the game in hand includes that itself, so a change to
+// either rebuilds only the tests that read them.
+#include "row/ids.h"
 
 namespace vt {
 

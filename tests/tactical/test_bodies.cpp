@@ -102,7 +102,7 @@ TEST_F(TacticalTest, BodiesReportGroupsOfOtherRacesToTheirOwnersOnly) {
     const long long home = planet(st, "T", 1, 1, {{"RaceID", a}, {"Population", 100.0}});  // (0, -60000)
     planet(st, "T", 2, 1, {{"RaceID", b}, {"Population", 50.0}});
     TacUniverse u;
-    u.LoadAllSystems();
+    u.LoadAllSystems(GameId(g));
     SystemBodies& s = u.item(std::to_string(sys));
     EXPECT_TRUE(s.Populated);
     EXPECT_FALSE(s.SensorBuoys);

@@ -69,7 +69,7 @@ constexpr int kComboTextRoom = 6;
 frmAltMap* frmAltMap::loaded() { return qobject_cast<frmAltMap*>(findForm(win::frmAltMap)); }
 
 QWidget* frmAltMap::make(const OpenArgs&) {
-    const std::string refusal = mapOpenRefusal();
+    const std::string refusal = mapOpenRefusal(currentGameId());
     if (!refusal.empty()) {
         dialogs().message(refusal);
         return nullptr;
@@ -529,7 +529,7 @@ void frmAltMap::PopulateRaceList() {
     ui->cboControlRace->addItem("No controlling race", 0);
     ui->cboOldControl->addItem("No controlling race", 0);
     ui->cboAlienFleet->addItem("No alien fleet present", 0);
-    for (const auto& [id, title] : gameRacesByTitle())
+    for (const auto& [id, title] : gameRacesByTitle(currentGameId()))
         for (auto* c : {ui->cboControlRace, ui->cboOldControl, ui->cboAlienFleet}) c->addItem(qs(title), id);
 }
 

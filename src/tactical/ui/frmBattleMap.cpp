@@ -143,7 +143,7 @@ frmBattleMap::frmBattleMap(const OpenArgs& args, QWidget* parent)
             setMainCaption("Setting all Task Group Sensor Ratings");
             model_.SetAllGroupBestSensors();
             setMainCaption("Setting Sensor Ratings for all planets and moons");
-            model_.universe->LoadAllSystems([](int32_t n) {
+            model_.universe->LoadAllSystems(model_.game, [](int32_t n) {
                 setMainCaption(QString(kSensorLoadCaption) + QString::number(n));
                 QApplication::processEvents();
             });
