@@ -1,6 +1,7 @@
 # Installing (cmake --install) in the layout of Debian's games: the program in games/, the tool in
-# bin/, their manual pages in sections 6 and 1. debian/ builds the Debian package from it
-# (scripts/package); CPack's package target is a rough fallback for a machine without debhelper.
+# bin/ (its results writer in libexec/veltrane/), their manual pages in sections 6 and 1. debian/
+# builds the Debian package from it (scripts/package); CPack's package target is a rough fallback
+# for a machine without debhelper.
 # The schema, rules and report layouts are compiled into the programs, so they need no data folder.
 include(GNUInstallDirs)
 
@@ -8,6 +9,8 @@ set(VT_DESKTOP ${CMAKE_SOURCE_DIR}/data/desktop)
 set(VT_GAMES_DIR games)
 install(TARGETS veltrane RUNTIME DESTINATION ${VT_GAMES_DIR})
 install(TARGETS vtdb RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# What `vtdb results` hands over to, where vtdb looks for it (tools/CMakeLists.txt).
+install(TARGETS vtdb-results RUNTIME DESTINATION ${VT_RESULTS_HELPER_DIR})
 install(FILES ${VT_DESKTOP}/icons/veltrane.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 foreach(size 16 32 48 64 128 256)
   install(FILES ${VT_DESKTOP}/icons/veltrane-${size}.png

@@ -1,10 +1,6 @@
 #include "autodesign/designrun.h"
 #include "autodesign/designfit.h"
 
-#include <QFont>
-#include <QFontMetricsF>
-#include <QGuiApplication>
-#include <QScreen>
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -240,20 +236,20 @@ auto askOutside(F&& f) -> decltype(f()) {
 
 }  // namespace
 
+namespace {
+TextWidthTwips& designCodeMeasure() {
+    static TextWidthTwips measure;
+    return measure;
+}
+}  // namespace
+
+void setDesignCodeMeasure(TextWidthTwips measure) { designCodeMeasure() = std::move(measure); }
+
 int designCodeWidthTwips(const std::string& text) {
-    if (!QGuiApplication::instance()) {
-        // Without a display (the command-line database maker) the fixed table of the windows'
-        // font, scaled from its 8 points to the 15.75 of this one.
-        return static_cast<int>(std::lround(textWidthTwips(text) * 15.75 / 8.0));
-    }
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(15.75);
-    font.setBold(true);
-    font.setItalic(true);
-    const QFontMetricsF fm(font);
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const double dpi = screen ? screen->logicalDotsPerInchX() : 96.0;
-    return static_cast<int>(std::lround(fm.horizontalAdvance(QString::fromStdString(text)) * 1440.0 / dpi));
+    if (const TextWidthTwips& measure = designCodeMeasure()) return measure(text);
+    // Without the windows (the command-line database maker) the fixed table of the windows'
+    // font, scaled from its 8 points to the 15.75 of this one.
+    return static_cast<int>(std::lround(textWidthTwips(text) * 15.75 / 8.0));
 }
 
 AutoClassTexts autoClassTexts(const AutoClassFigures& f) {

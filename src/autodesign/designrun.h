@@ -2,6 +2,7 @@
 // The automatic designer: one complete design and the class built on it for one racial hull slot
 // of the default race, from the race's design philosophy and its best researched tech systems.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -97,7 +98,11 @@ struct AutoClassTexts {
         WeaponList, ControlSheetB;
 };
 AutoClassTexts autoClassTexts(const AutoClassFigures& f);
-// Width of a text in twips in the bold italic 15.75-point Arial the design code is measured in.
+// Width of a text in twips in the bold italic 15.75-point Arial the design code is measured in:
+// by the font itself once the windows have set their measure (installAutoDesignWindows), else by
+// the fixed table of the windows' font (the command line, which loads no fonts).
 int designCodeWidthTwips(const std::string& text);
+using TextWidthTwips = std::function<int(const std::string& text)>;
+void setDesignCodeMeasure(TextWidthTwips measure);
 
 }  // namespace vt::autodesign

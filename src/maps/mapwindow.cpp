@@ -14,6 +14,7 @@
 #include "core/numberbox.h"
 #include "core/numbers.h"
 #include "core/ownfolder.h"
+#include "maps/empire.h"
 #include "maps/systemmap.h"
 #include "row/AdminCommand.h"
 #include "row/Race.h"

@@ -298,16 +298,6 @@ void research(std::string& h, RaceId race, int64_t levelStatus) {
 
 }  // namespace
 
-std::vector<ResultRace> resultRaces(GameId gameID) {
-    std::vector<ResultRace> out;
-    for (const auto& r : rows::query<RaceRow>(
-             db(), "SELECT RaceID AS id, COALESCE(RaceTitle, '') AS title, ResearchStatus AS status FROM Race WHERE GameID = ?"
-                   " ORDER BY RaceTitle COLLATE NATURALSORT, RaceID",
-             {gameID}))
-        out.push_back({r.id, r.title});
-    return out;
-}
-
 std::string resultsHtml(const RaceAccess& access, GameId gameID, RaceId raceID, int turn) {
     access.require(raceID);
     const auto race = rows::queryFirst<RaceRow>(

@@ -2,6 +2,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -14,15 +16,20 @@
 #include <QStyleOptionComboBox>
 #include <QTest>
 
+#include <cmath>
+
+#include "autodesign/designrun.h"
 #include "autodesign/philedit.h"
 #include "autodesign/philosophy.h"
 #include "autodesign/ui/frmAutoDesign.h"
+#include "autodesign/ui/install.h"
 #include "core/action.h"
 #include "autodesign_fixture.h"
 #include "core/db/rows.h"
 #include "core/loggedon.h"
 #include "core/ui/confirm.h"
 #include "core/ui/windowprep.h"
+#include "designs/classtexts.h"
 #include "support/logon.h"
 #include "support/widgets.h"
 
@@ -369,6 +376,23 @@ TEST(PercentageClamp, OnlyNumbersOutsideTheRangeChange) {
     const std::pair<const char*, const char*> cases[] = {
         {"-5", "0"}, {"150", "100"}, {"50", "50"}, {"12abc", "12abc"}, {"abc", "abc"}, {" 101.5x", "100"}, {"", ""}};
     for (const auto& [in, out] : cases) EXPECT_EQ(autodesign::clampPercentageText(in), out) << in;
+}
+
+// The design code is measured in its own font once the windows are there; without them (vtdb,
+// which loads no fonts) by the windows' fixed table, scaled from its 8 points to 15.75.
+TEST(DesignCodeWidth, InTheFontOnceTheWindowsAreThereElseByTheTable) {
+    const std::string sheet = "AAA BB [Q] (IIW) Mmm";
+    autodesign::setDesignCodeMeasure({});
+    EXPECT_EQ(autodesign::designCodeWidthTwips(sheet), std::lround(textWidthTwips(sheet) * 15.75 / 8.0));
+    ui::installAutoDesignWindows();
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(15.75);
+    font.setBold(true);
+    font.setItalic(true);
+    const double dpi = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->logicalDotsPerInchX() : 96.0;
+    EXPECT_EQ(autodesign::designCodeWidthTwips(sheet),
+              std::lround(QFontMetricsF(font).horizontalAdvance(QString::fromStdString(sheet)) * 1440.0 / dpi));
+    autodesign::setDesignCodeMeasure({});
 }
 
 }  // namespace

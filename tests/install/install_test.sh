@@ -16,7 +16,7 @@ u="$root/usr"
 # Debian's games layout: the program in games, the tool in bin; desktop files named by the AppStream id.
 desktop=share/applications/org.veltrane.assistant.desktop
 metainfo=share/metainfo/org.veltrane.assistant.metainfo.xml
-for f in games/veltrane bin/vtdb $desktop share/icons/hicolor/scalable/apps/veltrane.svg \
+for f in games/veltrane bin/vtdb libexec/veltrane/vtdb-results $desktop share/icons/hicolor/scalable/apps/veltrane.svg \
          $metainfo share/man/man6/veltrane.6 share/man/man1/vtdb.1; do
   [ -s "$u/$f" ] || fail "$f is not installed"
 done
@@ -76,6 +76,9 @@ class=$(nodisplay --version | sed "s/ $version\$//")
 grep -qx "StartupWMClass=$class" "$u/$desktop" || fail "StartupWMClass is not the window's class $class"
 "$u/bin/vtdb" campaign "$d/game" --races 2 --systems 4 --seed 1 >/dev/null || fail "installed vtdb campaign"
 [ "$("$u/bin/vtdb" races "$d/game" | wc -l)" -eq 2 ] || fail "installed vtdb races: $("$u/bin/vtdb" races "$d/game")"
+# Its results are written by the helper installed beside it, found from where vtdb is.
+out=$(QT_QPA_PLATFORM=offscreen "$u/bin/vtdb" results "$d/game" 2>&1) || fail "installed vtdb results: $out"
+[ "$(ls "$d/game/Results/"*.pdf | wc -l)" -eq 2 ] || fail "installed vtdb results wrote: $out"
 
 # Started from the menu: no folder, a fresh home; the game goes into the data folder.
 home="$d/home"

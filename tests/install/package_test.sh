@@ -55,7 +55,7 @@ grep -q '^ *;' "$d/description" && fail "a Description line starts with ';': $(c
 
 # Contents: the games layout, the desktop files, compressed manual pages, copyright and changelog.
 dpkg-deb -c "$deb" | awk '{ print $NF }' | sed 's|^\./|/|' >"$d/contents"
-expect="/usr/games/veltrane /usr/bin/vtdb /usr/share/applications/org.veltrane.assistant.desktop
+expect="/usr/games/veltrane /usr/bin/vtdb /usr/libexec/veltrane/vtdb-results /usr/share/applications/org.veltrane.assistant.desktop
   /usr/share/metainfo/org.veltrane.assistant.metainfo.xml /usr/share/icons/hicolor/scalable/apps/veltrane.svg"
 for s in 16 32 48 64 128 256; do expect="$expect /usr/share/icons/hicolor/${s}x${s}/apps/veltrane.png"; done
 if [ $full -eq 1 ]; then
@@ -75,7 +75,7 @@ dpkg -x "$deb" "$root" || fail "dpkg -x"
 u="$root/usr"
 if [ $full -eq 1 ]; then
   # Hardened: bound at start, read-only relocations, fortified calls, stripped (symbols in -dbgsym).
-  for p in games/veltrane bin/vtdb; do
+  for p in games/veltrane bin/vtdb libexec/veltrane/vtdb-results; do
     readelf -d "$u/$p" | grep -q 'BIND_NOW\|FLAGS_1.* NOW' || fail "$p is not bound now"
     readelf -lW "$u/$p" | grep -q GNU_RELRO || fail "$p has no RELRO"
     readelf -sW --dyn-syms "$u/$p" | grep -q '__[a-z]*_chk' || fail "$p calls no fortified function"
@@ -102,6 +102,9 @@ grep -q '^Exec=veltrane' "$desktop" || fail "the desktop entry does not start ve
 "$u/bin/vtdb" --version | grep -qx "vtdb (Veltrane Assistant) $version" || fail "unpacked vtdb --version: $("$u/bin/vtdb" --version)"
 "$u/bin/vtdb" create "$d/made" >/dev/null || fail "unpacked vtdb create"
 [ -s "$d/made/Veltrane.mdb" ] || fail "vtdb create made no game"
+"$u/bin/vtdb" campaign "$d/camp" --races 2 --systems 4 --seed 1 >/dev/null || fail "unpacked vtdb campaign"
+out=$(QT_QPA_PLATFORM=offscreen "$u/bin/vtdb" results "$d/camp" 2>&1) || fail "unpacked vtdb results: $out"
+[ "$(ls "$d/camp/Results/"*.pdf | wc -l)" -eq 2 ] || fail "unpacked vtdb results wrote: $out"
 # The program offscreen, no folder, a fresh home: its data folder is made, the owner's alone.
 home="$d/home"
 mkdir -p "$home"

@@ -246,4 +246,25 @@ for args in "create $deep" "campaign $deep --races 2 --systems 10 --seed 1"; do
   echo "$out" | grep -qi "rights\|report this" && fail "vtdb ${args%% *} in a folder too long names the wrong cause: ${out:0:300}"
 done
 [ -z "$(ls -A "$deep")" ] || fail "a folder too long was written: $(ls "$deep")"
+# Only the results lay text out in fonts. Every other command runs without Qt Gui and what it
+# brings (fonts, GL, image libraries), read from the loader's own list of what the process loads
+# (what it was linked with and what it opened later); results hands over to vtdb-results, which
+# loads it, so the list is seen to name it.
+loads() {
+  rm -f "$d"/ld.*
+  LD_DEBUG=files LD_DEBUG_OUTPUT="$d/ld" "$vtdb" "$@" >/dev/null 2>&1 || fail "vtdb $*"
+  cat "$d"/ld.*
+}
+"$vtdb" campaign "$d/g" --races 2 --systems 6 --seed 3 --fleets 2 --ships 4 --months 1 >/dev/null 2>&1 || fail "campaign to load from"
+for args in "create $d/gc" "campaign $d/gm --races 2 --systems 6 --seed 3 --months 1" "check $d/g/Veltrane.mdb" \
+            "dump $d/g/Veltrane.mdb" "month $d/g --seed 4" "restore $d/g --list" "races $d/g" "--version"; do
+  # shellcheck disable=SC2086
+  out=$(loads $args)
+  echo "$out" | grep -q "file=libQt6Core" || fail "vtdb ${args%% *}: the loader's list is not read: ${out:0:300}"
+  echo "$out" | grep -q "file=libQt6Gui" && fail "vtdb ${args%% *} loads Qt Gui"
+done
+[ -z "$(readelf -d "$vtdb" | grep 'NEEDED.*libQt6Gui')" ] || fail "vtdb is linked with Qt Gui"
+out=$(loads results "$d/g")
+echo "$out" | grep -q "file=libQt6Gui" || fail "vtdb results does not load Qt Gui: the check above sees nothing"
+ls "$d/g/Results/"*.pdf >/dev/null 2>&1 || fail "vtdb results wrote no PDF"
 echo "vtdb: 1 passed, 0 failed"

@@ -1,8 +1,12 @@
 // vtdb: makes, checks, advances and reads the game folders of Veltrane Assistant from the command
 // line. `vtdb help` lists the commands; `vtdb help COMMAND` describes one.
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -29,7 +33,6 @@
 #include "vtdb/restore_run.h"
 #include "vtdb/races_run.h"
 #include "core/keptmonths.h"
-#include "vtdb/results_run.h"
 
 namespace fs = std::filesystem;
 
@@ -453,26 +456,27 @@ int restoreCommand(const Command& c, const Arguments& a) {
     }
 }
 
+// Turn Results are written by vtdb-results (tools/CMakeLists.txt says why): the options checked
+// here, it takes the process over, so its output and exit status are the command's.
 int resultsCommand(const Command& c, const Arguments& a) {
-    std::optional<int> turn;
-    std::optional<long> race;
+    std::vector<std::string> args = {a.target};
     if (a.values.count("--turn")) {
         const auto v = wholeArgument(a.values.at("--turn"), 0, 32767);
         if (!v) return wrong(c, "--turn must be a whole number from 0 to 32767");
-        turn = static_cast<int>(*v);
+        args.insert(args.end(), {"--turn", std::to_string(static_cast<int>(*v))});
     }
-    try {
-        if (a.values.count("--race")) race = vt::tools::raceByIdOrName(a.target, a.values.at("--race"));
-        const auto start = std::chrono::steady_clock::now();
-        const vt::tools::ResultsRun r = vt::tools::writeResultsInFolder(a.target, turn, race);
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        for (const auto& f : r.files) std::cout << f.string() << "\n";
-        std::cout << counted(r.files.size(), "result", "results") << " of turn " << r.turn << " written in " << vt::FixedText(seconds, 2) << " s\n";
-        return r.files.empty() ? 1 : 0;
-    } catch (const vt::VtError& e) {
-        std::cerr << "vtdb: " << e.description() << "\n";
-        return 1;
-    }
+    if (a.values.count("--race")) args.insert(args.end(), {"--race", a.values.at("--race")});
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    const fs::path helper = (self.parent_path() / VT_RESULTS_HELPER).lexically_normal();
+    args.insert(args.begin(), helper.string());
+    std::vector<char*> argv;
+    for (auto& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    std::cout.flush();
+    execv(helper.c_str(), argv.data());
+    std::cerr << "vtdb: cannot start " << helper.string() << ": " << std::strerror(errno) << "\n";
+    return 1;
 }
 
 int racesCommand(const Arguments& a) {
