@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "core/db/rows.h"
 #include "core/gamesettings.h"
@@ -58,6 +59,11 @@ const char* const kSlotColumns =
 const char* const kPopulated =
     " (b.RaceID <> 0 OR b.RaceID2 <> 0 OR b.OccupyingRaceID <> 0 OR b.OccupyingRaceID2 <> 0"
     " OR b.AmalgamatedRaceID <> 0 OR b.AmalgamatedRaceID2 <> 0)";
+
+// A superset of the systems readSlots finds a slot in: those with a populated planet or moon.
+const std::string kPopulatedSystems = std::string("SELECT st.SystemID FROM Planet b JOIN Star st ON st.StarID = b.StarID WHERE") + kPopulated +
+                                      " UNION SELECT st.SystemID FROM Moon b JOIN Planet p ON p.PlanetID = b.PlanetID"
+                                      " JOIN Star st ON st.StarID = p.StarID WHERE" + kPopulated;
 
 std::vector<Slot> readSlots(const std::string& systemFilter, const Params& params) {
     const std::string planets = std::string("SELECT 0 AS IsMoon, b.PlanetID AS BodyID,") + kSlotColumns +
@@ -244,9 +250,12 @@ void UpdateSystemIncomes() {
         double production, occupation;
     };
     std::vector<Change> changes;
+    // A row outside the populated systems reckons to 0 and changes only when it holds a figure:
+    // the others are not read. One pass over the table costs less than its rows race by race.
     for (const StoredIncome& v : rows::query<StoredIncome>(db(),
                                                            "SELECT v.RaceID, v.SystemID, v.ProductionIncome, v.OccupationIncome FROM RaceSysSurvey v"
-                                                           " JOIN Race r ON r.RaceID = v.RaceID WHERE r.GameID = ?",
+                                                           " WHERE +v.RaceID IN (SELECT RaceID FROM Race WHERE GameID = ?) AND (v.ProductionIncome <> 0"
+                                                           " OR v.OccupationIncome <> 0 OR v.SystemID IN (" + kPopulatedSystems + "))",
                                                            gameID)) {
         const int32_t race = v.RaceID.value(), sys = v.SystemID.value();
         double prod = 0, occ = 0, pop = 0;
@@ -295,14 +304,15 @@ void UpdateTurnIncome() {
         if (!g || r.GovTypeID == GovKind::RUzorBroodMind) continue;
         earning[r.RaceID.value()] = Industry{r.TechLevel, true, g->IM, g->MedIM, g->LargeIM, g->VLargeIM};
     }
-    // A population counts only in a system its race has surveyed.
-    std::unordered_map<int64_t, bool> surveyed;
+    // A population counts only in a system its race has surveyed: the survey rows of the
+    // populated systems.
+    std::unordered_set<int64_t> surveyed;
     auto key = [](int32_t race, int32_t system) { return (static_cast<int64_t>(race) << 32) | static_cast<uint32_t>(system); };
     for (const SurveyedRow& v : rows::query<SurveyedRow>(db(),
                                                          "SELECT v.RaceID, v.SystemID FROM RaceSysSurvey v JOIN Race r ON r.RaceID = v.RaceID"
-                                                         " WHERE r.GameID = ? AND r.\"Default\" = 0",
+                                                         " WHERE r.GameID = ? AND r.\"Default\" = 0 AND +v.SystemID IN (" + kPopulatedSystems + ")",
                                                          {gameID}))
-        surveyed[key(v.RaceID.value(), v.SystemID.value())] = true;
+        surveyed.insert(key(v.RaceID.value(), v.SystemID.value()));
 
     std::map<int32_t, double> income, occupied;
     const bool fractionalOff = game().bFractionalPUOff;
