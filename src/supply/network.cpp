@@ -38,40 +38,41 @@ struct GenerationGuard {
     ~GenerationGuard() { generating = false; }
 };
 
-// A survey row's new supply figures.
+// A survey row's new supply figures, the row named by its rowid.
 struct SupplyFigures {
-    int32_t system;
+    int64_t row;
     double status;
     int32_t allowed;
 };
 
-// Writes the supply figures of many of the race's survey rows in one statement, the figures keyed
-// by system in a temporary table: looked up in a list of values, every row written scanned the list.
-void writeBySystem(RaceId raceID, const std::vector<SupplyFigures>& rows) {
+// Writes the supply figures of many survey rows in one statement, the figures keyed by row in a
+// temporary table: looked up in a list of values, every row written scanned the list; keyed by
+// race and system, each row was looked for in the survey's key first.
+void writeByRow(std::vector<SupplyFigures> rows) {
     if (rows.empty()) return;
-    if (db().scalar("SELECT COUNT(*) FROM sqlite_temp_master WHERE type = 'table' AND name = 'SystemSupply'").toLongOr(0) == 0)
-        db().execute("CREATE TEMP TABLE SystemSupply (SystemID INTEGER PRIMARY KEY, Status REAL, Allowed INTEGER)");
-    db().execute("DELETE FROM temp.SystemSupply");
+    // In key order each row goes to the end of the temporary table and the update walks the survey forward.
+    std::sort(rows.begin(), rows.end(), [](const SupplyFigures& a, const SupplyFigures& b) { return a.row < b.row; });
+    if (db().scalar("SELECT COUNT(*) FROM sqlite_temp_master WHERE type = 'table' AND name = 'SurveySupply'").toLongOr(0) == 0)
+        db().execute("CREATE TEMP TABLE SurveySupply (Row INTEGER PRIMARY KEY, Status REAL, Allowed INTEGER)");
+    db().execute("DELETE FROM temp.SurveySupply");
     // Many rows to a statement; a full one is compiled once and kept.
     constexpr size_t kPerInsert = 250;
     for (size_t at = 0; at < rows.size(); at += kPerInsert) {
         const size_t n = std::min(kPerInsert, rows.size() - at);
-        std::string sql = "INSERT INTO temp.SystemSupply (SystemID, Status, Allowed) VALUES ";
+        std::string sql = "INSERT INTO temp.SurveySupply (Row, Status, Allowed) VALUES ";
         Params params;
         for (size_t i = 0; i < n; ++i) {
             sql += i ? ", (?, ?, ?)" : "(?, ?, ?)";
             const SupplyFigures& r = rows[at + i];
-            params.push_back(L(r.system));
+            params.push_back(static_cast<long long>(r.row));
             params.push_back(r.status);
             params.push_back(L(r.allowed));
         }
         db().execute(sql, params);
     }
-    db().execute("UPDATE RaceSysSurvey SET (SupplyStatus, SupplyAllowed) = (SELECT f.Status, f.Allowed FROM temp.SystemSupply f"
-                 " WHERE f.SystemID = RaceSysSurvey.SystemID)"
-                 " WHERE RaceID = ? AND SystemID IN (SELECT SystemID FROM temp.SystemSupply)",
-                 {L(raceID.value())});
-    db().execute("DELETE FROM temp.SystemSupply");
+    db().execute("UPDATE RaceSysSurvey SET (SupplyStatus, SupplyAllowed) = (SELECT f.Status, f.Allowed FROM temp.SurveySupply f"
+                 " WHERE f.Row = RaceSysSurvey.rowid) WHERE rowid IN (SELECT Row FROM temp.SurveySupply)");
+    db().execute("DELETE FROM temp.SurveySupply");
 }
 
 double surveyColumn(const char* expr, RaceId raceID, SystemId systemID) {
@@ -132,16 +133,17 @@ namespace {
 // A system a race knows, as the network is worked out from it: its own supply, who controls it
 // and the two figures as they stand.
 struct SurveyRow {
+    int64_t Row{};
     RaceId RaceID;
     SystemId SystemID;
     double Own{}, SupplyStatus{};
     int32_t SupplyAllowed{}, ControlRaceID{};
     bool Unset{};  // a figure is Null (a file whose columns allowed it): written whatever it becomes
-    VT_COLUMNS(SurveyRow, RaceID, SystemID, Own, SupplyStatus, SupplyAllowed, ControlRaceID, Unset)
+    VT_COLUMNS(SurveyRow, Row, RaceID, SystemID, Own, SupplyStatus, SupplyAllowed, ControlRaceID, Unset)
 };
 // A Null controller matches neither the race nor any relationship.
 const char* const kSurveyColumns =
-    "SELECT RaceID, SystemID, ProductionIncome + OccupationIncome AS Own, SupplyStatus, SupplyAllowed,"
+    "SELECT rowid AS Row, RaceID, SystemID, ProductionIncome + OccupationIncome AS Own, SupplyStatus, SupplyAllowed,"
     " IFNULL(ControlRaceID, -1) AS ControlRaceID, SupplyStatus IS NULL OR SupplyAllowed IS NULL AS Unset FROM RaceSysSurvey";
 
 struct ExploredRow {
@@ -179,6 +181,10 @@ struct NetworkData {
     std::unordered_set<int64_t> allows;  // (giving race, receiving race) of each relationship that allows supply
 
     int32_t numberOf(int32_t system) const {
+        if (systems.empty()) return -1;
+        // Systems are numbered from 1 on and most are known to some race.
+        const int64_t guess = static_cast<int64_t>(system) - systems.front();
+        if (guess >= 0 && guess < static_cast<int64_t>(systems.size()) && systems[static_cast<size_t>(guess)] == system) return static_cast<int32_t>(guess);
         const auto it = std::lower_bound(systems.begin(), systems.end(), system);
         return it != systems.end() && *it == system ? static_cast<int32_t>(it - systems.begin()) : -1;
     }
@@ -232,8 +238,9 @@ struct Scratch {
 };
 
 // The race's network, from its rows [from, to) of `d.known` and its explored warp points
-// [exploredFrom, exploredTo) of `d.explored`.
-void generate(RaceId raceID, const NetworkData& d, std::pair<size_t, size_t> rows, std::pair<size_t, size_t> explored, Scratch& s) {
+// [exploredFrom, exploredTo) of `d.explored`: the figures that change are added to `changed`.
+void generate(RaceId raceID, const NetworkData& d, std::pair<size_t, size_t> rows, std::pair<size_t, size_t> explored, Scratch& s,
+              std::vector<SupplyFigures>& changed) {
     const double minSupply = db().scalar("SELECT MinSupply FROM App", {}).toLongOr(0);
     const size_t n = rows.second - rows.first;
     if (n == 0) return;
@@ -304,14 +311,12 @@ void generate(RaceId raceID, const NetworkData& d, std::pair<size_t, size_t> row
         }
     }
     // Only the rows whose figures change are written: a month leaves most of them as they were.
-    std::vector<SupplyFigures> changed;
     for (size_t i = 0; i < n; ++i) {
         const SurveyRow& k = known[i];
         const int32_t allows = allowed[i];
         if (k.Unset || s.status[i] != k.SupplyStatus || allows != k.SupplyAllowed)
-            changed.push_back({k.SystemID.value(), s.status[i], allows});
+            changed.push_back({k.Row, s.status[i], allows});
     }
-    writeBySystem(raceID, changed);
 }
 
 }  // namespace
@@ -323,7 +328,9 @@ bool GenerateSystemSupplyStatus(RaceId raceID) {
     size_t at = 0;
     const auto rows = raceRows(d, raceID, at);
     Scratch s;
-    generate(raceID, d, rows, {0, d.explored.size()}, s);
+    std::vector<SupplyFigures> changed;
+    generate(raceID, d, rows, {0, d.explored.size()}, s, changed);
+    writeByRow(std::move(changed));
     return true;
 }
 
@@ -339,17 +346,20 @@ void AllRacesSystemSupply(const std::function<void(const std::string&)>& progres
     GenerationGuard guard;
     // The networks change none of what they are worked out from.
     NetworkData d = readNetworkData("+RaceID IN (SELECT RaceID FROM Race WHERE GameID = ? AND TechLevel > -1)", {game().nGameID});
-    std::stable_sort(d.explored.begin(), d.explored.end(), [](const ExploredRow& a, const ExploredRow& b) { return a.RaceID < b.RaceID; });
+    auto byRace = [](const ExploredRow& a, const ExploredRow& b) { return a.RaceID < b.RaceID; };
+    if (!std::is_sorted(d.explored.begin(), d.explored.end(), byRace)) std::stable_sort(d.explored.begin(), d.explored.end(), byRace);
     size_t at = 0, exploredAt = 0;
     Scratch s;
+    std::vector<SupplyFigures> changed;
     for (const row::Race& race : races) {
         if (progress) progress("\r\n    " + race.RaceTitle);
         const auto rows = raceRows(d, race.RaceID, at);
         while (exploredAt < d.explored.size() && d.explored[exploredAt].RaceID < race.RaceID) ++exploredAt;
         const size_t exploredFrom = exploredAt;
         while (exploredAt < d.explored.size() && d.explored[exploredAt].RaceID == race.RaceID) ++exploredAt;
-        generate(race.RaceID, d, rows, {exploredFrom, exploredAt}, s);
+        generate(race.RaceID, d, rows, {exploredFrom, exploredAt}, s, changed);
     }
+    writeByRow(std::move(changed));
 }
 
 double GetSystemSupplyStatus(RaceId raceID, SystemId systemID) { return surveyColumn("SupplyStatus", raceID, systemID); }
