@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
+#include <utility>
 
 #include "core/db/rows.h"
 #include "core/gamesettings.h"
@@ -58,6 +60,11 @@ const char* const kSlotColumns =
 const char* const kPopulated =
     " (b.RaceID <> 0 OR b.RaceID2 <> 0 OR b.OccupyingRaceID <> 0 OR b.OccupyingRaceID2 <> 0"
     " OR b.AmalgamatedRaceID <> 0 OR b.AmalgamatedRaceID2 <> 0)";
+
+// A superset of the systems readSlots finds a slot in: those with a populated planet or moon.
+const std::string kPopulatedSystems = std::string("SELECT st.SystemID FROM Planet b JOIN Star st ON st.StarID = b.StarID WHERE") + kPopulated +
+                                      " UNION SELECT st.SystemID FROM Moon b JOIN Planet p ON p.PlanetID = b.PlanetID"
+                                      " JOIN Star st ON st.StarID = p.StarID WHERE" + kPopulated;
 
 std::vector<Slot> readSlots(const std::string& systemFilter, const Params& params) {
     const std::string planets = std::string("SELECT 0 AS IsMoon, b.PlanetID AS BodyID,") + kSlotColumns +
@@ -222,9 +229,20 @@ double GetSystemOccupationIncome(SystemId systemID, RaceId raceID) {
     return storedColumn("OccupationIncome", systemID, raceID);
 }
 
-void UpdateSystemIncomes() {
-    const Params gameID{game().nGameID};
-    std::vector<Slot> slots = readSlots("s.GameID = ?", gameID);
+namespace {
+
+// The survey rows of the current game's races that can change: a row outside the populated
+// systems reckons to 0 and changes only when it holds a figure, so the others are not read. One
+// pass over the table costs less than its rows race by race.
+std::vector<StoredIncome> readStoredIncomes() {
+    return rows::query<StoredIncome>(db(),
+                                     "SELECT v.RaceID, v.SystemID, v.ProductionIncome, v.OccupationIncome FROM RaceSysSurvey v"
+                                     " WHERE +v.RaceID IN (SELECT RaceID FROM Race WHERE GameID = ?) AND (v.ProductionIncome <> 0"
+                                     " OR v.OccupationIncome <> 0 OR v.SystemID IN (" + kPopulatedSystems + "))",
+                                     {game().nGameID});
+}
+
+void systemIncomes(std::vector<Slot> slots, const std::vector<StoredIncome>& stored) {
     // Each system's slots side by side, in the order one system's own reading gives them.
     std::stable_sort(slots.begin(), slots.end(), [](const Slot& a, const Slot& b) { return a.systemID < b.systemID; });
     std::unordered_map<int32_t, std::pair<size_t, size_t>> bySystem;
@@ -244,10 +262,7 @@ void UpdateSystemIncomes() {
         double production, occupation;
     };
     std::vector<Change> changes;
-    for (const StoredIncome& v : rows::query<StoredIncome>(db(),
-                                                           "SELECT v.RaceID, v.SystemID, v.ProductionIncome, v.OccupationIncome FROM RaceSysSurvey v"
-                                                           " JOIN Race r ON r.RaceID = v.RaceID WHERE r.GameID = ?",
-                                                           gameID)) {
+    for (const StoredIncome& v : stored) {
         const int32_t race = v.RaceID.value(), sys = v.SystemID.value();
         double prod = 0, occ = 0, pop = 0;
         if (auto it = bySystem.find(sys); it != bySystem.end()) {
@@ -261,8 +276,6 @@ void UpdateSystemIncomes() {
         db().execute("UPDATE RaceSysSurvey SET ProductionIncome = ?, OccupationIncome = ? WHERE RaceID = ? AND SystemID = ?",
                      {c.production, c.occupation, c.race, c.system});
 }
-
-namespace {
 
 constexpr int32_t kResearchUnderWay = 2;
 
@@ -279,10 +292,13 @@ std::optional<double> researchPayment(const row::Race& race, double income) {
     return base * type->CostMod * gov->ResearchCost;
 }
 
-}  // namespace
+// A population counts only in a system its race has surveyed: these keys name the survey rows.
+using SurveyKeys = std::unordered_set<int64_t>;
+int64_t surveyKey(int32_t race, int32_t system) { return (static_cast<int64_t>(race) << 32) | static_cast<uint32_t>(system); }
 
-void UpdateTurnIncome() {
-    if (!claimMonthStep("UpdateTurnIncome")) return;
+// The month's income of the current game's slots, once the month has claimed it. `surveyed`
+// holds at least the survey rows of the populated systems.
+void turnIncome(const std::vector<Slot>& slots, const SurveyKeys& surveyed) {
     const GameId gameID = game().nGameID;
     const auto races = rows::select<row::Race>(db(), "WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceID", {gameID});
     if (races.empty()) return;
@@ -295,20 +311,11 @@ void UpdateTurnIncome() {
         if (!g || r.GovTypeID == GovKind::RUzorBroodMind) continue;
         earning[r.RaceID.value()] = Industry{r.TechLevel, true, g->IM, g->MedIM, g->LargeIM, g->VLargeIM};
     }
-    // A population counts only in a system its race has surveyed.
-    std::unordered_map<int64_t, bool> surveyed;
-    auto key = [](int32_t race, int32_t system) { return (static_cast<int64_t>(race) << 32) | static_cast<uint32_t>(system); };
-    for (const SurveyedRow& v : rows::query<SurveyedRow>(db(),
-                                                         "SELECT v.RaceID, v.SystemID FROM RaceSysSurvey v JOIN Race r ON r.RaceID = v.RaceID"
-                                                         " WHERE r.GameID = ? AND r.\"Default\" = 0",
-                                                         {gameID}))
-        surveyed[key(v.RaceID.value(), v.SystemID.value())] = true;
-
     std::map<int32_t, double> income, occupied;
     const bool fractionalOff = game().bFractionalPUOff;
-    for (const Slot& s : readSlots("s.GameID = ?", {gameID})) {
+    for (const Slot& s : slots) {
         const auto race = earning.find(s.race);
-        if (s.race <= 0 || race == earning.end() || !surveyed.count(key(s.race, s.systemID))) continue;
+        if (s.race <= 0 || race == earning.end() || !surveyed.count(surveyKey(s.race, s.systemID))) continue;
         const double p = slotValue(s.body, s.pu, s.iu, race->second, fractionalOff, s.body.moon ? Band::IMOnly : Band::BySize);
         if (s.occupier == 0 && s.amalgamated == 0) income[s.race] += p;
         else if (s.occupier > 0) occupied[s.occupier] += p;
@@ -349,6 +356,33 @@ void UpdateTurnIncome() {
                  " WHERE GameTurn = ? AND RaceID IN (SELECT RaceID FROM Race WHERE GameID = ? AND \"Default\" = 0)"
                  " AND EXISTS (SELECT 1 FROM EconomicTurns e WHERE e.RaceID = ReportTurn.RaceID)",
                  {static_cast<long>(game().nGameTurn + 1), gameID});
+}
+
+}  // namespace
+
+void UpdateSystemIncomes() { systemIncomes(readSlots("s.GameID = ?", {game().nGameID}), readStoredIncomes()); }
+
+void UpdateTurnIncome() {
+    if (!claimMonthStep("UpdateTurnIncome")) return;
+    SurveyKeys surveyed;
+    for (const SurveyedRow& v : rows::query<SurveyedRow>(db(),
+                                                         "SELECT v.RaceID, v.SystemID FROM RaceSysSurvey v JOIN Race r ON r.RaceID = v.RaceID"
+                                                         " WHERE r.GameID = ? AND r.\"Default\" = 0 AND +v.SystemID IN (" + kPopulatedSystems + ")",
+                                                         {game().nGameID}))
+        surveyed.insert(surveyKey(v.RaceID.value(), v.SystemID.value()));
+    turnIncome(readSlots("s.GameID = ?", {game().nGameID}), surveyed);
+}
+
+void UpdateMonthIncomes() {
+    std::vector<Slot> slots = readSlots("s.GameID = ?", {game().nGameID});
+    const std::vector<StoredIncome> stored = readStoredIncomes();
+    if (claimMonthStep("UpdateTurnIncome")) {
+        // Every survey row of a populated system is among the stored ones.
+        SurveyKeys surveyed;
+        for (const StoredIncome& v : stored) surveyed.insert(surveyKey(v.RaceID.value(), v.SystemID.value()));
+        turnIncome(slots, surveyed);
+    }
+    systemIncomes(std::move(slots), stored);
 }
 
 }  // namespace vt::economy

@@ -51,5 +51,8 @@ void UpdateSystemIncomes();
 // with its own race's industry and credited to its race, its occupier or the race it was
 // amalgamated into; R'Uzor races earn from their factory ships instead. Once a month.
 void UpdateTurnIncome();
+// The month's production step: UpdateTurnIncome, then UpdateSystemIncomes, with the populations
+// and the survey rows read once for both.
+void UpdateMonthIncomes();
 
 }  // namespace vt::economy

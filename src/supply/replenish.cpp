@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "core/db/inparts.h"
 #include "core/db/rows.h"
 #include "core/gamesettings.h"
 #include "core/numbers.h"
@@ -310,7 +311,7 @@ void refill(const Stowage& s, const std::vector<LoadoutRow>& loadout, std::vecto
 
 }  // namespace
 
-SourceList CheckAllSysForPop(RaceId raceID, long minPopulation) {
+SourceList CheckAllSysForPop(RaceId raceID, long minPopulation, const std::vector<int32_t>* only) {
     std::set<SystemId> populated;
     for (const SystemRow& r : rows::query<SystemRow>(db(),
                                                      "SELECT DISTINCT st.SystemID FROM Planet p JOIN Star st ON st.StarID = p.StarID"
@@ -322,11 +323,26 @@ SourceList CheckAllSysForPop(RaceId raceID, long minPopulation) {
              db(), "SELECT SystemID, MIN(ShipyardID) AS Y FROM Shipyards WHERE RaceID = ? AND TempSYCap > 0 GROUP BY SystemID", {L(raceID.value())}))
         yards[y.SystemID] = y.Y;
     SourceList out;
-    for (const SystemRow& r :
-         rows::query<SystemRow>(db(), "SELECT SystemID FROM RaceSysSurvey WHERE RaceID = ? ORDER BY SystemID", {L(raceID.value())})) {
+    auto add = [&](const SystemRow& r) {
         const auto yard = yards.find(r.SystemID);
         out.emplace_back(r.SystemID.value(), populated.count(r.SystemID) ? 0 : yard != yards.end() ? yard->second : -1);
+    };
+    if (!only) {
+        for (const SystemRow& r :
+             rows::query<SystemRow>(db(), "SELECT SystemID FROM RaceSysSurvey WHERE RaceID = ? ORDER BY SystemID", {L(raceID.value())}))
+            add(r);
+        return out;
     }
+    std::vector<int32_t> systems = *only;
+    std::sort(systems.begin(), systems.end());
+    systems.erase(std::unique(systems.begin(), systems.end()), systems.end());
+    forEachPart(systems, [&](const std::string& marks, const Params& keys) {
+        Params p{L(raceID.value())};
+        p.insert(p.end(), keys.begin(), keys.end());
+        for (const SystemRow& r : rows::query<SystemRow>(
+                 db(), "SELECT SystemID FROM RaceSysSurvey WHERE RaceID = ? AND SystemID IN (" + marks + ") ORDER BY SystemID", p))
+            add(r);
+    });
     return out;
 }
 
@@ -438,10 +454,14 @@ void replenish(RaceId raceID, const RunData& run, size_t& at) {
     float planetary = 0;
     CollierList colliers;
     GetCollierContents(raceID, run.colliers, colliers);
-    SourceList sources = CheckAllSysForPop(raceID, game().nReplenishPopSize);
-    // The source per system as CheckPop finds it, looked up instead of searched for each ship.
+    // The source per system as CheckPop finds it, looked up instead of searched for each ship, for
+    // the systems the race's refilled ships are in: its other systems are never asked for.
+    std::vector<int32_t> shipSystems;
+    for (size_t c = at; c < run.classes.size() && run.classes[c].RaceID == raceID; ++c)
+        if (const auto ships = run.ships.find(run.classes[c].ShipClassID.value()); ships != run.ships.end())
+            for (const ShipPlace& p : ships->second) shipSystems.push_back(p.SystemID.value());
     std::map<int32_t, int32_t> sourceOf;
-    for (const auto& [sys, source] : sources) sourceOf.emplace(sys, source);
+    for (const auto& [sys, source] : CheckAllSysForPop(raceID, game().nReplenishPopSize, &shipSystems)) sourceOf.emplace(sys, source);
     // Whether colliers can serve a system, until a draw there changes it.
     std::map<int32_t, bool> collierIn;
     auto colliersServe = [&](SystemId systemID) {
@@ -492,8 +512,6 @@ void replenish(RaceId raceID, const RunData& run, size_t& at) {
                 // A shipyard whose spare capacity this run used up is no source for later ships.
                 if (db().scalar("SELECT TempSYCap FROM Shipyards WHERE ShipyardID = ?", {L(yard)}).toDoubleOr(0) <= 0) {
                     const int32_t next = db().scalar(kYardWithCapacity, {L(raceID.value()), ship.systemID}).toLongOr(0);
-                    for (auto& [sys, source] : sources)
-                        if (sys == ship.systemID.value()) source = next > 0 ? next : -1;
                     if (sourceOf.count(ship.systemID.value())) sourceOf[ship.systemID.value()] = next > 0 ? next : -1;
                 }
             } else {

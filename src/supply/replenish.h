@@ -11,10 +11,11 @@
 
 namespace vt::supply {
 
-// Per system the race knows: 0 when a planet holds a population of the race of at least
-// `minPopulation`, else the first shipyard of the race there with capacity left, else -1.
+// Per system the race knows (of those in `only`, when given), in system order: 0 when a planet
+// holds a population of the race of at least `minPopulation`, else the first shipyard of the
+// race there with capacity left, else -1.
 using SourceList = std::vector<std::pair<int32_t, int32_t>>;
-SourceList CheckAllSysForPop(RaceId raceID, long minPopulation);
+SourceList CheckAllSysForPop(RaceId raceID, long minPopulation, const std::vector<int32_t>* only = nullptr);
 // The source of the system; -1 for a system not in the list.
 int32_t CheckPop(SystemId systemID, const SourceList& sources);
 

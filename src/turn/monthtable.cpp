@@ -73,8 +73,7 @@ void startingBalance(BatchContext&) {
     freight::PayCashArrivals();
 }
 void production(BatchContext&) {
-    economy::UpdateTurnIncome();
-    economy::UpdateSystemIncomes();
+    economy::UpdateMonthIncomes();
 }
 void supplyNetworks(BatchContext& c) {
     CheckRaceDepotNumbers(c.gameID, c.turn + 1);

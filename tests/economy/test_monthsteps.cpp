@@ -156,6 +156,48 @@ TEST_F(TurnIncome, PopulationsEarnAndResearchIsPaid) {
     EXPECT_DOUBLE_EQ(ledger(a, "Income"), booked);
 }
 
+// The month's step reads the populations and the survey rows once for both of its parts: it books
+// and stores what they book and store alone, and a figure left in a system without population
+// falls to 0.
+TEST_F(TurnIncome, TheMonthsStepBooksAndStoresAsItsTwoParts) {
+    db().execute("UPDATE Planet SET RaceID = ?, Population = 100, IU = 50 WHERE PlanetID = ?", {a, planet});
+    insert("Moon", {{"PlanetID", planet}, {"EnvValueID", env}, {"MinContentID", min}, {"RaceID", b}, {"Population", 2000.0},
+                    {"IU", 1000.0}, {"OccupyingRaceID", a}});
+    const long long empty = build::system(db(), gameID).surveyedBy(a, "Empty").insert().id;
+    db().execute("UPDATE RaceSysSurvey SET ProductionIncome = 7, OccupationIncome = 3 WHERE SystemID = ?", {empty});
+    const long long planetSystem = db().scalar("SELECT st.SystemID FROM Planet p JOIN Star st ON st.StarID = p.StarID WHERE p.PlanetID = ?", {planet}).toLongLong();
+    auto figures = [&] {
+        std::vector<double> out;
+        for (const char* c : {"Income", "Occupied"})
+            for (long long r : {a, b}) out.push_back(ledger(r, c));
+        for (long long sys : {planetSystem, empty})
+            for (long long r : {a, b})
+                out.push_back(db().scalar("SELECT IFNULL(ProductionIncome, -1) + 1000 * IFNULL(OccupationIncome, -1) FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?",
+                                          {r, sys}).toDoubleOr(-9));
+        return out;
+    };
+    auto reset = [&] {
+        db().execute("DELETE FROM TurnStep");
+        db().execute("UPDATE EconomicTurns SET Income = 0, Occupied = 0");
+        db().execute("UPDATE RaceSysSurvey SET ProductionIncome = 7, OccupationIncome = 3");
+    };
+    reset();
+    UpdateTurnIncome();
+    UpdateSystemIncomes();
+    const std::vector<double> parts = figures();
+    EXPECT_NEAR(parts[0], 135, 1e-4);
+    EXPECT_NEAR(parts[2], 2700, 1e-3);
+    EXPECT_DOUBLE_EQ(parts[1] + parts[3], 0);
+    reset();
+    UpdateMonthIncomes();
+    EXPECT_EQ(figures(), parts);
+    EXPECT_DOUBLE_EQ(parts[6], 0);  // the empty system's figures fell to 0
+    // Booked once a month; the figures are stored again all the same.
+    db().execute("UPDATE RaceSysSurvey SET ProductionIncome = 7");
+    UpdateMonthIncomes();
+    EXPECT_EQ(figures(), parts);
+}
+
 TEST_F(TurnIncome, OccupiedWorldsCreditTheOccupierAndRUzorEarnFromFactoryShips) {
     const long long ruzor = build::race(db(), gameID).title("R'Uzor").govType(29).insert();
     db().execute("UPDATE Planet SET RaceID = ?, Population = 100, IU = 50, OccupyingRaceID = ?, AmalgamatedRaceID = ? WHERE PlanetID = ?",

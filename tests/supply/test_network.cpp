@@ -139,6 +139,34 @@ TEST_P(NetworkRun, OnlyExploredWarpPointsCarryAndShortestRingCounts) {
 
 INSTANTIATE_TEST_SUITE_P(OneOrAllRaces, NetworkRun, ::testing::Bool());
 
+// Every race in one run figures as each race alone: a second race on the same links, that knows
+// all systems but the first, spreads only its own supply and never into the system it does not know.
+TEST_F(Network, EveryRaceInOneRunAsAlone) {
+    auto c = chain(4);
+    income(c[0], 20);
+    const long long second = build::race(db(), gameID).title("Second").techLevel(2).insert();
+    for (size_t i = 1; i < c.size(); ++i)
+        insert("RaceSysSurvey", {{"RaceID", second}, {"SystemID", c[i]}, {"ControlRaceID", second}, {"ProductionIncome", i == 3 ? 40.0 : 0.0}});
+    db().execute("INSERT INTO RaceWPSurvey (RaceID, WarpPointID, Charted, Explored) SELECT ?, WarpPointID, 1, 1 FROM RaceWPSurvey WHERE RaceID = ?",
+                 {second, race});
+    db().execute("DELETE FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?", {second, c[0]});
+    auto of = [&](long long r) {
+        std::vector<double> out;
+        for (long long sys : c)
+            out.push_back(
+                db().scalar("SELECT IFNULL((SELECT SupplyStatus FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?), -1)", {r, sys}).toDouble());
+        return out;
+    };
+    AllRacesSystemSupply();
+    EXPECT_EQ(of(race), (std::vector<double>{20, 20, 20, 15}));
+    EXPECT_EQ(of(second), (std::vector<double>{-1, 40, 40, 40}));
+    db().execute("UPDATE RaceSysSurvey SET SupplyStatus = 0");
+    GenerateSystemSupplyStatus(RaceId(race));
+    GenerateSystemSupplyStatus(RaceId(second));
+    EXPECT_EQ(of(race), (std::vector<double>{20, 20, 20, 15}));
+    EXPECT_EQ(of(second), (std::vector<double>{-1, 40, 40, 40}));
+}
+
 TEST_F(Network, UsingAndReturningSupply) {
     const long long s = system();
     income(s, 50);

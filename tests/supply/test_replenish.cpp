@@ -1,4 +1,5 @@
 // Collier stocks and the monthly refill of magazines and racks.
+#include <algorithm>
 #include <string>
 
 #include "core/gamesettings.h"
@@ -212,6 +213,11 @@ TEST_F(Replenish, SourcesBySystem) {
     EXPECT_EQ(CheckPop(SystemId(static_cast<int32_t>(emptySys)), sources), -1);
     EXPECT_EQ(CheckPop(SystemId(99999), sources), -1);
     EXPECT_EQ(CheckPop(SystemId(static_cast<int32_t>(homeSys)), CheckAllSysForPop(RaceId(static_cast<int32_t>(race)), 151)), -1);
+    // Asked for some systems: those of them the race knows, once each, in system order.
+    const std::vector<int32_t> asked{static_cast<int32_t>(yardSys), 99999, static_cast<int32_t>(homeSys), static_cast<int32_t>(yardSys)};
+    SourceList expected{{static_cast<int32_t>(homeSys), 0}, {static_cast<int32_t>(yardSys), static_cast<int32_t>(yard)}};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(CheckAllSysForPop(RaceId(static_cast<int32_t>(race)), 100, &asked), expected);
     std::vector<std::string> log;
     ReplenishAllMagazines([&](const std::string& line) { log.push_back(line); });
     EXPECT_EQ(log, std::vector<std::string>{"\r\n    Terrans"});
