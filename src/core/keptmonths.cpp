@@ -382,21 +382,19 @@ PagesRead lastRead;
 std::optional<KnownWhole> readKnownWhole(const fs::path& record) {
     const int fd = ::open(record.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
+    struct stat st {};
     std::string text;
-    char buffer[64u << 10];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n < 0) text.clear();
-            break;
+    // Far more than any game file's record is none.
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size < (64 << 20)) {
+        text.resize(static_cast<std::size_t>(st.st_size));
+        std::size_t done = 0;
+        while (done < text.size()) {
+            const ssize_t n = ::pread(fd, text.data() + done, text.size() - done, static_cast<off_t>(done));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            done += static_cast<std::size_t>(n);
         }
-        // Far more than any game file's record: not one.
-        if (text.size() > (64u << 20)) {
-            text.clear();
-            break;
-        }
-        text.append(buffer, static_cast<std::size_t>(n));
+        text.resize(done);
     }
     ::close(fd);
     constexpr std::size_t head = sizeof kKnownMark + 4 + 4 + 8 + PageKeys::kSaltSize + 8;
@@ -421,8 +419,9 @@ std::optional<KnownWhole> readKnownWhole(const fs::path& record) {
     return k;
 }
 
-// Written beside the game file and renamed over the record, which is never synced: a record lost
-// or torn by a power cut is simply not read, and the next check reads every page again.
+// Written over the record in place, never synced: the seal at its end tells a record torn by a
+// kill or a power cut, or by two programs writing it at once, and such a record is not read (the
+// next check reads every page). No partial file is left behind by a kill.
 void writeKnownWhole(const fs::path& record, const KnownWhole& k) {
     std::string text(kKnownMark, sizeof kKnownMark);
     const auto put = [&text](const void* v, std::size_t n) { text.append(static_cast<const char*>(v), n); };
@@ -432,8 +431,7 @@ void writeKnownWhole(const fs::path& record, const KnownWhole& k) {
     put(k.runs.data(), count * 8);
     const std::uint64_t sealed = contentHash(text.data(), text.size());
     put(&sealed, 8);
-    const fs::path partial = partialFor(record);
-    const int fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd = ::open(record.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return;
     std::size_t done = 0;
     while (done < text.size()) {
@@ -442,10 +440,9 @@ void writeKnownWhole(const fs::path& record, const KnownWhole& k) {
         if (w <= 0) break;
         done += static_cast<std::size_t>(w);
     }
+    // One cut short by a full disk reads as no record all the same; emptied it says so plainly.
+    if (done != text.size() && ::ftruncate(fd, 0) != 0) done = 0;
     ::close(fd);
-    std::error_code ec;
-    if (done == text.size()) fs::rename(partial, record, ec);
-    if (done != text.size() || ec) fs::remove(partial, ec);
 }
 
 // Writes the chunks of a copy handed to it, one at a time on a thread of its own, and starts the

@@ -14,8 +14,9 @@
 // page and the game row, opened with the key derived once), not the whole file; a restore checks
 // the chosen copy whole.
 //
-// Every page of the game file is checked as it is copied (the check each page carries), so a
-// month never runs on a damaged file and a kept copy is whole when kept. A copy is written to a
+// Every page of the game file is checked as it is copied (the check each page carries), or is
+// known whole by the record beside it (knownWholeFile), so a month never runs on a damaged file
+// and a kept copy is whole when kept. A copy is written to a
 // hidden file and renamed when whole, and a restore goes into the game file in one transaction of
 // its own, so a program killed at any moment leaves the game whole.
 #include <cstdint>
