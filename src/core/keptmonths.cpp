@@ -377,6 +377,7 @@ struct KnownWhole {
     bool operator==(const KnownWhole&) const = default;
 };
 
+std::mutex lastReadLock;
 PagesRead lastRead;
 
 std::optional<KnownWhole> readKnownWhole(const fs::path& record) {
@@ -636,7 +637,10 @@ unsigned readLockedFile(Database& db, const std::string& key, const fs::path* pa
         if (fd >= 0 && !bad) writer.post(buffer.data(), static_cast<std::size_t>(n), at);
         at += n;
     }
-    if (!trusted) lastRead = count;
+    if (!trusted) {
+        std::lock_guard<std::mutex> hold(lastReadLock);
+        lastRead = count;
+    }
     const bool ok = writer.finish(!bad);
     const int e = writer.error();
     if (!ok) {
@@ -929,7 +933,10 @@ void rememberGameWhole(Database& db, const std::string& key) {
     }
 }
 
-PagesRead lastPagesRead() { return lastRead; }
+PagesRead lastPagesRead() {
+    std::lock_guard<std::mutex> hold(lastReadLock);
+    return lastRead;
+}
 
 namespace {
 constexpr std::uint64_t kP1 = 0x9E3779B185EBCA87ULL, kP2 = 0xC2B2AE3D27D4EB4FULL, kP3 = 0x165667B19E3779F9ULL,
