@@ -914,7 +914,9 @@ void prune(const Game& game, int keepCount, const fs::path& spare) {
 }
 
 fs::path knownWholeFile(const std::string& gameFile) {
-    const fs::path file = fs::absolute(fs::path(gameFile));
+    std::error_code ec;
+    fs::path file = fs::absolute(fs::path(gameFile), ec);
+    if (ec) file = gameFile;
     return file.parent_path() / ("." + file.filename().string() + ".whole");
 }
 
@@ -926,10 +928,14 @@ void rememberGameWhole(Database& db, const std::string& key) {
         db.setBusyTimeout(Database::defaultBusyTimeout());
         readLockedFile(db, key, nullptr, 0, true);
         db.rollback();
-    } catch (const VtError&) {
+    } catch (const std::exception&) {
         // Not known then: the next check reads every page.
         db.setBusyTimeout(Database::defaultBusyTimeout());
-        if (db.transactionDepth() > 0) db.rollback();
+        try {
+            if (db.transactionDepth() > 0) db.rollback();
+        } catch (const VtError&) {
+            // A connection that cannot even roll back is told so by its next action.
+        }
     }
 }
 

@@ -354,7 +354,8 @@ TEST_F(KeptMonths, AFileKnownWholeIsNotCheckedAgainAndOneDamagedInPlaceIsRefused
 
 // A record that does not tell of the file as it stands leaves its pages checked as before: none, one
 // cut short or with a byte changed, one of another game file (another campaign's), and the pages a
-// commit put into the log since. The check that passes leaves the file known whole again.
+// commit put into the log since. The check that passes leaves the file known whole again; a file
+// another connection holds the write lock of is not remembered.
 TEST_F(KeptMonths, ARecordNotOfTheFileAsItStandsLeavesItsPagesChecked) {
     setKept(0);
     const fs::path record = months::knownWholeFile(gameFile(dir).string());
@@ -401,6 +402,16 @@ TEST_F(KeptMonths, ARecordNotOfTheFileAsItStandsLeavesItsPagesChecked) {
     ASSERT_EQ(tools::runMonthsInFolder(dir, 1, 11).ended, 1);
     EXPECT_GT(months::lastPagesRead().checked, 1u);
     EXPECT_GT(months::lastPagesRead().known, 0u);
+    // Another connection holding the write lock once a month is stored: nothing is remembered.
+    fs::remove(record);
+    auto stored = Database::open(gameFile(dir).string(), key(dir));
+    writer->begin(Database::Begin::Immediate);
+    months::rememberGameWhole(*stored, key(dir));
+    EXPECT_FALSE(fs::exists(record));
+    EXPECT_EQ(stored->transactionDepth(), 0);
+    writer->rollback();
+    months::rememberGameWhole(*stored, key(dir));
+    EXPECT_TRUE(fs::exists(record));
 }
 
 // The record's hash is xxHash64, with its published values.
