@@ -1,9 +1,10 @@
 // The kept months of the program's own campaign (as bench_month makes it: 20 races, 2,000 systems,
 // 400 fleets, 20,000 ships; VT_BENCH_SCALE=10 ten times the fleets and ships on 16,000 systems)
-// with twelve copies kept: the page check Turn Results runs before it reads the game, the list the
-// restore window shows at once (each copy opened for what it says of itself), every page of the
-// twelve copies checked side by side as the window and `vtdb restore --list` check them, and, to
-// set beside it, the twelve files read once, one after another, without a check.
+// with twelve copies kept: the page check Turn Results runs before it reads the game (of the file
+// known whole, and with no record), the list the restore window shows at once (each copy opened
+// for what it says of itself), every page of the twelve copies checked side by side as the window
+// and `vtdb restore --list` check them, and, to set beside it, the twelve files read once, one
+// after another, without a check.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -64,12 +65,22 @@ void addSizes(benchmark::State& state, const Kept& k) {
     state.counters["MB a copy"] = static_cast<double>(fs::file_size(k.db->path())) / (1024.0 * 1024.0);
 }
 
+// Arg 1: of the file known whole (its record beside it, as a check that passed leaves it); 0: with
+// no record, every page checked.
 void BM_PageCheckBeforeResults(benchmark::State& state) {
     Kept& k = kept();
-    for (auto _ : state) vt::months::checkPages(*k.db, k.game);
+    const fs::path record = vt::months::knownWholeFile(k.db->path());
+    for (auto _ : state) {
+        if (state.range(0) == 0) {
+            state.PauseTiming();
+            fs::remove(record);
+            state.ResumeTiming();
+        }
+        vt::months::checkPages(*k.db, k.game);
+    }
     addSizes(state, k);
 }
-BENCHMARK(BM_PageCheckBeforeResults)->Unit(benchmark::kMillisecond)->MinTime(vt::bench::minTime(1.0));
+BENCHMARK(BM_PageCheckBeforeResults)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(vt::bench::minTime(1.0));
 
 void BM_PageCheckOfAKeptMonth(benchmark::State& state) {
     Kept& k = kept();

@@ -337,11 +337,18 @@ void resolvePendingRestores(Database& live, const fs::path& folder) {
 // transaction, so a second connection to the file moves the pages in (SQLite's own connections
 // share the process's locks on the file: closing one drops none of the other's), waiting for
 // connections still reading older pages of the log, up to the busy timeout.
-void logIntoFile(Database& db, const std::shared_ptr<const PageKeys>& keys) {
+void logIntoFile(Database& db, const std::shared_ptr<const PageKeys>& keys, bool wait = true) {
     if (!db.writesAhead()) return;
+    // An empty log (the month's first read opened it, nothing was written since the last
+    // connection removed it) holds no page.
+    sqlite3_file* log = nullptr;
+    sqlite3_int64 logged = -1;
+    if (sqlite3_file_control(db.handle(), "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) == SQLITE_OK && log && log->pMethods &&
+        log->pMethods->xFileSize(log, &logged) == SQLITE_OK && logged == 0)
+        return;
     // With the key of the file's salt, derived once; it opens a file with damaged pages too.
     auto other = keys ? Database::openToMend(db.path(), keys->rawKey()) : db.openAgain();
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(Database::defaultBusyTimeout());
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait ? Database::defaultBusyTimeout() : 0);
     for (;;) {
         int logged = -1, moved = -1;
         const int rc = sqlite3_wal_checkpoint_v2(other->handle(), "main", SQLITE_CHECKPOINT_PASSIVE, &logged, &moved);
@@ -353,6 +360,90 @@ void logIntoFile(Database& db, const std::shared_ptr<const PageKeys>& keys) {
                                      "The database '" + db.path() + "' is being read by another program, so it could not be copied whole.");
         sqlite3_sleep(10);
     }
+}
+
+// The game file known whole (see keptmonths.h): beside it, the hash of each run of kKnownRun bytes
+// as the file stood when every page was known to carry its check, with the file's size, page size
+// and salt. The record ends in the hash of all it holds before, so one half written, cut short or
+// of another format is not read at all.
+constexpr std::size_t kKnownRun = 64u << 10;
+constexpr char kKnownMark[8] = {'V', 'T', 'W', 'H', 'O', 'L', 'E', '1'};
+
+struct KnownWhole {
+    std::uint32_t pageSize = 0;
+    std::uint64_t bytes = 0;
+    PageKeys::Salt salt{};
+    std::vector<std::uint64_t> runs;
+    bool operator==(const KnownWhole&) const = default;
+};
+
+std::mutex lastReadLock;
+PagesRead lastRead;
+
+std::optional<KnownWhole> readKnownWhole(const fs::path& record) {
+    const int fd = ::open(record.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    std::string text;
+    // Far more than any game file's record is none.
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size < (64 << 20)) {
+        text.resize(static_cast<std::size_t>(st.st_size));
+        std::size_t done = 0;
+        while (done < text.size()) {
+            const ssize_t n = ::pread(fd, text.data() + done, text.size() - done, static_cast<off_t>(done));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            done += static_cast<std::size_t>(n);
+        }
+        text.resize(done);
+    }
+    ::close(fd);
+    constexpr std::size_t head = sizeof kKnownMark + 4 + 4 + 8 + PageKeys::kSaltSize + 8;
+    if (text.size() < head + 8 || (text.size() - head - 8) % 8 != 0 || text.compare(0, sizeof kKnownMark, kKnownMark, sizeof kKnownMark) != 0)
+        return std::nullopt;
+    const auto* at = reinterpret_cast<const unsigned char*>(text.data());
+    std::uint64_t sealed = 0;
+    std::memcpy(&sealed, at + text.size() - 8, 8);
+    if (contentHash(at, text.size() - 8) != sealed) return std::nullopt;
+    KnownWhole k;
+    std::uint32_t run = 0;
+    std::uint64_t count = 0;
+    at += sizeof kKnownMark;
+    std::memcpy(&k.pageSize, at, 4), at += 4;
+    std::memcpy(&run, at, 4), at += 4;
+    std::memcpy(&k.bytes, at, 8), at += 8;
+    std::memcpy(k.salt.data(), at, k.salt.size()), at += k.salt.size();
+    std::memcpy(&count, at, 8), at += 8;
+    if (run != kKnownRun || count != (text.size() - head - 8) / 8 || count != (k.bytes + kKnownRun - 1) / kKnownRun) return std::nullopt;
+    k.runs.resize(count);
+    std::memcpy(k.runs.data(), at, count * 8);
+    return k;
+}
+
+// Written over the record in place, never synced: the seal at its end tells a record torn by a
+// kill or a power cut, or by two programs writing it at once, and such a record is not read (the
+// next check reads every page). No partial file is left behind by a kill.
+void writeKnownWhole(const fs::path& record, const KnownWhole& k) {
+    std::string text(kKnownMark, sizeof kKnownMark);
+    const auto put = [&text](const void* v, std::size_t n) { text.append(static_cast<const char*>(v), n); };
+    const std::uint32_t run = kKnownRun;
+    const std::uint64_t count = k.runs.size();
+    put(&k.pageSize, 4), put(&run, 4), put(&k.bytes, 8), put(k.salt.data(), k.salt.size()), put(&count, 8);
+    put(k.runs.data(), count * 8);
+    const std::uint64_t sealed = contentHash(text.data(), text.size());
+    put(&sealed, 8);
+    const int fd = ::open(record.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return;
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t w = ::write(fd, text.data() + done, text.size() - done);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) break;
+        done += static_cast<std::size_t>(w);
+    }
+    // One cut short by a full disk reads as no record all the same; emptied it says so plainly.
+    if (done != text.size() && ::ftruncate(fd, 0) != 0) done = 0;
+    ::close(fd);
 }
 
 // Writes the chunks of a copy handed to it, one at a time on a thread of its own, and starts the
@@ -453,7 +544,13 @@ bool headCopy(unsigned char* page1, int pageSize, const PageKeys* keys, long lon
 // that fails, 0 when all fit. A copy's first page gets its place (`place`) and the plain journal
 // as it passes, so the copy is never opened as a database: one file, read, listed or put back
 // with no log beside it.
-unsigned readLockedFile(Database& db, const std::string& key, const fs::path* partial, long long place = 0) {
+//
+// A keyed file's runs are found against the record of the file known whole as they pass: the pages
+// of a run that holds the bytes remembered at its place are not checked again (the first page
+// always is). A pass with every page known or fitting leaves the record of the file as it read it.
+// `trusted`: the file is whole as this program just stored it; nothing is checked, the record is
+// written.
+unsigned readLockedFile(Database& db, const std::string& key, const fs::path* partial, long long place = 0, bool trusted = false) {
     if (db.hasWritten())
         throw VtError(err::InvalidArgument, kDatabaseSource, "The copy of the game must be taken before anything is written.");
     const int pageSize = static_cast<int>(db.scalar("PRAGMA page_size").toLongOr(0));
@@ -469,7 +566,7 @@ unsigned readLockedFile(Database& db, const std::string& key, const fs::path* pa
         }
         if (!keys) throw VtError(err::CannotOpen, kDatabaseSource, "The game file cannot be read for its copy.");
     }
-    logIntoFile(db, keys);
+    logIntoFile(db, keys, !trusted);
     sqlite3_int64 size = 0;
     if (file->pMethods->xFileSize(file, &size) != SQLITE_OK)
         throw VtError(err::CannotOpen, kDatabaseSource, "The game file cannot be read for its copy.");
@@ -487,10 +584,23 @@ unsigned readLockedFile(Database& db, const std::string& key, const fs::path* pa
         }
     }
     // Whole pages at a time, so each is checked as it passes; the copy's chunk is written on a
-    // thread of its own while the next is read and checked.
-    const std::size_t chunk = keys ? static_cast<std::size_t>(pageSize) * std::max(1, (4 << 20) / pageSize) : (4u << 20);
+    // thread of its own while the next is read and checked. Without a copy a run at a time, which
+    // stays in the core's own cache while it is hashed and checked.
+    const std::size_t chunk = !keys ? (4u << 20) : fd >= 0 ? (4u << 20) / kKnownRun * kKnownRun : kKnownRun;
     std::optional<PageKeys::Checker> checker;
     if (keys) checker.emplace(*keys);
+    const fs::path record = knownWholeFile(db.path());
+    std::optional<KnownWhole> known;
+    KnownWhole read;
+    if (keys) {
+        if (!trusted) known = readKnownWhole(record);
+        if (known && (known->pageSize != static_cast<std::uint32_t>(pageSize) || known->salt != keys->salt())) known.reset();
+        read.pageSize = static_cast<std::uint32_t>(pageSize);
+        read.bytes = static_cast<std::uint64_t>(size);
+        read.salt = keys->salt();
+        read.runs.reserve(static_cast<std::size_t>(size) / kKnownRun + 1);
+    }
+    PagesRead count;
     std::vector<unsigned char> buffers[2] = {std::vector<unsigned char>(chunk), std::vector<unsigned char>(fd >= 0 ? chunk : 0)};
     ChunkWriter writer(fd);
     unsigned bad = 0;
@@ -501,14 +611,25 @@ unsigned readLockedFile(Database& db, const std::string& key, const fs::path* pa
             writer.finish();
             throw VtError(err::CannotOpen, kDatabaseSource, "The game file cannot be read for its copy.");
         }
-        if (checker)
-            for (int off = 0; off + pageSize <= n; off += pageSize) {
+        for (int r = 0; checker && !bad && r < n; r += static_cast<int>(kKnownRun)) {
+            const int length = std::min(static_cast<int>(kKnownRun), n - r);
+            const std::size_t index = static_cast<std::size_t>((at + r) / static_cast<sqlite3_int64>(kKnownRun));
+            // The first page is left out: every open and close rewrites it (the in-use mark, the
+            // line), and it is checked every time.
+            const int from = at + r == 0 ? std::min(pageSize, length) : 0;
+            read.runs.push_back(contentHash(buffer.data() + r + from, static_cast<std::size_t>(length - from)));
+            const bool knownWhole = trusted || (known && index < known->runs.size() && known->runs[index] == read.runs.back());
+            const int upTo = knownWhole ? from : length;
+            for (int off = r; off < r + upTo; off += pageSize) {
                 const auto pgno = static_cast<unsigned>((at + off) / pageSize + 1);
                 if (!checker->fits(buffer.data() + off, pageSize, pgno)) {
                     bad = pgno;
                     break;
                 }
+                ++count.checked;
             }
+            if (!bad) count.known += static_cast<unsigned>((length - upTo) / pageSize);
+        }
         if (at == 0 && fd >= 0 && !bad && place > 0 && !headCopy(buffer.data(), pageSize, keys.get(), place)) {
             writer.finish();
             throw VtError(err::CannotOpen, kDatabaseSource, "Cannot write the copy '" + partial->string() + "'.");
@@ -516,12 +637,17 @@ unsigned readLockedFile(Database& db, const std::string& key, const fs::path* pa
         if (fd >= 0 && !bad) writer.post(buffer.data(), static_cast<std::size_t>(n), at);
         at += n;
     }
+    if (!trusted) {
+        std::lock_guard<std::mutex> hold(lastReadLock);
+        lastRead = count;
+    }
     const bool ok = writer.finish(!bad);
     const int e = writer.error();
     if (!ok) {
         if (auto c = machineCondition(SQLITE_IOERR_WRITE, e, partial->string())) throw *c;
         throw VtError(err::CannotOpen, kDatabaseSource, "Cannot write the copy '" + partial->string() + "'.");
     }
+    if (keys && !bad && (!known || !(*known == read))) writeKnownWhole(record, read);
     return bad;
 }
 
@@ -787,6 +913,85 @@ void prune(const Game& game, int keepCount, const fs::path& spare) {
     }
 }
 
+fs::path knownWholeFile(const std::string& gameFile) {
+    std::error_code ec;
+    fs::path file = fs::absolute(fs::path(gameFile), ec);
+    if (ec) file = gameFile;
+    return file.parent_path() / ("." + file.filename().string() + ".whole");
+}
+
+void rememberGameWhole(Database& db, const std::string& key) {
+    if (key.empty() || db.transactionDepth() > 0) return;
+    db.setBusyTimeout(0);
+    try {
+        db.begin(Database::Begin::Immediate);
+        db.setBusyTimeout(Database::defaultBusyTimeout());
+        readLockedFile(db, key, nullptr, 0, true);
+        db.rollback();
+    } catch (const std::exception&) {
+        // Not known then: the next check reads every page.
+        db.setBusyTimeout(Database::defaultBusyTimeout());
+        try {
+            if (db.transactionDepth() > 0) db.rollback();
+        } catch (const VtError&) {
+            // A connection that cannot even roll back is told so by its next action.
+        }
+    }
+}
+
+PagesRead lastPagesRead() {
+    std::lock_guard<std::mutex> hold(lastReadLock);
+    return lastRead;
+}
+
+namespace {
+constexpr std::uint64_t kP1 = 0x9E3779B185EBCA87ULL, kP2 = 0xC2B2AE3D27D4EB4FULL, kP3 = 0x165667B19E3779F9ULL,
+                        kP4 = 0x85EBCA77C2B2AE63ULL, kP5 = 0x27D4EB2F165667C5ULL;
+inline std::uint64_t rotl64(std::uint64_t x, int r) { return (x << r) | (x >> (64 - r)); }
+inline std::uint64_t read64(const unsigned char* p) {
+    std::uint64_t v;
+    std::memcpy(&v, p, 8);
+    return v;
+}
+inline std::uint64_t xxRound(std::uint64_t acc, std::uint64_t in) { return rotl64(acc + in * kP2, 31) * kP1; }
+inline std::uint64_t xxMerge(std::uint64_t h, std::uint64_t v) { return (h ^ xxRound(0, v)) * kP1 + kP4; }
+}  // namespace
+
+std::uint64_t contentHash(const void* data, std::size_t n, std::uint64_t seed) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    const unsigned char* const end = p + n;
+    std::uint64_t h;
+    if (n >= 32) {
+        // Four lanes of 8 bytes, each its own chain, so the multiplies overlap.
+        std::uint64_t v1 = seed + kP1 + kP2, v2 = seed + kP2, v3 = seed, v4 = seed - kP1;
+        for (; end - p >= 32; p += 32) {
+            v1 = xxRound(v1, read64(p));
+            v2 = xxRound(v2, read64(p + 8));
+            v3 = xxRound(v3, read64(p + 16));
+            v4 = xxRound(v4, read64(p + 24));
+        }
+        h = rotl64(v1, 1) + rotl64(v2, 7) + rotl64(v3, 12) + rotl64(v4, 18);
+        h = xxMerge(xxMerge(xxMerge(xxMerge(h, v1), v2), v3), v4);
+    } else {
+        h = seed + kP5;
+    }
+    h += n;
+    for (; end - p >= 8; p += 8) h = rotl64(h ^ xxRound(0, read64(p)), 27) * kP1 + kP4;
+    if (end - p >= 4) {
+        std::uint32_t v;
+        std::memcpy(&v, p, 4);
+        h = rotl64(h ^ (static_cast<std::uint64_t>(v) * kP1), 23) * kP2 + kP3;
+        p += 4;
+    }
+    for (; p < end; ++p) h = rotl64(h ^ (*p * kP5), 11) * kP1;
+    h ^= h >> 33;
+    h *= kP2;
+    h ^= h >> 29;
+    h *= kP3;
+    h ^= h >> 32;
+    return h;
+}
+
 void checkPages(Database& db, const Game& game) {
     const bool own = db.transactionDepth() == 0;
     if (own) db.begin(Database::Begin::Immediate);
@@ -833,6 +1038,8 @@ std::optional<KeptMonth> keepBeforeMonth(GameId gameID, int turn) {
 }
 
 void afterMonth(const std::optional<KeptMonth>& copy, bool stored) {
+    // The month stored over a file checked whole: its commit leaves the file whole.
+    if (stored && ctx().game) rememberGameWhole(*ctx().game, ctx().settings.databasePassword);
     if (!copy) return;
     std::error_code ec;
     if (!stored) {

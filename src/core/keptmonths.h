@@ -14,8 +14,9 @@
 // page and the game row, opened with the key derived once), not the whole file; a restore checks
 // the chosen copy whole.
 //
-// Every page of the game file is checked as it is copied (the check each page carries), so a
-// month never runs on a damaged file and a kept copy is whole when kept. A copy is written to a
+// Every page of the game file is checked as it is copied (the check each page carries), or is
+// known whole by the record beside it (knownWholeFile), so a month never runs on a damaged file
+// and a kept copy is whole when kept. A copy is written to a
 // hidden file and renamed when whole, and a restore goes into the game file in one transaction of
 // its own, so a program killed at any moment leaves the game whole.
 #include <cstdint>
@@ -122,6 +123,30 @@ KeptMonth keep(Database& db, const Game& game, int turn, bool beforeRestore);
 KeptMonth keep(Database& db, GameId gameID, int turn, bool beforeRestore, int keepCount);
 // Drops the oldest copies of the game beyond `keep` (0: none is dropped); `spare` stays.
 void prune(const Game& game, int keep, const std::filesystem::path& spare = {});
+
+// The game file known whole. When the program knows the file whole (a check of its pages passed,
+// a month was stored and its log moved into the file, vtdb campaign made it) it keeps beside it,
+// in knownWholeFile(), the hash (contentHash) of each 64 KiB of the file, the first page left out,
+// with its size, page size and salt. A check finds each run against it: a run whose bytes hash to
+// what was remembered at its place holds what passed then, so its pages are not checked again;
+// every other page is checked as before, the first page always, and the first page that fails is
+// the same. The record is of content, never of times or inodes: a folder copied keeps its times,
+// and a write within one tick of the clock keeps them too. It stands against damage (a disk, a
+// cut, a program writing into the file), not against someone forging bytes of the same hash.
+std::filesystem::path knownWholeFile(const std::string& gameFile);
+// After a commit of this program that leaves the file whole: the log moved into the file and the
+// record written, without waiting for another connection (then nothing is remembered). Outside a
+// transaction.
+void rememberGameWhole(Database& db, const std::string& key);
+// What the last check of a game file (checkPages, keep) read: the pages it checked, and those it
+// took as known whole by the record.
+struct PagesRead {
+    unsigned checked = 0;
+    unsigned known = 0;
+};
+PagesRead lastPagesRead();
+// xxHash64 of `n` bytes at `data`.
+std::uint64_t contentHash(const void* data, std::size_t n, std::uint64_t seed = 0);
 
 // Checks every page of the file of `db` as keep() does, without a copy (the month when the
 // installation keeps none).

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <sys/stat.h>
@@ -20,6 +21,7 @@
 #include "core/monthrun.h"
 #include "core/settings.h"
 #include "games/games.h"
+#include "support/fixture.h"
 #include "turn/endturn.h"
 #include "vtdb/campaign_run.h"
 #include "vtdb/dump.h"
@@ -290,6 +292,137 @@ TEST_F(KeptMonths, AMonthOnADamagedFileIsRefusedNamingTheNewestWholeCopy) {
         for (const auto& e : fs::directory_iterator(dir / months::kFolderName)) files += e.path().filename().string().rfind("game", 0) == 0;
         EXPECT_EQ(files, 1) << d.what << ": a copy of the damaged game was left";
     }
+}
+
+struct FileTimes {
+    timespec read, written;
+};
+FileTimes timesOf(const fs::path& file) {
+    struct stat st {};
+    EXPECT_EQ(::stat(file.c_str(), &st), 0);
+    return {st.st_atim, st.st_mtim};
+}
+void putTimes(const fs::path& file, const FileTimes& t) {
+    const timespec both[2] = {t.read, t.written};
+    EXPECT_EQ(::utimensat(AT_FDCWD, file.c_str(), both, 0), 0);
+}
+
+// A file the program stored whole (vtdb campaign made it, a month stored over it) is not checked
+// again before the next month, with or without kept months (the copy is whole all the same): its
+// first page alone is. A file damaged in place since, its size kept and its times put back, is
+// refused all the same, wherever the damage lies: beside the first page, deep inside, in the last.
+TEST_F(KeptMonths, AFileKnownWholeIsNotCheckedAgainAndOneDamagedInPlaceIsRefused) {
+    for (const int keep : {0, 12}) {
+        SCOPED_TRACE("KeptMonths " + std::to_string(keep));
+        fs::remove_all(dir);
+        fs::copy(*made_ / "game", dir, fs::copy_options::recursive);
+        setKept(keep);
+        for (int month = 0; month < 2; ++month) {
+            ASSERT_EQ(tools::runMonthsInFolder(dir, 1, 11).ended, 1);
+            EXPECT_EQ(months::lastPagesRead().checked, 1u) << "month " << month;
+            EXPECT_GT(months::lastPagesRead().known, 100u) << "month " << month;
+        }
+        if (keep > 0) {
+            EXPECT_EQ(kept().at(0).pages, "whole");
+        }
+        const fs::path made = root / "made";
+        fs::remove_all(made);
+        fs::copy(dir, made, fs::copy_options::recursive);
+        const std::uintmax_t size = fs::file_size(gameFile(dir));
+        struct Damage {
+            const char* what;
+            std::uintmax_t at;
+            std::size_t bytes;
+        };
+        for (const Damage& d : {Damage{"a byte of the first run's last page", 15 * 4096 + 700, 1},
+                                Damage{"a page deep inside", size / 4096 / 2 * 4096, 4096}, Damage{"a byte of the last page", size - 2000, 1}}) {
+            fs::remove_all(dir);
+            fs::copy(made, dir, fs::copy_options::recursive);
+            const FileTimes times = timesOf(gameFile(dir));
+            vt::test::flipBytes(gameFile(dir), d.at, d.bytes);
+            putTimes(gameFile(dir), times);
+            ASSERT_EQ(fs::file_size(gameFile(dir)), size) << d.what;
+            int ended = 0;
+            const std::string said = captureMonth(dir, ended);
+            EXPECT_EQ(ended, 0) << d.what << ": " << said;
+            EXPECT_NE(said.find("is damaged: some of its pages cannot be read (page " + std::to_string(d.at / 4096 + 1) + " of"), std::string::npos)
+                << d.what << ": " << said;
+            EXPECT_GT(months::lastPagesRead().checked, 1u) << d.what;
+        }
+    }
+}
+
+// A record that does not tell of the file as it stands leaves its pages checked as before: none, one
+// cut short or with a byte changed, one of another game file (another campaign's), and the pages a
+// commit put into the log since. The check that passes leaves the file known whole again; a file
+// another connection holds the write lock of is not remembered.
+TEST_F(KeptMonths, ARecordNotOfTheFileAsItStandsLeavesItsPagesChecked) {
+    setKept(0);
+    const fs::path record = months::knownWholeFile(gameFile(dir).string());
+    ASSERT_TRUE(fs::exists(record));
+    const fs::path other = root / "other";
+    {
+        CampaignSize size;
+        size.races = 2;
+        size.systems = 10;
+        size.seed = 6;
+        std::string password;
+        tools::writeCampaign(other, size, password);
+        std::ofstream(other / InstallSettings::kFileName, std::ios::trunc)
+            << std::ifstream(dir / InstallSettings::kFileName).rdbuf();  // this installation's key
+    }
+    const fs::path fresh = root / "fresh";
+    fs::copy(dir, fresh, fs::copy_options::recursive);
+    struct Case {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const std::vector<Case> cases = {
+        {"no record", [&] { fs::remove(record); }},
+        {"cut short", [&] { fs::resize_file(record, fs::file_size(record) / 2); }},
+        {"a byte changed", [&] { vt::test::flipBytes(record, 60); }},
+        {"another game file's", [&] { fs::copy_file(months::knownWholeFile((other / "Veltrane.mdb").string()), record, fs::copy_options::overwrite_existing); }},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(dir);
+        fs::copy(fresh, dir, fs::copy_options::recursive);
+        c.apply();
+        ASSERT_EQ(tools::runMonthsInFolder(dir, 1, 11).ended, 1) << c.what;
+        EXPECT_EQ(months::lastPagesRead().known, 0u) << c.what;
+        EXPECT_GT(months::lastPagesRead().checked, 100u) << c.what;
+        ASSERT_EQ(tools::runMonthsInFolder(dir, 1, 11).ended, 1) << c.what;
+        EXPECT_EQ(months::lastPagesRead().checked, 1u) << c.what << ": the month after";
+    }
+    // What a commit put into the log is checked once it is in the file.
+    fs::remove_all(dir);
+    fs::copy(fresh, dir, fs::copy_options::recursive);
+    auto writer = Database::open(gameFile(dir).string(), key(dir));
+    writer->execute("UPDATE Race SET RaceName = RaceName || '.' WHERE \"Default\" = 0");
+    ASSERT_GT(fs::file_size(gameFile(dir).string() + "-wal"), 0u);
+    ASSERT_EQ(tools::runMonthsInFolder(dir, 1, 11).ended, 1);
+    EXPECT_GT(months::lastPagesRead().checked, 1u);
+    EXPECT_GT(months::lastPagesRead().known, 0u);
+    // Another connection holding the write lock once a month is stored: nothing is remembered.
+    fs::remove(record);
+    auto stored = Database::open(gameFile(dir).string(), key(dir));
+    writer->begin(Database::Begin::Immediate);
+    months::rememberGameWhole(*stored, key(dir));
+    EXPECT_FALSE(fs::exists(record));
+    EXPECT_EQ(stored->transactionDepth(), 0);
+    writer->rollback();
+    months::rememberGameWhole(*stored, key(dir));
+    EXPECT_TRUE(fs::exists(record));
+}
+
+// The record's hash is xxHash64, with its published values.
+TEST(ContentHash, IsTheHashItNames) {
+    const std::vector<std::pair<std::string, std::uint64_t>> known = {
+        {"", 0xEF46DB3751D8E999ULL},
+        {"a", 0xD24EC4F1A98C6E5BULL},
+        {"abc", 0x44BC2CF5AD770999ULL},
+        {"Nobody inspects the spammish repetition", 0xFBCEA83C8A378BF1ULL},
+    };
+    for (const auto& [text, hash] : known) EXPECT_EQ(months::contentHash(text.data(), text.size()), hash) << text;
 }
 
 // The way back that a damaged game's message names works: over a damaged page of a table (the

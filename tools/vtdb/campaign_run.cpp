@@ -17,6 +17,7 @@
 #include "core/db/rows.h"
 #include "core/errors.h"
 #include "core/gamedb.h"
+#include "core/keptmonths.h"
 #include "core/ownfolder.h"
 #include "core/passwords.h"
 #include "core/settings.h"
@@ -97,6 +98,9 @@ namespace {
 
 // Moves the finished campaign from the work folder to DIR: one rename when DIR is new, else file
 // by file with the game database last.
+// The record of the game file known whole, made with it.
+std::string wholeRecordName() { return months::knownWholeFile("Veltrane.mdb").filename().string(); }
+
 // The half-made folders of `target` left by runs that were killed: each of a process that no
 // longer runs, a real folder of this user holding nothing but what a run writes there.
 void removeStrayWork(const fs::path& target) {
@@ -117,7 +121,7 @@ void removeStrayWork(const fs::path& target) {
         std::error_code fec;
         for (const auto& f : fs::directory_iterator(e.path(), fec)) {
             const std::string file = f.path().filename().string();
-            bool known = file == InstallSettings::kFileName;
+            bool known = file == InstallSettings::kFileName || file == wholeRecordName();
             for (const char* db : {"Veltrane.mdb", "Report.mdb"}) {
                 known = known || file == db;
                 for (const std::string& side : Database::sideFiles(db)) known = known || file == side;
@@ -135,8 +139,9 @@ void publish(const fs::path& work, const fs::path& dir) {
         if (ec) throw VtError(err::Internal, kProgramSource, "cannot move " + from.string() + " to " + to.string() + ": " + ec.message());
     };
     if (!fs::exists(dir, ec)) return move(work, dir);
-    // A database's log goes with it (closed cleanly it has none), ahead of it.
-    std::vector<std::string> names;
+    // A database's log goes with it (closed cleanly it has none), ahead of it; the record of the
+    // game file known whole, too.
+    std::vector<std::string> names{wholeRecordName()};
     for (const char* name : {"Report.mdb", InstallSettings::kFileName, "Veltrane.mdb"}) {
         if (name != std::string(InstallSettings::kFileName))
             for (const std::string& side : Database::sideFiles(name)) names.push_back(side);
@@ -237,6 +242,8 @@ CampaignResult writeCampaign(const fs::path& dir, const CampaignSize& size, std:
             }))
             throw VtError(err::Internal, kProgramSource, "the campaign's maps could not be laid out");
         markUnfinished(*ctx().game, false);
+        // Made by this run through the database alone: the file is known whole.
+        months::rememberGameWhole(*ctx().game, s.databasePassword);
         ctx().game.reset();
         ctx().dialogs = before;
         publish(work, target);
