@@ -74,9 +74,15 @@ std::pair<size_t, size_t> rowsOf(const std::vector<Row>& all, size_t& at, ShipId
 // carried craft; its writes go into `writes` (the records of slots without one as added rows), and
 // each slot's figures become the ones written. True when it lost systems of its own: its report then waits for its
 // rebuilt control sheet and two line breaks at its end (see sheetsInto).
-bool failShip(ShipId shipID, const std::string& shipName, int32_t crewGradeID, float t, SlotRow* slotRows, size_t nSlots,
-              row::ShipSC* craftRows, size_t nCraft, std::string& report, DamageWrites& writes) {
-    const row::CrewGrade* grade = rules<row::CrewGrade>()->find(CrewGradeId(crewGradeID));
+// The rules a pass reads, taken once for a fleet's ships.
+struct PassRules {
+    std::shared_ptr<const RulesTable<row::CrewGrade>> grades = rules<row::CrewGrade>();
+    std::shared_ptr<const RulesTable<row::TechSystem>> tech = rules<row::TechSystem>();
+};
+
+bool failShip(const PassRules& rules, ShipId shipID, const std::string& shipName, int32_t crewGradeID, float t, SlotRow* slotRows,
+              size_t nSlots, row::ShipSC* craftRows, size_t nCraft, std::string& report, DamageWrites& writes) {
+    const row::CrewGrade* grade = rules.grades->find(CrewGradeId(crewGradeID));
     const float m = static_cast<float>(grade ? grade->SysFailureMod : 0);
     const float c = static_cast<float>((t + 1.0) * (t + 1.0) * 10 * m);
 
@@ -86,9 +92,9 @@ bool failShip(ShipId shipID, const std::string& shipName, int32_t crewGradeID, f
         double threshold;
     };
     std::vector<Slot> slots;
-    const auto tech = rules<row::TechSystem>();
+    const RulesTable<row::TechSystem>& tech = *rules.tech;
     for (size_t i = 0; i < nSlots; ++i) {
-        const row::TechSystem* t = tech->find(slotRows[i].TechSystemID);
+        const row::TechSystem* t = tech.find(slotRows[i].TechSystemID);
         if (!t || t->NoMaintFailure) continue;
         const bool lifeSupport =
             t->NoteID == NoteKind::LifeSupport || t->NoteID == NoteKind::Quarters || t->NoteID == NoteKind::QuartersAndLifeSupport;
@@ -224,7 +230,7 @@ void MaintenanceFailure(ShipId shipID, const std::string& shipName, int32_t crew
     std::vector<SlotRow> slots = readSlots("s.ShipID = ?", {L(shipID.value())});
     std::vector<row::ShipSC> craft = rows::select<row::ShipSC>(db(), "WHERE ShipID = ? ORDER BY ShipSCID", {L(shipID.value())});
     DamageWrites writes;
-    const bool lost = failShip(shipID, shipName, crewGradeID, t, slots.data(), slots.size(), craft.data(), craft.size(), report, writes);
+    const bool lost = failShip(PassRules(), shipID, shipName, crewGradeID, t, slots.data(), slots.size(), craft.data(), craft.size(), report, writes);
     writes.write();
     if (lost) sheetsInto(report, {{report.size(), ShipId(shipID)}});
 }
@@ -236,7 +242,7 @@ namespace {
 // damage records and craft are that reading's; with `known`, each waiting ship's class and damage
 // after its pass go into it.
 void failShips(FleetId fleetID, const std::vector<LiveShip>& ships, DesignSlots& designs, std::string& report, std::vector<SheetAt>& waiting,
-               DamageWrites& writes, DamageReading* reading = nullptr, std::map<ShipId, ShipDamage>* known = nullptr);
+               DamageWrites& writes, DamageReading* reading = nullptr, KnownDamage* known = nullptr);
 
 // The fleet's pass, its ships' sheets left waiting.
 void failFleet(FleetId fleetID, float unsupplied, std::string& report, std::vector<SheetAt>& waiting, DamageWrites& writes) {
@@ -261,7 +267,7 @@ void failFleet(FleetId fleetID, float unsupplied, std::string& report, std::vect
 }
 
 void failShips(FleetId fleetID, const std::vector<LiveShip>& ships, DesignSlots& designs, std::string& report, std::vector<SheetAt>& waiting,
-               DamageWrites& writes, DamageReading* reading, std::map<ShipId, ShipDamage>* known) {
+               DamageWrites& writes, DamageReading* reading, KnownDamage* known) {
     // The slots of the ships' designs (those not read for an earlier fleet), the fleet's damage
     // records and its carried craft, each read once and walked beside its ships: each ship's pass
     // writes only its own rows. The rows of the fleet's other ships are passed over in the walk,
@@ -284,16 +290,17 @@ void failShips(FleetId fleetID, const std::vector<LiveShip>& ships, DesignSlots&
     std::vector<row::ShipSC>& craft = reading ? reading->craft : fleetCraft;
     size_t damageAt = 0, craftAt = 0;
     std::vector<SlotRow> slots;
+    const PassRules passRules;
     for (const LiveShip& ship : ships) {
         const auto [d0, d1] = rowsOf(damage, damageAt, ship.ShipID);
         const auto [c0, c1] = rowsOf(craft, craftAt, ship.ShipID);
         slotsOf(ship.ShipID, designs.byDesign[ship.DesignID], damage.data() + d0, d1 - d0, slots);
-        if (!failShip(ship.ShipID, ship.ShipName, ship.CrewGradeID, static_cast<float>(ship.t), slots.data(), slots.size(),
+        if (!failShip(passRules, ship.ShipID, ship.ShipName, ship.CrewGradeID, static_cast<float>(ship.t), slots.data(), slots.size(),
                       craft.data() + c0, c1 - c0, report, writes))
             continue;
         waiting.push_back({report.size(), ship.ShipID});
         if (!known) continue;
-        ShipDamage& d = (*known)[ship.ShipID];
+        ShipDamage& d = known->emplace_back(ship.ShipID, ShipDamage{}).second;  // the ships come in ship order
         d.ShipClassID = ship.ShipClassID;
         d.xo = ship.DamagedXO;
         d.xog = ship.DamagedXOG;
@@ -395,12 +402,17 @@ void PutSheets(std::vector<FleetFailure>& failures, const std::vector<ShipId>& p
     std::vector<ShipId> ships;
     for (const FleetFailure& f : failures)
         for (const SheetAt& w : f.waiting) ships.push_back(w.ship);
-    std::map<ShipId, double> months;
-    std::map<ShipId, ShipDamage> known;
+    // Each fleet's lists are in ship order; the fleets' ships, the race's ships of different
+    // fleets, need not be.
+    ShipMonths months;
+    KnownDamage known;
     for (FleetFailure& f : failures) {
-        months.insert(f.months.begin(), f.months.end());
-        known.merge(f.damage);
+        months.insert(months.end(), f.months.begin(), f.months.end());
+        known.insert(known.end(), std::make_move_iterator(f.damage.begin()), std::make_move_iterator(f.damage.end()));
     }
+    const auto byShip = [](const auto& a, const auto& b) { return a.first < b.first; };
+    std::sort(months.begin(), months.end(), byShip);
+    std::sort(known.begin(), known.end(), byShip);
     // Every Ship row written once: the sheets rebuilt (with their months and repair costs), the
     // months of the failing ships without a sheet to rebuild, the paid-up ships' zero; a null keeps
     // the column.
