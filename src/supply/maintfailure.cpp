@@ -44,7 +44,15 @@ struct SlotRow {
     bool hasRow{};
     int64_t damageRow{};  // the record's row number, written back by it: one lookup, not the key's two
     VT_COLUMNS(SlotRow, ShipID, DesignCompOrderID, NumberOfSystems, NumberDamaged, TechSystemID, hasRow, damageRow)
+    int8_t risk = -1;  // as DesignSlots::Slot's when known; -1: looked up from its tech system
 };
+
+// How a slot's systems face failure (see DesignSlots::Slot): life support and quarters at half the
+// threshold, a system without maintenance failure (or unknown) never.
+int8_t riskOf(const row::TechSystem* t) {
+    if (!t || t->NoMaintFailure) return 0;
+    return t->NoteID == NoteKind::LifeSupport || t->NoteID == NoteKind::Quarters || t->NoteID == NoteKind::QuartersAndLifeSupport ? 2 : 1;
+}
 
 // The slots of the ships `where` selects (s the ship), by ship and component order.
 std::vector<SlotRow> readSlots(const std::string& where, const Params& params) {
@@ -86,26 +94,17 @@ bool failShip(const PassRules& rules, ShipId shipID, const std::string& shipName
     const float m = static_cast<float>(grade ? grade->SysFailureMod : 0);
     const float c = static_cast<float>((t + 1.0) * (t + 1.0) * 10 * m);
 
-    // Systems on board, slot by slot in component order, with the threshold each faces.
-    struct Slot {
-        SlotRow* row;
-        double threshold;
-    };
-    std::vector<Slot> slots;
+    // Systems on board, slot by slot in component order, each against the threshold it faces.
     const RulesTable<row::TechSystem>& tech = *rules.tech;
-    for (size_t i = 0; i < nSlots; ++i) {
-        const row::TechSystem* t = tech.find(slotRows[i].TechSystemID);
-        if (!t || t->NoMaintFailure) continue;
-        const bool lifeSupport =
-            t->NoteID == NoteKind::LifeSupport || t->NoteID == NoteKind::Quarters || t->NoteID == NoteKind::QuartersAndLifeSupport;
-        slots.push_back({&slotRows[i], lifeSupport ? c / 2.0 : static_cast<double>(c)});
-    }
     long lost = 0;
-    for (const Slot& s : slots) {
-        SlotRow& r = *s.row;
+    for (size_t i = 0; i < nSlots; ++i) {
+        SlotRow& r = slotRows[i];
+        const int8_t risk = r.risk >= 0 ? r.risk : riskOf(tech.find(r.TechSystemID));
+        if (risk == 0) continue;
+        const double threshold = risk == 2 ? c / 2.0 : static_cast<double>(c);
         const long atRisk = r.hasRow ? r.NumberOfSystems - r.NumberDamaged : r.NumberOfSystems;
         if (atRisk < 1) continue;
-        const long n = failures(atRisk, s.threshold);
+        const long n = failures(atRisk, threshold);
         if (n < 1) continue;
         lost += n;
         if (r.hasRow)
@@ -198,7 +197,7 @@ void slotsOf(ShipId ship, const std::vector<DesignSlots::Slot>& design, const Sl
         while (d < nDamage && damage[d].DesignCompOrderID < o.DesignCompOrderID) ++d;
         const bool hasRow = d < nDamage && damage[d].DesignCompOrderID == o.DesignCompOrderID;
         out.push_back({ship, o.DesignCompOrderID, o.NumberOfSystems, hasRow ? damage[d].NumberDamaged : 0, o.TechSystemID, hasRow,
-                       hasRow ? damage[d].rowid : 0});
+                       hasRow ? damage[d].rowid : 0, o.risk});
     }
 }
 
@@ -207,13 +206,14 @@ void readDesigns(const std::vector<int32_t>& designIDs, DesignSlots& designs) {
     std::vector<int32_t> missing;
     for (int32_t id : designIDs)
         if (designs.byDesign.try_emplace(id).second) missing.push_back(id);  // one without slots is read once too
+    const auto tech = rules<row::TechSystem>();
     forEachPart(missing, [&](const std::string& marks, const Params& ps) {
         for (const DesignSlot& o : rows::query<DesignSlot>(
                  db(),
                  "SELECT o.ShipDesignID, o.DesignCompOrderID, o.NumberOfSystems, o.TechSystemID FROM DesignCompOrder o"
                  " WHERE o.ShipDesignID IN (" + marks + ") ORDER BY o.ShipDesignID, o.DesignCompOrderID",
                  ps))
-            designs.byDesign[o.ShipDesignID].push_back({o.DesignCompOrderID, o.NumberOfSystems, o.TechSystemID});
+            designs.byDesign[o.ShipDesignID].push_back({o.DesignCompOrderID, o.NumberOfSystems, o.TechSystemID, riskOf(tech->find(o.TechSystemID))});
     });
 }
 

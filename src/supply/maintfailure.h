@@ -69,6 +69,7 @@ struct DesignSlots {
     struct Slot {
         int32_t DesignCompOrderID{}, NumberOfSystems{};
         TechSystemId TechSystemID;
+        int8_t risk{};  // how its systems face failure, from its tech system: 0 never, 1 the full threshold, 2 half
     };
     std::map<int32_t, std::vector<Slot>> byDesign;
 };
