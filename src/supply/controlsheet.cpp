@@ -446,8 +446,24 @@ std::vector<HeldTotal> readAllHeldTotals() {
     return out;
 }
 
-std::map<ShipId, std::string> UpdateDamageAndSheets(std::vector<ShipId> ships, const std::map<ShipId, double>& months,
-                                                    const std::map<ShipId, ShipDamage>& known, Params* shipWrites,
+namespace {
+// The entry of `ship` in a list by ship, or null.
+template <class T>
+const T* entryOf(const std::vector<std::pair<ShipId, T>>& list, ShipId ship) {
+    const auto at = std::lower_bound(list.begin(), list.end(), ship, [](const auto& e, ShipId id) { return e.first < id; });
+    return at != list.end() && at->first == ship ? &at->second : nullptr;
+}
+// A ship's damage per component kind (tech system), in kind order; as a sorted list, where a map
+// cost an allocation a kind.
+using KindDamage = std::vector<std::pair<int32_t, int32_t>>;
+const int32_t* kindOf(const KindDamage& sums, int32_t kind) {
+    const auto at = std::lower_bound(sums.begin(), sums.end(), kind, [](const auto& e, int32_t k) { return e.first < k; });
+    return at != sums.end() && at->first == kind ? &at->second : nullptr;
+}
+}  // namespace
+
+std::map<ShipId, std::string> UpdateDamageAndSheets(std::vector<ShipId> ships, const ShipMonths& months,
+                                                    const KnownDamage& known, Params* shipWrites,
                                                     const std::vector<HeldTotal>* allHeld) {
     std::sort(ships.begin(), ships.end());
     ships.erase(std::unique(ships.begin(), ships.end()), ships.end());
@@ -482,7 +498,7 @@ std::map<ShipId, std::string> UpdateDamageAndSheets(std::vector<ShipId> ships, c
     // a statement (the month gives them all).
     std::vector<ShipId> unknown;
     for (ShipId ship : ships)
-        if (!known.count(ship)) unknown.push_back(ship);
+        if (!entryOf(known, ship)) unknown.push_back(ship);
     std::map<ShipId, ShipAndClass> read;
     std::map<ShipId, std::map<DesignCompOrderId, int32_t>> readDamage;
     // A sheet needs of the ship only its id and class: the whole row (its texts among them) cost
@@ -500,7 +516,7 @@ std::map<ShipId, std::string> UpdateDamageAndSheets(std::vector<ShipId> ships, c
         ShipFrame frame;
         const RowDamage* damaged;
         int32_t xo, xog;  // damaged racks, for the repair cost
-        std::map<int32_t, int32_t> sums;
+        KindDamage sums;
     };
     std::map<ShipId, RowDamage> readRows;
     for (const auto& [ship, damaged] : readDamage) readRows.emplace_hint(readRows.end(), ship, rowDamage(damaged));
@@ -508,8 +524,8 @@ std::map<ShipId, std::string> UpdateDamageAndSheets(std::vector<ShipId> ships, c
     std::vector<Rebuilt> rebuilt;
     rebuilt.reserve(ships.size());
     for (ShipId ship : ships) {
-        if (const auto k = known.find(ship); k != known.end()) {
-            rebuilt.push_back({frameFor(ship, k->second.ShipClassID), &k->second.damaged, k->second.xo, k->second.xog, {}});
+        if (const ShipDamage* k = entryOf(known, ship)) {
+            rebuilt.push_back({frameFor(ship, k->ShipClassID), &k->damaged, k->xo, k->xog, {}});
         } else if (const auto r = read.find(ship); r != read.end()) {
             const auto d = readRows.find(ship);
             rebuilt.push_back({frameFor(ship, r->second.ShipClassID), d == readRows.end() ? &none : &d->second, r->second.DamagedXO,
@@ -527,8 +543,17 @@ std::map<ShipId, std::string> UpdateDamageAndSheets(std::vector<ShipId> ships, c
         for (const row::DesignCompOrder& order : ordersFor(r.frame)) {
             const auto n = std::lower_bound(r.damaged->begin(), r.damaged->end(), order.DesignCompOrderID,
                                             [](const auto& d, DesignCompOrderId id) { return d.first < id; });
-            if (n != r.damaged->end() && n->first == order.DesignCompOrderID) r.sums[order.TechSystemID.value()] += n->second;
+            if (n != r.damaged->end() && n->first == order.DesignCompOrderID) r.sums.emplace_back(order.TechSystemID.value(), n->second);
         }
+        // Into kind order, each kind once with its rows added up.
+        std::sort(r.sums.begin(), r.sums.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        size_t kinds = 0;
+        for (size_t i = 0; i < r.sums.size(); ++i)
+            if (kinds > 0 && r.sums[kinds - 1].first == r.sums[i].first)
+                r.sums[kinds - 1].second += r.sums[i].second;
+            else
+                r.sums[kinds++] = r.sums[i];
+        r.sums.resize(kinds);
     }
     auto rebuiltOf = [&](ShipId ship) -> const Rebuilt* {
         const auto at = std::lower_bound(rebuilt.begin(), rebuilt.end(), ship, [](const Rebuilt& r, ShipId id) { return *r.frame.ship < id; });
@@ -563,11 +588,11 @@ std::map<ShipId, std::string> UpdateDamageAndSheets(std::vector<ShipId> ships, c
     for (const HeldTotal& c : heldTotals) {
         held.emplace_back(c.ShipID, c.ComponentID);
         const Rebuilt* r = rebuiltOf(c.ShipID);
-        const auto n = r ? r->sums.find(c.ComponentID) : std::map<int32_t, int32_t>::const_iterator();
-        if (!r || n == r->sums.end())
+        const int32_t* n = r ? kindOf(r->sums, c.ComponentID) : nullptr;
+        if (!n)
             gone.push_back(Variant(c.rowid));
-        else if (n->second != c.Number)
-            changed.insert(changed.end(), {Variant(c.rowid), Variant(n->second)});
+        else if (*n != c.Number)
+            changed.insert(changed.end(), {Variant(c.rowid), Variant(*n)});
     }
     deleteByKey("DamagedComponent", "rowid", gone);
     updateByKey("DamagedComponent", "rowid", {"Number"}, changed);
@@ -590,17 +615,17 @@ std::map<ShipId, std::string> UpdateDamageAndSheets(std::vector<ShipId> ships, c
         // The ship's records now hold its sums, its destroyed engines among them.
         EngineLosses engines;
         for (TechSystemId e : {kMilitaryEngine, kCommercialEngine, kJEngine})
-            if (const auto n = r.sums.find(e.value()); n != r.sums.end()) *engines.of(e) = n->second;
+            if (const int32_t* n = kindOf(r.sums, e.value())) *engines.of(e) = *n;
         std::string line = sheetLine(r.frame, ordersFor(r.frame), engines, *r.damaged);
         // Its repair cost from the same sums, written with its sheet.
         const RepairFigures cost =
             prices.of(r.sums, r.xo, r.xog, r.frame.design && r.frame.design->Armoured, prices.hullSpaceCost(r.frame.design.get()));
-        const auto m = months.find(ship);
+        const double* m = entryOf(months, ship);
         if (shipWrites)
-            shipWrites->insert(shipWrites->end(), {Variant(ship.value()), line, m != months.end() ? Variant(m->second) : Variant(), cost.cost,
+            shipWrites->insert(shipWrites->end(), {Variant(ship.value()), line, m ? Variant(*m) : Variant(), cost.cost,
                                                    static_cast<double>(cost.hull)});
-        else if (m != months.end())
-            sheetsAndMonths.insert(sheetsAndMonths.end(), {Variant(ship.value()), line, m->second, cost.cost, static_cast<double>(cost.hull)});
+        else if (m)
+            sheetsAndMonths.insert(sheetsAndMonths.end(), {Variant(ship.value()), line, *m, cost.cost, static_cast<double>(cost.hull)});
         else
             sheets.insert(sheets.end(), {Variant(ship.value()), line, cost.cost, static_cast<double>(cost.hull)});
         out.emplace_hint(out.end(), ship, std::move(line));

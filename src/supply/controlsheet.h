@@ -91,6 +91,10 @@ struct ShipDamage {
     RowDamage damaged;
     int32_t xo = 0, xog = 0;  // DamagedXO, DamagedXOG
 };
+// Figures and damage by ship, in ship order, each ship once: sorted lists, as the month gathers
+// them fleet by fleet, where a map cost an allocation a ship.
+using ShipMonths = std::vector<std::pair<ShipId, double>>;
+using KnownDamage = std::vector<std::pair<ShipId, ShipDamage>>;
 // With `shipWrites`, the ships' rows are not written here: each ship's id, sheet, months (null
 // when not given), repair cost and damaged hull are added to it, for the caller's one write of the
 // Ship rows. With `allHeld` (a
@@ -103,8 +107,8 @@ struct HeldTotal {
     VT_COLUMNS(HeldTotal, rowid, ShipID, ComponentID, Number)
 };
 std::vector<HeldTotal> readAllHeldTotals();
-std::map<ShipId, std::string> UpdateDamageAndSheets(std::vector<ShipId> ships, const std::map<ShipId, double>& months = {},
-                                                    const std::map<ShipId, ShipDamage>& known = {}, Params* shipWrites = nullptr,
+std::map<ShipId, std::string> UpdateDamageAndSheets(std::vector<ShipId> ships, const ShipMonths& months = {},
+                                                    const KnownDamage& known = {}, Params* shipWrites = nullptr,
                                                     const std::vector<HeldTotal>* allHeld = nullptr);
 
 // Gives every ship matching `shipWhere` (a condition on the Ship table, with ? values) its class's

@@ -96,48 +96,67 @@ std::map<RaceId, std::vector<FleetShip>> readFleetShips(const std::vector<RaceId
     // The ship table walked once on its own, its fleets and classes found in memory: a lookup
     // through the fleet index for every ship of every race, or a join for every ship, cost more
     // than the walk and the sort.
-    std::unordered_map<int32_t, FleetOfRace> fleets;
-    for (const FleetOfRace& f : rows::query<FleetOfRace>(db(), "SELECT FleetID, RaceID, SystemID FROM Fleet WHERE RaceID IN (" + list + ")"))
-        fleets.emplace(f.FleetID.value(), f);
+    // The races' fleets in reading order (race, then fleet), each found by its id through `fleetAt`.
+    std::vector<FleetOfRace> fleets = rows::query<FleetOfRace>(db(), "SELECT FleetID, RaceID, SystemID FROM Fleet WHERE RaceID IN (" + list + ")");
+    std::sort(fleets.begin(), fleets.end(), [](const FleetOfRace& a, const FleetOfRace& b) {
+        return std::tie(a.RaceID, a.FleetID) < std::tie(b.RaceID, b.FleetID);
+    });
+    std::unordered_map<int32_t, size_t> fleetAt;
+    fleetAt.reserve(fleets.size());
+    for (size_t i = 0; i < fleets.size(); ++i) fleetAt.emplace(fleets[i].FleetID.value(), i);
     std::unordered_map<int32_t, ClassCost> classes;
     for (const ClassCost& c : rows::query<ClassCost>(
              db(), "SELECT ShipClassID, COALESCE(MaintenanceCost, 0) AS maintenance, COALESCE(DesignID, 0) AS DesignID FROM ShipClass"))
         classes.emplace(c.ShipClassID.value(), c);
     struct Sorted {
-        RaceId race;
-        FleetId fleet;
         int64_t datagroup;
         ShipId ship;
         size_t at;
-        SystemId system;  // its fleet's
     };
     std::vector<WalkedShip> walked;
-    std::vector<Sorted> order;
+    std::vector<size_t> fleetOf;  // per walked ship, its fleet's place in `fleets`
     for (WalkedShip& w : rows::query<WalkedShip>(
              db(), "SELECT DatagroupID, ShipID, FleetID, CrewGradeID, ShipName, NoMaintTurns * 1.0 AS t, NoMaintTurns IS NOT 0 AS unpaid,"
                    " Destroyed = 0 AS notDestroyed, ShipClassID, OBSupplies AS onBoard, DamagedXO, DamagedXOG FROM Ship")) {
-        const auto f = fleets.find(w.FleetID.value());
-        if (f == fleets.end()) continue;
-        order.push_back({f->second.RaceID, w.FleetID, w.DatagroupID, w.ShipID, walked.size(), f->second.SystemID});
+        const auto f = fleetAt.find(w.FleetID.value());
+        if (f == fleetAt.end()) continue;
+        fleetOf.push_back(f->second);
         walked.push_back(std::move(w));
     }
-    std::sort(order.begin(), order.end(), [](const Sorted& a, const Sorted& b) {
-        return std::tie(a.race, a.fleet, a.datagroup, a.ship) < std::tie(b.race, b.fleet, b.datagroup, b.ship);
-    });
-    // Each race's reading made at its size at once (a race's ships are together in the order).
-    for (size_t i = 0, j = 0; i < order.size(); i = j) {
-        while (j < order.size() && order[j].race == order[i].race) ++j;
-        out[order[i].race].reserve(j - i);
+    // Into (race, fleet, datagroup, ship) order: the ships dealt to their fleets in the order
+    // walked, then each fleet's sorted by datagroup and ship (most already are); a sort of them
+    // all by the four keys cost more than the walk.
+    std::vector<size_t> start(fleets.size() + 1, 0);
+    for (size_t f : fleetOf) ++start[f + 1];
+    for (size_t i = 0; i < fleets.size(); ++i) start[i + 1] += start[i];
+    std::vector<Sorted> order(walked.size());
+    {
+        std::vector<size_t> next(start.begin(), start.end() - 1);
+        for (size_t i = 0; i < walked.size(); ++i) order[next[fleetOf[i]]++] = {walked[i].DatagroupID, walked[i].ShipID, i};
+    }
+    const auto byKey = [](const Sorted& a, const Sorted& b) { return std::tie(a.datagroup, a.ship) < std::tie(b.datagroup, b.ship); };
+    for (size_t i = 0; i < fleets.size(); ++i) {
+        const auto from = order.begin() + static_cast<std::ptrdiff_t>(start[i]), to = order.begin() + static_cast<std::ptrdiff_t>(start[i + 1]);
+        if (!std::is_sorted(from, to, byKey)) std::sort(from, to, byKey);
+    }
+    // Each race's reading made at its size at once (a race's fleets are together in `fleets`).
+    for (size_t i = 0, j = 0; i < fleets.size(); i = j) {
+        while (j < fleets.size() && fleets[j].RaceID == fleets[i].RaceID) ++j;
+        out[fleets[i].RaceID].reserve(start[j] - start[i]);
     }
     auto into = out.end();
-    for (const Sorted& o : order) {
-        WalkedShip& w = walked[o.at];
-        const auto c = classes.find(w.ShipClassID.value());
-        const bool hasClass = c != classes.end();
-        if (into == out.end() || into->first != o.race) into = out.find(o.race);
-        into->second.push_back({w.ShipID, w.FleetID, w.CrewGradeID, std::move(w.ShipName), w.t, w.unpaid, w.notDestroyed && hasClass,
-                                hasClass ? c->second.maintenance : 0.0, hasClass ? c->second.DesignID : 0, w.ShipClassID,
-                                o.system, w.onBoard, w.DamagedXO, w.DamagedXOG});
+    for (size_t i = 0; i < fleets.size(); ++i) {
+        const FleetOfRace& fleet = fleets[i];
+        if (start[i] == start[i + 1]) continue;
+        if (into == out.end() || into->first != fleet.RaceID) into = out.find(fleet.RaceID);
+        for (size_t k = start[i]; k < start[i + 1]; ++k) {
+            WalkedShip& w = walked[order[k].at];
+            const auto c = classes.find(w.ShipClassID.value());
+            const bool hasClass = c != classes.end();
+            into->second.push_back({w.ShipID, w.FleetID, w.CrewGradeID, std::move(w.ShipName), w.t, w.unpaid, w.notDestroyed && hasClass,
+                                    hasClass ? c->second.maintenance : 0.0, hasClass ? c->second.DesignID : 0, w.ShipClassID,
+                                    fleet.SystemID, w.onBoard, w.DamagedXO, w.DamagedXOG});
+        }
     }
     return out;
 }

@@ -44,7 +44,15 @@ struct SlotRow {
     bool hasRow{};
     int64_t damageRow{};  // the record's row number, written back by it: one lookup, not the key's two
     VT_COLUMNS(SlotRow, ShipID, DesignCompOrderID, NumberOfSystems, NumberDamaged, TechSystemID, hasRow, damageRow)
+    int8_t risk = -1;  // as DesignSlots::Slot's when known; -1: looked up from its tech system
 };
+
+// How a slot's systems face failure (see DesignSlots::Slot): life support and quarters at half the
+// threshold, a system without maintenance failure (or unknown) never.
+int8_t riskOf(const row::TechSystem* t) {
+    if (!t || t->NoMaintFailure) return 0;
+    return t->NoteID == NoteKind::LifeSupport || t->NoteID == NoteKind::Quarters || t->NoteID == NoteKind::QuartersAndLifeSupport ? 2 : 1;
+}
 
 // The slots of the ships `where` selects (s the ship), by ship and component order.
 std::vector<SlotRow> readSlots(const std::string& where, const Params& params) {
@@ -74,32 +82,29 @@ std::pair<size_t, size_t> rowsOf(const std::vector<Row>& all, size_t& at, ShipId
 // carried craft; its writes go into `writes` (the records of slots without one as added rows), and
 // each slot's figures become the ones written. True when it lost systems of its own: its report then waits for its
 // rebuilt control sheet and two line breaks at its end (see sheetsInto).
-bool failShip(ShipId shipID, const std::string& shipName, int32_t crewGradeID, float t, SlotRow* slotRows, size_t nSlots,
-              row::ShipSC* craftRows, size_t nCraft, std::string& report, DamageWrites& writes) {
-    const row::CrewGrade* grade = rules<row::CrewGrade>()->find(CrewGradeId(crewGradeID));
+// The rules a pass reads, taken once for a fleet's ships.
+struct PassRules {
+    std::shared_ptr<const RulesTable<row::CrewGrade>> grades = rules<row::CrewGrade>();
+    std::shared_ptr<const RulesTable<row::TechSystem>> tech = rules<row::TechSystem>();
+};
+
+bool failShip(const PassRules& rules, ShipId shipID, const std::string& shipName, int32_t crewGradeID, float t, SlotRow* slotRows,
+              size_t nSlots, row::ShipSC* craftRows, size_t nCraft, std::string& report, DamageWrites& writes) {
+    const row::CrewGrade* grade = rules.grades->find(CrewGradeId(crewGradeID));
     const float m = static_cast<float>(grade ? grade->SysFailureMod : 0);
     const float c = static_cast<float>((t + 1.0) * (t + 1.0) * 10 * m);
 
-    // Systems on board, slot by slot in component order, with the threshold each faces.
-    struct Slot {
-        SlotRow* row;
-        double threshold;
-    };
-    std::vector<Slot> slots;
-    const auto tech = rules<row::TechSystem>();
-    for (size_t i = 0; i < nSlots; ++i) {
-        const row::TechSystem* t = tech->find(slotRows[i].TechSystemID);
-        if (!t || t->NoMaintFailure) continue;
-        const bool lifeSupport =
-            t->NoteID == NoteKind::LifeSupport || t->NoteID == NoteKind::Quarters || t->NoteID == NoteKind::QuartersAndLifeSupport;
-        slots.push_back({&slotRows[i], lifeSupport ? c / 2.0 : static_cast<double>(c)});
-    }
+    // Systems on board, slot by slot in component order, each against the threshold it faces.
+    const RulesTable<row::TechSystem>& tech = *rules.tech;
     long lost = 0;
-    for (const Slot& s : slots) {
-        SlotRow& r = *s.row;
+    for (size_t i = 0; i < nSlots; ++i) {
+        SlotRow& r = slotRows[i];
+        const int8_t risk = r.risk >= 0 ? r.risk : riskOf(tech.find(r.TechSystemID));
+        if (risk == 0) continue;
+        const double threshold = risk == 2 ? c / 2.0 : static_cast<double>(c);
         const long atRisk = r.hasRow ? r.NumberOfSystems - r.NumberDamaged : r.NumberOfSystems;
         if (atRisk < 1) continue;
-        const long n = failures(atRisk, s.threshold);
+        const long n = failures(atRisk, threshold);
         if (n < 1) continue;
         lost += n;
         if (r.hasRow)
@@ -192,7 +197,7 @@ void slotsOf(ShipId ship, const std::vector<DesignSlots::Slot>& design, const Sl
         while (d < nDamage && damage[d].DesignCompOrderID < o.DesignCompOrderID) ++d;
         const bool hasRow = d < nDamage && damage[d].DesignCompOrderID == o.DesignCompOrderID;
         out.push_back({ship, o.DesignCompOrderID, o.NumberOfSystems, hasRow ? damage[d].NumberDamaged : 0, o.TechSystemID, hasRow,
-                       hasRow ? damage[d].rowid : 0});
+                       hasRow ? damage[d].rowid : 0, o.risk});
     }
 }
 
@@ -201,13 +206,14 @@ void readDesigns(const std::vector<int32_t>& designIDs, DesignSlots& designs) {
     std::vector<int32_t> missing;
     for (int32_t id : designIDs)
         if (designs.byDesign.try_emplace(id).second) missing.push_back(id);  // one without slots is read once too
+    const auto tech = rules<row::TechSystem>();
     forEachPart(missing, [&](const std::string& marks, const Params& ps) {
         for (const DesignSlot& o : rows::query<DesignSlot>(
                  db(),
                  "SELECT o.ShipDesignID, o.DesignCompOrderID, o.NumberOfSystems, o.TechSystemID FROM DesignCompOrder o"
                  " WHERE o.ShipDesignID IN (" + marks + ") ORDER BY o.ShipDesignID, o.DesignCompOrderID",
                  ps))
-            designs.byDesign[o.ShipDesignID].push_back({o.DesignCompOrderID, o.NumberOfSystems, o.TechSystemID});
+            designs.byDesign[o.ShipDesignID].push_back({o.DesignCompOrderID, o.NumberOfSystems, o.TechSystemID, riskOf(tech->find(o.TechSystemID))});
     });
 }
 
@@ -224,7 +230,7 @@ void MaintenanceFailure(ShipId shipID, const std::string& shipName, int32_t crew
     std::vector<SlotRow> slots = readSlots("s.ShipID = ?", {L(shipID.value())});
     std::vector<row::ShipSC> craft = rows::select<row::ShipSC>(db(), "WHERE ShipID = ? ORDER BY ShipSCID", {L(shipID.value())});
     DamageWrites writes;
-    const bool lost = failShip(shipID, shipName, crewGradeID, t, slots.data(), slots.size(), craft.data(), craft.size(), report, writes);
+    const bool lost = failShip(PassRules(), shipID, shipName, crewGradeID, t, slots.data(), slots.size(), craft.data(), craft.size(), report, writes);
     writes.write();
     if (lost) sheetsInto(report, {{report.size(), ShipId(shipID)}});
 }
@@ -236,7 +242,7 @@ namespace {
 // damage records and craft are that reading's; with `known`, each waiting ship's class and damage
 // after its pass go into it.
 void failShips(FleetId fleetID, const std::vector<LiveShip>& ships, DesignSlots& designs, std::string& report, std::vector<SheetAt>& waiting,
-               DamageWrites& writes, DamageReading* reading = nullptr, std::map<ShipId, ShipDamage>* known = nullptr);
+               DamageWrites& writes, DamageReading* reading = nullptr, KnownDamage* known = nullptr);
 
 // The fleet's pass, its ships' sheets left waiting.
 void failFleet(FleetId fleetID, float unsupplied, std::string& report, std::vector<SheetAt>& waiting, DamageWrites& writes) {
@@ -261,7 +267,7 @@ void failFleet(FleetId fleetID, float unsupplied, std::string& report, std::vect
 }
 
 void failShips(FleetId fleetID, const std::vector<LiveShip>& ships, DesignSlots& designs, std::string& report, std::vector<SheetAt>& waiting,
-               DamageWrites& writes, DamageReading* reading, std::map<ShipId, ShipDamage>* known) {
+               DamageWrites& writes, DamageReading* reading, KnownDamage* known) {
     // The slots of the ships' designs (those not read for an earlier fleet), the fleet's damage
     // records and its carried craft, each read once and walked beside its ships: each ship's pass
     // writes only its own rows. The rows of the fleet's other ships are passed over in the walk,
@@ -284,16 +290,17 @@ void failShips(FleetId fleetID, const std::vector<LiveShip>& ships, DesignSlots&
     std::vector<row::ShipSC>& craft = reading ? reading->craft : fleetCraft;
     size_t damageAt = 0, craftAt = 0;
     std::vector<SlotRow> slots;
+    const PassRules passRules;
     for (const LiveShip& ship : ships) {
         const auto [d0, d1] = rowsOf(damage, damageAt, ship.ShipID);
         const auto [c0, c1] = rowsOf(craft, craftAt, ship.ShipID);
         slotsOf(ship.ShipID, designs.byDesign[ship.DesignID], damage.data() + d0, d1 - d0, slots);
-        if (!failShip(ship.ShipID, ship.ShipName, ship.CrewGradeID, static_cast<float>(ship.t), slots.data(), slots.size(),
+        if (!failShip(passRules, ship.ShipID, ship.ShipName, ship.CrewGradeID, static_cast<float>(ship.t), slots.data(), slots.size(),
                       craft.data() + c0, c1 - c0, report, writes))
             continue;
         waiting.push_back({report.size(), ship.ShipID});
         if (!known) continue;
-        ShipDamage& d = (*known)[ship.ShipID];
+        ShipDamage& d = known->emplace_back(ship.ShipID, ShipDamage{}).second;  // the ships come in ship order
         d.ShipClassID = ship.ShipClassID;
         d.xo = ship.DamagedXO;
         d.xog = ship.DamagedXOG;
@@ -395,12 +402,17 @@ void PutSheets(std::vector<FleetFailure>& failures, const std::vector<ShipId>& p
     std::vector<ShipId> ships;
     for (const FleetFailure& f : failures)
         for (const SheetAt& w : f.waiting) ships.push_back(w.ship);
-    std::map<ShipId, double> months;
-    std::map<ShipId, ShipDamage> known;
+    // Each fleet's lists are in ship order; the fleets' ships, the race's ships of different
+    // fleets, need not be.
+    ShipMonths months;
+    KnownDamage known;
     for (FleetFailure& f : failures) {
-        months.insert(f.months.begin(), f.months.end());
-        known.merge(f.damage);
+        months.insert(months.end(), f.months.begin(), f.months.end());
+        known.insert(known.end(), std::make_move_iterator(f.damage.begin()), std::make_move_iterator(f.damage.end()));
     }
+    const auto byShip = [](const auto& a, const auto& b) { return a.first < b.first; };
+    std::sort(months.begin(), months.end(), byShip);
+    std::sort(known.begin(), known.end(), byShip);
     // Every Ship row written once: the sheets rebuilt (with their months and repair costs), the
     // months of the failing ships without a sheet to rebuild, the paid-up ships' zero; a null keeps
     // the column.

@@ -51,10 +51,10 @@ struct FleetFailure {
     std::vector<SheetAt> waiting;
     // The live ships' months without maintenance, when PutSheets writes them (with their sheets for
     // the waiting ships).
-    std::vector<std::pair<ShipId, double>> months;
+    ShipMonths months;  // in ship order
     // The waiting ships' class and damage after the pass (when it had them at hand), so that the
-    // rebuild need not read them again.
-    std::map<ShipId, ShipDamage> damage;
+    // rebuild need not read them again; in ship order.
+    KnownDamage damage;
     // The pass's writes to rows it found, made by PutSheets.
     DamageWrites writes;
 };
@@ -69,6 +69,7 @@ struct DesignSlots {
     struct Slot {
         int32_t DesignCompOrderID{}, NumberOfSystems{};
         TechSystemId TechSystemID;
+        int8_t risk{};  // how its systems face failure, from its tech system: 0 never, 1 the full threshold, 2 half
     };
     std::map<int32_t, std::vector<Slot>> byDesign;
 };

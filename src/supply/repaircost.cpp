@@ -42,7 +42,7 @@ std::optional<float> RepairPrices::hullSpaceCost(const row::ShipDesign* design) 
     return static_cast<float>(hull->HullCost);
 }
 
-RepairFigures RepairPrices::of(const std::map<int32_t, int32_t>& damaged, int32_t xo, int32_t xog, bool armoured,
+RepairFigures RepairPrices::of(const std::vector<std::pair<int32_t, int32_t>>& damaged, int32_t xo, int32_t xog, bool armoured,
                                std::optional<float> spaceCost) const {
     // Each product joins its sum in single precision before the next system.
     float hull = 0, cost = 0;
@@ -58,9 +58,10 @@ RepairFigures RepairPrices::of(const std::map<int32_t, int32_t>& damaged, int32_
 }
 
 RepairFigures repairFigures(ShipId shipID, ShipDesignId designID, bool reportHull) {
-    std::map<int32_t, int32_t> damaged;
+    std::map<int32_t, int32_t> byKind;
     for (const row::DamagedComponent& d : rows::select<row::DamagedComponent>(db(), "WHERE ShipID = ? ORDER BY ComponentID", {shipID}))
-        damaged[d.ComponentID] += d.Number;
+        byKind[d.ComponentID] += d.Number;
+    const std::vector<std::pair<int32_t, int32_t>> damaged(byKind.begin(), byKind.end());
     int32_t xo = 0, xog = 0;
     if (const auto ship = rows::find<row::Ship>(db(), shipID)) xo = ship->DamagedXO, xog = ship->DamagedXOG;
     const auto design = rows::find<row::ShipDesign>(db(), designID);

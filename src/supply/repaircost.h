@@ -8,6 +8,8 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "row/ids.h"
 
@@ -34,10 +36,10 @@ struct RepairFigures {
 class RepairPrices {
 public:
     RepairPrices();
-    // The figures of damage: `damaged` systems per tech system (in tech system order), `xo` and
+    // The figures of damage: `damaged` systems per tech system (in tech system order, each once), `xo` and
     // `xog` damaged racks (the XO racks `armoured` or not), hull spaces priced at `spaceCost`
     // (none: at 0, and hullUnknown is set).
-    RepairFigures of(const std::map<int32_t, int32_t>& damaged, int32_t xo, int32_t xog, bool armoured,
+    RepairFigures of(const std::vector<std::pair<int32_t, int32_t>>& damaged, int32_t xo, int32_t xog, bool armoured,
                      std::optional<float> spaceCost) const;
     // A design's hull space cost: its hull type's HullCost; none without the design or its type.
     std::optional<float> hullSpaceCost(const row::ShipDesign* design) const;
