@@ -25,6 +25,7 @@
 #include "core/removal.h"
 #include "core/settings.h"
 #include "core/version.h"
+#include "vtdb/failure.h"
 #include "vtdb/campaign_run.h"
 #include "vtdb/dump.h"
 #include "vtdb/folder.h"
@@ -537,12 +538,8 @@ int main(int argc, char** argv) {
     }
     try {
         return run(*c, *a);
-    } catch (const fs::filesystem_error& e) {
-        std::cerr << "vtdb: " << (e.path1().empty() ? "" : "'" + e.path1().string() + "': ") << e.code().message() << "\n";
-        return 1;
-    } catch (const std::exception& e) {
-        std::cerr << "vtdb: " << e.what() << "\n";
-        return 1;
+    } catch (const std::exception&) {
+        return vt::tools::reportFailure();
     }
 }
 

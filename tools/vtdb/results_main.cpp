@@ -10,6 +10,7 @@
 #include "core/db/database.h"
 #include "core/errors.h"
 #include "core/numbers.h"
+#include "vtdb/failure.h"
 #include "vtdb/races_run.h"
 #include "vtdb/results_run.h"
 
@@ -45,14 +46,7 @@ int main(int argc, char** argv) {
         std::cout << r.files.size() << (r.files.size() == 1 ? " result" : " results") << " of turn " << r.turn << " written in "
                   << vt::FixedText(seconds, 2) << " s\n";
         return r.files.empty() ? 1 : 0;
-    } catch (const vt::VtError& e) {
-        std::cerr << "vtdb: " << e.description() << "\n";
-        return 1;
-    } catch (const fs::filesystem_error& e) {
-        std::cerr << "vtdb: " << (e.path1().empty() ? "" : "'" + e.path1().string() + "': ") << e.code().message() << "\n";
-        return 1;
-    } catch (const std::exception& e) {
-        std::cerr << "vtdb: " << e.what() << "\n";
-        return 1;
+    } catch (const std::exception&) {
+        return vt::tools::reportFailure();
     }
 }
