@@ -54,6 +54,8 @@ TEST_F(HistoryTest, GameHistoryCopiesTheRangeAndWritesNoneForEmptyTexts) {
     const QString money = reports::buildReport(reports::loadLayout("report-turn.rpt"), report())->toPlainText();
     EXPECT_TRUE(money.contains("Income 3339.36 MCr, trade 355.10 MCr")) << money.toStdString();
     EXPECT_TRUE(money.contains("Maintenance 190.60 MCr, research 120.00 MCr, remaining balance -4.50 MCr")) << money.toStdString();
+    // The race's note of the turn is named as in Turn Results, not a bare "None" under the ledger.
+    EXPECT_TRUE(money.contains("Notes: None")) << money.toStdString();
     EXPECT_EQ(history::fillGameHistory(8, 7, RaceId()), 0);  // From above To: nothing
 
     int first = 0, last = 0;
