@@ -104,12 +104,22 @@ int fillGameHistory(int from, int to, RaceId raceID) {
         line.Construction = t.Construction;
         line.Grade = t.Grade;
         line.MultiCFN = t.MultiCFN;
+        // The month in hand's row keeps the ledger as the month began until the month ends; the
+        // ledger may have changed since (a misc line saved), so its figures come from the ledger,
+        // as the economics window and Turn Results read them.
+        double income = t.Income, trade = t.Trade, maintenance = t.Maintenance, research = t.Research, balance = t.Balance;
+        if (t.GameTurn == currentGameTurn()) {
+            if (const economy::Ledger l = economy::readLedger(t.RaceID); l.found) {
+                income = l.production, trade = l.trade, maintenance = l.maintenance, research = l.research;
+                balance = l.balance();
+            }
+        }
         // In the ledger's form, so a figure reads as the economics window and Turn Results show it.
-        line.Income = economy::money(t.Income);
-        line.Trade = economy::money(t.Trade);
-        line.Maintenance = economy::money(t.Maintenance);
-        line.Research = economy::money(t.Research);
-        line.Balance = economy::money(t.Balance);
+        line.Income = economy::money(income);
+        line.Trade = economy::money(trade);
+        line.Maintenance = economy::money(maintenance);
+        line.Research = economy::money(research);
+        line.Balance = economy::money(balance);
         line.Notes = t.Notes;
         rows::insertAll(dbReport(), line);
         ++n;

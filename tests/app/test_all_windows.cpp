@@ -27,6 +27,8 @@
 #include <QFontMetrics>
 #include <QBoxLayout>
 #include <QGroupBox>
+#include <QFormLayout>
+#include <QGridLayout>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
@@ -561,6 +563,43 @@ TEST_F(AllWindows, EveryButtonAndMenuHasAMnemonicOfItsOwn) {
     }
     EXPECT_GT(buttons, 400);
     EXPECT_GT(entries, 20);
+}
+
+// A choice or text box with a caption beside or above it is reached by that caption's mnemonic, as a
+// button by its own (unless every letter of the caption is already another control's mnemonic):
+// a caption left without one leaves the box to the mouse or to many Tab presses.
+TEST_F(AllWindows, EveryCaptionedBoxAndChoiceHasAMnemonic) {
+    int boxes = 0;
+    for (const QString& name : installedWindows()) {
+        QPointer<QWidget> w = open(name);
+        if (!w) continue;
+        QMultiHash<QChar, QObject*> letters;
+        for (auto* b : w->findChildren<QAbstractButton*>()) letters.insert(ui::mnemonicOf(b->text()), b);
+        for (auto* l : w->findChildren<QLabel*>()) letters.insert(ui::mnemonicOf(l->text()), l);
+        for (auto* g : w->findChildren<QGroupBox*>()) letters.insert(ui::mnemonicOf(g->title()), g);
+        auto check = [&](QLayoutItem* captionItem, QLayoutItem* fieldItem) {
+            auto* l = captionItem ? qobject_cast<QLabel*>(captionItem->widget()) : nullptr;
+            QWidget* c = fieldItem ? fieldItem->widget() : nullptr;
+            if (c && !qobject_cast<QComboBox*>(c) && !qobject_cast<QLineEdit*>(c) && !qobject_cast<QAbstractSpinBox*>(c)) c = nullptr;
+            if (auto* e = qobject_cast<QLineEdit*>(c); e && e->isReadOnly()) c = nullptr;
+            if (!l || !c || l->text().isEmpty() || !c->isVisibleTo(w) || !c->isEnabled()) return;
+            ++boxes;
+            if (l->buddy() == c && !ui::mnemonicOf(l->text()).isNull()) return;
+            bool free = false;
+            for (const QChar ch : l->text()) free = free || (ch.isLetterOrNumber() && ch.unicode() < 128 && !letters.contains(ch.toUpper()));
+            EXPECT_FALSE(free) << named(name, l) << " \"" << l->text().toStdString() << "\" captions "
+                               << c->objectName().toStdString() << " without a mnemonic";
+        };
+        for (auto* g : w->findChildren<QGridLayout*>())
+            for (int r = 0; r < g->rowCount(); ++r)
+                for (int col = 1; col < g->columnCount(); ++col) check(g->itemAtPosition(r, col - 1), g->itemAtPosition(r, col));
+        for (auto* f : w->findChildren<QFormLayout*>())
+            for (int r = 0; r < f->rowCount(); ++r) check(f->itemAt(r, QFormLayout::LabelRole), f->itemAt(r, QFormLayout::FieldRole));
+        for (auto* b : w->findChildren<QBoxLayout*>())
+            for (int i = 1; i < b->count(); ++i) check(b->itemAt(i - 1), b->itemAt(i));
+        shut(w);
+    }
+    EXPECT_GT(boxes, 100);
 }
 
 // Every window stays above the main window: clicked, its menu used with the mouse, the main

@@ -2,6 +2,7 @@
 #include <QTextDocument>
 
 #include "core/textlog.h"
+#include "economy/ledger.h"
 #include "messages/charts.h"
 #include "messages/history.h"
 #include "reports/engine.h"
@@ -54,12 +55,30 @@ TEST_F(HistoryTest, GameHistoryCopiesTheRangeAndWritesNoneForEmptyTexts) {
     const QString money = reports::buildReport(reports::loadLayout("report-turn.rpt"), report())->toPlainText();
     EXPECT_TRUE(money.contains("Income 3339.36 MCr, trade 355.10 MCr")) << money.toStdString();
     EXPECT_TRUE(money.contains("Maintenance 190.60 MCr, research 120.00 MCr, remaining balance -4.50 MCr")) << money.toStdString();
+    // The race's note of the turn is named as in Turn Results, not a bare "None" under the ledger.
+    EXPECT_TRUE(money.contains("Notes: None")) << money.toStdString();
     EXPECT_EQ(history::fillGameHistory(8, 7, RaceId()), 0);  // From above To: nothing
 
     int first = 0, last = 0;
     EXPECT_FALSE(history::turnRangeRefusal("7", "07", first, last));
     EXPECT_EQ(last, 7);
     EXPECT_EQ(history::turnRangeRefusal("x", "7", first, last), "From must be a whole number from 0 to 32767");
+}
+
+// The month in hand's row holds the ledger as the month began; a line saved since (misc income)
+// shows in the history as in the economics window, while a past month keeps its row.
+TEST_F(HistoryTest, TheMonthInHandShowsItsLedgerAsItStandsNow) {
+    reportRow(a, 9, {{"Income", 50.0}, {"Balance", 40.0}});
+    reportRow(a, 10, {{"Income", 100.0}, {"Trade", 5.0}, {"Maintenance", 10.0}, {"Research", 2.0}, {"Balance", 93.0}});
+    insert("EconomicTurns", {{"RaceID", a}, {"StartingTurn", 0}, {"Income", 100.0}, {"Trade", 5.0}, {"Maintenance", 10.0},
+                             {"Research", 2.0}, {"MiscIncome", 25.0}});
+    const economy::Ledger l = economy::readLedger(RaceId(static_cast<int32_t>(a)));
+    ASSERT_TRUE(l.found);
+    EXPECT_EQ(history::fillGameHistory(9, 10, RaceId(static_cast<int32_t>(a))), 2);
+    const QString shown = reports::buildReport(reports::loadLayout("report-turn.rpt"), report())->toPlainText();
+    EXPECT_TRUE(shown.contains(QString::fromStdString("remaining balance " + economy::money(l.balance()) + " MCr"))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains("remaining balance 93.00 MCr")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("remaining balance 40.00 MCr")) << shown.toStdString();  // a past month as it ended
 }
 
 TEST_F(HistoryTest, LongTextsShowTheirEndAndANoteIsSavedWhole) {
