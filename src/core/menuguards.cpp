@@ -58,31 +58,22 @@ Guard menuGuard(std::string_view entry) {
     return {};
 }
 
-// Whichever check refuses, its one refusal is shown; with no game open there is no password or race to check.
-std::optional<RaceAccess> guardAccess(const Guard& g) {
-    const char* refusal = nullptr;
+GuardOutcome decideGuard(const Guard& g) {
+    if (g.kind != GuardKind::None && !gameDatabaseOpen()) return {std::nullopt, kNoGameOpen};
     RaceAccess access = currentAccess();
-    if (g.kind != GuardKind::None && !gameDatabaseOpen()) {
-        refusal = kNoGameOpen;
-    } else {
-        bool pass = true;
-        switch (g.kind) {
-            case GuardKind::None: break;
-            case GuardKind::DefaultRace: pass = bool(loggedOnRace()); break;
-            case GuardKind::SpaceMaster:
-            case GuardKind::SpaceMasterAlways:
-                access = askSpaceMasterAccess(g.kind == GuardKind::SpaceMasterAlways);
-                pass = access.spaceMaster();
-                break;
-        }
-        if (!pass) refusal = g.refusal ? g.refusal : "";
-        else if (g.needsSystems && !CheckForSystems()) refusal = kNoSystems;
+    bool pass = true;
+    switch (g.kind) {
+        case GuardKind::None: break;
+        case GuardKind::DefaultRace: pass = bool(loggedOnRace()); break;
+        case GuardKind::SpaceMaster:
+        case GuardKind::SpaceMasterAlways:
+            access = askSpaceMasterAccess(g.kind == GuardKind::SpaceMasterAlways);
+            pass = access.spaceMaster();
+            break;
     }
-    if (refusal) {
-        dialogs().message(refusal);
-        return std::nullopt;
-    }
-    return access;
+    if (!pass) return {std::nullopt, g.refusal ? g.refusal : ""};
+    if (g.needsSystems && !CheckForSystems()) return {std::nullopt, kNoSystems};
+    return {access, nullptr};
 }
 
 namespace {
@@ -91,7 +82,6 @@ struct GameClock {
     VT_COLUMNS(GameClock, GameTurn, GameImpulse)
 };
 }  // namespace
-bool passGuard(const Guard& g) { return guardAccess(g).has_value(); }
 
 bool confirmEndTurn() {
     auto& g = game();

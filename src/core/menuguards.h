@@ -54,13 +54,16 @@ const std::vector<MenuGuard>& menuGuards();
 // The guard of one entry (kind None when it has none).
 Guard menuGuard(std::string_view entry);
 
-// Runs a guard: true lets the action through; false after the refusal has been shown. A right
-// Space Master password lets this one action through and leaves Space Master mode as it was.
-bool passGuard(const Guard& g);
-// The same, giving the access it was passed with: the Space Master's for the Space Master guards,
-// otherwise the user's access now (core/access.h); nullopt after the refusal has been shown.
-std::optional<RaceAccess> guardAccess(const Guard& g);
-inline bool passMenuGuard(std::string_view entry) { return passGuard(menuGuard(entry)); }
+// What a guard decides: the access it lets through (the Space Master's for the Space Master
+// guards, otherwise the user's access now, core/access.h), or its one refusal. With no game open
+// there is no password or race to check. A right Space Master password lets this one action
+// through and leaves Space Master mode as it was. Windows run guards through core/ui/guards.h,
+// which shows the refusal.
+struct GuardOutcome {
+    std::optional<RaceAccess> access;
+    const char* refusal = nullptr;  // when access is empty
+};
+GuardOutcome decideGuard(const Guard& g);
 
 // "Next Turn"'s questions; true when the user wants the month ended.
 inline const char* kAskEndTurn = "Are you sure you want to end the turn?";

@@ -4,7 +4,7 @@
 
 #include "core/context.h"
 #include "core/keptmonths.h"
-#include "core/menuguards.h"
+#include "core/ui/guards.h"
 #include "core/passwords.h"
 #include "core/session.h"
 #include "core/state.h"

@@ -7,7 +7,7 @@
 #include "core/ui/accesswatch.h"
 #include "core/action.h"
 #include "core/dialogs.h"
-#include "core/menuguards.h"
+#include "core/ui/guards.h"
 #include "core/ui/runcommand.h"
 #include "core/ui/fillers.h"
 #include "core/ui/windowregistry.h"

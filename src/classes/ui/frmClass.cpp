@@ -33,7 +33,7 @@
 #include "core/ui/qstrings.h"
 #include "core/ui/accesswatch.h"
 #include "core/ui/racechooser.h"
-#include "core/menuguards.h"
+#include "core/ui/guards.h"
 
 namespace vt::ui {
 

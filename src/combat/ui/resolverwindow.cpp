@@ -25,7 +25,7 @@
 #include "core/action.h"
 #include "core/dialogs.h"
 #include "core/gamesettings.h"
-#include "core/menuguards.h"
+#include "core/ui/guards.h"
 #include "core/state.h"
 #include "core/ui/mainmenu.h"
 #include "core/ui/qstrings.h"

@@ -24,7 +24,7 @@
 #include "core/errors.h"
 #include "core/maintenance.h"
 #include "core/ui/maintenancemenu.h"
-#include "core/menuguards.h"
+#include "core/ui/guards.h"
 #include "core/state.h"
 #include "core/themes.h"
 #include "core/windowids.h"

@@ -26,7 +26,7 @@
 #include "core/numbers.h"
 #include "core/services.h"
 #include "core/state.h"
-#include "core/menuguards.h"
+#include "core/ui/guards.h"
 #include "core/ui/fillers.h"
 #include "core/ui/inputfilter.h"
 #include "core/ui/keycommands_ui.h"

@@ -24,7 +24,7 @@
 #include <QTableView>
 #include <QTreeWidget>
 
-#include "core/menuguards.h"
+#include "core/ui/guards.h"
 #include "core/numbers.h"
 #include "maps/empire.h"
 #include "races/ui/frmSelectRace.h"

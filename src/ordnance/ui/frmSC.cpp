@@ -5,7 +5,7 @@
 
 #include "core/action.h"
 #include "core/dialogs.h"
-#include "core/menuguards.h"
+#include "core/ui/guards.h"
 #include "core/ui/runcommand.h"
 #include "core/ui/accesswatch.h"
 #include "core/numbers.h"
