@@ -504,6 +504,15 @@ TEST_F(AllWindows, AWindowThatGrowsOnceShownStaysOnTheScreen) {
     delete w;
 }
 
+// The mnemonics a window's buttons, captions and group titles hold.
+QMultiHash<QChar, QObject*> mnemonicsOf(QWidget* w) {
+    QMultiHash<QChar, QObject*> letters;
+    for (auto* b : w->findChildren<QAbstractButton*>()) letters.insert(ui::mnemonicOf(b->text()), b);
+    for (auto* l : w->findChildren<QLabel*>()) letters.insert(ui::mnemonicOf(l->text()), l);
+    for (auto* g : w->findChildren<QGroupBox*>()) letters.insert(ui::mnemonicOf(g->title()), g);
+    return letters;
+}
+
 // Every button, tick box and choice gets a mnemonic when it first shows, unless each letter and
 // digit of its caption is the mnemonic of another control of the window (a window of many buttons
 // runs out of letters; an arrow has none). No two controls shown together share one, and every menu entry has one of its
@@ -513,10 +522,7 @@ TEST_F(AllWindows, EveryButtonAndMenuHasAMnemonicOfItsOwn) {
     for (const QString& name : installedWindows()) {
         QPointer<QWidget> w = open(name);
         if (!w) continue;
-        QMultiHash<QChar, QObject*> letters;
-        for (auto* b : w->findChildren<QAbstractButton*>()) letters.insert(ui::mnemonicOf(b->text()), b);
-        for (auto* l : w->findChildren<QLabel*>()) letters.insert(ui::mnemonicOf(l->text()), l);
-        for (auto* g : w->findChildren<QGroupBox*>()) letters.insert(ui::mnemonicOf(g->title()), g);
+        const QMultiHash<QChar, QObject*> letters = mnemonicsOf(w);
         for (auto* b : w->findChildren<QAbstractButton*>()) {
             if (b->text().isEmpty() || !(qobject_cast<QPushButton*>(b) || qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b)))
                 continue;
@@ -573,10 +579,7 @@ TEST_F(AllWindows, EveryCaptionedBoxAndChoiceHasAMnemonic) {
     for (const QString& name : installedWindows()) {
         QPointer<QWidget> w = open(name);
         if (!w) continue;
-        QMultiHash<QChar, QObject*> letters;
-        for (auto* b : w->findChildren<QAbstractButton*>()) letters.insert(ui::mnemonicOf(b->text()), b);
-        for (auto* l : w->findChildren<QLabel*>()) letters.insert(ui::mnemonicOf(l->text()), l);
-        for (auto* g : w->findChildren<QGroupBox*>()) letters.insert(ui::mnemonicOf(g->title()), g);
+        const QMultiHash<QChar, QObject*> letters = mnemonicsOf(w);
         auto check = [&](QLayoutItem* captionItem, QLayoutItem* fieldItem) {
             auto* l = captionItem ? qobject_cast<QLabel*>(captionItem->widget()) : nullptr;
             QWidget* c = fieldItem ? fieldItem->widget() : nullptr;
