@@ -7,6 +7,7 @@
 #include "core/currentgame.h"
 #include "races/race.h"
 #include "core/action.h"
+#include "core/batchinsert.h"
 #include "core/databases.h"
 #include "core/db/rows.h"
 #include "core/errors.h"
@@ -155,25 +156,13 @@ void insertCopies(Database& db, const Statements& st, const std::vector<SysKnown
     });
 }
 // A warp point's record is all in memory: it is written from there.
-void insertCopies(Database& db, const Statements&, const std::vector<WpKnown>& copies, const std::vector<int32_t>&,
+void insertCopies(Database&, const Statements&, const std::vector<WpKnown>& copies, const std::vector<int32_t>&,
                   const Params&) {
-    constexpr std::size_t kRows = 200;
-    const auto sql = [](std::size_t rows) {
-        std::string s = "insert into RaceWPSurvey (RaceID, WarpPointID, Charted, Explored) values ";
-        for (std::size_t i = 0; i < rows; ++i) s += i ? ", (?, ?, ?, ?)" : "(?, ?, ?, ?)";
-        return s;
-    };
-    static const std::string many = sql(kRows), one = sql(1);
-    for (std::size_t at = 0; at < copies.size();) {
-        const std::size_t n = copies.size() - at >= kRows ? kRows : 1;
-        Params p;
-        p.reserve(4 * n);
-        for (std::size_t i = at; i < at + n; ++i)
-            p.insert(p.end(), {Variant(copies[i].RaceID), Variant(copies[i].WarpPointID), Variant(copies[i].Charted),
-                               Variant(copies[i].Explored)});
-        db.execute(n == kRows ? many : one, p);
-        at += n;
-    }
+    Params values;
+    values.reserve(4 * copies.size());
+    for (const WpKnown& k : copies)
+        values.insert(values.end(), {Variant(k.RaceID), Variant(k.WarpPointID), Variant(k.Charted), Variant(k.Explored)});
+    insertRows("insert into RaceWPSurvey (RaceID, WarpPointID, Charted, Explored) values", 4, values);
 }
 
 // What the races of the gifts know, each race's records in the order of their ids, kept as the

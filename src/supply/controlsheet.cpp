@@ -21,7 +21,7 @@
 #include "row/TechSystem.h"
 #include "core/db/recordset.h"
 #include "core/shorthand.h"
-#include "supply/batchinsert.h"
+#include "core/batchinsert.h"
 #include "supply/repaircost.h"
 #include "supply/runsort.h"
 

@@ -14,7 +14,7 @@
 #include "row/ShipSC.h"
 #include "row/TechSystem.h"
 #include "supply/controlsheet.h"
-#include "supply/batchinsert.h"
+#include "core/batchinsert.h"
 #include "supply/craft.h"
 #include "supply/fleetships.h"
 #include "supply/minister.h"

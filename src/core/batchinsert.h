@@ -7,7 +7,7 @@
 
 #include "core/db/database.h"
 
-namespace vt::supply {
+namespace vt {
 
 // Inserts the rows whose values lie one after another in `values` (`columns` to a row), in that
 // order, with `head` ("INSERT INTO T (a, b) VALUES") before the rows' value lists.
@@ -25,4 +25,4 @@ void updateByKeyKeeping(const std::string& table, const std::string& key, const 
 // Deletes the rows of `table` whose `key` is one of `keys` (each once), the same way.
 void deleteByKey(const std::string& table, const std::string& key, const Params& keys);
 
-}  // namespace vt::supply
+}  // namespace vt

@@ -1,8 +1,8 @@
-#include "supply/batchinsert.h"
+#include "core/batchinsert.h"
 
 #include "core/shorthand.h"
 
-namespace vt::supply {
+namespace vt {
 
 void insertRows(const std::string& head, size_t columns, const Params& values) {
     if (columns == 0) return;
@@ -84,4 +84,4 @@ void deleteByKey(const std::string& table, const std::string& key, const Params&
     shorthand::db().execute("DELETE FROM " + name);
 }
 
-}  // namespace vt::supply
+}  // namespace vt
