@@ -177,6 +177,7 @@ Schema readSchema(Database& db) {
     Schema s;
     s.rules = rulesTables();
     s.tables = db.tableNames();
+    db.loadTableInfos();
     for (const auto& t : s.tables) {
         const TableInfo& info = db.tableInfo(t);
         const ColumnInfo* key = nullptr;

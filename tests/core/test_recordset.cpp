@@ -274,6 +274,29 @@ TEST_F(LayerTest, TemporaryTablesKeepTheFilesStatementsAndShapes) {
     EXPECT_EQ(db->tableInfo("Fleet").columns.size(), fleetColumns + 1);
 }
 
+// The whole schema read at once gives every table the shape tableInfo reads of it alone, and leaves
+// a file's table that a temporary one hides to the temporary one.
+TEST_F(LayerTest, TheSchemaReadAtOnceIsEachTablesOwnShape) {
+    db->execute("CREATE TEMP TABLE Fleet (Only INTEGER)");
+    db->loadTableInfos();
+    EXPECT_EQ(db->tableInfo("Fleet").columns.size(), 1u);
+    db->execute("DROP TABLE temp.Fleet");
+    auto alone = Database::open(db->path(), std::string("secret42"));
+    for (const std::string& table : db->tableNames()) {
+        const TableInfo& a = db->tableInfo(table);
+        const TableInfo& b = alone->tableInfo(table);
+        EXPECT_EQ(a.name, b.name);
+        ASSERT_EQ(a.columns.size(), b.columns.size()) << table;
+        for (size_t i = 0; i < a.columns.size(); ++i) {
+            EXPECT_EQ(a.columns[i].name, b.columns[i].name) << table;
+            EXPECT_EQ(a.columns[i].kind, b.columns[i].kind) << table << "." << a.columns[i].name;
+            EXPECT_EQ(a.columns[i].notNull, b.columns[i].notNull) << table << "." << a.columns[i].name;
+            EXPECT_EQ(a.columns[i].primaryKey, b.columns[i].primaryKey) << table << "." << a.columns[i].name;
+            EXPECT_EQ(a.columns[i].defaultValue, b.columns[i].defaultValue) << table << "." << a.columns[i].name;
+        }
+    }
+}
+
 // Within a transaction rolled back whole on failure, plain writes are compiled OR FAIL: a failing
 // statement keeps its earlier rows until the rollback, a statement naming its own conflict
 // handling keeps it, and the text log's trigger still ignores a batch already listed.

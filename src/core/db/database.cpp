@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <set>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -736,26 +737,47 @@ std::vector<std::string> Database::tableNames() {
     return names;
 }
 
+std::vector<ColumnInfo> Database::columnsOf(std::string_view table) {
+    std::vector<ColumnInfo> columns;
+    // Table names come from code; quoting keeps odd names intact.
+    Statement s = prepare("PRAGMA table_info(" + quoteIdent(table) + ")");
+    sqlite3_stmt* st = s.get();
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        ColumnInfo c;
+        c.name = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+        c.kind = columnKindOf(reinterpret_cast<const char*>(sqlite3_column_text(st, 2)));
+        c.notNull = sqlite3_column_int(st, 3) != 0;
+        c.primaryKey = sqlite3_column_int(st, 5) != 0;
+        if (sqlite3_column_type(st, 4) != SQLITE_NULL) c.defaultValue = reinterpret_cast<const char*>(sqlite3_column_text(st, 4));
+        columns.push_back(std::move(c));
+    }
+    return columns;
+}
+
+void Database::loadTableInfos() {
+    // The file's tables and the temporary ones each read once; a temporary table hides a file's
+    // table of its name, so those are left to tableInfo.
+    std::set<std::string> hidden;
+    {
+        Statement s = prepare("SELECT name FROM sqlite_temp_master WHERE type = 'table'");
+        while (sqlite3_step(s.get()) == SQLITE_ROW) hidden.insert(toLower(reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0))));
+    }
+    for (const std::string& table : tableNames()) {
+        std::string key = toLower(table);
+        if (hidden.count(key) || tableCache_.count(key)) continue;
+        TableInfo info;
+        info.name = table;
+        info.columns = columnsOf(table);
+        if (!info.columns.empty()) tableCache_.emplace(std::move(key), std::move(info));
+    }
+}
+
 const TableInfo& Database::tableInfo(std::string_view table) {
     std::string key = toLower(table);
     if (auto it = tempTableCache_.find(key); it != tempTableCache_.end()) return it->second;
     if (auto it = tableCache_.find(key); it != tableCache_.end()) return it->second;
     TableInfo info;
-    {
-        // Table names come from code; quoting keeps odd names intact.
-        Statement s = prepare("PRAGMA table_info(" + quoteIdent(table) + ")");
-        sqlite3_stmt* st = s.get();
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            ColumnInfo c;
-            c.name = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
-            c.kind = columnKindOf(reinterpret_cast<const char*>(sqlite3_column_text(st, 2)));
-            c.notNull = sqlite3_column_int(st, 3) != 0;
-            c.primaryKey = sqlite3_column_int(st, 5) != 0;
-            if (sqlite3_column_type(st, 4) != SQLITE_NULL)
-                c.defaultValue = reinterpret_cast<const char*>(sqlite3_column_text(st, 4));
-            info.columns.push_back(std::move(c));
-        }
-    }
+    info.columns = columnsOf(table);
     if (info.columns.empty())
         throw VtError(err::TableNotFound, kDatabaseSource,
                       "The database cannot find the input table '" + std::string(table) + "'.");

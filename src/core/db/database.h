@@ -71,6 +71,9 @@ public:
     bool hasTable(std::string_view table);
     const TableInfo& tableInfo(std::string_view table);  // raises 3078 when missing
     std::vector<std::string> tableNames();
+    // Reads the shape of every table of the file in one statement into the cache tableInfo serves
+    // from: a reader of the whole schema otherwise pays three statements a table.
+    void loadTableInfos();
 
     // Writes a compacted copy into a new file, keyed with `key` (plain when none).
     void compactTo(const std::string& target, const std::optional<std::string>& key);
@@ -278,6 +281,7 @@ private:
     // Before a transaction that wrote is stored: refused when the file was restored meanwhile.
     void refuseIfRestored();
     long long changesAtBegin_ = 0;
+    std::vector<ColumnInfo> columnsOf(std::string_view table);
     std::map<std::string, TableInfo, std::less<>> tableCache_;
     std::map<std::string, std::shared_ptr<const void>, std::less<>> schemaNotes_;
     std::map<std::string, TableInfo, std::less<>> tempTableCache_;
