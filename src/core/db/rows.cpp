@@ -19,28 +19,33 @@ bool Reader::next() {
 
 Variant Reader::at(int column, ColumnKind kind) const { return readColumn(st_.get(), column, kind); }
 
+// Each reads the column's value once and asks it its type: a column call costs its bounds check
+// and its library entry every time, and a month reads millions of columns.
 bool Reader::wholeAt(int column, int64_t& v) const {
-    switch (sqlite3_column_type(st_.get(), column)) {
-        case SQLITE_INTEGER: v = sqlite3_column_int64(st_.get(), column); return true;
+    sqlite3_value* value = sqlite3_column_value(st_.get(), column);
+    switch (sqlite3_value_type(value)) {
+        case SQLITE_INTEGER: v = sqlite3_value_int64(value); return true;
         case SQLITE_NULL: v = 0; return true;
         default: return false;
     }
 }
 
 bool Reader::realAt(int column, double& v) const {
-    switch (sqlite3_column_type(st_.get(), column)) {
-        case SQLITE_INTEGER: v = static_cast<double>(sqlite3_column_int64(st_.get(), column)); return true;
-        case SQLITE_FLOAT: v = sqlite3_column_double(st_.get(), column); return true;
+    sqlite3_value* value = sqlite3_column_value(st_.get(), column);
+    switch (sqlite3_value_type(value)) {
+        case SQLITE_INTEGER: v = static_cast<double>(sqlite3_value_int64(value)); return true;
+        case SQLITE_FLOAT: v = sqlite3_value_double(value); return true;
         case SQLITE_NULL: v = 0; return true;
         default: return false;
     }
 }
 
 bool Reader::textAt(int column, std::string& v) const {
-    switch (sqlite3_column_type(st_.get(), column)) {
+    sqlite3_value* value = sqlite3_column_value(st_.get(), column);
+    switch (sqlite3_value_type(value)) {
         case SQLITE_TEXT: {
-            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st_.get(), column));
-            v.assign(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(st_.get(), column)));
+            const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(value));
+            v.assign(p ? p : "", static_cast<size_t>(sqlite3_value_bytes(value)));
             return true;
         }
         case SQLITE_NULL: v.clear(); return true;
