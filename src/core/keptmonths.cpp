@@ -475,9 +475,9 @@ private:
     unsigned char* p_;
 };
 
-// Writes the chunks of a copy handed to it, one at a time on a thread of its own, so the sync at
-// the end waits for little more than the last chunk. A chunk handed over stays untouched until the
-// next is handed over or the writer finishes. `direct`: the file is open past the page cache; what
+// Writes the chunks of a copy handed to it, one at a time on a thread of its own while the next is
+// read and checked. A chunk handed over stays untouched until the next is handed over or the
+// writer finishes. `direct`: the file is open past the page cache; what
 // the file system refuses there, and the end of a file that stops within a block (1 KiB pages),
 // goes through the cache, so the copy is always written whole.
 class ChunkWriter {
