@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include <atomic>
@@ -446,12 +447,42 @@ void writeKnownWhole(const fs::path& record, const KnownWhole& k) {
     ::close(fd);
 }
 
-// Writes the chunks of a copy handed to it, one at a time on a thread of its own, and starts the
-// disk on each as it goes, so the sync at the end waits for little more than the last chunk. A
-// chunk handed over stays untouched until the next is handed over or the writer finishes.
+// A copy is read again only by a restore, if ever: it is written past the page cache (O_DIRECT),
+// which costs the system far less than filling the cache with a file as large as the game and
+// writing it back from there. In whole blocks, from memory aligned for it.
+constexpr std::size_t kDirectBlock = 4096;
+std::atomic<bool> directRefused{false};
+
+std::size_t memoryAlignment() {
+    static const std::size_t a = std::max<std::size_t>(kDirectBlock, static_cast<std::size_t>(std::max(0L, ::sysconf(_SC_PAGESIZE))));
+    return a;
+}
+
+class AlignedBuffer {
+public:
+    explicit AlignedBuffer(std::size_t n)
+        : n_(n), p_(n ? static_cast<unsigned char*>(::operator new(n, std::align_val_t(memoryAlignment()))) : nullptr) {}
+    ~AlignedBuffer() {
+        if (p_) ::operator delete(p_, std::align_val_t(memoryAlignment()));
+    }
+    AlignedBuffer(const AlignedBuffer&) = delete;
+    AlignedBuffer& operator=(const AlignedBuffer&) = delete;
+    unsigned char* data() { return p_; }
+    std::size_t size() const { return n_; }
+
+private:
+    std::size_t n_;
+    unsigned char* p_;
+};
+
+// Writes the chunks of a copy handed to it, one at a time on a thread of its own while the next is
+// read and checked. A chunk handed over stays untouched until the next is handed over or the
+// writer finishes. `direct`: the file is open past the page cache; what
+// the file system refuses there, and the end of a file that stops within a block (1 KiB pages),
+// goes through the cache, so the copy is always written whole.
 class ChunkWriter {
 public:
-    explicit ChunkWriter(int fd) : fd_(fd) {
+    ChunkWriter(int fd, bool direct) : fd_(fd), direct_(direct) {
         if (fd_ >= 0) thread_ = std::thread([this] { run(); });
     }
     ~ChunkWriter() { finish(); }
@@ -485,6 +516,12 @@ public:
     }
 
 private:
+    bool throughCache() {
+        const int flags = ::fcntl(fd_, F_GETFL);
+        if (flags < 0 || ::fcntl(fd_, F_SETFL, flags & ~O_DIRECT) != 0) return false;
+        direct_ = false;
+        return true;
+    }
     void run() {
         for (;;) {
             std::unique_lock<std::mutex> hold(lock_);
@@ -498,15 +535,35 @@ private:
             int e = 0;
             std::size_t done = 0;
             while (good && done < n) {
-                const ssize_t w = ::pwrite(fd_, data + done, n - done, static_cast<off_t>(at + static_cast<sqlite3_int64>(done)));
+                const unsigned char* from = data + done;
+                const auto to = static_cast<off_t>(at + static_cast<sqlite3_int64>(done));
+                std::size_t want = n - done;
+                if (direct_) {
+                    const std::size_t blocks = want / kDirectBlock * kDirectBlock;
+                    if (blocks > 0 && to % static_cast<off_t>(kDirectBlock) == 0 && reinterpret_cast<std::uintptr_t>(from) % memoryAlignment() == 0)
+                        want = blocks;
+                    else if (!throughCache()) {
+                        e = errno;
+                        break;
+                    }
+                }
+                ssize_t w = -1;
+                if (direct_ && directRefused) errno = EINVAL;
+                else w = ::pwrite(fd_, from, want, to);
                 if (w < 0 && errno == EINTR) continue;
+                if (w < 0 && errno == EINVAL && direct_) {
+                    if (throughCache()) continue;
+                    e = errno;
+                    break;
+                }
                 if (w <= 0) {
                     e = w < 0 ? errno : EIO;
                     break;
                 }
                 done += static_cast<std::size_t>(w);
             }
-            if (good && done == n) ::sync_file_range(fd_, at, static_cast<off_t>(n), SYNC_FILE_RANGE_WRITE);
+            // Through the cache: the disk is started on the chunk as it goes.
+            if (good && done == n && !direct_) ::sync_file_range(fd_, at, static_cast<off_t>(n), SYNC_FILE_RANGE_WRITE);
             hold.lock();
             if (good && done < n) ok_ = false, error_ = e;
             busy_ = false;
@@ -514,6 +571,7 @@ private:
         }
     }
     int fd_;
+    bool direct_;
     std::thread thread_;
     std::mutex lock_;
     std::condition_variable changed_;
@@ -575,8 +633,12 @@ unsigned readLockedFile(Database& db, const std::string& key, const fs::path* pa
         if (pageCount * pageSize > size) return static_cast<unsigned>(size / pageSize + 1);
     }
     int fd = -1;
+    bool direct = false;
     if (partial) {
-        fd = ::open(partial->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+        // A file system that cannot write past the page cache refuses the open.
+        fd = ::open(partial->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC | O_DIRECT, 0600);
+        direct = fd >= 0;
+        if (fd < 0 && errno == EINVAL) fd = ::open(partial->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0) {
             const int e = errno;
             if (auto c = machineCondition(SQLITE_IOERR_WRITE, e, partial->string())) throw *c;
@@ -601,11 +663,11 @@ unsigned readLockedFile(Database& db, const std::string& key, const fs::path* pa
         read.runs.reserve(static_cast<std::size_t>(size) / kKnownRun + 1);
     }
     PagesRead count;
-    std::vector<unsigned char> buffers[2] = {std::vector<unsigned char>(chunk), std::vector<unsigned char>(fd >= 0 ? chunk : 0)};
-    ChunkWriter writer(fd);
+    AlignedBuffer buffers[2] = {AlignedBuffer(chunk), AlignedBuffer(fd >= 0 ? chunk : 0)};
+    ChunkWriter writer(fd, direct);
     unsigned bad = 0;
     for (sqlite3_int64 at = 0, i = 0; writer.ok() && !bad && at < size; ++i) {
-        std::vector<unsigned char>& buffer = buffers[fd >= 0 ? i % 2 : 0];
+        AlignedBuffer& buffer = buffers[fd >= 0 ? i % 2 : 0];
         const int n = static_cast<int>(std::min<sqlite3_int64>(static_cast<sqlite3_int64>(buffer.size()), size - at));
         if (file->pMethods->xRead(file, buffer.data(), n, at) != SQLITE_OK) {
             writer.finish();
@@ -882,6 +944,8 @@ std::optional<std::string> damage(const KeptMonth& m, const std::string& key, bo
     if (why && why->empty()) return std::string("It is not a copy of the game as its name says.");
     return why;
 }
+
+void refuseDirectWrites(bool refused) { directRefused = refused; }
 
 KeptMonth keep(Database& db, const Game& game, int turn, bool beforeRestore) { return writeCopy(db, game, turn, beforeRestore); }
 

@@ -121,6 +121,10 @@ KeptMonth keep(Database& db, const Game& game, int turn, bool beforeRestore);
 // The same for game `gameID` of `db` with the installation's key, then dropping the oldest copies
 // beyond `keepCount` (0: none).
 KeptMonth keep(Database& db, GameId gameID, int turn, bool beforeRestore, int keepCount);
+// A copy is written past the page cache where the file system takes it, else as any file is.
+// `refused`: as on a file system that takes the open and refuses the first write (a test's way to
+// the second).
+void refuseDirectWrites(bool refused);
 // Drops the oldest copies of the game beyond `keep` (0: none is dropped); `spare` stays.
 void prune(const Game& game, int keep, const std::filesystem::path& spare = {});
 

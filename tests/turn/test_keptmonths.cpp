@@ -798,6 +798,49 @@ TEST_F(KeptMonths, AStaleLogBesideAnUnopenableGameIsNotReadIntoTheCopy) {
     EXPECT_TRUE(dumpGame(dir) == before) << "the old file's log was read into the copy";
 }
 
+// A game file of 1 KiB pages (made before pages grew) ends inside a block of the copy's writes. Its
+// copy, and the copy a restore keeps of the game as it stands, are whole all the same and give the
+// game back, whether the file system takes writes past the page cache or refuses them.
+TEST_F(KeptMonths, ACopyEndingInsideABlockIsWholeWrittenPastTheCacheOrNot) {
+    const fs::path file = gameFile(dir), small = root / "small.mdb";
+    {
+        std::ofstream{small};  // the connection's open flags do not create an attached file
+        auto db = Database::open(file.string(), key(dir));
+        db->execute("ATTACH DATABASE ? AS small KEY ?", {Variant(small.string()), Variant(key(dir))});
+        db->execute("PRAGMA small.cipher_page_size = " + std::to_string(Database::kOldPageSize));
+        const Variant exported = db->scalar("SELECT sqlcipher_export('small')");
+        (void)exported;
+        db->execute("DETACH DATABASE small");
+    }
+    for (const std::string& side : Database::sideFiles(file.string())) fs::remove(side);
+    fs::remove(months::knownWholeFile(file.string()));
+    fs::rename(small, file);
+    const std::string before = dumpGame(dir);
+    const int turn = turnOfGame();
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "writes past the cache refused" : "writes past the cache");
+        months::refuseDirectWrites(refused);
+        struct Reset {
+            ~Reset() { months::refuseDirectWrites(false); }
+        } reset;
+        auto live = Database::open(file.string(), key(dir));
+        const GameId gameID(static_cast<int32_t>(live->scalar("SELECT MIN(GameID) FROM Game").toLongOr(0)));
+        const months::KeptMonth copy = months::keep(*live, months::gameOf(*live, gameID, key(dir)), turn, false);
+        ASSERT_NE(fs::file_size(copy.file) % 4096, 0u);
+        EXPECT_EQ(fs::file_size(copy.file), fs::file_size(file));
+        EXPECT_EQ(months::checkFilePages(copy.file, key(dir)).text(), "whole");
+        EXPECT_TRUE(dumpFile(dir, copy.file) == before) << "the copy is not the game";
+
+        live->execute("UPDATE Race SET RaceName = 'Later' WHERE \"Default\" = 0");
+        const std::string later = dumpGame(dir);
+        const auto undo = months::restore(*live, months::gameOf(*live, gameID, key(dir)), copy, 0);
+        ASSERT_TRUE(undo.has_value());
+        EXPECT_EQ(months::checkFilePages(undo->file, key(dir)).text(), "whole");
+        EXPECT_TRUE(dumpFile(dir, undo->file) == later) << "the copy kept before the restore is not the game";
+        EXPECT_TRUE(dumpGame(dir) == before) << "the restore did not give the game back";
+    }
+}
+
 }  // namespace
 
 }  // namespace vt::turn::test
