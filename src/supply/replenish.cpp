@@ -410,18 +410,17 @@ RunData readRun(const std::string& racesOfClass, const Params& params, bool allH
     // Kept by class in the order they were built. For all races the ships come from one pass over
     // the ship table, which says beside each whether it is kept from replenishment (a pass over
     // the index of race, class and fleet and another over the rows for the few kept cost more),
-    // their fleets' systems read once beside them; for one race its classes' ships through the
+    // their fleets' systems read once beside them, and their classes sorted out here (a look-up in
+    // the statement's list for each row costs more); for one race its classes' ships through the
     // class index.
     if (allHeld) {
         std::unordered_map<int32_t, SystemId> systemOf;
         for (const FleetPlace& f : rows::query<FleetPlace>(db(), "SELECT FleetID, SystemID FROM Fleet", {})) systemOf[f.FleetID.value()] = f.SystemID;
-        for (const ShipInFleet& r : rows::query<ShipInFleet>(db(),
-                                                             "SELECT ShipID, ShipClassID, FleetID, NoRep IS NOT 0 AS kept FROM Ship"
-                                                             " WHERE +ShipClassID IN (SELECT ShipClassID FROM ShipClass WHERE " +
-                                                                 racesOfClass + " AND NoReplenishment = 0)",
-                                                             params)) {
+        for (const ShipInFleet& r :
+             rows::query<ShipInFleet>(db(), "SELECT ShipID, ShipClassID, FleetID, NoRep IS NOT 0 AS kept FROM Ship", {})) {
+            if (r.kept || !refilled.count(r.ShipClassID.value())) continue;
             const auto fleet = systemOf.find(r.FleetID.value());
-            if (fleet == systemOf.end() || r.kept || !refilled.count(r.ShipClassID.value())) continue;
+            if (fleet == systemOf.end()) continue;
             ShipPlace p;
             p.ShipID = r.ShipID;
             p.ShipClassID = r.ShipClassID;
