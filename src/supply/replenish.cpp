@@ -427,8 +427,10 @@ RunData readRun(const std::string& racesOfClass, const Params& params, bool allH
             p.SystemID = fleet->second;
             run.ships[r.ShipClassID.value()].push_back(p);
         }
+        // The pass gives the rows in key order as a rule: then there is nothing to sort.
+        auto byShip = [](const ShipPlace& x, const ShipPlace& y) { return x.ShipID < y.ShipID; };
         for (auto& [cls, ships] : run.ships)
-            std::sort(ships.begin(), ships.end(), [](const ShipPlace& x, const ShipPlace& y) { return x.ShipID < y.ShipID; });
+            if (!std::is_sorted(ships.begin(), ships.end(), byShip)) std::sort(ships.begin(), ships.end(), byShip);
     } else {
         for (ShipPlace& p : rows::query<ShipPlace>(db(),
                                                    "SELECT s.ShipID, s.ShipClassID, f.SystemID FROM ShipClass c CROSS JOIN Ship s"
