@@ -158,6 +158,11 @@ struct StoredIncome {
     VT_COLUMNS(StoredIncome, RaceID, SystemID, ProductionIncome, OccupationIncome)
 };
 
+struct RaceKeyRow {
+    RaceId RaceID;
+    VT_COLUMNS(RaceKeyRow, RaceID)
+};
+
 struct SurveyedRow {
     RaceId RaceID;
     SystemId SystemID;
@@ -231,15 +236,27 @@ double GetSystemOccupationIncome(SystemId systemID, RaceId raceID) {
 
 namespace {
 
-// The survey rows of the current game's races that can change: a row outside the populated
-// systems reckons to 0 and changes only when it holds a figure, so the others are not read. One
-// pass over the table costs less than its rows race by race.
-std::vector<StoredIncome> readStoredIncomes() {
-    return rows::query<StoredIncome>(db(),
-                                     "SELECT v.RaceID, v.SystemID, v.ProductionIncome, v.OccupationIncome FROM RaceSysSurvey v"
-                                     " WHERE +v.RaceID IN (SELECT RaceID FROM Race WHERE GameID = ?) AND (v.ProductionIncome <> 0"
-                                     " OR v.OccupationIncome <> 0 OR v.SystemID IN (" + kPopulatedSystems + "))",
-                                     {game().nGameID});
+// The survey rows of the current game's races that can change: a row outside the systems with
+// a slot reckons to 0 and changes only when it holds a figure. One pass over the table, its rows
+// sorted out here: a look-up in a statement's lists for each row costs more.
+std::vector<StoredIncome> readStoredIncomes(const std::vector<Slot>& slots) {
+    std::vector<bool> slotSystem, gameRace;
+    auto mark = [](std::vector<bool>& set, int32_t key) {
+        if (key < 0) return;
+        if (static_cast<size_t>(key) >= set.size()) set.resize(static_cast<size_t>(key) + 1);
+        set[static_cast<size_t>(key)] = true;
+    };
+    auto has = [](const std::vector<bool>& set, int32_t key) {
+        return key >= 0 && static_cast<size_t>(key) < set.size() && set[static_cast<size_t>(key)];
+    };
+    for (const Slot& s : slots) mark(slotSystem, s.systemID);
+    for (const RaceKeyRow& r : rows::query<RaceKeyRow>(db(), "SELECT RaceID FROM Race WHERE GameID = ?", {game().nGameID}))
+        mark(gameRace, r.RaceID.value());
+    std::vector<StoredIncome> out;
+    for (StoredIncome& v : rows::query<StoredIncome>(db(), "SELECT RaceID, SystemID, ProductionIncome, OccupationIncome FROM RaceSysSurvey"))
+        if (has(gameRace, v.RaceID.value()) && (v.ProductionIncome != 0 || v.OccupationIncome != 0 || has(slotSystem, v.SystemID.value())))
+            out.push_back(v);
+    return out;
 }
 
 void systemIncomes(std::vector<Slot> slots, const std::vector<StoredIncome>& stored) {
@@ -360,7 +377,11 @@ void turnIncome(const std::vector<Slot>& slots, const SurveyKeys& surveyed) {
 
 }  // namespace
 
-void UpdateSystemIncomes() { systemIncomes(readSlots("s.GameID = ?", {game().nGameID}), readStoredIncomes()); }
+void UpdateSystemIncomes() {
+    std::vector<Slot> slots = readSlots("s.GameID = ?", {game().nGameID});
+    const std::vector<StoredIncome> stored = readStoredIncomes(slots);
+    systemIncomes(std::move(slots), stored);
+}
 
 void UpdateTurnIncome() {
     if (!claimMonthStep("UpdateTurnIncome")) return;
@@ -375,9 +396,9 @@ void UpdateTurnIncome() {
 
 void UpdateMonthIncomes() {
     std::vector<Slot> slots = readSlots("s.GameID = ?", {game().nGameID});
-    const std::vector<StoredIncome> stored = readStoredIncomes();
+    const std::vector<StoredIncome> stored = readStoredIncomes(slots);
     if (claimMonthStep("UpdateTurnIncome")) {
-        // Every survey row of a populated system is among the stored ones.
+        // Every survey row of a system with a slot is among the stored ones.
         SurveyKeys surveyed;
         for (const StoredIncome& v : stored) surveyed.insert(surveyKey(v.RaceID.value(), v.SystemID.value()));
         turnIncome(slots, surveyed);

@@ -176,12 +176,12 @@ std::vector<HeldRow> readHeld(const Stowage& s, ShipClassId classID) {
                                 {classID});
 }
 
-// The ship's rows of a list read by readHeld, starting at `at`, which moves past them.
-std::vector<HeldRow> heldBy(const std::vector<HeldRow>& all, size_t& at, ShipId ship) {
+// The ship's rows of a list read by readHeld into `out`, starting at `at`, which moves past them.
+void heldBy(const std::vector<HeldRow>& all, size_t& at, ShipId ship, std::vector<HeldRow>& out) {
     while (at < all.size() && all[at].ShipID < ship) ++at;
     const size_t from = at;
     while (at < all.size() && all[at].ShipID == ship) ++at;
-    return std::vector<HeldRow>(all.begin() + static_cast<std::ptrdiff_t>(from), all.begin() + static_cast<std::ptrdiff_t>(at));
+    out.assign(all.begin() + static_cast<std::ptrdiff_t>(from), all.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
 bool byShipAndKey(const HeldFigures& a, const HeldFigures& b) { return a.ShipID < b.ShipID || (a.ShipID == b.ShipID && a.K < b.K); }
@@ -196,9 +196,10 @@ std::vector<HeldFigures> readAllHeld(const Stowage& s) {
     return all;
 }
 
-// The ship's rows of a list read by readAllHeld, looked for from `at` on: a class's ships come in
-// the order of the list, so each search starts where the last one ended; `at` moves past them.
-std::vector<HeldRow> heldOf(const std::vector<HeldFigures>& all, size_t& at, ShipId ship) {
+// The ship's rows of a list read by readAllHeld into `out`, looked for from `at` on: a class's
+// ships come in the order of the list, so each search starts where the last one ended; `at` moves
+// past them.
+void heldOf(const std::vector<HeldFigures>& all, size_t& at, ShipId ship, std::vector<HeldRow>& out) {
     size_t lo = at, hi = at, step = 1;
     while (hi < all.size() && all[hi].ShipID < ship) {
         lo = hi + 1;
@@ -210,17 +211,15 @@ std::vector<HeldRow> heldOf(const std::vector<HeldFigures>& all, size_t& at, Shi
         std::lower_bound(all.begin() + static_cast<std::ptrdiff_t>(lo), all.begin() + static_cast<std::ptrdiff_t>(hi), ship,
                          [](const HeldFigures& a, ShipId id) { return a.ShipID < id; }) -
         all.begin());
-    std::vector<HeldRow> out;
+    out.clear();
     for (at = from; at < all.size() && all[at].ShipID == ship; ++at) {
-        HeldRow r;
+        HeldRow& r = out.emplace_back();
         r.ShipID = ship;
         r.K = all[at].K;
         r.WeaponID = all[at].WeaponID;
         r.Number = all[at].Number;
         r.named = false;
-        out.push_back(std::move(r));
     }
-    return out;
 }
 
 const std::string& nameOf(const Stowage& s, HeldRow& row) {
@@ -232,7 +231,8 @@ const std::string& nameOf(const Stowage& s, HeldRow& row) {
     return row.OrdnanceName;
 }
 
-void refill(const Stowage& s, const std::vector<LoadoutRow>& loadout, std::vector<HeldRow> held, ShipRun& ship, CollierList& colliers,
+// Refills one stowage of the ship from `held`, its rows there, which it changes as it goes.
+void refill(const Stowage& s, const std::vector<LoadoutRow>& loadout, std::vector<HeldRow>& held, ShipRun& ship, CollierList& colliers,
             std::string& report) {
     auto line = [&](long count, const std::string& name, const char* words, const std::string& ending) {
         report += std::to_string(count) + "x " + name + words + ship.who() + ending + kCRLF;
@@ -410,26 +410,27 @@ RunData readRun(const std::string& racesOfClass, const Params& params, bool allH
     // Kept by class in the order they were built. For all races the ships come from one pass over
     // the ship table, which says beside each whether it is kept from replenishment (a pass over
     // the index of race, class and fleet and another over the rows for the few kept cost more),
-    // their fleets' systems read once beside them; for one race its classes' ships through the
+    // their fleets' systems read once beside them, and their classes sorted out here (a look-up in
+    // the statement's list for each row costs more); for one race its classes' ships through the
     // class index.
     if (allHeld) {
         std::unordered_map<int32_t, SystemId> systemOf;
         for (const FleetPlace& f : rows::query<FleetPlace>(db(), "SELECT FleetID, SystemID FROM Fleet", {})) systemOf[f.FleetID.value()] = f.SystemID;
-        for (const ShipInFleet& r : rows::query<ShipInFleet>(db(),
-                                                             "SELECT ShipID, ShipClassID, FleetID, NoRep IS NOT 0 AS kept FROM Ship"
-                                                             " WHERE +ShipClassID IN (SELECT ShipClassID FROM ShipClass WHERE " +
-                                                                 racesOfClass + " AND NoReplenishment = 0)",
-                                                             params)) {
+        for (const ShipInFleet& r :
+             rows::query<ShipInFleet>(db(), "SELECT ShipID, ShipClassID, FleetID, NoRep IS NOT 0 AS kept FROM Ship", {})) {
+            if (r.kept || !refilled.count(r.ShipClassID.value())) continue;
             const auto fleet = systemOf.find(r.FleetID.value());
-            if (fleet == systemOf.end() || r.kept || !refilled.count(r.ShipClassID.value())) continue;
+            if (fleet == systemOf.end()) continue;
             ShipPlace p;
             p.ShipID = r.ShipID;
             p.ShipClassID = r.ShipClassID;
             p.SystemID = fleet->second;
             run.ships[r.ShipClassID.value()].push_back(p);
         }
+        // The pass gives the rows in key order as a rule: then there is nothing to sort.
+        auto byShip = [](const ShipPlace& x, const ShipPlace& y) { return x.ShipID < y.ShipID; };
         for (auto& [cls, ships] : run.ships)
-            std::sort(ships.begin(), ships.end(), [](const ShipPlace& x, const ShipPlace& y) { return x.ShipID < y.ShipID; });
+            if (!std::is_sorted(ships.begin(), ships.end(), byShip)) std::sort(ships.begin(), ships.end(), byShip);
     } else {
         for (ShipPlace& p : rows::query<ShipPlace>(db(),
                                                    "SELECT s.ShipID, s.ShipClassID, f.SystemID FROM ShipClass c CROSS JOIN Ship s"
@@ -459,7 +460,9 @@ void replenish(RaceId raceID, const RunData& run, size_t& at) {
     std::vector<int32_t> shipSystems;
     for (size_t c = at; c < run.classes.size() && run.classes[c].RaceID == raceID; ++c)
         if (const auto ships = run.ships.find(run.classes[c].ShipClassID.value()); ships != run.ships.end())
-            for (const ShipPlace& p : ships->second) shipSystems.push_back(p.SystemID.value());
+            for (const ShipPlace& p : ships->second)
+                // A fleet's ships mostly follow one another: their system is listed once for them.
+                if (shipSystems.empty() || shipSystems.back() != p.SystemID.value()) shipSystems.push_back(p.SystemID.value());
     std::map<int32_t, int32_t> sourceOf;
     for (const auto& [sys, source] : CheckAllSysForPop(raceID, game().nReplenishPopSize, &shipSystems)) sourceOf.emplace(sys, source);
     // Whether colliers can serve a system, until a draw there changes it.
@@ -475,6 +478,7 @@ void replenish(RaceId raceID, const RunData& run, size_t& at) {
         const auto it = byClass.find(cls.value());
         return it == byClass.end() ? none : it->second;
     };
+    std::vector<HeldRow> magazineRows, rackRows;  // a ship's rows, the buffers kept from ship to ship
 
     for (; at < run.classes.size() && run.classes[at].RaceID == raceID; ++at) {
         const ClassRow& cls = run.classes[at];
@@ -483,6 +487,7 @@ void replenish(RaceId raceID, const RunData& run, size_t& at) {
         const auto& places = of(run.ships, cls.ShipClassID, kNoShips);
         if (places.empty()) continue;
         std::vector<ShipRun> ships;
+        ships.reserve(places.size());
         for (const ShipPlace& p : places) {
             ShipRun r;
             r.shipID = p.ShipID;
@@ -495,13 +500,18 @@ void replenish(RaceId raceID, const RunData& run, size_t& at) {
                                    heldRacks = readNow ? readHeld(kRacks, cls.ShipClassID) : std::vector<HeldRow>();
         size_t magazineAt = 0, racksAt = 0;  // where the class's next ship's rows start
         for (ShipRun& ship : ships) {
+            if (readNow) {
+                heldBy(heldMagazine, magazineAt, ship.shipID, magazineRows);
+                heldBy(heldRacks, racksAt, ship.shipID, rackRows);
+            } else {
+                heldOf(run.heldMagazine, magazineAt, ship.shipID, magazineRows);
+                heldOf(run.heldRacks, racksAt, ship.shipID, rackRows);
+            }
             const auto known = sourceOf.find(ship.systemID.value());
             ship.source = known == sourceOf.end() ? -1 : known->second;
             ship.colliers = ship.source <= -1 && cls.Collier != 1 && colliersServe(ship.systemID);
-            refill(kMagazine, magazine, readNow ? heldBy(heldMagazine, magazineAt, ship.shipID) : heldOf(run.heldMagazine, magazineAt, ship.shipID),
-                   ship, colliers, report);
-            refill(kRacks, racks, readNow ? heldBy(heldRacks, racksAt, ship.shipID) : heldOf(run.heldRacks, racksAt, ship.shipID), ship,
-                   colliers, report);
+            refill(kMagazine, magazine, magazineRows, ship, colliers, report);
+            refill(kRacks, racks, rackRows, ship, colliers, report);
             if (ship.colliers) collierIn.erase(ship.systemID.value());
             if (ship.shortOf) report += ship.who() + ") requires magazine or XO rack replenishment." + kCRLF;
             if (ship.cost <= 0) continue;

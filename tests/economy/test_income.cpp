@@ -119,7 +119,13 @@ TEST_F(SystemIncome, MonthlyStoreMatchesTheCalculationAndFallsToZero) {
     db().execute("UPDATE Planet SET RaceID = ?, Population = 500, IU = 300, RaceID2 = ?, Population2 = 80, IU2 = 10,"
                  " OccupyingRaceID2 = ? WHERE PlanetID = ?",
                  {occupier, occupied, occupier, planet});
+    // A race of another game keeps its figure, stale as it is: the month is the current game's.
+    const long long otherGame = build::game(db()).insert();
+    const long long stranger = build::race(db(), otherGame).title("Stranger").govType(gov).techLevel(5).insert();
+    db().execute("INSERT INTO RaceSysSurvey (RaceID, SystemID, ProductionIncome, OccupationIncome) VALUES (?, ?, 7, 3)", {stranger, sys});
     UpdateSystemIncomes();
+    EXPECT_DOUBLE_EQ(GetSystemIncome(SystemId(sys), RaceId(stranger)), 7);
+    EXPECT_DOUBLE_EQ(GetSystemOccupationIncome(SystemId(sys), RaceId(stranger)), 3);
     double pop = 0;
     EXPECT_DOUBLE_EQ(GetSystemIncome(SystemId(sys), RaceId(occupier)), CalculateSystemIncome(SystemId(sys), RaceId(occupier), pop));
     EXPECT_DOUBLE_EQ(GetSystemOccupationIncome(SystemId(sys), RaceId(occupier)), CalculateSystemOccupationIncome(SystemId(sys), RaceId(occupier)));
