@@ -92,31 +92,34 @@ void RemoveDuplicateIDs(std::vector<SystemId>& ids) {
 
 namespace {
 
+// Two ids read as one number, the first times 2^32 plus the second: of the hundreds of thousands
+// of rows read, a column fewer is a good part of the cost.
+int32_t secondId(int64_t pair) { return static_cast<int32_t>(static_cast<uint32_t>(pair)); }
+int32_t firstId(int64_t pair) { return static_cast<int32_t>((pair - secondId(pair)) >> 32); }
+
 // A system a race knows, as the network is worked out from it: its own supply, who controls it
 // and the two figures as they stand.
 struct SurveyRow {
     int64_t Row{};
-    RaceId RaceID;
-    SystemId SystemID;
+    int64_t RaceSystem{};
     double Own{}, SupplyStatus{};
     int32_t SupplyAllowed{}, ControlRaceID{};  // SupplyAllowed -1: a figure is Null, so the row is written whatever it becomes
-    VT_COLUMNS(SurveyRow, Row, RaceID, SystemID, Own, SupplyStatus, SupplyAllowed, ControlRaceID)
+    VT_COLUMNS(SurveyRow, Row, RaceSystem, Own, SupplyStatus, SupplyAllowed, ControlRaceID)
+    int32_t race() const { return firstId(RaceSystem); }
+    int32_t system() const { return secondId(RaceSystem); }
 };
 // A Null controller matches neither the race nor any relationship.
 const char* const kSurveyColumns =
-    "SELECT rowid AS Row, RaceID, SystemID, ProductionIncome + OccupationIncome AS Own, SupplyStatus,"
+    "SELECT rowid AS Row, RaceID * 4294967296 + SystemID AS RaceSystem, ProductionIncome + OccupationIncome AS Own, SupplyStatus,"
     " CASE WHEN SupplyStatus IS NULL OR SupplyAllowed IS NULL THEN -1 ELSE SupplyAllowed END AS SupplyAllowed,"
     " IFNULL(ControlRaceID, -1) AS ControlRaceID FROM RaceSysSurvey";
 
-// An explored warp point with its race, the two read as one number: RaceID * 2^32 + WarpPointID.
-// Hundreds of thousands of them are read, and a column fewer is a good part of the cost.
+// An explored warp point with its race.
 struct ExploredRow {
-    int64_t Pair{};
-    VT_COLUMNS(ExploredRow, Pair)
-    int32_t warpPoint() const { return static_cast<int32_t>(static_cast<uint32_t>(Pair)); }
-    int32_t race() const { return static_cast<int32_t>((Pair - warpPoint()) >> 32); }
+    int64_t RaceWarpPoint{};
+    VT_COLUMNS(ExploredRow, RaceWarpPoint)
 };
-const char* const kExploredColumns = "SELECT RaceID * 4294967296 + WarpPointID AS Pair FROM RaceWPSurvey WHERE Explored = 1";
+const char* const kExploredColumns = "SELECT RaceID * 4294967296 + WarpPointID AS RaceWarpPoint FROM RaceWPSurvey WHERE Explored = 1";
 
 struct WarpRow {
     WarpPointId WarpPointID;
@@ -202,29 +205,29 @@ std::vector<int32_t> numberSystems(NetworkData& d, const std::vector<SurveyRow>&
     int64_t low = INT64_MAX, high = INT64_MIN;
     for (size_t i = 0; i < rows.size(); ++i) {
         if (slot[i] < 0) continue;
-        low = std::min<int64_t>(low, rows[i].SystemID.value());
-        high = std::max<int64_t>(high, rows[i].SystemID.value());
+        low = std::min<int64_t>(low, rows[i].system());
+        high = std::max<int64_t>(high, rows[i].system());
     }
     if (low > high) return number;
     if (high - low <= 4 * static_cast<int64_t>(rows.size()) + 1024) {
         std::vector<int32_t> byId(static_cast<size_t>(high - low + 1), -1);
         for (size_t i = 0; i < rows.size(); ++i)
-            if (slot[i] >= 0) byId[static_cast<size_t>(rows[i].SystemID.value() - low)] = 0;
+            if (slot[i] >= 0) byId[static_cast<size_t>(rows[i].system() - low)] = 0;
         for (size_t at = 0; at < byId.size(); ++at)
             if (byId[at] == 0) {
                 byId[at] = static_cast<int32_t>(d.systems.size());
                 d.systems.push_back(static_cast<int32_t>(low + static_cast<int64_t>(at)));
             }
         for (size_t i = 0; i < rows.size(); ++i)
-            if (slot[i] >= 0) number[i] = byId[static_cast<size_t>(rows[i].SystemID.value() - low)];
+            if (slot[i] >= 0) number[i] = byId[static_cast<size_t>(rows[i].system() - low)];
         return number;
     }
     for (size_t i = 0; i < rows.size(); ++i)
-        if (slot[i] >= 0) d.systems.push_back(rows[i].SystemID.value());
+        if (slot[i] >= 0) d.systems.push_back(rows[i].system());
     std::sort(d.systems.begin(), d.systems.end());
     d.systems.erase(std::unique(d.systems.begin(), d.systems.end()), d.systems.end());
     for (size_t i = 0; i < rows.size(); ++i)
-        if (slot[i] >= 0) number[i] = d.numberOf(rows[i].SystemID.value());
+        if (slot[i] >= 0) number[i] = d.numberOf(rows[i].system());
     return number;
 }
 
@@ -243,7 +246,7 @@ NetworkData readNetworkData(std::vector<RaceId> races) {
     RaceSlots slotOf{d.races};
     d.knownStart.assign(slots + 1, 0);
     for (size_t i = 0; i < d.rows.size(); ++i) {
-        slot[i] = slotOf(d.rows[i].RaceID.value());
+        slot[i] = slotOf(d.rows[i].race());
         if (slot[i] >= 0) ++d.knownStart[static_cast<size_t>(slot[i]) + 1];
     }
     for (size_t b = 0; b < slots; ++b) d.knownStart[b + 1] += d.knownStart[b];
@@ -264,7 +267,7 @@ NetworkData readNetworkData(std::vector<RaceId> races) {
     std::vector<int32_t> exploredSlot(explored.size());
     RaceSlots exploredSlotOf{d.races};
     for (size_t i = 0; i < explored.size(); ++i) {
-        exploredSlot[i] = exploredSlotOf(explored[i].race());
+        exploredSlot[i] = exploredSlotOf(firstId(explored[i].RaceWarpPoint));
         if (exploredSlot[i] >= 0) ++d.exploredStart[static_cast<size_t>(exploredSlot[i]) + 1];
     }
     for (size_t b = 0; b < slots; ++b) d.exploredStart[b + 1] += d.exploredStart[b];
@@ -272,7 +275,7 @@ NetworkData readNetworkData(std::vector<RaceId> races) {
     {
         std::vector<size_t> fill(d.exploredStart.begin(), d.exploredStart.end() - 1);
         for (size_t i = 0; i < explored.size(); ++i)
-            if (exploredSlot[i] >= 0) d.explored[fill[static_cast<size_t>(exploredSlot[i])]++] = explored[i].warpPoint();
+            if (exploredSlot[i] >= 0) d.explored[fill[static_cast<size_t>(exploredSlot[i])]++] = secondId(explored[i].RaceWarpPoint);
     }
     for (const AllowRow& r : rows::query<AllowRow>(db(), "SELECT RaceOneID, RaceTwoID FROM Relationship WHERE AllowSupply = 1", {}))
         d.allows.insert(pairKey(r.RaceOneID.value(), r.RaceTwoID.value()));
