@@ -135,16 +135,29 @@ struct AllowRow {
 
 int64_t pairKey(int32_t a, int32_t b) { return (static_cast<int64_t>(a) << 32) | static_cast<uint32_t>(b); }
 
-// The items of `order` stably ordered by their bucket (0 to buckets - 1); items in bucket -1 are left out.
-std::vector<uint32_t> byBucket(const std::vector<uint32_t>& order, const std::vector<int32_t>& bucket, size_t buckets) {
-    std::vector<uint32_t> start(buckets + 1, 0);
+// Items (indexes into `bucket`) ordered by their bucket, from 0 to `buckets` - 1, keeping their
+// order within one; an item of bucket -1 is left out. `start` gives each bucket's first item and
+// one more, the end.
+struct Buckets {
+    std::vector<uint32_t> items;
+    std::vector<size_t> start;
+};
+Buckets byBucket(const std::vector<uint32_t>& order, const std::vector<int32_t>& bucket, size_t buckets) {
+    Buckets out;
+    out.start.assign(buckets + 1, 0);
     for (uint32_t i : order)
-        if (bucket[i] >= 0) ++start[static_cast<size_t>(bucket[i]) + 1];
-    for (size_t b = 0; b < buckets; ++b) start[b + 1] += start[b];
-    std::vector<uint32_t> out(start[buckets]);
+        if (bucket[i] >= 0) ++out.start[static_cast<size_t>(bucket[i]) + 1];
+    for (size_t b = 0; b < buckets; ++b) out.start[b + 1] += out.start[b];
+    out.items.resize(out.start[buckets]);
+    std::vector<size_t> fill(out.start.begin(), out.start.end() - 1);
     for (uint32_t i : order)
-        if (bucket[i] >= 0) out[start[static_cast<size_t>(bucket[i])]++] = i;
+        if (bucket[i] >= 0) out.items[fill[static_cast<size_t>(bucket[i])]++] = i;
     return out;
+}
+std::vector<uint32_t> tableOrder(size_t n) {
+    std::vector<uint32_t> order(n);
+    for (size_t i = 0; i < n; ++i) order[i] = static_cast<uint32_t>(i);
+    return order;
 }
 
 // The races' places in an ascending list of them, for rows that come in runs of one race.
@@ -198,8 +211,8 @@ struct NetworkData {
     }
 };
 
-// The numbers of the systems of `rows` (those of a slot), `d.systems` filled: from a table by id
-// when the ids are dense, as they are in any file this program made, else by a sorted list.
+// The numbers of the systems of the rows of the races (those with a slot), `d.systems` filled: from
+// a table by id when the ids are dense, as they are in any file this program made, else by a sorted list.
 std::vector<int32_t> numberSystems(NetworkData& d, const std::vector<SurveyRow>& rows, const std::vector<int32_t>& slot) {
     std::vector<int32_t> number(rows.size(), -1);
     int64_t low = INT64_MAX, high = INT64_MIN;
@@ -210,14 +223,14 @@ std::vector<int32_t> numberSystems(NetworkData& d, const std::vector<SurveyRow>&
     }
     if (low > high) return number;
     if (high - low <= 4 * static_cast<int64_t>(rows.size()) + 1024) {
-        std::vector<int32_t> byId(static_cast<size_t>(high - low + 1), -1);
+        std::vector<int32_t> byId(static_cast<size_t>(high - low + 1), -1);  // -1: known to none of the races
         for (size_t i = 0; i < rows.size(); ++i)
             if (slot[i] >= 0) byId[static_cast<size_t>(rows[i].system() - low)] = 0;
-        for (size_t at = 0; at < byId.size(); ++at)
-            if (byId[at] == 0) {
-                byId[at] = static_cast<int32_t>(d.systems.size());
-                d.systems.push_back(static_cast<int32_t>(low + static_cast<int64_t>(at)));
-            }
+        for (size_t at = 0; at < byId.size(); ++at) {
+            if (byId[at] < 0) continue;
+            byId[at] = static_cast<int32_t>(d.systems.size());
+            d.systems.push_back(static_cast<int32_t>(low + static_cast<int64_t>(at)));
+        }
         for (size_t i = 0; i < rows.size(); ++i)
             if (slot[i] >= 0) number[i] = byId[static_cast<size_t>(rows[i].system() - low)];
         return number;
@@ -238,23 +251,17 @@ NetworkData readNetworkData(std::vector<RaceId> races) {
     d.races = std::move(races);
     const size_t slots = d.races.size();
     const bool one = slots == 1;
-    const std::string oneRace = " WHERE RaceID = ?";
     const Params params = one ? Params{L(d.races.front().value())} : Params{};
 
-    d.rows = rows::query<SurveyRow>(db(), std::string(kSurveyColumns) + (one ? oneRace : ""), params);
+    d.rows = rows::query<SurveyRow>(db(), std::string(kSurveyColumns) + (one ? " WHERE RaceID = ?" : ""), params);
     std::vector<int32_t> slot(d.rows.size());
     RaceSlots slotOf{d.races};
-    d.knownStart.assign(slots + 1, 0);
-    for (size_t i = 0; i < d.rows.size(); ++i) {
-        slot[i] = slotOf(d.rows[i].race());
-        if (slot[i] >= 0) ++d.knownStart[static_cast<size_t>(slot[i]) + 1];
-    }
-    for (size_t b = 0; b < slots; ++b) d.knownStart[b + 1] += d.knownStart[b];
+    for (size_t i = 0; i < d.rows.size(); ++i) slot[i] = slotOf(d.rows[i].race());
     d.place = numberSystems(d, d.rows, slot);
-    // By race, then system: two counting passes, the later one keeping the earlier one's order.
-    std::vector<uint32_t> order(d.rows.size());
-    for (size_t i = 0; i < d.rows.size(); ++i) order[i] = static_cast<uint32_t>(i);
-    d.known = byBucket(byBucket(order, d.place, d.systems.size()), slot, slots);
+    // By race, then system: the second ordering keeps the first one's within each race.
+    Buckets byRace = byBucket(byBucket(tableOrder(d.rows.size()), d.place, d.systems.size()).items, slot, slots);
+    d.known = std::move(byRace.items);
+    d.knownStart = std::move(byRace.start);
     d.exploredStart.assign(slots + 1, 0);
     if (d.known.empty()) return d;
 
@@ -266,17 +273,11 @@ NetworkData readNetworkData(std::vector<RaceId> races) {
     const std::vector<ExploredRow> explored = rows::query<ExploredRow>(db(), std::string(kExploredColumns) + (one ? " AND RaceID = ?" : ""), params);
     std::vector<int32_t> exploredSlot(explored.size());
     RaceSlots exploredSlotOf{d.races};
-    for (size_t i = 0; i < explored.size(); ++i) {
-        exploredSlot[i] = exploredSlotOf(firstId(explored[i].RaceWarpPoint));
-        if (exploredSlot[i] >= 0) ++d.exploredStart[static_cast<size_t>(exploredSlot[i]) + 1];
-    }
-    for (size_t b = 0; b < slots; ++b) d.exploredStart[b + 1] += d.exploredStart[b];
-    d.explored.resize(d.exploredStart[slots]);
-    {
-        std::vector<size_t> fill(d.exploredStart.begin(), d.exploredStart.end() - 1);
-        for (size_t i = 0; i < explored.size(); ++i)
-            if (exploredSlot[i] >= 0) d.explored[fill[static_cast<size_t>(exploredSlot[i])]++] = secondId(explored[i].RaceWarpPoint);
-    }
+    for (size_t i = 0; i < explored.size(); ++i) exploredSlot[i] = exploredSlotOf(firstId(explored[i].RaceWarpPoint));
+    Buckets exploredByRace = byBucket(tableOrder(explored.size()), exploredSlot, slots);
+    d.explored.reserve(exploredByRace.items.size());
+    for (uint32_t i : exploredByRace.items) d.explored.push_back(secondId(explored[i].RaceWarpPoint));
+    d.exploredStart = std::move(exploredByRace.start);
     for (const AllowRow& r : rows::query<AllowRow>(db(), "SELECT RaceOneID, RaceTwoID FROM Relationship WHERE AllowSupply = 1", {}))
         d.allows.insert(pairKey(r.RaceOneID.value(), r.RaceTwoID.value()));
     return d;
@@ -387,8 +388,10 @@ void generate(const NetworkData& d, size_t slot, double minSupply, Scratch& s, W
 // temporary table: looked up in a list of values, every row written scanned the list; keyed by
 // race and system, each row was looked for in the survey's key first.
 void write(const NetworkData& d, const Written& out) {
+    if (std::find(out.changed.begin(), out.changed.end(), 1) == out.changed.end()) return;
     if (db().scalar("SELECT COUNT(*) FROM sqlite_temp_master WHERE type = 'table' AND name = 'SurveySupply'").toLongOr(0) == 0)
         db().execute("CREATE TEMP TABLE SurveySupply (Row INTEGER PRIMARY KEY, Status REAL, Allowed INTEGER)");
+    db().execute("DELETE FROM temp.SurveySupply");
     // Many rows to a statement, a few hundred values at a time: one list of them all cost more
     // to build than to write. In the table's order each row goes to the end of the temporary
     // table and the update walks the survey forward.
@@ -396,14 +399,12 @@ void write(const NetworkData& d, const Written& out) {
     Params params;
     params.reserve(3 * kPerInsert);
     size_t inList = 0;
-    bool any = false;
     auto flush = [&] {
         std::string sql = "INSERT INTO temp.SurveySupply (Row, Status, Allowed) VALUES (?, ?, ?)";
         for (size_t i = 1; i < inList; ++i) sql += ", (?, ?, ?)";
         db().execute(sql, params);
         params.clear();
         inList = 0;
-        any = true;
     };
     for (size_t at = 0; at < d.rows.size(); ++at) {
         if (!out.changed[at]) continue;
@@ -413,7 +414,6 @@ void write(const NetworkData& d, const Written& out) {
         if (++inList == kPerInsert) flush();
     }
     if (inList) flush();
-    if (!any) return;
     db().execute("UPDATE RaceSysSurvey SET (SupplyStatus, SupplyAllowed) = (SELECT f.Status, f.Allowed FROM temp.SurveySupply f"
                  " WHERE f.Row = RaceSysSurvey.rowid) WHERE rowid IN (SELECT Row FROM temp.SurveySupply)");
     db().execute("DELETE FROM temp.SurveySupply");
