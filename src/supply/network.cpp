@@ -1,7 +1,6 @@
 #include "supply/network.h"
 
 #include <algorithm>
-#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -37,43 +36,6 @@ struct GenerationGuard {
     GenerationGuard() { generating = true; }
     ~GenerationGuard() { generating = false; }
 };
-
-// A survey row's new supply figures, the row named by its rowid.
-struct SupplyFigures {
-    int64_t row;
-    double status;
-    int32_t allowed;
-};
-
-// Writes the supply figures of many survey rows in one statement, the figures keyed by row in a
-// temporary table: looked up in a list of values, every row written scanned the list; keyed by
-// race and system, each row was looked for in the survey's key first.
-void writeByRow(std::vector<SupplyFigures> rows) {
-    if (rows.empty()) return;
-    // In key order each row goes to the end of the temporary table and the update walks the survey forward.
-    std::sort(rows.begin(), rows.end(), [](const SupplyFigures& a, const SupplyFigures& b) { return a.row < b.row; });
-    if (db().scalar("SELECT COUNT(*) FROM sqlite_temp_master WHERE type = 'table' AND name = 'SurveySupply'").toLongOr(0) == 0)
-        db().execute("CREATE TEMP TABLE SurveySupply (Row INTEGER PRIMARY KEY, Status REAL, Allowed INTEGER)");
-    db().execute("DELETE FROM temp.SurveySupply");
-    // Many rows to a statement; a full one is compiled once and kept.
-    constexpr size_t kPerInsert = 250;
-    for (size_t at = 0; at < rows.size(); at += kPerInsert) {
-        const size_t n = std::min(kPerInsert, rows.size() - at);
-        std::string sql = "INSERT INTO temp.SurveySupply (Row, Status, Allowed) VALUES ";
-        Params params;
-        for (size_t i = 0; i < n; ++i) {
-            sql += i ? ", (?, ?, ?)" : "(?, ?, ?)";
-            const SupplyFigures& r = rows[at + i];
-            params.push_back(static_cast<long long>(r.row));
-            params.push_back(r.status);
-            params.push_back(L(r.allowed));
-        }
-        db().execute(sql, params);
-    }
-    db().execute("UPDATE RaceSysSurvey SET (SupplyStatus, SupplyAllowed) = (SELECT f.Status, f.Allowed FROM temp.SurveySupply f"
-                 " WHERE f.Row = RaceSysSurvey.rowid) WHERE rowid IN (SELECT Row FROM temp.SurveySupply)");
-    db().execute("DELETE FROM temp.SurveySupply");
-}
 
 double surveyColumn(const char* expr, RaceId raceID, SystemId systemID) {
     return db()
@@ -130,27 +92,34 @@ void RemoveDuplicateIDs(std::vector<SystemId>& ids) {
 
 namespace {
 
+// Two ids read as one number, the first times 2^32 plus the second: of the hundreds of thousands
+// of rows read, a column fewer is a good part of the cost.
+int32_t secondId(int64_t pair) { return static_cast<int32_t>(static_cast<uint32_t>(pair)); }
+int32_t firstId(int64_t pair) { return static_cast<int32_t>((pair - secondId(pair)) >> 32); }
+
 // A system a race knows, as the network is worked out from it: its own supply, who controls it
 // and the two figures as they stand.
 struct SurveyRow {
     int64_t Row{};
-    RaceId RaceID;
-    SystemId SystemID;
+    int64_t RaceSystem{};
     double Own{}, SupplyStatus{};
-    int32_t SupplyAllowed{}, ControlRaceID{};
-    bool Unset{};  // a figure is Null (a file whose columns allowed it): written whatever it becomes
-    VT_COLUMNS(SurveyRow, Row, RaceID, SystemID, Own, SupplyStatus, SupplyAllowed, ControlRaceID, Unset)
+    int32_t SupplyAllowed{}, ControlRaceID{};  // SupplyAllowed -1: a figure is Null, so the row is written whatever it becomes
+    VT_COLUMNS(SurveyRow, Row, RaceSystem, Own, SupplyStatus, SupplyAllowed, ControlRaceID)
+    int32_t race() const { return firstId(RaceSystem); }
+    int32_t system() const { return secondId(RaceSystem); }
 };
 // A Null controller matches neither the race nor any relationship.
 const char* const kSurveyColumns =
-    "SELECT rowid AS Row, RaceID, SystemID, ProductionIncome + OccupationIncome AS Own, SupplyStatus, SupplyAllowed,"
-    " IFNULL(ControlRaceID, -1) AS ControlRaceID, SupplyStatus IS NULL OR SupplyAllowed IS NULL AS Unset FROM RaceSysSurvey";
+    "SELECT rowid AS Row, RaceID * 4294967296 + SystemID AS RaceSystem, ProductionIncome + OccupationIncome AS Own, SupplyStatus,"
+    " CASE WHEN SupplyStatus IS NULL OR SupplyAllowed IS NULL THEN -1 ELSE SupplyAllowed END AS SupplyAllowed,"
+    " IFNULL(ControlRaceID, -1) AS ControlRaceID FROM RaceSysSurvey";
 
+// An explored warp point with its race.
 struct ExploredRow {
-    RaceId RaceID;
-    WarpPointId WarpPointID;
-    VT_COLUMNS(ExploredRow, RaceID, WarpPointID)
+    int64_t RaceWarpPoint{};
+    VT_COLUMNS(ExploredRow, RaceWarpPoint)
 };
+const char* const kExploredColumns = "SELECT RaceID * 4294967296 + WarpPointID AS RaceWarpPoint FROM RaceWPSurvey WHERE Explored = 1";
 
 struct WarpRow {
     WarpPointId WarpPointID;
@@ -166,13 +135,57 @@ struct AllowRow {
 
 int64_t pairKey(int32_t a, int32_t b) { return (static_cast<int64_t>(a) << 32) | static_cast<uint32_t>(b); }
 
-// What the networks are worked out from, read in one pass over each table for every race at once:
-// the survey rows by race and system, the explored warp points and where each warp point leads.
-// The systems are numbered densely (`place`), so a race's network is walked in arrays.
+// Items (indexes into `bucket`) ordered by their bucket, from 0 to `buckets` - 1, keeping their
+// order within one; an item of bucket -1 is left out. `start` gives each bucket's first item and
+// one more, the end.
+struct Buckets {
+    std::vector<uint32_t> items;
+    std::vector<size_t> start;
+};
+Buckets byBucket(const std::vector<uint32_t>& order, const std::vector<int32_t>& bucket, size_t buckets) {
+    Buckets out;
+    out.start.assign(buckets + 1, 0);
+    for (uint32_t i : order)
+        if (bucket[i] >= 0) ++out.start[static_cast<size_t>(bucket[i]) + 1];
+    for (size_t b = 0; b < buckets; ++b) out.start[b + 1] += out.start[b];
+    out.items.resize(out.start[buckets]);
+    std::vector<size_t> fill(out.start.begin(), out.start.end() - 1);
+    for (uint32_t i : order)
+        if (bucket[i] >= 0) out.items[fill[static_cast<size_t>(bucket[i])]++] = i;
+    return out;
+}
+std::vector<uint32_t> tableOrder(size_t n) {
+    std::vector<uint32_t> order(n);
+    for (size_t i = 0; i < n; ++i) order[i] = static_cast<uint32_t>(i);
+    return order;
+}
+
+// The races' places in an ascending list of them, for rows that come in runs of one race.
+struct RaceSlots {
+    const std::vector<RaceId>& races;
+    int32_t lastRace = 0, lastSlot = -1;
+    bool started = false;
+    int32_t operator()(int32_t race) {
+        if (started && race == lastRace) return lastSlot;
+        const auto it = std::lower_bound(races.begin(), races.end(), RaceId(race));
+        started = true;
+        lastRace = race;
+        lastSlot = it != races.end() && it->value() == race ? static_cast<int32_t>(it - races.begin()) : -1;
+        return lastSlot;
+    }
+};
+
+// What the networks are worked out from, read in one pass over each table for the races at once:
+// the survey rows by race and system, the explored warp points by race and where each warp point
+// leads. The systems are numbered densely (`place`), so a race's network is walked in arrays.
 struct NetworkData {
-    std::vector<SurveyRow> known;   // by race, then system
-    std::vector<int32_t> place;     // of each known row: the system's number among all known systems
-    std::vector<ExploredRow> explored;
+    std::vector<RaceId> races;      // ascending; a race's slot is its index
+    std::vector<SurveyRow> rows;    // of the races and others, in the table's order
+    std::vector<int32_t> place;     // of each row of the races: the system's number among all known systems
+    std::vector<uint32_t> known;    // the rows of the races by race, then system
+    std::vector<size_t> knownStart;  // of each slot: its first row in `known` (one more, the end)
+    std::vector<int32_t> explored;   // the warp points explored, by race
+    std::vector<size_t> exploredStart;
     std::vector<int32_t> systems;   // the known systems' ids, ascending: a system's number is its index
     struct Warp {
         int32_t id, place, link;  // the warp point, its system's number (-1: known to no race), its far end
@@ -198,89 +211,137 @@ struct NetworkData {
     }
 };
 
-// `races` is a condition on a RaceID column, bound with `params`.
-NetworkData readNetworkData(const std::string& races, const Params& params) {
-    NetworkData d;
-    // A pass over the table in its own order and a sort cost less than its rows in key order.
-    d.known = rows::query<SurveyRow>(db(), std::string(kSurveyColumns) + " WHERE " + races, params);
-    auto byKey = [](const SurveyRow& a, const SurveyRow& b) { return std::tie(a.RaceID, a.SystemID) < std::tie(b.RaceID, b.SystemID); };
-    if (!std::is_sorted(d.known.begin(), d.known.end(), byKey)) std::sort(d.known.begin(), d.known.end(), byKey);
-    for (const SurveyRow& k : d.known) d.systems.push_back(k.SystemID.value());
+// The numbers of the systems of the rows of the races (those with a slot), `d.systems` filled: from
+// a table by id when the ids are dense, as they are in any file this program made, else by a sorted list.
+std::vector<int32_t> numberSystems(NetworkData& d, const std::vector<SurveyRow>& rows, const std::vector<int32_t>& slot) {
+    std::vector<int32_t> number(rows.size(), -1);
+    int64_t low = INT64_MAX, high = INT64_MIN;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (slot[i] < 0) continue;
+        low = std::min<int64_t>(low, rows[i].system());
+        high = std::max<int64_t>(high, rows[i].system());
+    }
+    if (low > high) return number;
+    if (high - low <= 4 * static_cast<int64_t>(rows.size()) + 1024) {
+        std::vector<int32_t> byId(static_cast<size_t>(high - low + 1), -1);  // -1: known to none of the races
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (slot[i] >= 0) byId[static_cast<size_t>(rows[i].system() - low)] = 0;
+        for (size_t at = 0; at < byId.size(); ++at) {
+            if (byId[at] < 0) continue;
+            byId[at] = static_cast<int32_t>(d.systems.size());
+            d.systems.push_back(static_cast<int32_t>(low + static_cast<int64_t>(at)));
+        }
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (slot[i] >= 0) number[i] = byId[static_cast<size_t>(rows[i].system() - low)];
+        return number;
+    }
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (slot[i] >= 0) d.systems.push_back(rows[i].system());
     std::sort(d.systems.begin(), d.systems.end());
     d.systems.erase(std::unique(d.systems.begin(), d.systems.end()), d.systems.end());
-    d.place.reserve(d.known.size());
-    for (const SurveyRow& k : d.known) d.place.push_back(d.numberOf(k.SystemID.value()));
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (slot[i] >= 0) number[i] = d.numberOf(rows[i].system());
+    return number;
+}
+
+// The rows of the races (ascending). Many races are read whole in the tables' own order and the
+// rows of others passed over here; a single race is read through its key.
+NetworkData readNetworkData(std::vector<RaceId> races) {
+    NetworkData d;
+    d.races = std::move(races);
+    const size_t slots = d.races.size();
+    const bool one = slots == 1;
+    const Params params = one ? Params{L(d.races.front().value())} : Params{};
+
+    d.rows = rows::query<SurveyRow>(db(), std::string(kSurveyColumns) + (one ? " WHERE RaceID = ?" : ""), params);
+    std::vector<int32_t> slot(d.rows.size());
+    RaceSlots slotOf{d.races};
+    for (size_t i = 0; i < d.rows.size(); ++i) slot[i] = slotOf(d.rows[i].race());
+    d.place = numberSystems(d, d.rows, slot);
+    // By race, then system: the second ordering keeps the first one's within each race.
+    Buckets byRace = byBucket(byBucket(tableOrder(d.rows.size()), d.place, d.systems.size()).items, slot, slots);
+    d.known = std::move(byRace.items);
+    d.knownStart = std::move(byRace.start);
+    d.exploredStart.assign(slots + 1, 0);
     if (d.known.empty()) return d;
 
     for (const WarpRow& w : rows::query<WarpRow>(db(), "SELECT WarpPointID, SystemID, WPLink FROM WarpPoint", {}))
         d.warps.push_back({w.WarpPointID.value(), d.numberOf(w.SystemID.value()), w.WPLink.value()});
     auto byId = [](const NetworkData::Warp& a, const NetworkData::Warp& b) { return a.id < b.id; };
     if (!std::is_sorted(d.warps.begin(), d.warps.end(), byId)) std::sort(d.warps.begin(), d.warps.end(), byId);
-    d.explored = rows::query<ExploredRow>(db(), "SELECT RaceID, WarpPointID FROM RaceWPSurvey WHERE Explored = 1 AND " + races, params);
+
+    const std::vector<ExploredRow> explored = rows::query<ExploredRow>(db(), std::string(kExploredColumns) + (one ? " AND RaceID = ?" : ""), params);
+    std::vector<int32_t> exploredSlot(explored.size());
+    RaceSlots exploredSlotOf{d.races};
+    for (size_t i = 0; i < explored.size(); ++i) exploredSlot[i] = exploredSlotOf(firstId(explored[i].RaceWarpPoint));
+    Buckets exploredByRace = byBucket(tableOrder(explored.size()), exploredSlot, slots);
+    d.explored.reserve(exploredByRace.items.size());
+    for (uint32_t i : exploredByRace.items) d.explored.push_back(secondId(explored[i].RaceWarpPoint));
+    d.exploredStart = std::move(exploredByRace.start);
     for (const AllowRow& r : rows::query<AllowRow>(db(), "SELECT RaceOneID, RaceTwoID FROM Relationship WHERE AllowSupply = 1", {}))
         d.allows.insert(pairKey(r.RaceOneID.value(), r.RaceTwoID.value()));
     return d;
-}
-
-// The rows of `d.known` from `at` on that belong to the race; `at` moves past them.
-std::pair<size_t, size_t> raceRows(const NetworkData& d, RaceId raceID, size_t& at) {
-    while (at < d.known.size() && d.known[at].RaceID < raceID) ++at;
-    const size_t from = at;
-    while (at < d.known.size() && d.known[at].RaceID == raceID) ++at;
-    return {from, at};
 }
 
 // Reused from race to race: a system's number among all known systems to its place in the race's list.
 struct Scratch {
     std::vector<int32_t> local;  // -1: not known to the race
     std::vector<int32_t> linkStart, linkTo, stamp, ring, next;
-    std::vector<double> status;
+    std::vector<double> status, own;
+    std::vector<char> allowed;
+    std::vector<std::pair<int32_t, int32_t>> links;
 };
 
-// The race's network, from its rows [from, to) of `d.known` and its explored warp points
-// [exploredFrom, exploredTo) of `d.explored`: the figures that change are added to `changed`.
-void generate(RaceId raceID, const NetworkData& d, std::pair<size_t, size_t> rows, std::pair<size_t, size_t> explored, Scratch& s,
-              std::vector<SupplyFigures>& changed) {
-    const double minSupply = db().scalar("SELECT MinSupply FROM App", {}).toLongOr(0);
-    const size_t n = rows.second - rows.first;
+// The figures of the survey rows to be written, by their place in the table's order.
+struct Written {
+    std::vector<double> status;
+    std::vector<int32_t> allowed;
+    std::vector<char> changed;
+    explicit Written(size_t rows) : status(rows), allowed(rows), changed(rows, 0) {}
+};
+
+// The network of the race in slot `slot` of `d`: the figures that change go into `out`.
+void generate(const NetworkData& d, size_t slot, double minSupply, Scratch& s, Written& out) {
+    const size_t first = d.knownStart[slot], n = d.knownStart[slot + 1] - first;
     if (n == 0) return;
+    const RaceId raceID = d.races[slot];
     const int32_t race = raceID.value();
-    const SurveyRow* known = d.known.data() + rows.first;
-    const int32_t* place = d.place.data() + rows.first;
+    const uint32_t* known = d.known.data() + first;
 
     // Which systems let supply in, decided for the whole race before anything spreads.
-    std::vector<double> own(n);
-    std::vector<char> allowed(n);
+    s.own.resize(n);
+    s.allowed.resize(n);
     s.local.assign(d.systems.size(), -1);
     for (size_t i = 0; i < n; ++i) {
-        own[i] = known[i].Own;
-        const int32_t control = known[i].ControlRaceID;
-        allowed[i] = control == race || d.allows.count(pairKey(control, race)) ? 1 : 0;
-        s.local[static_cast<size_t>(place[i])] = static_cast<int32_t>(i);
+        const SurveyRow& k = d.rows[known[i]];
+        s.own[i] = k.Own;
+        const int32_t control = k.ControlRaceID;
+        s.allowed[i] = control == race || d.allows.count(pairKey(control, race)) ? 1 : 0;
+        s.local[static_cast<size_t>(d.place[known[i]])] = static_cast<int32_t>(i);
     }
     for (const auto& [sys, supply] : depotSupplyBySystem(raceID)) {
         const int32_t number = d.numberOf(sys);
-        if (number >= 0 && s.local[static_cast<size_t>(number)] >= 0) own[static_cast<size_t>(s.local[static_cast<size_t>(number)])] += supply;
+        if (number >= 0 && s.local[static_cast<size_t>(number)] >= 0) s.own[static_cast<size_t>(s.local[static_cast<size_t>(number)])] += supply;
     }
 
     // The links supply can take: explored from a known near end, into a known system that lets it
     // in. Which system each ring reaches does not hang on the order of the links.
-    std::vector<std::pair<int32_t, int32_t>> links;
-    for (size_t e = explored.first; e < explored.second; ++e) {
-        const NetworkData::Warp* near = d.warp(d.explored[e].WarpPointID.value());
+    s.links.clear();
+    for (size_t e = d.exploredStart[slot]; e < d.exploredStart[slot + 1]; ++e) {
+        const NetworkData::Warp* near = d.warp(d.explored[e]);
         if (!near || near->place < 0) continue;
         const NetworkData::Warp* far = d.warp(near->link);
         if (!far || far->place < 0) continue;
         const int32_t a = s.local[static_cast<size_t>(near->place)], b = s.local[static_cast<size_t>(far->place)];
-        if (a >= 0 && b >= 0 && allowed[static_cast<size_t>(b)]) links.emplace_back(a, b);
+        if (a >= 0 && b >= 0 && s.allowed[static_cast<size_t>(b)]) s.links.emplace_back(a, b);
     }
     s.linkStart.assign(n + 1, 0);
-    for (const auto& l : links) ++s.linkStart[static_cast<size_t>(l.first) + 1];
+    for (const auto& l : s.links) ++s.linkStart[static_cast<size_t>(l.first) + 1];
     for (size_t i = 0; i < n; ++i) s.linkStart[i + 1] += s.linkStart[i];
-    s.linkTo.resize(links.size());
+    s.linkTo.resize(s.links.size());
     {
         std::vector<int32_t> fill(s.linkStart.begin(), s.linkStart.end() - 1);
-        for (const auto& l : links) s.linkTo[static_cast<size_t>(fill[static_cast<size_t>(l.first)]++)] = l.second;
+        for (const auto& l : s.links) s.linkTo[static_cast<size_t>(fill[static_cast<size_t>(l.first)]++)] = l.second;
     }
 
     // Each source reaches every system within four jumps once, at the share of its nearest ring,
@@ -289,7 +350,7 @@ void generate(RaceId raceID, const NetworkData& d, std::pair<size_t, size_t> row
     s.status.assign(n, 0);
     s.stamp.assign(n, -1);
     for (size_t source = 0; source < n; ++source) {
-        const double total = own[source];
+        const double total = s.own[source];
         if (!(total > minSupply)) continue;
         const int32_t mark = static_cast<int32_t>(source);
         s.stamp[source] = mark;
@@ -312,11 +373,62 @@ void generate(RaceId raceID, const NetworkData& d, std::pair<size_t, size_t> row
     }
     // Only the rows whose figures change are written: a month leaves most of them as they were.
     for (size_t i = 0; i < n; ++i) {
-        const SurveyRow& k = known[i];
-        const int32_t allows = allowed[i];
-        if (k.Unset || s.status[i] != k.SupplyStatus || allows != k.SupplyAllowed)
-            changed.push_back({k.Row, s.status[i], allows});
+        const size_t at = known[i];
+        const SurveyRow& k = d.rows[at];
+        const int32_t allows = s.allowed[i];
+        if (s.status[i] != k.SupplyStatus || allows != k.SupplyAllowed) {
+            out.status[at] = s.status[i];
+            out.allowed[at] = allows;
+            out.changed[at] = 1;
+        }
     }
+}
+
+// Writes the figures of the rows that change in one statement, the figures keyed by row in a
+// temporary table: looked up in a list of values, every row written scanned the list; keyed by
+// race and system, each row was looked for in the survey's key first.
+void write(const NetworkData& d, const Written& out) {
+    if (std::find(out.changed.begin(), out.changed.end(), 1) == out.changed.end()) return;
+    if (db().scalar("SELECT COUNT(*) FROM sqlite_temp_master WHERE type = 'table' AND name = 'SurveySupply'").toLongOr(0) == 0)
+        db().execute("CREATE TEMP TABLE SurveySupply (Row INTEGER PRIMARY KEY, Status REAL, Allowed INTEGER)");
+    db().execute("DELETE FROM temp.SurveySupply");
+    // Many rows to a statement, a few hundred values at a time: one list of them all cost more
+    // to build than to write. In the table's order each row goes to the end of the temporary
+    // table and the update walks the survey forward.
+    constexpr size_t kPerInsert = 256;
+    Params params;
+    params.reserve(3 * kPerInsert);
+    size_t inList = 0;
+    auto flush = [&] {
+        std::string sql = "INSERT INTO temp.SurveySupply (Row, Status, Allowed) VALUES (?, ?, ?)";
+        for (size_t i = 1; i < inList; ++i) sql += ", (?, ?, ?)";
+        db().execute(sql, params);
+        params.clear();
+        inList = 0;
+    };
+    for (size_t at = 0; at < d.rows.size(); ++at) {
+        if (!out.changed[at]) continue;
+        params.push_back(static_cast<long long>(d.rows[at].Row));
+        params.push_back(out.status[at]);
+        params.push_back(L(out.allowed[at]));
+        if (++inList == kPerInsert) flush();
+    }
+    if (inList) flush();
+    db().execute("UPDATE RaceSysSurvey SET (SupplyStatus, SupplyAllowed) = (SELECT f.Status, f.Allowed FROM temp.SurveySupply f"
+                 " WHERE f.Row = RaceSysSurvey.rowid) WHERE rowid IN (SELECT Row FROM temp.SurveySupply)");
+    db().execute("DELETE FROM temp.SurveySupply");
+}
+
+// The networks of every race of `d`, the figures that change written in one statement.
+void generateAll(const NetworkData& d, const std::function<void(size_t slot)>& before) {
+    const double minSupply = db().scalar("SELECT MinSupply FROM App", {}).toLongOr(0);
+    Scratch s;
+    Written out(d.rows.size());
+    for (size_t slot = 0; slot < d.races.size(); ++slot) {
+        if (before) before(slot);
+        generate(d, slot, minSupply, s, out);
+    }
+    write(d, out);
 }
 
 }  // namespace
@@ -324,13 +436,7 @@ void generate(RaceId raceID, const NetworkData& d, std::pair<size_t, size_t> row
 bool GenerateSystemSupplyStatus(RaceId raceID) {
     if (generating) return false;
     GenerationGuard guard;
-    const NetworkData d = readNetworkData("RaceID = ?", {L(raceID.value())});
-    size_t at = 0;
-    const auto rows = raceRows(d, raceID, at);
-    Scratch s;
-    std::vector<SupplyFigures> changed;
-    generate(raceID, d, rows, {0, d.explored.size()}, s, changed);
-    writeByRow(std::move(changed));
+    generateAll(readNetworkData({raceID}), {});
     return true;
 }
 
@@ -344,22 +450,12 @@ void AllRacesSystemSupply(const std::function<void(const std::string&)>& progres
     if (races.empty()) return;
     if (generating) return;
     GenerationGuard guard;
+    std::vector<RaceId> ids;
+    for (const row::Race& race : races) ids.push_back(race.RaceID);
     // The networks change none of what they are worked out from.
-    NetworkData d = readNetworkData("+RaceID IN (SELECT RaceID FROM Race WHERE GameID = ? AND TechLevel > -1)", {game().nGameID});
-    auto byRace = [](const ExploredRow& a, const ExploredRow& b) { return a.RaceID < b.RaceID; };
-    if (!std::is_sorted(d.explored.begin(), d.explored.end(), byRace)) std::stable_sort(d.explored.begin(), d.explored.end(), byRace);
-    size_t at = 0, exploredAt = 0;
-    Scratch s;
-    std::vector<SupplyFigures> changed;
-    for (const row::Race& race : races) {
-        if (progress) progress("\r\n    " + race.RaceTitle);
-        const auto rows = raceRows(d, race.RaceID, at);
-        while (exploredAt < d.explored.size() && d.explored[exploredAt].RaceID < race.RaceID) ++exploredAt;
-        const size_t exploredFrom = exploredAt;
-        while (exploredAt < d.explored.size() && d.explored[exploredAt].RaceID == race.RaceID) ++exploredAt;
-        generate(race.RaceID, d, rows, {exploredFrom, exploredAt}, s, changed);
-    }
-    writeByRow(std::move(changed));
+    generateAll(readNetworkData(std::move(ids)), [&](size_t slot) {
+        if (progress) progress("\r\n    " + races[slot].RaceTitle);
+    });
 }
 
 double GetSystemSupplyStatus(RaceId raceID, SystemId systemID) { return surveyColumn("SupplyStatus", raceID, systemID); }
