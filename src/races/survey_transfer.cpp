@@ -94,12 +94,13 @@ const Statements& systemStatements() {
             cols += std::string(", ") + c;
             from += std::string(", g.") + c;
         }
+        // The copies are of the systems the walk found the receiver has no record of (a record
+        // there after all breaks the key, and the gift fails whole).
         return Statements{"update RaceSysSurvey set " + sets +
                               ", ControlRaceID = case when ControlRaceID = ?1 then ?2 else ControlRaceID end where RaceID = ?2 and SystemID in ",
                           "insert into RaceSysSurvey (RaceID, ControlRaceID, " + cols +
                               ") select ?2, case when g.ControlRaceID = ?1 then ?2 else g.ControlRaceID end, " + from +
-                              " from RaceSysSurvey g where g.RaceID = ?1 and not exists (select 1 from RaceSysSurvey r where "
-                              "r.RaceID = ?2 and r.SystemID = g.SystemID) and g.SystemID in ",
+                              " from RaceSysSurvey g where g.RaceID = ?1 and g.SystemID in ",
                           "select RaceID, SystemID, Probe, ICNStatus, ControlRaceID, RoughPoints, DetailedPoints, HWPoints, "
                           "NHWPoints, AstPoints, CHWPoints, CNHWPoints, CAstPoints from RaceSysSurvey"};
     }();
