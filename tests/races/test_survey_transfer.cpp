@@ -313,10 +313,14 @@ TEST_F(SurveyTransferTest, CopySkipsRecordsOfDeletedSystemsAndWarpPoints) {
     long long wp = insert("WarpPoint", {{"SystemID", s}});
     insert("RaceWPSurvey", {{"RaceID", giver}, {"WarpPointID", wp}, {"Charted", 1}});
     insert("RaceWPSurvey", {{"RaceID", giver}, {"WarpPointID", 4343}, {"Charted", 1}});
+    // Ids far apart from the others are found as well.
+    const long long far = insert("System", {{"SystemID", 900000}, {"GameID", gameID}, {"SystemNumber", 2}});
+    survey(giver, far, {{"RoughPoints", 7}});
     CopyRaceSysData(RaceId(static_cast<int32_t>(giver)), RaceId(static_cast<int32_t>(taker)));
     EXPECT_EQ(col(taker, s, "RoughPoints").toLong(), 40);
     EXPECT_EQ(col(taker, s, "DetailedPoints").toLong(), 90);
-    EXPECT_EQ(count("select count(*) from RaceSysSurvey where RaceID = ?", {Variant(taker)}), 1);
+    EXPECT_EQ(col(taker, far, "RoughPoints").toLong(), 7);
+    EXPECT_EQ(count("select count(*) from RaceSysSurvey where RaceID = ?", {Variant(taker)}), 2);
     EXPECT_EQ(count("select count(*) from RaceWPSurvey where RaceID = ?", {Variant(taker)}), 1);
 }
 
