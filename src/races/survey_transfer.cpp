@@ -107,15 +107,6 @@ const Statements& systemStatements() {
     return s;
 }
 
-// A warp point's merge, over a list of ids as a system's.
-constexpr const char* kWarpPointUpdate =
-    "update RaceWPSurvey set "
-    "Charted = case when (select g.Charted from RaceWPSurvey g where g.RaceID = ?1 and "
-    "g.WarpPointID = RaceWPSurvey.WarpPointID) = 1 then 1 else Charted end, "
-    "Explored = case when (select g.Explored from RaceWPSurvey g where g.RaceID = ?1 and "
-    "g.WarpPointID = RaceWPSurvey.WarpPointID) = 1 then 1 else Explored end "
-    "where RaceID = ?2 and WarpPointID in ";
-
 // Runs `head` + "(?3, …)" + `tail` over the ids (ascending) in lists of a fixed length, the last
 // padded with its own last id, so that each kind of statement is compiled once.
 constexpr std::size_t kListLength = 400;
@@ -193,13 +184,6 @@ private:
     int32_t last_ = 0, at_ = -1;
 };
 
-// Each gift walks the places in order: the ids of the giver's records that the receiver lacks and
-// of those whose merge changes the receiver's, both ascending.
-struct Walk {
-    std::vector<int32_t> added, changed;
-    bool empty() const { return added.empty() && changed.empty(); }
-};
-
 // What the races of the gifts know of systems, kept as the gifts change it so that a chain of
 // gifts passes on what the one before brought: the records as read, and for each race and place
 // the index of the race's record (-1: none).
@@ -219,30 +203,32 @@ public:
     void give(int32_t giver, int32_t receiver) {
         const int32_t* g = slotsOf(giver);
         int32_t* r = slotsOf(receiver);
-        Walk w;
+        // The places in order: the ids of the giver's records that the receiver lacks and of
+        // those whose merge changes the receiver's, both ascending.
+        std::vector<int32_t> added, changed;
         for (std::size_t p = 0; p < places_.size(); ++p) {
             if (g[p] < 0) continue;
             if (r[p] < 0)
-                w.added.push_back(places_.id(p));
+                added.push_back(places_.id(p));
             else if (changes(records_[static_cast<std::size_t>(g[p])], records_[static_cast<std::size_t>(r[p])], giver))
-                w.changed.push_back(places_.id(p));
+                changed.push_back(places_.id(p));
         }
-        if (w.empty()) return;
+        if (added.empty() && changed.empty()) return;
         const Statements& st = systemStatements();
         const Params pair{Variant(giver), Variant(receiver)};
-        overLists(w.changed, pair, [&](const std::string& list, const Params& p) { db_.execute(st.update + list, p); });
+        overLists(changed, pair, [&](const std::string& list, const Params& p) { db_.execute(st.update + list, p); });
         // A record holds more than a gift compares (its name, where it lies): the database copies it.
-        overLists(w.added, pair, [&](const std::string& list, const Params& p) {
+        overLists(added, pair, [&](const std::string& list, const Params& p) {
             db_.execute(st.insert + list + " order by g.SystemID", p);
         });
         // The receiver's records as written now: the copies as they were copied, the merged ones
         // read back.
-        for (int32_t id : w.added) {
+        for (int32_t id : added) {
             const auto p = static_cast<std::size_t>(places_.of(id));
             r[p] = static_cast<int32_t>(records_.size());
             records_.push_back(copied(records_[static_cast<std::size_t>(g[p])], giver, receiver));
         }
-        overLists(w.changed, pair, [&](const std::string& list, const Params& p) {
+        overLists(changed, pair, [&](const std::string& list, const Params& p) {
             for (const SysKnown& k : rows::query<SysKnown>(db_, st.columns + " where RaceID = ?2 and SystemID in " + list, p))
                 records_[static_cast<std::size_t>(r[places_.of(k.SystemID)])] = k;
         });
@@ -295,21 +281,30 @@ public:
                           ri = static_cast<std::size_t>(races_.of(receiver)) * places_.size();
         const uint8_t* g = &flags_[gi];
         uint8_t* r = &flags_[ri];
-        Walk w;
+        // The records the receiver lacks, and those of its records whose flag the merge raises
+        // (a flag the giver has set).
+        std::vector<int32_t> added, charted, explored;
         for (std::size_t p = 0; p < places_.size(); ++p) {
             if (!g[p]) continue;
-            if (!r[p])
-                w.added.push_back(places_.id(p));
-            else if (g[p] & ~r[p] & (kCharted | kExplored))
-                w.changed.push_back(places_.id(p));
+            if (!r[p]) {
+                added.push_back(places_.id(p));
+                continue;
+            }
+            if (g[p] & ~r[p] & kCharted) charted.push_back(places_.id(p));
+            if (g[p] & ~r[p] & kExplored) explored.push_back(places_.id(p));
         }
-        if (w.empty()) return;
+        if (added.empty() && charted.empty() && explored.empty()) return;
         const Params pair{Variant(giver), Variant(receiver)};
-        overLists(w.changed, pair, [&](const std::string& list, const Params& p) { db_.execute(kWarpPointUpdate + list, p); });
+        overLists(charted, pair, [&](const std::string& list, const Params& p) {
+            db_.execute("update RaceWPSurvey set Charted = 1 where RaceID = ?2 and WarpPointID in " + list, p);
+        });
+        overLists(explored, pair, [&](const std::string& list, const Params& p) {
+            db_.execute("update RaceWPSurvey set Explored = 1 where RaceID = ?2 and WarpPointID in " + list, p);
+        });
         // A copy is all in memory: it is written from there.
         Params values;
-        values.reserve(4 * w.added.size());
-        for (int32_t id : w.added) {
+        values.reserve(4 * added.size());
+        for (int32_t id : added) {
             const auto p = static_cast<std::size_t>(places_.of(id));
             r[p] = g[p];
             if (g[p] & kOther) {
@@ -323,15 +318,15 @@ public:
         }
         insertRows("insert into RaceWPSurvey (RaceID, WarpPointID, Charted, Explored) values", 4, values);
         // The merged records as written now.
-        for (int32_t id : w.changed) {
-            const auto p = static_cast<std::size_t>(places_.of(id));
-            r[p] |= g[p] & (kCharted | kExplored);
-            if (r[p] & kOther) {
-                WpKnown& k = other_.at(ri + p);
-                if (g[p] & kCharted) k.Charted = 1;
-                if (g[p] & kExplored) k.Explored = 1;
+        const auto raise = [&](const std::vector<int32_t>& ids, uint8_t flag, double WpKnown::*value) {
+            for (int32_t id : ids) {
+                const auto p = static_cast<std::size_t>(places_.of(id));
+                r[p] |= flag;
+                if (r[p] & kOther) other_.at(ri + p).*value = 1;
             }
-        }
+        };
+        raise(charted, kCharted, &WpKnown::Charted);
+        raise(explored, kExplored, &WpKnown::Explored);
     }
 
 private:
