@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "core/currentgame.h"
 #include "races/race.h"
@@ -29,20 +31,18 @@ std::string given(const char* column) {
            " from RaceSysSurvey g where g.RaceID = ?1 and g.SystemID = RaceSysSurvey.SystemID)";
 }
 
-// What a race knows of a system or a warp point, as far as a gift compares it. Values are read as
-// numbers of either kind, so that they compare as the database compares them.
+// What a race knows of a system, as far as a gift compares it. Values are read as numbers of
+// either kind, so that they compare as the database compares them.
 struct SysKnown {
     int32_t RaceID{}, SystemID{};
     double Probe{}, ICNStatus{}, ControlRaceID{}, RoughPoints{}, DetailedPoints{}, HWPoints{}, NHWPoints{}, AstPoints{},
         CHWPoints{}, CNHWPoints{}, CAstPoints{};
-    int32_t id() const { return SystemID; }
     VT_COLUMNS(SysKnown, RaceID, SystemID, Probe, ICNStatus, ControlRaceID, RoughPoints, DetailedPoints, HWPoints, NHWPoints,
                AstPoints, CHWPoints, CNHWPoints, CAstPoints)
 };
 struct WpKnown {
     int32_t RaceID{}, WarpPointID{};
     double Charted{}, Explored{};
-    int32_t id() const { return WarpPointID; }
     VT_COLUMNS(WpKnown, RaceID, WarpPointID, Charted, Explored)
 };
 struct Existing {
@@ -60,9 +60,6 @@ bool changes(const SysKnown& g, const SysKnown& r, int32_t give) {
            g.NHWPoints > r.NHWPoints || g.AstPoints > r.AstPoints || g.CHWPoints > r.CHWPoints || g.CNHWPoints > r.CNHWPoints ||
            g.CAstPoints > r.CAstPoints;
 }
-bool changes(const WpKnown& g, const WpKnown& r, int32_t) {
-    return (g.Charted == 1 && r.Charted != 1) || (g.Explored == 1 && r.Explored != 1);
-}
 
 // The receiver's record as the statements below copy it from the giver's.
 SysKnown copied(SysKnown k, int32_t give, int32_t receive) {
@@ -70,16 +67,10 @@ SysKnown copied(SysKnown k, int32_t give, int32_t receive) {
     if (k.ControlRaceID == give) k.ControlRaceID = receive;
     return k;
 }
-WpKnown copied(WpKnown k, int32_t, int32_t receive) {
-    k.RaceID = receive;
-    return k;
-}
 
-// The statements of one kind of record, each over a list of ids (?3 on; ?1 the giver, ?2 the
-// receiver).
+// The statements of a system's records, the first two over a list of ids (?3 on; ?1 the giver,
+// ?2 the receiver), and the columns a gift compares.
 struct Statements {
-    const char* table;
-    const char* idColumn;
     std::string update, insert, columns;
 };
 
@@ -103,30 +94,16 @@ const Statements& systemStatements() {
             cols += std::string(", ") + c;
             from += std::string(", g.") + c;
         }
-        return Statements{"RaceSysSurvey", "SystemID",
-                          "update RaceSysSurvey set " + sets +
+        // The copies are of the systems the walk found the receiver has no record of (a record
+        // there after all breaks the key, and the gift fails whole).
+        return Statements{"update RaceSysSurvey set " + sets +
                               ", ControlRaceID = case when ControlRaceID = ?1 then ?2 else ControlRaceID end where RaceID = ?2 and SystemID in ",
                           "insert into RaceSysSurvey (RaceID, ControlRaceID, " + cols +
                               ") select ?2, case when g.ControlRaceID = ?1 then ?2 else g.ControlRaceID end, " + from +
-                              " from RaceSysSurvey g where g.RaceID = ?1 and not exists (select 1 from RaceSysSurvey r where "
-                              "r.RaceID = ?2 and r.SystemID = g.SystemID) and g.SystemID in ",
-                          "RaceID, SystemID, Probe, ICNStatus, ControlRaceID, RoughPoints, DetailedPoints, HWPoints, NHWPoints, "
-                          "AstPoints, CHWPoints, CNHWPoints, CAstPoints"};
+                              " from RaceSysSurvey g where g.RaceID = ?1 and g.SystemID in ",
+                          "select RaceID, SystemID, Probe, ICNStatus, ControlRaceID, RoughPoints, DetailedPoints, HWPoints, "
+                          "NHWPoints, AstPoints, CHWPoints, CNHWPoints, CAstPoints from RaceSysSurvey"};
     }();
-    return s;
-}
-
-const Statements& warpPointStatements() {
-    static const Statements s{
-        "RaceWPSurvey", "WarpPointID",
-        "update RaceWPSurvey set "
-        "Charted = case when (select g.Charted from RaceWPSurvey g where g.RaceID = ?1 and "
-        "g.WarpPointID = RaceWPSurvey.WarpPointID) = 1 then 1 else Charted end, "
-        "Explored = case when (select g.Explored from RaceWPSurvey g where g.RaceID = ?1 and "
-        "g.WarpPointID = RaceWPSurvey.WarpPointID) = 1 then 1 else Explored end "
-        "where RaceID = ?2 and WarpPointID in ",
-        "",  // written from memory (insertCopies)
-        "RaceID, WarpPointID, Charted, Explored"};
     return s;
 }
 
@@ -147,121 +124,247 @@ void overLists(const std::vector<int32_t>& ids, Params fixed, Each each) {
     }
 }
 
-// The receiver's new records, in the order of their ids. A system's record holds more than a
-// gift compares (its name, where it lies): it is copied by the database.
-void insertCopies(Database& db, const Statements& st, const std::vector<SysKnown>&, const std::vector<int32_t>& added,
-                  const Params& pair) {
-    overLists(added, pair, [&](const std::string& list, const Params& p) {
-        db.execute(st.insert + list + " order by g." + st.idColumn, p);
-    });
-}
-// A warp point's record is all in memory: it is written from there.
-void insertCopies(Database&, const Statements&, const std::vector<WpKnown>& copies, const std::vector<int32_t>&,
-                  const Params&) {
-    Params values;
-    values.reserve(4 * copies.size());
-    for (const WpKnown& k : copies)
-        values.insert(values.end(), {Variant(k.RaceID), Variant(k.WarpPointID), Variant(k.Charted), Variant(k.Explored)});
-    insertRows("insert into RaceWPSurvey (RaceID, WarpPointID, Charted, Explored) values", 4, values);
-}
-
-// What the races of the gifts know, each race's records in the order of their ids, kept as the
-// gifts change them so that a chain of gifts passes on what the one before brought.
-template <class K>
-class Known {
+// The systems or warp points that exist, each at its place in the order of their ids; a record of
+// one that is gone has no place. Ids lying close together find their place in a table.
+class Places {
 public:
-    Known(Database& db, const Statements& st, const std::vector<int32_t>& races, const char* existingIds)
-        : db_(db), st_(st), races_(races) {
-        std::string where;
-        if (races.size() <= 2) {
-            where = " where RaceID in (";
-            for (std::size_t i = 0; i < races.size(); ++i) where += (i ? ", " : "") + std::to_string(races[i]);
-            where += ")";
-        }
-        // Most races of a month's gifts know most of the records: one pass over the table.
-        byRace_.resize(races.size());
-        for (const K& k : rows::query<K>(db, std::string("select ") + st.columns + " from " + st.table + where))
-            if (std::vector<K>* ks = of(k.RaceID)) ks->push_back(k);
-        for (std::vector<K>& ks : byRace_)
-            if (!std::is_sorted(ks.begin(), ks.end(), byId)) std::sort(ks.begin(), ks.end(), byId);
-        for (const Existing& e : rows::query<Existing>(db, existingIds)) existing_.push_back(e.id);
-        if (!std::is_sorted(existing_.begin(), existing_.end())) std::sort(existing_.begin(), existing_.end());
+    Places(Database& db, const char* existingIds) {
+        for (const Existing& e : rows::query<Existing>(db, existingIds)) ids_.push_back(e.id);
+        if (!std::is_sorted(ids_.begin(), ids_.end())) std::sort(ids_.begin(), ids_.end());
+        ids_.erase(std::unique(ids_.begin(), ids_.end()), ids_.end());
+        if (ids_.empty()) return;
+        const int64_t span = int64_t{ids_.back()} - ids_.front() + 1;
+        if (span > 4 * static_cast<int64_t>(ids_.size()) + 4096) return;
+        direct_.assign(static_cast<std::size_t>(span), -1);
+        for (std::size_t p = 0; p < ids_.size(); ++p)
+            direct_[static_cast<std::size_t>(ids_[p] - ids_.front())] = static_cast<int32_t>(p);
     }
-
-    void give(int32_t giver, int32_t receiver) {
-        const std::vector<K>& g = *of(giver);
-        std::vector<K>& r = *of(receiver);
-        std::vector<int32_t> changed, added;
-        std::vector<K> copies;
-        auto e = existing_.begin();
-        auto ri = r.begin();
-        for (const K& k : g) {
-            e = std::lower_bound(e, existing_.end(), k.id());
-            if (e == existing_.end()) break;
-            if (*e != k.id()) continue;  // of a system or warp point that is gone
-            while (ri != r.end() && ri->id() < k.id()) ++ri;
-            if (ri == r.end() || ri->id() != k.id()) {
-                added.push_back(k.id());
-                copies.push_back(copied(k, giver, receiver));
-            } else if (changes(k, *ri, giver))
-                changed.push_back(k.id());
+    std::size_t size() const { return ids_.size(); }
+    int32_t id(std::size_t place) const { return ids_[place]; }
+    // The place of the id, -1 when it is gone.
+    int32_t of(int32_t id) const {
+        if (ids_.empty()) return -1;
+        if (!direct_.empty()) {
+            const int64_t at = int64_t{id} - ids_.front();
+            return at >= 0 && at < static_cast<int64_t>(direct_.size()) ? direct_[static_cast<std::size_t>(at)] : -1;
         }
-        if (changed.empty() && added.empty()) return;
-        const Params pair{Variant(giver), Variant(receiver)};
-        overLists(changed, pair, [&](const std::string& list, const Params& p) { db_.execute(st_.update + list, p); });
-        insertCopies(db_, st_, copies, added, pair);
-        // The receiver's records as written now: the copies as they were copied, the merged ones
-        // read back.
-        std::vector<K> fresh = std::move(copies);
-        overLists(changed, pair, [&](const std::string& list, const Params& p) {
-            for (K& k : rows::query<K>(db_, std::string("select ") + st_.columns + " from " + st_.table + " where RaceID = ?2 and " +
-                                                st_.idColumn + " in " + list, p))
-                fresh.push_back(k);
-        });
-        std::sort(fresh.begin(), fresh.end(), byId);
-        fresh.erase(std::unique(fresh.begin(), fresh.end(), [](const K& a, const K& b) { return a.id() == b.id(); }), fresh.end());
-        std::vector<K> merged;
-        merged.reserve(r.size() + added.size());
-        auto f = fresh.begin();
-        for (const K& k : r) {
-            while (f != fresh.end() && f->id() < k.id()) merged.push_back(*f++);
-            if (f != fresh.end() && f->id() == k.id())
-                merged.push_back(*f++);
-            else
-                merged.push_back(k);
-        }
-        merged.insert(merged.end(), f, fresh.end());
-        r = std::move(merged);
+        const auto at = std::lower_bound(ids_.begin(), ids_.end(), id);
+        return at != ids_.end() && *at == id ? static_cast<int32_t>(at - ids_.begin()) : -1;
     }
 
 private:
-    static constexpr auto byId = [](const K& a, const K& b) { return a.id() < b.id(); };
-    // The records of one of the races (races_ sorted), or none for another race.
-    std::vector<K>* of(int32_t race) {
-        const auto at = std::lower_bound(races_.begin(), races_.end(), race);
-        return at != races_.end() && *at == race ? &byRace_[static_cast<std::size_t>(at - races_.begin())] : nullptr;
+    std::vector<int32_t> ids_;
+    std::vector<int32_t> direct_;  // place by id - ids_.front()
+};
+
+// The races of the gifts (ascending), each at its place. A table's records come race by race:
+// the last race asked for is remembered.
+class Races {
+public:
+    explicit Races(std::vector<int32_t> races) : races_(std::move(races)) {}
+    std::size_t size() const { return races_.size(); }
+    // Only the races' own records are read when they are few: the condition on RaceID, or none.
+    std::string condition(const char* join) const {
+        if (races_.size() > 2) return "";
+        std::string c = std::string(join) + " RaceID in (";
+        for (std::size_t i = 0; i < races_.size(); ++i) c += (i ? ", " : "") + std::to_string(races_[i]);
+        return c + ")";
+    }
+    // The place of the race, -1 for another.
+    int32_t of(int32_t race) {
+        if (race == last_ && at_ >= 0) return at_;
+        const auto it = std::lower_bound(races_.begin(), races_.end(), race);
+        last_ = race;
+        at_ = it != races_.end() && *it == race ? static_cast<int32_t>(it - races_.begin()) : -1;
+        return at_;
+    }
+
+private:
+    std::vector<int32_t> races_;
+    int32_t last_ = 0, at_ = -1;
+};
+
+// What the races of the gifts know of systems, kept as the gifts change it so that a chain of
+// gifts passes on what the one before brought: the records as read, and for each race and place
+// the index of the race's record (-1: none).
+class KnownSystems {
+public:
+    KnownSystems(Database& db, Races& races)
+        : db_(db), places_(db, "select SystemID as id from System order by SystemID"), races_(races),
+          records_(rows::query<SysKnown>(db, systemStatements().columns + races.condition(" where"))),
+          slots_(races.size() * places_.size(), -1) {
+        for (std::size_t i = 0; i < records_.size(); ++i) {
+            const int32_t race = races_.of(records_[i].RaceID), place = places_.of(records_[i].SystemID);
+            if (race >= 0 && place >= 0)
+                slots_[static_cast<std::size_t>(race) * places_.size() + static_cast<std::size_t>(place)] = static_cast<int32_t>(i);
+        }
+    }
+
+    void give(int32_t giver, int32_t receiver) {
+        const int32_t* g = slotsOf(giver);
+        int32_t* r = slotsOf(receiver);
+        // The places in order: the ids of the giver's records that the receiver lacks and of
+        // those whose merge changes the receiver's, both ascending.
+        std::vector<int32_t> added, changed;
+        for (std::size_t p = 0; p < places_.size(); ++p) {
+            if (g[p] < 0) continue;
+            if (r[p] < 0)
+                added.push_back(places_.id(p));
+            else if (changes(records_[static_cast<std::size_t>(g[p])], records_[static_cast<std::size_t>(r[p])], giver))
+                changed.push_back(places_.id(p));
+        }
+        if (added.empty() && changed.empty()) return;
+        const Statements& st = systemStatements();
+        const Params pair{Variant(giver), Variant(receiver)};
+        overLists(changed, pair, [&](const std::string& list, const Params& p) { db_.execute(st.update + list, p); });
+        // A record holds more than a gift compares (its name, where it lies): the database copies it.
+        overLists(added, pair, [&](const std::string& list, const Params& p) {
+            db_.execute(st.insert + list + " order by g.SystemID", p);
+        });
+        // The receiver's records as written now: the copies as they were copied, the merged ones
+        // read back.
+        for (int32_t id : added) {
+            const auto p = static_cast<std::size_t>(places_.of(id));
+            r[p] = static_cast<int32_t>(records_.size());
+            records_.push_back(copied(records_[static_cast<std::size_t>(g[p])], giver, receiver));
+        }
+        overLists(changed, pair, [&](const std::string& list, const Params& p) {
+            for (const SysKnown& k : rows::query<SysKnown>(db_, st.columns + " where RaceID = ?2 and SystemID in " + list, p))
+                records_[static_cast<std::size_t>(r[places_.of(k.SystemID)])] = k;
+        });
+    }
+
+private:
+    int32_t* slotsOf(int32_t race) { return &slots_[static_cast<std::size_t>(races_.of(race)) * places_.size()]; }
+    Database& db_;
+    Places places_;
+    Races& races_;
+    std::vector<SysKnown> records_;
+    std::vector<int32_t> slots_;
+};
+
+// What the races of the gifts know of warp points: for each race and place the flags of its
+// record (0: none). A record is read as one number with its id and its two values where both are
+// 0 or 1, as they are but in a damaged file; the records with another value are read whole
+// besides, for their copies.
+class KnownWarpPoints {
+public:
+    enum : uint8_t { kExplored = 1, kCharted = 2, kOther = 4, kHas = 8 };
+    struct Packed {
+        int32_t RaceID{};
+        int64_t packed{};
+        VT_COLUMNS(Packed, RaceID, packed)
+    };
+
+    KnownWarpPoints(Database& db, Races& races)
+        : db_(db), places_(db, "select WarpPointID as id from WarpPoint order by WarpPointID"), races_(races),
+          flags_(races.size() * places_.size(), 0) {
+        bool others = false;
+        for (const Packed& k : rows::query<Packed>(db, kPacked + races.condition(" where"))) {
+            if (const auto at = at_(k.RaceID, static_cast<int32_t>(k.packed >> 3))) {
+                const auto values = static_cast<uint8_t>(k.packed & 7);
+                flags_[*at] = static_cast<uint8_t>(kHas | (values & kOther ? 0 : values));
+                others |= (values & kOther) != 0;
+            }
+        }
+        if (!others) return;
+        for (const WpKnown& k : rows::query<WpKnown>(db, kOthers + races.condition(" and")))
+            if (const auto at = at_(k.RaceID, k.WarpPointID)) {
+                other_[*at] = k;
+                flags_[*at] =
+                    static_cast<uint8_t>(kHas | kOther | (k.Charted == 1 ? kCharted : 0) | (k.Explored == 1 ? kExplored : 0));
+            }
+    }
+
+    void give(int32_t giver, int32_t receiver) {
+        const std::size_t gi = static_cast<std::size_t>(races_.of(giver)) * places_.size(),
+                          ri = static_cast<std::size_t>(races_.of(receiver)) * places_.size();
+        const uint8_t* g = &flags_[gi];
+        uint8_t* r = &flags_[ri];
+        // The records the receiver lacks, and those of its records whose flag the merge raises
+        // (a flag the giver has set).
+        std::vector<int32_t> added, charted, explored;
+        for (std::size_t p = 0; p < places_.size(); ++p) {
+            if (!g[p]) continue;
+            if (!r[p]) {
+                added.push_back(places_.id(p));
+                continue;
+            }
+            if (g[p] & ~r[p] & kCharted) charted.push_back(places_.id(p));
+            if (g[p] & ~r[p] & kExplored) explored.push_back(places_.id(p));
+        }
+        if (added.empty() && charted.empty() && explored.empty()) return;
+        const Params pair{Variant(giver), Variant(receiver)};
+        overLists(charted, pair, [&](const std::string& list, const Params& p) {
+            db_.execute("update RaceWPSurvey set Charted = 1 where RaceID = ?2 and WarpPointID in " + list, p);
+        });
+        overLists(explored, pair, [&](const std::string& list, const Params& p) {
+            db_.execute("update RaceWPSurvey set Explored = 1 where RaceID = ?2 and WarpPointID in " + list, p);
+        });
+        // A copy is all in memory: it is written from there.
+        Params values;
+        values.reserve(4 * added.size());
+        for (int32_t id : added) {
+            const auto p = static_cast<std::size_t>(places_.of(id));
+            r[p] = g[p];
+            if (g[p] & kOther) {
+                WpKnown k = other_.at(gi + p);
+                k.RaceID = receiver;
+                other_[ri + p] = k;
+                values.insert(values.end(), {Variant(receiver), Variant(id), Variant(k.Charted), Variant(k.Explored)});
+            } else
+                values.insert(values.end(),
+                              {Variant(receiver), Variant(id), Variant(g[p] & kCharted ? 1 : 0), Variant(g[p] & kExplored)});
+        }
+        insertRows("insert into RaceWPSurvey (RaceID, WarpPointID, Charted, Explored) values", 4, values);
+        // The merged records as written now.
+        const auto raise = [&](const std::vector<int32_t>& ids, uint8_t flag, double WpKnown::*value) {
+            for (int32_t id : ids) {
+                const auto p = static_cast<std::size_t>(places_.of(id));
+                r[p] |= flag;
+                if (r[p] & kOther) other_.at(ri + p).*value = 1;
+            }
+        };
+        raise(charted, kCharted, &WpKnown::Charted);
+        raise(explored, kExplored, &WpKnown::Explored);
+    }
+
+private:
+    static constexpr const char* kPacked =
+        "select RaceID, WarpPointID * 8 + case when (Charted = 0 or Charted = 1) and (Explored = 0 or Explored = 1) "
+        "then Charted * 2 + Explored else 4 end as packed from RaceWPSurvey";
+    static constexpr const char* kOthers =
+        "select RaceID, WarpPointID, Charted, Explored from RaceWPSurvey where not ((Charted = 0 or Charted = 1) and "
+        "(Explored = 0 or Explored = 1))";
+    // Where the flags of the race's record of the warp point are kept, none for another race or a
+    // warp point that is gone.
+    std::optional<std::size_t> at_(int32_t race, int32_t id) {
+        const int32_t r = races_.of(race), p = places_.of(id);
+        if (r < 0 || p < 0) return std::nullopt;
+        return static_cast<std::size_t>(r) * places_.size() + static_cast<std::size_t>(p);
     }
     Database& db_;
-    const Statements& st_;
-    std::vector<int32_t> races_;
-    std::vector<std::vector<K>> byRace_;  // by the races' order in races_
-    std::vector<int32_t> existing_;
+    Places places_;
+    Races& races_;
+    std::vector<uint8_t> flags_;
+    std::unordered_map<std::size_t, WpKnown> other_;  // the records with another value, by where their flags are
 };
 
 // The gifts in order, each giver's records merged into its receiver's. Only the records a gift
 // changes are written: a standing exchange with nothing new to give reads and writes nothing
 // more than one pass over the records.
 void giveAll(Database& db, const std::vector<std::pair<int32_t, int32_t>>& gifts) {
-    std::vector<int32_t> races;
+    std::vector<int32_t> ids;
     for (auto [g, r] : gifts)
-        if (g != r) races.insert(races.end(), {g, r});
-    if (races.empty()) return;
-    std::sort(races.begin(), races.end());
-    races.erase(std::unique(races.begin(), races.end()), races.end());
+        if (g != r) ids.insert(ids.end(), {g, r});
+    if (ids.empty()) return;
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    Races races(std::move(ids));
     // Shared records first within each gift, so that the records added are not merged with
     // themselves: the systems, then the warp points.
-    Known<SysKnown> systems(db, systemStatements(), races, "select SystemID as id from System order by SystemID");
-    Known<WpKnown> warpPoints(db, warpPointStatements(), races, "select WarpPointID as id from WarpPoint order by WarpPointID");
+    KnownSystems systems(db, races);
+    KnownWarpPoints warpPoints(db, races);
     for (auto [g, r] : gifts) {
         if (g == r) continue;  // a race knows what it knows
         systems.give(g, r);

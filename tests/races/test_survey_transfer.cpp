@@ -228,6 +228,35 @@ TEST_F(SurveyTransferTest, MonthlyStepRepeatsTheCurrentGamesTransfersAndKeepsThe
     EXPECT_EQ(transfers(), 2);
 }
 
+// The month's transfers run in order, so a chain passes on what the gift before it brought; a
+// warp point value other than 0 or 1 is copied as it is, and a 1 given raises it.
+TEST_F(SurveyTransferTest, AChainOfTransfersPassesOnRecordsAndOtherValues) {
+    const long long third = build::race(db(), gameID).title("Thirds").insert();
+    const long long s = build::system(db(), gameID).number(1).insert().id;
+    survey(giver, s, {{"RoughPoints", 30}, {"ControlRaceID", giver}});
+    std::vector<long long> wps;
+    for (int i = 0; i < 3; ++i) wps.push_back(insert("WarpPoint", {{"SystemID", s}}));
+    const std::pair<Variant, Variant> given[] = {{2, 0.5}, {1, 0}, {1, 1}};
+    for (std::size_t i = 0; i < wps.size(); ++i)
+        insert("RaceWPSurvey",
+               {{"RaceID", giver}, {"WarpPointID", wps[i]}, {"Charted", given[i].first}, {"Explored", given[i].second}});
+    insert("RaceWPSurvey", {{"RaceID", taker}, {"WarpPointID", wps[2]}, {"Charted", 3}, {"Explored", 0}});
+    insert("SurveyTransfer", {{"SendRaceID", giver}, {"ReceiveRaceID", taker}, {"GameID", gameID}});
+    insert("SurveyTransfer", {{"SendRaceID", taker}, {"ReceiveRaceID", third}, {"GameID", gameID}});
+    ApplySurveyTransfers();
+    EXPECT_EQ(col(third, s, "RoughPoints").toLong(), 30);
+    EXPECT_EQ(col(third, s, "ControlRaceID").toLong(), third) << "each giver in turn shows the system as its receiver's";
+    auto wp = [&](long long race, long long id) {
+        return db().scalar("select Charted || '/' || Explored from RaceWPSurvey where RaceID = ? and WarpPointID = ?",
+                           {Variant(race), Variant(id)}).toTextOr("none");
+    };
+    for (long long race : {taker, third}) {
+        EXPECT_EQ(wp(race, wps[0]), "2/0.5") << race;
+        EXPECT_EQ(wp(race, wps[1]), "1/0") << race;
+        EXPECT_EQ(wp(race, wps[2]), "1/1") << race;
+    }
+}
+
 TEST_F(SurveyTransferTest, AllSystemDataIsForTheSpaceMasterOnly) {
     long long s = build::system(db(), gameID).number(1).insert().id;
     auto giveAll = [&](const RaceAccess& x, RaceId r) {
@@ -284,10 +313,14 @@ TEST_F(SurveyTransferTest, CopySkipsRecordsOfDeletedSystemsAndWarpPoints) {
     long long wp = insert("WarpPoint", {{"SystemID", s}});
     insert("RaceWPSurvey", {{"RaceID", giver}, {"WarpPointID", wp}, {"Charted", 1}});
     insert("RaceWPSurvey", {{"RaceID", giver}, {"WarpPointID", 4343}, {"Charted", 1}});
+    // Ids far apart from the others are found as well.
+    const long long far = insert("System", {{"SystemID", 900000}, {"GameID", gameID}, {"SystemNumber", 2}});
+    survey(giver, far, {{"RoughPoints", 7}});
     CopyRaceSysData(RaceId(static_cast<int32_t>(giver)), RaceId(static_cast<int32_t>(taker)));
     EXPECT_EQ(col(taker, s, "RoughPoints").toLong(), 40);
     EXPECT_EQ(col(taker, s, "DetailedPoints").toLong(), 90);
-    EXPECT_EQ(count("select count(*) from RaceSysSurvey where RaceID = ?", {Variant(taker)}), 1);
+    EXPECT_EQ(col(taker, far, "RoughPoints").toLong(), 7);
+    EXPECT_EQ(count("select count(*) from RaceSysSurvey where RaceID = ?", {Variant(taker)}), 2);
     EXPECT_EQ(count("select count(*) from RaceWPSurvey where RaceID = ?", {Variant(taker)}), 1);
 }
 
