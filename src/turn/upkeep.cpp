@@ -156,7 +156,7 @@ void otherUpkeep(const UpkeepRace& race, double total, const std::function<void(
     std::vector<Garrison> garrisons = rows::query<Garrison>(
         db(),
         "SELECT g.PCFTypeID AS type, g.PlanetID AS planet, 0 AS moon, g.NumberPCF AS number FROM RacePCF g"
-        " JOIN Planet p ON p.PlanetID = g.PlanetID WHERE g.RaceID = ? AND g.MoonID = 0 ORDER BY g.PlanetID, g.PCFTypeID",
+        " JOIN Planet p ON p.PlanetID = g.PlanetID WHERE g.RaceID = ? AND +g.MoonID = 0 ORDER BY g.PlanetID, g.PCFTypeID",
         {L(race.id)});
     for (Garrison& g : rows::query<Garrison>(
              db(),
