@@ -534,9 +534,18 @@ RebuiltSheets rebuildDamageAndSheets(std::vector<ShipId> ships, const ShipMonths
 
     // The ships not given with their damage: their class and damage records read, a few hundred
     // a statement (the month gives them all).
+    std::vector<const ShipDamage*> given(ships.size(), nullptr);  // per ship, its damage given
     std::vector<ShipId> unknown;
-    for (ShipId ship : ships)
-        if (!entryOf(known, ship)) unknown.push_back(ship);
+    {
+        auto k = known.begin();
+        for (size_t i = 0; i < ships.size(); ++i) {
+            while (k != known.end() && k->first < ships[i]) ++k;
+            if (k != known.end() && k->first == ships[i])
+                given[i] = &k->second;
+            else
+                unknown.push_back(ships[i]);
+        }
+    }
     std::map<ShipId, ShipAndClass> read;
     std::map<ShipId, std::map<DesignCompOrderId, int32_t>> readDamage;
     // A sheet needs of the ship only its id and class: the whole row (its texts among them) cost
@@ -552,6 +561,7 @@ RebuiltSheets rebuildDamageAndSheets(std::vector<ShipId> ships, const ShipMonths
     // totals per component kind, in ship order.
     struct Rebuilt {
         ShipFrame frame;
+        const std::vector<row::DesignCompOrder>* orders;  // of its design
         const RowDamage* damaged;
         int32_t xo, xog;  // damaged racks, for the repair cost
         KindDamage sums;
@@ -561,14 +571,18 @@ RebuiltSheets rebuildDamageAndSheets(std::vector<ShipId> ships, const ShipMonths
     const RowDamage none;
     std::vector<Rebuilt> rebuilt;
     rebuilt.reserve(ships.size());
-    for (ShipId ship : ships) {
-        if (const ShipDamage* k = entryOf(known, ship)) {
-            rebuilt.push_back({frameFor(ship, k->ShipClassID), &k->damaged, k->xo, k->xog, {}});
+    for (size_t i = 0; i < ships.size(); ++i) {
+        const ShipId ship = ships[i];
+        if (const ShipDamage* k = given[i]) {
+            rebuilt.push_back({frameFor(ship, k->ShipClassID), nullptr, &k->damaged, k->xo, k->xog, {}});
         } else if (const auto r = read.find(ship); r != read.end()) {
             const auto d = readRows.find(ship);
-            rebuilt.push_back({frameFor(ship, r->second.ShipClassID), d == readRows.end() ? &none : &d->second, r->second.DamagedXO,
+            rebuilt.push_back({frameFor(ship, r->second.ShipClassID), nullptr, d == readRows.end() ? &none : &d->second, r->second.DamagedXO,
                                r->second.DamagedXOG, {}});
+        } else {
+            continue;
         }
+        rebuilt.back().orders = &ordersFor(rebuilt.back().frame);
     }
 
     // As UpdateCompDamage, for every ship at once: per component kind, the damage records of the
@@ -578,10 +592,12 @@ RebuiltSheets rebuildDamageAndSheets(std::vector<ShipId> ships, const ShipMonths
     // new ones last, in ship and component order.
     for (Rebuilt& r : rebuilt) {
         if (!r.frame.cls || r.damaged->empty()) continue;
-        for (const row::DesignCompOrder& order : ordersFor(r.frame)) {
-            const auto n = std::lower_bound(r.damaged->begin(), r.damaged->end(), order.DesignCompOrderID,
-                                            [](const auto& d, DesignCompOrderId id) { return d.first < id; });
-            if (n != r.damaged->end() && n->first == order.DesignCompOrderID) r.sums.emplace_back(order.TechSystemID.value(), n->second);
+        // Both in component row order: walked side by side.
+        auto n = r.damaged->begin();
+        for (const row::DesignCompOrder& order : *r.orders) {
+            while (n != r.damaged->end() && n->first < order.DesignCompOrderID) ++n;
+            if (n == r.damaged->end()) break;
+            if (n->first == order.DesignCompOrderID) r.sums.emplace_back(order.TechSystemID.value(), n->second);
         }
         // Into kind order, each kind once with its rows added up.
         std::sort(r.sums.begin(), r.sums.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -593,9 +609,16 @@ RebuiltSheets rebuildDamageAndSheets(std::vector<ShipId> ships, const ShipMonths
                 r.sums[kinds++] = r.sums[i];
         r.sums.resize(kinds);
     }
+    // Asked in ship order (a reading of them all comes so) it walks on from the ship before.
+    size_t rebuiltAt = 0;
     auto rebuiltOf = [&](ShipId ship) -> const Rebuilt* {
-        const auto at = std::lower_bound(rebuilt.begin(), rebuilt.end(), ship, [](const Rebuilt& r, ShipId id) { return *r.frame.ship < id; });
-        return at != rebuilt.end() && *at->frame.ship == ship ? &*at : nullptr;
+        if (rebuiltAt == rebuilt.size() || *rebuilt[rebuiltAt].frame.ship > ship)
+            rebuiltAt = static_cast<size_t>(
+                std::lower_bound(rebuilt.begin(), rebuilt.end(), ship, [](const Rebuilt& r, ShipId id) { return *r.frame.ship < id; }) -
+                rebuilt.begin());
+        else
+            while (rebuiltAt < rebuilt.size() && *rebuilt[rebuiltAt].frame.ship < ship) ++rebuiltAt;
+        return rebuiltAt < rebuilt.size() && *rebuilt[rebuiltAt].frame.ship == ship ? &rebuilt[rebuiltAt] : nullptr;
     };
     // The ships' totals held now, read through a keyed temporary table in one statement, and
     // written set-based, as the sheets below: a statement a row, or a statement a few hundred
@@ -603,6 +626,7 @@ RebuiltSheets rebuildDamageAndSheets(std::vector<ShipId> ships, const ShipMonths
     std::vector<HeldTotal> heldTotals;
     if (allHeld) {
         // The ships' rows of a reading of them all (both in ship order).
+        heldTotals.reserve(allHeld->size());
         auto at = allHeld->begin();
         for (ShipId ship : ships) {
             at = std::lower_bound(at, allHeld->end(), ship, [](const HeldTotal& h, ShipId id) { return h.ShipID < id; });
@@ -659,17 +683,19 @@ RebuiltSheets rebuildDamageAndSheets(std::vector<ShipId> ships, const ShipMonths
     out.reserve(rebuilt.size());
     const RepairPrices prices;
     const SheetRules sheetRules;
+    auto monthsAt = months.begin();  // both in ship order
     for (const Rebuilt& r : rebuilt) {
         const ShipId ship = *r.frame.ship;
         // The ship's records now hold its sums, its destroyed engines among them.
         EngineLosses engines;
         for (TechSystemId e : {kMilitaryEngine, kCommercialEngine, kJEngine})
             if (const int32_t* n = kindOf(r.sums, e.value())) *engines.of(e) = *n;
-        out.emplace_back(ship, sheetLine(sheetRules, r.frame, ordersFor(r.frame), engines, *r.damaged));
+        out.emplace_back(ship, sheetLine(sheetRules, r.frame, *r.orders, engines, *r.damaged));
         // Its repair cost from the same sums, written with its sheet.
         const RepairFigures cost =
             prices.of(r.sums, r.xo, r.xog, r.frame.design && r.frame.design->Armoured, prices.hullSpaceCost(r.frame.design.get()));
-        const double* m = entryOf(months, ship);
+        while (monthsAt != months.end() && monthsAt->first < ship) ++monthsAt;
+        const double* m = monthsAt != months.end() && monthsAt->first == ship ? &monthsAt->second : nullptr;
         writes.push_back({ship, m != nullptr, m ? *m : 0.0, cost.cost, static_cast<double>(cost.hull)});
     }
     writeSheets(out, writes);
