@@ -503,7 +503,7 @@ void writeSheets(const RebuiltSheets& sheets, const std::vector<SheetFigures>& w
 
 RebuiltSheets rebuildDamageAndSheets(std::vector<ShipId> ships, const ShipMonths& months, const KnownDamage& known,
                                      const std::vector<HeldTotal>* allHeld) {
-    std::sort(ships.begin(), ships.end());
+    if (!std::is_sorted(ships.begin(), ships.end())) std::sort(ships.begin(), ships.end());
     ships.erase(std::unique(ships.begin(), ships.end()), ships.end());
     RebuiltSheets out;
     if (ships.empty()) return out;

@@ -1,6 +1,7 @@
 #include "supply/maintfailure.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -420,7 +421,7 @@ void PutSheets(std::vector<FleetFailure>& failures, const std::vector<ShipId>& p
     for (const FleetFailure& f : failures)
         for (const SheetAt& w : f.waiting) ships.push_back(w.ship);
     // Each fleet's lists are in ship order; the fleets' ships, the race's ships of different
-    // fleets, need not be.
+    // fleets, need not be: the fleets' runs merged.
     ShipMonths months;
     KnownDamage known;
     for (FleetFailure& f : failures) {
@@ -428,12 +429,12 @@ void PutSheets(std::vector<FleetFailure>& failures, const std::vector<ShipId>& p
         known.insert(known.end(), std::make_move_iterator(f.damage.begin()), std::make_move_iterator(f.damage.end()));
     }
     const auto byShip = [](const auto& a, const auto& b) { return a.first < b.first; };
-    std::sort(months.begin(), months.end(), byShip);
-    std::sort(known.begin(), known.end(), byShip);
+    sortRuns(months, byShip);
+    sortRuns(known, byShip);
     // Every Ship row written once, each column given (no column kept by a null): the months of
     // the failing ships without a sheet to rebuild and the paid-up ships' zero together, the sheets
     // rebuilt with their months and repair costs.
-    std::sort(ships.begin(), ships.end());
+    sortRuns(ships, std::less<ShipId>());
     std::vector<std::pair<ShipId, double>> monthsOnly;
     for (const auto& [ship, t] : months)
         if (!std::binary_search(ships.begin(), ships.end(), ship)) monthsOnly.emplace_back(ship, t);
