@@ -452,12 +452,6 @@ std::vector<HeldTotal> readAllHeldTotals() {
 }
 
 namespace {
-// The entry of `ship` in a list by ship, or null.
-template <class T>
-const T* entryOf(const std::vector<std::pair<ShipId, T>>& list, ShipId ship) {
-    const auto at = std::lower_bound(list.begin(), list.end(), ship, [](const auto& e, ShipId id) { return e.first < id; });
-    return at != list.end() && at->first == ship ? &at->second : nullptr;
-}
 // A ship's damage per component kind (tech system), in kind order; as a sorted list, where a map
 // cost an allocation a kind.
 using KindDamage = std::vector<std::pair<int32_t, int32_t>>;

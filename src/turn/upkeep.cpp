@@ -173,6 +173,8 @@ struct Garrison {
 // Ground forces, the government pool, the funds and the ledger: the same in both rules.
 void otherUpkeep(const UpkeepRace& race, double total, HistoryLines& history, const std::function<void()>& tick) {
     double ground = 0;
+    // The race's own rows through the key: "+" keeps the moon index (whose 0 holds every race's
+    // planet garrisons) out of the choice.
     std::vector<Garrison> garrisons = rows::query<Garrison>(
         db(),
         "SELECT g.PCFTypeID AS type, g.PlanetID AS planet, 0 AS moon, g.NumberPCF AS number FROM RacePCF g"
