@@ -287,16 +287,21 @@ EngineLosses destroyedEngines(ShipId ship) {
     return destroyed;
 }
 
+// The rules a sheet is built from, taken once for any number of ships.
+struct SheetRules {
+    std::shared_ptr<const RulesTable<row::HullType>> hulls = rules<row::HullType>();
+    std::shared_ptr<const RulesTable<row::TechSystem>> tech = rules<row::TechSystem>();
+};
+
 // The speed from the design's engines less the destroyed ones, and the turn mode after engine
 // losses; `orders` are the design's component rows.
-int32_t calculateSpeed(const ShipFrame& f, const std::vector<row::DesignCompOrder>& orders,
+int32_t calculateSpeed(const SheetRules& given, const ShipFrame& f, const std::vector<row::DesignCompOrder>& orders,
                        const EngineLosses& destroyedByKind, int32_t& turnMode) {
     turnMode = 0;
-    const auto hulls = rules<row::HullType>();
-    const row::HullType* hull = f.design ? hulls->find(f.design->HullTypeID) : nullptr;
+    const row::HullType* hull = f.design ? given.hulls->find(f.design->HullTypeID) : nullptr;
     if (!hull || hull->MaxMilSpeed == 0) return 0;
 
-    const auto tech = rules<row::TechSystem>();
+    const auto& tech = given.tech;
     // The engines of the three kinds that give speed (others add none), counted without a map:
     // this runs once for every ship whose sheet is rebuilt.
     const TechSystemId driven[] = {kMilitaryEngine, kCommercialEngine, kJEngine};
@@ -348,10 +353,10 @@ int32_t calculateSpeed(const ShipFrame& f, const std::vector<row::DesignCompOrde
 
 // The sheet of a ship from its frame, its design's component rows (by DesignCompOrderID), its
 // destroyed engines and its damage per component row.
-std::string sheetLine(const ShipFrame& f, const std::vector<row::DesignCompOrder>& orders,
+std::string sheetLine(const SheetRules& given, const ShipFrame& f, const std::vector<row::DesignCompOrder>& orders,
                       const EngineLosses& destroyedByKind, const RowDamage& damaged) {
     int32_t turnMode = 0;
-    const int32_t speed = calculateSpeed(f, orders, destroyedByKind, turnMode);
+    const int32_t speed = calculateSpeed(given, f, orders, destroyedByKind, turnMode);
     std::string line;
     line.reserve(64);
     bool spaced = false;
@@ -363,9 +368,9 @@ std::string sheetLine(const ShipFrame& f, const std::vector<row::DesignCompOrder
         if (spaced) line += ' ';
     }
     if (f.ship) {
-        const auto tech = rules<row::TechSystem>();
+        const RulesTable<row::TechSystem>& tech = *given.tech;
         for (const row::DesignCompOrder& o : orders) {
-            const row::TechSystem* t = tech->find(o.TechSystemID);
+            const row::TechSystem* t = tech.find(o.TechSystemID);
             if (!t) continue;
             const int n = o.NumberOfSystems;
             const int d = damageOf(damaged, o.DesignCompOrderID);
@@ -401,8 +406,8 @@ void storeSheet(ShipId ship, const std::string& line) {
 int32_t CalculateSpeed(ShipId shipID, int32_t& turnMode) {
     const ShipFrame f = frameOf(shipID);
     // Without a hull nothing is read: the speed is 0.
-    if (!f.design) return calculateSpeed(f, {}, {}, turnMode);
-    return calculateSpeed(f, ordersOf(f), destroyedEngines(*f.ship), turnMode);
+    if (!f.design) return calculateSpeed(SheetRules(), f, {}, {}, turnMode);
+    return calculateSpeed(SheetRules(), f, ordersOf(f), destroyedEngines(*f.ship), turnMode);
 }
 
 namespace {
@@ -414,7 +419,7 @@ std::string sheetFromDamage(const ShipFrame& f) {
             damaged[d.DesignCompOrderID] = d.NumberDamaged;
         engines = destroyedEngines(*f.ship);
     }
-    return sheetLine(f, ordersOf(f), engines, rowDamage(damaged));
+    return sheetLine(SheetRules(), f, ordersOf(f), engines, rowDamage(damaged));
 }
 }  // namespace
 
@@ -447,12 +452,6 @@ std::vector<HeldTotal> readAllHeldTotals() {
 }
 
 namespace {
-// The entry of `ship` in a list by ship, or null.
-template <class T>
-const T* entryOf(const std::vector<std::pair<ShipId, T>>& list, ShipId ship) {
-    const auto at = std::lower_bound(list.begin(), list.end(), ship, [](const auto& e, ShipId id) { return e.first < id; });
-    return at != list.end() && at->first == ship ? &at->second : nullptr;
-}
 // A ship's damage per component kind (tech system), in kind order; as a sorted list, where a map
 // cost an allocation a kind.
 using KindDamage = std::vector<std::pair<int32_t, int32_t>>;
@@ -462,12 +461,45 @@ const int32_t* kindOf(const KindDamage& sums, int32_t kind) {
 }
 }  // namespace
 
-std::map<ShipId, std::string> UpdateDamageAndSheets(std::vector<ShipId> ships, const ShipMonths& months,
-                                                    const KnownDamage& known, Params* shipWrites,
-                                                    const std::vector<HeldTotal>* allHeld) {
-    std::sort(ships.begin(), ships.end());
-    ships.erase(std::unique(ships.begin(), ships.end()), ships.end());
+std::map<ShipId, std::string> UpdateDamageAndSheets(std::vector<ShipId> ships, const ShipMonths& months, const KnownDamage& known) {
     std::map<ShipId, std::string> out;
+    for (auto& [ship, sheet] : rebuildDamageAndSheets(std::move(ships), months, known, nullptr))
+        out.emplace_hint(out.end(), ship, std::move(sheet));
+    return out;
+}
+
+namespace {
+// The figures written with a rebuilt sheet.
+struct SheetFigures {
+    ShipId ship;
+    bool hasMonths = false;
+    double months = 0, repairCost = 0, damagedHull = 0;
+};
+
+// Writes the rebuilt sheets with the figures beside them (the same place in both lists).
+void writeSheets(const RebuiltSheets& sheets, const std::vector<SheetFigures>& writes) {
+    // The ships with their months in one statement, the others (if any) in another.
+    std::vector<size_t> withMonths, without;
+    withMonths.reserve(writes.size());
+    for (size_t i = 0; i < writes.size(); ++i) (writes[i].hasMonths ? withMonths : without).push_back(i);
+    updateByKey("Ship", "ShipID", {"CurrentControl", "NoMaintTurns", "RepairCost", "DamagedHull"}, withMonths.size(),
+                [&](size_t i, RowBinder& row) {
+                    const SheetFigures& w = writes[withMonths[i]];
+                    row << static_cast<int64_t>(w.ship.value()) << std::string_view(sheets[withMonths[i]].second) << w.months << w.repairCost
+                        << w.damagedHull;
+                });
+    updateByKey("Ship", "ShipID", {"CurrentControl", "RepairCost", "DamagedHull"}, without.size(), [&](size_t i, RowBinder& row) {
+        const SheetFigures& w = writes[without[i]];
+        row << static_cast<int64_t>(w.ship.value()) << std::string_view(sheets[without[i]].second) << w.repairCost << w.damagedHull;
+    });
+}
+}  // namespace
+
+RebuiltSheets rebuildDamageAndSheets(std::vector<ShipId> ships, const ShipMonths& months, const KnownDamage& known,
+                                     const std::vector<HeldTotal>* allHeld) {
+    if (!std::is_sorted(ships.begin(), ships.end())) std::sort(ships.begin(), ships.end());
+    ships.erase(std::unique(ships.begin(), ships.end()), ships.end());
+    RebuiltSheets out;
     if (ships.empty()) return out;
     // Read once per class and design: a month rebuilds the sheets of tens of thousands of ships
     // of a few hundred classes.
@@ -496,9 +528,18 @@ std::map<ShipId, std::string> UpdateDamageAndSheets(std::vector<ShipId> ships, c
 
     // The ships not given with their damage: their class and damage records read, a few hundred
     // a statement (the month gives them all).
+    std::vector<const ShipDamage*> given(ships.size(), nullptr);  // per ship, its damage given
     std::vector<ShipId> unknown;
-    for (ShipId ship : ships)
-        if (!entryOf(known, ship)) unknown.push_back(ship);
+    {
+        auto k = known.begin();
+        for (size_t i = 0; i < ships.size(); ++i) {
+            while (k != known.end() && k->first < ships[i]) ++k;
+            if (k != known.end() && k->first == ships[i])
+                given[i] = &k->second;
+            else
+                unknown.push_back(ships[i]);
+        }
+    }
     std::map<ShipId, ShipAndClass> read;
     std::map<ShipId, std::map<DesignCompOrderId, int32_t>> readDamage;
     // A sheet needs of the ship only its id and class: the whole row (its texts among them) cost
@@ -514,6 +555,7 @@ std::map<ShipId, std::string> UpdateDamageAndSheets(std::vector<ShipId> ships, c
     // totals per component kind, in ship order.
     struct Rebuilt {
         ShipFrame frame;
+        const std::vector<row::DesignCompOrder>* orders;  // of its design
         const RowDamage* damaged;
         int32_t xo, xog;  // damaged racks, for the repair cost
         KindDamage sums;
@@ -523,14 +565,18 @@ std::map<ShipId, std::string> UpdateDamageAndSheets(std::vector<ShipId> ships, c
     const RowDamage none;
     std::vector<Rebuilt> rebuilt;
     rebuilt.reserve(ships.size());
-    for (ShipId ship : ships) {
-        if (const ShipDamage* k = entryOf(known, ship)) {
-            rebuilt.push_back({frameFor(ship, k->ShipClassID), &k->damaged, k->xo, k->xog, {}});
+    for (size_t i = 0; i < ships.size(); ++i) {
+        const ShipId ship = ships[i];
+        if (const ShipDamage* k = given[i]) {
+            rebuilt.push_back({frameFor(ship, k->ShipClassID), nullptr, &k->damaged, k->xo, k->xog, {}});
         } else if (const auto r = read.find(ship); r != read.end()) {
             const auto d = readRows.find(ship);
-            rebuilt.push_back({frameFor(ship, r->second.ShipClassID), d == readRows.end() ? &none : &d->second, r->second.DamagedXO,
+            rebuilt.push_back({frameFor(ship, r->second.ShipClassID), nullptr, d == readRows.end() ? &none : &d->second, r->second.DamagedXO,
                                r->second.DamagedXOG, {}});
+        } else {
+            continue;
         }
+        rebuilt.back().orders = &ordersFor(rebuilt.back().frame);
     }
 
     // As UpdateCompDamage, for every ship at once: per component kind, the damage records of the
@@ -540,10 +586,12 @@ std::map<ShipId, std::string> UpdateDamageAndSheets(std::vector<ShipId> ships, c
     // new ones last, in ship and component order.
     for (Rebuilt& r : rebuilt) {
         if (!r.frame.cls || r.damaged->empty()) continue;
-        for (const row::DesignCompOrder& order : ordersFor(r.frame)) {
-            const auto n = std::lower_bound(r.damaged->begin(), r.damaged->end(), order.DesignCompOrderID,
-                                            [](const auto& d, DesignCompOrderId id) { return d.first < id; });
-            if (n != r.damaged->end() && n->first == order.DesignCompOrderID) r.sums.emplace_back(order.TechSystemID.value(), n->second);
+        // Both in component row order: walked side by side.
+        auto n = r.damaged->begin();
+        for (const row::DesignCompOrder& order : *r.orders) {
+            while (n != r.damaged->end() && n->first < order.DesignCompOrderID) ++n;
+            if (n == r.damaged->end()) break;
+            if (n->first == order.DesignCompOrderID) r.sums.emplace_back(order.TechSystemID.value(), n->second);
         }
         // Into kind order, each kind once with its rows added up.
         std::sort(r.sums.begin(), r.sums.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -555,9 +603,16 @@ std::map<ShipId, std::string> UpdateDamageAndSheets(std::vector<ShipId> ships, c
                 r.sums[kinds++] = r.sums[i];
         r.sums.resize(kinds);
     }
+    // Asked in ship order (a reading of them all comes so) it walks on from the ship before.
+    size_t rebuiltAt = 0;
     auto rebuiltOf = [&](ShipId ship) -> const Rebuilt* {
-        const auto at = std::lower_bound(rebuilt.begin(), rebuilt.end(), ship, [](const Rebuilt& r, ShipId id) { return *r.frame.ship < id; });
-        return at != rebuilt.end() && *at->frame.ship == ship ? &*at : nullptr;
+        if (rebuiltAt == rebuilt.size() || *rebuilt[rebuiltAt].frame.ship > ship)
+            rebuiltAt = static_cast<size_t>(
+                std::lower_bound(rebuilt.begin(), rebuilt.end(), ship, [](const Rebuilt& r, ShipId id) { return *r.frame.ship < id; }) -
+                rebuilt.begin());
+        else
+            while (rebuiltAt < rebuilt.size() && *rebuilt[rebuiltAt].frame.ship < ship) ++rebuiltAt;
+        return rebuiltAt < rebuilt.size() && *rebuilt[rebuiltAt].frame.ship == ship ? &rebuilt[rebuiltAt] : nullptr;
     };
     // The ships' totals held now, read through a keyed temporary table in one statement, and
     // written set-based, as the sheets below: a statement a row, or a statement a few hundred
@@ -565,6 +620,7 @@ std::map<ShipId, std::string> UpdateDamageAndSheets(std::vector<ShipId> ships, c
     std::vector<HeldTotal> heldTotals;
     if (allHeld) {
         // The ships' rows of a reading of them all (both in ship order).
+        heldTotals.reserve(allHeld->size());
         auto at = allHeld->begin();
         for (ShipId ship : ships) {
             at = std::lower_bound(at, allHeld->end(), ship, [](const HeldTotal& h, ShipId id) { return h.ShipID < id; });
@@ -580,7 +636,8 @@ std::map<ShipId, std::string> UpdateDamageAndSheets(std::vector<ShipId> ships, c
             db(), "SELECT rowid, ShipID, ComponentID, Number FROM DamagedComponent WHERE ShipID IN (SELECT ShipID FROM temp.SheetShip)");
         db().execute("DELETE FROM temp.SheetShip");
     }
-    Params gone, changed;
+    std::vector<int64_t> gone;
+    std::vector<std::pair<int64_t, int32_t>> changed;  // rowid, Number
     // The totals held, by ship and kind (a reading of them all comes so), walked beside the new
     // sums below: a set of hundreds of thousands of keys cost more than the writes it chose.
     std::vector<std::pair<ShipId, int32_t>> held;
@@ -590,48 +647,52 @@ std::map<ShipId, std::string> UpdateDamageAndSheets(std::vector<ShipId> ships, c
         const Rebuilt* r = rebuiltOf(c.ShipID);
         const int32_t* n = r ? kindOf(r->sums, c.ComponentID) : nullptr;
         if (!n)
-            gone.push_back(Variant(c.rowid));
+            gone.push_back(c.rowid);
         else if (*n != c.Number)
-            changed.insert(changed.end(), {Variant(c.rowid), Variant(*n)});
+            changed.emplace_back(c.rowid, *n);
     }
     deleteByKey("DamagedComponent", "rowid", gone);
-    updateByKey("DamagedComponent", "rowid", {"Number"}, changed);
+    updateEachByKey("DamagedComponent", "rowid", {"Number"}, changed.size(),
+                    [&](size_t i, RowBinder& row) { row << changed[i].first << changed[i].second; });
     if (!std::is_sorted(held.begin(), held.end())) std::sort(held.begin(), held.end());
-    Params added;
+    struct Added {
+        ShipId ship;
+        int32_t kind, number;
+    };
+    std::vector<Added> added;
     auto heldAt = held.begin();
     for (const Rebuilt& r : rebuilt)
         for (const auto& [kind, number] : r.sums) {
             const std::pair<ShipId, int32_t> key{*r.frame.ship, kind};
             while (heldAt != held.end() && *heldAt < key) ++heldAt;
             if (heldAt == held.end() || *heldAt != key)
-                added.insert(added.end(), {Variant(r.frame.ship->value()), Variant(kind), Variant(number)});
+                added.push_back({*r.frame.ship, kind, number});
         }
-    insertRows("INSERT INTO DamagedComponent (ShipID, ComponentID, Number) VALUES", 3, added);
+    insertRows("INSERT INTO DamagedComponent (ShipID, ComponentID, Number) VALUES", 3, added.size(), [&](size_t i, RowBinder& row) {
+        row << static_cast<int64_t>(added[i].ship.value()) << added[i].kind << added[i].number;
+    });
 
-    Params sheets, sheetsAndMonths;
+    std::vector<SheetFigures> writes;
+    writes.reserve(rebuilt.size());
+    out.reserve(rebuilt.size());
     const RepairPrices prices;
+    const SheetRules sheetRules;
+    auto monthsAt = months.begin();  // both in ship order
     for (const Rebuilt& r : rebuilt) {
         const ShipId ship = *r.frame.ship;
         // The ship's records now hold its sums, its destroyed engines among them.
         EngineLosses engines;
         for (TechSystemId e : {kMilitaryEngine, kCommercialEngine, kJEngine})
             if (const int32_t* n = kindOf(r.sums, e.value())) *engines.of(e) = *n;
-        std::string line = sheetLine(r.frame, ordersFor(r.frame), engines, *r.damaged);
+        out.emplace_back(ship, sheetLine(sheetRules, r.frame, *r.orders, engines, *r.damaged));
         // Its repair cost from the same sums, written with its sheet.
         const RepairFigures cost =
             prices.of(r.sums, r.xo, r.xog, r.frame.design && r.frame.design->Armoured, prices.hullSpaceCost(r.frame.design.get()));
-        const double* m = entryOf(months, ship);
-        if (shipWrites)
-            shipWrites->insert(shipWrites->end(), {Variant(ship.value()), line, m ? Variant(*m) : Variant(), cost.cost,
-                                                   static_cast<double>(cost.hull)});
-        else if (m)
-            sheetsAndMonths.insert(sheetsAndMonths.end(), {Variant(ship.value()), line, *m, cost.cost, static_cast<double>(cost.hull)});
-        else
-            sheets.insert(sheets.end(), {Variant(ship.value()), line, cost.cost, static_cast<double>(cost.hull)});
-        out.emplace_hint(out.end(), ship, std::move(line));
+        while (monthsAt != months.end() && monthsAt->first < ship) ++monthsAt;
+        const double* m = monthsAt != months.end() && monthsAt->first == ship ? &monthsAt->second : nullptr;
+        writes.push_back({ship, m != nullptr, m ? *m : 0.0, cost.cost, static_cast<double>(cost.hull)});
     }
-    updateByKey("Ship", "ShipID", {"CurrentControl", "NoMaintTurns", "RepairCost", "DamagedHull"}, sheetsAndMonths);
-    updateByKey("Ship", "ShipID", {"CurrentControl", "RepairCost", "DamagedHull"}, sheets);
+    writeSheets(out, writes);
     return out;
 }
 

@@ -95,11 +95,8 @@ struct ShipDamage {
 // them fleet by fleet, where a map cost an allocation a ship.
 using ShipMonths = std::vector<std::pair<ShipId, double>>;
 using KnownDamage = std::vector<std::pair<ShipId, ShipDamage>>;
-// With `shipWrites`, the ships' rows are not written here: each ship's id, sheet, months (null
-// when not given), repair cost and damaged hull are added to it, for the caller's one write of the
-// Ship rows. With `allHeld` (a
-// readAllHeldTotals taken before any of these ships' totals changed), their totals held are
-// taken from it rather than read.
+// The sheets rebuilt, by ship (in ship order, each once).
+using RebuiltSheets = std::vector<std::pair<ShipId, std::string>>;
 struct HeldTotal {
     int64_t rowid{};
     ShipId ShipID;
@@ -108,8 +105,11 @@ struct HeldTotal {
 };
 std::vector<HeldTotal> readAllHeldTotals();
 std::map<ShipId, std::string> UpdateDamageAndSheets(std::vector<ShipId> ships, const ShipMonths& months = {},
-                                                    const KnownDamage& known = {}, Params* shipWrites = nullptr,
-                                                    const std::vector<HeldTotal>* allHeld = nullptr);
+                                                    const KnownDamage& known = {});
+// The same with the sheets in a list. With `allHeld` (a readAllHeldTotals taken before any of
+// these ships' totals changed), their totals held are taken from it rather than read.
+RebuiltSheets rebuildDamageAndSheets(std::vector<ShipId> ships, const ShipMonths& months, const KnownDamage& known,
+                                     const std::vector<HeldTotal>* allHeld);
 
 // Gives every ship matching `shipWhere` (a condition on the Ship table, with ? values) its class's
 // DesignCode; a ship whose class is gone keeps its sheet. With `keepDamaged`, ships that carry

@@ -113,16 +113,21 @@ std::map<RaceId, std::vector<FleetShip>> readFleetShips(const std::vector<RaceId
         ShipId ship;
         size_t at;
     };
-    std::vector<WalkedShip> walked;
-    std::vector<size_t> fleetOf;  // per walked ship, its fleet's place in `fleets`
-    for (WalkedShip& w : rows::query<WalkedShip>(
-             db(), "SELECT DatagroupID, ShipID, FleetID, CrewGradeID, ShipName, NoMaintTurns * 1.0 AS t, NoMaintTurns IS NOT 0 AS unpaid,"
-                   " Destroyed = 0 AS notDestroyed, ShipClassID, OBSupplies AS onBoard, DamagedXO, DamagedXOG FROM Ship")) {
-        const auto f = fleetAt.find(w.FleetID.value());
+    std::vector<WalkedShip> walked = rows::query<WalkedShip>(
+        db(), "SELECT DatagroupID, ShipID, FleetID, CrewGradeID, ShipName, NoMaintTurns * 1.0 AS t, NoMaintTurns IS NOT 0 AS unpaid,"
+              " Destroyed = 0 AS notDestroyed, ShipClassID, OBSupplies AS onBoard, DamagedXO, DamagedXOG FROM Ship");
+    // The ships of the races' fleets kept in place, in the order walked.
+    std::vector<size_t> fleetOf;  // per kept ship, its fleet's place in `fleets`
+    fleetOf.reserve(walked.size());
+    size_t kept = 0;
+    for (size_t i = 0; i < walked.size(); ++i) {
+        const auto f = fleetAt.find(walked[i].FleetID.value());
         if (f == fleetAt.end()) continue;
         fleetOf.push_back(f->second);
-        walked.push_back(std::move(w));
+        if (kept != i) walked[kept] = std::move(walked[i]);
+        ++kept;
     }
+    walked.resize(kept);
     // Into (race, fleet, datagroup, ship) order: the ships dealt to their fleets in the order
     // walked, then each fleet's sorted by datagroup and ship (most already are); a sort of them
     // all by the four keys cost more than the walk.

@@ -1,6 +1,7 @@
 #include "supply/maintfailure.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -110,7 +111,7 @@ bool failShip(const PassRules& rules, ShipId shipID, const std::string& shipName
         if (r.hasRow)
             writes.damaged.emplace_back(r.damageRow, r.NumberDamaged + static_cast<int32_t>(n));
         else
-            writes.added.insert(writes.added.end(), {L(shipID.value()), L(r.DesignCompOrderID), n});
+            writes.added.push_back({shipID, r.DesignCompOrderID, static_cast<int32_t>(n)});
         r.NumberDamaged += static_cast<int32_t>(n);
         r.hasRow = true;
     }
@@ -121,7 +122,10 @@ bool failShip(const PassRules& rules, ShipId shipID, const std::string& shipName
         row::ShipSC& k = craftRows[i];
         const long n = failures(k.Number, c);
         if (n < 1) continue;
-        craft += ", " + std::to_string(n) + "x " + GetSCDesc(k.ExpendID.value());
+        craft += ", ";
+        craft += std::to_string(n);
+        craft += "x ";
+        craft += GetSCDesc(k.ExpendID.value());
         if (n == k.Number) {
             writes.craftLost.push_back(k.ShipSCID.value());
         } else {
@@ -131,11 +135,23 @@ bool failShip(const PassRules& rules, ShipId shipID, const std::string& shipName
     }
 
     if (lost == 0 && craft.empty()) return false;
-    report += shipName + " has suffered the loss of " + std::to_string(lost) + (lost == 1 ? " onboard system" : " onboard systems") +
-              (craft.empty() ? "." : craft) + kCRLF;
-    report += "Chance of maintenance failure was " + FixedText(c / 10.0, 1) + "%." + kCRLF;
-    report += "Total turns without maintenance: " + FixedText(t, 2) + kCRLF;
-    report += "Modification for grade: x" + GeneralText(m, 7) + kCRLF;
+    // Appended piece by piece: a report holds the lines of tens of thousands of ships.
+    report += shipName;
+    report += " has suffered the loss of ";
+    report += std::to_string(lost);
+    report += lost == 1 ? " onboard system" : " onboard systems";
+    report += craft.empty() ? std::string_view(".") : std::string_view(craft);
+    report += kCRLF;
+    report += "Chance of maintenance failure was ";
+    report += FixedText(c / 10.0, 1);
+    report += "%.";
+    report += kCRLF;
+    report += "Total turns without maintenance: ";
+    report += FixedText(t, 2);
+    report += kCRLF;
+    report += "Modification for grade: x";
+    report += GeneralText(m, 7);
+    report += kCRLF;
     if (lost == 0) {  // only craft were lost: the ship's own damage is unchanged
         report += kCRLF;
         return false;
@@ -144,14 +160,17 @@ bool failShip(const PassRules& rules, ShipId shipID, const std::string& shipName
 }
 
 // Puts each sheet where its ship's report ends.
-void placeSheets(std::string& report, const std::vector<SheetAt>& waiting, const std::map<ShipId, std::string>& sheets) {
+void placeSheets(std::string& report, const std::vector<SheetAt>& waiting, const RebuiltSheets& sheets) {
     if (waiting.empty()) return;
     std::string out;
+    out.reserve(report.size() + waiting.size() * 64);
     size_t from = 0;
     for (const SheetAt& w : waiting) {
         out.append(report, from, w.at - from);
-        const auto sheet = sheets.find(w.ship);
-        out += (sheet == sheets.end() ? std::string() : sheet->second) + kCRLF + kCRLF;
+        const auto sheet = std::lower_bound(sheets.begin(), sheets.end(), w.ship, [](const auto& s, ShipId id) { return s.first < id; });
+        if (sheet != sheets.end() && sheet->first == w.ship) out += sheet->second;
+        out += kCRLF;
+        out += kCRLF;
         from = w.at;
     }
     out.append(report, from, std::string::npos);
@@ -165,7 +184,7 @@ void sheetsInto(std::string& report, const std::vector<SheetAt>& waiting) {
     if (waiting.empty()) return;
     std::vector<ShipId> ships;
     for (const SheetAt& w : waiting) ships.push_back(w.ship);
-    placeSheets(report, waiting, UpdateDamageAndSheets(ships));
+    placeSheets(report, waiting, rebuildDamageAndSheets(ships, {}, {}, nullptr));
 }
 
 // A live ship of a fleet with its months without maintenance and its class's design.
@@ -382,16 +401,15 @@ void DamageWrites::append(DamageWrites&& other) {
 }
 
 void DamageWrites::write() {
-    insertRows("INSERT INTO DamagedDesignComp (ShipID, DesignCompOrderID, NumberDamaged) VALUES", 3, added);
-    Params values;
-    for (const auto& [row, number] : damaged) values.insert(values.end(), {Variant(row), Variant(number)});
-    updateByKey("DamagedDesignComp", "rowid", {"NumberDamaged"}, values);
-    values.clear();
-    for (const auto& [row, number] : craftLeft) values.insert(values.end(), {Variant(row), Variant(number)});
-    updateByKey("ShipSC", "ShipSCID", {"Number"}, values);
-    values.clear();
-    for (int64_t row : craftLost) values.push_back(Variant(row));
-    deleteByKey("ShipSC", "ShipSCID", values);
+    insertRows("INSERT INTO DamagedDesignComp (ShipID, DesignCompOrderID, NumberDamaged) VALUES", 3, added.size(), [&](size_t i, RowBinder& row) {
+        row << static_cast<int64_t>(added[i].ship.value()) << added[i].order << added[i].number;
+    });
+    const auto byRow = [](const std::vector<std::pair<int64_t, int32_t>>& list) {
+        return [&list](size_t i, RowBinder& row) { row << list[i].first << list[i].second; };
+    };
+    updateEachByKey("DamagedDesignComp", "rowid", {"NumberDamaged"}, damaged.size(), byRow(damaged));
+    updateEachByKey("ShipSC", "ShipSCID", {"Number"}, craftLeft.size(), byRow(craftLeft));
+    deleteByKey("ShipSC", "ShipSCID", craftLost);
     *this = {};
 }
 
@@ -403,7 +421,7 @@ void PutSheets(std::vector<FleetFailure>& failures, const std::vector<ShipId>& p
     for (const FleetFailure& f : failures)
         for (const SheetAt& w : f.waiting) ships.push_back(w.ship);
     // Each fleet's lists are in ship order; the fleets' ships, the race's ships of different
-    // fleets, need not be.
+    // fleets, need not be: the fleets' runs merged.
     ShipMonths months;
     KnownDamage known;
     for (FleetFailure& f : failures) {
@@ -411,24 +429,26 @@ void PutSheets(std::vector<FleetFailure>& failures, const std::vector<ShipId>& p
         known.insert(known.end(), std::make_move_iterator(f.damage.begin()), std::make_move_iterator(f.damage.end()));
     }
     const auto byShip = [](const auto& a, const auto& b) { return a.first < b.first; };
-    std::sort(months.begin(), months.end(), byShip);
-    std::sort(known.begin(), known.end(), byShip);
-    // Every Ship row written once: the sheets rebuilt (with their months and repair costs), the
-    // months of the failing ships without a sheet to rebuild, the paid-up ships' zero; a null keeps
-    // the column.
-    Params shipWrites;
-    std::sort(ships.begin(), ships.end());
+    sortRuns(months, byShip);
+    sortRuns(known, byShip);
+    // Every Ship row written once, each column given (no column kept by a null): the months of
+    // the failing ships without a sheet to rebuild and the paid-up ships' zero together, the sheets
+    // rebuilt with their months and repair costs.
+    sortRuns(ships, std::less<ShipId>());
+    std::vector<std::pair<ShipId, double>> monthsOnly;
     for (const auto& [ship, t] : months)
-        if (!std::binary_search(ships.begin(), ships.end(), ship))
-            shipWrites.insert(shipWrites.end(), {L(ship.value()), Variant(), t, Variant(), Variant()});
-    for (ShipId ship : paidUp) shipWrites.insert(shipWrites.end(), {L(ship.value()), Variant(), L(0), Variant(), Variant()});
-    std::map<ShipId, std::string> sheets;
-    if (!ships.empty()) sheets = UpdateDamageAndSheets(ships, months, known, &shipWrites, reading ? &reading->totals : nullptr);
-    updateByKeyKeeping("Ship", "ShipID", {"CurrentControl", "NoMaintTurns", "RepairCost", "DamagedHull"}, shipWrites);
+        if (!std::binary_search(ships.begin(), ships.end(), ship)) monthsOnly.emplace_back(ship, t);
+    updateByKey("Ship", "ShipID", {"NoMaintTurns"}, monthsOnly.size() + paidUp.size(), [&](size_t i, RowBinder& row) {
+        if (i < monthsOnly.size())
+            row << static_cast<int64_t>(monthsOnly[i].first.value()) << monthsOnly[i].second;
+        else
+            row << static_cast<int64_t>(paidUp[i - monthsOnly.size()].value()) << int64_t(0);
+    });
     if (ships.empty()) {
         for (FleetFailure& f : failures) f.months.clear();
         return;
     }
+    const RebuiltSheets sheets = rebuildDamageAndSheets(ships, months, known, reading ? &reading->totals : nullptr);
     for (FleetFailure& f : failures) {
         placeSheets(f.report, f.waiting, sheets);
         f.waiting.clear();

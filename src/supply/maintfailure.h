@@ -36,7 +36,11 @@ struct SheetAt {
 // before): new damage records (ship, component row, systems lost, a row after another, inserted in
 // that order), the new counts of records found and carried craft left or lost, each by its row.
 struct DamageWrites {
-    Params added;
+    struct Added {
+        ShipId ship;
+        int32_t order{}, number{};  // DesignCompOrderID, NumberDamaged
+    };
+    std::vector<Added> added;
     std::vector<std::pair<int64_t, int32_t>> damaged;  // DamagedDesignComp rowid, NumberDamaged
     std::vector<std::pair<int64_t, int32_t>> craftLeft;  // ShipSCID, Number
     std::vector<int64_t> craftLost;                      // ShipSCID

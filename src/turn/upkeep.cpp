@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+#include "core/batchinsert.h"
 #include "core/db/rows.h"
 #include "core/gamesettings.h"
 #include "core/names.h"
@@ -135,10 +136,29 @@ std::map<int32_t, double> fleetNeeds(int32_t race, const std::vector<supply::Fle
     return need;
 }
 
-void historyRow(int32_t race, const std::string& description, double amount) {
-    db().execute("INSERT INTO MaintenanceHistory (RaceID, GameTurn, Description, Maintenance) VALUES (?, ?, ?, ?)",
-                 {L(race), L(game().nGameTurn + 1), description, amount});
-}
+// The race's maintenance history lines of the month, inserted together in the order added once
+// its upkeep is done (nothing reads them before): a statement a fleet cost more than its line.
+class HistoryLines {
+public:
+    explicit HistoryLines(int32_t race) : race_(race) {}
+    void add(std::string description, double amount) { lines_.push_back({std::move(description), amount}); }
+    void write() {
+        const int64_t turn = game().nGameTurn + 1;
+        insertRows("INSERT INTO MaintenanceHistory (RaceID, GameTurn, Description, Maintenance) VALUES", 4, lines_.size(),
+                   [&](size_t i, RowBinder& row) {
+                       row << static_cast<int64_t>(race_) << turn << std::string_view(lines_[i].description) << lines_[i].amount;
+                   });
+        lines_.clear();
+    }
+
+private:
+    struct Line {
+        std::string description;
+        double amount;
+    };
+    int32_t race_;
+    std::vector<Line> lines_;
+};
 
 void fleetHistory(int32_t fleet, const std::string& text) {
     appendText(db(), TextLog::FleetHistory, fleet, "Turn " + std::to_string(game().nGameTurn + 1) + ":  " + text + kCrLf);
@@ -151,12 +171,14 @@ struct Garrison {
 };
 
 // Ground forces, the government pool, the funds and the ledger: the same in both rules.
-void otherUpkeep(const UpkeepRace& race, double total, const std::function<void()>& tick) {
+void otherUpkeep(const UpkeepRace& race, double total, HistoryLines& history, const std::function<void()>& tick) {
     double ground = 0;
+    // The race's own rows through the key: "+" keeps the moon index (whose 0 holds every race's
+    // planet garrisons) out of the choice.
     std::vector<Garrison> garrisons = rows::query<Garrison>(
         db(),
         "SELECT g.PCFTypeID AS type, g.PlanetID AS planet, 0 AS moon, g.NumberPCF AS number FROM RacePCF g"
-        " JOIN Planet p ON p.PlanetID = g.PlanetID WHERE g.RaceID = ? AND g.MoonID = 0 ORDER BY g.PlanetID, g.PCFTypeID",
+        " JOIN Planet p ON p.PlanetID = g.PlanetID WHERE g.RaceID = ? AND +g.MoonID = 0 ORDER BY g.PlanetID, g.PCFTypeID",
         {L(race.id)});
     for (Garrison& g : rows::query<Garrison>(
              db(),
@@ -171,7 +193,7 @@ void otherUpkeep(const UpkeepRace& race, double total, const std::function<void(
         ground += upkeep;
         std::string where = GetBodyName(RaceId(race.id), g.planet, false);
         if (g.moon != 0) where += " - " + GetBodyName(RaceId(race.id), g.moon, true);
-        historyRow(race.id, shortestText(static_cast<float>(g.number)) + "x " + pcf->Description + " (" + where + ")", upkeep);
+        history.add(shortestText(static_cast<float>(g.number)) + "x " + pcf->Description + " (" + where + ")", upkeep);
     }
     if (tick) tick();
     total += ground;
@@ -179,11 +201,12 @@ void otherUpkeep(const UpkeepRace& race, double total, const std::function<void(
                                     " JOIN ShipClass c ON c.ShipClassID = p.ShipClassID WHERE p.RaceID = ?",
                                     {L(race.id)})
                             .toDoubleOr(0);
-    historyRow(race.id, "CFN Government Pool", pool);
+    history.add("CFN Government Pool", pool);
     total += pool;
     const double ledger = (total + (race.missileFund + race.fighterFund) * 0.15) * race.govFactor;
-    historyRow(race.id, "Missile Fund", race.missileFund * 0.15);
-    historyRow(race.id, "Fighter Fund", race.fighterFund * 0.15);
+    history.add("Missile Fund", race.missileFund * 0.15);
+    history.add("Fighter Fund", race.fighterFund * 0.15);
+    history.write();
     if (db().scalar("SELECT COUNT(*) FROM EconomicTurns WHERE RaceID = ?", {L(race.id)}).toLongOr(0) == 0)
         db().execute("INSERT INTO EconomicTurns (RaceID) VALUES (?)", {L(race.id)});
     db().execute("UPDATE EconomicTurns SET Maintenance = ? WHERE rowid = (SELECT MIN(rowid) FROM EconomicTurns WHERE RaceID = ?)",
@@ -223,6 +246,7 @@ std::string shortestText(float value) {
 
 void UpdateTurnMaintenance(const std::function<void()>& tick) {
     for (const UpkeepRace& race : upkeepRaces()) {
+        HistoryLines history(race.id);
         double total = 0;
         const auto need = fleetNeeds(race.id);
         for (const UpkeepFleet& f : upkeepFleets(race.id)) {
@@ -233,11 +257,11 @@ void UpdateTurnMaintenance(const std::function<void()>& tick) {
             } else {
                 db().execute("UPDATE Fleet SET OutOfSupply = 0 WHERE FleetID = ?", {L(f.id)});
                 total += maintenance;
-                historyRow(race.id, f.name, maintenance);
+                history.add(f.name, maintenance);
             }
             if (tick) tick();
         }
-        otherUpkeep(race, total, tick);
+        otherUpkeep(race, total, history, tick);
     }
 }
 
@@ -258,6 +282,7 @@ void UpdateTurnSupply(const std::function<void(const std::string&)>& line, const
     bool damageRead = false;
     for (const UpkeepRace& race : races) {
         if (line) line(race.title);
+        HistoryLines history(race.id);
         std::vector<Report> reports;
         // The fleets short of supply, whose failure passes follow the fleets' supply (nothing that
         // reads or writes runs between, and they roll in the same order): their ships' damage and
@@ -314,7 +339,7 @@ void UpdateTurnSupply(const std::function<void(const std::string&)>& line, const
                     }
                 }
                 total += charge;
-                historyRow(race.id, f.name, charge);
+                history.add(f.name, charge);
                 if (supplied) {
                     if (tick) tick();
                     continue;
@@ -335,7 +360,7 @@ void UpdateTurnSupply(const std::function<void(const std::string&)>& line, const
         supply::PutSheets(failures, paidUp, damageRead ? &damage : nullptr);
         for (size_t i = 0; i < reports.size(); ++i)
             supply::sendMinisterReport(RaceId(race.id), "Logistics Minister", reports[i].subject, reports[i].opening + failures[i].report);
-        otherUpkeep(race, total, tick);
+        otherUpkeep(race, total, history, tick);
     }
 }
 
