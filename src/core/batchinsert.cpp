@@ -22,15 +22,7 @@ RowBinder& RowBinder::operator<<(std::string_view v) {
 }
 
 RowBinder& RowBinder::operator<<(const Variant& v) {
-    switch (v.type()) {
-        case Variant::Type::Empty:
-        case Variant::Type::Null: return null();
-        case Variant::Type::Integer:
-        case Variant::Type::Bool: return *this << static_cast<int64_t>(v.rawInt());
-        case Variant::Type::Real: return *this << v.rawReal();
-        case Variant::Type::Text:
-        case Variant::Type::Date: return *this << std::string_view(v.rawText());
-    }
+    bindValue(db_, st_, at_++, v);
     return *this;
 }
 

@@ -596,24 +596,23 @@ void bindParams(const Database& db, sqlite3_stmt* st, const Params& params, int 
         throw VtError(err::InvalidArgument, kDatabaseSource,
                       "Query expects " + std::to_string(n - first + 1) + " values, " +
                           std::to_string(params.size()) + " given");
-    for (size_t i = 0; i < params.size(); ++i) {
-        const Variant& v = params[i];
-        int idx = first + static_cast<int>(i);
-        int rc = SQLITE_OK;
-        switch (v.type()) {
-            case Variant::Type::Empty:
-            case Variant::Type::Null: rc = sqlite3_bind_null(st, idx); break;
-            case Variant::Type::Integer:
-            case Variant::Type::Bool: rc = sqlite3_bind_int64(st, idx, v.rawInt()); break;
-            case Variant::Type::Real: rc = sqlite3_bind_double(st, idx, v.rawReal()); break;
-            case Variant::Type::Text:
-            case Variant::Type::Date:
-                rc = sqlite3_bind_text(st, idx, v.rawText().data(), static_cast<int>(v.rawText().size()),
-                                       SQLITE_TRANSIENT);
-                break;
-        }
-        if (rc != SQLITE_OK) db.raise(rc);
+    for (size_t i = 0; i < params.size(); ++i) bindValue(db, st, first + static_cast<int>(i), params[i]);
+}
+
+void bindValue(const Database& db, sqlite3_stmt* st, int idx, const Variant& v) {
+    int rc = SQLITE_OK;
+    switch (v.type()) {
+        case Variant::Type::Empty:
+        case Variant::Type::Null: rc = sqlite3_bind_null(st, idx); break;
+        case Variant::Type::Integer:
+        case Variant::Type::Bool: rc = sqlite3_bind_int64(st, idx, v.rawInt()); break;
+        case Variant::Type::Real: rc = sqlite3_bind_double(st, idx, v.rawReal()); break;
+        case Variant::Type::Text:
+        case Variant::Type::Date:
+            rc = sqlite3_bind_text(st, idx, v.rawText().data(), static_cast<int>(v.rawText().size()), SQLITE_TRANSIENT);
+            break;
     }
+    if (rc != SQLITE_OK) db.raise(rc);
 }
 
 Variant readColumn(sqlite3_stmt* st, int i, ColumnKind kind) {

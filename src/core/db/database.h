@@ -298,6 +298,8 @@ std::optional<VtError> machineCondition(int rc, int systemErrno, const std::stri
 
 // Binds values to a prepared statement, 1-based from `first`.
 void bindParams(const Database& db, sqlite3_stmt* st, const Params& params, int first = 1);
+// Binds one value at 1-based place `idx`.
+void bindValue(const Database& db, sqlite3_stmt* st, int idx, const Variant& v);
 // Reads column i of the current row, converted by kind.
 Variant readColumn(sqlite3_stmt* st, int i, ColumnKind kind);
 
