@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "core/db/rows.h"
+#include "core/idplaces.h"
 #include "core/gamesettings.h"
 #include "core/rules/catalogue.h"
 #include "core/rules/kinds.h"
@@ -311,7 +312,6 @@ std::optional<double> researchPayment(const row::Race& race, double income) {
 
 // A population counts only in a system its race has surveyed: these keys name the survey rows.
 using SurveyKeys = std::unordered_set<int64_t>;
-int64_t surveyKey(int32_t race, int32_t system) { return (static_cast<int64_t>(race) << 32) | static_cast<uint32_t>(system); }
 
 // The month's income of the current game's slots, once the month has claimed it. `surveyed`
 // holds at least the survey rows of the populated systems.
@@ -332,7 +332,7 @@ void turnIncome(const std::vector<Slot>& slots, const SurveyKeys& surveyed) {
     const bool fractionalOff = game().bFractionalPUOff;
     for (const Slot& s : slots) {
         const auto race = earning.find(s.race);
-        if (s.race <= 0 || race == earning.end() || !surveyed.count(surveyKey(s.race, s.systemID))) continue;
+        if (s.race <= 0 || race == earning.end() || !surveyed.count(idPair(s.race, s.systemID))) continue;
         const double p = slotValue(s.body, s.pu, s.iu, race->second, fractionalOff, s.body.moon ? Band::IMOnly : Band::BySize);
         if (s.occupier == 0 && s.amalgamated == 0) income[s.race] += p;
         else if (s.occupier > 0) occupied[s.occupier] += p;
@@ -390,7 +390,7 @@ void UpdateTurnIncome() {
                                                          "SELECT v.RaceID, v.SystemID FROM RaceSysSurvey v JOIN Race r ON r.RaceID = v.RaceID"
                                                          " WHERE r.GameID = ? AND r.\"Default\" = 0 AND +v.SystemID IN (" + kPopulatedSystems + ")",
                                                          {game().nGameID}))
-        surveyed.insert(surveyKey(v.RaceID.value(), v.SystemID.value()));
+        surveyed.insert(idPair(v.RaceID.value(), v.SystemID.value()));
     turnIncome(readSlots("s.GameID = ?", {game().nGameID}), surveyed);
 }
 
@@ -400,7 +400,7 @@ void UpdateMonthIncomes() {
     if (claimMonthStep("UpdateTurnIncome")) {
         // Every survey row of a system with a slot is among the stored ones.
         SurveyKeys surveyed;
-        for (const StoredIncome& v : stored) surveyed.insert(surveyKey(v.RaceID.value(), v.SystemID.value()));
+        for (const StoredIncome& v : stored) surveyed.insert(idPair(v.RaceID.value(), v.SystemID.value()));
         turnIncome(slots, surveyed);
     }
     systemIncomes(std::move(slots), stored);

@@ -13,6 +13,7 @@
 #include "core/databases.h"
 #include "core/db/rows.h"
 #include "core/errors.h"
+#include "core/idplaces.h"
 #include "core/numbers.h"
 #include "core/passwords.h"
 #include "races/logon.h"
@@ -125,43 +126,20 @@ void overLists(const std::vector<int32_t>& ids, Params fixed, Each each) {
 }
 
 // The systems or warp points that exist, each at its place in the order of their ids; a record of
-// one that is gone has no place. Ids lying close together find their place in a table.
-class Places {
-public:
-    Places(Database& db, const char* existingIds) {
-        for (const Existing& e : rows::query<Existing>(db, existingIds)) ids_.push_back(e.id);
-        if (!std::is_sorted(ids_.begin(), ids_.end())) std::sort(ids_.begin(), ids_.end());
-        ids_.erase(std::unique(ids_.begin(), ids_.end()), ids_.end());
-        if (ids_.empty()) return;
-        const int64_t span = int64_t{ids_.back()} - ids_.front() + 1;
-        if (span > 4 * static_cast<int64_t>(ids_.size()) + 4096) return;
-        direct_.assign(static_cast<std::size_t>(span), -1);
-        for (std::size_t p = 0; p < ids_.size(); ++p)
-            direct_[static_cast<std::size_t>(ids_[p] - ids_.front())] = static_cast<int32_t>(p);
-    }
-    std::size_t size() const { return ids_.size(); }
-    int32_t id(std::size_t place) const { return ids_[place]; }
-    // The place of the id, -1 when it is gone.
-    int32_t of(int32_t id) const {
-        if (ids_.empty()) return -1;
-        if (!direct_.empty()) {
-            const int64_t at = int64_t{id} - ids_.front();
-            return at >= 0 && at < static_cast<int64_t>(direct_.size()) ? direct_[static_cast<std::size_t>(at)] : -1;
-        }
-        const auto at = std::lower_bound(ids_.begin(), ids_.end(), id);
-        return at != ids_.end() && *at == id ? static_cast<int32_t>(at - ids_.begin()) : -1;
-    }
-
-private:
-    std::vector<int32_t> ids_;
-    std::vector<int32_t> direct_;  // place by id - ids_.front()
-};
+// one that is gone has no place.
+IdPlaces existing(Database& db, const char* existingIds) {
+    std::vector<int32_t> ids;
+    for (const Existing& e : rows::query<Existing>(db, existingIds)) ids.push_back(e.id);
+    return IdPlaces(std::move(ids));
+}
 
 // The races of the gifts (ascending), each at its place. A table's records come race by race:
 // the last race asked for is remembered.
 class Races {
 public:
-    explicit Races(std::vector<int32_t> races) : races_(std::move(races)) {}
+    explicit Races(std::vector<int32_t> races) : races_(std::move(races)), places_(races_) {}
+    Races(const Races&) = delete;
+    Races& operator=(const Races&) = delete;
     std::size_t size() const { return races_.size(); }
     // Only the races' own records are read when they are few: the condition on RaceID, or none.
     std::string condition(const char* join) const {
@@ -171,17 +149,11 @@ public:
         return c + ")";
     }
     // The place of the race, -1 for another.
-    int32_t of(int32_t race) {
-        if (race == last_ && at_ >= 0) return at_;
-        const auto it = std::lower_bound(races_.begin(), races_.end(), race);
-        last_ = race;
-        at_ = it != races_.end() && *it == race ? static_cast<int32_t>(it - races_.begin()) : -1;
-        return at_;
-    }
+    int32_t of(int32_t race) { return places_.of(race); }
 
 private:
     std::vector<int32_t> races_;
-    int32_t last_ = 0, at_ = -1;
+    RunPlaces<int32_t> places_;
 };
 
 // What the races of the gifts know of systems, kept as the gifts change it so that a chain of
@@ -190,7 +162,7 @@ private:
 class KnownSystems {
 public:
     KnownSystems(Database& db, Races& races)
-        : db_(db), places_(db, "select SystemID as id from System order by SystemID"), races_(races),
+        : db_(db), places_(existing(db, "select SystemID as id from System order by SystemID")), races_(races),
           records_(rows::query<SysKnown>(db, systemStatements().columns + races.condition(" where"))),
           slots_(races.size() * places_.size(), -1) {
         for (std::size_t i = 0; i < records_.size(); ++i) {
@@ -237,7 +209,7 @@ public:
 private:
     int32_t* slotsOf(int32_t race) { return &slots_[static_cast<std::size_t>(races_.of(race)) * places_.size()]; }
     Database& db_;
-    Places places_;
+    IdPlaces places_;
     Races& races_;
     std::vector<SysKnown> records_;
     std::vector<int32_t> slots_;
@@ -257,7 +229,7 @@ public:
     };
 
     KnownWarpPoints(Database& db, Races& races)
-        : db_(db), places_(db, "select WarpPointID as id from WarpPoint order by WarpPointID"), races_(races),
+        : db_(db), places_(existing(db, "select WarpPointID as id from WarpPoint order by WarpPointID")), races_(races),
           flags_(races.size() * places_.size(), 0) {
         bool others = false;
         for (const Packed& k : rows::query<Packed>(db, kPacked + races.condition(" where"))) {
@@ -344,7 +316,7 @@ private:
         return static_cast<std::size_t>(r) * places_.size() + static_cast<std::size_t>(p);
     }
     Database& db_;
-    Places places_;
+    IdPlaces places_;
     Races& races_;
     std::vector<uint8_t> flags_;
     std::unordered_map<std::size_t, WpKnown> other_;  // the records with another value, by where their flags are

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "core/db/rows.h"
+#include "core/idplaces.h"
 #include "core/gamesettings.h"
 #include "supply/depots.h"
 #include "core/shorthand.h"
@@ -92,11 +93,6 @@ void RemoveDuplicateIDs(std::vector<SystemId>& ids) {
 
 namespace {
 
-// Two ids read as one number, the first times 2^32 plus the second: of the hundreds of thousands
-// of rows read, a column fewer is a good part of the cost.
-int32_t secondId(int64_t pair) { return static_cast<int32_t>(static_cast<uint32_t>(pair)); }
-int32_t firstId(int64_t pair) { return static_cast<int32_t>((pair - secondId(pair)) >> 32); }
-
 // A system a race knows, as the network is worked out from it: its own supply, who controls it
 // and the two figures as they stand.
 struct SurveyRow {
@@ -105,8 +101,8 @@ struct SurveyRow {
     double Own{}, SupplyStatus{};
     int32_t SupplyAllowed{}, ControlRaceID{};  // SupplyAllowed -1: a figure is Null, so the row is written whatever it becomes
     VT_COLUMNS(SurveyRow, Row, RaceSystem, Own, SupplyStatus, SupplyAllowed, ControlRaceID)
-    int32_t race() const { return firstId(RaceSystem); }
-    int32_t system() const { return secondId(RaceSystem); }
+    int32_t race() const { return pairFirst(RaceSystem); }
+    int32_t system() const { return pairSecond(RaceSystem); }
 };
 // A Null controller matches neither the race nor any relationship.
 const char* const kSurveyColumns =
@@ -133,8 +129,6 @@ struct AllowRow {
     VT_COLUMNS(AllowRow, RaceOneID, RaceTwoID)
 };
 
-int64_t pairKey(int32_t a, int32_t b) { return (static_cast<int64_t>(a) << 32) | static_cast<uint32_t>(b); }
-
 // Items (indexes into `bucket`) ordered by their bucket, from 0 to `buckets` - 1, keeping their
 // order within one; an item of bucket -1 is left out. `start` gives each bucket's first item and
 // one more, the end.
@@ -160,21 +154,6 @@ std::vector<uint32_t> tableOrder(size_t n) {
     return order;
 }
 
-// The races' places in an ascending list of them, for rows that come in runs of one race.
-struct RaceSlots {
-    const std::vector<RaceId>& races;
-    int32_t lastRace = 0, lastSlot = -1;
-    bool started = false;
-    int32_t operator()(int32_t race) {
-        if (started && race == lastRace) return lastSlot;
-        const auto it = std::lower_bound(races.begin(), races.end(), RaceId(race));
-        started = true;
-        lastRace = race;
-        lastSlot = it != races.end() && it->value() == race ? static_cast<int32_t>(it - races.begin()) : -1;
-        return lastSlot;
-    }
-};
-
 // What the networks are worked out from, read in one pass over each table for the races at once:
 // the survey rows by race and system, the explored warp points by race and where each warp point
 // leads. The systems are numbered densely (`place`), so a race's network is walked in arrays.
@@ -186,21 +165,13 @@ struct NetworkData {
     std::vector<size_t> knownStart;  // of each slot: its first row in `known` (one more, the end)
     std::vector<int32_t> explored;   // the warp points explored, by race
     std::vector<size_t> exploredStart;
-    std::vector<int32_t> systems;   // the known systems' ids, ascending: a system's number is its index
+    IdPlaces systems;               // the known systems: a system's number is its place
     struct Warp {
         int32_t id, place, link;  // the warp point, its system's number (-1: known to no race), its far end
     };
     std::vector<Warp> warps;  // ascending by id
     std::unordered_set<int64_t> allows;  // (giving race, receiving race) of each relationship that allows supply
 
-    int32_t numberOf(int32_t system) const {
-        if (systems.empty()) return -1;
-        // Systems are numbered from 1 on and most are known to some race.
-        const int64_t guess = static_cast<int64_t>(system) - systems.front();
-        if (guess >= 0 && guess < static_cast<int64_t>(systems.size()) && systems[static_cast<size_t>(guess)] == system) return static_cast<int32_t>(guess);
-        const auto it = std::lower_bound(systems.begin(), systems.end(), system);
-        return it != systems.end() && *it == system ? static_cast<int32_t>(it - systems.begin()) : -1;
-    }
     // The warp point with the id; warp points are numbered from 1 on, most often without gaps.
     const Warp* warp(int32_t id) const {
         if (warps.empty()) return nullptr;
@@ -211,36 +182,15 @@ struct NetworkData {
     }
 };
 
-// The numbers of the systems of the rows of the races (those with a slot), `d.systems` filled: from
-// a table by id when the ids are dense, as they are in any file this program made, else by a sorted list.
+// The numbers of the systems of the rows of the races (those with a slot), `d.systems` filled.
 std::vector<int32_t> numberSystems(NetworkData& d, const std::vector<SurveyRow>& rows, const std::vector<int32_t>& slot) {
+    std::vector<int32_t> known;
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (slot[i] >= 0) known.push_back(rows[i].system());
+    d.systems = IdPlaces(std::move(known));
     std::vector<int32_t> number(rows.size(), -1);
-    int64_t low = INT64_MAX, high = INT64_MIN;
-    for (size_t i = 0; i < rows.size(); ++i) {
-        if (slot[i] < 0) continue;
-        low = std::min<int64_t>(low, rows[i].system());
-        high = std::max<int64_t>(high, rows[i].system());
-    }
-    if (low > high) return number;
-    if (high - low <= 4 * static_cast<int64_t>(rows.size()) + 1024) {
-        std::vector<int32_t> byId(static_cast<size_t>(high - low + 1), -1);  // -1: known to none of the races
-        for (size_t i = 0; i < rows.size(); ++i)
-            if (slot[i] >= 0) byId[static_cast<size_t>(rows[i].system() - low)] = 0;
-        for (size_t at = 0; at < byId.size(); ++at) {
-            if (byId[at] < 0) continue;
-            byId[at] = static_cast<int32_t>(d.systems.size());
-            d.systems.push_back(static_cast<int32_t>(low + static_cast<int64_t>(at)));
-        }
-        for (size_t i = 0; i < rows.size(); ++i)
-            if (slot[i] >= 0) number[i] = byId[static_cast<size_t>(rows[i].system() - low)];
-        return number;
-    }
     for (size_t i = 0; i < rows.size(); ++i)
-        if (slot[i] >= 0) d.systems.push_back(rows[i].system());
-    std::sort(d.systems.begin(), d.systems.end());
-    d.systems.erase(std::unique(d.systems.begin(), d.systems.end()), d.systems.end());
-    for (size_t i = 0; i < rows.size(); ++i)
-        if (slot[i] >= 0) number[i] = d.numberOf(rows[i].system());
+        if (slot[i] >= 0) number[i] = d.systems.of(rows[i].system());
     return number;
 }
 
@@ -255,8 +205,8 @@ NetworkData readNetworkData(std::vector<RaceId> races) {
 
     d.rows = rows::query<SurveyRow>(db(), std::string(kSurveyColumns) + (one ? " WHERE RaceID = ?" : ""), params);
     std::vector<int32_t> slot(d.rows.size());
-    RaceSlots slotOf{d.races};
-    for (size_t i = 0; i < d.rows.size(); ++i) slot[i] = slotOf(d.rows[i].race());
+    RunPlaces<RaceId> slotOf(d.races);
+    for (size_t i = 0; i < d.rows.size(); ++i) slot[i] = slotOf.of(RaceId(d.rows[i].race()));
     d.place = numberSystems(d, d.rows, slot);
     // By race, then system: the second ordering keeps the first one's within each race.
     Buckets byRace = byBucket(byBucket(tableOrder(d.rows.size()), d.place, d.systems.size()).items, slot, slots);
@@ -266,20 +216,20 @@ NetworkData readNetworkData(std::vector<RaceId> races) {
     if (d.known.empty()) return d;
 
     for (const WarpRow& w : rows::query<WarpRow>(db(), "SELECT WarpPointID, SystemID, WPLink FROM WarpPoint", {}))
-        d.warps.push_back({w.WarpPointID.value(), d.numberOf(w.SystemID.value()), w.WPLink.value()});
+        d.warps.push_back({w.WarpPointID.value(), d.systems.of(w.SystemID.value()), w.WPLink.value()});
     auto byId = [](const NetworkData::Warp& a, const NetworkData::Warp& b) { return a.id < b.id; };
     if (!std::is_sorted(d.warps.begin(), d.warps.end(), byId)) std::sort(d.warps.begin(), d.warps.end(), byId);
 
     const std::vector<ExploredRow> explored = rows::query<ExploredRow>(db(), std::string(kExploredColumns) + (one ? " AND RaceID = ?" : ""), params);
     std::vector<int32_t> exploredSlot(explored.size());
-    RaceSlots exploredSlotOf{d.races};
-    for (size_t i = 0; i < explored.size(); ++i) exploredSlot[i] = exploredSlotOf(firstId(explored[i].RaceWarpPoint));
+    RunPlaces<RaceId> exploredSlotOf(d.races);
+    for (size_t i = 0; i < explored.size(); ++i) exploredSlot[i] = exploredSlotOf.of(RaceId(pairFirst(explored[i].RaceWarpPoint)));
     Buckets exploredByRace = byBucket(tableOrder(explored.size()), exploredSlot, slots);
     d.explored.reserve(exploredByRace.items.size());
-    for (uint32_t i : exploredByRace.items) d.explored.push_back(secondId(explored[i].RaceWarpPoint));
+    for (uint32_t i : exploredByRace.items) d.explored.push_back(pairSecond(explored[i].RaceWarpPoint));
     d.exploredStart = std::move(exploredByRace.start);
     for (const AllowRow& r : rows::query<AllowRow>(db(), "SELECT RaceOneID, RaceTwoID FROM Relationship WHERE AllowSupply = 1", {}))
-        d.allows.insert(pairKey(r.RaceOneID.value(), r.RaceTwoID.value()));
+        d.allows.insert(idPair(r.RaceOneID.value(), r.RaceTwoID.value()));
     return d;
 }
 
@@ -316,11 +266,11 @@ void generate(const NetworkData& d, size_t slot, double minSupply, Scratch& s, W
         const SurveyRow& k = d.rows[known[i]];
         s.own[i] = k.Own;
         const int32_t control = k.ControlRaceID;
-        s.allowed[i] = control == race || d.allows.count(pairKey(control, race)) ? 1 : 0;
+        s.allowed[i] = control == race || d.allows.count(idPair(control, race)) ? 1 : 0;
         s.local[static_cast<size_t>(d.place[known[i]])] = static_cast<int32_t>(i);
     }
     for (const auto& [sys, supply] : depotSupplyBySystem(raceID)) {
-        const int32_t number = d.numberOf(sys);
+        const int32_t number = d.systems.of(sys);
         if (number >= 0 && s.local[static_cast<size_t>(number)] >= 0) s.own[static_cast<size_t>(s.local[static_cast<size_t>(number)])] += supply;
     }
 
