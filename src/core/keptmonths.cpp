@@ -1220,6 +1220,13 @@ void overwriteDamaged(Database& live, const Game& game, const KeptMonth& m) {
     if (direct) file->pMethods->xUnlock(file, held);
     else sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_db_release_memory(h);
+    // The connection and the log's index still count the damaged file's pages: a checkpoint
+    // would write that length back, zero-filled, over the copy's.
+    try {
+        live.reconnect();
+    } catch (const VtError&) {
+        if (ok) throw;
+    }
     if (!ok) throw VtError(err::CannotOpen, kDatabaseSource, "Cannot restore into '" + live.path() + "': the copy could not be written over it.");
 }
 

@@ -923,7 +923,13 @@ TEST_F(AllWindows, ListsGrowWithTheirWindow) {
         if (!w) continue;
         const int least = w->layout() ? w->layout()->totalMinimumSize().height() : w->minimumHeight();
         auto* scroll = w->findChild<QScrollArea*>("windowScroll");
-        const int content = scroll && scroll->widget() ? scroll->widget()->minimumSizeHint().height() : 0;
+        // A content that wraps its words needs the height its width gives it (taller in a wider font).
+        int content = 0;
+        if (scroll && scroll->widget()) {
+            QWidget* c = scroll->widget();
+            content = c->minimumSizeHint().height();
+            if (c->hasHeightForWidth()) content = std::max(content, c->heightForWidth(scroll->viewport()->width()));
+        }
         const int start = std::max({least, content + 40, 300});
         if (w->isMaximized() || w->minimumHeight() == w->maximumHeight() || start + 150 > kScreen.height() - 40) {
             shut(w);

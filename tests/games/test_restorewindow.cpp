@@ -224,6 +224,48 @@ TEST_F(RestoreWindow, OverADamagedGameTheQuestionSaysItCannotBeUndoneAndTheResto
     EXPECT_EQ(months::list(months::folderFor(db().path()), GameId(gameID)).size(), 1u);
 }
 
+// The program's own connection stays open while the game, grown past the copy since, is damaged
+// under it; restored through the window, the file is the copy's pages and length, and what the
+// program writes next keeps it so (with the program's write-ahead log and without one).
+TEST_F(RestoreWindow, ARestoreOverAGameDamagedWhileOpenLeavesTheCopysPagesAndLength) {
+    const std::string copied = [&] {
+        std::ifstream in(copy.file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    for (const bool log : {false, true}) {
+        SCOPED_TRACE(log ? "write-ahead log" : "rollback journal");
+        if (log) db().useWriteAheadLog();
+        else db().scalar("PRAGMA journal_mode = DELETE");
+        db().execute("CREATE TABLE IF NOT EXISTS Grown (Filler BLOB)");
+        for (int i = 0; i < 40; ++i) db().execute("INSERT INTO Grown VALUES (randomblob(3000))");
+        if (log) db().checkpoint();
+        ASSERT_EQ(db().writesAhead(), log);
+        ASSERT_GT(fs::file_size(db().path()), copied.size() + 10 * 4096);
+        {
+            std::fstream f(db().path(), std::ios::in | std::ios::out | std::ios::binary);
+            f.seekp(static_cast<std::streamoff>(copied.size() / 4096 / 2 * 4096));
+            const std::string zeros(4096, '\0');
+            f.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+        }
+        ui::frmRestoreMonth w;
+        ASSERT_EQ(w.model()->rowCount(), 1);
+        dlg.answers.push_back(Answer::Yes);
+        ASSERT_TRUE(w.cmdRestore_Click()) << dlg.lastMessage();
+        EXPECT_TRUE(dlg.sawText("was damaged and is not kept"));
+        db().execute("UPDATE Game SET GameName = 'Road Again' WHERE GameID = ?", {Variant(gameID)});
+        if (db().writesAhead()) db().checkpoint();
+        EXPECT_EQ(fs::file_size(db().path()), copied.size());
+        const months::PageCheck pages = months::checkFilePages(db().path(), ctx().settings.databasePassword);
+        EXPECT_TRUE(pages.whole()) << pages.text();
+        EXPECT_TRUE(months::passesCheck(db(), months::gameOf(db(), GameId(gameID), ctx().settings.databasePassword)));
+        EXPECT_EQ(db().scalar("PRAGMA quick_check").toText(), "ok");
+        EXPECT_EQ(db().scalar("SELECT GameTurn FROM Game WHERE GameID = ?", {Variant(gameID)}).toLongOr(0), 4);
+        EXPECT_FALSE(db().hasTable("Grown"));
+        db().execute("UPDATE Game SET GameTurn = 5 WHERE GameID = ?", {Variant(gameID)});
+        setCurrentGameTurn(5);
+    }
+}
+
 // The rows show at once, each "checking…" until its copy's pages are checked in the background;
 // then "whole", "damaged: page N" or "cut short", and a copy found damaged cannot be restored.
 TEST_F(RestoreWindow, EveryRowIsCheckedInTheBackgroundAndMarked) {

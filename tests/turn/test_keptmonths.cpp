@@ -841,6 +841,69 @@ TEST_F(KeptMonths, ACopyEndingInsideABlockIsWholeWrittenPastTheCacheOrNot) {
     }
 }
 
+
+// The program keeps its connection open while the game is damaged under it and restores through
+// that connection: over a game grown past the copy (a page zeroed), over one cut shorter than the
+// copy, and over a whole one, the file is left the copy's pages and length, whatever the
+// connection remembered of the file before, and the next month ends.
+TEST_F(KeptMonths, ARestoreThroughTheOpenConnectionLeavesTheCopyWhateverTheGameIsNow) {
+    const int turn = turnOfGame();
+    ASSERT_EQ(tools::runMonthsInFolder(dir, 2, 11).ended, 2);
+    const fs::path grown = root / "grown";
+    fs::copy(dir, grown, fs::copy_options::recursive);
+    const fs::path file = gameFile(dir);
+    const std::string password = key(dir);
+    struct Case {
+        const char* what;
+        std::function<void(std::uintmax_t copySize)> damage;
+        bool damaged;
+    };
+    const auto zeroPage = [&](std::uintmax_t) {
+        std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(static_cast<std::streamoff>(fs::file_size(file) / 4096 / 2 * 4096));
+        const std::string zeros(4096, '\0');
+        f.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+    };
+    const std::vector<Case> cases = {
+        {"a page zeroed, the game longer than the copy", zeroPage, true},
+        {"cut by whole pages shorter than the copy", [&](std::uintmax_t copySize) { fs::resize_file(file, copySize / 4096 / 2 * 4096); }, true},
+        {"whole", [](std::uintmax_t) {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir);
+        fs::copy(grown, dir, fs::copy_options::recursive);
+        auto live = Database::open(file.string(), password);
+        live->useWriteAheadLog();
+        const GameId id(static_cast<int32_t>(live->scalar("SELECT MIN(GameID) FROM Game").toLongOr(0)));
+        const months::Game game = months::gameOf(*live, id, password);
+        ASSERT_EQ(live->scalar("SELECT MIN(GameTurn) FROM Game").toLongOr(-1), turn + 2);
+        // What the program's own month leaves: the log's index counts the game's pages.
+        live->execute("UPDATE Game SET GameName = GameName WHERE GameID = ?", {Variant(id.value())});
+        const auto copy = months::newestOfTurn(months::list(game), turn);
+        ASSERT_TRUE(copy);
+        const auto copySize = fs::file_size(copy->file);
+        ASSERT_GT(fs::file_size(file), copySize) << "the game must have grown past the copy";
+        c.damage(copySize);
+        ASSERT_EQ(months::passesCheck(*live, game), !c.damaged);
+        EXPECT_EQ(months::restore(*live, game, *copy, 11).has_value(), !c.damaged) << "a damaged game kept, or a whole one not";
+        // The program goes on writing through its connection, and its log reaches the file.
+        live->execute("UPDATE Game SET GameName = GameName WHERE GameID = ?", {Variant(id.value())});
+        live->checkpoint();
+        EXPECT_EQ(fs::file_size(file), copySize);
+        EXPECT_TRUE(months::checkFilePages(file, password).whole()) << months::checkFilePages(file, password).text();
+        EXPECT_TRUE(months::passesCheck(*live, game));
+        EXPECT_EQ(live->scalar("PRAGMA quick_check").toText(), "ok");
+        live.reset();
+        EXPECT_EQ(fs::file_size(file), copySize);
+        EXPECT_TRUE(months::checkFilePages(file, password).whole());
+        int ended = 0;
+        const std::string said = captureMonth(dir, ended);
+        EXPECT_EQ(ended, 1) << said;
+        EXPECT_EQ(turnOfGame(), turn + 1);
+    }
+}
+
 }  // namespace
 
 }  // namespace vt::turn::test

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <random>
 #include <set>
+#include <utility>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -140,7 +141,9 @@ public:
     bool pageFits(int pageSize, unsigned pgno) {
         if (!derived_) {
             derived_ = true;
-            keys_ = PageKeys::forFile(path_, key_);
+            // A raw key (a kept copy's, or a connection opened to mend) names its keys itself.
+            keys_ = PageKeys::fromRaw(key_);
+            if (!keys_) keys_ = PageKeys::forFile(path_, key_);
         }
         if (!keys_) return false;
         const std::string page =
@@ -913,6 +916,39 @@ void Database::markRestored() {
     const int rc = sqlite3_exec(db_, ("PRAGMA application_id = " + std::to_string(next)).c_str(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) raise(rc);
     generation_ = storedGeneration();
+}
+
+void Database::reconnect() {
+    if (depth_ > 0) throw VtError(err::InvalidArgument, kDatabaseSource, "A connection is opened again outside a transaction.");
+    const bool log = writesAhead();
+    clearStatementCache();
+    tableCache_.clear();
+    tempTableCache_.clear();
+    schemaNotes_.clear();
+    // A statement still open would keep the connection, and the log's index with it.
+    if (sqlite3_next_stmt(db_, nullptr))
+        throw VtError(err::InvalidArgument, kDatabaseSource, "A connection is opened again while a statement of it is in use.");
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    opened_ = false;
+    std::shared_ptr<Database> fresh;
+    try {
+        fresh = openFile(path_, key_, false, false);
+    } catch (...) {
+        // Left a connection that refuses as the file does, never a null one.
+        if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK && key_ &&
+            !key_->empty())
+            sqlite3_key(db_, key_->data(), static_cast<int>(key_->size()));
+        throw;
+    }
+    db_ = std::exchange(fresh->db_, nullptr);
+    fresh->opened_ = false;
+    opened_ = true;
+    generation_ = fresh->generation_;
+    sqlite3_update_hook(db_, &Database::rowChanged, this);
+    sqlite3_set_authorizer(db_, &authorize, &authorizer_);
+    if (busyWait_) setBusyTimeout(static_cast<BusyWait*>(busyWait_.get())->limitMs);
+    if (log) useWriteAheadLog();
 }
 
 void Database::failedCommit(int rc) {

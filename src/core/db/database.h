@@ -173,6 +173,12 @@ public:
     // After this connection has put another copy's pages into the file: a new generation, this
     // connection's own. Outside a transaction.
     void markRestored();
+    // Closes the connection and opens the file again, as open() does, into this same object:
+    // after pages were written into the file past SQLite (a damaged game mended from a copy), so
+    // that nothing this connection or the log's index beside the file remembers of the file
+    // before (its length above all) is written back over it. The last connection closing takes
+    // the index with it. Outside a transaction, with no statement of it in use.
+    void reconnect();
     // Another connection has restored a copy into the file since this one opened it.
     bool restoredElsewhere() { return storedGeneration() != generation_; }
     static constexpr const char* kRestoredElsewhere =

@@ -60,15 +60,39 @@ std::map<std::pair<std::string, PageKeys::Salt>, std::shared_future<std::shared_
 std::shared_ptr<const PageKeys> PageKeys::derive(const std::string& key, const Salt& salt) {
     std::shared_ptr<PageKeys> k(new PageKeys());
     k->salt_ = salt;
-    unsigned char encKey[32], hmacSalt[kSaltSize];
-    if (!PKCS5_PBKDF2_HMAC(key.data(), static_cast<int>(key.size()), salt.data(), kSaltSize, kKdfRounds, EVP_sha1(), 32, encKey))
+    if (!PKCS5_PBKDF2_HMAC(key.data(), static_cast<int>(key.size()), salt.data(), kSaltSize, kKdfRounds, EVP_sha1(), 32, k->encKey_))
         return nullptr;
-    for (std::size_t i = 0; i < kSaltSize; ++i) hmacSalt[i] = salt[i] ^ 0x3a;
-    if (!PKCS5_PBKDF2_HMAC(reinterpret_cast<const char*>(encKey), 32, hmacSalt, kSaltSize, 2, EVP_sha1(), 32, k->hmacKey_))
-        return nullptr;
-    std::memcpy(k->encKey_, encKey, sizeof encKey);
-    k->raw_ = "x'" + hex(encKey, sizeof encKey) + hex(salt.data(), salt.size()) + "'";
-    return k;
+    return k->finish() ? k : nullptr;
+}
+
+bool PageKeys::finish() {
+    unsigned char hmacSalt[kSaltSize];
+    for (std::size_t i = 0; i < kSaltSize; ++i) hmacSalt[i] = salt_[i] ^ 0x3a;
+    if (!PKCS5_PBKDF2_HMAC(reinterpret_cast<const char*>(encKey_), 32, hmacSalt, kSaltSize, 2, EVP_sha1(), 32, hmacKey_))
+        return false;
+    raw_ = "x'" + hex(encKey_, sizeof encKey_) + hex(salt_.data(), salt_.size()) + "'";
+    return true;
+}
+
+std::shared_ptr<const PageKeys> PageKeys::fromRaw(const std::string& raw) {
+    constexpr std::size_t digits = 2 * (32 + kSaltSize);
+    if (raw.size() != digits + 3 || raw.compare(0, 2, "x'") != 0 || raw.back() != '\'') return nullptr;
+    const auto nibble = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    };
+    unsigned char bytes[32 + kSaltSize];
+    for (std::size_t i = 0; i < sizeof bytes; ++i) {
+        const int hi = nibble(raw[2 + 2 * i]), lo = nibble(raw[3 + 2 * i]);
+        if (hi < 0 || lo < 0) return nullptr;
+        bytes[i] = static_cast<unsigned char>(hi * 16 + lo);
+    }
+    std::shared_ptr<PageKeys> k(new PageKeys());
+    std::memcpy(k->encKey_, bytes, 32);
+    std::memcpy(k->salt_.data(), bytes + 32, kSaltSize);
+    return k->finish() ? k : nullptr;
 }
 
 std::shared_ptr<const PageKeys> PageKeys::forSalt(const std::string& key, const Salt& salt) {

@@ -26,6 +26,8 @@ public:
     static std::shared_ptr<const PageKeys> forSalt(const std::string& key, const Salt& salt);
     // The same for the salt at the head of the file `path`; nothing when it cannot be read.
     static std::shared_ptr<const PageKeys> forFile(const std::string& path, const std::string& key);
+    // The keys a raw key ("x'<key><salt>'", as rawKey() gives) names; nothing for any other text.
+    static std::shared_ptr<const PageKeys> fromRaw(const std::string& raw);
     // Starts the derivation for the file `path` on a thread of its own, so that it runs beside the
     // one SQLCipher makes when the file is opened; forSalt waits for it. Call it before the file
     // is opened in this process (reading it later would drop the connection's locks).
@@ -63,6 +65,8 @@ public:
 private:
     PageKeys() = default;
     static std::shared_ptr<const PageKeys> derive(const std::string& key, const Salt& salt);
+    // The HMAC key and raw key from encKey_ and salt_.
+    bool finish();
     Salt salt_{};
     unsigned char hmacKey_[32] = {};
     unsigned char encKey_[32] = {};
