@@ -674,8 +674,11 @@ unsigned readLockedFile(Database& db, const std::string& key, const fs::path* pa
     for (sqlite3_int64 at = 0, i = 0; writer.ok() && !bad && at < size; ++i) {
         AlignedBuffer& buffer = buffers[fd >= 0 ? i % 2 : 0];
         const int n = static_cast<int>(std::min<sqlite3_int64>(static_cast<sqlite3_int64>(buffer.size()), size - at));
-        if (file->pMethods->xRead(file, buffer.data(), n, at) != SQLITE_OK) {
+        if (const int rc = file->pMethods->xRead(file, buffer.data(), n, at); rc != SQLITE_OK) {
+            // The disk's failure, not the pages': said as the system gives it.
+            const int e = errno;
             writer.finish();
+            if (auto c = machineCondition(rc == SQLITE_IOERR_SHORT_READ ? rc : SQLITE_IOERR_READ, e, db.path())) throw *c;
             throw VtError(err::CannotOpen, kDatabaseSource, "The game file cannot be read for its copy.");
         }
         for (int r = 0; checker && !bad && r < n; r += static_cast<int>(kKnownRun)) {
