@@ -11,6 +11,7 @@
 #include "core/startup.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace fs = std::filesystem;
 
@@ -80,6 +81,8 @@ std::optional<std::string> prepareGameFolder(const fs::path& folder, bool dataFo
     try {
         InstallSettings::writeDefaultsIfMissing(ini.string());
         const InstallSettings s = InstallSettings::load(ini.string());
+        // Not made with a password other than the one the file holds.
+        if (!s.unreadable.empty()) throw std::runtime_error(s.unreadable);
         createGameDatabase(game.string(), s.databasePassword);
         createReportDatabase(report.string());
     } catch (const std::exception& e) {

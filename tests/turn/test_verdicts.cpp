@@ -12,7 +12,9 @@
 #include "core/db/database.h"
 #include "core/errors.h"
 #include "core/keptmonths.h"
+#include "core/services.h"
 #include "core/settings.h"
+#include "core/windowids.h"
 #include "core/startup.h"
 #include "support/fixture.h"
 #include "vtdb/campaign_run.h"
@@ -137,12 +139,22 @@ TEST_F(Verdicts, ADamagedGameIsCalledSoWithOneCauseAtTheStartTheMonthAndTheListi
         for (const auto& [where, said] : {std::pair{"start", start}, {"month", month}})
             EXPECT_NE(said.find(wayBack), std::string::npos) << where << ": " << said;
     }
+    // Where the program holds the game open with its restore window, the month offers that too (a
+    // file that does not open it cannot hold).
+    fs::remove_all(dir);
+    fs::copy(*made_ / "game", dir, fs::copy_options::recursive);
+    flipByte(file(), fs::file_size(file()) / 2 + 700);
+    services().windows[win::frmRestoreMonth] = [](const OpenArgs&) -> QWidget* { return nullptr; };
+    int ended = 0;
+    const std::string inProgram = ofMonth(ended);
+    services().windows.erase(win::frmRestoreMonth);
+    EXPECT_NE(inProgram.find(std::string("put it back with ") + months::kRestoreMenuPath + ", or with vtdb restore '"), std::string::npos)
+        << inProgram;
     // The whole game: nothing said anywhere, and the month ends.
     fs::remove_all(dir);
     fs::copy(*made_ / "game", dir, fs::copy_options::recursive);
     EXPECT_EQ(atStart(), "");
     EXPECT_EQ(ofListing(), "");
-    int ended = 0;
     const std::string month = ofMonth(ended);
     EXPECT_EQ(ended, 1) << month;
 }
