@@ -210,7 +210,8 @@ void checkPages(Database& db, std::optional<std::chrono::milliseconds> budget) {
                         : db.scalar("SELECT count(*) FROM " + quoteIdent(t.tbl_name) + " INDEXED BY " + quoteIdent(t.name) + " WHERE 1");
                 (void)ignored;
             } catch (const VtError& e) {
-                if (e.number() == err::Damaged) throw;  // an index the planner will not walk alone is left
+                // The disk's own failure is told as such; an index the planner will not walk alone is left.
+                if (e.number() == err::Damaged || e.isCondition()) throw;
             }
         }
         return;
@@ -223,7 +224,8 @@ void checkPages(Database& db, std::optional<std::chrono::milliseconds> budget) {
         if (!rs.eof()) rs.moveNext();
         if (!rs.eof()) result += "; ...";
     } catch (const VtError& e) {
-        if (e.number() == err::Damaged) throw;
+        // A disk that fails or is full is no damage of the pages.
+        if (e.number() == err::Damaged || e.isCondition()) throw;
         result = e.description();
     }
     if (result != "ok")

@@ -7,12 +7,16 @@
 
 namespace vt {
 
-// Why `folder` cannot hold a game: the longest path the program opens in it through the database
-// library (a kept month's hidden copy in Months/, with its journal) would be longer than the
-// library opens. Nothing when it can.
-std::optional<std::string> folderPathTooLong(const std::filesystem::path& folder);
+// Why `folder` cannot hold a game whose file is named `gameFileName`: the longest path the game
+// makes in it and opens through the database library (a kept month's hidden copy in Months/, with
+// its journal) would be longer than the library opens. Nothing when it can.
+std::optional<std::string> folderPathTooLong(const std::filesystem::path& folder, const std::string& gameFileName = "Veltrane.mdb");
+// The same of the folder of the game file `gameFile`.
+std::optional<std::string> gamePathTooLong(const std::filesystem::path& gameFile);
 // The longest the absolute path of a game folder may be.
-std::size_t longestGameFolderPath();
+std::size_t longestGameFolderPath(const std::string& gameFileName = "Veltrane.mdb");
+// The longest name, below the game folder, of a file the game makes there ("Months/..." included).
+std::size_t longestFileInGameFolder(const std::string& gameFileName);
 
 // Whether `folder` holds a game folder's files (its settings or either database).
 bool holdsGameFolder(const std::filesystem::path& folder);

@@ -36,6 +36,9 @@ struct InstallSettings {
 
     // Each value of the file that was refused (key, file and what it must be), its default used.
     std::vector<std::string> refused;
+    // Why the file is there but could not be read (its rights, the disk), else empty: its database
+    // password is not known, so no game can be opened.
+    std::string unreadable;
     // A KeptMonths that was not understood keeps copies as the default does but drops none: the
     // user asked for some other count.
     bool keptMonthsRefused = false;

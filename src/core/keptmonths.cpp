@@ -38,6 +38,8 @@
 #include "core/gamedb.h"
 #include "core/numbers.h"
 #include "core/ownfolder.h"
+#include "core/services.h"
+#include "core/windowids.h"
 
 namespace fs = std::filesystem;
 
@@ -207,10 +209,13 @@ std::optional<std::string> describe(const Game& game, const KeptMonth& m, const 
 std::optional<std::string> readCopy(const Game& game, const KeptMonth& m, const char* check) {
     std::shared_ptr<Database> db;
     bool sameSalt = false;
-    // A copy cut short is said to be so, not to have a password that does not fit.
+    // A copy cut short is said to be so, not to have a password that does not fit, and one that
+    // cannot be read is not called damaged: what its pages show is the verdict.
     const auto cutShortOr = [&](const std::string& said) {
         const PageCheck pages = checkFilePages(m.file, game.key);
-        return pages.state == PageCheck::State::CutShort ? pages.reason() : said;
+        return pages.state == PageCheck::State::CutShort || pages.state == PageCheck::State::NotRead || pages.state == PageCheck::State::Damaged
+                   ? pages.reason()
+                   : said;
     };
     // Too short to hold even its salt (emptied, say): a copy cut short, which the database
     // library would open as a new empty file of another game.
@@ -669,8 +674,11 @@ unsigned readLockedFile(Database& db, const std::string& key, const fs::path* pa
     for (sqlite3_int64 at = 0, i = 0; writer.ok() && !bad && at < size; ++i) {
         AlignedBuffer& buffer = buffers[fd >= 0 ? i % 2 : 0];
         const int n = static_cast<int>(std::min<sqlite3_int64>(static_cast<sqlite3_int64>(buffer.size()), size - at));
-        if (file->pMethods->xRead(file, buffer.data(), n, at) != SQLITE_OK) {
+        if (const int rc = file->pMethods->xRead(file, buffer.data(), n, at); rc != SQLITE_OK) {
+            // The disk's failure, not the pages': said as the system gives it.
+            const int e = errno;
             writer.finish();
+            if (auto c = machineCondition(rc == SQLITE_IOERR_SHORT_READ ? rc : SQLITE_IOERR_READ, e, db.path())) throw *c;
             throw VtError(err::CannotOpen, kDatabaseSource, "The game file cannot be read for its copy.");
         }
         for (int r = 0; checker && !bad && r < n; r += static_cast<int>(kKnownRun)) {
@@ -715,8 +723,10 @@ unsigned readLockedFile(Database& db, const std::string& key, const fs::path* pa
 
 // The advice of a damaged game's message, the program's and vtdb's alike: the turn the game was
 // at and the newest copy of its line that passes `passes`, with both ways to put it back.
+// `menu`: the program holds the game open, so its own restore can be offered (elsewhere, at its
+// start or in vtdb, only vtdb's can be done).
 std::string wayBackText(const std::vector<KeptMonth>& line, int gameTurn, const std::string& workingFolder,
-                        const std::function<bool(const KeptMonth&)>& passes) {
+                        const std::function<bool(const KeptMonth&)>& passes, bool menu) {
     // Quoted as a shell reads it, so the line can be copied as it stands.
     std::string folder = "'";
     for (const char c : workingFolder) folder += c == '\'' ? std::string("'\\''") : std::string(1, c);
@@ -726,7 +736,7 @@ std::string wayBackText(const std::vector<KeptMonth>& line, int gameTurn, const 
         if (!passes(k)) continue;
         return was + " The newest kept month of its line that passes its check is turn " + std::to_string(k.turn) + " (" +
                (k.beforeRestore ? "before a restore" : "before its month was ended") + ", taken " + k.taken + "): put it back with " +
-               kRestoreMenuPath + ", or with " + vtdb + " --turn " + std::to_string(k.turn) + " (" + vtdb +
+               (menu ? std::string(kRestoreMenuPath) + ", or with " : std::string()) + vtdb + " --turn " + std::to_string(k.turn) + " (" + vtdb +
                " --list lists every kept month with its check).";
     }
     return was + " No kept month of its line passes its check (" + vtdb + " --list lists them).";
@@ -744,9 +754,10 @@ std::string newestWholeText(const Game& game) {
     std::map<std::string, bool> listedWhole;
     for (const Listed& l : copies)
         if (l.onLine) line.push_back(l.copy), listedWhole[l.copy.file.string()] = l.damage.empty();
-    return wayBackText(line, game.turn, fs::absolute(game.path).parent_path().string(), [&](const KeptMonth& k) {
-        return listedWhole[k.file.string()] && !describe(game, k, "PRAGMA quick_check(1)");
-    });
+    const bool menu = services().windows.count(win::frmRestoreMonth) > 0 && ctx().game && ctx().game->path() == game.path;
+    return wayBackText(
+        line, game.turn, fs::absolute(game.path).parent_path().string(),
+        [&](const KeptMonth& k) { return listedWhole[k.file.string()] && !describe(game, k, "PRAGMA quick_check(1)"); }, menu);
 }
 
 }  // namespace
@@ -756,23 +767,46 @@ std::string newestWholeBeside(const std::string& gameFile, const std::string& ke
     // beside it is a copy of it, as the folder is the file's own. Its line is the one kept
     // beside the copies.
     const fs::path folder = folderFor(gameFile);
-    std::vector<KeptMonth> copies = named(folder);
+    std::vector<KeptMonth> copies;
+    try {
+        copies = named(folder);
+    } catch (const VtError& e) {
+        return " " + e.description();
+    }
     if (copies.empty()) return "";
     const auto line = readLineBeside(folder);
     if (line) {
         std::erase_if(copies, [&](const KeptMonth& k) { return k.gameID != line->gameID; });
         copies = onLine(copies, line->tip, line->turn);
     }
-    return wayBackText(copies, line ? line->turn : -1, workingFolder, [&](const KeptMonth& k) { return !damage(k, key, false); });
+    return wayBackText(copies, line ? line->turn : -1, workingFolder, [&](const KeptMonth& k) { return !damage(k, key, false); }, false);
+}
+
+std::string failingPageCause(unsigned page, long long pages) {
+    return " (page " + std::to_string(page) + " of " + std::to_string(pages) + " fails its check)";
+}
+
+std::string damageCause(const PageCheck& pages) {
+    switch (pages.state) {
+        case PageCheck::State::Damaged:
+            return " (page " + std::to_string(pages.page) + (pages.pages > 0 ? " of " + std::to_string(pages.pages) : std::string()) +
+                   " fails its check)";
+        case PageCheck::State::CutShort:
+            return pages.pages > 0 ? " (it is cut short: it holds " + std::to_string(pages.held) + " of its " + std::to_string(pages.pages) + " pages)"
+                                   : " (it is cut short: it ends before its first page does)";
+        default: return {};
+    }
+}
+
+std::string damagedFileText(const std::string& gameFile, const std::string& key, const std::string& otherwise) {
+    const std::string cause = damageCause(checkFilePages(gameFile, key));
+    return damagedGameText(gameFile, cause.empty() ? otherwise : cause);
 }
 
 namespace {
 
 [[noreturn]] void refuseDamaged(const Game& game, unsigned page, long long pages) {
-    throw VtError::condition(err::Damaged, kDatabaseSource,
-                             damagedGameText(game.path, " (page " + std::to_string(page) + " of " + std::to_string(pages) +
-                                                            " fails its check)") +
-                                 newestWholeText(game));
+    throw VtError::condition(err::Damaged, kDatabaseSource, damagedGameText(game.path, failingPageCause(page, pages)) + newestWholeText(game));
 }
 
 std::filesystem::path makeFolder(const fs::path& folder) {
@@ -904,6 +938,11 @@ std::vector<KeptMonth> named(const fs::path& folder) {
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(folder, ec))
         if (auto k = parse(e)) out.push_back(*k);
+    // No folder yet is no copy kept; one that cannot be read says nothing of its copies.
+    if (ec && ec != std::errc::no_such_file_or_directory)
+        throw VtError::condition(err::CannotOpen, kDatabaseSource,
+                                 "The folder \"" + folder.string() + "\" of the kept months cannot be read (" + ec.message() +
+                                     "), so no kept month can be listed, kept or restored. Let this user read and write it.");
     std::sort(out.begin(), out.end(), newerFirst);
     return out;
 }
@@ -1069,6 +1108,21 @@ void checkPages(Database& db, const Game& game) {
     if (own) db.rollback();
 }
 
+std::string failingPageCause(Database& db, const std::string& key) {
+    const bool own = db.transactionDepth() == 0;
+    if (own) db.begin(Database::Begin::Immediate);
+    std::string cause;
+    try {
+        const long long pages = db.scalar("PRAGMA page_count").toLongOr(0);
+        if (const unsigned bad = readLockedFile(db, key, nullptr)) cause = failingPageCause(bad, pages);
+    } catch (...) {
+        if (own && db.transactionDepth() > 0) db.rollback();
+        throw;
+    }
+    if (own) db.rollback();
+    return cause;
+}
+
 bool passesCheck(Database& db, const Game& game) {
     try {
         checkPages(db, game);
@@ -1138,6 +1192,11 @@ namespace {
 
 // Refuses a copy that does not pass its whole check.
 void requireWhole(const Game& game, const KeptMonth& m) {
+    // Not to be called damaged when it is only out of reach.
+    if (const int fd = ::open(m.file.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) ::close(fd);
+    else
+        throw VtError::condition(err::CannotOpen, kDatabaseSource,
+                                 std::string(kCannotBeRead) + ": " + kCannotRead + std::strerror(errno) + "). Let this user read it.");
     if (auto why = damage(game, m, true)) throw VtError::condition(err::Damaged, kDatabaseSource, std::string(kDamaged) + ": " + *why);
 }
 
@@ -1367,7 +1426,7 @@ std::string PageCheck::reason() const {
             return pages > 0 ? "It is cut short: it holds " + std::to_string(held) + " of its " + std::to_string(pages) + " pages."
                              : "It is cut short: it ends before its first page does.";
         case State::Unreadable: return "Its first page does not read with this installation's key.";
-        case State::NotRead: return std::string("The file cannot be read (") + std::strerror(error) + ").";
+        case State::NotRead: return std::string(kCannotRead) + std::strerror(error) + ").";
     }
     return {};
 }

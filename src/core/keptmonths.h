@@ -39,6 +39,15 @@ inline constexpr const char* kFolderName = kMonthsFolderName;
 // process id, and the "-journal" of a hidden file opened to be written (a restore's).
 inline constexpr std::size_t kLongestFileName = 1 + 4 + 10 + 5 + 10 + 1 + 16 + 2 + 10 + 2 + 10 + 9 + 9 + 10 + 8;
 
+// The longest name of the hidden file a restore writes in the copies' folder over a game file
+// named `gameFileName`, with its journal.
+inline std::size_t longestRestoreFileName(const std::string& gameFileName) { return 9 + gameFileName.size() + 9 + 10 + 8; }
+
+inline const char* kDamaged = "This copy is damaged and cannot be restored";
+inline const char* kCannotBeRead = "This copy cannot be read, so it cannot be restored";
+// How a copy's reason begins when the file itself could not be read.
+inline const char* kCannotRead = "The file cannot be read (";
+
 struct KeptMonth {
     std::filesystem::path file;
     GameId gameID;
@@ -103,6 +112,10 @@ struct Listed {
     // Every page of the copy checked; none while its check has not run.
     std::optional<PageCheck> pages;
     bool onLine = true;  // of the line the game is on (not a month a restore undid)
+    // The file itself could not be read (its rights, the disk): out of reach, not damaged.
+    bool cannotBeRead() const {
+        return (pages && pages->state == PageCheck::State::NotRead) || damage.rfind(kCannotRead, 0) == 0;
+    }
 };
 // Each copy's pages checked side by side, on threads of their own (`threads` 0: one a core, at
 // most one a copy).
@@ -155,6 +168,10 @@ std::uint64_t contentHash(const void* data, std::size_t n, std::uint64_t seed = 
 // Checks every page of the file of `db` as keep() does, without a copy (the month when the
 // installation keeps none).
 void checkPages(Database& db, const Game& game);
+// The same as a damaged file's cause, " (page 12 of 450 fails its check)"; empty when every page
+// passes.
+std::string failingPageCause(Database& db, const std::string& key);
+std::string failingPageCause(unsigned page, long long pages);
 // The same as an answer: false when a page fails.
 bool passesCheck(Database& db, const Game& game);
 
@@ -169,6 +186,14 @@ void afterMonth(const std::optional<KeptMonth>& copy, bool stored);
 // is kept there).
 std::string newestWholeBeside(const std::string& gameFile, const std::string& key, const std::string& workingFolder);
 
+// The verdict on a game file found damaged, the same wherever it is asked: the message of the
+// damaged game (damagedGameText) with the cause its pages show (the page that fails its check, a
+// file cut short), else `otherwise` (the library's words, " (...)").
+std::string damagedFileText(const std::string& gameFile, const std::string& key, const std::string& otherwise);
+// The cause in a damaged file's message of what its page check found, " (...)"; empty when the
+// check finds none.
+std::string damageCause(const PageCheck& pages);
+
 // Copies left half written by a program killed while writing them: those of programs that no
 // longer run, and any older than an hour.
 void removeStrayPartials(const std::filesystem::path& folder);
@@ -176,7 +201,6 @@ void removeStrayPartials(const std::filesystem::path& folder);
 // The question asked before `m` is restored over the game at `currentTurn`; `undoable` when the
 // game as it stands passes its check and is kept first (a damaged one is not).
 std::string restoreQuestion(const KeptMonth& m, int currentTurn, bool undoable = true);
-inline const char* kDamaged = "This copy is damaged and cannot be restored";
 // Where the main menu keeps the restore, as a message names it: the menu's caption, the entry's.
 inline const char* kRestoreMenuPath = "Game, Restore an Earlier Month";
 

@@ -3,6 +3,7 @@
 #include <openssl/rand.h>
 
 #include <cerrno>
+#include <cstring>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
@@ -62,6 +63,14 @@ const InstallSettings::Whole* findWhole(const std::string& key) {
 InstallSettings InstallSettings::load(const std::string& path) {
     InstallSettings s;
     std::ifstream in(path);
+    if (!in) {
+        const int e = errno;
+        std::error_code ec;
+        if (std::filesystem::exists(path, ec) || e == EACCES || e == EPERM || e == EIO)
+            s.unreadable = "The settings file \"" + path + "\" cannot be read (" + std::strerror(e) +
+                           "), so the database password of the game is not known. Let this user read the file.";
+        return s;
+    }
     std::string line;
     while (std::getline(in, line)) {
         line = Trim(line);

@@ -24,21 +24,26 @@ namespace vt {
 
 namespace {
 std::string quoted(const std::string& path) { return "\"" + path + "\""; }
-// SQLite's own words at the end of a database error ("... (database disk image is malformed)."),
-// or empty.
-std::string sqliteReason(const VtError& e) {
+}  // namespace
+
+std::string libraryReason(const VtError& e) {
     const std::string& d = e.description();
     const auto open = d.rfind(" (");
     if (open == std::string::npos || d.size() < 2 || d.substr(d.size() - 2) != ").") return {};
     return d.substr(open, d.size() - 1 - open);
 }
+
+namespace {
+std::string sqliteReason(const VtError& e) { return libraryReason(e); }
 // The newest whole kept month beside a damaged game, and the line that puts it back.
 std::string wayBack(const std::string& path) {
     std::error_code ec;
     const fs::path here = fs::current_path(ec);
     return ec ? std::string() : months::newestWholeBeside(path, ctx().settings.databasePassword, here.string());
 }
-std::string damaged(const std::string& path, const VtError& e) { return damagedGameText(path, sqliteReason(e)) + wayBack(path); }
+std::string damaged(const std::string& path, const VtError& e) {
+    return months::damagedFileText(path, ctx().settings.databasePassword, sqliteReason(e)) + wayBack(path);
+}
 // Why the database at `path` could be opened but never saved to, if so.
 std::optional<std::string> notWritable(const std::string& path, Database& db) {
     if (sqlite3_db_readonly(db.handle(), "main") == 1)
@@ -71,8 +76,7 @@ void openReportDatabase() {
 }
 
 std::string damagedGameText(const std::string& path, const std::string& reason) {
-    return "The game database " + quoted(path) + " is damaged: some of its pages cannot be read" + reason +
-           ". Restore it from a backup copy, or select another game database.";
+    return "The game database " + quoted(path) + " is damaged: some of its pages cannot be read" + reason + ". Restore it from a backup copy.";
 }
 
 namespace {
@@ -92,14 +96,14 @@ std::optional<std::string> openGameDatabase(const std::string& path) {
     ctx().game.reset();
     std::error_code ec;
     if (path.empty()) return std::string("No game database is named in Report.mdb (EnvVar.MainDataPath is empty).");
+    if (!ctx().settings.unreadable.empty()) return ctx().settings.unreadable;
     if (!fs::exists(path, ec)) return "The game database " + quoted(path) + " was not found.";
-    if (auto problem = folderPathTooLong(fs::absolute(path, ec).parent_path())) return problem;
-    // A database file is a whole number of pages (512 bytes at the least); anything else was cut off.
+    if (auto problem = gamePathTooLong(path)) return problem;
+    // An emptied file would open as a new database of no tables. One of a size that is no whole
+    // number of pages is told by the open: cut short when it is encrypted, else no game database.
     const auto size = fs::file_size(path, ec);
-    if (!ec && fs::is_regular_file(path, ec) && (size == 0 || size % 512 != 0))
-        return "The game database " + quoted(path) + " is truncated: its " + std::to_string(size) +
-               " bytes are not a whole number of pages. Restore it from a backup copy, or select another game "
-               "database." + wayBack(path);
+    if (!ec && fs::is_regular_file(path, ec) && size == 0)
+        return months::damagedFileText(path, ctx().settings.databasePassword, "") + wayBack(path);
     std::shared_ptr<Database> db;
     try {
         try {
@@ -125,15 +129,18 @@ std::optional<std::string> openGameDatabase(const std::string& path) {
         if (e.number() == err::CannotOpen)
             return "The game database " + quoted(path) + " cannot be read" + sqliteReason(e) +
                    ". Check that it is a file this user may read and write, or select another game database.";
-        return "The game database " + quoted(path) +
-               " cannot be opened: it is not a game database, or it was not made with this installation's "
-               "database password" + sqliteReason(e) + ".";
+        // Said as vtdb says it.
+        return e.description();
     }
     if (auto problem = notWritable(path, *db)) return problem;
     std::vector<std::string> missing;
     try {
         // A quick check of the pages at every start, limited in time so a large campaign still
         // starts at once; a file not closed cleanly last time gets a longer look.
+        // Every page against the check it carries, as the month and vtdb read them (quick where
+        // the file is known whole), so all of them call one file damaged or whole.
+        if (const std::string cause = months::failingPageCause(*db, ctx().settings.databasePassword); !cause.empty())
+            return damagedGameText(path, cause) + wayBack(path);
         checkPages(*db, wasClosedCleanly(*db) ? kStartupPageCheck : kUncleanStartupPageCheck);
         addNewTables(*db);
         missing = checkGameDatabase(*db, false);

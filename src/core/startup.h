@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "core/errors.h"
+
 namespace vt {
 
 // How long opening the game database reads its pages for damage: after a clean close, and after
@@ -41,6 +43,9 @@ std::optional<std::string> openGameDatabase(const std::string& path);
 
 // What start-up says of a game file with damaged pages; `reason` is " (what failed)" or empty.
 std::string damagedGameText(const std::string& path, const std::string& reason);
+// The library's own words at the end of a database error ("... (database disk image is
+// malformed)."), " (...)", or empty.
+std::string libraryReason(const VtError& e);
 // Both, as start-up does: the report database, then the game database its EnvVar names. The
 // result is the one problem found, in words.
 std::optional<std::string> openDatabases();

@@ -1,5 +1,6 @@
 #include "results/turnresults.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -20,6 +21,11 @@
 
 #ifdef __GLIBC__
 #include <malloc.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #endif
 
 #include "core/context.h"
@@ -478,10 +484,11 @@ void makeOwnerOnlyFolder(const fs::path& folder) { ownFolder(folder, true); }
 // Lays out one race's PDF into `partial`, made owner-only as it is created. Runs on a worker
 // thread: a document and a PDF writer of its own, no widget, no database. The error; empty when whole.
 std::string writeOnePdf(const Sheet& sheet, int turn, const QSizeF& page, const fs::path& partial) {
-    QFile file(QString::fromStdString(partial.string()));
-    file.remove();
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        return file.errorString().toStdString();
+    // Laid out in memory and written by us, so a failing write is told by its own cause (a full
+    // disk), not by whatever error a later call of the layout's left behind.
+    QByteArray bytes;
+    QBuffer file(&bytes);
+    file.open(QIODevice::WriteOnly);
     {
         const reports::FastPdfCompression fast;
         QPdfWriter writer(&file);
@@ -511,10 +518,25 @@ std::string writeOnePdf(const Sheet& sheet, int turn, const QSizeF& page, const 
         doc.setPageSize(page);
         reports::printDocument(doc, writer);
     }
-    const bool ok = file.error() == QFileDevice::NoError && file.size() > 0;
-    const std::string why = ok ? std::string() : (file.errorString().isEmpty() ? "nothing was written" : file.errorString().toStdString());
     file.close();
-    return why;
+    if (bytes.isEmpty()) return "nothing was written";
+    std::error_code ec;
+    fs::remove(partial, ec);
+    const int fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return std::strerror(errno);
+    std::size_t done = 0;
+    int failed = 0;
+    while (done < static_cast<std::size_t>(bytes.size())) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<std::size_t>(bytes.size()) - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            failed = n < 0 ? errno : ENOSPC;
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (::close(fd) != 0 && !failed) failed = errno;
+    return failed ? std::strerror(failed) : std::string();
 }
 
 }  // namespace

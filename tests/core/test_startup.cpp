@@ -363,7 +363,7 @@ TEST_F(StartUpTest, EachOpeningFailureIsToldApart) {
     // Cut off in the middle of a page.
     fs::copy_file(file, dir / "whole.mdb");
     fs::resize_file(file, bytes - 100);
-    expectTold(firstMessage(), "Veltrane.mdb\" is truncated", "not a whole number of pages");
+    expectTold(firstMessage(), "Veltrane.mdb\" is damaged", "(it is cut short: it holds ");
     // Something that cannot be read as a file.
     fs::remove(file);
     fs::create_directory(file);

@@ -7,6 +7,8 @@
 
 #include "core/db/pagecheck.h"
 #include "core/errors.h"
+#include "core/gamefolder.h"
+#include "core/startup.h"
 #include "core/keptmonths.h"
 
 namespace fs = std::filesystem;
@@ -33,6 +35,8 @@ std::shared_ptr<Database> openDerived(const std::string& file, const std::string
 
 InstallSettings loadSettings(const fs::path& ini) {
     InstallSettings s = InstallSettings::load(ini.string());
+    // Its password unknown, any game would read as one of another password.
+    if (!s.unreadable.empty()) throw VtError::condition(err::CannotOpen, kProgramSource, s.unreadable);
     // A campaign reads its file several times: each refusal is told once.
     static std::mutex lock;
     static std::set<std::string> told;
@@ -51,12 +55,17 @@ InstallSettings folderSettings(const fs::path& dir) {
 
 FolderGame openFolderGame(const fs::path& dir, Opening how) {
     FolderGame g;
+    // Refused before the game is opened: its months would end and then not open again.
+    if (auto problem = folderPathTooLong(dir)) throw VtError::condition(err::CannotOpen, kProgramSource, *problem);
     g.settings = folderSettings(dir);
     g.file = dir / "Veltrane.mdb";
     if (!fs::is_regular_file(g.file)) throw VtError(err::CannotOpen, kProgramSource, g.file.string() + " does not exist");
     const std::string& key = g.settings.databasePassword;
+    // The damaged game's message as the program gives it, with the way back from here.
     const auto refused = [&](const VtError& e) {
-        return VtError::condition(err::Damaged, e.source(), e.description() + months::newestWholeBeside(g.file.string(), key, dir.string()));
+        return VtError::condition(err::Damaged, e.source(),
+                                  months::damagedFileText(g.file.string(), key, libraryReason(e)) +
+                                      months::newestWholeBeside(g.file.string(), key, dir.string()));
     };
     std::error_code ec;
     // An emptied file would open as a new database of no tables.
@@ -68,7 +77,7 @@ FolderGame openFolderGame(const fs::path& dir, Opening how) {
     } catch (const VtError& e) {
         if (e.number() != err::Damaged) throw;
         if (how != Opening::ToMend) throw refused(e);
-        g.damage = e.description();
+        g.damage = months::damagedFileText(g.file.string(), key, libraryReason(e));
         try {
             g.db = Database::openToMend(g.file.string(), key);
         } catch (const VtError&) {
@@ -82,7 +91,7 @@ FolderGame openFolderGame(const fs::path& dir, Opening how) {
     } catch (const VtError& e) {
         if (e.number() != err::Damaged) throw;
         if (how != Opening::ToMend) throw refused(e);
-        if (g.damage.empty()) g.damage = e.description();
+        if (g.damage.empty()) g.damage = months::damagedFileText(g.file.string(), key, libraryReason(e));
         // The copies beside it name the game, when they name one.
         const auto known = months::gameByItsCopies(g.file.string(), key);
         if (!known) throw refused(e);

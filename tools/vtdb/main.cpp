@@ -34,6 +34,7 @@
 #include "vtdb/restore_run.h"
 #include "vtdb/races_run.h"
 #include "core/keptmonths.h"
+#include "core/startup.h"
 
 namespace fs = std::filesystem;
 
@@ -265,7 +266,7 @@ std::string damagedOr(const fs::path& file, const std::string& key, const std::s
     using State = vt::months::PageCheck::State;
     // Cut short before its header is read, it may be any file at all.
     if (pages.state != State::Damaged && !(pages.state == State::CutShort && pages.pages > 0)) return said;
-    return "The database '" + file.string() + "' is damaged: " + pages.reason() + " Restore it from a backup copy.";
+    return vt::damagedGameText(file.string(), vt::months::damageCause(pages));
 }
 
 int check(const fs::path& file) {
@@ -288,6 +289,11 @@ int check(const fs::path& file) {
             db->checkpoint();
         } catch (const vt::VtError&) {
         }
+        // Every page against its check, as the program's start and the month read them.
+        if (const std::string cause = vt::months::failingPageCause(*db, s.databasePassword); !cause.empty()) {
+            std::cerr << "vtdb: " << vt::damagedGameText(file.string(), cause) << "\n";
+            return 1;
+        }
         auto missing = vt::checkGameDatabase(*db);
         // Rows naming a record that is gone: what a removal should have taken along.
         for (auto& orphan : vt::removal::orphanRows(*db)) missing.push_back("orphan rows " + orphan);
@@ -305,7 +311,7 @@ int check(const fs::path& file) {
         std::cout << file.string() << " is complete\n";
         return 0;
     } catch (const vt::VtError& e) {
-        std::cerr << "vtdb: " << e.description() << "\n";
+        std::cerr << "vtdb: " << (e.number() == vt::err::Damaged ? damagedOr(file, s.databasePassword, e.description()) : e.description()) << "\n";
         return 1;
     }
 }

@@ -6,6 +6,8 @@
 #include "core/db/pagecheck.h"
 #include "core/errors.h"
 #include "core/installsettings.h"
+#include "core/keptmonths.h"
+#include "core/startup.h"
 #include "folder.h"
 
 namespace fs = std::filesystem;
@@ -41,7 +43,13 @@ KeptGame keptGame(const fs::path& dir) {
 
 std::vector<KeptListing> listKeptMonths(const fs::path& dir, std::string* gameDamage) {
     const KeptGame k = keptGame(dir);
-    if (gameDamage) *gameDamage = k.damage;
+    if (gameDamage) {
+        *gameDamage = k.damage;
+        // A game that opens is read page by page as the month reads it.
+        if (k.damage.empty() && k.open)
+            if (const std::string cause = months::failingPageCause(*k.open->db, k.settings.databasePassword); !cause.empty())
+                *gameDamage = damagedGameText(k.open->file.string(), cause);
+    }
     std::vector<months::Listed> copies = months::list(k.game);
     // Every page of every copy, side by side: what a copy says of itself is not enough.
     months::checkCopies(copies, k.settings.databasePassword);
@@ -49,7 +57,7 @@ std::vector<KeptListing> listKeptMonths(const fs::path& dir, std::string* gameDa
     for (const auto& l : copies) {
         std::string damage = l.damage;
         if (damage.empty() && l.pages && !l.pages->whole()) damage = l.pages->reason();
-        out.push_back({l.copy, damage, l.pages ? l.pages->text() : std::string()});
+        out.push_back({l.copy, damage, l.pages ? l.pages->text() : std::string(), l.cannotBeRead()});
     }
     return out;
 }
@@ -66,7 +74,7 @@ std::optional<months::KeptMonth> restoreTurn(const fs::path& dir, int turn) {
 std::string listingLine(const KeptListing& l) {
     return "turn " + std::to_string(l.copy.turn) + "  " + l.copy.taken + "  " + months::sizeText(l.copy.bytes) + "  " +
            (l.copy.beforeRestore ? "before a restore" : "before the month") + (l.pages.empty() ? "" : "  " + l.pages) +
-           (l.damage.empty() ? "" : "  DAMAGED: " + l.damage) +
+           (l.damage.empty() ? "" : (l.unreadable ? "  CANNOT BE READ: " : "  DAMAGED: ") + l.damage) +
            "  " + l.copy.file.filename().string();
 }
 

@@ -14,6 +14,7 @@ struct KeptListing {
     months::KeptMonth copy;
     std::string damage;  // empty when the copy is whole
     std::string pages;   // its page check: "whole", "damaged: page 12", "cut short: ..."
+    bool unreadable = false;  // the file itself cannot be read: out of reach, not damaged
 };
 
 // The kept copies of DIR's default game, newest first, each as it says of itself (see months::list)

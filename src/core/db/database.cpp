@@ -365,6 +365,11 @@ std::shared_ptr<Database> Database::openFile(const std::string& path, const std:
     // that cannot be made is named as such, not the file's pages.
     if ((rc & 0xff) == SQLITE_CANTOPEN)
         if (auto c = machineCondition(sqlite3_extended_errcode(db->db_), sqlite3_system_errno(db->db_), path)) throw *c;
+    // So is a disk that fails or is full (the log's index cannot grow on a full disk): the
+    // machine's condition, not the file's pages. A read past the end of the file is the file's.
+    if ((rc & 0xff) == SQLITE_FULL ||
+        ((rc & 0xff) == SQLITE_IOERR && sqlite3_extended_errcode(db->db_) != SQLITE_IOERR_SHORT_READ && sqlite3_system_errno(db->db_) != 0))
+        if (auto c = machineCondition(sqlite3_extended_errcode(db->db_), sqlite3_system_errno(db->db_), path)) throw *c;
     bool firstPageFits = rc != SQLITE_OK && !busy(rc) && keyed && !create && keys->pageFits(kPageSize, 1);
     // A file made before pages grew keeps its small pages; the key is tried on them too.
     if (rc != SQLITE_OK && !busy(rc) && !firstPageFits && keyed && !create) {
@@ -379,7 +384,7 @@ std::shared_ptr<Database> Database::openFile(const std::string& path, const std:
     if (rc != SQLITE_OK && firstPageFits && !damagedToMend)
         throw VtError(err::Damaged, kDatabaseSource,
                       "The database '" + path + "' is damaged: some of its pages cannot be read" + reason +
-                          ". It may have been cut short. Restore it from a backup copy.");
+                          ". Restore it from a backup copy.");
     if (rc != SQLITE_OK && firstPageFits) rc = SQLITE_OK;  // to be mended: the key fits
     // The first page alone reading, without its check (a plain file opened without a key).
     if (rc != SQLITE_OK && !keyed && exec("PRAGMA schema_version") == SQLITE_OK)

@@ -46,6 +46,7 @@ std::vector<Column<months::Listed>> monthColumns() {
     size.sortKey = [](const L& l) { return QVariant(static_cast<qulonglong>(l.copy.bytes)); };
     size.align = Qt::AlignRight | Qt::AlignVCenter;
     Column<L> kind{"Copy", 210, [](const L& l) {
+                       if (l.cannotBeRead()) return QString("Cannot be read");
                        if (!damageOf(l).empty()) return QString("Damaged");
                        return QString(l.copy.beforeRestore ? "Before a restore" : "Before the month was ended");
                    }};
@@ -160,7 +161,8 @@ months::Listed* frmRestoreMonth::chosen() {
 void frmRestoreMonth::selectionChanged() {
     const months::Listed* chosen = this->chosen();
     if (!chosen) setUsable(ui_->cmdRestore, false, kChooseMonth);
-    else if (!damageOf(*chosen).empty()) setUsable(ui_->cmdRestore, false, q(std::string(months::kDamaged) + ": " + damageOf(*chosen)));
+    else if (!damageOf(*chosen).empty())
+        setUsable(ui_->cmdRestore, false, q(std::string(chosen->cannotBeRead() ? months::kCannotBeRead : months::kDamaged) + ": " + damageOf(*chosen)));
     else setUsable(ui_->cmdRestore, true, {});
 }
 
@@ -199,7 +201,7 @@ bool frmRestoreMonth::cmdRestore_Click() {
     }
     front();
     if (!damageOf(*chosen).empty()) {
-        dialogs().message(std::string(months::kDamaged) + ": " + damageOf(*chosen));
+        dialogs().message(std::string(chosen->cannotBeRead() ? months::kCannotBeRead : months::kDamaged) + ": " + damageOf(*chosen));
         front();
         return false;
     }
