@@ -30,13 +30,16 @@ done
 grep -q '^Categories=.*Game;StrategyGame;' "$u/$desktop" || fail "the desktop entry's categories"
 grep -q '^Exec=veltrane' "$u/$desktop" || fail "the desktop entry does not start veltrane"
 version=$("$u/bin/vtdb" --version | awk '{ print $NF }')
-# The version has one place, debian/changelog: the programs, the metainfo and the manual pages take it.
+# The version has one place, debian/changelog: the programs print its whole Debian version, the
+# metainfo and the manual pages name its release.
 src=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$build/CMakeCache.txt")
 changelog=$(sed -n '1s/^veltrane (\([^)]*\)).*/\1/p' "$src/debian/changelog")
+release=$(cmake -DCHANGELOG="$src/debian/changelog" -P "$src/cmake/version.cmake" 2>&1 | sed -n 2p)
+[ -n "$release" ] || fail "cmake/version.cmake finds no release in debian/changelog"
 [ "$version" = "$changelog" ] || fail "vtdb says version $version, debian/changelog $changelog"
-grep -q "Veltrane Assistant $version" "$u/share/man/man1/vtdb.1" || fail "vtdb(1) does not carry $version"
-grep -q "release version=\"$version\"" "$u/$metainfo" || fail "the metainfo's release is not $version"
-grep -q "Veltrane Assistant $version" "$u/share/man/man6/veltrane.6" || fail "veltrane(6) does not carry $version"
+grep -q "Veltrane Assistant $release\"" "$u/share/man/man1/vtdb.1" || fail "vtdb(1) does not carry $release"
+grep -q "release version=\"$release\"" "$u/$metainfo" || fail "the metainfo's release is not $release"
+grep -q "Veltrane Assistant $release\"" "$u/share/man/man6/veltrane.6" || fail "veltrane(6) does not carry $release"
 grep -q '<url type="homepage">https://' "$u/$metainfo" || fail "the metainfo has no homepage"
 grep -q '<developer_name>.' "$u/$metainfo" || fail "the metainfo names no developer"
 # Its screenshot is one of the README's, published under the homepage.
@@ -57,7 +60,7 @@ fi
 
 # The installed vtdb, away from the build.
 cd "$d"
-"$u/bin/vtdb" --version | grep -Eq '^vtdb \(Veltrane Assistant\) [0-9.]+$' || fail "installed vtdb --version"
+"$u/bin/vtdb" --version | grep -qxF "vtdb (Veltrane Assistant) $changelog" || fail "installed vtdb --version"
 "$u/games/veltrane" --version 2>&1 | grep -q "Veltrane Assistant $version" || fail "installed veltrane --version: $("$u/games/veltrane" --version 2>&1)"
 "$u/bin/vtdb" create "$d/empty" >/dev/null || fail "installed vtdb create"
 # The command line before any display: no DISPLAY, the X11 platform asked for. Qt's own options
