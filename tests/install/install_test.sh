@@ -29,6 +29,7 @@ done
 [ -x "$u/games/veltrane" ] && [ -x "$u/bin/vtdb" ] || fail "the programs are not executable"
 grep -q '^Categories=.*Game;StrategyGame;' "$u/$desktop" || fail "the desktop entry's categories"
 grep -q '^Exec=veltrane' "$u/$desktop" || fail "the desktop entry does not start veltrane"
+grep -qx 'TryExec=veltrane' "$u/$desktop" || fail "the desktop entry has no TryExec=veltrane"
 version=$("$u/bin/vtdb" --version | awk '{ print $NF }')
 # The version has one place, debian/changelog: the programs print its whole Debian version, the
 # metainfo and the manual pages name its release.
@@ -56,6 +57,12 @@ if command -v man >/dev/null; then
     out=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$u/share/man/$m" 2>&1 >/dev/null) || fail "man $m"
     [ -z "$out" ] || fail "man $m warns: $out"
   done
+  page=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$u/share/man/man6/veltrane.6" 2>/dev/null)
+  echo "$page" | grep -q '^FILES' || fail "veltrane(6) has no FILES section"
+  for f in veltrane.ini Veltrane.mdb Months/ Results/; do
+    echo "$page" | sed -n '/^FILES/,/^[A-Z]/p' | grep -qF "FOLDER/$f" || fail "veltrane(6)'s FILES names no $f"
+  done
+  echo "$page" | grep -qF '(such as -platform NAME) are taken' || fail "veltrane(6) on Qt's options: $(echo "$page" | grep -F 'such as')"
 fi
 
 # The installed vtdb, away from the build.

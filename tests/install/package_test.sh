@@ -114,4 +114,7 @@ for f in .local .local/share ".local/share/Veltrane Assistant"; do
   [ "$(stat -c %a "$home/$f")" = 700 ] || fail "$f made with mode $(stat -c %a "$home/$f")"
 done
 [ -s "$home/.local/share/Veltrane Assistant/Veltrane.mdb" ] || fail "no game in the data folder"
+# The package's own installed-package test (debian/tests, autopkgtest's), run on the unpacked tree.
+sh "$src/debian/tests/installed" "$root" >"$d/installed.log" 2>&1 || { cat "$d/installed.log"; fail "debian/tests/installed"; }
+cat "$d/installed.log"
 echo "package: 1 passed, 0 failed"
