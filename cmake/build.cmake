@@ -4,8 +4,14 @@
 # ccache, when present. The same cache serves builds of this project in other folders of the
 # machine (base folder, no folder in the hash). The sloppiness lets it cache compiles that use a
 # precompiled header: the header is rebuilt by every clean build, so its time stamps are always new.
+# Sharing the cache across folders has ccache give the compiler relative paths, which end up in
+# the debug information (and so in the build ID and debug link of a stripped program):
+# VT_CCACHE_SHARED=OFF, which the Debian package takes (debian/rules), passes the compile through
+# as it stands, so a program is the same bytes with ccache or without; the cache then serves
+# rebuilds in the same folder only.
 find_program(CCACHE_PROGRAM ccache)
 option(VT_CCACHE "Compile through ccache when it is installed" ON)
+option(VT_CCACHE_SHARED "Share ccache's cache with builds in other folders (relative paths)" ON)
 # A ccache that is disabled where CMake runs (CCACHE_DISABLE in the environment, or disable = true
 # in its configuration) would only pass every compile through, and the precompiled headers would
 # stay off for nothing: such a build is taken as one without ccache.
@@ -19,11 +25,15 @@ if(CCACHE_PROGRAM AND VT_CCACHE)
     set(vt_ccache ON)
   endif()
 endif()
-if(vt_ccache)
+if(vt_ccache AND VT_CCACHE_SHARED)
   set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env
       CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1
       CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
       ${CCACHE_PROGRAM})
+elseif(vt_ccache)
+  # No base folder whatever the user's configuration says; the folder hashed.
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env CCACHE_BASEDIR= CCACHE_HASHDIR=1 ${CCACHE_PROGRAM})
+  message(STATUS "ccache passes each compile through as it stands (VT_CCACHE_SHARED=OFF)")
 endif()
 
 # Precompiled headers: one per kind of target, compiled once and reused (REUSE_FROM) by every
@@ -54,9 +64,9 @@ else()
 endif()
 option(VT_PCH "Use the shared precompiled headers" ${vt_pch_default})
 # A program compiled through a precompiled header differs in its bytes from one compiled without
-# (the same code, not the same bytes), so the default makes a build's
-# bytes depend on whether ccache is installed. The Debian package is built one way, with VT_PCH
-# off (debian/rules), so it is the same with or without ccache.
+# (the same code, not the same bytes), so the default makes a build's bytes depend on whether
+# ccache is installed. The Debian package is built with VT_PCH off and VT_CCACHE_SHARED off
+# (debian/rules), so it is the same bytes with or without ccache.
 
 set(VT_PCH_QT_HEADERS
   <algorithm> <array> <cstdint> <filesystem> <functional> <map> <memory> <optional> <stdexcept>

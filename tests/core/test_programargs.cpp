@@ -52,7 +52,7 @@ TEST(ProgramArguments, SaysWhatIsWrongFirstAndTheVersionAlone) {
     EXPECT_TRUE(bogus.text.startsWith("veltrane: Unknown option 'bogus'.\n")) << bogus.text.toStdString();
     const ProgramArguments two = readProgramArguments({"veltrane", "a", "b"});
     EXPECT_TRUE(two.text.startsWith("veltrane: one FOLDER at most, not a b\n")) << two.text.toStdString();
-    EXPECT_EQ(readProgramArguments({"veltrane", "--version"}).text, QString("Veltrane Assistant ") + vt::kVersionText + "\n");
+    EXPECT_EQ(readProgramArguments({"veltrane", "--version"}).text, QString("Veltrane Assistant ") + vt::kPackageVersion + "\n");
 }
 
 }  // namespace

@@ -490,7 +490,7 @@ TEST_F(StartUpTest, InformationWindowClosesItselfOnlyAfterStartUp) {
 TEST_F(StartUpTest, AboutWindowAndMissingSystemInformation) {
     ui::frmAbout w;
     EXPECT_EQ(w.windowTitle(), "About Veltrane Assistant");
-    EXPECT_EQ(w.findChild<QLabel*>("lblVersion")->text(), "Version 7.0.0");
+    EXPECT_EQ(w.findChild<QLabel*>("lblVersion")->text(), QString("Version ") + kVersionText);
     EXPECT_EQ(w.findChild<QLabel*>("lblTitle")->text(), "Veltrane Assistant");
     EXPECT_EQ(w.findChild<QLabel*>("lblFolder")->text(), "Game folder: " + QString::fromStdString(std::filesystem::current_path().string()));
     // One address, the package maintainer's, for support and for the designer alike.

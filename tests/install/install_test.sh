@@ -29,14 +29,18 @@ done
 [ -x "$u/games/veltrane" ] && [ -x "$u/bin/vtdb" ] || fail "the programs are not executable"
 grep -q '^Categories=.*Game;StrategyGame;' "$u/$desktop" || fail "the desktop entry's categories"
 grep -q '^Exec=veltrane' "$u/$desktop" || fail "the desktop entry does not start veltrane"
+grep -qx 'TryExec=veltrane' "$u/$desktop" || fail "the desktop entry has no TryExec=veltrane"
 version=$("$u/bin/vtdb" --version | awk '{ print $NF }')
-# The version has one place, debian/changelog: the programs, the metainfo and the manual pages take it.
+# The version has one place, debian/changelog: the programs print its whole Debian version, the
+# metainfo and the manual pages name its release.
 src=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$build/CMakeCache.txt")
 changelog=$(sed -n '1s/^veltrane (\([^)]*\)).*/\1/p' "$src/debian/changelog")
+release=$(cmake -DCHANGELOG="$src/debian/changelog" -P "$src/cmake/version.cmake" 2>&1 | sed -n 2p)
+[ -n "$release" ] || fail "cmake/version.cmake finds no release in debian/changelog"
 [ "$version" = "$changelog" ] || fail "vtdb says version $version, debian/changelog $changelog"
-grep -q "Veltrane Assistant $version" "$u/share/man/man1/vtdb.1" || fail "vtdb(1) does not carry $version"
-grep -q "release version=\"$version\"" "$u/$metainfo" || fail "the metainfo's release is not $version"
-grep -q "Veltrane Assistant $version" "$u/share/man/man6/veltrane.6" || fail "veltrane(6) does not carry $version"
+grep -q "Veltrane Assistant $release\"" "$u/share/man/man1/vtdb.1" || fail "vtdb(1) does not carry $release"
+grep -q "release version=\"$release\"" "$u/$metainfo" || fail "the metainfo's release is not $release"
+grep -q "Veltrane Assistant $release\"" "$u/share/man/man6/veltrane.6" || fail "veltrane(6) does not carry $release"
 grep -q '<url type="homepage">https://' "$u/$metainfo" || fail "the metainfo has no homepage"
 grep -q '<developer_name>.' "$u/$metainfo" || fail "the metainfo names no developer"
 # Its screenshot is one of the README's, published under the homepage.
@@ -53,11 +57,17 @@ if command -v man >/dev/null; then
     out=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$u/share/man/$m" 2>&1 >/dev/null) || fail "man $m"
     [ -z "$out" ] || fail "man $m warns: $out"
   done
+  page=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$u/share/man/man6/veltrane.6" 2>/dev/null)
+  echo "$page" | grep -q '^FILES' || fail "veltrane(6) has no FILES section"
+  for f in veltrane.ini Veltrane.mdb Months/ Results/; do
+    echo "$page" | sed -n '/^FILES/,/^[A-Z]/p' | grep -qF "FOLDER/$f" || fail "veltrane(6)'s FILES names no $f"
+  done
+  echo "$page" | grep -qF '(such as -platform NAME) are taken' || fail "veltrane(6) on Qt's options: $(echo "$page" | grep -F 'such as')"
 fi
 
 # The installed vtdb, away from the build.
 cd "$d"
-"$u/bin/vtdb" --version | grep -Eq '^vtdb \(Veltrane Assistant\) [0-9.]+$' || fail "installed vtdb --version"
+"$u/bin/vtdb" --version | grep -qxF "vtdb (Veltrane Assistant) $changelog" || fail "installed vtdb --version"
 "$u/games/veltrane" --version 2>&1 | grep -q "Veltrane Assistant $version" || fail "installed veltrane --version: $("$u/games/veltrane" --version 2>&1)"
 "$u/bin/vtdb" create "$d/empty" >/dev/null || fail "installed vtdb create"
 # The command line before any display: no DISPLAY, the X11 platform asked for. Qt's own options

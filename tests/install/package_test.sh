@@ -22,8 +22,8 @@ if command -v dpkg-buildpackage >/dev/null && command -v dh >/dev/null && (cd "$
     { cat "$d/package.log"; fail "scripts/package"; }
   echo "dpkg-buildpackage took $(( $(date +%s) - start )) s"
   out="$d/pkg-package"
-  deb="$out/veltrane_${version}_amd64.deb"
-  [ -s "$out/veltrane-dbgsym_${version}_amd64.deb" ] || fail "no -dbgsym package: $(ls "$out")"
+  deb="$out/veltrane_${version#*:}_amd64.deb"
+  [ -s "$out/veltrane-dbgsym_${version#*:}_amd64.deb" ] || fail "no -dbgsym package: $(ls "$out")"
 elif [ "${CI:-}" = true ]; then
   # CI is where the Release build is compiled under -Werror and the package linted: a fallback
   # there would pass without either.
@@ -86,7 +86,7 @@ if [ $full -eq 1 ]; then
   # One contact address: the package's, the copyright's, the changelog's, the metainfo's and the program's.
   grep -q "^Upstream-Contact: $maintainer$" "$src/debian/copyright" || fail "copyright's contact is not $maintainer"
   grep -q "^ -- $maintainer  " "$src/debian/changelog" || fail "the changelog is not signed by $maintainer"
-  lintian --fail-on error,warning --info "$out"/veltrane_"${version}"_amd64.changes "$deb" >"$d/lintian.log" 2>&1 ||
+  lintian --fail-on error,warning --info "$out"/veltrane_"${version#*:}"_amd64.changes "$deb" >"$d/lintian.log" 2>&1 ||
     { cat "$d/lintian.log"; fail "lintian"; }
   echo "lintian: $(grep -c . "$d/lintian.log") lines"
   cat "$d/lintian.log"
@@ -114,4 +114,7 @@ for f in .local .local/share ".local/share/Veltrane Assistant"; do
   [ "$(stat -c %a "$home/$f")" = 700 ] || fail "$f made with mode $(stat -c %a "$home/$f")"
 done
 [ -s "$home/.local/share/Veltrane Assistant/Veltrane.mdb" ] || fail "no game in the data folder"
+# The package's own installed-package test (debian/tests, autopkgtest's), run on the unpacked tree.
+sh "$src/debian/tests/installed" "$root" >"$d/installed.log" 2>&1 || { cat "$d/installed.log"; fail "debian/tests/installed"; }
+cat "$d/installed.log"
 echo "package: 1 passed, 0 failed"

@@ -519,7 +519,7 @@ int main(int argc, char** argv) {
     if (argc < 2) return usage();
     const std::string cmd = argv[1];
     if (cmd == "--version") {
-        std::cout << "vtdb (Veltrane Assistant) " << vt::kVersionText << "\n";
+        std::cout << "vtdb (Veltrane Assistant) " << vt::kPackageVersion << "\n";
         return 0;
     }
     if (cmd == "help" || cmd == "--help" || cmd == "-h") return help(cmd == "help" ? argc : 1, argv);

@@ -54,7 +54,7 @@ ProgramArguments readProgramArguments(const QStringList& arguments) {
         out.text = usage;
     } else if (p.isSet(version)) {
         out.ask = ProgramArguments::Ask::Version;
-        out.text = QString(kProgramTitle) + " " + kVersionText + "\n";
+        out.text = QString(kProgramTitle) + " " + kPackageVersion + "\n";
     } else if (p.positionalArguments().size() > 1) {
         out.ask = ProgramArguments::Ask::Wrong;
         out.text = "veltrane: one FOLDER at most, not " + p.positionalArguments().join(" ") + "\n" + usage;
