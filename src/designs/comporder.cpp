@@ -422,6 +422,40 @@ std::string excessReport(const WorkingDesign& d, const TechCatalogue& cat, const
     return text;
 }
 
+std::string sheetMismatch(const WorkingDesign& d, const TechCatalogue& cat, const std::vector<OrderLine>& stored) {
+    if (stored.empty()) return {};
+    const auto bare = [](const std::string& t) {
+        std::string out;
+        for (char c : t)
+            if (c != '\r' && c != '\n' && c != ' ' && c != '\t') out += c;
+        return out;
+    };
+    if (bare(d.controlSheet) != bare(controlSheetText(stored, cat))) return {};
+    std::map<int32_t, int64_t> onSheet;
+    for (const OrderLine& l : stored) onSheet[l.techSystemID] += l.count;
+    const std::map<int32_t, bool> mods{{techid::Tuner2, d.mods.IT2}, {techid::Tuner3, d.mods.IT3}, {techid::Tuner4, d.mods.IT4},
+                                       {techid::Cloak, d.mods.Cloak}};
+    // The order places the design's first engine only, as it places its rooms.
+    int32_t engine = 0;
+    for (const TechSystemRow& r : cat.rows())
+        if (r.Engine && d.number(r.TechSystemID.value()) > 0) {
+            engine = r.TechSystemID.value();
+            break;
+        }
+    std::string text;
+    for (const TechSystemRow& r : cat.rows()) {
+        const int32_t tech = r.TechSystemID.value();
+        if (r.NotCompDesign || tech == techid::Tuner || (r.Engine && engine != 0 && tech != engine)) continue;
+        const auto mod = mods.find(tech);
+        const int64_t want = mod != mods.end() ? (mod->second ? 1 : 0) : d.number(tech);
+        const auto it = onSheet.find(tech);
+        const int64_t held = it == onSheet.end() ? 0 : it->second;
+        if (want != held)
+            text += r.Name + ": " + std::to_string(want) + " in the design, " + std::to_string(held) + " on the control sheet\r\n";
+    }
+    return text;
+}
+
 std::string damagedKeptText(int64_t kept, bool rebuilt) {
     if (kept <= 0) return {};
     const bool one = kept == 1;

@@ -108,6 +108,12 @@ private:
 std::vector<OrderLine> storedOrder(ShipDesignId shipDesignID);
 // "Reduce number of ..." lines for systems the stored order holds more of than the design.
 std::string excessReport(const WorkingDesign& d, const TechCatalogue& cat, const std::vector<OrderLine>& stored);
+// Where a control sheet that a stored order wrote parts from the design's components: one line
+// per system the sheet holds a different number of ("Bombardment Launcher: 1 in the design, 0 on
+// the control sheet"). Engine tuners, and engines other than the first it places, are left out:
+// the order places them by itself. Empty when they agree, when the design has no stored order, or
+// when its sheet is not the order's (typed by hand).
+std::string sheetMismatch(const WorkingDesign& d, const TechCatalogue& cat, const std::vector<OrderLine>& stored);
 
 // Save (asked first, when the design has classes: orderSaveQuestion, then orderShipsQuestion):
 // refused while components are still to be placed. Replaces the stored order (damage records

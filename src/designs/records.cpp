@@ -16,6 +16,7 @@
 #include "core/db/rows.h"
 #include "core/owners.h"
 #include "designs/classtexts.h"
+#include "designs/comporder.h"
 #include "row/Race.h"
 #include "row/RaceClassName.h"
 #include "row/ShipClass.h"
@@ -439,14 +440,20 @@ void ClassNamePicker::cancel() {
 
 // ---- Create Class ---------------------------------------------------------------------------
 
-std::optional<std::string> classCreationRefusal(const WorkingDesign& d, bool designChanged) {
+std::optional<std::string> classCreationRefusal(const WorkingDesign& d, bool designChanged, const TechCatalogue* cat) {
     if (d.controlSheet.empty()) return std::string(kEnterDesignCode);
     if (designChanged || !d.designID) return std::string(kSaveBeforeClass);
+    // A class takes the sheet as it stands: one its order wrote before the components changed
+    // would miss systems the class pays for.
+    if (cat) {
+        const std::string differs = sheetMismatch(d, *cat, storedOrder(d.designID));
+        if (!differs.empty()) return std::string(kSheetMismatch) + "\r\n" + differs;
+    }
     return std::nullopt;
 }
 
 CommandRefusal CreateClass::check() const {
-    if (auto refusal = classCreationRefusal(design, designChanged)) return refusal;
+    if (auto refusal = classCreationRefusal(design, designChanged, &context.cat)) return refusal;
     const auto stored = storedDesign(design.designID);
     if (!stored) return std::string(kNoDesignRecord);
     if (!raceOfGame(raceID)) return std::string("Please choose a Race");

@@ -138,8 +138,15 @@ std::string GetClassName(RaceId raceID);
 // Puts a themed name back into a race's pool.
 void returnClassName(RaceId raceID, const std::string& name);
 
-// Why Create Class cannot start, if it cannot: no design code, or a design not saved as it stands.
-std::optional<std::string> classCreationRefusal(const WorkingDesign& d, bool designChanged);
+inline const char* kSheetMismatch =
+    "The control sheet of this design does not hold the design's components: set and save its component order "
+    "before creating a class.";
+inline const char* kOfferOrderForSheet = "Open Set Component Order now?";
+
+// Why Create Class cannot start, if it cannot: no design code, a design not saved as it stands,
+// or (given the catalogue) a control sheet its stored component order wrote for other components
+// (kSheetMismatch, then what differs).
+std::optional<std::string> classCreationRefusal(const WorkingDesign& d, bool designChanged, const TechCatalogue* cat = nullptr);
 
 // Create Class: refuses without a design code, with unsaved changes or with rack boxes that are
 // no whole count; adds one class of the chosen race built on the saved design (`made`). The

@@ -9,6 +9,7 @@
 #include "core/db/database.h"
 #include "core/db/rows.h"
 #include "core/names.h"
+#include "core/text.h"
 #include "core/numbers.h"
 #include "row/Moon.h"
 #include "row/Planet.h"
@@ -134,6 +135,56 @@ void AddNewO2Pops(float& TransferPTU, RaceId RaceID, float PopSize, SystemId Sys
         for (auto& [moon, planet, star, survey] : moons)
             if (moon.Type == type && moon.MinContentID.value() == mineral && surveyed(star, survey) && settle(moon)) return;
     }
+}
+
+int EmptyWorlds::settleable() const {
+    int n = 0;
+    for (int c : byMineral) n += c;
+    return n;
+}
+
+EmptyWorlds emptyWorlds(RaceId RaceID, SystemId SystemID, bool O1Bodies) {
+    EmptyWorlds out;
+    const std::string type = O1Bodies ? "O1" : "O2";
+    const Params p{Variant(RaceID), Variant(SystemID), Variant(type)};
+    auto count = [&](int32_t mineral, const row::Star& s, const row::RaceSysSurvey& v) {
+        const bool surveyed = (s.CompanionDist == 0 && v.NHWPoints == 50) || (s.CompanionDist > 0 && v.CNHWPoints == 50);
+        if (!surveyed) ++out.unsurveyed;
+        else if (mineral >= 1 && mineral <= 5) ++out.byMineral[mineral - 1];
+        else ++out.otherMineral;
+    };
+    for (auto& [pl, s, v] : rows::join<row::Planet, row::Star, row::RaceSysSurvey>(
+             db(),
+             "Planet JOIN Star ON Star.StarID = Planet.StarID JOIN RaceSysSurvey ON RaceSysSurvey.SystemID = Star.SystemID"
+             " AND RaceSysSurvey.RaceID = ? WHERE Star.SystemID = ? AND Planet.Type = ? AND Planet.Population = 0",
+             p))
+        count(pl.MinContentID.value(), s, v);
+    for (auto& [m, pl, s, v] : rows::join<row::Moon, row::Planet, row::Star, row::RaceSysSurvey>(
+             db(),
+             "Moon JOIN Planet ON Planet.PlanetID = Moon.PlanetID JOIN Star ON Star.StarID = Planet.StarID"
+             " JOIN RaceSysSurvey ON RaceSysSurvey.SystemID = Star.SystemID AND RaceSysSurvey.RaceID = ?"
+             " WHERE Star.SystemID = ? AND Moon.Type = ? AND Moon.Population = 0",
+             p))
+        count(m.MinContentID.value(), s, v);
+    return out;
+}
+
+std::optional<std::string> newColoniesRefusal(RaceId RaceID, SystemId SystemID, bool O1Bodies) {
+    const EmptyWorlds w = emptyWorlds(RaceID, SystemID, O1Bodies);
+    if (w.settleable() > 0) return std::nullopt;
+    const std::string kind = O1Bodies ? "O1" : "O2";
+    const std::string where = theSystem(GetSystemName(RaceID, SystemID));
+    if (w.unsurveyed > 0)
+        return "The empty " + kind + " worlds of " + where +
+               " have not been fully surveyed: colonists settle only on fully surveyed worlds. Survey the system first";
+    return "There is no empty " + kind + " world in " + where + " that can take colonists";
+}
+
+std::string newColoniesLoss(RaceId RaceID, SystemId SystemID, bool O1Bodies) {
+    const EmptyWorlds w = emptyWorlds(RaceID, SystemID, O1Bodies);
+    const std::string kind = O1Bodies ? "O1" : "O2";
+    if (w.unsurveyed > 0) return "found no fully surveyed empty " + kind + " world there";
+    return "found no room there";
 }
 
 }  // namespace vt::freight

@@ -64,15 +64,20 @@ std::string deliverColonists(const row::CFNTasks& t, const std::string& startNam
     RemovePop(destination, RaceId(race));
     const char* newColonies = t.O2Bodies ? "new O2 colonies in " : t.O1Bodies ? "new O1 colonies in " : "new colonies in ";
     const std::string dest = placeText(bodyText(race, t.DestBodyType, t.DestBodyID), destName, newColonies);
+    // New colonies on O1 or O2 worlds land only on fully surveyed ones: the letter says which
+    // the colonists met.
+    const std::string noRoom = working > 0 && (t.O2Bodies || t.O1Bodies)
+                                   ? newColoniesLoss(RaceId(race), t.DestSystemID, !t.O2Bodies)
+                                   : std::string("found no room there");
     // Nothing arrived: the letter says so rather than that 0 PTU were transported.
     if (lost || (working > 0 && working >= t.ItemAmount))
-        return NumberText(t.ItemAmount) + " PTU bound for " + dest + " found no room there and have been lost.";
+        return NumberText(t.ItemAmount) + " PTU bound for " + dest + " " + noRoom + " and have been lost.";
     const std::string from = placeText(bodyText(race, t.BodyType, t.BodyID), startName, "");
     if (working > 0) {
         // New colonies that ran out of room: say what arrived and what was lost.
         const double arrived = t.ItemAmount - working;
         return NumberText(arrived) + " PTU have been transported from " + from + " to " + dest + ". " + GeneralText(working, 7) +
-               " PTU found no room there and have been lost.";
+               " PTU " + noRoom + " and have been lost.";
     }
     return NumberText(t.ItemAmount) + " PTU have been transported from " + from + " to " + dest + ".";
 }

@@ -18,6 +18,7 @@
 #include "core/text.h"
 #include "economy/income.h"
 #include "economy/racemoney.h"
+#include "freight/colonies.h"
 #include "freight/distance.h"
 #include "freight/population.h"
 #include "row/Expendables.h"
@@ -461,27 +462,9 @@ void chooseDestMoon(FreightForm& f, int index) {
 }
 
 std::string O2BodyStatus(RaceId raceID, SystemId systemID, bool checkO1) {
-    const std::string type = checkO1 ? "O1" : "O2";
-    int counts[6] = {};  // VR, R, N, P, VP, U
-    auto count = [&](int32_t mineral, const row::Star& s, const row::RaceSysSurvey& v) {
-        const bool surveyed = (s.CompanionDist == 0 && v.NHWPoints == 50) || (s.CompanionDist > 0 && v.CNHWPoints == 50);
-        if (!surveyed) ++counts[5];
-        else if (mineral >= 1 && mineral <= 5) ++counts[5 - mineral];
-    };
-    const Params p{id(raceID.value()), id(systemID.value()), Variant(type)};
-    for (auto& [pl, s, v] : rows::join<row::Planet, row::Star, row::RaceSysSurvey>(
-             db(),
-             "Planet JOIN Star ON Star.StarID = Planet.StarID JOIN RaceSysSurvey ON RaceSysSurvey.SystemID = Star.SystemID"
-             " AND RaceSysSurvey.RaceID = ? WHERE Star.SystemID = ? AND Planet.Type = ? AND Planet.Population = 0",
-             p))
-        count(pl.MinContentID.value(), s, v);
-    for (auto& [m, pl, s, v] : rows::join<row::Moon, row::Planet, row::Star, row::RaceSysSurvey>(
-             db(),
-             "Moon JOIN Planet ON Planet.PlanetID = Moon.PlanetID JOIN Star ON Star.StarID = Planet.StarID"
-             " JOIN RaceSysSurvey ON RaceSysSurvey.SystemID = Star.SystemID AND RaceSysSurvey.RaceID = ?"
-             " WHERE Star.SystemID = ? AND Moon.Type = ? AND Moon.Population = 0",
-             p))
-        count(m.MinContentID.value(), s, v);
+    const EmptyWorlds w = emptyWorlds(raceID, systemID, checkO1);
+    // VR, R, N, P, VP: mineral codes 5 down to 1; U: not fully surveyed.
+    const int counts[6] = {w.byMineral[4], w.byMineral[3], w.byMineral[2], w.byMineral[1], w.byMineral[0], w.unsurveyed};
     static const char* const codes[6] = {"VR", "R", "N", "P", "VP", "U"};
     std::string out;
     for (int i = 0; i < 6; ++i)

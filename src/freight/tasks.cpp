@@ -12,6 +12,7 @@
 #include "core/numbers.h"
 #include "core/removal.h"
 #include "economy/racemoney.h"
+#include "freight/colonies.h"
 #include "freight/form.h"
 #include "freight/population.h"
 #include "row/CFNTasks.h"
@@ -358,6 +359,13 @@ TaskDraft readTask(FreightForm& f) {
     double items = 0, cash = 0;
     if (!checkTaskAmount(f, refuse, d.colonists, d.kind, d.ptu, items, cash)) return d;
     if (!checkRouteAndCapacity(f, refuse)) return d;
+    // New O2 or O1 colonies: colonists land only on the system's fully surveyed empty worlds, so
+    // a system without one is refused before the size of the colonies is asked.
+    if (d.colonists && f.destSystem.chosen() && f.destPlanet.chosen() && f.destPlanet.id() <= 0 && !(f.destMoon.index > 0))
+        if (auto r = newColoniesRefusal(f.nCFNRaceID, SystemId(f.destSystem.id()), f.destPlanet.index != 0)) {
+            refuse(*r, FreightField::DestPlanet);
+            return d;
+        }
     d.add.task = taskRow(f, d.colonists);
     if (d.colonists) describeColonists(f, d, d.ptu);
     else describeCargo(f, d.add, d.kind, items, cash);
@@ -406,6 +414,8 @@ CommandRefusal AddTask::check() const {
     const row::CFNTasks t = stored();
     // A start that cannot give the cargo refuses the task with nothing written.
     if (t.TaskType == 0) {
+        if (t.O2Bodies || t.O1Bodies)
+            if (auto r = newColoniesRefusal(t.RaceID, t.DestSystemID, !t.O2Bodies)) return r;
         if (fromSparePTU(t)) return std::nullopt;
         return popChangeRefusal(static_cast<float>(t.ItemAmount), startBody(t), t.RaceID, false);
     }

@@ -191,7 +191,7 @@ IcnCheck checkICN(RaceId raceID, SystemId systemID, int32_t code) {
         c.buoys = f.nICNBuoys;
         c.warpPoints = f.nICNWarpPoints;
     }
-    c.missingCost = 10.0 * std::max(0, c.buoys - c.heldC) + 100.0 * std::max(0, c.warpPoints - c.heldNcd);
+    c.missingCost = static_cast<double>(missingBuoysCost(c.buoys, c.warpPoints, c.heldC, c.heldNcd));
     return c;
 }
 

@@ -365,9 +365,9 @@ struct TaskEdit {
 // Reads the task for the editor; `access` must cover the task's race, else nothing is shown.
 TaskEdit loadTaskEdit(const RaceAccess& access, TaskId taskID);
 
-// Saves the editor's values: a unit name of 1 to 40 characters, the rate from 0 to the task's
-// size and within the free capacity of its kind (planetary tasks aside), completed spaces from 0
-// to the size, a fleet of the race (none keeps the stored one).
+// Saves the editor's values: a unit name of 1 to 40 characters, the rate and the completed spaces
+// numbers not below 0 (above the task's size or the complex's free capacity too: the editor
+// overrides them), a fleet of the race (none keeps the stored one).
 struct EditTask {
     static constexpr const char* command = "shipyards.editTask";
     static constexpr const char* notCovered = kRefusedRace;

@@ -505,6 +505,9 @@ TaskEdit loadTaskEdit(const RaceAccess& access, TaskId taskID) {
 
 namespace {
 
+const NumberField kEditRateField{"Build rate", 0, 1e9, false};
+const NumberField kEditCompletedField{"Completed spaces", 0, 1e9, false};
+
 // The unit becomes a ship of that name: refused (the row unchanged) rather than cut.
 CommandRefusal unitNameRefusal(const std::string& name) {
     if (name.empty()) return kNoUnitName;
@@ -523,10 +526,9 @@ std::optional<EditTask> taskEditOf(const RaceAccess& access, TaskId taskID, cons
         refusal = *r;
         return std::nullopt;
     }
-    const double size = t->TotalSpaces;
-    const auto r = readNumberBox(rate, NumberField{"Build rate", 0, size, false}, &refusal);
+    const auto r = readNumberBox(rate, kEditRateField, &refusal);
     if (!r) return std::nullopt;
-    const auto done = readNumberBox(completed, NumberField{"Completed spaces", 0, size, false}, &refusal);
+    const auto done = readNumberBox(completed, kEditCompletedField, &refusal);
     if (!done) return std::nullopt;
     return EditTask{access, taskID, name, *r, *done, fleetID};
 }
@@ -535,16 +537,10 @@ CommandRefusal EditTask::check() const {
     const auto t = rows::find<row::ShipyardTask>(db(), taskID);
     if (!t) return kNoTaskRecord;
     if (const CommandRefusal r = unitNameRefusal(name)) return r;
-    const double size = t->TotalSpaces;
-    // The size may have changed since the boxes were read.
-    for (const auto& [value, field] : {std::pair{rate, NumberField{"Build rate", 0, size, false}},
-                                       std::pair{completed, NumberField{"Completed spaces", 0, size, false}}})
-        if (!(value >= 0 && value <= size)) return rangeMessage(field);
-    // A higher rate must fit into what the complex has free for the kind (its own share back).
-    if (rate > t->BuildRate && t->PlanetaryBuild == 0) {
-        const auto free = freeCapacityFor(*t);
-        if (free && rate - t->BuildRate > *free + 1e-9) return "The build rate exceeds the free capacity of the complex";
-    }
+    // The editor is the override of what the month and the capacities would give: neither the
+    // complex's free capacity nor the task's size bounds its figures.
+    for (const auto& [value, field] : {std::pair{rate, kEditRateField}, std::pair{completed, kEditCompletedField}})
+        if (!(value >= field.low && value <= field.high)) return rangeMessage(field);
     return std::nullopt;
 }
 

@@ -161,12 +161,13 @@ void stockCampaignSupply(const std::vector<int32_t>& raceIDs, const ClassCopier&
                          {L(made[k])});
         }
         if (made[0] == 0 || made[1] == 0) continue;
-        // In every fourth fleet of the race, its first ship carries ordnance, its second supplies;
-        // the fleets that hold a shipyard complex keep their ships.
+        // In every fourth fleet of the race from its second on (the first holds its home yards in
+        // a small campaign too), its first ship carries ordnance, its second supplies; the fleets
+        // that hold a shipyard complex keep their ships.
         const char* nth =
             "SELECT s.ShipID FROM Ship s WHERE s.FleetID IN (SELECT f.FleetID FROM Fleet f WHERE f.RaceID = ?"
             "   AND f.FleetID NOT IN (SELECT ComplexFleetID FROM Shipyards)"
-            "   AND (SELECT COUNT(*) FROM Fleet g WHERE g.RaceID = f.RaceID AND g.FleetID < f.FleetID) % 4 = 0)"
+            "   AND (SELECT COUNT(*) FROM Fleet g WHERE g.RaceID = f.RaceID AND g.FleetID < f.FleetID) % 4 = 1)"
             " AND (SELECT COUNT(*) FROM Ship t WHERE t.FleetID = s.FleetID AND t.ShipID < s.ShipID) = ?";
         db().execute(std::string("UPDATE Ship SET ShipClassID = ? WHERE ShipID IN (") + nth + ")", {made[0], L(raceID), 0});
         db().execute(std::string("UPDATE Ship SET ShipClassID = ?, MaxSupply = 100, OBSupplies = 20 WHERE ShipID IN (") + nth + ")",

@@ -81,6 +81,10 @@ struct ChartedPoint {
 
 }  // namespace
 
+int64_t missingBuoysCost(int64_t needC, int64_t needNcd, int64_t heldC, int64_t heldNcd) {
+    return 10 * std::max<int64_t>(0, needC - heldC) + 100 * std::max<int64_t>(0, needNcd - heldNcd);
+}
+
 IcnFigures CalculateICN(SystemId SystemID, IcnKind kind, RaceId RaceID) {
     return trap("CalculateICN", [&] {
         std::vector<SystemPosition> wps;

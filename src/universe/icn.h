@@ -38,4 +38,8 @@ IcnFigures IcnFor(const std::vector<SystemPosition>& warpPoints, IcnKind kind);
 // The figures for the warp points of the system that the race has charted.
 IcnFigures CalculateICN(SystemId SystemID, IcnKind kind, RaceId RaceID);
 
+// MCr for the buoys a layout lacks: 10 for each DSB-c and 100 for each DSB-ncd short. A kind held
+// beyond its need pays nothing towards the other.
+int64_t missingBuoysCost(int64_t needC, int64_t needNcd, int64_t heldC, int64_t heldNcd);
+
 }  // namespace vt

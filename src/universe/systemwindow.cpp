@@ -525,7 +525,7 @@ SystemWindowModel::ICNChoice SystemWindowModel::icnChoice(int status) const {
         text += "You have " + std::to_string(dsbc) + " DSB-c and " + std::to_string(dsbncd) + " DSB-ncd available.\r\n";
         if (layout() == SystemLayout::Full)
             text += "Cost of missing buoys: " +
-                    std::to_string(10 * need.nICNBuoys + 100 * need.nICNWarpPoints - 10 * dsbc - 100 * dsbncd) + " Mc\r\n";
+                    std::to_string(missingBuoysCost(need.nICNBuoys, need.nICNWarpPoints, dsbc, dsbncd)) + " Mc\r\n";
         text += "Do you want to change the ICN status of the system anyway?";
         out.question = text;
     }

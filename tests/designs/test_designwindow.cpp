@@ -330,6 +330,32 @@ TEST_F(DesignWindowTest, CreateClassWithoutADesignCodeOffersTheComponentOrder) {
     order->close();
 }
 
+// Create Class on a design whose sheet its stored order wrote for other components says what
+// differs and offers Set Component Order; no class is made.
+TEST_F(DesignWindowTest, CreateClassOnAStaleSheetSaysWhatDiffersAndOffersTheComponentOrder) {
+    WorkingDesign d = design(1, 15, {{22, 4}, {124, 3}});
+    d.name = "Alpha";
+    d.controlSheet = "(IIII)LL";  // as the order below writes it
+    auto c = designContext(cat, d);
+    runAction("cmdUpdate", [&] { saveDesign(d, *c, raceId()); });
+    insert("DesignCompOrder", {{"ShipDesignID", d.designID}, {"TechSystemID", 22}, {"NumberOfSystems", 4}});
+    insert("DesignCompOrder", {{"ShipDesignID", d.designID}, {"TechSystemID", 124}, {"NumberOfSystems", 2}});
+    ui::frmDesign w(raceId(), d.designID.value());
+    auto* create = child<QPushButton>(w, "cmdCreate");
+    ASSERT_TRUE(create->isEnabled());
+    dlg.answers = {Answer::No};
+    create->click();
+    EXPECT_EQ(dlg.lastShown().text, std::string(kSheetMismatch) + "\r\nLaser: 3 in the design, 2 on the control sheet\r\n\r\n" +
+                                         kOfferOrderForSheet);
+    EXPECT_EQ(ui::findForm("frmSetOrder"), nullptr);
+    dlg.answers = {Answer::Yes};
+    create->click();
+    auto* order = qobject_cast<ui::frmSetOrder*>(ui::findForm("frmSetOrder"));
+    ASSERT_NE(order, nullptr);
+    EXPECT_EQ(count("select count(*) from ShipClass"), 0);
+    order->close();
+}
+
 TEST_F(DesignWindowTest, SavedOrderReachesTheDesignWindow) {
     WorkingDesign d = design(1, 15, {{22, 4}, {124, 3}});
     d.name = "Alpha";

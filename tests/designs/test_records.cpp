@@ -200,6 +200,58 @@ TEST_F(RecordsTest, CreateClassFromSavedDesign) {
     EXPECT_EQ(dlg.lastMessage(), "XO racks must be a whole number from 0 to 1000000");
 }
 
+// A class takes the design's control sheet as it stands: one its stored order wrote for other
+// components (a copy changed before its own order was set) is refused with what differs, until
+// the order is set and saved again. A sheet typed by hand is the user's own.
+TEST_F(RecordsTest, CreateClassRefusesASheetItsOrderWroteForOtherComponents) {
+    auto setOrder = [&](WorkingDesign& w) {
+        ComponentOrder o(cat);
+        o.load(w, *hullType(w.hullTypeID), storedOrder(w.designID));
+        o.selectedOrder = -1;
+        for (const AvailEntry& e : o.available()) o.addTech(e.techSystemID, e.count);
+        SaveComponentOrder c = saveOrderCommand(w.designID, o);
+        c.access = currentAccess();
+        ASSERT_TRUE(run(c).done);
+        w = *loadDesign(w.designID, cat);
+    };
+    auto create = [&](const WorkingDesign& w) {
+        auto c = designContext(cat, w);
+        CreateClass k{currentAccess(), w, *c, false, raceId(), "Bombard", {}};
+        return run(k).refusal;
+    };
+    WorkingDesign d = destroyer("Bombard");
+    ASSERT_TRUE(save(d));
+    setOrder(d);
+    ASSERT_EQ(create(d), "");
+    CopyDesign copy{currentAccess(), d.designID, false, {}};
+    ASSERT_TRUE(run(copy).done);
+    WorkingDesign k = *loadDesign(copy.made, cat);
+    ASSERT_EQ(k.controlSheet, d.controlSheet);
+    k.setNumber(117, 1);  // a Bombardment Launcher
+    k.setNumber(124, 1);  // one laser of two
+    ASSERT_TRUE(save(k));
+    const std::string differs = std::string(kSheetMismatch) +
+                                "\r\nBombardment Launcher: 1 in the design, 0 on the control sheet\r\n"
+                                "Laser: 1 in the design, 2 on the control sheet\r\n";
+    EXPECT_EQ(create(k), differs);
+    EXPECT_EQ(classCreationRefusal(k, false, &cat).value_or(""), differs);
+    // A ship modification ticked since counts as well (the order places it).
+    if (const TechSystemRow* cloak = cat.find(techid::Cloak)) {
+        k.mods.Cloak = true;
+        ASSERT_TRUE(save(k));
+        EXPECT_NE(create(k).find(cloak->Name + ": 1 in the design, 0 on the control sheet\r\n"), std::string::npos);
+    }
+    EXPECT_EQ(count("select count(*) from ShipClass where DesignID = ?", {k.designID}), 0);
+    setOrder(k);
+    ASSERT_EQ(create(k), "");
+    EXPECT_NE(db().scalar("select DesignCode from ShipClass where DesignID = ?", {k.designID}).toText().find("Hbm"), std::string::npos);
+    // Typed by hand, the sheet is taken as typed, whatever the stored order holds.
+    k.controlSheet = "AAAA(IIIIII)LBr";
+    k.setNumber(124, 2);
+    ASSERT_TRUE(save(k));
+    EXPECT_EQ(create(k), "");
+}
+
 TEST_F(RecordsTest, PickerOffersRightsAndGivesNamesBack) {
     game().bUseThemes = true;
     db().execute("update Race set ThemeID = 2 where RaceID = ?", {raceID});

@@ -272,6 +272,53 @@ TEST_F(FreightTasks, ColonistTaskToNewColoniesAsksTheirSize) {
     EXPECT_EQ(num("SELECT COUNT(*) FROM CFNTasks"), 1);
 }
 
+// Colonists for new O2 or O1 colonies land only on the fully surveyed empty worlds of the
+// system: a system without one is refused before the colonies' size is asked, by the window and
+// by the command run later, with what stands in the way.
+TEST_F(FreightTasks, NewColoniesNeedAFullySurveyedEmptyWorld) {
+    db().execute("UPDATE RaceSysSurvey SET HWPoints = 50, NHWPoints = 50 WHERE RaceID = ?", {race});
+    db().execute("UPDATE RaceSysSurvey SET NHWPoints = 49 WHERE RaceID = ? AND SystemID = ?", {race, b.id});
+    const long long home = planet(a.starID, "T", {{"RaceID", race}, {"Population", 50.0}, {"GrowthPTU", 12.0}});
+    const long long giant = planet(b.starID, "G", {{"MinContentID", 2}});
+    for (int i = 0; i < 3; ++i) moon(giant, "O2", {{"MinContentID", 3}});
+    FreightForm f;
+    openOnRace(f);
+    chooseSystem(f, f.system.find(a.id));
+    chooseDestSystem(f, f.destSystem.find(b.id));
+    chooseDestPlanet(f, 0);
+    EXPECT_EQ(f.txtMC, "U3 ");
+    setPTUMoved(f, "10");
+    EXPECT_EQ(add(f, "3"),
+              "The empty O2 worlds of the Beta system have not been fully surveyed: colonists settle only on fully surveyed worlds."
+              " Survey the system first");
+    EXPECT_EQ(f.focus, FreightField::DestPlanet);
+    chooseDestPlanet(f, 1);
+    EXPECT_EQ(add(f, "3"), "There is no empty O1 world in the Beta system that can take colonists");
+    // A surveyed world of no mineral class takes no one either.
+    db().execute("UPDATE RaceSysSurvey SET NHWPoints = 50 WHERE RaceID = ? AND SystemID = ?", {race, b.id});
+    db().execute("UPDATE Moon SET MinContentID = 0");
+    chooseDestPlanet(f, 0);
+    EXPECT_EQ(add(f, "3"), "There is no empty O2 world in the Beta system that can take colonists");
+    EXPECT_EQ(num("SELECT COUNT(*) FROM CFNTasks"), 0);
+    EXPECT_DOUBLE_EQ(num("SELECT GrowthPTU FROM Planet WHERE PlanetID = ?", {home}), 12);
+    EXPECT_DOUBLE_EQ(num("SELECT CFNCosts FROM EconomicTurns WHERE RaceID = ?", {race}), 50);
+
+    // Surveyed, the task is read; run after the survey was lost, it is refused all the same.
+    db().execute("UPDATE Moon SET MinContentID = 3");
+    TaskDraft d = readTask(f);
+    ASSERT_EQ(d.refusal, "");
+    ASSERT_FALSE(answerSize(d, std::string("3")));
+    d.add.access = f.access;
+    db().execute("UPDATE RaceSysSurvey SET NHWPoints = 0 WHERE RaceID = ? AND SystemID = ?", {race, b.id});
+    EXPECT_EQ(run(d.add).refusal,
+              "The empty O2 worlds of the Beta system have not been fully surveyed: colonists settle only on fully surveyed worlds."
+              " Survey the system first");
+    EXPECT_EQ(num("SELECT COUNT(*) FROM CFNTasks"), 0);
+    db().execute("UPDATE RaceSysSurvey SET NHWPoints = 50 WHERE RaceID = ? AND SystemID = ?", {race, b.id});
+    ASSERT_EQ(add(f, "3"), "");
+    EXPECT_EQ(num("SELECT COUNT(*) FROM CFNTasks WHERE O2Bodies = 1"), 1);
+}
+
 TEST_F(FreightTasks, RefusalsInOrder) {
     FreightForm f;
     EXPECT_EQ(add(f), "Please select a race");
@@ -530,6 +577,35 @@ TEST_F(FreightCompletion, LettersOfTasksWithoutBodies) {
                   std::string("Sir,\r\n\r\n") + k.letter + "\r\n\r\nRespectfully, \r\nMinister for the CFN")
             << k.kind;
     }
+}
+
+// Colonists for new O2 colonies that find no world to land on are lost (only fully surveyed
+// worlds take them); the letter names what they met, all of them lost or some.
+TEST_F(FreightCompletion, LettersOfNewColoniesNameWhyColonistsWereLost) {
+    const long long companion = insert("Star", {{"SystemID", c.id}, {"CompanionDist", 5}});
+    const long long giant = planet(companion, "G");
+    for (int i = 0; i < 9; ++i) moon(giant, "O2", {{"MinContentID", 3}});
+    struct Case {
+        int primary;  // points of the primary's non-habitable worlds
+        const char* letter;
+    };
+    for (const Case& k : {Case{0, "10 PTU bound for new O2 colonies in the Gamma system found no fully surveyed empty O2 world there and"
+                                  " have been lost."},
+                          Case{50, "4 PTU have been transported from the Alpha system to new O2 colonies in the Gamma system. 6 PTU found"
+                                   " no fully surveyed empty O2 world there and have been lost."}}) {
+        db().execute("DELETE FROM Message");
+        db().execute("DELETE FROM Planet WHERE Type = 'O2'");
+        planet(c.starID, "O2", {{"MinContentID", 3}});
+        db().execute("UPDATE RaceSysSurvey SET NHWPoints = ?, CNHWPoints = 0 WHERE RaceID = ?", {Variant(k.primary), race});
+        insert("CFNTasks", {{"GameID", gameID}, {"RaceID", race}, {"Duration", 1.0}, {"StartSystemID", a.id}, {"DestSystemID", c.id},
+                            {"ItemAmount", 10.0}, {"BodyType", 1}, {"DestBodyType", 1}, {"O2Bodies", 1}, {"NumAst", 4.0},
+                            {"Description", "Transport PTU"}});
+        UpdateCFNTasks();
+        EXPECT_EQ(text("SELECT MessageText FROM Message WHERE RaceID = ?", {race}),
+                  std::string("Sir,\r\n\r\n") + k.letter + "\r\n\r\nRespectfully, \r\nMinister for the CFN")
+            << k.primary;
+    }
+    EXPECT_EQ(num("SELECT COUNT(*) FROM Moon WHERE RaceID = ?", {race}), 0);
 }
 
 TEST_F(FreightCompletion, ItemsAndUnits) {

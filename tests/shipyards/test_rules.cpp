@@ -598,7 +598,10 @@ TEST_F(PanelTest, DeletingAComplexTakesItsTasks) {
     EXPECT_FALSE(p.enabled.cmdDelete);
 }
 
-TEST_F(PanelTest, TaskEditorRefusesRatesBeyondTheTaskAndLetters) {
+// The editor is the referee's override: a rate beyond the task's size or the complex's free
+// capacity, and completed spaces beyond the size, are stored as typed; only what is no number of
+// spaces, and names the ship could not take, are refused.
+TEST_F(PanelTest, TaskEditorOverridesSizeAndCapacityButRefusesLetters) {
     const long long t = task(1, 2, {{"TotalSpaces", 10}, {"UnitName", "Old"}});
     const RaceAccess own = test::accessFor(race);
     std::string refusal;
@@ -611,9 +614,9 @@ TEST_F(PanelTest, TaskEditorRefusesRatesBeyondTheTaskAndLetters) {
         return edit ? runOn(*edit) : refusal;
     };
     EXPECT_EQ(save(test::playerOf(other), "New", "3", "0"), kRefusedRace);
-    EXPECT_EQ(save(test::accessFor(race), "New", "12", "0"), "Build rate must be a number from 0 to 10");
-    EXPECT_EQ(save(test::accessFor(race), "New", "abc", "0"), "Build rate must be a number from 0 to 10");
-    EXPECT_EQ(save(test::accessFor(race), "New", "9", "0"), "The build rate exceeds the free capacity of the complex");
+    EXPECT_EQ(save(test::accessFor(race), "New", "abc", "0"), "Build rate must be a number from 0 to 1000000000");
+    EXPECT_EQ(save(test::accessFor(race), "New", "-1", "0"), "Build rate must be a number from 0 to 1000000000");
+    EXPECT_EQ(save(test::accessFor(race), "New", "3", "x"), "Completed spaces must be a number from 0 to 1000000000");
     EXPECT_EQ(save(test::accessFor(race), "", "3", "0"), kNoUnitName);
     EXPECT_EQ(save(test::accessFor(race), std::string(41, 'n'), "3", "0"), "Maximum length of unit name is  40 characters");
     EXPECT_EQ(value("SELECT UnitName FROM ShipyardTask").toText(), "Old");
@@ -621,11 +624,19 @@ TEST_F(PanelTest, TaskEditorRefusesRatesBeyondTheTaskAndLetters) {
     EXPECT_EQ(value("SELECT UnitName FROM ShipyardTask").toText(), "New's");
     EXPECT_EQ(save(test::accessFor(race), std::string(40, 'n'), "3", "1.5"), "");
     EXPECT_DOUBLE_EQ(number("SELECT CompletedSpaces FROM ShipyardTask"), 1.5);
-    // The size shrank after the boxes were read: the rate is refused when it runs.
-    const auto late = taskEditOf(test::accessFor(race), TaskId(t), "New", "3", "0", FleetId(), refusal);
+    // Beyond the complex's free capacity (a rate of 9 is) and beyond the task's size.
+    struct C { const char* rate; const char* done; double storedRate, storedDone; };
+    for (const C& c : {C{"9", "0", 9, 0}, C{"12", "0", 12, 0}, C{"3", "11", 3, 11}, C{"40.5", "25", 40.5, 25}}) {
+        EXPECT_EQ(save(spaceMaster(), "New", c.rate, c.done), "") << c.rate << " " << c.done;
+        EXPECT_DOUBLE_EQ(number("SELECT BuildRate FROM ShipyardTask"), c.storedRate);
+        EXPECT_DOUBLE_EQ(number("SELECT CompletedSpaces FROM ShipyardTask"), c.storedDone);
+    }
+    // The size shrank after the boxes were read: stored all the same.
+    const auto late = taskEditOf(spaceMaster(), TaskId(t), "New", "3", "0", FleetId(), refusal);
     ASSERT_TRUE(late);
     db().execute("UPDATE ShipyardTask SET TotalSpaces = 2");
-    EXPECT_EQ(runOn(*late), "Build rate must be a number from 0 to 2");
+    EXPECT_EQ(runOn(*late), "");
+    EXPECT_DOUBLE_EQ(number("SELECT BuildRate FROM ShipyardTask"), 3);
 }
 
 // ---- history and analysis ----------------------------------------------------------------------

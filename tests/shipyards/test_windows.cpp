@@ -275,13 +275,14 @@ TEST_F(YardWindow, TaskEditorSavesCheckedValuesOnly) {
     EXPECT_EQ(child<QComboBox>(e, "cboFleet")->currentText(), "Home Fleet");
     child<QLineEdit>(e, "txtRate")->setText("2,5");
     click(e, "cmdSave");
-    EXPECT_EQ(dlg.lastMessage(), "Build rate must be a number from 0 to 10");
+    EXPECT_EQ(dlg.lastMessage(), "Build rate must be a number from 0 to 1000000000");
     EXPECT_EQ(e.result(), 0);
-    child<QLineEdit>(e, "txtRate")->setText("2.5");
+    // Beyond the task's size and the complex's free capacity: the editor's override.
+    child<QLineEdit>(e, "txtRate")->setText("12.5");
     child<QLineEdit>(e, "txtName")->setText("Fresh");
     click(e, "cmdSave");
     EXPECT_EQ(e.result(), QDialog::Accepted);
-    EXPECT_DOUBLE_EQ(number("SELECT BuildRate FROM ShipyardTask"), 2.5);
+    EXPECT_DOUBLE_EQ(number("SELECT BuildRate FROM ShipyardTask"), 12.5);
 }
 
 TEST_F(YardWindow, HistoryAndAnalysisWindowsShowTheRace) {

@@ -1,9 +1,16 @@
-// Every step of the month has work on the golden month's campaign: its months run without any one
-// step of the table leave, after one of them, another game than the months run whole. A step wired to nothing, or
-// given nothing to do by the campaign, fails here.
+// Every step of the month, and every rule inside a step, has work on the golden month's campaign:
+// its months run without any one step of the table, or any one rule of a step, leave, after one
+// of them, another game than the months run whole. A step or a rule wired to nothing, or given
+// nothing to do by the campaign, fails here. A rule that waits for a game switch the campaign
+// leaves off (orbital motion; upkeep without the supply rules) is held to work in the same
+// campaign with its switches turned the other way.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,11 +29,15 @@ namespace vt::turn::test {
 
 namespace {
 
+auto openGame(const fs::path& dir) {
+    const InstallSettings s = InstallSettings::load((dir / InstallSettings::kFileName).string());
+    return Database::open((dir / "Veltrane.mdb").string(), s.databasePassword);
+}
+
 // The game's tables as a dump, without the record of which step ran last (a step left out is
 // missing there by its nature, whatever work it has).
 std::string gameOf(const fs::path& dir) {
-    const InstallSettings s = InstallSettings::load((dir / InstallSettings::kFileName).string());
-    auto db = Database::open((dir / "Veltrane.mdb").string(), s.databasePassword);
+    auto db = openGame(dir);
     std::string out;
     bool keep = true;
     const std::string all = tools::dumpTables(*db);
@@ -41,39 +52,85 @@ std::string gameOf(const fs::path& dir) {
     return out;
 }
 
-TEST(MonthStepsWork, EveryStepOfTheTableChangesTheGoldenCampaignsMonths) {
-    const fs::path root = fs::temp_directory_path() / ("vt-stepswork-" + std::to_string(::getpid()));
-    fs::remove_all(root);
-    fs::create_directories(root);
-    // The golden month's campaign and its three months (scripts/golden-month).
-    CampaignSize size;
-    size.races = 3;
-    size.systems = 16;
-    size.seed = 7;
-    size.fleets = 8;
-    size.ships = 40;
-    std::string password;
-    tools::writeCampaign(root / "made", size, password);
-    // The game after each of the three months (the golden month's seeds).
-    const auto months = [&](const std::string& name, const std::vector<month::Phase>& steps) {
-        fs::copy(root / "made", root / name, fs::copy_options::recursive);
+class MonthStepsWork : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = fs::temp_directory_path() / ("vt-stepswork-" + std::to_string(::getpid()));
+        fs::remove_all(root_);
+        fs::create_directories(root_);
+        // The golden month's campaign (scripts/golden-month); with VT_STEPS_WORK_BENCH=1 the
+        // month benchmarks' (bench/bench_monthcampaign.h), a run of an hour or so by hand.
+        CampaignSize size;
+        size.races = 3;
+        size.systems = 16;
+        size.seed = 7;
+        size.fleets = 8;
+        size.ships = 40;
+        if (const char* v = std::getenv("VT_STEPS_WORK_BENCH"); v && std::string(v) == "1") {
+            size.races = 20;
+            size.systems = 2000;
+            size.fleets = 400;
+            size.ships = 20000;
+        }
+        std::string password;
+        tools::writeCampaign(root_ / "made", size, password);
+        // The same campaign with the switches it leaves off turned on, and the other way.
+        fs::copy(root_ / "made", root_ / "turned", fs::copy_options::recursive);
+        openGame(root_ / "turned")->execute("UPDATE Game SET OrbitalMotion = 1 - OrbitalMotion, SupplyRulesActive = 1 - SupplyRulesActive");
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    // The game after each of the three months (the golden month's seeds) of `from` run with
+    // `steps`. A month that cannot end without what was left out leaves the game as it was.
+    std::vector<std::string> months(const std::string& from, const std::string& name, const std::vector<month::Phase>& steps) {
+        fs::copy(root_ / from, root_ / name, fs::copy_options::recursive);
         std::vector<std::string> games;
         for (uint64_t seed : {7, 8, 9}) {
-            EXPECT_EQ(tools::runMonthsInFolder(root / name, 1, seed, &steps).ended, 1) << name;
-            games.push_back(gameOf(root / name));
+            tools::runMonthsInFolder(root_ / name, 1, seed, &steps);
+            games.push_back(gameOf(root_ / name));
         }
-        fs::remove_all(root / name);
+        fs::remove_all(root_ / name);
         return games;
-    };
-    const std::vector<std::string> whole = months("whole", monthSteps());
-    ASSERT_TRUE(whole.front() != gameOf(root / "made"));
+    }
+
+    fs::path root_;
+};
+
+TEST_F(MonthStepsWork, EveryStepAndEveryRuleChangesTheGoldenCampaignsMonths) {
+    const std::vector<std::string> whole = months("made", "whole", monthSteps());
+    ASSERT_TRUE(whole.front() != gameOf(root_ / "made"));
     for (const month::Phase& left : monthSteps()) {
         std::vector<month::Phase> without;
         for (const month::Phase& p : monthSteps())
             if (p.id != left.id) without.push_back(p);
-        EXPECT_TRUE(months("without-" + left.id, without) != whole) << left.id << " changes nothing in any of the three months";
+        EXPECT_TRUE(months("made", "without-" + left.id, without) != whole) << left.id << " changes nothing in any of the three months";
     }
-    fs::remove_all(root);
+
+    // The rules named here are the ones the month must call; the list is the table's own.
+    std::map<std::string, int> perStep;
+    std::vector<std::string> names;
+    for (const MonthRule& r : monthRules()) {
+        ++perStep[r.step];
+        names.push_back(r.name);
+    }
+    for (const char* named : {"OrbitalMotion", "SetBonusPTU", "UpdateCommanders", "UpdateOrdnanceTasks", "PayCashArrivals",
+                              "CheckRaceDepotNumbers", "AllRacesSystemSupply", "CreateTradeHistory", "LoadAllSupplyShips",
+                              "UpdateTurnMaintenance", "ClearCompareFleets"})
+        EXPECT_NE(std::find(names.begin(), names.end(), named), names.end()) << named << " is not in the month's table";
+    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size()) << "two rules of one name";
+
+    std::vector<std::string> turned;
+    for (const MonthRule& r : monthRules()) {
+        // The only rule of its step: left out above with its step.
+        if (perStep[r.step] == 1) continue;
+        const std::vector<month::Phase> without = monthStepsWithout(r.name);
+        if (months("made", "without-" + r.name, without) != whole) continue;
+        if (r.when) {
+            if (turned.empty()) turned = months("turned", "turned-whole", monthSteps());
+            if (months("turned", "turned-without-" + r.name, without) != turned) continue;
+        }
+        ADD_FAILURE() << r.name << " (in " << r.step << ") changes nothing in any of the three months";
+    }
 }
 
 }  // namespace

@@ -39,6 +39,22 @@ TEST(IcnFigures, TheThreeLayouts) {
     }
 }
 
+// Each kind short is priced on its own: a surplus of one kind pays nothing towards the other.
+TEST(IcnMissingBuoys, EachKindShortIsPricedAlone) {
+    struct C { int64_t needC, needNcd, heldC, heldNcd, want; };
+    const C cases[] = {
+        {24, 1, 28, 0, 100},  // DSB-c held beyond the need: only the DSB-ncd is priced
+        {24, 1, 22, 0, 120},  // two DSB-c and one DSB-ncd short
+        {14, 1, 0, 0, 240},   {14, 1, 13, 1, 10}, {14, 1, 14, 1, 0},
+        {6, 0, 0, 3, 60},     // DSB-ncd held beyond the need: the DSB-c are priced whole
+        {6, 2, 9, 5, 0},      // both held beyond the need: nothing, never below 0
+        {0, 3, 40, 1, 200},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(missingBuoysCost(c.needC, c.needNcd, c.heldC, c.heldNcd), c.want)
+            << "need " << c.needC << "/" << c.needNcd << " held " << c.heldC << "/" << c.heldNcd;
+}
+
 class IcnTest : public DbTest {};
 
 TEST_F(IcnTest, OnlyTheRacesChartedWarpPointsCountInDistanceOrder) {

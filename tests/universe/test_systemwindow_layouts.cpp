@@ -719,6 +719,31 @@ TEST_P(LayoutsTest, TheBodyButtonOpensWhatItsCaptionNamesWithItsLetter) {
     EXPECT_EQ(opens(), "frmMoon");
 }
 
+// The ICN question: the full-size window prices each kind of buoy short on its own (a surplus
+// of DSB-c pays nothing towards a missing DSB-ncd); the small window asks without a price.
+TEST_P(LayoutsTest, TheIcnQuestionPricesEachKindShortOnItsOwn) {
+    const int32_t sys = addSystem(++number_, 4, true, "Vesta");
+    addWarpPoint(sys, 0, true, 10, 1);  // via the star: 14 DSB-c and 1 DSB-ncd
+    const auto dsbc = insert("SystemItem", {{"RaceID", raceID}, {"SystemID", sys}, {"ExpendID", 6}, {"NumExpend", 0}});
+    const auto dsbncd = insert("SystemItem", {{"RaceID", raceID}, {"SystemID", sys}, {"ExpendID", 29}, {"NumExpend", 0}});
+    auto w = open(sys);
+    auto* icn = child<QComboBox>(*w, "cboICN");
+    struct C { int heldC, heldNcd; const char* cost; };
+    for (const C& c : {C{28, 0, "100"}, C{12, 0, "120"}, C{0, 3, "140"}, C{13, 1, "10"}}) {
+        db().execute("update SystemItem set NumExpend = ? where SystemItemID = ?", {Variant(c.heldC), Variant(dsbc)});
+        db().execute("update SystemItem set NumExpend = ? where SystemItemID = ?", {Variant(c.heldNcd), Variant(dsbncd)});
+        dlg.clear();
+        dlg.answers = {Answer::No};
+        icn->setCurrentIndex(3);
+        emit icn->activated(3);
+        const std::string held = "You have " + std::to_string(c.heldC) + " DSB-c and " + std::to_string(c.heldNcd) + " DSB-ncd available.";
+        EXPECT_TRUE(dlg.sawText(held)) << held;
+        EXPECT_EQ(dlg.sawText(std::string("Cost of missing buoys: ") + c.cost + " Mc\r\n"), full()) << c.heldC << "/" << c.heldNcd;
+        EXPECT_EQ(dlg.sawText("Cost of missing buoys"), full());
+    }
+    EXPECT_EQ(db().scalar("select ICNStatus from RaceSysSurvey where SystemID = ?", {Variant(sys)}).toLong(), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothLayouts, LayoutsTest, ::testing::Values(Layout::Small, Layout::Full),
                          [](const auto& info) { return info.param == Layout::Full ? "Full" : "Small"; });
 

@@ -427,10 +427,17 @@ void frmDesign::save() {
 void frmDesign::createClass() {
     if (!session_) return;
     const WorkingDesign& d = session_->design();
-    if (auto refusal = classCreationRefusal(d, session_->unsaved())) {
+    std::optional<std::string> refusal;
+    if (!runAction("cmdCreate", [&] { refusal = classCreationRefusal(d, session_->unsaved(), &session_->catalogue()); })) return;
+    if (refusal) {
         if (d.controlSheet.empty() && d.designID && !session_->unsaved()) {
             if (dialogs().yesNo(kOfferSetOrder)) showOrder();
             else ui_->txtControl->setFocus();
+            return;
+        }
+        // A sheet its order wrote for other components: the order window mends it.
+        if (refusal->rfind(kSheetMismatch, 0) == 0) {
+            if (dialogs().yesNo(*refusal + "\r\n" + kOfferOrderForSheet)) showOrder();
             return;
         }
         dialogs().message(*refusal);
