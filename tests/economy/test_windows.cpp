@@ -364,6 +364,24 @@ TEST_F(EconomyWindows, PopulationListsSortsAndMarksOccupied) {
 }
 
 // The month's end grows the populations: an open grid shows them as they now are.
+TEST_F(EconomyWindows, SetSortKeepsOnlyASortMade) {
+    const RaceId r(static_cast<int32_t>(race));
+    {
+        ui::frmPopulation w;
+        // Pressed before any double-click: no sort to keep, the rows stay in GPV order.
+        click(w, "cmdSort");
+        EXPECT_FALSE(economy::savedSort(currentAccess(), r));
+        // The first double-click on "System" sorts A to Z, and that is kept.
+        emit child<QTableView>(w, "grdPopGrid")->horizontalHeader()->sectionDoubleClicked(0);
+        click(w, "cmdSort");
+        EXPECT_EQ(economy::savedSort(currentAccess(), r), (std::pair{0, true}));
+    }
+    ui::frmPopulation again;
+    click(again, "cmdSort");  // the window's sort is its own: none made since it opened
+    EXPECT_FALSE(economy::savedSort(currentAccess(), r));
+    EXPECT_EQ(cell(child<QTableView>(again, "grdPopGrid"), 0, 1), "Earth");
+}
+
 TEST_F(EconomyWindows, PopulationGridFollowsTheMonthsEnd) {
     ui::frmPopulation w;
     auto* grid = child<QTableView>(w, "grdPopGrid");
