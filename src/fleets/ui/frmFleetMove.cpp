@@ -307,6 +307,7 @@ void frmFleetMove::cmdSave_Click() {
     MoveSave result = MoveSave::Saved;
     if (ran.refused()) {
         dialogs().message(ran.refusal);
+        ui::showStoredBoxes(this);  // the speed stored, not the one refused
         runAction("cmdSave", [&] { result = moveRefusal(o).kind; });
     }
     if (!save.note.empty()) dialogs().message(save.note);
