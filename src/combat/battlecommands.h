@@ -28,9 +28,9 @@ inline constexpr const char* kSixShips =
     "No more than six ships may be selected as attacking units (and even then only if they have command datalink)";
 inline constexpr const char* kOneTarget = "Only one ship may be selected as a target";
 inline constexpr const char* kNoDatalinkFire =
-    "One or more ships does not have datalink. Do you wish to continue with the selected firing units?";
+    "One or more ships do not have datalink. Do you wish to continue with the selected firing units?";
 inline constexpr const char* kNoDatalinkActivate =
-    "One or more ships does not have datalink. Do you wish to continue with the attempted activation?";
+    "One or more ships do not have datalink. Do you wish to continue with the attempted activation?";
 inline constexpr const char* kJammer =
     "The defending ship is equipped with Jammer ECM and the attacking units are within the jammer's range. Do you "
     "wish to continue with the selected firing units?";

@@ -279,7 +279,7 @@ CommandRefusal SaveSortType::check() const {
 
 void SaveSortType::apply() {
     db().execute("UPDATE Race SET DynamicSort = ?, DynamicSortType = ? WHERE RaceID = ?",
-                 {L(column == 0 ? kSavedFirstColumn : column), Variant(natural), L(raceID.value())});
+                 {L(column == kNoSortMade ? 0 : column == 0 ? kSavedFirstColumn : column), Variant(natural), L(raceID.value())});
 }
 
 std::optional<std::pair<int, bool>> savedSort(const RaceAccess& access, RaceId raceID) {

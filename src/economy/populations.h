@@ -68,11 +68,15 @@ void sortPopulationRows(std::vector<PopulationRow>& rows, int column, bool natur
 
 // The race's own sort, stored with it and applied whenever its populations are shown (column 0
 // included); none when never saved.
+// The column SaveSortType is given when no column was sorted since the window opened: it stores
+// no sort, so the rows stay in GPV order.
+inline constexpr int kNoSortMade = -1;
+
 struct SaveSortType {
     static constexpr const char* command = "economy.saveSortType";
     RaceAccess access;
     RaceId raceID;
-    int column = 0;
+    int column = 0;  // kNoSortMade: none
     bool natural = false;
     NamedRows rows() const { return NamedRows().subject(raceID); }
     CommandRefusal check() const;

@@ -51,6 +51,10 @@ ChartData chartData(const RaceAccess& access, Info info, bool playersOnly, int t
     }
     if (out.series.empty()) {
         out.problem = kNoRaces;
+        std::string any = "SELECT COUNT(*) FROM Race WHERE GameID = ?";
+        if (playersOnly) any += " AND GovTypeID = 1";
+        if (db.scalar(any, {currentGameId()}).toLongOr(0) > 0)
+            out.problem += std::string("\n\n") + (playersOnly ? kNoPlayerRaceTicked : kNoRaceTicked);
         return out;
     }
     for (int t = 1; t <= turn; ++t) out.turnLabels.push_back(" " + std::to_string(t));

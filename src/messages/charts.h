@@ -15,6 +15,11 @@ enum class Info { Production = 0, Combined = 1, Occupation = 2, Trade = 3 };
 const char* chartTitle(Info info);
 
 inline constexpr const char* kNoRaces = "No races set up";
+// Said after kNoRaces when the game has such races but none is ticked to be charted.
+inline constexpr const char* kNoRaceTicked =
+    "No race of this game has \"Charts\\Compare\" ticked under \"Spacemaster Displays\" in its race window.";
+inline constexpr const char* kNoPlayerRaceTicked =
+    "No player race of this game has \"Charts\\Compare\" ticked under \"Spacemaster Displays\" in its race window.";
 inline constexpr const char* kChartsOnlySpaceMaster = "You must have Spacemaster permission to view this information - Sorry";
 inline constexpr const char* kNoHistory =
     "No historical income data has been created. Try again after one or more populations have been set up for at "

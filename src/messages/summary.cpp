@@ -100,6 +100,8 @@ Summary systemSummary(bool surveyInformation) {
     if (races.empty()) {
         out.rows.clear();
         out.refusal = kNoRaces;
+        if (db.scalar("SELECT COUNT(*) FROM Race WHERE GameID = ? AND \"Default\" = 0", {currentGameId()}).toLongOr(0) > 0)
+            out.refusal += std::string("\n\n") + kNoRaceTicked;
         return out;
     }
     // The systems by id, and each race's rows read in the same order and walked beside them: a

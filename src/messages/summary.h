@@ -13,6 +13,9 @@ namespace vt::summary {
 
 inline constexpr const char* kNoSystems = "No systems set up";
 inline constexpr const char* kNoRaces = "No races set up";
+// Said after kNoRaces when the game has races but none is ticked to be shown.
+inline constexpr const char* kNoRaceTicked =
+    "No race of this game has \"System Summary\" ticked under \"Spacemaster Displays\" in its race window.";
 
 struct RaceChoice {
     RaceId RaceID;

@@ -157,6 +157,8 @@ void ShipyardPanel::classFigures() {
             }
             break;
         case kRefit:
+            // No figure of another kind stays: the cost is the refit class's, none until one is chosen.
+            box.Cost = "??";
             PopulateRefitClasses(c->ShipClassID);
             box.Spaces = plain(spaces);
             if (bPlanetary) {

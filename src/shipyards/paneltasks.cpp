@@ -113,6 +113,11 @@ std::optional<AddTask> ShipyardPanel::taskToAdd(std::string& refusal) const {
         refusal = *r;
         return std::nullopt;
     }
+    // A ship without damage shows "??" for its repair: there is nothing to price.
+    if (kind == kRepair && ship.chosen() && box.Cost == "??") {
+        refusal = ship.text() + " has no damage to repair";
+        return std::nullopt;
+    }
     // The figures are typed numbers: each in its range, or nothing is stored.
     AddTask a;
     const auto cost = readNumberBox(box.Cost, kCostField, &refusal);

@@ -274,6 +274,10 @@ std::vector<std::string> unwholeFiguresAndButtons(QWidget* w, const QString& nam
         if (g->isVisibleTo(w)) shown.insert(ui::mnemonicOf(g->title()), g->objectName() + " \"" + g->title() + "\"");
         letters.insert(ui::mnemonicOf(g->title()));
     }
+    for (auto* bar : w->findChildren<QMenuBar*>())
+        for (QAction* a : bar->actions())
+            if (bar->isVisibleTo(w) && a->isVisible() && !a->isSeparator())
+                shown.insert(ui::mnemonicOf(a->text()), "menu \"" + a->text() + "\"");
     for (const QChar c : shown.uniqueKeys())
         if (!c.isNull() && shown.count(c) > 1)
             found.push_back(name.toStdString() + ": " + QString(c).toStdString() + " on " + shown.values(c).join(", ").toStdString());
@@ -504,12 +508,14 @@ TEST_F(AllWindows, AWindowThatGrowsOnceShownStaysOnTheScreen) {
     delete w;
 }
 
-// The mnemonics a window's buttons, captions and group titles hold.
+// The mnemonics a window's buttons, captions, group titles and menu bar hold.
 QMultiHash<QChar, QObject*> mnemonicsOf(QWidget* w) {
     QMultiHash<QChar, QObject*> letters;
     for (auto* b : w->findChildren<QAbstractButton*>()) letters.insert(ui::mnemonicOf(b->text()), b);
     for (auto* l : w->findChildren<QLabel*>()) letters.insert(ui::mnemonicOf(l->text()), l);
     for (auto* g : w->findChildren<QGroupBox*>()) letters.insert(ui::mnemonicOf(g->title()), g);
+    for (auto* bar : w->findChildren<QMenuBar*>())
+        for (QAction* a : bar->actions()) letters.insert(ui::mnemonicOf(a->text()), a);
     return letters;
 }
 
@@ -543,6 +549,11 @@ TEST_F(AllWindows, EveryButtonAndMenuHasAMnemonicOfItsOwn) {
             if (b->isVisibleTo(w)) shown.insert(ui::mnemonicOf(b->text()), b->objectName() + " \"" + b->text() + "\"");
         for (auto* l : w->findChildren<QLabel*>())
             if (l->buddy() && l->isVisibleTo(w)) shown.insert(ui::mnemonicOf(l->text()), l->objectName() + " \"" + l->text() + "\"");
+        // The menu bar's own entries open with Alt and their letter too.
+        for (auto* bar : w->findChildren<QMenuBar*>())
+            if (bar->isVisibleTo(w))
+                for (QAction* a : bar->actions())
+                    if (a->isVisible() && !a->isSeparator()) shown.insert(ui::mnemonicOf(a->text()), "menu \"" + a->text() + "\"");
         for (const QChar c : shown.uniqueKeys()) {
             if (!c.isNull()) {
                 EXPECT_EQ(shown.count(c), 1) << name.toStdString() << ": " << QString(c).toStdString() << " on "

@@ -1,6 +1,7 @@
 // Every number box of every window, found on the windows of the window table (and on the dialogs
 // other windows open), typed with what a box must refuse or keep exactly: each value is either
-// refused with the message naming the box's range, with nothing written, or stored as typed. The
+// refused with the message naming the box's range, with nothing written and the box showing again
+// what it showed before, or stored as typed. The
 // same for every prompt a window's button asks, found by pressing each button once.
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -173,8 +174,11 @@ protected:
                 }
                 if (!counted) ++reached, counted = true, reachedBoxes += label + ":" + name.toStdString() + " ";
                 const NumberField field = *ui::numberFieldOf(box);
+                const QString before = box->text();
                 const Changes written = pressWriting([&] {
-                    box->setText(QString::fromStdString(value));
+                    // Typed as the user types: over the whole text.
+                    box->selectAll();
+                    box->insert(QString::fromStdString(value));
                     // Left as the user leaves it: a rule run on leaving must not put it right silently.
                     QFocusEvent out(QEvent::FocusOut);
                     QApplication::sendEvent(box, &out);
@@ -187,6 +191,10 @@ protected:
                         << where << ": no message naming the range"
                         << (answers.messages.empty() ? std::string(" (none)") : " but \"" + answers.messages.back() + "\"");
                     EXPECT_TRUE(written.empty()) << where << ": wrote " << (written.empty() ? "" : written.tables().front());
+                    // The refused text does not stay on screen as if it were stored.
+                    if (box) {
+                        EXPECT_EQ(box->text().toStdString(), before.toStdString()) << where << ": the refused text stays";
+                    }
                 } else if (!written.empty() && !ui::feedsFigure(box)) {
                     EXPECT_TRUE(storedExactly(written, *typed)) << where << ": not stored as typed";
                 }

@@ -437,6 +437,10 @@ TEST_F(MainMenuTest, AddThemeRunsAsOneActionFromTheWorkingFolder) {
 #include <QComboBox>
 
 #include "core/loggedon.h"
+#include <QProxyStyle>
+#include <QStyleOptionHeader>
+#include <QPainter>
+#include <QImage>
 #include "core/ui/programstyle.h"
 #include "core/ui/shell.h"
 
@@ -473,6 +477,28 @@ TEST(ProgramStyle, PasswordBoxesShowAStarForEachCharacter) {
     box.setEchoMode(QLineEdit::Password);
     box.setText("secret");
     EXPECT_EQ(box.displayText(), "******");
+}
+
+// A column sorted A to Z shows its arrow pointing up, one sorted Z to A pointing down: a header
+// drawn sorted each way looks as the desktop style draws the arrow meant for it.
+TEST(ProgramStyle, AHeadersArrowPointsTheWayItsRowsRun) {
+    applyProgramStyle();
+    QStyle* base = static_cast<QProxyStyle*>(QApplication::style())->baseStyle();
+    const auto drawn = [](const QStyle* style, QStyleOptionHeader::SortIndicator indicator) {
+        QImage image(16, 16, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QStyleOptionHeader o;
+        o.rect = image.rect();
+        o.sortIndicator = indicator;
+        o.palette = QApplication::palette();
+        QPainter p(&image);
+        style->drawPrimitive(QStyle::PE_IndicatorHeaderArrow, &o, &p, nullptr);
+        return image;
+    };
+    // Qt gives an A to Z column SortDown and a Z to A column SortUp.
+    EXPECT_EQ(drawn(QApplication::style(), QStyleOptionHeader::SortDown), drawn(base, QStyleOptionHeader::SortUp));
+    EXPECT_EQ(drawn(QApplication::style(), QStyleOptionHeader::SortUp), drawn(base, QStyleOptionHeader::SortDown));
+    EXPECT_NE(drawn(base, QStyleOptionHeader::SortUp), drawn(base, QStyleOptionHeader::SortDown));
 }
 
 // Whichever entry is chosen, a list opens below its box, its first entry at the top.

@@ -95,6 +95,43 @@ TEST_F(EconomyWindows, EconomicsShowsTheDefaultRaceAndFollowsTyping) {
 
 }
 
+// A player's Misc Income is refused (the Space Master's): the box, the totals and the open freight
+// window's caption go back to what the ledger holds; the box refusing its range does the same.
+TEST_F(EconomyWindows, ARefusedMiscIncomeDoesNotStayOnScreen) {
+    QWidget freight;
+    freight.setObjectName(win::frmSelectSystem);
+    QComboBox freightRaces(&freight);
+    freightRaces.addItem("Terrans", static_cast<int>(race));
+    auto* chooser = new ui::RaceChooser(&freight, &freightRaces, [](RaceId) {});
+    ASSERT_TRUE(chooser->choose(RaceId(race)));
+    ui::formLoad(&freight, false);
+    {
+        ui::frmEconomics w;
+        auto* misc = child<QLineEdit>(w, "txtMiscIncome");
+        const auto shows = [&](const char* miscText, const char* total, const char* balance) {
+            EXPECT_EQ(misc->text(), miscText);
+            EXPECT_EQ(child<QLineEdit>(w, "txtTotalIncome")->text(), total);
+            EXPECT_EQ(child<QLineEdit>(w, "txtRB")->text(), balance);
+            EXPECT_TRUE(freight.windowTitle().contains(QString("Remaining Funds this Turn:  ") + balance + " MC"))
+                << freight.windowTitle().toStdString();
+        };
+        shows("0.00", "262.50", "212.50");
+        for (const char* typed : {"5000", "-5"}) {
+            dlg.clear();
+            misc->selectAll();
+            misc->insert(typed);  // as typed: the totals and the caption follow what reads
+            if (std::string(typed) == "5000") {
+                EXPECT_EQ(child<QLineEdit>(w, "txtRB")->text(), "5212.50");
+            }
+            click(w, "cmdSave");
+            EXPECT_FALSE(dlg.shown.empty()) << typed;
+            shows("0.00", "262.50", "212.50");
+        }
+        EXPECT_EQ(db().scalar("SELECT MiscIncome FROM EconomicTurns WHERE RaceID = ?", {Variant(race)}).toDoubleOr(-1), 0);
+    }
+    ui::formUnload(&freight, false);
+}
+
 // The breakdown's grid names no race: after the Race box changes it shows the new race's lines.
 TEST_F(EconomyWindows, TheBreakdownFollowsTheRaceBox) {
     db().execute("UPDATE RaceSysSurvey SET ProductionIncome = 150 WHERE RaceID = ?", {race});
@@ -364,6 +401,24 @@ TEST_F(EconomyWindows, PopulationListsSortsAndMarksOccupied) {
 }
 
 // The month's end grows the populations: an open grid shows them as they now are.
+TEST_F(EconomyWindows, SetSortKeepsOnlyASortMade) {
+    const RaceId r(static_cast<int32_t>(race));
+    {
+        ui::frmPopulation w;
+        // Pressed before any double-click: no sort to keep, the rows stay in GPV order.
+        click(w, "cmdSort");
+        EXPECT_FALSE(economy::savedSort(currentAccess(), r));
+        // The first double-click on "System" sorts A to Z, and that is kept.
+        emit child<QTableView>(w, "grdPopGrid")->horizontalHeader()->sectionDoubleClicked(0);
+        click(w, "cmdSort");
+        EXPECT_EQ(economy::savedSort(currentAccess(), r), (std::pair{0, true}));
+    }
+    ui::frmPopulation again;
+    click(again, "cmdSort");  // the window's sort is its own: none made since it opened
+    EXPECT_FALSE(economy::savedSort(currentAccess(), r));
+    EXPECT_EQ(cell(child<QTableView>(again, "grdPopGrid"), 0, 1), "Earth");
+}
+
 TEST_F(EconomyWindows, PopulationGridFollowsTheMonthsEnd) {
     ui::frmPopulation w;
     auto* grid = child<QTableView>(w, "grdPopGrid");

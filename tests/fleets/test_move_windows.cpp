@@ -1,5 +1,8 @@
 // The movement window and the interaction window offscreen, and the impulse command around them.
 #include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QTest>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -102,6 +105,33 @@ TEST_F(MoveWindow, ShowsTheDefaultRacesFirstFleetAndPlotsSavesAPath) {
     w->cboFleets_Click();
     EXPECT_EQ(items(list(*w, "lstMove")), QStringList({"Alpha", "Pause"}));
     EXPECT_EQ(items(list(*w, "lstOptions")), QStringList({"Beta", "Sol"}));
+}
+
+// From the keyboard: Alt+I lands on a chosen line of Moves Available, which Home and Space keep chosen
+// and Add Move takes; Alt+F reaches the Fleet box.
+TEST_F(MoveWindow, MovesAvailableIsPlottedFromTheKeyboard) {
+    auto w = open();
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    const auto alt = [&](Qt::Key key, const char* letter) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::AltModifier, letter);
+        QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : w.get(), &press);
+        QApplication::processEvents();
+    };
+    alt(Qt::Key_F, "f");
+    EXPECT_EQ(QApplication::focusWidget(), child<QComboBox>(*w, "cboFleets"));
+    alt(Qt::Key_I, "i");
+    QListWidget* options = list(*w, "lstOptions");
+    ASSERT_EQ(QApplication::focusWidget(), options);
+    ASSERT_EQ(options->selectedItems().size(), 1);
+    for (Qt::Key key : {Qt::Key_Home, Qt::Key_Space}) {
+        QTest::keyClick(options, key);
+        ASSERT_EQ(options->selectedItems().size(), 1) << key;
+        EXPECT_EQ(options->selectedItems().front()->text(), "Alpha");
+    }
+    click(*w, "cmdAdd");
+    EXPECT_EQ(items(list(*w, "lstMove")), QStringList({"Alpha"}));
 }
 
 // Opened from the fleet window on another race's fleet, it shows that race and fleet with the

@@ -133,8 +133,13 @@ TEST_F(GuideWindow, FindsForwardBackwardAndRoundAndSaysWhenNothingMatches) {
     EXPECT_GE(w.text()->textCursor().selectionStart(), second);
     EXPECT_TRUE(found->text().isEmpty());
 
+    // Nothing found: the reader stays where the last find left them, either way.
+    const int at = w.text()->textCursor().selectionStart();
     find->setText("no such words in the guide");
-    EXPECT_FALSE(w.findText());
+    for (bool backwards : {false, true}) {
+        EXPECT_FALSE(w.findText(backwards));
+        EXPECT_EQ(w.text()->textCursor().selectionStart(), at);
+    }
     EXPECT_EQ(found->text(), "\"no such words in the guide\" is not in the guide");
 }
 

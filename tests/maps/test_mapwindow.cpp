@@ -458,6 +458,11 @@ TEST_F(MapWindowTest, EveryDisplayOptionHasItsToolTip) {
               "Displays a wheat coloured circle around any system which has been noted as being a possible black hole or strongly defended"
               " hostile system. Wheat?? Seriously running out of colours here!!");
     EXPECT_EQ(child<QRadioButton>(*w, "chkNoHab")->toolTip(), "Removes all icons showing hab or hostile data");
+    // The two refresh buttons say what they reload.
+    EXPECT_EQ(child<QPushButton>(*w, "cmdRefresh")->toolTip(),
+              "All the map data is held in memory. This in-memory data is usually updated by other windows but if you think the map is"
+              " out of date, use this button to referesh all map data.");
+    EXPECT_EQ(child<QPushButton>(*w, "cmdRefresh2")->toolTip(), "Refresh all map data");
 }
 
 TEST_F(MapWindowTest, KeysMoveZoomAndStepThroughTheHistory) {

@@ -199,7 +199,7 @@ TEST_F(ChartsWindowTest, TheMenuEntryDoesNotOpenAnEmptyChart) {
     ui::installMessageWindows();
     db().execute("update Race set ChartShow = 0");
     EXPECT_TRUE(ui::runMenuEntry("mnuChart"));
-    EXPECT_TRUE(dlg.sawText("No races set up"));
+    EXPECT_TRUE(dlg.sawText("No races set up\n\nNo race of this game has \"Charts\\Compare\" ticked under \"Spacemaster Displays\""));
     EXPECT_FALSE(ui::findForm(win::frmCharts));
     db().execute("update Race set ChartShow = 1");
     EXPECT_TRUE(ui::runMenuEntry("mnuChart"));

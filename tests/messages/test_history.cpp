@@ -120,7 +120,9 @@ TEST_F(HistoryTest, RaceEventsAskForThePasswordOfAnotherRace) {
 
 TEST_F(HistoryTest, ChartsPlaceEachRacesFiguresAtTheirTurns) {
     using charts::Info;
-    EXPECT_EQ(charts::chartData(spaceMaster(), Info::Production, false, 8).problem, charts::kNoRaces);
+    // Races, none ticked to be charted: the message says which box charts them.
+    EXPECT_EQ(charts::chartData(spaceMaster(), Info::Production, false, 8).problem,
+              std::string(charts::kNoRaces) + "\n\n" + charts::kNoRaceTicked);
     db().execute("update Race set ChartShow = 1 where RaceID in (?, ?)", {Variant(a), Variant(b)});
     db().execute("update Race set GovTypeID = 2 where RaceID = ?", {Variant(b)});
     insert("HistoricalData", {{"RaceID", b}, {"GameTurn", 5}, {"Production", 50.0}});

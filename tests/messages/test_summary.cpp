@@ -106,7 +106,8 @@ TEST_F(SummaryTest, TickingStoresTheFlagAndNoChosenRaceOrSystemRefuses) {
     EXPECT_EQ(systemSummary(false).raceNames.size(), 2u);
     db().execute("update Race set SystemSummary = 0");
     Summary none = systemSummary(false);
-    EXPECT_EQ(none.refusal, "No races set up");
+    // The game has races, none ticked: the message names the box that shows them.
+    EXPECT_EQ(none.refusal, "No races set up\n\nNo race of this game has \"System Summary\" ticked under \"Spacemaster Displays\" in its race window.");
     EXPECT_TRUE(none.rows.empty());
     db().execute("delete from System");
     EXPECT_EQ(systemSummary(false).refusal, "No systems set up");

@@ -397,6 +397,25 @@ TEST_F(ShipWindow, APlayerSeesTheSpaceMasterCommandsGreyedAndWhy) {
     }
 }
 
+// A player's change of the crew's grade is refused: the window shows the ship's stored grade again,
+// not the one refused.
+TEST_F(ShipWindow, ARefusedGradeDoesNotStayOnScreen) {
+    setSpaceMasterMode(false);
+    auto w = open();
+    ASSERT_EQ(w->state().shipID.value(), a);
+    auto* grade = child<QComboBox>(*w, "cboGrade");
+    const QString stored = grade->currentText();
+    const int other = grade->currentIndex() == grade->count() - 1 ? 0 : grade->count() - 1;
+    grade->setCurrentIndex(other);
+    ASSERT_NE(grade->currentText(), stored);
+    dlg.clear();
+    click(*w, "cmdUpdate");
+    ASSERT_FALSE(dlg.shown.empty());
+    EXPECT_EQ(db().scalar("select CrewGradeID from Ship where ShipID = ?", {Variant(a)}).toLongOr(0),
+              child<QComboBox>(*w, "cboGrade")->currentData().toLongLong());
+    EXPECT_EQ(child<QComboBox>(*w, "cboGrade")->currentText(), stored);
+}
+
 TEST_F(ShipWindow, DamagedShipsListBehindThePasswordAndHandOver) {
     db().execute("UPDATE Ship SET RepairCost = 12 WHERE ShipID IN (?, ?)", {c, zethShip});
     insert("RaceSysSurvey", {{"RaceID", race}, {"SystemID", sys}, {"Name", "Sol"}});

@@ -315,11 +315,21 @@ TEST_F(PanelTest, KindFiguresOfRepairFastAssemblyAndReactivation) {
     pickClass(alpha);
     EXPECT_EQ(p.box.Cost, "??");
     EXPECT_EQ(p.nTaskRate, 4);  // Rate 2 × module rate 2
+    // An undamaged ship: nothing to repair, said so, and no task.
+    EXPECT_EQ(add(), p.ship.text() + " has no damage to repair");
+    EXPECT_EQ(number("SELECT COUNT(*) FROM ShipyardTask"), 0);
     db().execute("UPDATE Ship SET RepairCost = 12.5, DamagedHull = 3 WHERE ShipID = ?", {homeFleet.ships[0]});
     p.chooseShip(0);
     EXPECT_EQ(p.box.Cost, "12.50");
     EXPECT_EQ(p.box.Spaces, "3.0");
     EXPECT_EQ(p.box.Rate, "3.0");
+    // Refit: the repair's cost does not stay as the refit's; without a refit class there is none.
+    kind(7);
+    pickClass(alpha);
+    EXPECT_NE(p.box.Cost, "12.50");
+    if (p.refit.items.empty()) {
+        EXPECT_EQ(p.box.Cost, "??");
+    }
 }
 
 // One reactivation, one price: the fleet window's Shipyard command books what the task panel

@@ -158,6 +158,14 @@ echo "$out" | grep -q "1 race, 2 systems, " || fail "one race is not said so: $o
 echo "$out" | grep -q "^1 month ended$" || fail "one month is not said so: $out"
 out=$("$vtdb" restore "$d/one" --list 2>&1) || fail "restore --list: $out"
 echo "$out" | grep -q "^1 copy kept$" || fail "one kept copy is not said so: $out"
+# A restore names the copy it took; with two copies of the turn kept, it says so.
+out=$("$vtdb" restore "$d/one" --turn 0 2>&1) || fail "restore --turn 0: $out"
+echo "$out" | grep -q "^restored turn 0 from [^ ]*-turn0-[^ ]* (taken [0-9-]* [0-9:]*); the game as it stood (turn 1) is kept as " ||
+  fail "the restored copy is not named: $out"
+"$vtdb" month "$d/one" --seed 5 >/dev/null 2>&1 || fail "a month after a restore"
+out=$("$vtdb" restore "$d/one" --turn 0 2>&1) || fail "restore --turn 0 again: $out"
+echo "$out" | grep -q "^restored turn 0 from [^ ]* (taken [0-9-]* [0-9:]*; 2 copies of turn 0 are kept, --list lists them)" ||
+  fail "two copies of the turn are not said: $out"
 # Every command (as vtdb help lists them) on paths it cannot use: a name of 300 characters, a path
 # through a file and (not as root, who passes every right) a folder without rights. Each is said,
 # naming the path, with exit status 1; none aborts.
@@ -197,7 +205,7 @@ done
 : > "$d/empty.mdb"
 cp "$d/c/Veltrane.mdb" "$d/c/flipped.mdb"
 flip_byte "$d/c/flipped.mdb" $((4096 * 40 + 300))
-for f in "$d/empty.mdb:is empty" "$d/c/Report.mdb:not" "$d/junk.mdb:not a game database" "$d/c/flipped.mdb:damaged.*[Pp]age 41" \
+for f in "$d/empty.mdb:is empty" "$d/c/Report.mdb:not a game database: it is a plain database file, not encrypted with the database password (as the report database, Report.mdb, is)" "$d/junk.mdb:not a game database" "$d/c/flipped.mdb:damaged.*[Pp]age 41" \
          "$d/c:is a folder"; do
   for c in dump check; do
     out=$("$vtdb" $c "${f%%:*}" 2>&1); rc=$?

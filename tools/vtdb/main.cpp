@@ -450,8 +450,12 @@ int restoreCommand(const Command& c, const Arguments& a) {
         }
         const auto turn = wholeArgument(a.values.at("--turn"), 0, 32767);
         if (!turn) return wrong(c, "--turn must be a whole number from 0 to 32767");
-        const auto before = vt::tools::restoreTurn(a.target, static_cast<int>(*turn));
-        std::cout << "restored turn " << static_cast<int>(*turn);
+        vt::months::KeptMonth taken;
+        int ofTurn = 0;
+        const auto before = vt::tools::restoreTurn(a.target, static_cast<int>(*turn), &taken, &ofTurn);
+        std::cout << "restored turn " << static_cast<int>(*turn) << " from " << taken.file.filename().string() << " (taken "
+                  << taken.taken << (ofTurn > 1 ? "; " + std::to_string(ofTurn) + " copies of turn " + std::to_string(static_cast<int>(*turn)) + " are kept, --list lists them" : "")
+                  << ")";
         if (before)
             std::cout << "; the game as it stood (turn " << before->turn << ") is kept as " << before->file.filename().string() << "\n";
         else

@@ -1,5 +1,6 @@
 #include "restore_run.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "core/db/database.h"
@@ -62,10 +63,13 @@ std::vector<KeptListing> listKeptMonths(const fs::path& dir, std::string* gameDa
     return out;
 }
 
-std::optional<months::KeptMonth> restoreTurn(const fs::path& dir, int turn) {
+std::optional<months::KeptMonth> restoreTurn(const fs::path& dir, int turn, months::KeptMonth* taken, int* ofTurn) {
     KeptGame k = keptGame(dir);
-    const auto chosen = months::toRestore(months::list(k.game), turn);
+    const auto copies = months::list(k.game);
+    const auto chosen = months::toRestore(copies, turn);
     if (!chosen) throw VtError(err::NoCurrentRecord, kProgramSource, "No copy of turn " + std::to_string(turn) + " is kept");
+    if (taken) *taken = *chosen;
+    if (ofTurn) *ofTurn = static_cast<int>(std::count_if(copies.begin(), copies.end(), [&](const months::Listed& l) { return l.copy.turn == turn; }));
     if (k.open) return months::restore(*k.open->db, k.game, *chosen, k.settings.pruneCount());
     months::replaceUnopenable(k.game, *chosen);
     return std::nullopt;

@@ -25,7 +25,9 @@ std::vector<KeptListing> listKeptMonths(const std::filesystem::path& dir, std::s
 // Restores the newest kept copy of `turn` of DIR's default game (checked whole first); returns the
 // copy of the game kept before (none when the game's own pages were damaged). Raises VtError when
 // there is none, when it is damaged, or when the file cannot be written.
-std::optional<months::KeptMonth> restoreTurn(const std::filesystem::path& dir, int turn);
+// `taken`, when given, is set to the copy restored and `ofTurn` to how many copies of `turn` are kept.
+std::optional<months::KeptMonth> restoreTurn(const std::filesystem::path& dir, int turn, months::KeptMonth* taken = nullptr,
+                                             int* ofTurn = nullptr);
 
 // One line of the list: "turn 12  2026-12-18 11:35:02  4.1 MB  before the month  whole" (then the
 // damage).

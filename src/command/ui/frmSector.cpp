@@ -86,10 +86,13 @@ frmSector::frmSector(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::ma
         const QLineEdit* boxes[3] = {ui_->txtRed, ui_->txtGreen, ui_->txtBlue};
         for (int i = 0; i < 3; ++i) {
             const auto v = typedNumber(boxes[i]->text().toStdString(), command::kColourFields[i]);
-            if (!v) return;
+            if (!v) {
+                showStoredBoxes(this);  // the colour stored, not the one refused
+                return;
+            }
             *values[i] = static_cast<int>(std::nearbyint(*v));
         }
-        runShown(save);
+        if (!runShown(save)) showStoredBoxes(this);
     });
     connect(ui_->cmdGoto, &QPushButton::clicked, this, [this] {
         if (!race_ || race_ != loggedOnRace().value()) {

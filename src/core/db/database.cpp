@@ -173,7 +173,8 @@ VtError firstPageUnreadable(const std::string& path, KeyCheck& keys, const std::
                        file + " is damaged: its first page has been wiped blank. Restore it from a backup copy.");
     if (readBytes(path, 0, sizeof kPlainHeader) == std::string(kPlainHeader, sizeof kPlainHeader))
         return VtError(err::NotADatabase, kDatabaseSource,
-                       file + " is not a game database: it is not encrypted with the database password" + reason + ".");
+                       file + " is not a game database: it is a plain database file, not encrypted with the database password "
+                              "(as the report database, Report.mdb, is).");
     for (int pageSize : {Database::kPageSize, Database::kOldPageSize})
         if (!ec && size >= 2u * static_cast<unsigned>(pageSize) && keys.pageFits(pageSize, 2))
             return VtError(err::Damaged, kDatabaseSource,

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QPointer>
+#include <QSignalBlocker>
 #include <QVariant>
 
 #include "core/action.h"
@@ -29,6 +30,36 @@ void numberBox(QLineEdit* box, const NumberField& field, QAbstractButton* commit
     box->setProperty(kCommit, QVariant::fromValue(static_cast<QObject*>(commit)));
 }
 
+namespace {
+// What the window put in last (a fill, a store, a calculation: setText starts the box's undo
+// afresh, signals blocked or not) is what the typing is undone to.
+void showBefore(QLineEdit* box) {
+    // Each step's change signals run: the totals that follow the box follow it back.
+    for (int steps = 0; box->isUndoAvailable() && steps < 100000; ++steps) box->undo();
+    box->setModified(false);
+}
+}  // namespace
+
+bool showStoredBoxes(QWidget* window) {
+    bool any = false;
+    if (!window) return any;
+    for (QLineEdit* box : window->findChildren<QLineEdit*>())
+        if (numberFieldOf(box) && box->isUndoAvailable()) {
+            showBefore(box);
+            any = true;
+        }
+    return any;
+}
+
+void keepShownBoxes(QWidget* window) {
+    if (!window) return;
+    for (QLineEdit* box : window->findChildren<QLineEdit*>())
+        if (numberFieldOf(box) && box->isUndoAvailable()) {
+            const QSignalBlocker quiet(box);  // the same text: nothing follows from it
+            box->setText(box->text());
+        }
+}
+
 std::optional<NumberField> numberFieldOf(const QLineEdit* box) {
     const QVariantList v = box->property(kField).toList();
     if (v.size() != 4) return std::nullopt;
@@ -44,6 +75,8 @@ std::optional<double> boxNumber(QLineEdit* box) {
     if (!field) return std::nullopt;
     auto v = typedNumber(box->text().toStdString(), *field);
     if (!v) {
+        // The refused text does not stay as if it were stored.
+        showBefore(box);
         box->setFocus();
         box->selectAll();
     }

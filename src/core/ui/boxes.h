@@ -10,6 +10,7 @@
 
 class QAbstractButton;
 class QLineEdit;
+class QWidget;
 
 namespace vt::ui {
 
@@ -24,9 +25,14 @@ bool feedsFigure(const QLineEdit* box);
 std::optional<NumberField> numberFieldOf(const QLineEdit* box);
 QAbstractButton* commitOf(const QLineEdit* box);
 
-// The value of a marked number box; when refused, its range message, and the focus goes to the
-// box with its text selected.
+// The value of a marked number box; when refused, its range message, the box shows again what
+// it showed before the typing (what is stored), and the focus goes to the box with it selected.
 std::optional<double> boxNumber(QLineEdit* box);
+// The marked number boxes of `window` the user typed into show again what they showed before
+// (a refused store wrote nothing); true when one did.
+bool showStoredBoxes(QWidget* window);
+// What the marked number boxes of `window` show is stored now (a store went through).
+void keepShownBoxes(QWidget* window);
 // The value without any message (for totals recalculated while typing); nothing when refused.
 std::optional<double> boxNumberQuietly(const QLineEdit* box);
 

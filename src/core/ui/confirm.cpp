@@ -1,5 +1,7 @@
 #include "core/ui/confirm.h"
 
+#include "core/ui/boxes.h"
+
 #include <QEvent>
 #include <QLabel>
 #include <QLayout>
@@ -85,6 +87,8 @@ void reserveFootRoom(QWidget* window) {
 
 void confirmStored(QWidget* window, const QString& text) {
     if (!window) return;
+    // What its boxes show went into the file: a later refusal shows this again.
+    keepShownBoxes(window);
     auto* line = window->findChild<QLabel*>(kLineName, Qt::FindDirectChildrenOnly);
     if (!line) {
         line = new QLabel(window);

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QStyleOptionHeader>
 #include <QWheelEvent>
 
 namespace vt::ui {
@@ -20,6 +21,20 @@ public:
         // pointer, the entries before it stood above the box and a click could choose one unseen.
         if (hint == SH_ComboBox_Popup) return 0;
         return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+    // A column's arrow points up over rows that rise from the top (A to Z, smallest first) and down
+    // over falling ones; Qt's own indicator has it the other way round.
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        if (element == PE_IndicatorHeaderArrow)
+            if (const auto* header = qstyleoption_cast<const QStyleOptionHeader*>(option)) {
+                QStyleOptionHeader turned(*header);
+                if (header->sortIndicator == QStyleOptionHeader::SortUp) turned.sortIndicator = QStyleOptionHeader::SortDown;
+                else if (header->sortIndicator == QStyleOptionHeader::SortDown) turned.sortIndicator = QStyleOptionHeader::SortUp;
+                QProxyStyle::drawPrimitive(element, &turned, painter, widget);
+                return;
+            }
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
     }
     // A list or number box takes the focus by click or Tab only, not by the wheel.
     void polish(QWidget* w) override {

@@ -212,6 +212,10 @@ void addMnemonics(QWidget* window) {
             if (c != m) options.push_back(c);
         wanting.push_back({w, plain, std::move(set), pagesOf(w, window), options, m, m});
     };
+    // The menu bar's entries open with Alt and their letter too: theirs are as fixed as a button's.
+    for (auto* bar : window->findChildren<QMenuBar*>())
+        for (QAction* a : bar->actions())
+            if (const QChar m = mnemonicOf(a->text()); !m.isNull() && !a->isSeparator()) fixed.push_back({pagesOf(bar, window), m});
     for (auto* b : window->findChildren<QAbstractButton*>()) {
         if (mnemonicOf(b->text()).isNull()) continue;
         if (qobject_cast<QPushButton*>(b)) fixed.push_back({pagesOf(b, window), mnemonicOf(b->text())});

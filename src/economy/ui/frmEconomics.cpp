@@ -280,16 +280,16 @@ void frmEconomics::save() {
     const auto expenditure = income ? boxNumber(ui_->txtMiscExp) : std::nullopt;
     if (!expenditure) return;
     economy::SaveMiscFigures cmd{access_, RaceId(nRaceID_), *income, *expenditure, ledger_};
-    bool elsewhere = false;
+    bool refused = false;
     if (!mayRun(cmd)) {
-        runAction("cmdSave_Click", [&] { elsewhere = cmd.changedMeanwhile(); });
+        refused = true;
     } else if (dialogs().yesNo(economy::kSaveLedgerQuestion)) {
-        if (runShown(cmd))
-            confirmStored(this, "Saved the misc income and expenditure of " + ui_->cboRace->currentText());
-        else
-            runAction("cmdSave_Click", [&] { elsewhere = cmd.changedMeanwhile(); });
+        if (runShown(cmd)) confirmStored(this, "Saved the misc income and expenditure of " + ui_->cboRace->currentText());
+        else refused = true;
     }
-    if (elsewhere) DisplayRaceEconomics();  // what the ledger holds now
+    // Refused (or changed elsewhere meanwhile): the boxes, the totals and the other windows'
+    // captions show what the ledger holds, not the figures that were not stored.
+    if (refused) DisplayRaceEconomics();
 }
 
 void frmEconomics::makeDefault() {

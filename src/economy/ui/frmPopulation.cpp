@@ -103,7 +103,7 @@ frmPopulation::frmPopulation(QWidget* parent) : QWidget(parent, Qt::Window), ui_
     connect(ui_->chkTST, &QCheckBox::clicked, this, [this](bool on) { switchClicked(economy::PopSwitch::TSTOnly, on); });
     connect(ui_->cmdSort, &QPushButton::clicked, this, [this] {
         if (ui_->cboRace->currentIndex() < 0 || nRaceID_ == 0) return;
-        economy::SaveSortType cmd{access_, RaceId(nRaceID_), nDynamicSort_, bDynamicSortType_};
+        economy::SaveSortType cmd{access_, RaceId(nRaceID_), bSorted_ ? nDynamicSort_ : economy::kNoSortMade, bDynamicSortType_};
         if (runShown(cmd)) confirmStored(this, "Stored the sort of " + ui_->cboRace->currentText() + "'s populations");
     });
     connect(ui_->txtDesLoadout, &QLineEdit::textChanged, this, [this] { desiredLoadoutChanged(false); });
@@ -310,6 +310,7 @@ void frmPopulation::saveFunds() {
 void frmPopulation::headerDoubleClicked(int column) {
     bDynamicSortType_ = column == nDynamicSort_ ? !bDynamicSortType_ : true;
     nDynamicSort_ = column;
+    bSorted_ = true;
     std::vector<PopulationRow> rows = model()->rows();
     economy::sortPopulationRows(rows, column, bDynamicSortType_);
     showRows(std::move(rows));

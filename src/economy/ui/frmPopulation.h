@@ -63,6 +63,7 @@ private:
     RaceAccess access_;  // what the race's choice was granted with (the chooser's)
     int nDynamicSort_ = 0;
     bool bDynamicSortType_ = false;
+    bool bSorted_ = false;  // a column double-clicked since the window opened
     bool bUpdatingRows_ = false;
     double production_ = 0, govtPool_ = 0, fleet_ = 0, pcf_ = 0, funds_ = 0, modifier_ = 1;
     double sgMissileFund_ = 0, sgFighterFund_ = 0;

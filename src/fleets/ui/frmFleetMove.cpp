@@ -3,7 +3,10 @@
 #include "core/currentgame.h"
 #include "core/ui/confirm.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QComboBox>
 #include <QListWidget>
 #include <QSignalBlocker>
@@ -57,6 +60,25 @@ const char* kSaveNeedsAFleet = "Greyed: choose a fleet of a race you may act for
 
 }  // namespace
 
+namespace {
+// A list reached from the keyboard (its caption's letter, Tab) shows the line it lands on chosen, so
+// Add Move takes what is seen; the fill itself chooses nothing.
+class ChooseOnKeyboardFocus : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::FocusIn) {
+            const auto reason = static_cast<QFocusEvent*>(e)->reason();
+            auto* list = qobject_cast<QListWidget*>(o);
+            if (list && list->count() > 0 && list->selectedItems().isEmpty() &&
+                (reason == Qt::ShortcutFocusReason || reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason))
+                list->setCurrentRow(std::max(list->currentRow(), 0));
+        }
+        return false;
+    }
+};
+}  // namespace
+
 frmFleetMove::frmFleetMove(const OpenArgs& args, QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmFleetMove>()) {
     setAttribute(Qt::WA_DeleteOnClose);
     ui_->setupUi(this);
@@ -78,6 +100,7 @@ frmFleetMove::frmFleetMove(const OpenArgs& args, QWidget* parent) : QWidget(pare
     });
     connect(ui_->cboFleets, &QComboBox::activated, this, [this](int) { cboFleets_Click(); });
     connect(ui_->cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
+    ui_->lstOptions->installEventFilter(new ChooseOnKeyboardFocus(ui_->lstOptions));
     connect(ui_->lstOptions, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) { cmdAdd_Click(); });
     connect(ui_->cmdPause, &QPushButton::clicked, this, [this] { addLine(ui_->lstMove, kPauseLine, SystemId()); });
     connect(ui_->cmdRemove, &QPushButton::clicked, this, [this] { cmdRemove_Click(); });
@@ -284,6 +307,7 @@ void frmFleetMove::cmdSave_Click() {
     MoveSave result = MoveSave::Saved;
     if (ran.refused()) {
         dialogs().message(ran.refusal);
+        ui::showStoredBoxes(this);  // the speed stored, not the one refused
         runAction("cmdSave", [&] { result = moveRefusal(o).kind; });
     }
     if (!save.note.empty()) dialogs().message(save.note);

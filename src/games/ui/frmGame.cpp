@@ -270,7 +270,10 @@ void frmGame::cmdNew_Click() {
     cboGame->setEditText(q(f.name));  // a long name stands cut
     if (!ran) return;
     if (made.nameCut) dialogs().message(kGameNameTooLong);
-    if (!made.refusal.empty()) dialogs().message(made.refusal);
+    if (!made.refusal.empty()) {
+        dialogs().message(made.refusal);
+        showStoredBoxes(this);
+    }
     const GameId id = made.gameID;
     if (!id) return;
     cmdNew->setText("&New");
@@ -301,6 +304,7 @@ frmGame::SaveOutcome frmGame::saveShownGame(GameForm& f) {
     if (!runAction("cmdUpdate", [&] { boxes = readGameBoxes(f); })) return SaveOutcome::Failed;
     if (!boxes.refusal.empty()) {
         dialogs().message(boxes.refusal);
+        showStoredBoxes(this);
         return SaveOutcome::Refused;
     }
     // The shown game is the current one (showing it loaded it): its password is the one asked.
@@ -311,6 +315,7 @@ frmGame::SaveOutcome frmGame::saveShownGame(GameForm& f) {
     }
     if (const auto r = confirmRefusal(f)) {
         dialogs().message(*r);
+        showStoredBoxes(this);
         return SaveOutcome::Refused;
     }
     if (cutLongGameName(f)) dialogs().message(kGameNameTooLong);
@@ -318,6 +323,7 @@ frmGame::SaveOutcome frmGame::saveShownGame(GameForm& f) {
     const CommandResult r = run(save);
     if (r.refused()) {
         dialogs().message(r.refusal);
+        showStoredBoxes(this);
         return SaveOutcome::Refused;
     }
     return r.done ? SaveOutcome::Saved : SaveOutcome::Failed;

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextBrowser>
+#include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFragment>
@@ -117,11 +118,15 @@ bool frmGuide::findText(bool backwards) {
     if (what.isEmpty()) return false;
     const QTextDocument::FindFlags flags = backwards ? QTextDocument::FindBackward : QTextDocument::FindFlags();
     if (text_->find(what, flags)) return true;
-    // Round from the other end.
-    QTextCursor c = text_->textCursor();
+    // Round from the other end; found nowhere, the reader stays where they were.
+    const QTextCursor was = text_->textCursor();
+    const int scrolled = text_->verticalScrollBar()->value();
+    QTextCursor c = was;
     c.movePosition(backwards ? QTextCursor::End : QTextCursor::Start);
     text_->setTextCursor(c);
     if (text_->find(what, flags)) return true;
+    text_->setTextCursor(was);
+    text_->verticalScrollBar()->setValue(scrolled);
     found_->setText("\"" + what + "\" is not in the guide");
     return false;
 }

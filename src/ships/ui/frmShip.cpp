@@ -869,6 +869,7 @@ void frmShip::cmdUpdate_Click() {
     std::optional<SaveShip> save = shipSaveOf(st_, e, firstSave, refusal);
     if (!save) {
         dialogs().message(refusal);
+        showStoredBoxes(this);  // nothing was stored: the typed figures do not stay
         return;
     }
     // A new class is the referee's.
@@ -877,10 +878,13 @@ void frmShip::cmdUpdate_Click() {
     const CommandResult r = run(*save);
     if (r.refused()) {
         dialogs().message(r.refusal);
-        if (r.refusal == changedElsewhere("ship")) {
-            // What the ship holds now, in place of the edits that were not saved.
+        if (!firstSave) {
+            // What the ship holds now, in place of the edits that were not saved (a grade the
+            // player may not give does not stay on screen as if it were the ship's).
             PopulateShipList();
             selectShipID(shipID);
+        } else {
+            showStoredBoxes(this);
         }
         return;
     }

@@ -27,6 +27,7 @@ frmProgress::frmProgress(QWidget* parent) : QDialog(parent), ui_(std::make_uniqu
     setWindowModality(Qt::ApplicationModal);
     dots_.setInterval(kDotMs);
     connect(&dots_, &QTimer::timeout, this, [this] {
+        if (caption_.isEmpty()) return;  // no step announced yet: no caption to grow
         caption_ += " .";
         setLoadingCaption(caption_);
         addText(" .");
@@ -108,8 +109,11 @@ bool runNextTurn() {
         window->raise();
         return *window;
     });
+    const bool shown = window != nullptr;
     if (window) window->finish();
     window.reset();
+    // A month refused or stopped leaves no step's caption behind.
+    if (shown && !r.ended) SetMDICaption();
     running = false;
     if (!r.refusal.empty()) dialogs().message(r.refusal);
     if (const std::string report = turn::monthReport(r); !report.empty()) dialogs().message(report);
