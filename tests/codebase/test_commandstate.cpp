@@ -103,6 +103,44 @@ TEST(CommandState, EveryCommandDeclaresItsRowsAndReadsNoRaceOfItsOwn) {
     EXPECT_TRUE(report.empty()) << "commands whose race is not read from declared rows:\n" << report;
 }
 
+// No command, month step or rule reaches a window: a refresh called inside the action's
+// transaction shows rows not yet committed (or rolled back after). The windows show what changed
+// from the change notice, after the commit. The services that reach an open window are read from
+// their installers (a lambda of src/<domain>/ui that looks a window up), so a new one is covered.
+TEST(CommandState, NoCodeBesideTheWindowsReachesAWindow) {
+    const std::regex installed(R"re(\bs\.(\w+)\s*=\s*\[)re");
+    const std::regex looksUp(R"re(\b(findForm|openBattleWindow|openWindow)\s*\(|::loaded\s*\(\s*\))re");
+    std::set<std::string> reaching;
+    for (const auto& file : codeFiles(sourceRoot())) {
+        if (!inUi(file)) continue;
+        const std::string code = withoutComments(readFile(file), true);
+        for (std::sregex_iterator m(code.begin(), code.end(), installed), end; m != end; ++m) {
+            const std::size_t open = code.find('{', static_cast<std::size_t>(m->position(0)));
+            if (open == std::string::npos) continue;
+            if (std::regex_search(code.substr(open, closingBrace(code, open) - open), looksUp)) reaching.insert((*m)[1]);
+        }
+    }
+    // The refreshes the month and the freight network's commands once called from inside.
+    for (const char* named : {"displayRaceEconomics", "refreshPopulations", "centreMap", "followSystemItems", "battleMapOpen"})
+        EXPECT_TRUE(reaching.count(named)) << named << " is not read as a service that reaches a window";
+    std::string alternatives = "windowFlags\\s*\\(";
+    for (const std::string& name : reaching) alternatives += "|services\\s*\\(\\s*\\)\\s*\\.\\s*" + name + "\\b";
+    const std::regex reach("\\b(" + alternatives + ")");
+    std::string report;
+    int files = 0;
+    for (const auto& file : codeFiles(sourceRoot())) {
+        const std::string rel = file.lexically_relative(sourceRoot()).generic_string();
+        // The flags and the registry themselves, and the shell that builds the windows.
+        if (inUi(file) || rel.rfind("core/state.", 0) == 0 || rel.rfind("core/services.", 0) == 0 || rel.rfind("app/", 0) == 0) continue;
+        ++files;
+        const std::string code = withoutComments(readFile(file), true);
+        for (std::sregex_iterator m(code.begin(), code.end(), reach), end; m != end; ++m)
+            report += "  " + rel + ":" + std::to_string(lineOf(code, static_cast<std::size_t>(m->position(0)))) + " " + m->str() + "\n";
+    }
+    EXPECT_GT(files, 100);
+    EXPECT_TRUE(report.empty()) << "code beside the windows reaching a window:\n" << report;
+}
+
 TEST(CommandState, TheDomainsAskNoPassword) {
     const std::regex ask(R"re(\b(askRaceAccess|askSpaceMasterAccess)\s*\()re");
     std::string report;
