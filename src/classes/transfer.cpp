@@ -7,11 +7,14 @@
 #include "core/databases.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
+#include "core/gamesettings.h"
 #include "core/menuguards.h"
 #include "row/AssociatedClasses.h"
 #include "row/Commander.h"
+#include "row/DesignCompOrder.h"
 #include "row/Fleet.h"
 #include "row/Race.h"
+#include "row/RaceSysSurvey.h"
 #include "row/ShipClass.h"
 #include "row/ShipDesign.h"
 
@@ -96,6 +99,42 @@ int32_t classFor(Database& db, const row::ShipClass& source, RaceId givingRace, 
     return target;
 }
 
+// A damaged system of a ship names its slot in the component order of its class's design. The
+// receiving class's design is a copy of that order, so each slot is the one at the same place
+// holding the same system: the damage stays on the systems it hit, under the new owner's design
+// (else the ship's repair, its control sheet and the month's damage read none of it).
+void carryDamage(Database& db, FleetId fleetID, const row::ShipClass& source, ShipClassId target) {
+    const auto to = rows::find<row::ShipClass>(db, target);
+    if (!to || to->DesignID == source.DesignID) return;
+    const auto order = [&](ShipDesignId designID) {
+        return rows::select<row::DesignCompOrder>(db, "WHERE ShipDesignID = ? ORDER BY DesignCompOrderID", {Variant(designID)});
+    };
+    const auto from = order(source.DesignID), into = order(to->DesignID);
+    for (std::size_t i = 0; i < from.size() && i < into.size(); ++i) {
+        if (from[i].TechSystemID != into[i].TechSystemID) continue;
+        db.execute("UPDATE DamagedDesignComp SET DesignCompOrderID = ? WHERE DesignCompOrderID = ?"
+                   " AND ShipID IN (SELECT ShipID FROM Ship WHERE FleetID = ? AND ShipClassID = ?)",
+                   {Variant(into[i].DesignCompOrderID), Variant(from[i].DesignCompOrderID), Variant(fleetID), Variant(source.ShipClassID)});
+    }
+}
+
+// The receiving race learns the system its new fleet is in, as the giving race knows it, so the
+// fleet has a place in its windows (the fleet's location, its damaged ships). What it knows
+// beyond that (surveys, warp points) stays the giver's to give.
+void learnFleetSystem(Database& db, SystemId systemID, RaceId givingRace, RaceId receivingRace) {
+    if (!systemID || rows::find<row::RaceSysSurvey>(db, receivingRace, systemID)) return;
+    row::RaceSysSurvey known;
+    known.RaceID = receivingRace;
+    known.SystemID = systemID;
+    known.TurnDiscovered = static_cast<int32_t>(game().nGameTurn);
+    if (const auto giver = rows::find<row::RaceSysSurvey>(db, givingRace, systemID)) {
+        known.Name = giver->Name;
+        known.Xcor = giver->Xcor;
+        known.Ycor = giver->Ycor;
+    }
+    rows::insertAll(db, known);
+}
+
 }  // namespace
 
 void giveFleet(FleetId fleetID, RaceId givingRace, RaceId receivingRace) {
@@ -106,11 +145,13 @@ void giveFleet(FleetId fleetID, RaceId givingRace, RaceId receivingRace) {
              db, "WHERE ShipClassID IN (SELECT ShipClassID FROM Ship WHERE FleetID = ?) ORDER BY ShipClassID",
              {Variant(fleetID)})) {
         const int32_t target = classFor(db, source, givingRace, receivingRace);
+        carryDamage(db, fleetID, source, ShipClassId(target));
         db.execute("UPDATE Ship SET ShipClassID = ?, RaceID = ? WHERE FleetID = ? AND ShipClassID = ?",
                    {Variant(target), Variant(receivingRace), Variant(fleetID), Variant(source.ShipClassID.value())});
     }
     fleet->RaceID = RaceId(receivingRace);
     rows::update(db, *fleet, &row::Fleet::RaceID);
+    learnFleetSystem(db, fleet->SystemID, givingRace, receivingRace);
     // Commanders stay with their race: the fleet's own and its datagroups' all leave it.
     db.execute("UPDATE Commander SET FleetID = 0, DatagroupID = 0 WHERE FleetID = ?", {Variant(fleetID)});
 }

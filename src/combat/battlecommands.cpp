@@ -787,7 +787,22 @@ std::vector<MineTargetShip> mineTargets(const ShipIds& shipIDs) {
 
 CommandRefusal NextTurn::check() const {
     if (CommandRefusal r = shipsRefusal(access, ships)) return r;
-    return shipsRefusal(otherAccess, otherShips);
+    const auto systemOf = [](ShipId id) {
+        const auto s = rows::find<row::Ship>(db(), id);
+        return s ? fleetSystem(s->FleetID) : SystemId();
+    };
+    std::set<SystemId> battle;
+    for (ShipId id : ships)
+        if (const SystemId at = systemOf(id)) battle.insert(at);
+    for (ShipId id : otherShips) {
+        if (!id) continue;
+        const RaceId race = GetRaceIDFromShipID(id);
+        if (!race) return std::string(kBattleShipGone);
+        if (access.covers(race)) continue;
+        const SystemId at = systemOf(id);
+        if (!at || !battle.count(at)) return std::string(kNotInThisBattle);
+    }
+    return std::nullopt;
 }
 
 void NextTurn::apply() {

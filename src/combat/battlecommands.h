@@ -367,16 +367,20 @@ int32_t usableVsMines(ShipId shipID);
 // ---- Next turn and the combat log ----------------------------------------------------------------
 
 // Frees the EDM slots of turn `turn` and recharges shields on the ships of both sides (those the
-// grids show), each side under its own access; `next` is the next turn.
+// grids show); `next` is the next turn. The battle turn is the battle's: the side that presses it
+// moves the other side's ships on too, though a player sees them as contacts only. So the other
+// side's ships need no right of their own, only to be in the battle: each in a system where a ship
+// of the acting side is (the referee's access covers any). Of them the turn changes their decoy
+// slots of that turn and their recharged shields, nothing else.
+inline constexpr const char* kNotInThisBattle =
+    "A ship of the other side is not in a system with this side's ships: show the battle again";
 struct NextTurn {
     static constexpr const char* command = "combat.nextTurn";
     static constexpr const char* notCovered = kNotYourShips;
-    RaceAccess access;       // side one's
-    RaceAccess otherAccess;  // side two's
+    RaceAccess access;  // the acting side's
     ShipIds ships, otherShips;
     int32_t turn = 0;
     int32_t next = 0;  // out
-    // Side two's ships are named: their right is side two's access, which check() asks.
     NamedRows rows() const { return NamedRows().subject(ships).named(otherShips); }
     CommandRefusal check() const;
     void apply();

@@ -43,7 +43,7 @@ const std::vector<CommandEntry>& commandList() {
         {"combat.simTransit", Right::Player},
         {"combat.burnout", Right::Player},
         {"combat.fireIDEW", Right::Player},
-        {"combat.nextTurn", Right::Player},
+        {"combat.nextTurn", Right::Player},  // both races: the battle's other side moves on with the turn
         {"combat.applyVolley", Right::Player},
 
         // Command

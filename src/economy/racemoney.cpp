@@ -8,8 +8,6 @@
 #include "core/gamesettings.h"
 #include "core/numbers.h"
 #include "core/rules/catalogue.h"
-#include "core/services.h"
-#include "core/state.h"
 #include "core/shorthand.h"
 #include "row/EconomicTurns.h"
 #include "row/GovType.h"
@@ -75,7 +73,6 @@ void CalculateCFNIncome(RaceId raceID) {
     if (const auto e = rows::first<row::EconomicTurns>(db(), "WHERE RaceID = ?", {L(raceID.value())}))
         db().execute("UPDATE EconomicTurns SET CFNIncome = ? WHERE RaceID = ?",
                      {freightPoolIncome(e->BaseCFN, e->ExtraCFNH, e->ExtraCFNQ, e->GovtCFNH, e->GovtCFNQ, used->H, used->Q), L(raceID.value())});
-    if (windowFlags().bEconomicsOpen && services().displayRaceEconomics) services().displayRaceEconomics();
 }
 
 int32_t CountSystemCFNItems(RaceId raceID, SystemId systemID) {

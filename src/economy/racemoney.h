@@ -16,8 +16,8 @@ namespace vt::economy {
 double freightPoolIncome(double base, double extraH, double extraQ, double govtH, double govtQ, double holdsUsed,
                          double quartersUsed);
 
-// Stores the race's freight network income of the month in its ledger row (none without a row)
-// and refreshes the economics window when it is open.
+// Stores the race's freight network income of the month in its ledger row (none without a row).
+// An open economics window shows it again from the change notice, after the commit.
 void CalculateCFNIncome(RaceId raceID);
 // The freight-capable items and craft of the race in the system: system items, and craft on
 // ships without engines of the race's fleets there.

@@ -8,8 +8,6 @@
 #include "core/db/rows.h"
 #include "core/rounding.h"
 #include "core/rules/catalogue.h"
-#include "core/services.h"
-#include "core/state.h"
 #include "row/EconomicTurns.h"
 #include "row/EnvValue.h"
 #include "row/MapGroup.h"
@@ -147,7 +145,6 @@ std::optional<std::string> changePopOn(B& b, const char* kind, float& TransferPT
         if (auto e = rows::find<row::EconomicTurns>(db(), RaceId(RaceID))) {
             e->Industry -= kIUSalePrice * sold;
             rows::update(db(), *e, &row::EconomicTurns::Industry);
-            if (windowFlags().bEconomicsOpen && services().displayRaceEconomics) services().displayRaceEconomics();
         }
     }
     saveSlot(b, s);

@@ -1,6 +1,9 @@
 // Rights on the classes actions and commands: each tried as another race's player, the race's own
 // player and the Space Master, and each command handed rows it may not act on (support/rights.h).
 #include "support/rights.h"
+#include "row/ShipClass.h"
+#include "core/db/rows.h"
+#include "designs/records.h"
 
 #include "classes/amalgamation.h"
 #include "classes/classes.h"
@@ -72,8 +75,24 @@ void addClassesSamples(std::map<std::string, Sample>& m) {
              const int32_t c = t.newClass();
              return [c](const RaceAccess& x) { return runAs(classes::LoadClassShips{{}, ShipClassId(c), {}}, x); };
          }},
+        // A fleet with a damaged ship of a class as its design makes it: the damage goes with it
+        // to the new owner's design copy.
         {"classes.giveFleet", [](Rights& t) -> Try {
-             const int32_t f = static_cast<int32_t>(build::fleet(t.data(), t.a).name("Gift " + std::to_string(++t.made)).insert().id);
+             t.data().execute("INSERT OR IGNORE INTO TechSystem (TechSystemID, Name, TechLevel, Cost, Spaces) VALUES (9101, 'Plate', 1, 2, 1)");
+             reloadRules();
+             const long long design = build::design(t.data(), t.a).name("Gift " + std::to_string(++t.made)).hull(3).component(9101, 2).insert();
+             const TechCatalogue cat = TechCatalogue::load();
+             const auto working = loadDesign(ShipDesignId(static_cast<int32_t>(design)), cat);
+             row::ShipClass made = designClassFigures(*working, *designContext(cat, *working));
+             made.RaceID = RaceId(t.A());
+             made.ClassName = "Gift " + std::to_string(t.made);
+             rows::insert(t.data(), made);
+             const long long gift = made.ShipClassID.value();
+             const int32_t f = static_cast<int32_t>(
+                 build::fleet(t.data(), t.a).name("Gift " + std::to_string(t.made)).at(t.sys.id).ship(gift, "Scarred").insert().id);
+             t.data().execute("INSERT INTO DamagedDesignComp (ShipID, DesignCompOrderID, NumberDamaged) SELECT s.ShipID, o.DesignCompOrderID, 1"
+                              " FROM Ship s, DesignCompOrder o WHERE s.FleetID = ? AND o.ShipDesignID = ?",
+                              {f, design});
              return [&t, f](const RaceAccess& x) {
                  return runAs(transfer::GiveFleet{{}, RaceId(t.A()), RaceId(static_cast<int32_t>(t.b)), FleetId(f)}, x);
              };

@@ -4,6 +4,9 @@
 
 #include "classes/transfer.h"
 #include "classes/ui/frmGiveFleet.h"
+#include "damage/repair.h"
+#include "fleets/fleetdata.h"
+#include "vtdb/rulecheck.h"
 #include "class_fixture.h"
 #include "support/logon.h"
 #include "support/widgets.h"
@@ -82,6 +85,65 @@ TEST_F(TransferTest, LaterTransfersReuseTheMappingBackAndForthButNotForAThirdRac
     giveFleet(FleetId(empty), RaceId(race), RaceId(other));
     EXPECT_EQ(value("select RaceID from Fleet where FleetID = ?", {Variant(empty)}).toLongLong(), other);
     giveFleet(FleetId(999999), RaceId(race), RaceId(other));  // a fleet that is gone: nothing
+}
+
+// A damaged ship keeps its damage under its new owner: the damage rows name the slots of the
+// receiving class's design (the same systems, in the same order), so its repair cost shows in
+// the new owner's Damaged Ships, the fleet has its place in the new owner's Fleets window, and the
+// game keeps the rules `vtdb check` reports. Given back, the damage is the first design's again.
+TEST_F(TransferTest, ADamagedShipTakesItsDamageToTheNewOwnersRecords) {
+    const long long sol = build::system(db(), gameID).number(4).surveyedBy(race, "Sol").insert().id;
+    db().execute("update Fleet set SystemID = ? where FleetID = ?", {Variant(sol), Variant(given)});
+    const long long hit = value("select min(ShipID) from Ship where FleetID = ?", {Variant(given)}).toLongLong();
+    const auto slot = [&](long long designID, int place) {
+        return value("select DesignCompOrderID from DesignCompOrder where ShipDesignID = ? order by DesignCompOrderID limit 1 offset ?",
+                     {Variant(designID), Variant(place)}).toLongLong();
+    };
+    insert("DamagedDesignComp", {{"ShipID", hit}, {"DesignCompOrderID", slot(design, 0)}, {"NumberDamaged", 1}});
+    insert("DamagedDesignComp", {{"ShipID", hit}, {"DesignCompOrderID", slot(design, 2)}, {"NumberDamaged", 3}, {"SubDamage", 1}});
+    insert("DamagedComponent", {{"ShipID", hit}, {"ComponentID", 110}, {"Number", 1}});
+    insert("DamagedComponent", {{"ShipID", hit}, {"ComponentID", 4}, {"Number", 3}});
+    db().execute("update Ship set RepairCost = 20.33, DamagedHull = 4 where ShipID = ?", {Variant(hit)});
+    const auto damage = [&] {
+        return value("select group_concat(o.ShipDesignID || ':' || o.TechSystemID || 'x' || d.NumberDamaged || '+' || d.SubDamage, ',')"
+                     " from (select * from DamagedDesignComp where ShipID = ? order by DesignCompOrderID) d"
+                     " join DesignCompOrder o on o.DesignCompOrderID = d.DesignCompOrderID",
+                     {Variant(hit)}).toText();
+    };
+    ASSERT_EQ(damage(), std::to_string(design) + ":110x1+0," + std::to_string(design) + ":4x3+1");
+    // No problem of the rules with its damage before the transfer, so any after is the transfer's.
+    const auto damageProblems = [] {
+        std::string out;
+        for (const std::string& p : tools::ruleProblems())
+            if (p.find("damage") != std::string::npos || p.find("control sheet") != std::string::npos) out += p + "\n";
+        return out;
+    };
+    ASSERT_EQ(damageProblems(), "");
+
+    GiveFleet give{spaceMaster(), RaceId(static_cast<int32_t>(race)), RaceId(static_cast<int32_t>(other)), FleetId(given)};
+    ASSERT_TRUE(run(give).done);
+    const long long copy = value("select c.DesignID from Ship s join ShipClass c on c.ShipClassID = s.ShipClassID where s.ShipID = ?",
+                                 {Variant(hit)}).toLongLong();
+    ASSERT_NE(copy, design);
+    EXPECT_EQ(damage(), std::to_string(copy) + ":110x1+0," + std::to_string(copy) + ":4x3+1");
+    EXPECT_EQ(count("DamagedComponent", "ShipID = ?", {Variant(hit)}), 2);
+    EXPECT_EQ(damageProblems(), "");
+    const auto listed = damage::damagedShips(spaceMaster(), RaceId(static_cast<int32_t>(other)));
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0].location, "Sol");
+    EXPECT_EQ(listed[0].cost, "20.3");
+    bool placed = false;
+    for (const fleets::ListEntry& e : fleets::systemEntries(spaceMaster(), GameId(static_cast<int32_t>(gameID)), RaceId(static_cast<int32_t>(other))))
+        placed = placed || e.value == sol;
+    EXPECT_TRUE(placed) << "the new owner's Fleets window has no Location for the fleet";
+    EXPECT_EQ(value("select TurnDiscovered || '/' || Name from RaceSysSurvey where RaceID = ? and SystemID = ?", {Variant(other), Variant(sol)})
+                  .toText(),
+              "7/Sol");
+    // What the new owner knew of the system stays as it was; he learns nothing more of it.
+    giveFleet(FleetId(given), RaceId(other), RaceId(race));
+    EXPECT_EQ(damage(), std::to_string(design) + ":110x1+0," + std::to_string(design) + ":4x3+1");
+    EXPECT_EQ(count("RaceSysSurvey", "SystemID = ?", {Variant(sol)}), 2);
+    EXPECT_EQ(damageProblems(), "");
 }
 
 TEST_F(TransferTest, GiveFleetChecksInOrderAndNeedsTheSpaceMaster) {

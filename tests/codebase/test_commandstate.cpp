@@ -5,6 +5,7 @@
 // the code, so a new one is covered without a change here.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <map>
 #include <regex>
 #include <set>
@@ -101,6 +102,78 @@ TEST(CommandState, EveryCommandDeclaresItsRowsAndReadsNoRaceOfItsOwn) {
     }
     EXPECT_GT(commands, 280);
     EXPECT_TRUE(report.empty()) << "commands whose race is not read from declared rows:\n" << report;
+}
+
+// No command, month step or rule reaches a window: a refresh called inside the action's
+// transaction shows rows not yet committed (or rolled back after). The windows show what changed
+// from the change notice, after the commit. The services that reach an open window are read from
+// their installers (a lambda of src/<domain>/ui that looks a window up), so a new one is covered.
+TEST(CommandState, NoCodeBesideTheWindowsReachesAWindow) {
+    // The name that follows `at` in the code, spaces and a dot skipped: "displayRaceEconomics" of
+    // "services().displayRaceEconomics".
+    const auto nameAfter = [](const std::string& code, std::size_t at, bool dot) {
+        while (at < code.size() && std::isspace(static_cast<unsigned char>(code[at]))) ++at;
+        if (dot) {
+            if (at >= code.size() || code[at] != '.') return std::string();
+            ++at;
+            while (at < code.size() && std::isspace(static_cast<unsigned char>(code[at]))) ++at;
+        }
+        std::size_t end = at;
+        while (end < code.size() && (std::isalnum(static_cast<unsigned char>(code[end])) || code[end] == '_')) ++end;
+        return code.substr(at, end - at);
+    };
+    const auto word = [](const std::string& code, std::size_t at) {
+        return at == 0 || !(std::isalnum(static_cast<unsigned char>(code[at - 1])) || code[at - 1] == '_');
+    };
+    const std::regex looksUp(R"re(\b(findForm|openBattleWindow|openWindow)\s*\(|::loaded\s*\(\s*\))re");
+    std::set<std::string> reaching;
+    for (const auto& file : codeFiles(sourceRoot())) {
+        if (!inUi(file)) continue;
+        const std::string code = withoutComments(readFile(file), true);
+        // An installer: "s.name = [...] { ... }".
+        for (std::size_t at = code.find("s."); at != std::string::npos; at = code.find("s.", at + 2)) {
+            if (!word(code, at)) continue;
+            const std::string name = nameAfter(code, at + 2, false);
+            std::size_t next = at + 2 + name.size();
+            while (next < code.size() && std::isspace(static_cast<unsigned char>(code[next]))) ++next;
+            if (name.empty() || next >= code.size() || code[next] != '=' || code.compare(next, 2, "==") == 0) continue;
+            const std::size_t lambda = code.find_first_not_of(" \t\n", next + 1);
+            if (lambda == std::string::npos || code[lambda] != '[') continue;
+            const std::size_t open = code.find('{', lambda);
+            if (open == std::string::npos) continue;
+            if (std::regex_search(code.substr(open, closingBrace(code, open) - open), looksUp)) reaching.insert(name);
+        }
+    }
+    // The refreshes the month and the freight network's commands once called from inside.
+    for (const char* named : {"displayRaceEconomics", "refreshPopulations", "centreMap", "followSystemItems", "battleMapOpen"})
+        EXPECT_TRUE(reaching.count(named)) << named << " is not read as a service that reaches a window";
+    std::string report;
+    int files = 0;
+    for (const auto& file : codeFiles(sourceRoot())) {
+        const std::string rel = file.lexically_relative(sourceRoot()).generic_string();
+        // The flags and the registry themselves.
+        if (inUi(file) || rel.rfind("core/state.", 0) == 0 || rel.rfind("core/services.", 0) == 0) continue;
+        ++files;
+        const std::string code = withoutComments(readFile(file), true);
+        const auto note = [&](std::size_t at, const std::string& what) {
+            report += "  " + rel + ":" + std::to_string(lineOf(code, at)) + " " + what + "\n";
+        };
+        for (std::size_t at = code.find("windowFlags"); at != std::string::npos; at = code.find("windowFlags", at + 1))
+            if (word(code, at) && code.find_first_not_of(" \t\n", at + 11) != std::string::npos &&
+                code[code.find_first_not_of(" \t\n", at + 11)] == '(')
+                note(at, "windowFlags()");
+        for (std::size_t at = code.find("services"); at != std::string::npos; at = code.find("services", at + 1)) {
+            if (!word(code, at)) continue;
+            const std::size_t call = code.find_first_not_of(" \t\n", at + 8);
+            if (call == std::string::npos || code.compare(call, 1, "(") != 0) continue;
+            const std::size_t close = code.find_first_not_of(" \t\n", call + 1);
+            if (close == std::string::npos || code[close] != ')') continue;
+            const std::string name = nameAfter(code, close + 1, true);
+            if (reaching.count(name)) note(at, "services()." + name);
+        }
+    }
+    EXPECT_GT(files, 100);
+    EXPECT_TRUE(report.empty()) << "code beside the windows reaching a window:\n" << report;
 }
 
 TEST(CommandState, TheDomainsAskNoPassword) {

@@ -10,6 +10,7 @@
 #include <QStatusBar>
 #include <QTableView>
 
+#include "combat/battlecommands.h"
 #include "combat/ui/battlewindow.h"
 #include "combat/ui/calcwindow.h"
 #include "core/db/database.h"
@@ -92,6 +93,29 @@ TEST_F(BattleWindowTest, SidesChosenAtCloseComeBackOnReopening) {
     EXPECT_EQ(child<QComboBox>(*w, "cboFleet1")->currentText(), "Reserve");
     EXPECT_EQ(child<QComboBox>(*w, "cboFleet2")->currentText(), "Home");
     EXPECT_EQ(rows(*w, "grdFleet2"), 2);
+}
+
+// A player's Next Turn on the battle map's hand-over: the other side, contacts to him (one shown
+// for its group, or none), moves on with the turn; the turn is refused for none of it.
+TEST_F(BattleWindowTest, APlayersNextTurnOnTheMapsHandOverMovesBothSidesOn) {
+    const long long sol = build::system(db(), g).number(1).surveyedBy(a, "Sol").insert().id;
+    db().execute("UPDATE Fleet SET SystemID = ? WHERE FleetID IN (?, ?)", {sol, fleets[0].id, fleets[2].id});
+    db().execute("UPDATE Ship SET EDM1 = 1 WHERE FleetID IN (?, ?)", {fleets[0].id, fleets[2].id});
+    const auto ids = [](const BuiltFleet& f) {
+        combat::ShipIds out;
+        for (long long s : f.ships) out.push_back(ShipId(static_cast<int32_t>(s)));
+        return out;
+    };
+    auto* w = dynamic_cast<frmBattle*>(openWindow(win::frmBattle));
+    ASSERT_TRUE(w);
+    const combat::ShipIds theirs = ids(fleets[2]);
+    w->showMapSides(ids(fleets[0]), theirs, currentAccess(), {{theirs[0], {}, 1, "Contact 1", {}, {}}});
+    ASSERT_EQ(rows(*w, "grdFleet2"), 1);
+    dlg.clear();
+    click(*w, "cmdNextTurn");
+    EXPECT_TRUE(dlg.shown.empty()) << dlg.lastMessage();
+    EXPECT_EQ(w->battleTurn(), 2);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Ship WHERE EDM1 <> 0").toLong(), 0);
 }
 
 // Side two is offered the fleets of the battle's system, side one's fleet's: a fleet of another

@@ -286,11 +286,30 @@ TEST_F(BattleTest, EDMLaunchesFillSlotsAndNextTurnFreesThoseOfTheTurnLeft) {
     next.turn = 4;
     ASSERT_TRUE(run(next).done);  // a slot of an earlier turn stays
     EXPECT_EQ(fleetRows(mine, FleetId(static_cast<int32_t>(f.id)), wide)[0].edm, "0,5,0");
-    // The other side's ships under an access that does not cover them: nothing moves.
-    auto theirs = fleet(b, cls(b), {{{"EDM1", 4}}});
-    next.otherShips = ids(theirs), next.otherAccess = mine;
-    EXPECT_EQ(run(next).refusal, kNotYourShips);
+    // The other side's ships move on with the battle under the acting side's access, though it
+    // does not cover them: those in the system of its ships. One elsewhere is in no battle of
+    // this side's, and nothing moves.
+    const long long sol = build::system(db(), g).number(3).surveyedBy(a, "Sol").insert().id;
+    const long long far = build::system(db(), g).number(4).insert().id;
+    auto theirs = fleet(b, cls(b), {{{"EDM1", 4}, {"EDM2", 5}}});
+    auto away = fleet(b, cls(b), {{{"EDM1", 4}}}, "Away");
+    db().execute("UPDATE Fleet SET SystemID = ? WHERE FleetID IN (?, ?)", {sol, f.id, theirs.id});
+    db().execute("UPDATE Fleet SET SystemID = ? WHERE FleetID = ?", {far, away.id});
+    next.otherShips = ids(theirs);
+    const CommandResult played = run(next);
+    EXPECT_TRUE(played.done) << played.refusal;
+    EXPECT_EQ(shipInt(theirs.ships[0], "EDM1"), 0);
+    EXPECT_EQ(shipInt(theirs.ships[0], "EDM2"), 5);
+    next.otherShips.push_back(ids(away)[0]);
+    db().execute("UPDATE Ship SET EDM1 = 4 WHERE ShipID = ?", {theirs.ships[0]});
+    EXPECT_EQ(run(next).refusal, kNotInThisBattle);
     EXPECT_EQ(shipInt(theirs.ships[0], "EDM1"), 4);
+    EXPECT_EQ(shipInt(away.ships[0], "EDM1"), 4);
+    // Nor may the acting side name ships of a race it does not cover as its own.
+    NextTurn forged = next;
+    forged.ships = ids(away), forged.otherShips = ids(f);
+    EXPECT_EQ(run(forged).refusal, kNotYourShips);
+    EXPECT_EQ(shipInt(away.ships[0], "EDM1"), 4);
 }
 
 TEST_F(BattleTest, SimTransitRollsPairsAndSkipsDestroyedShips) {

@@ -2,6 +2,9 @@
 // player and the Space Master, and each command handed rows it may not act on (support/rights.h).
 #include "support/rights.h"
 
+#include <algorithm>
+#include <set>
+
 #include "combat/battlecommands.h"
 #include "combat/firesetup.h"
 #include "combat/volley.h"
@@ -86,12 +89,13 @@ void addCombatSamples(std::map<std::string, Sample>& m) {
                  return runAs(c, x);
              };
          }},
+        // The battle's turn moves the other side on too: its ship's decoy of the turn left goes.
         {"combat.nextTurn", [](Rights& t) -> Try {
-             const ShipId s(t.ship());
-             return [s](const RaceAccess& x) {
+             const ShipId s(t.ship()), foe(t.enemyShip());
+             t.data().execute("UPDATE Ship SET EDM1 = 1 WHERE ShipID = ?", {foe.value()});
+             return [s, foe](const RaceAccess& x) {
                  combat::NextTurn c;
-                 c.ships = {s}, c.turn = 1;
-                 c.otherAccess = x;
+                 c.ships = {s}, c.otherShips = {foe}, c.turn = 1;
                  return runAs(c, x);
              };
          }},
@@ -121,6 +125,85 @@ void addCombatSamples(std::map<std::string, Sample>& m) {
              };
          }},
     });
+}
+
+// The other race's rows as a snapshot: its rows of every table with a race column and the rows of
+// its ships in the tables keyed by ship, with what the battle turn changes left out (the decoy
+// slots, and what a shield's recharge rebuilds: the damage rows, the ship's damage totals and its
+// control sheet).
+std::string otherSideRows(Database& db, long long race) {
+    std::string out;
+    for (const std::string& table : db.tableNames()) {
+        if (table == "DamagedDesignComp" || table == "DamagedComponent") continue;
+        const auto columns = db.tableInfo(table).columns;
+        const auto has = [&](const char* name) {
+            return std::any_of(columns.begin(), columns.end(), [&](const ColumnInfo& c) { return c.name == name; });
+        };
+        std::string where;
+        if (has("RaceID")) where = "RaceID = ?1";
+        else if (has("ShipID")) where = "ShipID IN (SELECT ShipID FROM Ship WHERE RaceID = ?1)";
+        else continue;
+        std::string row = "''";
+        for (const ColumnInfo& c : columns)
+            if (table != "Ship" || !std::set<std::string>{"EDM1", "EDM2", "EDM3", "CurrentControl", "DamagedHull", "RepairCost"}.count(c.name))
+                row += " || '|' || quote(\"" + c.name + "\")";
+        out += table + ": " +
+               db.scalar("SELECT count(*) || ':' || coalesce(group_concat(" + row + ", char(10)), '') FROM (SELECT * FROM \"" + table +
+                             "\" WHERE " + where + " ORDER BY rowid)",
+                         {Variant(race)})
+                   .toText() +
+               "\n";
+    }
+    return out;
+}
+
+// A player's Next Turn in a battle his race fights: the other side's ships, contacts to him, move
+// on with the turn, and of them only what the turn changes: the decoys of the turn left go and a
+// shield recharges. A ship of the other race in another system is in no battle of his: the turn is
+// refused whole, nothing written.
+TEST_F(Rights, APlayersNextTurnChangesOfTheOtherSideOnlyWhatTheTurnChanges) {
+    insert("TechSystem", {{"TechSystemID", 9003}, {"Name", "Screen"}, {"NoteID", 34}, {"Spaces", 1.0}, {"TechLevel", 1}});
+    reloadRules();
+    const long long design = build::design(db(), b).name("Picket").component(9003, 3).insert();
+    const long long picket = build::shipClass(db(), design).name("Picket").insert();
+    const long long slot = db().scalar("SELECT DesignCompOrderID FROM DesignCompOrder WHERE ShipDesignID = ?", {design}).toLongLong();
+    const auto foe = [&](long long system) {
+        const long long f = build::fleet(db(), b).name("Beta " + std::to_string(++made)).at(system).insert().id;
+        const long long s = insert("Ship", {{"RaceID", b}, {"FleetID", f}, {"ShipClassID", picket}, {"ShipName", "Foe"}, {"CrewGradeID", 4},
+                                            {"EDM1", 1}, {"EDM2", 2}, {"EDM3", 1}, {"DamageTurn", 0}});
+        insert("DamagedDesignComp", {{"ShipID", s}, {"DesignCompOrderID", slot}, {"NumberDamaged", 2}});
+        return ShipId(static_cast<int32_t>(s));
+    };
+    const ShipId near = foe(sys.id), far = foe(unknownSys.id);
+    const auto shipInt = [&](ShipId s, const char* column) {
+        return db().scalar(std::string("SELECT ") + column + " FROM Ship WHERE ShipID = ?", {s.value()}).toLongLong();
+    };
+    const auto damaged = [&](ShipId s) {
+        return db().scalar("SELECT COALESCE(SUM(NumberDamaged), 0) FROM DamagedDesignComp WHERE ShipID = ?", {s.value()}).toLongLong();
+    };
+    combat::NextTurn turn;
+    turn.access = playerOf(a);
+    turn.ships = {ShipId(ship())};
+    turn.turn = 1;
+
+    turn.otherShips = {near, far};
+    const FileState untouched = fileState();
+    const CommandResult refused = run(turn);
+    EXPECT_EQ(refused.refusal, combat::kNotInThisBattle);
+    EXPECT_EQ(changedTables(untouched, fileState()), "");
+
+    turn.otherShips = {near};
+    const std::string before = otherSideRows(db(), b);
+    const CommandResult played = run(turn);
+    ASSERT_TRUE(played.done) << played.refusal;
+    EXPECT_EQ(turn.next, 2);
+    EXPECT_EQ(shipInt(near, "EDM1"), 0);
+    EXPECT_EQ(shipInt(near, "EDM2"), 2);
+    EXPECT_EQ(shipInt(near, "EDM3"), 0);
+    EXPECT_EQ(damaged(near), 1);
+    EXPECT_EQ(otherSideRows(db(), b), before);
+    EXPECT_EQ(shipInt(far, "EDM1"), 1);
+    EXPECT_EQ(damaged(far), 2);
 }
 
 TEST_F(Rights, CombatCommandsRefuseOthersAndLetThoseTheyShould) {

@@ -51,7 +51,7 @@ void addDamageSamples(std::map<std::string, Sample>& m) {
          }},
         {"damage.repairAll", [](Rights& t) -> Try {
              const int32_t s = t.ship();
-             t.add("DamagedComponent", {{"ShipID", s}, {"ComponentID", 1}, {"Number", 2}});
+             t.add("DamagedComponent", {{"ShipID", s}, {"ComponentID", 9001}, {"Number", 2}});
              return [s](const RaceAccess& x) { return runAs(damage::RepairAll{{}, ShipId(s)}, x); };
          }},
         {"damage.applyDamage", [](Rights& t) -> Try {

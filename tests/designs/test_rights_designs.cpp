@@ -23,8 +23,11 @@ void addDesignsSamples(std::map<std::string, Sample>& m) {
              const int32_t d = static_cast<int32_t>(build::design(t.data(), t.a).name("Spare " + std::to_string(++t.made)).insert());
              return [d](const RaceAccess& x) { return runAs(CopyDesign{{}, ShipDesignId(d), true, {}}, x); };
          }},
+        // A design of a hull and a system of some cost: a class of it has the figures it gives.
         {"designs.createClass", [](Rights& t) -> Try {
-             const int32_t d = static_cast<int32_t>(build::design(t.data(), t.a).name("Spare " + std::to_string(++t.made)).insert());
+             t.data().execute("INSERT OR IGNORE INTO TechSystem (TechSystemID, Name, TechLevel, Cost, Spaces) VALUES (9101, 'Plate', 1, 2, 1)");
+             reloadRules();
+             const int32_t d = static_cast<int32_t>(build::design(t.data(), t.a).name("Spare " + std::to_string(++t.made)).hull(3).component(9101, 2).insert());
              t.data().execute("UPDATE ShipDesign SET ControlSheet = 'L' WHERE ShipDesignID = ?", {d});
              auto cat = std::make_shared<TechCatalogue>(TechCatalogue::load());
              return [&t, d, cat](const RaceAccess& x) {

@@ -1,5 +1,6 @@
 // The freight network window as a user drives it: the default race loaded at opening, a cash task
 // typed and added, the task list and the government pool view.
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -14,6 +15,7 @@
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
 #include "core/ui/mainmenu.h"
+#include "economy/ledger.h"
 #include "economy/ui/frmEconomics.h"
 #include "economy/ui/install.h"
 #include "freight/ui/frmSelectSystem.h"
@@ -178,6 +180,39 @@ TEST_F(FreightWindow, OpeningBesideTheEconomicsWindowShowsItsRemainingBalanceAtO
     ASSERT_FALSE(balance.empty());
     ui::frmSelectSystem w;
     EXPECT_EQ(w.windowTitle().toStdString(), "Commercial Freight Network:      Remaining Funds this Turn:  " + balance + " MC (Terrans)");
+}
+
+// A task added changes the freight income: the command stores it and reaches no window inside
+// its transaction; the open economics window shows the new figure from the change notice once
+// the task is committed.
+TEST_F(FreightWindow, TheEconomicsWindowShowsTheNewFreightIncomeAfterTheCommit) {
+    db().execute("UPDATE EconomicTurns SET BaseCFN = 10, ExtraCFNH = 30, GovtCFNH = 9");
+    ui::installEconomyWindows();
+    ui::frmEconomics economics;
+    ASSERT_EQ(economics.raceShown(), race);
+    auto* income = child<QLineEdit>(economics, "txtCFNIncome");
+    const QString before = income->text();
+    int asked = 0;
+    services().displayRaceEconomics = [&] { ++asked; };
+    ui::frmSelectSystem w;
+    asked = 0;
+    click(w, "optSI");
+    auto* dest = child<QComboBox>(w, "cboSIDestSystem");
+    dest->setCurrentIndex(2);
+    emit dest->activated(2);
+    child<QTabWidget>(w, "tabTaskType")->setCurrentIndex(2);
+    auto* cash = child<QLineEdit>(w, "txtCash");
+    cash->selectAll();
+    QTest::keyClicks(cash, "250");
+    click(w, "cmdColTask");
+    ASSERT_EQ(dlg.messages(), std::vector<std::string>{});
+    ASSERT_EQ(db().scalar("SELECT COUNT(*) FROM CFNTasks").toLongOr(-1), 1);
+    EXPECT_EQ(asked, 0) << "the task's command refreshed the economics window itself";
+    QApplication::processEvents();  // the change notice's refresh comes in the window's turn
+    const double stored = num("SELECT CFNIncome FROM EconomicTurns WHERE RaceID = ?", {race});
+    EXPECT_DOUBLE_EQ(stored, 2.0);  // 9 - 14 / 2: the holds the task leaves idle
+    EXPECT_EQ(income->text().toStdString(), economy::money(stored));
+    EXPECT_NE(income->text(), before);
 }
 
 // Another race chosen here drops the funds of the race shown before; the funds come back with a

@@ -12,8 +12,11 @@
 #include "core/changes.h"
 #include "core/context.h"
 #include "core/errors.h"
+#include "core/gamedb.h"
+#include "core/removal.h"
 #include "core/statereset.h"
 #include "support/currentgame.h"
+#include "vtdb/rulecheck.h"
 
 namespace vt::test {
 
@@ -458,6 +461,26 @@ void Rights::tryActions(const std::string& domain, const std::map<std::string, R
     EXPECT_EQ(covered, static_cast<int>(table.size()));
 }
 
+std::vector<std::string> gameProblems() {
+    std::vector<std::string> out = checkGameDatabase(*ctx().game, false);
+    for (const std::string& orphan : removal::orphanRows(*ctx().game)) out.push_back("orphan rows " + orphan);
+    for (const std::string& broken : tools::ruleProblems()) out.push_back(broken);
+    return out;
+}
+
+std::string newProblems(const std::vector<std::string>& before, const std::vector<std::string>& after, bool rulesChanged) {
+    // A row's name in its line ("class 15 (Kestrel)") is not the problem: one renamed is the same.
+    static const std::regex named(R"re( \([^)]*\))re");
+    std::set<std::string> had;
+    for (const std::string& p : before) had.insert(std::regex_replace(p, named, ""));
+    std::string out;
+    for (const std::string& p : after) {
+        if (rulesChanged && p.rfind("class ", 0) == 0) continue;
+        if (!had.count(std::regex_replace(p, named, ""))) out += "\n  " + p;
+    }
+    return out;
+}
+
 void Rights::walkCommands(const std::string& domain, const std::map<std::string, Sample>& samples) {
     const std::string prefix = domain + ".";
     for (const auto& [name, sample] : samples) {
@@ -500,10 +523,17 @@ void Rights::walkCommands(const std::string& domain, const std::map<std::string,
             // races' rows says so in the list).
             const bool oneRace = who == Who::Own && allowed && !twoRaces.count(e.name);
             const auto betaBefore = oneRace ? rowsOfRace(b) : std::map<std::string, std::string>();
+            std::vector<std::string> problemsBefore;
+            if (allowed) attemptSetting().beforeRun = [&] { problemsBefore = gameProblems(); };
             const CommandResult r = attempt(x);
             const char* as = who == Who::Other ? " as another race's player" : who == Who::Own ? " as the race's player" : " as the Space Master";
             if (allowed) {
                 EXPECT_TRUE(r.done) << e.name << as << ": " << r.refusal;
+                // A change of the rules of every game (a command naming no row: a design type's
+                // maintenance rate) holds for classes made from then on; those made before keep
+                // their figures, which the check then compares with the new rules.
+                const bool rulesChanged = attemptSetting().declares && attemptSetting().declared.empty();
+                EXPECT_EQ(newProblems(problemsBefore, gameProblems(), rulesChanged), "") << e.name << as << " left what vtdb check reports";
                 if (oneRace) {
                     EXPECT_EQ(changedOf(betaBefore, rowsOfRace(b)), "") << e.name << as << " changed the other race's rows";
                 }

@@ -58,6 +58,14 @@ struct FileState {
 FileState fileState();
 std::string changedTables(const FileState& x, const FileState& y);
 
+// What `vtdb check` reports on the game in hand: what the file lacks, rows naming a record that
+// is gone, and the game's rules. The walk holds every legal command (as the referee and as the
+// race's player) to adding none of them.
+std::vector<std::string> gameProblems();
+// The problems of `after` that `before` did not have, one a line; empty when none. With
+// `rulesChanged`, a class's figures are not among them (they are those of the rules it was made by).
+std::string newProblems(const std::vector<std::string>& before, const std::vector<std::string>& after, bool rulesChanged = false);
+
 class Rights;
 using Act = std::function<void(const RaceAccess&)>;
 struct Row {

@@ -76,7 +76,9 @@ bool differs(double stored, double computed) { return std::fabs(stored - compute
 
 void classFigures(std::vector<std::string>& out) {
     const TechCatalogue cat = TechCatalogue::load();
-    for (const row::ShipClass& k : rows::select<row::ShipClass>(dbVeltrane(), "ORDER BY ShipClassID", {})) {
+    // A prefabricated part class stands for another class's parts: Add Prefab gives it the hull,
+    // cost and level of that class and no ship's figures, so its design gives it none.
+    for (const row::ShipClass& k : rows::select<row::ShipClass>(dbVeltrane(), "WHERE PrefabID = 0 ORDER BY ShipClassID", {})) {
         std::optional<WorkingDesign> d = loadDesign(k.DesignID, cat);
         if (!d) continue;  // a class without its design is an orphan row, reported as such
         std::optional<DesignContext> c = designContext(cat, *d);

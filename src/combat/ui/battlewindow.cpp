@@ -715,13 +715,16 @@ void frmBattle::nextTurn() {
     const int32_t from = shownTurn();
     combat::NextTurn cmd;
     cmd.turn = from;
-    // The side with ships goes first: its access is the one the command is run with.
-    const bool oneFirst = !shipsOf(combat::kFleetOne).empty();
+    // The battle's ships: the battle map's hand-over whole (contacts the grid shows as one, or
+    // not at all, move on too), else the fleets' as the grids list them.
+    const auto inBattle = [this](Side s) { return sides_[s].fromMap ? sides_[s].mapShips : shipsOf(s); };
+    // The side with ships goes first: its access is the one the command is run with, and the
+    // other side's ships move on with the battle.
+    const bool oneFirst = !inBattle(combat::kFleetOne).empty();
     const Side first = oneFirst ? combat::kFleetOne : combat::kFleetTwo;
     cmd.access = sides_[first].access;
-    cmd.ships = shipsOf(first);
-    cmd.otherAccess = sides_[combat::otherSide(first)].access;
-    cmd.otherShips = shipsOf(combat::otherSide(first));
+    cmd.ships = inBattle(first);
+    cmd.otherShips = inBattle(combat::otherSide(first));
     int32_t next = from + 1;
     // Without ships there is nothing to free or recharge: only the turn moves on.
     if (!cmd.ships.empty()) {
