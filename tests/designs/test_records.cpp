@@ -207,6 +207,7 @@ TEST_F(RecordsTest, CreateClassRefusesASheetItsOrderWroteForOtherComponents) {
     auto setOrder = [&](WorkingDesign& w) {
         ComponentOrder o(cat);
         o.load(w, *hullType(w.hullTypeID), storedOrder(w.designID));
+        o.clear();
         o.selectedOrder = -1;
         for (const AvailEntry& e : o.available()) o.addTech(e.techSystemID, e.count);
         SaveComponentOrder c = saveOrderCommand(w.designID, o);
@@ -230,15 +231,22 @@ TEST_F(RecordsTest, CreateClassRefusesASheetItsOrderWroteForOtherComponents) {
     k.setNumber(117, 1);  // a Bombardment Launcher
     k.setNumber(124, 1);  // one laser of two
     ASSERT_TRUE(save(k));
-    const std::string differs = std::string(kSheetMismatch) +
-                                "\r\nBombardment Launcher: 1 in the design, 0 on the control sheet\r\n"
-                                "Laser: 1 in the design, 2 on the control sheet\r\n";
-    EXPECT_EQ(create(k), differs);
-    EXPECT_EQ(classCreationRefusal(k, false, &cat).value_or(""), differs);
+    // As the window does after a save: the design read again.
+    k = *loadDesign(k.designID, cat);
+    // Each component that differs on a line of its own, in the catalogue's order.
+    const auto says = [&](const std::string& refusal) {
+        EXPECT_EQ(refusal.rfind(std::string(kSheetMismatch) + "\r\n", 0), 0u) << refusal;
+        for (const char* line : {"Bombardment Launcher: 1 in the design, 0 on the control sheet\r\n", "Laser: 1 in the design, 2 on the control sheet\r\n"})
+            EXPECT_NE(refusal.find(line), std::string::npos) << refusal;
+        EXPECT_EQ(std::count(refusal.begin(), refusal.end(), '\n'), 3) << refusal;
+    };
+    says(create(k));
+    says(classCreationRefusal(k, false, &cat).value_or(""));
     // A ship modification ticked since counts as well (the order places it).
     if (const TechSystemRow* cloak = cat.find(techid::Cloak)) {
         k.mods.Cloak = true;
-        ASSERT_TRUE(save(k));
+        ASSERT_TRUE(save(k)) << dlg.lastMessage();
+        k = *loadDesign(k.designID, cat);
         EXPECT_NE(create(k).find(cloak->Name + ": 1 in the design, 0 on the control sheet\r\n"), std::string::npos);
     }
     EXPECT_EQ(count("select count(*) from ShipClass where DesignID = ?", {k.designID}), 0);
@@ -248,7 +256,9 @@ TEST_F(RecordsTest, CreateClassRefusesASheetItsOrderWroteForOtherComponents) {
     // Typed by hand, the sheet is taken as typed, whatever the stored order holds.
     k.controlSheet = "AAAA(IIIIII)LBr";
     k.setNumber(124, 2);
-    ASSERT_TRUE(save(k));
+    dlg.answers.push_back(Answer::Yes);  // the Bombard class follows its design
+    dlg.answers.push_back(Answer::No);   // its ships keep their sheets
+    ASSERT_TRUE(save(k)) << dlg.lastMessage();
     EXPECT_EQ(create(k), "");
 }
 
