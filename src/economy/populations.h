@@ -10,6 +10,7 @@
 
 #include "core/access.h"
 #include "core/command.h"
+#include "economy/popfigures.h"
 
 namespace vt::economy {
 
@@ -70,6 +71,7 @@ void sortPopulationRows(std::vector<PopulationRow>& rows, int column, bool natur
 // included); none when never saved.
 struct SaveSortType {
     static constexpr const char* command = "economy.saveSortType";
+    static inline const char* const noRace = kNoRaceRecord;
     RaceAccess access;
     RaceId raceID;
     int column = 0;
