@@ -498,7 +498,7 @@ std::vector<ListEntry> filterCargo(RaceId raceID, int32_t techLevel) {
     });
 }
 
-CommandRefusal ToggleShowExp::check(RaceId race) const {
+CommandRefusal ToggleShowExp::check() const {
     if (!rows::first<row::RaceTech>(db(), "WHERE RaceID = ? AND TechID = ?", {raceID, techID}))
         return std::string("The race does not know this system");
     return std::nullopt;

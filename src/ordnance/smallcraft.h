@@ -128,7 +128,7 @@ struct ToggleShowExp {
     std::optional<bool> shown;
     std::string done{};  // what it did, for the window's foot line
     NamedRows rows() const { return NamedRows().subject(raceID).named(techID); }
-    CommandRefusal check(RaceId race) const;
+    CommandRefusal check() const;
     void apply();
 };
 
