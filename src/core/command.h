@@ -164,8 +164,16 @@ RunDecision decideNow(const C& cmd) {
             if (CommandRefusal r = checkRight(C::command, cmd.access, race, notCoveredText<C>(), refereeOnlyText<C>())) return {r, {}};
         if (d.races.empty()) {
             if (CommandRefusal r = checkRight(C::command, cmd.access, RaceId(), notCoveredText<C>(), refereeOnlyText<C>())) return {r, {}};
-            // A player's command acts for a race: with none named it has nothing to act for.
-            if (needsRace(C::command)) return {std::string(noRaceText<C>()), {}};
+            // A player's command acts for a race: with none named it has nothing to act for. A
+            // command that names its sentence says it to everyone; another says its check()'s
+            // first, and a player is refused even where its check() lets it through.
+            if (needsRace(C::command)) {
+                if constexpr (requires { C::noRace; }) return {std::string(C::noRace), {}};
+                else if (!cmd.access.spaceMaster()) {
+                    if (CommandRefusal own = checkOf(cmd, RaceId())) return {own, {}};
+                    return {std::string(kNoRaceChosen), {}};
+                }
+            }
         }
         const std::string r = refuseDeclared(rows, d.race, cmd.access, declaredValues(cmd), declaredRefereeFields(cmd));
         if (!r.empty()) return {r, {}};

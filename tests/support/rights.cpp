@@ -653,7 +653,6 @@ void Rights::walkCommands(const std::string& domain, const std::map<std::string,
         // refused to the race's player and to the referee alike (unless the list says why not).
         if (needsRace(e.name)) {
             judge(Alter::NoRace, -1, " as the race's player with every subject id at 0");
-            judge(Alter::NoRace, -1, " as the Space Master with every subject id at 0", false, false, false, true);
         }
         // Each value outside its range, below and above.
         for (std::size_t i = 0; i < values; ++i) {
