@@ -309,7 +309,6 @@ AutoClassTexts autoClassTexts(const AutoClassFigures& f) {
 NamedRows StoreShipDesign::rows() const { return NamedRows().subject(built ? built->design.RaceID : RaceId()); }
 
 CommandRefusal StoreShipDesign::check() const {
-    if (!built || !built->design.RaceID) return std::string(kRaceNotCovered);
     if (!themedName && name.find_first_not_of(' ') == std::string::npos) return std::string("Please enter a name for the new class");
     return std::nullopt;
 }

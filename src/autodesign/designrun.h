@@ -48,6 +48,7 @@ DesignRunResult CreateShipDesign(const RaceAccess& access, RaceId raceID, int hu
 // standard small craft, the class named `name` (or a themed name taken now when `themedName`).
 struct StoreShipDesign {
     static constexpr const char* command = "autodesign.storeShipDesign";
+    static inline const char* const noRace = kRaceNotCovered;
     RaceAccess access;
     std::shared_ptr<fitting::Built> built;
     std::string name;

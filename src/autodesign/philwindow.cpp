@@ -33,7 +33,6 @@ PhilosophyView choosePhilosophyRace(const RaceAccess& access, RaceId raceID) {
 }
 
 CommandRefusal SavePhilosophy::check() const {
-    if (!raceID) return std::string(kNoRaceSelected);
     if (!rows::find<row::Race>(dbVeltrane(), raceID)) return std::string(kNoRaceRecord);
     return std::nullopt;
 }

@@ -39,6 +39,7 @@ PhilosophyView choosePhilosophyRace(const RaceAccess& access, RaceId raceID);
 // it says kPhilRefusedSave); a vanished race is refused with kNoRaceRecord.
 struct SavePhilosophy {
     static constexpr const char* command = "autodesign.savePhilosophy";
+    static inline const char* const noRace = kNoRaceSelected;
     static constexpr const char* notCovered = kPhilRefused;
     RaceAccess access{};
     RaceId raceID{};

@@ -263,9 +263,9 @@ std::string amalgamate(RaceId givingRace, RaceId receivingRace) {
     return report;
 }
 
-CommandRefusal Amalgamate::check() const {
+CommandRefusal Amalgamate::check(RaceId race) const {
     if (!receivingRace) return std::string(kSelectReceiver);
-    if (!raceOf(*this)) return std::string(kSelectGiver);
+    if (!race) return std::string(kSelectGiver);
     if (receivingRace == givingRace) return std::string(kSameRace);
     if (auto giving = rows::find<row::Race>(db(), RaceId(givingRace)); giving && giving->Amalgamated) return std::string(kAlreadyDone);
     return std::nullopt;

@@ -57,7 +57,7 @@ struct Amalgamate {
     RaceId receivingRace, givingRace;
     std::string report;
     NamedRows rows() const { return NamedRows().subject(givingRace).named(receivingRace); }
-    CommandRefusal check() const;
+    CommandRefusal check(RaceId race) const;
     void apply();
 };
 

@@ -68,18 +68,18 @@ OBPlan planOB(RaceId raceID, FleetId fleetID, ShipClassId classID, const std::st
     return p;
 }
 
-CommandRefusal CreateOB::check() const {
-    const RaceId raceID = raceOf(*this);
+CommandRefusal CreateOB::check(RaceId race) const {
+    const RaceId raceID = race;
     if (!raceID) return std::string(kChooseFleetOB);
     if (raceOf(classID) != raceID) return std::string(kChooseClassOB);
     if (count < 1 || count > kMaxFastOB) return std::string(kFastOBNumber);
     return std::nullopt;
 }
 
-void CreateOB::apply() {
+void CreateOB::apply(RaceId raceID) {
     {
         const auto cls = rows::find<row::ShipClass>(db(), classID);
-        const auto race = rows::find<row::Race>(db(), raceOf(*this));
+        const auto race = rows::find<row::Race>(db(), raceID);
         const std::string& className = cls->ClassName;
         const int32_t first = cls->TotalNumber;
         const MapGroupId mapGroup = fleets::mainGroupID(fleetID);
@@ -150,9 +150,9 @@ std::optional<SaveRefitCost> readRefitCost(ShipClassId oldClassID, ShipClassId n
     return c;
 }
 
-CommandRefusal SaveRefitCost::check() const {
+CommandRefusal SaveRefitCost::check(RaceId race) const {
     if (!rows::find<row::ShipClass>(db(), oldClassID)) return std::string(kChooseOldClass);
-    if (raceOf(newClassID) != raceOf(*this)) return std::string(kChooseNewClass);
+    if (raceOf(newClassID) != race) return std::string(kChooseNewClass);
     return std::nullopt;
 }
 
@@ -174,9 +174,9 @@ std::vector<FillItem> classNameOffers(const RaceAccess& access, RaceId raceID) {
     return out;
 }
 
-CommandRefusal TakeClassName::check() const {
+CommandRefusal TakeClassName::check(RaceId race) const {
     // Taken meanwhile (by another copy of the program, say): it is not handed out twice.
-    if (!raceOf(*this)) return std::string(kClassNameGone);
+    if (!race) return std::string(kClassNameGone);
     return std::nullopt;
 }
 

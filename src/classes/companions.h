@@ -38,8 +38,8 @@ struct CreateOB {
     bool withSC = false;
     int added = 0;
     NamedRows rows() const { return NamedRows().subject(fleetID).own(classID); }
-    CommandRefusal check() const;
-    void apply();
+    CommandRefusal check(RaceId race) const;
+    void apply(RaceId race);
 };
 // Add as the window reads it, before the Space Master is asked: the command, or the first choice
 // missing (class, race, fleet, then N a whole number from 1 to kMaxFastOB) with its message.
@@ -71,7 +71,7 @@ struct SaveRefitCost {
     double cost = 0;
     NamedRows rows() const { return NamedRows().subject(oldClassID).own(newClassID); }
     Values values() const { return {{&kRefitCostField, cost}}; }
-    CommandRefusal check() const;
+    CommandRefusal check(RaceId race) const;
     void apply();
 };
 // Save as the window reads it: the command, or nullopt with the refusal (old class, new class,
@@ -95,7 +95,7 @@ struct TakeClassName {
     RaceAccess access;
     RaceClassNameId raceClassNameID;
     NamedRows rows() const { return NamedRows().subject(raceClassNameID); }
-    CommandRefusal check() const;
+    CommandRefusal check(RaceId race) const;
     void apply();
 };
 

@@ -156,14 +156,14 @@ void giveFleet(FleetId fleetID, RaceId givingRace, RaceId receivingRace) {
     db.execute("UPDATE Commander SET FleetID = 0, DatagroupID = 0 WHERE FleetID = ?", {Variant(fleetID)});
 }
 
-CommandRefusal GiveFleet::check() const {
+CommandRefusal GiveFleet::check(RaceId race) const {
     if (!receivingRace) return std::string(kSelectReceiver);
     if (!givingRace) return std::string(kSelectGiver);
     if (!fleetID) {
         const bool none = dbVeltrane().scalar("SELECT COUNT(*) FROM Fleet WHERE RaceID = ?", {Variant(givingRace)}).toLongLong() == 0;
         return std::string(none ? kNoFleetToGive : kSelectFleet);
     }
-    if (raceOf(*this) != givingRace) return std::string(kSelectFleet);
+    if (race != givingRace) return std::string(kSelectFleet);
     if (givingRace == receivingRace) return std::string(kSameRace);
     return std::nullopt;
 }

@@ -47,7 +47,7 @@ struct GiveFleet {
     RaceId givingRace, receivingRace;
     FleetId fleetID;
     NamedRows rows() const { return NamedRows().subject(fleetID).subject(givingRace).named(receivingRace); }
-    CommandRefusal check() const;
+    CommandRefusal check(RaceId race) const;
     void apply();
 };
 

@@ -419,13 +419,11 @@ void SetFiredWithAmmo::apply() {
 }
 
 CommandRefusal SetFleetFired::check() const {
-    if (!fleetID) return std::string(kBattleFleetGone);
     return std::nullopt;
 }
 void SetFleetFired::apply() { ordnance::SetFleetFiredStatus(fleetID, turn); }
 
 CommandRefusal SetFleetActive::check() const {
-    if (!fleetID) return std::string(kBattleFleetGone);
     return std::nullopt;
 }
 void SetFleetActive::apply() { ordnance::SetFleetActivationStatus(fleetID, active); }

@@ -205,6 +205,7 @@ struct SetFiredWithAmmo {
 // The fleet-wide menu entries: the fleet's own ships only, their fired turn or their activation.
 struct SetFleetFired {
     static constexpr const char* command = "combat.setFleetFired";
+    static inline const char* const noRace = kBattleFleetGone;
     static constexpr const char* notCovered = kNotYourShips;
     RaceAccess access;
     FleetId fleetID;
@@ -215,6 +216,7 @@ struct SetFleetFired {
 };
 struct SetFleetActive {
     static constexpr const char* command = "combat.setFleetActive";
+    static inline const char* const noRace = kBattleFleetGone;
     static constexpr const char* notCovered = kNotYourShips;
     RaceAccess access;
     FleetId fleetID;

@@ -121,7 +121,6 @@ std::optional<AdminCommandView> showAdminCommand(const RaceAccess& access, RaceI
 }
 
 CommandRefusal NewAdminCommand::check() const {
-    if (!raceID) return std::string("Please choose a Race");
     if (!systemID || !*systemID) return std::string("Please choose a Location");
     return std::nullopt;
 }
@@ -169,7 +168,6 @@ void SaveAdminCommand::apply() {
 }
 
 CommandRefusal DeleteAdminCommand::check() const {
-    if (!commandID) return std::string("No Administrative Command selected");
     return std::nullopt;
 }
 
@@ -211,7 +209,6 @@ std::vector<Entry> unassignedSystems(const RaceAccess& access, RaceId raceID) {
 
 namespace {
 
-constexpr const char* kChooseSector = "Please choose a sector";
 
 // What stands in the way of moving systems of the sector's race into or out of it.
 CommandRefusal sectorMoveRefusal(AdminCommandId sectorID, const std::vector<SystemId>& systems) {
@@ -228,13 +225,12 @@ void setSectors(RaceId raceID, AdminCommandId from, AdminCommandId to, const std
 }  // namespace
 
 CommandRefusal MoveIntoSector::check() const { return sectorMoveRefusal(sectorID, systemIDs); }
-void MoveIntoSector::apply() { setSectors(raceOf(*this), AdminCommandId(), sectorID, systemIDs); }
+void MoveIntoSector::apply(RaceId race) { setSectors(race, AdminCommandId(), sectorID, systemIDs); }
 
 CommandRefusal MoveOutOfSector::check() const { return sectorMoveRefusal(sectorID, systemIDs); }
-void MoveOutOfSector::apply() { setSectors(raceOf(*this), sectorID, AdminCommandId(), systemIDs); }
+void MoveOutOfSector::apply(RaceId race) { setSectors(race, sectorID, AdminCommandId(), systemIDs); }
 
 CommandRefusal SetSystemSector::check() const {
-    if (!raceID) return std::string("Please choose a Race");
     if (!systemID || !rows::find<row::RaceSysSurvey>(db(), raceID, systemID)) return std::string("Please choose a system");
     return std::nullopt;
 }
@@ -244,7 +240,6 @@ void SetSystemSector::apply() {
 }
 
 CommandRefusal SetSectorIsolated::check() const {
-    if (!sectorID) return std::string(kChooseSector);
     return std::nullopt;
 }
 
@@ -269,7 +264,6 @@ Colour randomColour() {
 }
 
 CommandRefusal SaveSectorColour::check() const {
-    if (!sectorID) return std::string(kChooseSector);
     return std::nullopt;
 }
 

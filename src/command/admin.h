@@ -14,6 +14,8 @@
 
 namespace vt::command {
 
+inline constexpr const char* kChooseSector = "Please choose a sector";
+
 // One entry of a list or combo: its text and the id it carries.
 struct Entry {
     std::string text{};
@@ -65,6 +67,7 @@ std::optional<AdminCommandView> showAdminCommand(const RaceAccess& access, RaceI
 // New AC: a command under the placeholder name at the location chosen (none: refused).
 struct NewAdminCommand {
     static constexpr const char* command = "command.newAdminCommand";
+    static constexpr const char* noRace = "Please choose a Race";
     static constexpr const char* notCovered = kAdminRefused;
     RaceAccess access{};
     RaceId raceID{};
@@ -102,6 +105,7 @@ struct SaveAdminCommand {
 inline const char* kDeleteAdminQuestion = "Are you sure you want to delete this Administrative Command";
 struct DeleteAdminCommand {
     static constexpr const char* command = "command.deleteAdminCommand";
+    static constexpr const char* noRace = "No Administrative Command selected";
     static constexpr const char* notCovered = kAdminRefused;
     RaceAccess access{};
     AdminCommandId commandID{};
@@ -135,7 +139,7 @@ struct MoveIntoSector {
     std::vector<SystemId> systemIDs{};
     NamedRows rows() const { return NamedRows().subject(sectorID).known(systemIDs); }
     CommandRefusal check() const;
-    void apply();
+    void apply(RaceId race);
 };
 struct MoveOutOfSector {
     static constexpr const char* command = "command.moveOutOfSector";
@@ -145,12 +149,13 @@ struct MoveOutOfSector {
     std::vector<SystemId> systemIDs{};
     NamedRows rows() const { return NamedRows().subject(sectorID).known(systemIDs); }
     CommandRefusal check() const;
-    void apply();
+    void apply(RaceId race);
 };
 // A double click: the race's system goes into the sector (or into none) wherever it lies now;
 // the race's record of the system and the sector are both the race's.
 struct SetSystemSector {
     static constexpr const char* command = "command.setSystemSector";
+    static constexpr const char* noRace = "Please choose a Race";
     static constexpr const char* notCovered = kSectorRefused;
     RaceAccess access{};
     RaceId raceID{};
@@ -162,6 +167,7 @@ struct SetSystemSector {
 };
 struct SetSectorIsolated {
     static constexpr const char* command = "command.setSectorIsolated";
+    static inline const char* const noRace = kChooseSector;
     static constexpr const char* notCovered = kSectorRefused;
     RaceAccess access{};
     AdminCommandId sectorID{};
@@ -183,6 +189,7 @@ inline const NumberField kColourFields[3] = {{"Red", 0, 255, true}, {"Green", 0,
 // "Save": the three boxes, read by the window through kColourFields, into the sector's colour.
 struct SaveSectorColour {
     static constexpr const char* command = "command.saveSectorColour";
+    static inline const char* const noRace = kChooseSector;
     static constexpr const char* notCovered = kSectorRefused;
     RaceAccess access{};
     AdminCommandId sectorID{};

@@ -142,14 +142,12 @@ int32_t addDatagroup(FleetId fleetID, const std::string& name, int32_t hullSize)
 }
 
 CommandRefusal NewDatagroup::check() const {
-    if (!fleetID) return std::string(kFleetNotFound);
     return std::nullopt;
 }
 
 void NewDatagroup::apply() { added = DatagroupId(addDatagroup(fleetID, name, 0)); }
 
 CommandRefusal SaveDatagroupNames::check() const {
-    if (!datagroupID) return std::string(kChooseDatagroup);
     return std::nullopt;
 }
 
@@ -161,14 +159,12 @@ void SaveDatagroupNames::apply() {
 }
 
 CommandRefusal DeleteDatagroup::check() const {
-    if (!datagroupID) return std::string(kChooseDatagroup);
     return std::nullopt;
 }
 
 void DeleteDatagroup::apply() { removeDatagroups("SELECT DatagroupID FROM Datagroups WHERE DatagroupID = ?", {datagroupID}); }
 
 CommandRefusal DeleteAllDatagroups::check() const {
-    if (!fleetID) return std::string(kFleetNotFound);
     return std::nullopt;
 }
 
@@ -178,7 +174,6 @@ void DeleteAllDatagroups::apply() {
 }
 
 CommandRefusal EmptyDatagroups::check() const {
-    if (!fleetID) return std::string(kFleetNotFound);
     return std::nullopt;
 }
 
@@ -406,7 +401,6 @@ std::optional<std::string> autoAssignQuestion(const RaceAccess& access, FleetId 
 }
 
 CommandRefusal AutoAssignDatagroups::check() const {
-    if (!fleetID) return std::string(kFleetNotFound);
     return std::nullopt;
 }
 
@@ -420,7 +414,6 @@ std::vector<Entry> availableCommanders(const RaceAccess& access, RaceId raceID) 
 }
 
 CommandRefusal SelectDatagroupCommander::check() const {
-    if (!datagroupID) return std::string(kChooseDatagroup);
     if (!fleetID) return std::string(kFleetNotFound);
     if (rows::get<row::Datagroups>(db(), datagroupID).FleetID != fleetID) return std::string(kChooseDatagroup);
     return std::nullopt;
@@ -437,7 +430,6 @@ void SelectDatagroupCommander::apply() {
 }
 
 CommandRefusal RelieveDatagroupCommander::check() const {
-    if (!datagroupID) return std::string(kChooseDatagroup);
     return std::nullopt;
 }
 

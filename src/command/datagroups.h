@@ -39,6 +39,7 @@ inline const char* kDatagroupNamePrompt = "Please select a name for the new data
 inline const char* kDatagroupNameTitle = "Datagroup Name";
 struct NewDatagroup {
     static constexpr const char* command = "command.newDatagroup";
+    static inline const char* const noRace = kFleetNotFound;
     RaceAccess access{};
     FleetId fleetID{};
     std::string name{};
@@ -51,6 +52,7 @@ inline constexpr const char* kChooseDatagroup = "Please choose a datagroup";
 // "Name": the long name as typed in the box, the short one cut to 12 characters.
 struct SaveDatagroupNames {
     static constexpr const char* command = "command.saveDatagroupNames";
+    static inline const char* const noRace = kChooseDatagroup;
     RaceAccess access{};
     DatagroupId datagroupID{};
     std::string longName{}, shortName{};
@@ -62,6 +64,7 @@ struct SaveDatagroupNames {
 // deletes it. The fleet's count is left alone: the next datagroup is numbered on from it.
 struct DeleteDatagroup {
     static constexpr const char* command = "command.deleteDatagroup";
+    static inline const char* const noRace = kChooseDatagroup;
     RaceAccess access{};
     DatagroupId datagroupID{};
     NamedRows rows() const { return NamedRows().subject(datagroupID); }
@@ -71,6 +74,7 @@ struct DeleteDatagroup {
 // Every datagroup of the fleet, as DeleteDatagroup does one; numbering starts again.
 struct DeleteAllDatagroups {
     static constexpr const char* command = "command.deleteAllDatagroups";
+    static inline const char* const noRace = kFleetNotFound;
     RaceAccess access{};
     FleetId fleetID{};
     NamedRows rows() const { return NamedRows().subject(fleetID); }
@@ -80,6 +84,7 @@ struct DeleteAllDatagroups {
 // Takes every ship of the fleet's datagroups out of them; the datagroups stay.
 struct EmptyDatagroups {
     static constexpr const char* command = "command.emptyDatagroups";
+    static inline const char* const noRace = kFleetNotFound;
     RaceAccess access{};
     FleetId fleetID{};
     NamedRows rows() const { return NamedRows().subject(fleetID); }
@@ -116,6 +121,7 @@ GroupSpace CheckDGForSpace(DatagroupId datagroupID);
 std::optional<std::string> autoAssignQuestion(const RaceAccess& access, FleetId fleetID);
 struct AutoAssignDatagroups {
     static constexpr const char* command = "command.autoAssign";
+    static inline const char* const noRace = kFleetNotFound;
     RaceAccess access{};
     FleetId fleetID{};
     DatagroupId last{};  // set by apply
@@ -132,6 +138,7 @@ std::vector<Entry> availableCommanders(const RaceAccess& access, RaceId raceID);
 // datagroup is left without one). The names go into the officer's notes as the window shows them.
 struct SelectDatagroupCommander {
     static constexpr const char* command = "command.selectDatagroupCommander";
+    static inline const char* const noRace = kChooseDatagroup;
     RaceAccess access{};
     FleetId fleetID{};
     DatagroupId datagroupID{};
@@ -144,6 +151,7 @@ struct SelectDatagroupCommander {
 // "Relieve Cmdr": the datagroup's commander leaves the fleet and the datagroup.
 struct RelieveDatagroupCommander {
     static constexpr const char* command = "command.relieveDatagroupCommander";
+    static inline const char* const noRace = kChooseDatagroup;
     RaceAccess access{};
     DatagroupId datagroupID{};
     NamedRows rows() const { return NamedRows().subject(datagroupID); }

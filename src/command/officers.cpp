@@ -182,7 +182,6 @@ bool voicesOn(const RaceAccess& access, RaceId raceID) {
 }
 
 CommandRefusal SetVoices::check() const {
-    if (!raceID) return std::string("Please choose a Race");
     return std::nullopt;
 }
 
@@ -196,7 +195,6 @@ void SetVoices::apply() {
 // ---- Rank ladder -----------------------------------------------------------------------------
 
 CommandRefusal AddRank::check() const {
-    if (!raceID) return std::string("Please choose a Race");
     return std::nullopt;
 }
 
@@ -211,19 +209,17 @@ std::string deleteRankQuestion(const std::string& entryText) {
 }
 
 CommandRefusal DeleteRank::check() const {
-    if (!rankID) return std::string("Please select a rank before pressing delete");
     return std::nullopt;
 }
 
-void DeleteRank::apply() {
-    const RaceId raceID = raceOf(*this);
+void DeleteRank::apply(RaceId race) {
+    const RaceId raceID = race;
     removal::removeOrRaise(db(), "Ranks", "SELECT RankID FROM Ranks WHERE RankID = ?", {rankID}, "this rank");
     auto rest = ladder(raceID);
     numberLadder(rest);
 }
 
 CommandRefusal RenameRank::check() const {
-    if (!rankID) return std::string("Please select a rank before pressing rename");
     return std::nullopt;
 }
 
@@ -242,8 +238,8 @@ int ladderPlace(const std::vector<row::Ranks>& all, RankId rankID) {
 }
 }  // namespace
 
-CommandRefusal MoveRank::check() const {
-    const auto all = ladder(raceOf(*this));
+CommandRefusal MoveRank::check(RaceId race) const {
+    const auto all = ladder(race);
     const int pos = ladderPlace(all, rankID);
     if (pos < 0) return std::string("Please select a rank");
     if (up && pos == 0) return std::string("This rank is already the most senior");
@@ -251,8 +247,8 @@ CommandRefusal MoveRank::check() const {
     return std::nullopt;
 }
 
-void MoveRank::apply() {
-    auto all = ladder(raceOf(*this));
+void MoveRank::apply(RaceId race) {
+    auto all = ladder(race);
     const int pos = ladderPlace(all, rankID);
     to = up ? pos - 1 : pos + 1;
     std::swap(all[pos], all[to]);
@@ -272,12 +268,11 @@ void AddThemeRanks::apply() {
 // ---- Officers --------------------------------------------------------------------------------
 
 CommandRefusal AddOfficer::check() const {
-    if (!rankID) return std::string("Please create a rank before assigning officers");
     return std::nullopt;
 }
 
-void AddOfficer::apply() {
-    const RaceId raceID = raceOf(*this);
+void AddOfficer::apply(RaceId race) {
+    const RaceId raceID = race;
     row::Commander c;
     auto rank = rows::find<row::Ranks>(db(), rankID);
     c.Notes = rank ? "Promoted to " + rank->RankName + " on Turn " + turnText() : "Promoted on Turn " + turnText();
@@ -305,7 +300,6 @@ void reorderSeniority(RankId rankID) {
 std::string deleteOfficerQuestion(const std::string& entryText) { return "Are you sure you want to delete <" + entryText + "> ?"; }
 
 CommandRefusal DeleteOfficer::check() const {
-    if (!commanderID) return std::string("Please select an officer before pressing delete");
     return std::nullopt;
 }
 
@@ -341,10 +335,10 @@ void MoveOfficer::apply() {
     numberOfficers(list);
 }
 
-CommandRefusal PromoteOfficer::check() const {
+CommandRefusal PromoteOfficer::check(RaceId race) const {
     const auto c = commanderID.real() ? officerRow(commanderID) : std::nullopt;
     if (!c) return std::string(up ? "Please select a commander before attempting promotion" : "Please select a commander before attempting demotion");
-    const auto all = ladder(raceOf(*this));
+    const auto all = ladder(race);
     const int pos = ladderPlace(all, c->RankID);
     if (pos < 0) return std::string("This officer holds no rank of the ladder");
     if (up && pos == 0) return std::string("This officer is already at the highest available rank");
@@ -352,10 +346,10 @@ CommandRefusal PromoteOfficer::check() const {
     return std::nullopt;
 }
 
-void PromoteOfficer::apply() {
+void PromoteOfficer::apply(RaceId race) {
     row::Commander c = *officerRow(commanderID);
     const RankId from = c.RankID;
-    const auto all = ladder(raceOf(*this));
+    const auto all = ladder(race);
     const int pos = ladderPlace(all, from);
     const row::Ranks& next = all[static_cast<std::size_t>(up ? pos - 1 : pos + 1)];
     int32_t last = 0;
@@ -569,7 +563,6 @@ int32_t rankPriority(const RaceAccess& access, RankId rankID) {
 }
 
 CommandRefusal NewPlaceholderRank::check() const {
-    if (!raceID) return std::string("Please choose a Race");
     return std::nullopt;
 }
 
@@ -589,7 +582,6 @@ void UpdateRank::apply() {
 }
 
 CommandRefusal DeleteRankOnly::check() const {
-    if (!rankID) return std::string("No rank selected");
     return std::nullopt;
 }
 

@@ -43,6 +43,7 @@ bool voicesOn(const RaceAccess& access, RaceId raceID);
 // The voice check box: the race's commanders speak when chosen.
 struct SetVoices {
     static constexpr const char* command = "command.setVoices";
+    static constexpr const char* noRace = "Please choose a Race";
     static constexpr const char* notCovered = kOfficersRefused;
     RaceAccess access{};
     RaceId raceID{};
@@ -65,6 +66,7 @@ inline const char* kNewOfficerTitle = "Add New Officer";
 // Add: the rank (its name cut to kMaxRankName by the window) at the bottom of the ladder.
 struct AddRank {
     static constexpr const char* command = "command.addRank";
+    static constexpr const char* noRace = "Please choose a Race";
     static constexpr const char* notCovered = kOfficersRefused;
     RaceAccess access{};
     RaceId raceID{};
@@ -79,17 +81,19 @@ struct AddRank {
 std::string deleteRankQuestion(const std::string& entryText);
 struct DeleteRank {
     static constexpr const char* command = "command.deleteRank";
+    static constexpr const char* noRace = "Please select a rank before pressing delete";
     static constexpr const char* notCovered = kOfficersRefused;
     RaceAccess access{};
     RankId rankID{};
     NamedRows rows() const { return NamedRows().subject(rankID); }
     CommandRefusal check() const;
-    void apply();
+    void apply(RaceId race);
 };
 
 // Rename: the new name, cut to kMaxRankName by the window.
 struct RenameRank {
     static constexpr const char* command = "command.renameRank";
+    static constexpr const char* noRace = "Please select a rank before pressing rename";
     static constexpr const char* notCovered = kOfficersRefused;
     RaceAccess access{};
     RankId rankID{};
@@ -109,8 +113,8 @@ struct MoveRank {
     bool up = true;
     int to = -1;
     NamedRows rows() const { return NamedRows().subject(rankID); }
-    CommandRefusal check() const;
-    void apply();
+    CommandRefusal check(RaceId race) const;
+    void apply(RaceId race);
 };
 
 // Adds the ranks of the race's naming theme (asked first: kThemeRanksQuestion): below the ladder
@@ -133,6 +137,7 @@ struct AddThemeRanks {
 // rank's race. The window runs mayRun before it asks the name.
 struct AddOfficer {
     static constexpr const char* command = "command.addOfficer";
+    static constexpr const char* noRace = "Please create a rank before assigning officers";
     static constexpr const char* notCovered = kOfficersRefused;
     RaceAccess access{};
     RankId rankID{};
@@ -140,13 +145,14 @@ struct AddOfficer {
     CommanderId added{};  // set by apply
     NamedRows rows() const { return NamedRows().subject(rankID); }
     CommandRefusal check() const;
-    void apply();
+    void apply(RaceId race);
 };
 
 // Asked first: deleteOfficerQuestion. His rank closes up.
 std::string deleteOfficerQuestion(const std::string& entryText);
 struct DeleteOfficer {
     static constexpr const char* command = "command.deleteOfficer";
+    static constexpr const char* noRace = "Please select an officer before pressing delete";
     static constexpr const char* notCovered = kOfficersRefused;
     RaceAccess access{};
     CommanderId commanderID{};
@@ -181,8 +187,8 @@ struct PromoteOfficer {
     bool up = true;
     RankId to{};
     NamedRows rows() const { return NamedRows().subject(commanderID); }
-    CommandRefusal check() const;
-    void apply();
+    CommandRefusal check(RaceId race) const;
+    void apply(RaceId race);
 };
 
 // ---- An officer's record ---------------------------------------------------------------------
@@ -258,6 +264,7 @@ int32_t rankPriority(const RaceAccess& access, RankId rankID);
 // New: a rank "Enter Rank Name" at the top, numbered 0. `added`: set by apply.
 struct NewPlaceholderRank {
     static constexpr const char* command = "command.newPlaceholderRank";
+    static constexpr const char* noRace = "Please choose a Race";
     static constexpr const char* notCovered = kOfficersRefused;
     RaceAccess access{};
     RaceId raceID{};
@@ -288,6 +295,7 @@ struct UpdateRank {
 inline const char* kDeleteRankOnlyQuestion = "Are you sure you want to delete this rank. This will also delete any commanders of this rank";
 struct DeleteRankOnly {
     static constexpr const char* command = "command.deleteRankOnly";
+    static constexpr const char* noRace = "No rank selected";
     static constexpr const char* notCovered = kOfficersRefused;
     RaceAccess access{};
     RankId rankID{};

@@ -110,7 +110,6 @@ OobSettings loadOobSettings(const RaceAccess& access, RaceId raceID) {
 int32_t importanceFilter(double typed) { return static_cast<int32_t>(roundEven(typed)); }
 
 CommandRefusal SaveOobSettings::check() const {
-    if (!raceID) return std::string("Please choose a Race");
     return std::nullopt;
 }
 

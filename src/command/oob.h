@@ -65,6 +65,7 @@ inline const NumberField kImportanceField{"Minimum importance", -32768, 32767, f
 int32_t importanceFilter(double typed);
 struct SaveOobSettings {
     static constexpr const char* command = "command.saveOobSettings";
+    static constexpr const char* noRace = "Please choose a Race";
     RaceAccess access{};
     RaceId raceID{};
     int32_t minImportance = 0;

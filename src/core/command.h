@@ -16,10 +16,14 @@
 //   CommandRefusal check() const;   // the rules of the action itself, read inside the transaction
 //   void apply();            // the writes
 // The command's race is its subject rows' race (raceOf(cmd)).
-// and may name its own refusal for a player of another race, and for a player where only the
-// referee may run it:
+// and may name its own refusal for a player of another race, for a player where only the
+// referee may run it, and for subject rows that name no race (a player's command, see
+// CommandEntry::withoutRace):
 //   static constexpr const char* notCovered;
 //   static constexpr const char* refereeOnly;
+//   static constexpr const char* noRace;
+// check() and apply() may take the race run read from the subject rows (check(RaceId),
+// apply(RaceId)) rather than read the rows again.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,6 +45,10 @@ struct CommandEntry {
     // Its subject rows may be of two races (a gift of one race's fleet to another): the right is
     // then needed for each of them.
     bool twoRaces = false;
+    // Why the race's player may run it with subject rows that name no race (a race's own rows
+    // are what every other command of a player acts on). Without a reason, such a command is
+    // refused to everyone.
+    const char* withoutRace = nullptr;
 };
 
 // The one list of commands (src/core/commandlist.cpp).
@@ -49,6 +57,8 @@ const std::vector<CommandEntry>& commandList();
 std::optional<Right> rightOf(std::string_view command);
 // Whether the list marks `command` as acting on two races' rows.
 bool onTwoRaces(std::string_view command);
+// Whether `command` is a player's command that its subject rows must name a race for.
+bool needsRace(std::string_view command);
 
 // A refusal says what to do instead; none lets the command run.
 using CommandRefusal = std::optional<std::string>;
@@ -74,9 +84,9 @@ template <class C>
 concept Command = requires(C c, const C& k) {
     { C::command } -> std::convertible_to<const char*>;
     { k.access } -> std::convertible_to<const RaceAccess&>;
-    { k.check() } -> std::convertible_to<CommandRefusal>;
-    c.apply();
-} && (DeclaresRows<C> || requires(const C& k) {
+} && (requires(const C& k) { { k.check() } -> std::convertible_to<CommandRefusal>; } ||
+      requires(const C& k, RaceId r) { { k.check(r) } -> std::convertible_to<CommandRefusal>; }) &&
+     (requires(C c) { c.apply(); } || requires(C c, RaceId r) { c.apply(r); }) && (DeclaresRows<C> || requires(const C& k) {
     { k.race() } -> std::convertible_to<RaceId>;
 });
 
@@ -110,32 +120,72 @@ std::string goneText(const std::string& refusal) {
     if constexpr (requires { C::rowGone; }) return C::rowGone;
     else return refusal;
 }
+// What a player's command says when its subject rows name no race.
+inline const char* kNoRaceChosen = "Please choose a race";
+template <class C>
+constexpr const char* noRaceText() {
+    if constexpr (requires { C::noRace; }) return C::noRace;
+    else return kNoRaceChosen;
+}
+template <class C>
+CommandRefusal checkOf(const C& cmd, RaceId race) {
+    if constexpr (requires { { cmd.check(race) } -> std::convertible_to<CommandRefusal>; }) return cmd.check(race);
+    else return cmd.check();
+}
+template <class C>
+void applyOf(C& cmd, RaceId race) {
+    if constexpr (requires { cmd.apply(race); }) cmd.apply(race);
+    else cmd.apply();
+}
 template <Command C>
 constexpr const char* refereeOnlyText() {
     if constexpr (requires { C::refereeOnly; }) return C::refereeOnly;
     else return kRefereeOnly;
 }
 
+// What run decides before the command's own check: the refusal, or the race it read.
+struct RunDecision {
+    CommandRefusal refusal;
+    RaceId race;
+};
+
 // The refusal `cmd` meets now: the month it was opened in (another copy may have ended it), its
 // right, then its check.
 template <Command C>
-CommandRefusal refusalNow(const C& cmd) {
-    if (CommandRefusal moved = monthRefusal(cmd.access)) return moved;
+RunDecision decideNow(const C& cmd) {
+    if (CommandRefusal moved = monthRefusal(cmd.access)) return {moved, {}};
     if constexpr (DeclaresRows<C>) {
         const NamedRows rows = cmd.rows();
         const DeclaredRace d = readDeclaredRows(rows, onTwoRaces(C::command));
         // Rows that are gone or of another game: any live access may learn that.
-        if (!d.refusal.empty()) return cmd.access.live() ? (d.gone ? goneText<C>(d.refusal) : d.refusal) : std::string(notCoveredText<C>());
+        if (!d.refusal.empty())
+            return {cmd.access.live() ? (d.gone ? goneText<C>(d.refusal) : d.refusal) : std::string(notCoveredText<C>()), {}};
         for (RaceId race : d.races)
-            if (CommandRefusal r = checkRight(C::command, cmd.access, race, notCoveredText<C>(), refereeOnlyText<C>())) return r;
-        if (d.races.empty())
-            if (CommandRefusal r = checkRight(C::command, cmd.access, RaceId(), notCoveredText<C>(), refereeOnlyText<C>())) return r;
+            if (CommandRefusal r = checkRight(C::command, cmd.access, race, notCoveredText<C>(), refereeOnlyText<C>())) return {r, {}};
+        if (d.races.empty()) {
+            if (CommandRefusal r = checkRight(C::command, cmd.access, RaceId(), notCoveredText<C>(), refereeOnlyText<C>())) return {r, {}};
+            // A player's command acts for a race: with none named it has nothing to act for. A
+            // command that names its sentence says it to everyone; another says its check()'s
+            // first, and a player is refused even where its check() lets it through.
+            if (needsRace(C::command)) {
+                if constexpr (requires { C::noRace; }) return {std::string(C::noRace), {}};
+                else if (!cmd.access.spaceMaster()) {
+                    if (CommandRefusal own = checkOf(cmd, RaceId())) return {own, {}};
+                    return {std::string(kNoRaceChosen), {}};
+                }
+            }
+        }
         const std::string r = refuseDeclared(rows, d.race, cmd.access, declaredValues(cmd), declaredRefereeFields(cmd));
-        if (!r.empty()) return r;
+        if (!r.empty()) return {r, {}};
+        return {checkOf(cmd, d.race), d.race};
     } else {
-        if (CommandRefusal r = checkRight(C::command, cmd.access, cmd.race(), notCoveredText<C>(), refereeOnlyText<C>())) return r;
+        if (CommandRefusal r = checkRight(C::command, cmd.access, cmd.race(), notCoveredText<C>(), refereeOnlyText<C>())) return {r, {}};
+        return {checkOf(cmd, cmd.race()), cmd.race()};
     }
-    return cmd.check();
+}
+template <Command C>
+CommandRefusal refusalNow(const C& cmd) {
+    return decideNow(cmd).refusal;
 }
 
 // Runs `cmd` in one action: the right, the check, the writes. An unexpected error has shown the
@@ -144,12 +194,12 @@ template <Command C>
 CommandResult run(C& cmd) {
     CommandResult out;
     const bool committed = runAction(C::command, [&] {
-        const CommandRefusal r = refusalNow(cmd);
-        if (r) {
-            out.refusal = *r;
+        const RunDecision d = decideNow(cmd);
+        if (d.refusal) {
+            out.refusal = *d.refusal;
             return;
         }
-        cmd.apply();
+        applyOf(cmd, d.race);
         out.done = true;
     });
     if (!committed) out.done = false;

@@ -193,7 +193,7 @@ const std::vector<CommandEntry>& commandList() {
         {"messages.sendMessage", Right::Player},   // two races: the sender's player; the recipients need none
         {"messages.saveTurnNote", Right::Player},
         {"messages.saveFilter", Right::Player},
-        {"messages.deleteMessage", Right::Player},
+        {"messages.deleteMessage", Right::Player},  // two races: from the out-box, the sender is cleared on the recipient's row
         {"messages.deleteAllMessages", Right::Player},
         {"messages.setSummaryRace", Right::Referee},
 
@@ -354,6 +354,12 @@ bool onTwoRaces(std::string_view command) {
     const auto& list = commandList();
     const auto it = std::find_if(list.begin(), list.end(), [&](const CommandEntry& e) { return command == e.name; });
     return it != list.end() && it->twoRaces;
+}
+
+bool needsRace(std::string_view command) {
+    const auto& list = commandList();
+    const auto it = std::find_if(list.begin(), list.end(), [&](const CommandEntry& e) { return command == e.name; });
+    return it != list.end() && it->right == Right::Player && !it->withoutRace;
 }
 
 CommandRefusal checkRight(std::string_view command, const RaceAccess& access, RaceId race, const char* notCovered,

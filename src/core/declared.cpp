@@ -293,6 +293,7 @@ std::string refuseDeclared(const NamedRows& rows, RaceId race, const RaceAccess&
     for (const DeclaredValue& v : values) {
         const NumberField& f = *v.field;
         const bool whole = !f.whole || std::floor(v.value) == v.value;
+        if (v.value < f.low && f.belowLow) return f.belowLow;
         if (!std::isfinite(v.value) || v.value < f.low || v.value > f.high || !whole) return rangeMessage(f);
     }
     if (!access.spaceMaster()) {

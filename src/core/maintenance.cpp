@@ -113,7 +113,6 @@ void updateSysControl(RaceId raceID) {
 }
 
 CommandRefusal UpdateSysControl::check() const {
-    if (!raceID) return std::string(kSelectRaceForOption);
     return std::nullopt;
 }
 
@@ -134,7 +133,6 @@ void setFleetsVisibleToAllies(RaceId raceID, bool visible) {
 }
 
 CommandRefusal MakeFleetsVisible::check() const {
-    if (!raceID) return std::string(kSelectRaceForOption);
     return std::nullopt;
 }
 

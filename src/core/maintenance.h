@@ -70,6 +70,7 @@ void updateSysControl(RaceId raceID);
 // "Update Sys Control" for a race: its player's. No race (or one that is gone) is refused.
 struct UpdateSysControl {
     static constexpr const char* command = "core.updateSysControl";
+    static inline const char* const noRace = kSelectRaceForOption;
     RaceAccess access;
     RaceId raceID;
     NamedRows rows() const { return NamedRows().subject(raceID); }
@@ -86,6 +87,7 @@ void setFleetsVisibleToAllies(RaceId raceID, bool visible);
 // "Make Fleets Visible To Allies" for a race: its player's. No race (or one that is gone) is refused.
 struct MakeFleetsVisible {
     static constexpr const char* command = "core.makeFleetsVisible";
+    static inline const char* const noRace = kSelectRaceForOption;
     RaceAccess access;
     RaceId raceID;
     bool visible = false;

@@ -14,6 +14,7 @@ struct NumberField {
     double low = 0;
     double high = 0;
     bool whole = true;
+    const char* belowLow = nullptr;  // the field's own sentence for a value below its range, if it has one
 };
 
 // "Hull size must be a whole number from 1 to 100000" (or "a number from ... to ...").

@@ -481,7 +481,6 @@ void RepairAll::apply() {
 }
 
 CommandRefusal SetNoRep::check() const {
-    if (!shipID) return std::string("No Record of ship in chkNoRep_Click");
     return std::nullopt;
 }
 

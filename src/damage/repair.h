@@ -159,6 +159,7 @@ struct RepairAll {
 // No Auto Replenish: the ship's own setting, stored at once.
 struct SetNoRep {
     static constexpr const char* command = "damage.setNoRep";
+    static constexpr const char* noRace = "No Record of ship in chkNoRep_Click";
     RaceAccess access;
     ShipId shipID;
     bool on = false;

@@ -71,7 +71,7 @@ struct PCFTarget {
     RaceId raceID;
     PCFTypeId typeID;
     BodyId body;
-    NamedRows rows() const { return NamedRows().subject(raceID).named(typeID).body(body); }
+    NamedRows rows() const { return NamedRows().subject(raceID).named(typeID).body(body, Role::Known); }
 };
 
 // The units typed into the box: an empty box is 0; nothing when the text does not read for

@@ -56,7 +56,7 @@ struct MaxoutIU {
     RaceId raceID;
     IUScope scope;
     long long bought = 0;  // set by apply
-    NamedRows rows() const { return NamedRows().subject(raceID).body(scope.kind == IUScope::System ? scope.body : BodyId()); }
+    NamedRows rows() const { return NamedRows().subject(raceID).body(scope.kind == IUScope::System ? scope.body : BodyId(), Role::Known); }
     CommandRefusal check() const;
     void apply();
     std::string question() const;

@@ -75,11 +75,11 @@ NamedRows SaveSlotFigures::rows() const {
     return NamedRows().subject(RaceId(slot ? static_cast<int32_t>(slot->race) : 0)).body(body, Role::Subject);
 }
 
-CommandRefusal SaveSlotFigures::check() const {
+CommandRefusal SaveSlotFigures::check(RaceId race) const {
     if (typed.population > maxPop) return maxPopulationMessage(maxPop);
     if (typed.iu > typed.population / 2) return kIUOverHalf;
     if (typed.population < 0 || typed.iu < 0 || typed.growth < 0 || typed.bonus < 0) return kNegativeFigures;
-    if (!raceOf(*this)) return kNoPopulationSelected;
+    if (!race) return kNoPopulationSelected;
     return std::nullopt;
 }
 

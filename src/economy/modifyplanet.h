@@ -39,7 +39,7 @@ struct SaveSlotFigures {
     SlotFigures typed;
     // The population's race (read from its slot) and its body.
     NamedRows rows() const;
-    CommandRefusal check() const;
+    CommandRefusal check(RaceId race) const;
     void apply();
 };
 

@@ -139,13 +139,13 @@ double fundChangeCost(double magazines, double desiredLoadout, double storedFund
 }
 
 CommandRefusal SaveFunds::check() const {
-    if (!raceID) return kNoRaceRecord;
-    if (missileFund < 0 || fighterFund < 0) return kNegativeFund;
     return std::nullopt;
 }
 
 void SaveFunds::apply() {
     auto race = gameRace(raceID);
+    // The loadouts from the magazines as they stand, not as a window last counted them.
+    const Magazines magazines = magazineTotals(raceID);
     race->MissileLoadout = magazines.missile > 0 && missileFund > 0 ? missileFund / magazines.missile : 0;
     race->FighterLoadout = magazines.fighter > 0 && fighterFund > 0 ? fighterFund / magazines.fighter : 0;
     race->MissileFund = missileFund;
@@ -179,7 +179,6 @@ PopulationRace readPopulationRace(RaceId raceID) {
 }
 
 CommandRefusal StoreSwitch::check() const {
-    if (!raceID) return kNoRaceRecord;
     return std::nullopt;
 }
 

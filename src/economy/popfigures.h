@@ -43,16 +43,19 @@ double fundChangeCost(double magazines, double desiredLoadout, double storedFund
 // on the race's starting turn, the month's opening fund balances. Negative funds are refused
 // with kNegativeFund.
 inline const char* kNegativeFund = "Fund values cannot be negative";
+inline const NumberField kMissileFundField{"Missile fund", 0, 1e12, false, kNegativeFund};
+inline const NumberField kFighterFundField{"Fighter fund", 0, 1e12, false, kNegativeFund};
 inline const char* kNoRaceRecord = "No Record of Race in cboRace_Click";
 inline constexpr const char* kPopulationsRefused = "You are not authorised to view the populations of this race";
 struct SaveFunds {
     static constexpr const char* command = "economy.saveFunds";
+    static inline const char* const noRace = kNoRaceRecord;
     static constexpr const char* notCovered = kPopulationsRefused;
     RaceAccess access;
     RaceId raceID;
     double missileFund = 0, fighterFund = 0;
-    Magazines magazines;
     NamedRows rows() const { return NamedRows().subject(raceID); }
+    Values values() const { return {{&kMissileFundField, missileFund}, {&kFighterFundField, fighterFund}}; }
     CommandRefusal check() const;
     void apply();
 };
@@ -73,6 +76,7 @@ PopulationRace readPopulationRace(RaceId raceID);
 enum class PopSwitch { Moons, Maintenance, TSTOnly };
 struct StoreSwitch {
     static constexpr const char* command = "economy.storeSwitch";
+    static inline const char* const noRace = kNoRaceRecord;
     static constexpr const char* notCovered = kPopulationsRefused;
     RaceAccess access;
     RaceId raceID;

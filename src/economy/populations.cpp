@@ -273,7 +273,6 @@ void sortPopulationRows(std::vector<PopulationRow>& rows, int column, bool natur
 }
 
 CommandRefusal SaveSortType::check() const {
-    if (!raceID) return kNoRaceRecord;
     return std::nullopt;
 }
 

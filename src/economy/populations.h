@@ -10,6 +10,7 @@
 
 #include "core/access.h"
 #include "core/command.h"
+#include "economy/popfigures.h"
 
 namespace vt::economy {
 
@@ -74,6 +75,7 @@ inline constexpr int kNoSortMade = -1;
 
 struct SaveSortType {
     static constexpr const char* command = "economy.saveSortType";
+    static inline const char* const noRace = kNoRaceRecord;
     RaceAccess access;
     RaceId raceID;
     int column = 0;  // kNoSortMade: none

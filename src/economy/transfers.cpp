@@ -67,7 +67,7 @@ std::string endTransferQuestion(const std::string& amountText, RaceId receivingR
 }
 
 CommandRefusal MakeTransfer::check() const {
-    if (!sendingRaceID || !receivingRaceID) return kNoRaceRecord;
+    if (!receivingRaceID) return kNoRaceRecord;
     if (sendingRaceID == receivingRaceID) return kTransferToItself;
     return std::nullopt;
 }
@@ -92,7 +92,7 @@ void MakeTransfer::apply() {
 }
 
 CommandRefusal EndTransfer::check() const {
-    if (!sendingRaceID || !receivingRaceID) return kNoRaceRecord;
+    if (!receivingRaceID) return kNoRaceRecord;
     return std::nullopt;
 }
 

@@ -43,6 +43,7 @@ std::string endTransferQuestion(const std::string& amountText, RaceId receivingR
 // standing transfer (replacing an earlier amount). Refuses a race sending to itself.
 struct MakeTransfer {
     static constexpr const char* command = "economy.makeTransfer";
+    static inline const char* const noRace = kNoRaceRecord;
     static constexpr const char* notCovered = kTransferRefused;
     RaceAccess access;
     RaceId sendingRaceID, receivingRaceID;
@@ -59,6 +60,7 @@ struct MakeTransfer {
 // stays.
 struct EndTransfer {
     static constexpr const char* command = "economy.endTransfer";
+    static inline const char* const noRace = kNoRaceRecord;
     static constexpr const char* notCovered = kTransferRefused;
     RaceAccess access;
     RaceId sendingRaceID, receivingRaceID;

@@ -21,7 +21,6 @@ int fleetViewOption(const RaceAccess& access, RaceId raceID) {
 bool askedForPassword(RaceId raceID) { return raceID.value() > 0 && raceID != loggedOnRace() && !spaceMasterMode(); }
 
 CommandRefusal SetRaceFleetChoice::check() const {
-    if (!raceOf(*this)) return std::string(kNoRaceForFilter);
     return std::nullopt;
 }
 
@@ -32,8 +31,8 @@ void SetRaceFleetChoice::apply() {
     dbVeltrane().execute(std::string("UPDATE Race SET ") + column + " = ? WHERE RaceID = ?", {value, raceID});
 }
 
-CommandRefusal SetFleetChoice::check() const {
-    if (!raceOf(*this)) return changedElsewhere("fleet", true);
+CommandRefusal SetFleetChoice::check(RaceId race) const {
+    if (!race) return changedElsewhere("fleet", true);
     return std::nullopt;
 }
 

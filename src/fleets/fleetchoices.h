@@ -29,6 +29,7 @@ int fleetViewOption(const RaceAccess& access, RaceId raceID);
 enum class RaceFleetChoice { View, FilterType, FilterValue };
 struct SetRaceFleetChoice {
     static constexpr const char* command = "fleets.setRaceFleetChoice";
+    static inline const char* const noRace = kNoRaceForFilter;
     static constexpr const char* rowGone = kNoRaceForFilter;
     RaceAccess access;
     RaceId raceID;
@@ -50,7 +51,7 @@ struct SetFleetChoice {
     FleetChoice which = FleetChoice::MapDisplay;
     int value = 0;
     NamedRows rows() const { return NamedRows().subject(fleetID); }
-    CommandRefusal check() const;
+    CommandRefusal check(RaceId race) const;
     void apply();
 };
 

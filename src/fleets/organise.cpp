@@ -148,13 +148,13 @@ std::optional<FleetFigures> fleetFigures(const FleetEdits& e, std::string* refus
 
 }  // namespace
 
-CommandRefusal SaveFleet::check() const {
+CommandRefusal SaveFleet::check(RaceId race) const {
     const FleetEdits& e = edits;
     if (e.FleetName.empty() || e.FleetName == kNewFleetName) return std::string(kEnterUniqueName);
     if (e.readinessIndex < 0) return std::string("Please choose a readiness state from the list");
     std::string refusal;
     if (!fleetFigures(e, &refusal)) return refusal;
-    if (!e.FleetID || raceOf(*this) != e.RaceID) return std::string("No Record of fleet in cmdUpdate_click");
+    if (!e.FleetID || race != e.RaceID) return std::string("No Record of fleet in cmdUpdate_click");
     return std::nullopt;
 }
 
@@ -217,7 +217,6 @@ void SaveFleet::apply() {
 }
 
 CommandRefusal NewFleet::check() const {
-    if (!raceID) return std::string(kChooseRace);
     if (!systemID) return std::string("Please choose a Location");
     return std::nullopt;
 }
@@ -244,8 +243,8 @@ std::string numbered(const std::string& className, long n) {
 
 }  // namespace
 
-CommandRefusal CopyFleet::check() const {
-    if (!raceOf(*this)) return std::string(kChooseFleetToCopy);
+CommandRefusal CopyFleet::check(RaceId race) const {
+    if (!race) return std::string(kChooseFleetToCopy);
     return std::nullopt;
 }
 
@@ -307,16 +306,15 @@ std::string deleteFleetQuestion(bool shipsListed) {
                        : "Are you sure you want to delete this fleet";
 }
 
-CommandRefusal DeleteFleet::check() const {
+CommandRefusal DeleteFleet::check(RaceId race) const {
     if (hasYardTask("FleetID", fleetID)) return std::string("Cannot delete this fleet as there are related Shipyard Tasks - Sorry");
-    if (!raceOf(*this)) return std::string("No fleet selected");
+    if (!race) return std::string("No fleet selected");
     return std::nullopt;
 }
 
 void DeleteFleet::apply() { removeFleet(fleetID); }
 
 CommandRefusal DeleteAllSC::check() const {
-    if (!raceOf(*this)) return std::string("Please choose a fleet");
     return std::nullopt;
 }
 
@@ -325,10 +323,9 @@ void DeleteAllSC::apply() {
     db().execute("DELETE FROM ShipSC WHERE ExpendID = ? AND ShipID IN (SELECT ShipID FROM Ship WHERE FleetID = ?)", {expendID, fleetID});
 }
 
-CommandRefusal TransferShips::check() const {
-    if (!raceOf(*this)) return std::string(kChooseShipsOfOneRace);
+CommandRefusal TransferShips::check(RaceId race) const {
     // Only into a fleet of the same race.
-    if (raceOfFleet(toFleetID) != raceOf(*this)) return std::string(kTransferToOwnFleet);
+    if (raceOfFleet(toFleetID) != race) return std::string(kTransferToOwnFleet);
     return std::nullopt;
 }
 
@@ -364,10 +361,10 @@ std::map<ShipId, bool> selectTest(int kind, const std::vector<ShipId>& shipIDs) 
     return out;
 }
 
-CommandRefusal CombineFleets::check() const {
+CommandRefusal CombineFleets::check(RaceId race) const {
     if (!fleetID || !targetFleetID) return std::string("Please choose the fleet to combine with");
     if (fleetID == targetFleetID) return std::string("A fleet cannot be combined with itself");
-    const RaceId source = raceOf(*this);
+    const RaceId source = race;
     if (!source || raceOfFleet(targetFleetID) != source) return std::string("Please choose a fleet of the same race to combine with");
     return std::nullopt;
 }
@@ -389,12 +386,11 @@ void CombineFleets::apply() {
 }
 
 CommandRefusal DestroyShips::check() const {
-    if (!raceOf(*this)) return std::string(kChooseShipsOfOneRace);
     return std::nullopt;
 }
 
-void DestroyShips::apply() {
-    const RaceId raceID = raceOf(*this);
+void DestroyShips::apply(RaceId race) {
+    const RaceId raceID = race;
     const row::Race shipsRace = rows::find<row::Race>(db(), raceID).value_or(row::Race{});
     const double ml = shipsRace.MissileLoadout, fl = shipsRace.FighterLoadout;
     std::vector<ShipId> take;
@@ -430,16 +426,16 @@ void DestroyShips::apply() {
     UpdateLoadoutCosts(raceID);
 }
 
-CommandRefusal GovtPool::check() const {
-    const RaceId raceID = raceOf(*this);
+CommandRefusal GovtPool::check(RaceId race) const {
+    const RaceId raceID = race;
     if (!raceID) return std::string(kChooseShipsOfOneRace);
     if (!db().scalar("SELECT COUNT(*) FROM EconomicTurns WHERE RaceID = ?", {raceID}).toLongOr(0))
         return "ERROR: No race economic record exists in cmdGovt. Contact " + ctx().settings.contactAddress;
     return std::nullopt;
 }
 
-void GovtPool::apply() {
-    const RaceId raceID = raceOf(*this);
+void GovtPool::apply(RaceId race) {
+    const RaceId raceID = race;
     for (ShipId id : shipIDs) {
         const auto found = rows::join<row::Ship, row::ShipClass>(
             db(), "Ship LEFT JOIN ShipClass ON ShipClass.ShipClassID = Ship.ShipClassID WHERE Ship.ShipID = ?", {id});
@@ -467,15 +463,14 @@ void GovtPool::apply() {
 }
 
 CommandRefusal DestroyFleet::check() const {
-    if (!raceOf(*this)) return std::string("Please choose a fleet");
     if (db().scalar("SELECT EXISTS (SELECT 1 FROM ShipyardTask WHERE ShipID IN (SELECT ShipID FROM Ship WHERE FleetID = ?))", {fleetID})
             .toLongOr(0))
         return std::string("Cannot destroy this fleet as one or more ships have associated Shipyard Tasks - Sorry");
     return std::nullopt;
 }
 
-void DestroyFleet::apply() {
-    const RaceId raceID = raceOf(*this);
+void DestroyFleet::apply(RaceId race) {
+    const RaceId raceID = race;
     // Each ship's shares at the loadouts from before the command; the fleet's own race pays.
     const FundShares sums = rows::queryFirst<FundShares>(
                                 db(),
@@ -525,7 +520,6 @@ LoadoutCosts UpdateLoadoutCosts(RaceId raceID) {
 
 
 CommandRefusal SetAllSC::check() const {
-    if (!raceOf(*this)) return std::string("Please choose a fleet");
     return std::nullopt;
 }
 
@@ -545,15 +539,15 @@ NamedRows SaveDrills::rows() const {
     return r;
 }
 
-CommandRefusal SaveDrills::check() const {
-    const RaceId raceID = raceOf(*this);
+CommandRefusal SaveDrills::check(RaceId race) const {
+    const RaceId raceID = race;
     if (!raceID) return std::string("Please choose a fleet");
     for (const ShipLine& e : entries)
         if (raceOf(e.shipID) != raceID) return std::string(kChooseShipsOfOneRace);
     return std::nullopt;
 }
 
-void SaveDrills::apply() {
+void SaveDrills::apply(RaceId race) {
     int ticked = 0;
     std::vector<ShipId> on, off;
     for (ShipLine& e : entries) {
@@ -567,7 +561,7 @@ void SaveDrills::apply() {
             on.push_back(e.shipID);
     }
     capped = ticked > 10;
-    const long peace = db().scalar("SELECT AtWar FROM Race WHERE RaceID = ?", {raceOf(*this)}).toLongOr(0) + 1;
+    const long peace = db().scalar("SELECT AtWar FROM Race WHERE RaceID = ?", {race}).toLongOr(0) + 1;
     inParts(on, [&](const std::vector<ShipId>& part, const std::string& in) {
         Params ps{fleetID};
         ps.insert(ps.end(), part.begin(), part.end());
@@ -602,8 +596,8 @@ BattleQuestions battleQuestions(const RaceAccess& access, RaceId raceID, FleetId
 }
 
 // The fleet's race: a player records battles only for a fleet of their own.
-CommandRefusal RecordBattle::check() const {
-    const RaceId raceID = raceOf(*this);
+CommandRefusal RecordBattle::check(RaceId race) const {
+    const RaceId raceID = race;
     if (!raceID) return std::string("Please choose a fleet");
     const auto r = rows::find<row::Race>(db(), raceID);
     const row::GovType* govType = r ? rules<row::GovType>()->find(r->GovTypeID) : nullptr;
@@ -612,8 +606,8 @@ CommandRefusal RecordBattle::check() const {
     return std::nullopt;
 }
 
-void RecordBattle::apply() {
-    const RaceId raceID = raceOf(*this);
+void RecordBattle::apply(RaceId race) {
+    const RaceId raceID = race;
     BattleResult out;
     const int level = difficulty < 0 || difficulty > 4 ? 2 : difficulty;
     // The window has told of a longer name already.
@@ -704,10 +698,9 @@ std::vector<ListEntry> unassignedCommanders(const RaceAccess& access, RaceId rac
     return out;
 }
 
-CommandRefusal AssignCommander::check() const {
-    if (!raceOf(*this)) return std::string("Please choose a fleet");
+CommandRefusal AssignCommander::check(RaceId race) const {
     // The commander is checked before the fleet's present one is released.
-    if (raceOf(commanderID) != raceOf(*this)) return std::string("Please choose a commander from the list");
+    if (raceOf(commanderID) != race) return std::string("Please choose a commander from the list");
     return std::nullopt;
 }
 
@@ -717,8 +710,8 @@ void AssignCommander::apply() {
                  {fleetID, "\r\nAssigned to " + fleetName + " on Turn " + std::to_string(currentGameTurn()), commanderID});
 }
 
-CommandRefusal RepairShields::check() const {
-    if (!raceOf(*this)) return std::string(kChooseShipsOfOneRace);
+CommandRefusal RepairShields::check(RaceId race) const {
+    if (!race) return std::string(kChooseShipsOfOneRace);
     return std::nullopt;
 }
 

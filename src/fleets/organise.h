@@ -56,8 +56,8 @@ struct SaveFleet {
     double loadedOBMaint = 0;
     SystemId loadedSystemID;
     SaveResult result{};
-    NamedRows rows() const { return NamedRows().subject(edits.FleetID).own(edits.RaceID).own(edits.HigherFleetID).own(edits.HigherCommandID).known(edits.SystemID).named(loadedSystemID); }
-    CommandRefusal check() const;
+    NamedRows rows() const { return NamedRows().subject(edits.FleetID).own(edits.RaceID).own(edits.HigherFleetID).own(edits.HigherCommandID).known(edits.SystemID).known(loadedSystemID); }
+    CommandRefusal check(RaceId race) const;
     void apply();
 };
 
@@ -72,6 +72,7 @@ void moveMapGroupsWithFleet(FleetId fleetID, SystemId systemID);
 inline const char* kChooseRace = "Please choose a Race";
 struct NewFleet {
     static constexpr const char* command = "fleets.newFleet";
+    static inline const char* const noRace = kChooseRace;
     RaceAccess access;
     RaceId raceID;
     SystemId systemID;
@@ -96,7 +97,7 @@ struct CopyFleet {
     std::string name;
     FleetId made{};
     NamedRows rows() const { return NamedRows().subject(sourceFleetID); }
-    CommandRefusal check() const;
+    CommandRefusal check(RaceId race) const;
     void apply();
 };
 
@@ -109,13 +110,14 @@ struct DeleteFleet {
     RaceAccess access;
     FleetId fleetID;
     NamedRows rows() const { return NamedRows().subject(fleetID); }
-    CommandRefusal check() const;
+    CommandRefusal check(RaceId race) const;
     void apply();
 };
 
 // Removes every small craft of type `expendID` from the fleet's ships.
 struct DeleteAllSC {
     static constexpr const char* command = "fleets.deleteAllSC";
+    static constexpr const char* noRace = "Please choose a fleet";
     RaceAccess access;
     FleetId fleetID;
     ExpendId expendID;
@@ -132,11 +134,12 @@ inline const char* kTransferToOwnFleet = "Please choose a fleet of the same race
 inline const char* kChooseShipsOfOneRace = "Please choose ships of one race that are still in the game";
 struct TransferShips {
     static constexpr const char* command = "fleets.transferShips";
+    static inline const char* const noRace = kChooseShipsOfOneRace;
     RaceAccess access;
     std::vector<ShipId> shipIDs;
     FleetId toFleetID;
     NamedRows rows() const { return NamedRows().subject(shipIDs).own(toFleetID); }
-    CommandRefusal check() const;
+    CommandRefusal check(RaceId race) const;
     void apply();
 };
 
@@ -149,7 +152,7 @@ struct CombineFleets {
     FleetId fleetID, targetFleetID;
     std::string note{};
     NamedRows rows() const { return NamedRows().subject(fleetID).own(targetFleetID); }
-    CommandRefusal check() const;
+    CommandRefusal check(RaceId race) const;
     void apply();
 };
 std::string combineQuestion(FleetId fleetID, FleetId targetFleetID);
@@ -159,13 +162,14 @@ std::string combineQuestion(FleetId fleetID, FleetId targetFleetID);
 inline const char* kDestroyShipsQuestion = "Are you sure you want to destroy the selected ships";
 struct DestroyShips {
     static constexpr const char* command = "fleets.destroyShips";
+    static inline const char* const noRace = kChooseShipsOfOneRace;
     RaceAccess access;
     std::vector<ShipId> shipIDs;
     std::vector<ShipId> gone{};
     std::vector<std::string> notes{};
     NamedRows rows() const { return NamedRows().subject(shipIDs); }
     CommandRefusal check() const;
-    void apply();
+    void apply(RaceId race);
 };
 
 // Govt Pool (asked first: kGovtPoolQuestion): each ship (all of one race, without yard task, whose
@@ -181,8 +185,8 @@ struct GovtPool {
     std::vector<ShipId> moved{};
     std::vector<std::string> notes{};
     NamedRows rows() const { return NamedRows().subject(shipIDs); }
-    CommandRefusal check() const;
-    void apply();
+    CommandRefusal check(RaceId race) const;
+    void apply(RaceId race);
 };
 
 // Destroy Fleet (asked first: kDestroyFleetQuestion): the fleet and its ships are
@@ -193,11 +197,12 @@ struct GovtPool {
 inline const char* kDestroyFleetQuestion = "Are you sure you want to destroy this fleet";
 struct DestroyFleet {
     static constexpr const char* command = "fleets.destroyFleet";
+    static constexpr const char* noRace = "Please choose a fleet";
     RaceAccess access;
     FleetId fleetID;
     NamedRows rows() const { return NamedRows().subject(fleetID); }
     CommandRefusal check() const;
-    void apply();
+    void apply(RaceId race);
 };
 
 // A race's magazine costs (ships in fleets that are not mothballed) and the loadouts its funds
@@ -221,6 +226,7 @@ std::map<ShipId, bool> selectTest(int kind, const std::vector<ShipId>& shipIDs);
 // Set All SC: every ship of the fleet gets its class's standard small craft (and no other).
 struct SetAllSC {
     static constexpr const char* command = "fleets.setAllSC";
+    static constexpr const char* noRace = "Please choose a fleet";
     RaceAccess access;
     FleetId fleetID;
     NamedRows rows() const { return NamedRows().subject(fleetID); }
@@ -239,8 +245,8 @@ struct SaveDrills {
     std::vector<ShipLine> entries;
     bool capped = false;
     NamedRows rows() const;  // the fleet, and its ships in the list
-    CommandRefusal check() const;
-    void apply();
+    CommandRefusal check(RaceId race) const;
+    void apply(RaceId race);
 };
 
 // Record Battle for the fleet's own ships (prefabricated ones excepted): the battle in each
@@ -279,8 +285,8 @@ struct RecordBattle {
     bool creditCommander = false;
     BattleResult result{};
     NamedRows rows() const { return NamedRows().subject(fleetID); }
-    CommandRefusal check() const;
-    void apply();
+    CommandRefusal check(RaceId race) const;
+    void apply(RaceId race);
 };
 
 // The race's commanders without fleet or command, by rank priority and seniority.
@@ -289,12 +295,13 @@ std::vector<ListEntry> unassignedCommanders(const RaceAccess& access, RaceId rac
 // commander is released and its datagroups keep theirs. A note goes into the commander's record.
 struct AssignCommander {
     static constexpr const char* command = "fleets.assignCommander";
+    static constexpr const char* noRace = "Please choose a fleet";
     RaceAccess access;
     FleetId fleetID;
     std::string fleetName;
     CommanderId commanderID;
     NamedRows rows() const { return NamedRows().subject(fleetID).own(commanderID); }
-    CommandRefusal check() const;
+    CommandRefusal check(RaceId race) const;
     void apply();
 };
 
@@ -305,7 +312,7 @@ struct RepairShields {
     RaceAccess access;
     std::vector<ShipId> shipIDs;
     NamedRows rows() const { return NamedRows().subject(shipIDs); }
-    CommandRefusal check() const;
+    CommandRefusal check(RaceId race) const;
     void apply();
 };
 

@@ -160,7 +160,6 @@ void stmpChosen(FreightForm& f, int index) {
 }
 
 CommandRefusal SetTaskDuration::check() const {
-    if (!raceID) return std::string("ERROR: Cannot find race record");
     return std::nullopt;
 }
 

@@ -198,6 +198,7 @@ struct AddTask {
     // The row as it is stored, with the item and bodies.
     row::CFNTasks stored() const;
     NamedRows rows() const;
+    Values values() const;
     CommandRefusal check() const;
     void apply();
 };
@@ -247,6 +248,7 @@ void taskDeleted(FreightForm& f, const row::CFNTasks& t);
 // The StMP the race's task durations are costed with.
 struct SetTaskDuration {
     static constexpr const char* command = "freight.setTaskDuration";
+    static constexpr const char* noRace = "ERROR: Cannot find race record";
     static constexpr const char* notCovered = kCFNRefused;
     RaceAccess access;
     RaceId raceID;

@@ -387,6 +387,11 @@ CommandRefusal answerSize(TaskDraft& d, const std::optional<std::string>& answer
 
 row::CFNTasks AddTask::stored() const {
     row::CFNTasks t = task;
+    // A new row: its key is the file's to hand out, its months start now.
+    t.CFNTaskID = CFNTaskId();
+    t.StartTurn = game().nGameTurn;
+    t.EndTurn = t.Duration + t.StartTurn;
+    t.MultiTurn = 0;
     t.ItemTypeID = task.TaskType == 2 ? prefabUnit.value() : task.TaskType == 1 ? systemItem.value() : 0;
     t.BodyID = task.TaskType != 0 ? 0 : task.BodyType ? startPlanet.value() : startMoon.value();
     t.DestBodyID = task.TaskType != 0 ? 0 : task.DestBodyType ? destPlanet.value() : destMoon.value();
@@ -401,12 +406,28 @@ NamedRows AddTask::rows() const {
     if (task.TaskType == 2) r.own(prefabUnit);
     if (task.TaskType == 1) r.named(systemItem);
     if (task.TaskType == 0) {
-        if (task.BodyType) r.named(startPlanet);
-        else r.named(startMoon);
-        if (task.DestBodyType) r.named(destPlanet);
-        else r.named(destMoon);
+        if (task.BodyType) r.known(startPlanet);
+        else r.known(startMoon);
+        if (task.DestBodyType) r.known(destPlanet);
+        else r.known(destMoon);
     }
     return r;
+}
+
+namespace {
+const NumberField kCargoField{"Amount carried", 0, 1e12, false};
+const NumberField kInSystemPTUField{"PTU in the system", 0, 1e9, true};
+const NumberField kMonthsField{"Months", 0, 32767, false};
+const NumberField kCapacityField{"Capacity", 0, 1e12, false};
+const NumberField kDistanceField{"Distance", 0, 1e9, false};
+const NumberField kCostField{"Cost", 0, 1e12, false};
+const NumberField kAsteroidsField{"Asteroids", 0, 1e9, false};
+}  // namespace
+
+Values AddTask::values() const {
+    return {{&kCargoField, task.ItemAmount},   {&kInSystemPTUField, double(task.InSysPTU)}, {&kMonthsField, task.Duration},
+            {&kCapacityField, task.Holds},     {&kCapacityField, task.Quarters},            {&kDistanceField, task.Distance},
+            {&kCostField, task.ColCost},       {&kCostField, task.CFNCost},                 {&kAsteroidsField, task.NumAst}};
 }
 
 CommandRefusal AddTask::check() const {

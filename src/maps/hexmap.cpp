@@ -270,7 +270,6 @@ std::optional<std::string> placeBuoyQuestion(RaceId raceID, SystemId systemID) {
 }
 
 CommandRefusal PlaceBuoy::check() const {
-    if (!raceID) return kBuoyRaceGone;
     return std::nullopt;
 }
 
@@ -286,7 +285,6 @@ void PlaceBuoy::apply() {
 }
 
 CommandRefusal RemoveBuoy::check() const {
-    if (!dsbPosID) return kBuoyGone;
     return std::nullopt;
 }
 

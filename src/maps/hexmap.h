@@ -149,6 +149,7 @@ inline constexpr const char* kBuoyGone = "This buoy location marker is no longer
 // `placed` is the stored marker.
 struct PlaceBuoy {
     static constexpr const char* command = "maps.placeBuoy";
+    static inline const char* const noRace = kBuoyRaceGone;
     RaceAccess access;
     RaceId raceID;
     SystemId systemID;
@@ -161,6 +162,7 @@ struct PlaceBuoy {
 // Deletes a marker's row; the race is the marker's own. Refused once the row is gone.
 struct RemoveBuoy {
     static constexpr const char* command = "maps.removeBuoy";
+    static inline const char* const noRace = kBuoyGone;
     RaceAccess access;
     DSBPosId dsbPosID;
     NamedRows rows() const { return NamedRows().subject(dsbPosID); }

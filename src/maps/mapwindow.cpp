@@ -136,7 +136,6 @@ std::optional<MapDisplayValues> readRaceMapDisplay(const RaceAccess& access, Rac
 }
 
 CommandRefusal SaveMapDisplay::check() const {
-    if (!raceID) return systemmap::kMapRaceGone;
     if (values.FleetImp < 0 || values.FleetImp > 9) return "Fleet importance must be a whole number from 0 to 9";
     return std::nullopt;
 }
@@ -195,7 +194,6 @@ std::optional<MapRaceRow> readMapRace(const RaceAccess& access, RaceId raceID) {
 }
 
 CommandRefusal SaveViewOption::check() const {
-    if (!raceID) return systemmap::kMapRaceGone;
     if (viewOption < 1 || viewOption > 3) return "Choose one of the three habitable world views";
     return std::nullopt;
 }
@@ -205,7 +203,6 @@ void SaveViewOption::apply() {
 }
 
 CommandRefusal SaveReverseST::check() const {
-    if (!raceID) return systemmap::kMapRaceGone;
     return std::nullopt;
 }
 
@@ -214,7 +211,6 @@ void SaveReverseST::apply() {
 }
 
 CommandRefusal SaveMapColour::check() const {
-    if (!raceID) return systemmap::kMapRaceGone;
     return std::nullopt;
 }
 
@@ -447,7 +443,6 @@ void SaveSurveyPoints::apply() {
 }
 
 CommandRefusal SaveSystemNote::check() const {
-    if (!raceID) return systemmap::kMapRaceGone;
     if (!systemID.real()) return "Choose a system on the map first";
     return std::nullopt;
 }
@@ -476,7 +471,6 @@ std::string oneDecimal(double v) { return FixedText(v, 1); }
 
 namespace vt {
 CommandRefusal SaveGridSize::check() const {
-    if (!raceID) return systemmap::kMapRaceGone;
     return std::nullopt;
 }
 

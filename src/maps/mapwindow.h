@@ -16,6 +16,7 @@
 #include "core/numberbox.h"
 
 #include "maps/mapdraw.h"
+#include "maps/systemmap.h"
 #include "row/RaceMapDisplay.h"
 
 namespace vt {
@@ -54,6 +55,7 @@ std::optional<MapDisplayValues> readRaceMapDisplay(const RaceAccess& access, Rac
 // Writes the whole row, adding it when the race has none.
 struct SaveMapDisplay {
     static constexpr const char* command = "maps.saveMapDisplay";
+    static inline const char* const noRace = systemmap::kMapRaceGone;
     RaceAccess access;
     RaceId raceID;
     MapDisplayValues values;
@@ -79,6 +81,7 @@ std::optional<MapRaceRow> readMapRace(const RaceAccess& access, RaceId raceID);
 // Stores the hab world choice (1, 2 or 3) at once.
 struct SaveViewOption {
     static constexpr const char* command = "maps.saveViewOption";
+    static inline const char* const noRace = systemmap::kMapRaceGone;
     RaceAccess access;
     RaceId raceID;
     int32_t viewOption = 1;
@@ -89,6 +92,7 @@ struct SaveViewOption {
 // Stores the T/ST swap at once.
 struct SaveReverseST {
     static constexpr const char* command = "maps.saveReverseST";
+    static inline const char* const noRace = systemmap::kMapRaceGone;
     RaceAccess access;
     RaceId raceID;
     bool reverse = false;
@@ -100,6 +104,7 @@ struct SaveReverseST {
 inline const NumberField kMapRedField{"Red", 0, 255, true}, kMapGreenField{"Green", 0, 255, true}, kMapBlueField{"Blue", 0, 255, true};
 struct SaveMapColour {
     static constexpr const char* command = "maps.saveMapColour";
+    static inline const char* const noRace = systemmap::kMapRaceGone;
     RaceAccess access;
     RaceId raceID;
     int32_t red = 0, green = 0, blue = 0;
@@ -194,6 +199,7 @@ struct SaveSurveyPoints {
 // Adds or replaces the race's note on a system.
 struct SaveSystemNote {
     static constexpr const char* command = "maps.saveSystemNote";
+    static inline const char* const noRace = systemmap::kMapRaceGone;
     RaceAccess access;
     RaceId raceID;
     SystemId systemID;
@@ -220,6 +226,7 @@ inline const NumberField kGridSizeField{"Grid size", 0, 1e6, false};
 // Stores the grid size typed, read through kGridSizeField.
 struct SaveGridSize {
     static constexpr const char* command = "maps.saveGridSize";
+    static inline const char* const noRace = systemmap::kMapRaceGone;
     RaceAccess access;
     RaceId raceID;
     double gridSize = 0;

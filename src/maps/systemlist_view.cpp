@@ -197,7 +197,7 @@ SavePositions SystemList::layoutToSave(const RaceAccess& access) const {
 
 NamedRows SavePositions::rows() const {
     NamedRows r = NamedRows().subject(raceID);
-    for (const Position& p : positions) r.named(p.systemID);
+    for (const Position& p : positions) r.known(p.systemID);
     return r;
 }
 

@@ -153,7 +153,6 @@ Step keypadStep(int digit) {
 }
 
 CommandRefusal ShiftAll::check() const {
-    if (!raceID) return kMapRaceGone;
     return std::nullopt;
 }
 
@@ -165,7 +164,6 @@ void ShiftAll::apply() {
 }
 
 CommandRefusal LineUp::check() const {
-    if (!raceID) return kMapRaceGone;
     return std::nullopt;
 }
 
@@ -184,7 +182,6 @@ std::string systemNotes(const RaceAccess& access, RaceId raceID, SystemId system
 }
 
 CommandRefusal StoreNotes::check() const {
-    if (!raceID) return kMapRaceGone;
     return std::nullopt;
 }
 

@@ -79,6 +79,7 @@ struct Step {
 Step keypadStep(int digit);
 struct ShiftAll {
     static constexpr const char* command = "maps.shiftAll";
+    static inline const char* const noRace = kMapRaceGone;
     RaceAccess access;
     RaceId raceID;
     Step step;
@@ -91,6 +92,7 @@ struct ShiftAll {
 // its cell, both coordinates. A second Line Up changes nothing.
 struct LineUp {
     static constexpr const char* command = "maps.lineUp";
+    static inline const char* const noRace = kMapRaceGone;
     RaceAccess access;
     RaceId raceID;
     NamedRows rows() const { return NamedRows().subject(raceID); }
@@ -104,6 +106,7 @@ std::string systemNotes(const RaceAccess& access, RaceId raceID, SystemId system
 // the notes.
 struct StoreNotes {
     static constexpr const char* command = "maps.storeNotes";
+    static inline const char* const noRace = kMapRaceGone;
     RaceAccess access;
     RaceId raceID;
     SystemId systemID;

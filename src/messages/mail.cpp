@@ -164,7 +164,6 @@ void SendMessage::apply() {
 }
 
 CommandRefusal DeleteMessage::check() const {
-    if (box == Box::Outbox && !raceOf(*this)) return std::string(kMessageGone);
     // Not yet delivered: the recipient cannot see it to delete it.
     if (box == Box::Inbox && rows::find<row::Message>(dbVeltrane(), messageID)->ArrivalTurn > turn) return std::string(kMessageGone);
     return std::nullopt;

@@ -66,13 +66,14 @@ NamedRows boxRows(MessageId messageID, Box box);
 struct OpenMessage {
     static constexpr const char* command = "messages.openMessage";
     static constexpr const char* rowGone = kMessageGone;
+    // A message the sender took off his list is gone from his outbox: it names no race.
+    static constexpr const char* noRace = kMessageGone;
     RaceAccess access;
     MessageId messageID;
     Box box = Box::Inbox;
     std::optional<std::string> text;
     NamedRows rows() const { return boxRows(messageID, box); }
-    // A message the sender took off his list is gone from his outbox.
-    CommandRefusal check() const { return box == Box::Outbox && !raceOf(*this) ? CommandRefusal(kMessageGone) : std::nullopt; }
+    CommandRefusal check() const { return std::nullopt; }
     void apply();
 };
 
@@ -129,6 +130,7 @@ struct SendMessage {
 struct DeleteMessage {
     static constexpr const char* command = "messages.deleteMessage";
     static constexpr const char* rowGone = kMessageGone;
+    static constexpr const char* noRace = kMessageGone;
     RaceAccess access;
     MessageId messageID;
     Box box = Box::Inbox;

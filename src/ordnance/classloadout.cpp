@@ -120,9 +120,9 @@ double LoadoutCalc::spaceOf(bool storedOnly) const {
 std::string LoadoutCalc::totalCostText() const { return plain(totalCost()); }
 std::string LoadoutCalc::totalSpaceText() const { return plain(totalSpace()); }
 
-CommandRefusal SaveClassLoadout::check() const {
+CommandRefusal SaveClassLoadout::check(RaceId race) const {
     // The calculator opened from the menu has no class to store under.
-    if (!raceOf(*this)) return std::string("No current record.");
+    if (!race) return std::string("No current record.");
     // Judged on what would be stored: a row typed below 0 is not stored, so it cannot make room.
     if (calc.storedSpace() > calc.capacity())
         return calc.xo() ? "This loadout exceeds the external ordnance capacity of the selected class (Class XO Capacity: " +

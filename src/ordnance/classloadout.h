@@ -74,7 +74,7 @@ struct SaveClassLoadout {
     RaceAccess access;
     LoadoutCalc calc;
     NamedRows rows() const { return NamedRows().subject(calc.classID()); }
-    CommandRefusal check() const;
+    CommandRefusal check(RaceId race) const;
     void apply();
 };
 

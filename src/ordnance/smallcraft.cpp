@@ -420,8 +420,8 @@ std::string setClassQuestion(ShipId shipID) {
     return "Replace the small craft of " + (ship ? ship->ShipName : std::string()) + " with the standard small craft of its class?";
 }
 
-CommandRefusal SetClassSC::check() const {
-    if (!raceOf(*this)) return std::string("No current record.");
+CommandRefusal SetClassSC::check(RaceId race) const {
+    if (!race) return std::string("No current record.");
     return classSCMissing(shipID);
 }
 
@@ -446,8 +446,8 @@ std::string deleteAllQuestion(ShipId shipID, bool smallCraft) {
     return smallCraft ? "Delete all small craft, fighters and gunboats of " + name + "?" : "Delete all cargo of " + name + "?";
 }
 
-CommandRefusal DeleteAllAboard::check() const {
-    if (!raceOf(*this)) return std::string("No current record.");
+CommandRefusal DeleteAllAboard::check(RaceId race) const {
+    if (!race) return std::string("No current record.");
     return std::nullopt;
 }
 
@@ -499,7 +499,6 @@ std::vector<ListEntry> filterCargo(RaceId raceID, int32_t techLevel) {
 }
 
 CommandRefusal ToggleShowExp::check() const {
-    if (!raceOf(*this)) return std::string("Please choose a race");
     if (!rows::first<row::RaceTech>(db(), "WHERE RaceID = ? AND TechID = ?", {raceID, techID}))
         return std::string("The race does not know this system");
     return std::nullopt;

@@ -93,7 +93,7 @@ struct SetClassSC {
     ShipId shipID;
     std::string done{};  // what it did, for the window's foot line
     NamedRows rows() const { return NamedRows().subject(shipID); }
-    CommandRefusal check() const;
+    CommandRefusal check(RaceId race) const;
     void apply();
 };
 // "No small craft have been specified for the ... class." when the class has none.
@@ -107,7 +107,7 @@ struct DeleteAllAboard {
     bool smallCraft = true;
     std::string done{};  // what it did, for the window's foot line
     NamedRows rows() const { return NamedRows().subject(shipID); }
-    CommandRefusal check() const;
+    CommandRefusal check(RaceId race) const;
     void apply();
 };
 std::string deleteAllQuestion(ShipId shipID, bool smallCraft);
@@ -121,6 +121,7 @@ inline const char* kDisabled = " - disabled";
 // (true = offered). A system the race does not know is refused.
 struct ToggleShowExp {
     static constexpr const char* command = "ordnance.toggleShowExp";
+    static constexpr const char* noRace = "Please choose a race";
     RaceAccess access;
     RaceId raceID;
     TechSystemId techID;

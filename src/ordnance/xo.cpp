@@ -125,7 +125,6 @@ double GetAvailableXOSpace(ShipId shipID) {
 
 
 CommandRefusal TransferXO::check() const {
-    if (!raceOf(*this)) return std::string("Please choose a ship");
     return planXO(shipID, weaponID.value(), rounds, fromList).refusal;
 }
 

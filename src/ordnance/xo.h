@@ -32,6 +32,7 @@ double GetAvailableXOSpace(ShipId shipID);
 // in `note`. `moved` holds the rounds moved.
 struct TransferXO {
     static constexpr const char* command = "ordnance.transferXO";
+    static constexpr const char* noRace = "Please choose a ship";
     RaceAccess access;
     ShipId shipID;
     WeaponId weaponID;

@@ -118,7 +118,6 @@ std::vector<std::string> chooseElType(const RaceAccess& access, RaceId raceID, E
 }
 
 CommandRefusal NewEconomicLevel::check() const {
-    if (!raceOf(*this)) return std::string(kChooseRace);
     return std::nullopt;
 }
 
@@ -140,8 +139,8 @@ void NewEconomicLevel::apply() {
     if (costType && rules<row::ELResearchType>()->find(ELResearchTypeId(1))) told = chooseElType(access, raceID, ELResearchTypeId(1));
 }
 
-CommandRefusal HeadStart::check() const {
-    if (!raceOf(*this)) return std::string(kChooseRace);
+CommandRefusal HeadStart::check(RaceId race) const {
+    if (!race) return std::string(kChooseRace);
     return std::nullopt;
 }
 
@@ -164,8 +163,8 @@ void HeadStart::apply() {
     started = true;
 }
 
-CommandRefusal SaveElPoints::check() const {
-    if (!raceOf(*this)) return std::string(kNoRaceForLevelPoints);
+CommandRefusal SaveElPoints::check(RaceId race) const {
+    if (!race) return std::string(kNoRaceForLevelPoints);
     return std::nullopt;
 }
 

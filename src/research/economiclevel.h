@@ -52,6 +52,7 @@ std::vector<std::string> chooseElType(const RaceAccess& access, RaceId raceID, E
 // under way).
 struct NewEconomicLevel {
     static constexpr const char* command = "research.newEconomicLevel";
+    static inline const char* const noRace = kChooseRace;
     static constexpr const char* notCovered = kResearchRefused;
     RaceAccess access;
     RaceId raceID;
@@ -72,7 +73,7 @@ struct HeadStart {
     RaceId raceID;
     bool started = false;
     NamedRows rows() const { return NamedRows().subject(raceID); }
-    CommandRefusal check() const;
+    CommandRefusal check(RaceId race) const;
     void apply();
 };
 // Whether the race's level research is at a stage a head start serves.
@@ -90,7 +91,7 @@ struct SaveElPoints {
     int32_t points = 0;
     NamedRows rows() const { return NamedRows().subject(raceID); }
     Values values() const { return {{&kElPointsField, static_cast<double>(points)}}; }
-    CommandRefusal check() const;
+    CommandRefusal check(RaceId race) const;
     void apply();
 };
 // The older window's Type on its economic level row: the race's next type, whatever its state.

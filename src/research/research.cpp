@@ -239,9 +239,9 @@ std::optional<TechChoice> techChoice(TechSystemId techSystemID) {
     return c;
 }
 
-CommandRefusal OrderResearch::check() const {
+CommandRefusal OrderResearch::check(RaceId race) const {
     if (!techSystemID) return std::string(kChooseTech);
-    if (!raceOf(*this)) return std::string(kChooseRace);
+    if (!race) return std::string(kChooseRace);
     return std::nullopt;
 }
 
@@ -279,8 +279,8 @@ std::string techNameOf(const row::RaceTech& rt) {
 }  // namespace
 
 // The row's race: a player stops only the research of their own race.
-CommandRefusal StopResearch::check() const {
-    const auto rt = raceTechOf(raceOf(*this), raceTechID);
+CommandRefusal StopResearch::check(RaceId race) const {
+    const auto rt = raceTechOf(race, raceTechID);
     if (!rt) return std::string("No current record.");
     if (rt->Researching == kCompleted) return completedRefusal(techNameOf(*rt));
     return std::nullopt;
@@ -292,21 +292,21 @@ std::string stopQuestionFor(const RaceAccess& access, RaceId raceID, RaceTechId 
     return stopQuestion(rt ? techNameOf(*rt) : std::string());
 }
 
-void StopResearch::apply() {
-    const RaceId owner = raceOf(*this);
+void StopResearch::apply(RaceId race) {
+    const RaceId owner = race;
     removal::removeRecord(db(), "RaceTech", raceTechID.value());
     told = UpdateRaceResearchCost(owner);
 }
 
-CommandRefusal NextResearchType::check() const {
-    if (!raceOf(*this)) return std::string(raceTechID.real() ? "No current record." : kChooseRace);
+CommandRefusal NextResearchType::check(RaceId race) const {
+    if (!race) return std::string(raceTechID.real() ? "No current record." : kChooseRace);
     // The race named is the research's own.
-    if (raceTechID.real() && raceID && raceID != raceOf(*this)) return std::string("No current record.");
+    if (raceTechID.real() && raceID && raceID != race) return std::string("No current record.");
     return std::nullopt;
 }
 
-void NextResearchType::apply() {
-    const RaceId owner = raceOf(*this);
+void NextResearchType::apply(RaceId race) {
+    const RaceId owner = race;
     change.reset();
     if (!raceTechID.real()) {
         if (auto type = nextElType(owner)) change = TypeChange{*type, {}, {}};
@@ -333,13 +333,13 @@ void NextResearchType::apply() {
     change = std::move(c);
 }
 
-CommandRefusal SaveTechPoints::check() const {
-    if (!raceOf(*this)) return std::string(kNoRaceTech);
+CommandRefusal SaveTechPoints::check(RaceId race) const {
+    if (!race) return std::string(kNoRaceTech);
     return std::nullopt;
 }
 
-void SaveTechPoints::apply() {
-    auto rt = raceTechOf(raceOf(*this), raceTechID);
+void SaveTechPoints::apply(RaceId race) {
+    auto rt = raceTechOf(race, raceTechID);
     if (!rt) return;
     rt->Points = points;
     rows::update(db(), *rt, &row::RaceTech::Points);

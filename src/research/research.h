@@ -142,7 +142,7 @@ struct OrderResearch {
     bool ordered = false;
     std::vector<std::string> told;  // what the new cost figure met (the window shows it)
     NamedRows rows() const { return NamedRows().subject(raceID).named(techSystemID).named(systemID); }
-    CommandRefusal check() const;
+    CommandRefusal check(RaceId race) const;
     void apply();
 };
 // The question before the order, when there is one.
@@ -156,8 +156,8 @@ struct StopResearch {
     RaceTechId raceTechID;
     std::vector<std::string> told;
     NamedRows rows() const { return NamedRows().subject(raceTechID); }
-    CommandRefusal check() const;
-    void apply();
+    CommandRefusal check(RaceId race) const;
+    void apply(RaceId race);
 };
 std::string stopQuestionFor(const RaceAccess& access, RaceId raceID, RaceTechId raceTechID);
 // The research's next type (after the last the first); the grid's new type and cost texts.
@@ -177,8 +177,8 @@ struct NextResearchType {
     bool recost = true;
     std::optional<TypeChange> change{};
     NamedRows rows() const { return NamedRows().subject(raceTechID).subject(raceID); }
-    CommandRefusal check() const;
-    void apply();
+    CommandRefusal check(RaceId race) const;
+    void apply(RaceId race);
 };
 // The Space Master's correction of a research's points, read from the box through kTechPointsField.
 // The window asks the Space Master password (refusal kNoSMPermission) after check() and before it
@@ -193,8 +193,8 @@ struct SaveTechPoints {
     double points = 0;
     NamedRows rows() const { return NamedRows().subject(raceTechID); }
     Values values() const { return {{&kTechPointsField, points}}; }
-    CommandRefusal check() const;
-    void apply();
+    CommandRefusal check(RaceId race) const;
+    void apply(RaceId race);
 };
 
 // ---- Rights ----

@@ -139,7 +139,6 @@ std::string removeTechQuestion(const std::string& name, const std::string& raceT
 }
 
 CommandRefusal RemoveKnownTech::check() const {
-    if (!raceOf(*this)) return std::string(kNoRaceSelected);
     if (!accepted) return std::string(kRefusedTechnology);
     return std::nullopt;
 }

@@ -46,6 +46,7 @@ TechListing techSystemList(const RaceAccess& access, RaceId raceID, bool accepte
 // row went. `accepted` is whether the race's choice was accepted.
 struct RemoveKnownTech {
     static constexpr const char* command = "research.removeKnownTech";
+    static inline const char* const noRace = kNoRaceSelected;
     RaceAccess access;
     RaceId raceID;
     TechSystemId techSystemID;

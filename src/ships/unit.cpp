@@ -298,14 +298,13 @@ std::optional<int> parseCopyCount(const std::string& typed) {
 
 std::string copyManyQuestion(int count) { return "Are you sure you wish to create " + std::to_string(count) + " ships?"; }
 
-CommandRefusal NewShip::check() const {
-    if (!raceOf(*this)) return kNoFleetRecord;
-    if (raceOf(classID) != raceOf(*this)) return kNoClassRecord;
+CommandRefusal NewShip::check(RaceId race) const {
+    if (!race) return kNoFleetRecord;
+    if (raceOf(classID) != race) return kNoClassRecord;
     return std::nullopt;
 }
 
-void NewShip::apply() {
-    const RaceId raceID = raceOf(*this);
+void NewShip::apply(RaceId raceID) {
     const auto race = rows::get<row::Race>(db(), raceID);
     row::Ship ship;
     ship.ShipName = kPlaceholderName;
@@ -525,8 +524,8 @@ CommandRefusal DeleteShip::check() const {
     return std::nullopt;
 }
 
-void DeleteShip::apply() {
-    const RaceId raceID = raceOf(*this);
+void DeleteShip::apply(RaceId race) {
+    const RaceId raceID = race;
     removeShip(shipID);
     UpdateLoadoutCosts(raceID);
 }
@@ -552,9 +551,9 @@ std::optional<std::string> startShipBattle(const UnitState& s, std::string& refu
     return db().scalar("SELECT BattleName FROM Race WHERE RaceID = ?", {s.raceID}).toTextOr("");
 }
 
-CommandRefusal RecordBattle::check() const {
+CommandRefusal RecordBattle::check(RaceId race) const {
     if (!rows::find<row::Ship>(db(), shipID)) return "No ship selected";
-    if (staticGrade(raceOf(*this))) return kStaticGrade;
+    if (staticGrade(race)) return kStaticGrade;
     return std::nullopt;
 }
 
@@ -611,13 +610,13 @@ std::optional<CFNSale> cfnSale(ShipId shipID) {
 
 }  // namespace
 
-CommandRefusal SellToCFN::check() const {
+CommandRefusal SellToCFN::check(RaceId race) const {
     const bool extra = extraPool;
     if (shipID.value() <= 0 || !rows::find<row::Ship>(db(), shipID)) return "Please select a ship";
     if (hasYardTask(shipID))
         return extra ? "Cannot sell this ship to the CFN Extra Pool as there are related Shipyard Tasks - Sorry"
                      : "Cannot transfer this freighter to the CFN Government Pool as there are related Shipyard Tasks - Sorry";
-    if (!rows::first<row::EconomicTurns>(db(), "WHERE RaceID = ?", {raceOf(*this)}))
+    if (!rows::first<row::EconomicTurns>(db(), "WHERE RaceID = ?", {race}))
         return "ERROR: No race economic record exists. Contact " + ctx().settings.contactAddress;
     const auto sale = cfnSale(shipID);
     const double holds = sale ? sale->shipClass.AvailableHolds : 0, quarters = sale ? sale->shipClass.AvailableQuarters : 0;

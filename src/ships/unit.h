@@ -139,8 +139,8 @@ struct NewShip {
     bool withSC = false;
     ShipId made;
     NamedRows rows() const { return NamedRows().subject(fleetID).own(classID); }
-    CommandRefusal check() const;
-    void apply();
+    CommandRefusal check(RaceId race) const;
+    void apply(RaceId race);
 };
 
 // Copy One or Copy Many of a ship (asked first: kCopySCQuestion, and for more than 50
@@ -203,6 +203,7 @@ struct SaveShip {
     // The class chosen differs from the shown ship's: the save needs the referee.
     bool classChanged() const { return classID && shown && shown->ShipID == shipID && classID != shown->ShipClassID; }
     NamedRows rows() const { return NamedRows().subject(shipID).own(classID).own(fleetID).named(edits.gradeID).named(edits.advanceID); }
+    Values values() const { return {{&kShipBattles, double(battles)}, {&kTurnConstructed, double(built)}, {&kMaxSupplies, maxSupply}}; }
     RefereeFields refereeFields() const;  // the grade, its status, the control sheet and the class: the referee's
     CommandRefusal check() const;
     void apply();
@@ -221,7 +222,7 @@ struct DeleteShip {
     ShipId shipID;
     NamedRows rows() const { return NamedRows().subject(shipID); }
     CommandRefusal check() const;
-    void apply();
+    void apply(RaceId race);
 };
 
 // Deletes all small craft or all cargo of the ship (asked first: its question).
@@ -250,7 +251,7 @@ struct RecordBattle {
     std::string battleName;
     int difficulty = 2;
     NamedRows rows() const { return NamedRows().subject(shipID); }
-    CommandRefusal check() const;
+    CommandRefusal check(RaceId race) const;
     void apply();
 };
 
@@ -264,7 +265,7 @@ struct SellToCFN {
     bool extraPool = true;
     const char* question() const;
     NamedRows rows() const { return NamedRows().subject(shipID); }
-    CommandRefusal check() const;
+    CommandRefusal check(RaceId race) const;
     void apply();
 };
 

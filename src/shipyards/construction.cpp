@@ -168,8 +168,8 @@ ShipyardId firstComplexIn(RaceId raceID, SystemId systemID) {
 
 }  // namespace
 
-CommandRefusal SendToShipyard::check() const {
-    const RaceId raceID = raceOf(*this);
+CommandRefusal SendToShipyard::check(RaceId race) const {
+    const RaceId raceID = race;
     if (!raceID || !firstComplexIn(raceID, systemID)) return kNoComplexHere;
     if (shipIDs.empty()) return kShipsNotInFleet;
     for (const ShipId shipID : shipIDs) {
@@ -179,8 +179,8 @@ CommandRefusal SendToShipyard::check() const {
     return std::nullopt;
 }
 
-void SendToShipyard::apply() {
-    const RaceId raceID = raceOf(*this);
+void SendToShipyard::apply(RaceId race) {
+    const RaceId raceID = race;
     const ShipyardId complexID = firstComplexIn(raceID, systemID);
     summary.clear();
     told.clear();

@@ -45,8 +45,8 @@ struct SendToShipyard {
     std::string summary;
     std::vector<std::string> told;
     NamedRows rows() const { return NamedRows().subject(fleetID).own(shipIDs).named(systemID); }
-    CommandRefusal check() const;
-    void apply();
+    CommandRefusal check(RaceId race) const;
+    void apply(RaceId race);
 };
 
 }  // namespace vt::shipyards

@@ -541,8 +541,8 @@ SaveComplex ShipyardPanel::complexToSave() const {
     return save;
 }
 
-CommandRefusal SaveComplex::check() const {
-    const RaceId owner = raceOf(*this);
+CommandRefusal SaveComplex::check(RaceId race) const {
+    const RaceId owner = race;
     const bool taken = owner && db().scalar("SELECT EXISTS (SELECT 1 FROM Shipyards WHERE RaceID = ? AND ShipyardName = ? AND ShipyardID <> ?)",
                                             {owner, name, shipyardID})
                                     .toLongOr(0);
@@ -590,7 +590,6 @@ std::vector<std::string> ShipyardPanel::deleteComplexQuestions() const {
 }
 
 CommandRefusal DeleteComplex::check() const {
-    if (!shipyardID) return kNoComplexSelected;
     return std::nullopt;
 }
 
@@ -625,8 +624,8 @@ std::optional<SetDefaultFleet> ShipyardPanel::defaultFleetOf(std::string& refusa
     return SetDefaultFleet{access, nShipyardID, FleetId(fleet.id())};
 }
 
-CommandRefusal SetDefaultFleet::check() const {
-    const RaceId owner = raceOf(*this);
+CommandRefusal SetDefaultFleet::check(RaceId race) const {
+    const RaceId owner = race;
     if (!owner) return kNoComplexSelected;
     return std::nullopt;
 }

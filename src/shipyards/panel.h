@@ -89,6 +89,10 @@ inline const char* kInsufficientSupply = "There is insufficient supply available
 // runs it. check() refuses a rate beyond the free capacity the panel shows, a cost beyond the
 // system's supply, and craft or stores that do not fit the ship; apply() draws the supply, counts
 // the class's new unit, stores the task, its child tasks and its history.
+inline const NumberField kCostField{"Task cost", 0, 1e9, false};
+inline const NumberField kSpacesField{"Total spaces", 0, 1e6, false};
+inline const NumberField kRateField{"Build rate", 0, 1e6, false};
+inline const NumberField kNumberField{"Number", 1, 100000, true};
 struct AddTask {
     static constexpr const char* command = "shipyards.addTask";
     static constexpr const char* notCovered = kRefusedRace;
@@ -114,10 +118,16 @@ struct AddTask {
     bool firstInClass = false, withSC = false, withMissiles = false;
     std::string nextName;      // set by apply(): the name for the next unit of the class ("" none)
     NamedRows rows() const {
-        return NamedRows().subject(shipyardID).named(taskType).own(classID).own(refitID).own(fleetID).own(shipID).named(expendID).named(systemID);
+        return NamedRows().subject(shipyardID).named(taskType).own(classID).own(refitID).own(fleetID).own(shipID).named(expendID).known(systemID);
     }
-    CommandRefusal check() const;
-    void apply();
+    // The typed figures (a kind without a number of craft carries none).
+    Values values() const {
+        Values v{{&kCostField, cost}, {&kSpacesField, spaces}, {&kRateField, rate}};
+        if (number != 0) v.push_back({&kNumberField, double(number)});
+        return v;
+    }
+    CommandRefusal check(RaceId race) const;
+    void apply(RaceId race);
 };
 // The questions Add Task asks, in order (a fleet or ship away from the yard, the first of a class
 // without First in Class ticked); each must be answered Yes.
@@ -127,6 +137,7 @@ std::vector<std::string> addTaskQuestions(const AddTask& add);
 // step beyond the free capacity of the task's kind unless the panel builds on planetary industry.
 struct ChangeTaskRate {
     static constexpr const char* command = "shipyards.changeTaskRate";
+    static inline const char* const noRace = kNoTaskSelected;
     static constexpr const char* notCovered = kRefusedRace;
     RaceAccess access;
     TaskId taskID;
@@ -142,6 +153,7 @@ struct ChangeTaskRate {
 inline const char* kDeleteTaskQuestion = "Are you sure you want to delete this task?";
 struct DeleteTask {
     static constexpr const char* command = "shipyards.deleteTask";
+    static inline const char* const noRace = kNoTaskSelected;
     static constexpr const char* notCovered = kRefusedRace;
     RaceAccess access;
     TaskId taskID;
@@ -182,13 +194,14 @@ struct SaveComplex {
     FleetId complexFleetID;
     NamedRows rows() const { return NamedRows().subject(shipyardID).own(complexFleetID); }
     RefereeFields refereeFields() const;
-    CommandRefusal check() const;
+    CommandRefusal check(RaceId race) const;
     void apply();
 };
 
 // Deletes the complex with its tasks (asked first: deleteComplexQuestions).
 struct DeleteComplex {
     static constexpr const char* command = "shipyards.deleteComplex";
+    static inline const char* const noRace = kNoComplexSelected;
     static constexpr const char* notCovered = kRefusedRace;
     RaceAccess access;
     ShipyardId shipyardID;
@@ -220,7 +233,7 @@ struct SetDefaultFleet {
     ShipyardId shipyardID;
     FleetId fleetID;
     NamedRows rows() const { return NamedRows().subject(shipyardID).own(fleetID); }
-    CommandRefusal check() const;
+    CommandRefusal check(RaceId race) const;
     void apply();
 };
 

@@ -57,12 +57,6 @@ using panelparts::itemsOf;
 using panelparts::num;
 using panelparts::taskTypeRow;
 
-// Numbers typed into the task's boxes, checked before anything is stored.
-const NumberField kCostField{"Task cost", 0, 1e9, false};
-const NumberField kSpacesField{"Total spaces", 0, 1e6, false};
-const NumberField kRateField{"Build rate", 0, 1e6, false};
-const NumberField kNumberField{"Number", 1, 100000, true};
-
 }  // namespace
 
 // ---- commands on tasks -----------------------------------------------------------------------
@@ -179,9 +173,9 @@ CommandRefusal ShipyardPanel::taskChoicesMade(int32_t kind, bool toSystem) const
     return std::nullopt;
 }
 
-CommandRefusal AddTask::check() const {
+CommandRefusal AddTask::check(RaceId race) const {
     const int32_t kind = taskType.value();
-    const RaceId owner = raceOf(*this);
+    const RaceId owner = race;
     if (!owner) return kNoComplexRecord;
     // The system's supply covers the cost, and the yard's free capacity of the kind the rate.
     if (game().bSYSupplyRulesActive && available < cost) return kInsufficientSupply;
@@ -328,9 +322,9 @@ void storeChildTasks(const AddTask& a, const row::ShipyardTask& t) {
 
 }  // namespace
 
-void AddTask::apply() {
+void AddTask::apply(RaceId race) {
     const int32_t kind = taskType.value();
-    const RaceId raceID = raceOf(*this);
+    const RaceId raceID = race;
     // The cost is drawn from the system's supply before anything else is written.
     double drawn = 0;
     if (game().bSYSupplyRulesActive) {
@@ -422,7 +416,6 @@ std::string ShipyardPanel::taskDescription(int32_t kind, int32_t n) const {
 }
 
 CommandRefusal ChangeTaskRate::check() const {
-    if (!taskID) return kNoTaskSelected;
     const auto t = rows::find<row::ShipyardTask>(db(), taskID);
     if (!t) return kNoTaskRecord;
     if (up) {
@@ -443,7 +436,6 @@ void ChangeTaskRate::apply() {
 }
 
 CommandRefusal DeleteTask::check() const {
-    if (!taskID) return kNoTaskSelected;
     return std::nullopt;
 }
 

@@ -66,7 +66,6 @@ int32_t GetNumDepots(RaceId raceID, SystemId systemID) {
 }
 
 CommandRefusal MoveDepot::check() const {
-    if (!raceID) return std::string("Please choose a race");
     if (!toSystemID) return std::string("Please choose the system to place the depot in");
     return std::nullopt;
 }

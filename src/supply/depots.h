@@ -36,11 +36,12 @@ std::unordered_map<int32_t, double> depotSupplyBySystem(RaceId raceID);
 // is false when the source holds none.
 struct MoveDepot {
     static constexpr const char* command = "supply.moveDepot";
+    static constexpr const char* noRace = "Please choose a race";
     RaceAccess access{};
     RaceId raceID{};
     SystemId fromSystemID{}, toSystemID{};
     bool moved = false;  // set by apply
-    NamedRows rows() const { return NamedRows().subject(raceID).named(fromSystemID).known(toSystemID); }
+    NamedRows rows() const { return NamedRows().subject(raceID).known(fromSystemID).known(toSystemID); }
     CommandRefusal check() const;
     void apply();
 };

@@ -391,7 +391,6 @@ bool GenerateSystemSupplyStatus(RaceId raceID) {
 }
 
 CommandRefusal GenerateSupplyNetwork::check() const {
-    if (!raceID) return std::string(kRaceNotCovered);
     return std::nullopt;
 }
 

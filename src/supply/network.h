@@ -36,6 +36,7 @@ bool GenerateSystemSupplyStatus(RaceId raceID);
 // The map's Generate Network: the race's supply network worked out again now.
 struct GenerateSupplyNetwork {
     static constexpr const char* command = "supply.generateNetwork";
+    static inline const char* const noRace = kRaceNotCovered;
     RaceAccess access{};
     RaceId raceID{};
     bool generated = false;  // false when a generation was already running

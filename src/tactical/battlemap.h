@@ -281,7 +281,7 @@ struct OrderGroupSpeed {
     int32_t speedType = 0;
     std::vector<std::string> names;
     NamedRows rows() const { return NamedRows().subject(groupID); }
-    CommandRefusal check() const;
+    CommandRefusal check(RaceId race) const;
     void apply();
 };
 // A course order once its questions are answered (courseOrderQuestions).
@@ -293,7 +293,7 @@ struct OrderGroupCourse {
     int32_t rateOfTurn = 0, newCourse = 0;
     std::vector<std::string> names;
     NamedRows rows() const { return NamedRows().subject(groupID); }
-    CommandRefusal check() const;
+    CommandRefusal check(RaceId race) const;
     void apply();
 };
 // Save Positions for one side: writes its groups that changed and deletes the rows of its groups
@@ -323,7 +323,7 @@ struct NewTaskGroup {
     std::string name;
     MapGroupId made;  // out
     NamedRows rows() const { return NamedRows().subject(templateID); }
-    CommandRefusal check() const;
+    CommandRefusal check(RaceId race) const;
     void apply();
 };
 // The task-group editor's moves: a ship from one group of a side to another (asked first:
@@ -335,7 +335,7 @@ struct TransferGroupShip {
     MapGroupId fromID, toID;
     ShipId shipID;
     NamedRows rows() const { return NamedRows().subject(shipID).own(fromID).own(toID); }
-    CommandRefusal check() const;
+    CommandRefusal check(RaceId race) const;
     void apply();
 };
 

@@ -72,7 +72,7 @@ struct NewMapGroup {
     SystemId locationSystemID;
     std::optional<std::string> name;
     MapGroupId made;  // out
-    NamedRows rows() const { return NamedRows().subject(fleetID).named(locationSystemID); }
+    NamedRows rows() const { return NamedRows().subject(fleetID).known(locationSystemID); }
     CommandRefusal check() const;
     void apply();
 };

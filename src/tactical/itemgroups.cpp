@@ -54,13 +54,11 @@ void NewItemGroup::apply() {
 }
 
 CommandRefusal RenameItemGroup::check() const {
-    if (!groupID) return std::string(kItemGroupGone);
     const auto g = rows::get<row::ItemGroup>(db(), groupID);
     return nameRefusal(name, g.RaceID, g.SystemID, groupID);
 }
 
 CommandRefusal SaveGroupPosition::check() const {
-    if (!groupID) return std::string(kItemGroupGone);
     return std::nullopt;
 }
 

@@ -40,6 +40,7 @@ struct NewItemGroup {
 // Renames the group (asked: kRenamePrompt); the same refusals.
 struct RenameItemGroup {
     static constexpr const char* command = "tactical.renameItemGroup";
+    static inline const char* const noRace = kItemGroupGone;
     RaceAccess access;
     ItemGroupId groupID;
     std::optional<std::string> name;
@@ -56,6 +57,7 @@ inline const NumberField kQuarterLS{"Distance", 0, 1e7, false};
 // quarter light-seconds, 0 or more) from a body's point, under the body's name.
 struct SaveGroupPosition {
     static constexpr const char* command = "tactical.saveGroupPosition";
+    static inline const char* const noRace = kItemGroupGone;
     RaceAccess access;
     ItemGroupId groupID;
     int32_t bodyX = 0, bodyY = 0;

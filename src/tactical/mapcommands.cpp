@@ -26,8 +26,8 @@ CommandRefusal ownGroupRefusal(BattleMap* map, MapGroupId groupID, RaceId owner)
 
 }  // namespace
 
-CommandRefusal OrderGroupSpeed::check() const {
-    if (auto r = ownGroupRefusal(map, groupID, raceOf(*this))) return r;
+CommandRefusal OrderGroupSpeed::check(RaceId race) const {
+    if (auto r = ownGroupRefusal(map, groupID, race)) return r;
     const std::string refusal = speedOrderQuestions(*map->group(groupID), speedType).refusal;
     if (!refusal.empty()) return refusal;
     return std::nullopt;
@@ -35,8 +35,8 @@ CommandRefusal OrderGroupSpeed::check() const {
 
 void OrderGroupSpeed::apply() { UpdateGroupSpeed(*map, *map->group(groupID), speedType, names); }
 
-CommandRefusal OrderGroupCourse::check() const {
-    if (auto r = ownGroupRefusal(map, groupID, raceOf(*this))) return r;
+CommandRefusal OrderGroupCourse::check(RaceId race) const {
+    if (auto r = ownGroupRefusal(map, groupID, race)) return r;
     const std::string refusal = courseOrderQuestions(*map->group(groupID), rateOfTurn).refusal;
     if (!refusal.empty()) return refusal;
     return std::nullopt;
@@ -68,7 +68,7 @@ CommandRefusal SaveSideGroups::check() const {
 
 void SaveSideGroups::apply() { side->SaveAllGroups(); }
 
-CommandRefusal NewTaskGroup::check() const { return ownGroupRefusal(map, templateID, raceOf(*this)); }
+CommandRefusal NewTaskGroup::check(RaceId race) const { return ownGroupRefusal(map, templateID, race); }
 
 void NewTaskGroup::apply() {
     const MapGroup& tpl = *map->group(templateID);
@@ -79,9 +79,9 @@ void NewTaskGroup::apply() {
     made = map->sideOfGroup(templateID)->AddNew(*map, std::move(g)).MapGroupID;
 }
 
-CommandRefusal TransferGroupShip::check() const {
+CommandRefusal TransferGroupShip::check(RaceId race) const {
     for (MapGroupId id : {fromID, toID})
-        if (auto r = ownGroupRefusal(map, id, raceOf(*this))) return r;
+        if (auto r = ownGroupRefusal(map, id, race)) return r;
     if (map->sideOfGroup(fromID) != map->sideOfGroup(toID)) return std::string(kNotOwnGroup);
     if (!shipID || !map->group(fromID)->CheckForShip(shipID)) return std::string(kShipGone);
     return std::nullopt;

@@ -220,7 +220,6 @@ void MoveGroupItems::apply() {
 }
 
 CommandRefusal DeleteItemGroup::check() const {
-    if (!groupID) return std::string(kItemGroupGone);
     return std::nullopt;
 }
 

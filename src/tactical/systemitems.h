@@ -13,6 +13,7 @@
 #include "core/access.h"
 #include "core/command.h"
 #include "tactical/accessquestion.h"
+#include "tactical/itemgroups.h"
 
 namespace vt::tactical {
 
@@ -95,6 +96,7 @@ struct MoveGroupItems {
 // Deletes the group with its contents (asked first: question()).
 struct DeleteItemGroup {
     static constexpr const char* command = "tactical.deleteItemGroup";
+    static inline const char* const noRace = kItemGroupGone;
     static constexpr const char* notCovered = kNotAuthorisedItems;
     RaceAccess access;
     ItemGroupId groupID;

@@ -64,7 +64,6 @@ std::string transitRecord(const MapGroup& g, const std::string& warpPoint) {
 }
 
 CommandRefusal RecordTransitOrder::check() const {
-    if (!groupID) return std::string(kTransitGroupGone);
     return std::nullopt;
 }
 

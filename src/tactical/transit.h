@@ -37,6 +37,7 @@ std::string transitRecord(const MapGroup& g, const std::string& warpPoint);
 inline constexpr const char* kTransitGroupGone = "The group is no longer on the battle map";
 struct RecordTransitOrder {
     static constexpr const char* command = "tactical.recordTransitOrder";
+    static inline const char* const noRace = kTransitGroupGone;
     RaceAccess access;
     MapGroupId groupID;
     std::string record;

@@ -440,7 +440,6 @@ int32_t asteroidsAt(PlanetId beltID, double hex) {
 }  // namespace
 
 CommandRefusal CreateAsteroidColonies::check() const {
-    if (!raceID) return std::string("Please select a race");
     std::optional<BodyRecord> belt;
     return beltRefusal(access, beltID, belt);
 }
@@ -479,7 +478,6 @@ std::string CreateAsteroidColonies::doneText() const {
 }
 
 CommandRefusal AddAsteroid::check() const {
-    if (!raceID) return std::string("Please select a race");
     std::optional<BodyRecord> belt;
     if (CommandRefusal r = beltRefusal(access, beltID, belt)) return r;
     const int32_t hexes = BeltHexCount(belt->Distance);

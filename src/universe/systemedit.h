@@ -176,6 +176,7 @@ bool AsteroidColoniesNeedSpaceMaster(const RaceAccess& access);
 // (after mayRun), then the counts.
 struct CreateAsteroidColonies {
     static constexpr const char* command = "universe.createAsteroidColonies";
+    static constexpr const char* noRace = "Please select a race";
     RaceAccess access;
     RaceId raceID;  // the race whose colonies they are
     PlanetId beltID;
@@ -195,6 +196,7 @@ struct CreateAsteroidColonies {
 // hex beyond the belt and one that holds five asteroids already.
 struct AddAsteroid {
     static constexpr const char* command = "universe.addAsteroid";
+    static constexpr const char* noRace = "Please select a race";
     RaceAccess access;
     RaceId raceID;  // the race acting
     PlanetId beltID;

@@ -58,7 +58,7 @@ TEST(CommandState, CommandsReadNoLogOnAndAskNothing) {
     }
     ASSERT_GT(commands.size(), 100u);
     // Their members defined out of the struct.
-    const std::regex member(R"re(\b(\w+)::(race|check|apply|questions|question)\s*\(\s*\)\s*(?:const\s*)?\{)re");
+    const std::regex member(R"re(\b(\w+)::(race|check|apply|questions|question)\s*\(\s*(?:RaceId\s+\w+\s*)?\)\s*(?:const\s*)?\{)re");
     std::set<std::string> defined;
     for (const auto& file : codeFiles(sourceRoot())) {
         if (file.extension() != ".cpp" || inUi(file)) continue;

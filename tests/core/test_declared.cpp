@@ -29,9 +29,10 @@ struct Rename {
     FleetId joinID{};
     SystemId to{};
     FleetId otherID{};
+    PlanetId planet{};
     double speed = 1;
     int32_t readiness = 3;
-    NamedRows rows() const { return NamedRows().subject(fleetID).subject(otherID).own(joinID).known(to); }
+    NamedRows rows() const { return NamedRows().subject(fleetID).subject(otherID).own(joinID).known(to).known(planet); }
     Values values() const { return {{&kSpeedField, speed}}; }
     RefereeFields refereeFields() const { return RefereeFields().field(fleetID, "ReadinessID", Variant(readiness), "Readiness"); }
     CommandRefusal check() const { return std::nullopt; }
@@ -55,6 +56,12 @@ protected:
         fa2 = test::build::fleet(db(), a).name("A2").at(known).insert().id;
         fb = test::build::fleet(db(), b).name("B").at(known).insert().id;
         fc = test::build::fleet(db(), c).name("C").at(elsewhere).insert().id;
+        // A planet of the unknown system whose id is that of a system the race knows: its place
+        // is its star's system, not its own id.
+        db().execute("INSERT INTO System (SystemID, GameID, SystemNumber, SystemTypeID) VALUES (1000, ?, 7, 4)", {g});
+        db().execute("INSERT INTO RaceSysSurvey (RaceID, SystemID, Name) VALUES (?, 1000, 'Twin')", {a});
+        const long long star = db().scalar("SELECT StarID FROM Star WHERE SystemID = ?", {unknown}).toLongOr(0);
+        db().execute("INSERT INTO Planet (PlanetID, StarID, Type) VALUES (1000, ?, 'T')", {star});
         db().execute("UPDATE Fleet SET ReadinessID = 3");
     }
     Rename rename(long long fleet) {
@@ -86,6 +93,11 @@ TEST_F(Declared, RunRefusesWhatTheDeclaredRowsValuesAndFieldsRule) {
         {"a system the race knows", [&](Rename& r) { r.to = SystemId(id(known)); }, ""},
         {"a system the race does not know", [&](Rename& r) { r.to = SystemId(id(unknown)); }, "The race has no record of that system"},
         {"... named by the referee", [&](Rename& r) { r.to = SystemId(id(unknown)); r.access = test::spaceMaster(); }, ""},
+        {"a planet of a system the race does not know", [](Rename& r) { r.planet = PlanetId(1000); }, "The race has no record of that planet"},
+        {"a planet of a system the race knows", [&](Rename& r) {
+             r.planet = PlanetId(static_cast<int32_t>(db().scalar("SELECT PlanetID FROM Planet WHERE PlanetID <> 1000").toLongOr(0)));
+         }, ""},
+        {"no fleet at all: no race to act for", [](Rename& r) { r.fleetID = FleetId(); }, kNoRaceChosen},
         {"a system of another game the race knows", [&](Rename& r) { r.to = SystemId(id(elsewhere)); }, "The system is of another game"},
         {"a speed below its range", [](Rename& r) { r.speed = -1; }, "Speed must be a whole number from 0 to 10"},
         {"a speed above its range", [](Rename& r) { r.speed = 11; }, "Speed must be a whole number from 0 to 10"},

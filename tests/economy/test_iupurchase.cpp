@@ -21,7 +21,7 @@ protected:
         setCurrentGameId(GameId(gameID));
         race = build::race(db(), gameID).title("Terrans").insert();
         other = build::race(db(), gameID).title("Valdari").insert();
-        auto s = build::system(db(), gameID).planet("T").planet("T").planet("T").planet("T").insert();
+        auto s = build::system(db(), gameID).planet("T").planet("T").planet("T").planet("T").surveyedBy(race, "Sol").insert();
         p = s.planets;
         db().execute("UPDATE Planet SET RaceID = ?, Population = 7, IU = 1 WHERE PlanetID = ?", {race, p[0]});
         db().execute("UPDATE Planet SET RaceID = ?, Population = 9, IU = 6, RaceID2 = ?, Population2 = 9.9, IU2 = 0 WHERE PlanetID = ?",

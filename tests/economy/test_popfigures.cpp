@@ -1,4 +1,5 @@
 // The population window's money figures: maintenance sums, the ordnance funds and the tolerances.
+#include <limits>
 #include "economy/ui/racechoice_ui.h"
 #include "economy/popfigures.h"
 #include "economy/racechoice.h"
@@ -91,21 +92,28 @@ TEST_F(PopFigures, MagazinesFundsAndTheirSave) {
     EXPECT_NEAR(fundMaintenance(100, 50, 1.2), 27, 1e-9);
 
     insert("EconomicTurns", {{"RaceID", race}, {"StartingTurn", 1}});
-    auto save = [&](double missile, double fighter, const Magazines& mags, long long as) {
-        SaveFunds c{test::playerOf(as), RaceId(r()), missile, fighter, mags};
+    auto save = [&](double missile, double fighter, long long as) {
+        SaveFunds c{test::playerOf(as), RaceId(r()), missile, fighter};
         return run(c);
     };
-    EXPECT_EQ(save(-1, 5, m, race).refusal, kNegativeFund);
-    EXPECT_EQ(save(5, -0.5, m, race).refusal, kNegativeFund);
-    ASSERT_TRUE(save(18, 5, m, race));
+    EXPECT_EQ(save(-1, 5, race).refusal, kNegativeFund);
+    EXPECT_EQ(save(5, -0.5, race).refusal, kNegativeFund);
+    ASSERT_TRUE(save(18, 5, race));
     EXPECT_DOUBLE_EQ(db().scalar("SELECT MissileLoadout FROM Race WHERE RaceID = ?", {race}).toDouble(), 3);
     EXPECT_DOUBLE_EQ(db().scalar("SELECT FighterFund FROM Race WHERE RaceID = ?", {race}).toDouble(), 5);
     EXPECT_DOUBLE_EQ(db().scalar("SELECT OldMFBalance FROM EconomicTurns WHERE RaceID = ?", {race}).toDouble(), 18);
     // Past the starting turn the month's opening balances stay.
     db().execute("UPDATE EconomicTurns SET StartingTurn = 0");
-    ASSERT_TRUE(save(30, 5, {}, race));
+    ASSERT_TRUE(save(30, 5, race));
     EXPECT_DOUBLE_EQ(db().scalar("SELECT OldMFBalance FROM EconomicTurns WHERE RaceID = ?", {race}).toDouble(), 18);
-    EXPECT_DOUBLE_EQ(db().scalar("SELECT MissileLoadout FROM Race WHERE RaceID = ?", {race}).toDouble(), 0);
+    // The loadout from the magazines as they stand.
+    EXPECT_DOUBLE_EQ(db().scalar("SELECT MissileLoadout FROM Race WHERE RaceID = ?", {race}).toDouble(), 30 / m.missile);
+    // A fund no box could give is refused with nothing stored.
+    for (double v : {std::numeric_limits<double>::quiet_NaN(), 1e308, std::numeric_limits<double>::infinity()}) {
+        EXPECT_EQ(save(v, 5, race).refusal, rangeMessage(kMissileFundField)) << v;
+        EXPECT_EQ(save(5, v, race).refusal, rangeMessage(kFighterFundField)) << v;
+    }
+    EXPECT_DOUBLE_EQ(db().scalar("SELECT MissileFund FROM Race WHERE RaceID = ?", {race}).toDouble(), 30);
 }
 
 TEST(Tolerances, TextFromTheHabitabilityValues) {
@@ -136,7 +144,7 @@ TEST_F(PopFigures, RaceChoiceAsksOthersPasswords) {
 // The funds and the display switches are the race's own: another race's player is refused.
 TEST_F(PopFigures, FundsAndSwitchesRefuseAnotherRacesPlayer) {
     const long long other = build::race(db(), gameID).title("Valdari").insert();
-    SaveFunds funds{test::playerOf(other), RaceId(r()), 18, 5, {}};
+    SaveFunds funds{test::playerOf(other), RaceId(r()), 18, 5};
     EXPECT_EQ(run(funds).refusal, kPopulationsRefused);
     StoreSwitch foreign{test::playerOf(other), RaceId(r()), PopSwitch::Moons, true};
     EXPECT_EQ(run(foreign).refusal, kPopulationsRefused);

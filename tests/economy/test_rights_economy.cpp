@@ -92,7 +92,7 @@ void addEconomySamples(std::map<std::string, Sample>& m) {
              };
          }},
         {"economy.saveFunds", [](Rights& t) -> Try {
-             return [&t](const RaceAccess& x) { return runAs(economy::SaveFunds{{}, RaceId(t.A()), 18.0 + ++t.made, 5, {}}, x); };
+             return [&t](const RaceAccess& x) { return runAs(economy::SaveFunds{{}, RaceId(t.A()), 18.0 + ++t.made, 5}, x); };
          }},
         {"economy.storeSwitch", [](Rights& t) -> Try {
              return [&t](const RaceAccess& x) { return runAs(economy::StoreSwitch{{}, RaceId(t.A()), economy::PopSwitch::Moons, ++t.made % 2 == 0}, x); };

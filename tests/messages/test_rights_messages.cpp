@@ -76,6 +76,15 @@ void addMessagesSamples(std::map<std::string, Sample>& m) {
                  return runAs(mail::SaveFilter{{}, RaceId(t.A()), f}, x);
              };
          }},
+        // The out-box: a message race Alpha sent to race Beta, Beta's row.
+        {"messages.openMessage#outbox", [](Rights& t) -> Try {
+             const MessageId m(t.sentMessage());
+             return [m](const RaceAccess& x) { return runAs(mail::OpenMessage{{}, m, mail::Box::Outbox}, x); };
+         }},
+        {"messages.deleteMessage#outbox", [](Rights& t) -> Try {
+             const MessageId m(t.sentMessage());
+             return [m](const RaceAccess& x) { return runAs(mail::DeleteMessage{{}, m, mail::Box::Outbox, 3}, x); };
+         }},
         {"messages.deleteMessage", [](Rights& t) -> Try {
              const MessageId m(t.message());
              return [&t, m](const RaceAccess& x) { return runAs(mail::DeleteMessage{{}, m, mail::Box::Inbox, 3}, x); };

@@ -128,9 +128,9 @@ TEST_F(OrdersTest, RefusalsSayWhyAndWriteNothing) {
     const long long afterSetUp = changes();
     EXPECT_FALSE(headStart(test::accessFor(race)));
     EXPECT_EQ(refusal, research::kNoHeadStart);
-    EXPECT_EQ((research::SaveTechPoints{test::accessFor(race), RaceTechId(), 20}.check()),
+    EXPECT_EQ((research::SaveTechPoints{test::accessFor(race), RaceTechId(), 20}.check(RaceId())),
               CommandRefusal(research::kNoRaceTech));
-    EXPECT_EQ((research::HeadStart{test::accessFor(race), RaceId(4242)}.check()), CommandRefusal(research::kChooseRace));
+    EXPECT_EQ((research::HeadStart{test::accessFor(race), RaceId(4242)}.check(RaceId())), CommandRefusal(research::kChooseRace));
     EXPECT_TRUE(dlg.messages().empty());
     EXPECT_EQ(changes(), afterSetUp);
     EXPECT_EQ(afterSetUp, before + 1);

@@ -14,7 +14,7 @@ void addSupplySamples(std::map<std::string, Sample>& m) {
              return [&t](const RaceAccess& x) { return runAs(supply::GenerateSupplyNetwork{{}, RaceId(t.A())}, x); };
          }},
         {"supply.moveDepot", [](Rights& t) -> Try {
-             const SystemId from(static_cast<int32_t>(build::system(t.data(), t.g).insert().id));
+             const SystemId from(static_cast<int32_t>(build::system(t.data(), t.g).surveyedBy(t.a, "Depot World").insert().id));
              t.add("Depot", {{"RaceID", t.a}, {"SystemID", from}, {"PlacementTurn", 1}});
              return [&t, from](const RaceAccess& x) { return runAs(supply::MoveDepot{{}, RaceId(t.A()), from, SystemId(t.S())}, x); };
          }},

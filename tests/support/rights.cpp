@@ -483,7 +483,12 @@ std::string newProblems(const std::vector<std::string>& before, const std::vecto
 
 void Rights::walkCommands(const std::string& domain, const std::map<std::string, Sample>& samples) {
     const std::string prefix = domain + ".";
-    for (const auto& [name, sample] : samples) {
+    // "name#case": another sample of the command, walked as its first is; "name!case": the
+    // command with a row that is not where it says (a ship not in the group it leaves), refused to
+    // the race's player and the referee with the file unchanged.
+    auto commandOf = [](const std::string& key) { return key.substr(0, key.find_first_of("#!")); };
+    for (const auto& [key, sample] : samples) {
+        const std::string name = commandOf(key);
         EXPECT_TRUE(rightOf(name)) << name << " has a sample but is not listed";
         EXPECT_EQ(name.rfind(prefix, 0), 0u) << name << " is not a command of " << domain;
     }
@@ -502,15 +507,39 @@ void Rights::walkCommands(const std::string& domain, const std::map<std::string,
     for (const CommandEntry& e : commandList()) {
         if (std::string_view(e.name).rfind(prefix, 0) != 0) continue;
         ++walked;
-        const auto it = samples.find(e.name);
-        if (it == samples.end()) {
+        if (!samples.count(e.name)) {
             ADD_FAILURE() << e.name << " has no sample in the rights test";
+            continue;
+        }
+        for (auto it = samples.find(e.name); it != samples.end() && commandOf(it->first) == e.name; ++it) {
+        if (it->first.find('!') != std::string::npos) {
+            for (bool referee : {false, true}) {
+                if (!referee && e.right == Right::Referee) continue;
+                db().begin();
+                struct Undo {
+                    ~Undo() { dbVeltrane().rollback(); }
+                } undo;
+                const Try attempt = it->second(*this);
+                othersRows.clear();
+                attemptSetting() = {};
+                FileState before;
+                attemptSetting().beforeRun = [&] { before = fileState(); };
+                dlg.clear();
+                const CommandResult r = attempt(referee ? spaceMaster() : playerOf(a));
+                const FileState after = fileState();
+                const char* as = referee ? " as the Space Master" : " as the race's player";
+                EXPECT_TRUE(attemptSetting().ran) << it->first << "'s sample does not run it through runAs";
+                EXPECT_TRUE(r.refused() && !r.done) << it->first << as << ": " << (r.done ? "done" : "failed without a refusal");
+                EXPECT_TRUE(before == after) << it->first << as << " changed:" << changedTables(before, after);
+                EXPECT_TRUE(dlg.shown.empty()) << it->first << as << " showed " << dlg.shown.front().text;
+            }
             continue;
         }
         std::vector<NamedId> named;  // the ids the sample names, as the Space Master ran it
         bool declares = false;       // ... and what the command declares
         std::vector<DeclaredRow> declared;
         std::size_t values = 0, refereeFields = 0;
+        std::vector<DeclaredValue> valueFields;
         for (Who who : {Who::Other, Who::Own, Who::SpaceMaster}) {
             const Try attempt = it->second(*this);
             othersRows.clear();
@@ -548,6 +577,7 @@ void Rights::walkCommands(const std::string& domain, const std::map<std::string,
             declares = attemptSetting().declares;
             declared = attemptSetting().declared;
             values = attemptSetting().values.size();
+            valueFields = attemptSetting().values;
             refereeFields = attemptSetting().refereeFields.size();
             if (who == Who::SpaceMaster) {
                 for (const std::string& u : attemptSetting().undeclared)
@@ -559,7 +589,9 @@ void Rights::walkCommands(const std::string& domain, const std::map<std::string,
         // The rows it may not act on: refused, and the file as it was.
         // Each inside a transaction undone afterwards, so that its rows and copies stay out of the
         // commands that follow.
-        auto judge = [&](Alter alter, int target, const std::string& as, bool first = false, bool all = false, bool high = false) {
+        std::optional<double> valueTo;  // Value: what the value becomes, when not just past its range
+        auto judge = [&](Alter alter, int target, const std::string& as, bool first = false, bool all = false, bool high = false,
+                         bool asReferee = false) {
             db().begin();
             struct Undo {
                 ~Undo() { dbVeltrane().rollback(); }
@@ -577,12 +609,16 @@ void Rights::walkCommands(const std::string& domain, const std::map<std::string,
             s.first = first;
             s.all = all;
             s.high = high;
+            s.valueTo = valueTo;
             s.otherGame = {{"Race", static_cast<int32_t>(gamma)}, {"System", static_cast<int32_t>(sys2.id)},
                            {"Star", static_cast<int32_t>(sys2.starID)}, {"Planet", static_cast<int32_t>(sys2.planets[0])},
                            {"WarpPoint", static_cast<int32_t>(sys2.warpPoints[0])}};
             s.otherGameRace = gamma;
             s.othersRows = others;
             s.unknownSystem = static_cast<int32_t>(unknownSys.id);
+            s.unknownPlaces = {{"System", static_cast<int32_t>(unknownSys.id)}, {"Star", static_cast<int32_t>(unknownSys.starID)},
+                               {"Planet", static_cast<int32_t>(unknownSys.planets[0])}, {"Moon", unknownMoon},
+                               {"WarpPoint", static_cast<int32_t>(unknownSys.warpPoints[0])}};
             FileState before;
             bool namesAlpha = false;
             s.beforeRun = [&] {
@@ -592,8 +628,8 @@ void Rights::walkCommands(const std::string& domain, const std::map<std::string,
             };
             // The referee meets a row of another game, a missing row and a value out of range; the
             // race's player the rest.
-            const bool referee = alter == Alter::Missing || alter == Alter::OtherGame || (alter == Alter::Value && e.right == Right::Referee) ||
-                                 (alter == Alter::Unknown && e.right == Right::Referee);
+            const bool referee = asReferee || alter == Alter::Missing || alter == Alter::OtherGame ||
+                                 (alter == Alter::Value && e.right == Right::Referee) || (alter == Alter::Unknown && e.right == Right::Referee);
             const RaceAccess x = alter == Alter::Forge ? playerOf(b) : referee ? spaceMaster() : playerOf(a);
             dlg.clear();
             const CommandResult r = attempt(x);
@@ -637,19 +673,34 @@ void Rights::walkCommands(const std::string& domain, const std::map<std::string,
         if (otherGame > 1) judge(Alter::OtherGame, 0, " as the Space Master on rows all of another game", false, true);
         if (missing > 1) judge(Alter::Missing, 0, " as the Space Master on rows that all do not exist", false, true);
         if (foreign > 1 && e.right == Right::Player) judge(Alter::Foreign, 0, " as the race's player on rows all another race's", false, true);
-        // A place the race has no record of, for the race's player.
+        // A place the race has no record of, for the race's player: each place declared, of every
+        // kind, known or named.
         int places = 0;
         for (const DeclaredRow& d : declared)
-            if (d.role == Role::Known && d.id > 0 && std::string(d.kind->kind) == "System") ++places;
-        for (int i = 0; i < places; ++i) judge(Alter::Unknown, i, " as the race's player on a system the race does not know");
+            if (isPlace(d) && d.id > 0) ++places;
+        for (int i = 0; i < places; ++i) judge(Alter::Unknown, i, " as the race's player on a place the race has no record of");
+        // Subject rows that name no race: a player's command acts for a race, and without one it is
+        // refused to the race's player and to the referee alike (unless the list says why not).
+        if (needsRace(e.name)) {
+            judge(Alter::NoRace, -1, " as the race's player with every subject id at 0");
+        }
         // Each value outside its range, below and above.
         for (std::size_t i = 0; i < values; ++i) {
             judge(Alter::Value, static_cast<int>(i), " with a value below its range", false, false, false);
             judge(Alter::Value, static_cast<int>(i), " with a value above its range", false, false, true);
+            // Numbers no box gives: where the value's member can carry them, refused.
+            const NumberField& f = *valueFields[i].field;
+            for (double v : {std::numeric_limits<double>::quiet_NaN(), 1e308, static_cast<double>(std::numeric_limits<int32_t>::max()), -1.0}) {
+                if (v >= f.low && v <= f.high) continue;
+                valueTo = v;
+                judge(Alter::Value, static_cast<int>(i), " with the value " + std::to_string(v));
+            }
+            valueTo.reset();
         }
         // Each of the referee's fields changed by the race's player.
         if (e.right == Right::Player)
             for (std::size_t i = 0; i < refereeFields; ++i) judge(Alter::Referee, static_cast<int>(i), " as the race's player changing a referee's field");
+        }
     }
     EXPECT_GT(walked, 0) << "the command list holds no command of " << domain;
     for (const std::string& kind : unplaced)
@@ -677,7 +728,8 @@ void Rights::SetUp() {
     g2 = build::game(db()).name("Elsewhere").turn(3).insert();
     gamma = build::race(db(), g2).title("Gamma").govType(kGov).techLevel(2).hashedPassword("pc").insert();
     sys2 = build::system(db(), g2).planet("Far").warpPoint(4).surveyedBy(gamma, "Gamma Home").insert();
-    unknownSys = build::system(db(), g).number(90).planet("Lost").insert();
+    unknownSys = build::system(db(), g).number(90).planet("Lost").warpPoint(3).insert();
+    unknownMoon = static_cast<int32_t>(insert("Moon", {{"PlanetID", unknownSys.planets[0]}, {"Name", "Lost I"}, {"Type", "O2"}}));
     insert("TechSystem", {{"TechSystemID", 9001}, {"Name", "Alpha Array"}, {"TechLevel", 2}, {"DevelopCost", 100}});
     insert("TechSystem", {{"TechSystemID", 9002}, {"Name", "Beta Array"}, {"TechLevel", 2}, {"DevelopCost", 100}});
     reloadRules();

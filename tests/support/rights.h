@@ -6,6 +6,8 @@
 // and the check that every listed command's domain walks it are in tests/app/test_rights.cpp.
 #include <cstdint>
 #include <functional>
+#include <cmath>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -513,8 +515,11 @@ void forEachField(T& v, F&& fn) {
 //    for that game's race, or that game's system, planet, warp point, race);
 //  - Unknown: a system of the game that the race has no record of, in place of a declared place;
 //  - Value: a declared value set below (or above) its field's range;
-//  - Referee: a declared referee's field changed from what is stored.
-enum class Alter { None, Forge, Missing, Foreign, OtherGame, Unknown, Value, Referee };
+//  - Referee: a declared referee's field changed from what is stored;
+//  - NoRace: every subject id at 0, so the subject rows name no race.
+//  - Unknown (above) takes the place of each kind declared, known or named: a system, star,
+//    planet, moon or warp point of a system the race has no record of.
+enum class Alter { None, Forge, Missing, Foreign, OtherGame, Unknown, Value, Referee, NoRace };
 struct NamedId {
     std::string kind;
     int32_t id = 0;
@@ -537,10 +542,13 @@ struct AttemptSetting {
     int inSnapshot = 0;                    // visiting what an optional holds
     bool all = false;                      // Missing, Foreign, OtherGame: every id at once
     bool high = false;                     // Value: above the range (else below)
+    std::optional<double> valueTo{};       // Value: this value instead (NaN, 1e308, the largest)
+    bool uncarried = false;                // ... which no member of the value's type can hold
     std::map<std::string, int32_t> otherGame{};  // OtherGame: the other game's row of each shared kind
     std::map<std::string, int32_t> othersRows{};  // Foreign: the other race's row the sample holds, by kind
     long long otherGameRace = 0;           // OtherGame: the other game's race (copies are its)
     int32_t unknownSystem = 0;             // Unknown: a system of the game the race does not know
+    std::map<std::string, int32_t> unknownPlaces{};  // ... and its rows, by kind (System, Star, ...)
     // What the command declares (read as it runs).
     bool declares = false;
     std::vector<DeclaredRow> declared{};
@@ -668,6 +676,10 @@ bool alterDeclared(C& c, Read read, Change change) {
 
 template <class Tag>
 const std::string& idKind(const Id<Tag>&);
+// A place a command names: a system or a row of one, known or named.
+inline bool isPlace(const DeclaredRow& d) {
+    return d.kind->owner == RowKind::Owner::Galaxy && (d.role == Role::Known || d.role == Role::Named || d.role == Role::Subject);
+}
 
 // As alterDeclared, for a declared value that is a row a command names (a ship's class, its crew's
 // grade): the first id of a race's row whose change to another row of the same race, or of a rules
@@ -753,33 +765,56 @@ CommandResult runAs(C c, const RaceAccess& x) {
         s.values = declaredValues(c);
         s.refereeFields = declaredRefereeFields(c).list();
         if (s.alter == Alter::Unknown) {
-            // The declared place at `target` becomes a system the race does not know.
+            // The declared place at `target` (counted over the places of every kind, known or
+            // named) becomes the row of its kind in a system the race does not know.
             int at = 0;
             auto placeVisit = [&](auto& id) {
                 using IdT = std::remove_reference_t<decltype(id)>;
-                if constexpr (std::is_same_v<IdT, SystemId>) {
-                    if (!id.real() || s.altered) return;
-                    for (const DeclaredRow& d : s.declared)
-                        if (d.role == Role::Known && d.kind == &rowKind(id) && d.id == id.value()) {
-                            if (at++ == s.target) {
-                                id = SystemId(s.unknownSystem);
-                                s.altered = true;
-                            }
-                            break;
+                if (!id.real() || s.altered) return;
+                const auto unknown = s.unknownPlaces.find(idKind(id));
+                if (unknown == s.unknownPlaces.end()) return;
+                for (const DeclaredRow& d : s.declared)
+                    if (isPlace(d) && idKind(id) == d.kind->kind && d.id == id.value()) {
+                        if (at++ == s.target) {
+                            id = IdT(unknown->second);
+                            s.altered = true;
                         }
-                }
+                        break;
+                    }
             };
             forEachId(c, placeVisit);
+            s.declared = c.rows().list();
+        } else if (s.alter == Alter::NoRace) {
+            // Every id the command declares as its subject set to 0.
+            const std::vector<DeclaredRow> subjects = s.declared;
+            auto clear = [&](auto& id) {
+                using IdT = std::remove_reference_t<decltype(id)>;
+                if (!id.real()) return;
+                for (const DeclaredRow& d : subjects)
+                    if (d.role == Role::Subject && idKind(id) == d.kind->kind && d.id == id.value()) {
+                        id = IdT();
+                        s.altered = true;
+                        break;
+                    }
+            };
+            forEachId(c, clear);
             s.declared = c.rows().list();
         } else if (s.alter == Alter::Value && s.target >= 0 && s.target < static_cast<int>(s.values.size())) {
             const std::size_t i = static_cast<std::size_t>(s.target);
             const NumberField f = *s.values[i].field;
-            const double to = s.high ? f.high + 1 : f.low - 1;
+            const double to = s.valueTo ? *s.valueTo : s.high ? f.high + 1 : f.low - 1;
             auto read = [i](const C& k) { return Variant(declaredValues(k)[i].value); };
             auto change = [&](auto& m, const Variant& was) {
                 using M = std::remove_reference_t<decltype(m)>;
                 if constexpr (std::is_arithmetic_v<M> && !std::is_same_v<M, bool>) {
                     if (static_cast<double>(m) != was.toDouble()) return false;
+                    if constexpr (std::is_integral_v<M>) {
+                        if (!std::isfinite(to) || to < static_cast<double>(std::numeric_limits<M>::lowest()) ||
+                            to > static_cast<double>(std::numeric_limits<M>::max())) {
+                            s.uncarried = true;
+                            return false;
+                        }
+                    }
                     m = static_cast<M>(to);
                     return true;
                 } else {
@@ -787,7 +822,7 @@ CommandResult runAs(C c, const RaceAccess& x) {
                 }
             };
             s.altered = alterDeclared(c, read, change);
-            if (!s.altered) s.unreached = std::string("the value of ") + f.name;
+            if (!s.altered && !s.uncarried) s.unreached = std::string("the value of ") + f.name;
         } else if (s.alter == Alter::Referee && s.target >= 0 && s.target < static_cast<int>(s.refereeFields.size())) {
             const std::size_t i = static_cast<std::size_t>(s.target);
             auto read = [i](const C& k) { return declaredRefereeFields(k).list()[i].value; };
@@ -882,6 +917,11 @@ public:
         return static_cast<int32_t>(insert("Message", {{"RaceID", a}, {"MessageTypeID", 1}, {"MessageText", "Terms"}, {"ArrivalTurn", 3},
                                                        {"SendingRaceID", b}, {"Read", 0}, {"Delete", 0}}));
     }
+    // A message the race sent to race Beta (Beta's row, in the race's out-box).
+    int32_t sentMessage() {
+        return static_cast<int32_t>(insert("Message", {{"RaceID", b}, {"MessageTypeID", 1}, {"MessageText", "Offer"}, {"ArrivalTurn", 3},
+                                                       {"SendingRaceID", a}, {"Read", 0}, {"Delete", 0}}));
+    }
     int32_t F() const { return static_cast<int32_t>(fleet.id); }
     // A class of the race's own with one ship, made for one attempt.
     int32_t newClass() {
@@ -931,6 +971,7 @@ public:
     long long g = 0, a = 0, b = 0, cls = 0, enemyFleet = 0;
     long long g2 = 0, gamma = 0;   // another game of the file, and its race
     BuiltSystem sys, sys2, unknownSys;
+    int32_t unknownMoon = 0;
     BuiltFleet fleet;
     int made = 0;
 };

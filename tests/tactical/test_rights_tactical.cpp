@@ -172,6 +172,71 @@ void addTacticalSamples(std::map<std::string, Sample>& m) {
              const auto m = alphaMap(t);
              return [m, from, to, s](const RaceAccess& x) { return runAs(tactical::TransferGroupShip{{}, m.get(), from, to, s}, x); };
          }},
+        // Rows that are not where the command says: refused, with the file as it was.
+        {"tactical.transferShip!a ship not in the group it leaves", [](Rights& t) -> Try {
+             const MapGroupId from(t.mapGroup(false)), to(t.mapGroup(false)), other(t.mapGroup(false));
+             const ShipId s(t.ship());
+             t.data().execute("UPDATE Ship SET MapGroupID = ? WHERE ShipID = ?", {Variant(other), Variant(s)});
+             const auto m = alphaMap(t);
+             return [m, from, to, s](const RaceAccess& x) { return runAs(tactical::TransferGroupShip{{}, m.get(), from, to, s}, x); };
+         }},
+        {"tactical.transferShip!a group that is not on the map", [](Rights& t) -> Try {
+             const MapGroupId from(t.mapGroup(false));
+             const ShipId s(t.ship());
+             t.data().execute("UPDATE Ship SET MapGroupID = ? WHERE ShipID = ?", {Variant(from), Variant(s)});
+             const auto m = alphaMap(t);
+             const MapGroupId to(t.mapGroup(false));  // made after the map was read
+             return [m, from, to, s](const RaceAccess& x) { return runAs(tactical::TransferGroupShip{{}, m.get(), from, to, s}, x); };
+         }},
+        {"tactical.saveSideGroups!a group the side does not hold", [](Rights& t) -> Try {
+             const MapGroupId g(t.mapGroup(false));
+             const auto m = alphaMap(t);
+             m->group(g)->Xcor = 4242;
+             const MapGroupId stray(t.mapGroup(false));
+             return [&t, m, stray](const RaceAccess& x) {
+                 auto c = tactical::SaveSideGroups::of({}, m->side(RaceId(t.A())));
+                 c.groupIDs.push_back(stray);
+                 c.fleetIDs.push_back(FleetId(t.F()));
+                 return runAs(c, x);
+             };
+         }},
+        {"tactical.saveSideGroups!a group of the side left out", [](Rights& t) -> Try {
+             const MapGroupId g(t.mapGroup(false));
+             const auto m = alphaMap(t);
+             m->group(g)->Xcor = 4242;
+             return [&t, m](const RaceAccess& x) {
+                 auto c = tactical::SaveSideGroups::of({}, m->side(RaceId(t.A())));
+                 c.groupIDs.pop_back();
+                 c.fleetIDs.pop_back();
+                 return runAs(c, x);
+             };
+         }},
+        {"tactical.saveSideGroups!a group leaving that is not", [](Rights& t) -> Try {
+             const MapGroupId g(t.mapGroup(false));
+             const auto m = alphaMap(t);
+             m->group(g)->Xcor = 4242;
+             const MapGroupId kept(t.mapGroup(false));
+             return [&t, m, kept](const RaceAccess& x) {
+                 auto c = tactical::SaveSideGroups::of({}, m->side(RaceId(t.A())));
+                 c.leavingIDs.push_back(kept);
+                 return runAs(c, x);
+             };
+         }},
+        {"tactical.orderGroupSpeed!a group that is not on the map", [](Rights& t) -> Try {
+             const auto m = alphaMap(t);
+             const MapGroupId g(t.mapGroup(false));
+             return [m, g](const RaceAccess& x) { return runAs(tactical::OrderGroupSpeed{{}, m.get(), g, -1, {}}, x); };
+         }},
+        {"tactical.orderGroupCourse!a group that is not on the map", [](Rights& t) -> Try {
+             const auto m = alphaMap(t);
+             const MapGroupId g(t.mapGroup(false));
+             return [m, g](const RaceAccess& x) { return runAs(tactical::OrderGroupCourse{{}, m.get(), g, 0, 90, {}}, x); };
+         }},
+        {"tactical.newTaskGroup!a template that is not on the map", [](Rights& t) -> Try {
+             const auto m = alphaMap(t);
+             const MapGroupId g(t.mapGroup(false));
+             return [m, g](const RaceAccess& x) { return runAs(tactical::NewTaskGroup{{}, m.get(), g, "Van", {}}, x); };
+         }},
         {"tactical.recordView", [](Rights& t) -> Try {
              return [&t](const RaceAccess& x) {
                  return runAs(tactical::RecordLastRacialView{{}, RaceId(t.A()), SystemId(t.S()), {1.5, ++t.made, 0}}, x);

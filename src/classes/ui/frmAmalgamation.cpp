@@ -46,7 +46,7 @@ void frmAmalgamation::amalgamate() {
     const RaceId receiver(selectedItemData(ui_->cboReceiveRace)), giver(selectedItemData(ui_->cboRace));
     amalgamation::Amalgamate cmd{{}, receiver, giver, {}};
     CommandRefusal refusal;
-    if (!runAction("cmdAmalgamate", [&] { refusal = cmd.check(); })) return;
+    if (!runAction("cmdAmalgamate", [&] { refusal = checkOf(cmd, raceOf(cmd)); })) return;
     if (refusal) {
         dialogs().message(*refusal);
         if (!receiver) ui_->cboReceiveRace->setFocus();

@@ -290,7 +290,7 @@ void frmPopulation::saveFunds() {
     const auto typedFighter = typedMissile ? boxNumber(ui_->txtNewFundSF) : std::nullopt;
     if (!typedFighter) return;
     const double missile = *typedMissile, fighter = *typedFighter;
-    economy::SaveFunds cmd{access_, RaceId(nRaceID_), missile, fighter, magazines_};
+    economy::SaveFunds cmd{access_, RaceId(nRaceID_), missile, fighter};
     if (!runShown(cmd)) return;
     confirmStored(this, "Stored the missile and fighter funds of " + ui_->cboRace->currentText());
     // The same upkeep rule as the race choice, so saving unchanged funds changes no figure.

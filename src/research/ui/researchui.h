@@ -87,7 +87,7 @@ bool runCorrection(C& cmd, const char* refusal, const std::function<bool()>& ope
     CommandRefusal choice;
     bool go = true;
     if (!runAction(C::command, [&] {
-            choice = cmd.check();
+            choice = checkOf(cmd, raceOf(cmd));
             if (!choice && open) go = open();
         }))
         return false;
@@ -108,7 +108,7 @@ bool runCorrection(C& cmd, const char* refusal, const std::function<bool()>& ope
 template <Command C>
 bool runGift(C& gift, const std::function<std::string()>& question, const std::function<bool()>& between = {}) {
     CommandRefusal choice;
-    if (!runAction(C::command, [&] { choice = gift.check(); })) return false;
+    if (!runAction(C::command, [&] { choice = checkOf(gift, raceOf(gift)); })) return false;
     if (choice) {
         dialogs().message(*choice);
         return false;
