@@ -608,8 +608,15 @@ std::optional<KeptMonth> keepBeforeMonth(GameId gameID, int turn) {
     KeptMonth copy = keep(db, game, turn, false);
     std::error_code ec;
     for (const KeptMonth& k : left) fs::remove(k.file, ec);
-    // Stored with the month: the game's line goes on from this copy.
-    db.execute(keptMonthsLineStatement(db, copy.order));
+    // Stored with the month: the game's line goes on from this copy. A file that takes no write
+    // (opened read-only when it could not be opened to write) fails here: the month never begins,
+    // so its copy is not kept either.
+    try {
+        db.execute(keptMonthsLineStatement(db, copy.order));
+    } catch (...) {
+        fs::remove(copy.file, ec);
+        throw;
+    }
     return copy;
 }
 
