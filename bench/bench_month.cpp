@@ -2,8 +2,9 @@
 // (seed 7, as `vtdb campaign DIR --races 20 --systems 2000 --seed 7 --fleets 400 --ships 20000`);
 // VT_BENCH_SCALE=10 makes it ten times the fleets and ships on 16,000 systems (about a minute to
 // make). The single steps and the whole month run rolled back, so every run starts from the same
-// month; TwelveMonths ends twelve months (VT_BENCH_MONTHS: fewer) one after another on a copy and
-// prints each month's time and SQLite's counts (statements, rows changed, pages read and written).
+// month; TwelveMonths ends twelve months (VT_BENCH_MONTHS: fewer; VT_BENCH_KEPT: the copies kept) one
+// after another on a copy and prints each month's wall and processor time and SQLite's counts
+// (statements, rows changed, pages read and written; VT_BENCH_STEPS: its larger steps' times).
 // VT_BENCH_PROFILE lists, after the whole month (and each month against its floor), the statements
 // that took the most time.
 // VT_BENCH_FROM names a campaign folder (one TwelveMonths left after some months, say) that the
@@ -23,6 +24,7 @@
 #include "bench_monthcampaign.h"
 #include "bench_size.h"
 #include <sqlite3.h>
+#include <sys/resource.h>
 
 #include <cctype>
 #include <cstring>
@@ -234,18 +236,27 @@ void BM_WholeMonth(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeMonth)->Unit(benchmark::kMillisecond)->MinTime(vt::bench::minTime(1.0));
 
+// The processor time of the whole process so far (every thread's, the system's part too), in ms.
+double processCpuMs() {
+    rusage u {};
+    ::getrusage(RUSAGE_SELF, &u);
+    const auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_usec) / 1000.0; };
+    return ms(u.ru_utime) + ms(u.ru_stime);
+}
+
 // Twelve months ended and saved one after another on a fresh copy of the campaign, each in a new
 // connection as the program's "Next Turn" after a start (the file read again): the later months
-// carry the rows the earlier ones added.
+// carry the rows the earlier ones added. Each month's wall and processor time are printed, and the
+// heaviest of months 2 on against month 2 (month 1 carries the campaign's first survey exchange).
 void BM_TwelveMonths(benchmark::State& state) {
     // VT_BENCH_MONTHS runs fewer (the 10x campaign's first four months, say).
     const char* months = std::getenv("VT_BENCH_MONTHS");
     const int kMonths = months && std::atoi(months) > 0 && std::atoi(months) < 12 ? std::atoi(months) : 12;
-    std::vector<double> ms(kMonths, 0);
+    std::vector<double> ms(kMonths, 0), cpu(kMonths, 0);
     for (auto _ : state) {
         state.PauseTiming();
         const auto dir = campaignFolder("twelve");
-        std::fprintf(stderr, "%-6s %10s %12s %12s %11s %13s\n", "month", "ms", "statements", "rows changed", "pages read",
+        std::fprintf(stderr, "%-6s %10s %10s %12s %12s %11s %13s\n", "month", "ms", "cpu ms", "statements", "rows changed", "pages read",
                      "pages written");
         state.ResumeTiming();
         for (int m = 0; m < kMonths; ++m) {
@@ -254,6 +265,9 @@ void BM_TwelveMonths(benchmark::State& state) {
             vt::Dialogs* savedDialogs = vt::ctx().dialogs;
             static vt::bench::BenchDialogs quietDialogs({.printMessages = true});
             vt::ctx().dialogs = &quietDialogs;
+            // The months keep their copies as a referee's do (VT_BENCH_KEPT: how many).
+            const int savedKept = vt::ctx().settings.keptMonths;
+            if (const char* kept = std::getenv("VT_BENCH_KEPT")) vt::ctx().settings.keptMonths = std::atoi(kept);
             vt::ctx().game = openCampaign(dir);
             vt::Database& db = *vt::ctx().game;
             const vt::GameId gameID(static_cast<int32_t>(db.scalar("SELECT MIN(GameID) FROM Game").toLongOr(0)));
@@ -262,15 +276,24 @@ void BM_TwelveMonths(benchmark::State& state) {
             const vt::Database::Counters before = db.counters();
             state.ResumeTiming();
             const auto start = std::chrono::steady_clock::now();
+            const double cpuFrom = processCpuMs();
             const vt::turn::MonthResult r = vt::turn::runMonth(quiet);
+            cpu[static_cast<size_t>(m)] = processCpuMs() - cpuFrom;
             ms[static_cast<size_t>(m)] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             state.PauseTiming();
             const vt::Database::Counters after = db.counters();
-            std::fprintf(stderr, "%-6d %10.1f %12lld %12lld %11lld %13lld%s\n", m + 1, ms[static_cast<size_t>(m)],
+            std::fprintf(stderr, "%-6d %10.1f %10.1f %12lld %12lld %11lld %13lld%s\n", m + 1, ms[static_cast<size_t>(m)], cpu[static_cast<size_t>(m)],
                          after.statements - before.statements, after.rowsChanged - before.rowsChanged, after.pagesRead - before.pagesRead,
                          after.pagesWritten - before.pagesWritten, r.ended ? "" : "  (not ended)");
+            if (std::getenv("VT_BENCH_STEPS")) {  // the month's steps (wall ms) over 1% of it, the copy first
+                std::string line = "       kept " + std::to_string(static_cast<long>(r.keptSeconds * 1000.0));
+                for (const vt::month::PhaseTime& t : r.times)
+                    if (t.seconds * 1000.0 > ms[static_cast<size_t>(m)] / 100.0) line += " " + t.id + " " + std::to_string(static_cast<long>(t.seconds * 1000.0));
+                std::fprintf(stderr, "%s\n", line.c_str());
+            }
             vt::ctx().game = saved;
             vt::ctx().dialogs = savedDialogs;
+            vt::ctx().settings.keptMonths = savedKept;
             vt::reloadRules();
             state.ResumeTiming();
         }
@@ -278,6 +301,12 @@ void BM_TwelveMonths(benchmark::State& state) {
     state.counters["month 1 ms"] = ms.front();
     state.counters["last month ms"] = ms.back();
     state.counters["last month / month 1"] = ms.front() > 0 ? ms.back() / ms.front() : 0;
+    if (kMonths > 2 && cpu[1] > 0) {
+        const auto peak = std::max_element(cpu.begin() + 2, cpu.end());
+        state.counters["peak cpu of months 3 on / month 2"] = *peak / cpu[1];
+        std::fprintf(stderr, "the heaviest of months 3 to %d (cpu): month %ld, %.2f x month 2\n", kMonths,
+                     static_cast<long>(peak - cpu.begin()) + 1, *peak / cpu[1]);
+    }
 }
 BENCHMARK(BM_TwelveMonths)->Unit(benchmark::kMillisecond)->Iterations(1);
 
