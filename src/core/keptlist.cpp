@@ -175,6 +175,32 @@ void checkCopies(std::vector<Listed>& copies, const std::string& key, int thread
     if (changed && !realFolderProblem(folder)) writeChecks(folder, now);
 }
 
+namespace {
+// The record of the copies' checks is read, changed and written again by one check at a time.
+std::mutex checksLock;
+}  // namespace
+
+PageCheck checkCopy(const fs::path& copy, const std::string& key) {
+    const fs::path folder = copy.parent_path();
+    const std::string name = copy.filename().string();
+    const std::string identity = identityOf(copy);
+    if (!identity.empty()) {
+        std::lock_guard<std::mutex> hold(checksLock);
+        const Checks checks = readChecks(folder);
+        if (const auto it = checks.find(name); it != checks.end() && it->second.identity == identity) return it->second.check;
+    }
+    const PageCheck pages = checkFilePages(copy, key);
+    // Remembered for the file as it stands, when unchanged while checked.
+    if (identity.empty() || pages.state == PageCheck::State::NotRead || identityOf(copy) != identity || realFolderProblem(folder))
+        return pages;
+    std::lock_guard<std::mutex> hold(checksLock);
+    Checks checks = readChecks(folder);
+    Remembered& r = checks[name];
+    r = {identity, pages, r.named && r.identity == identity};
+    writeChecks(folder, checks);
+    return pages;
+}
+
 std::string sizeText(std::uintmax_t bytes) {
     return FixedText(static_cast<double>(bytes) / (1024.0 * 1024.0), 1) + " MB";
 }

@@ -48,6 +48,36 @@ namespace vt::months {
 
 namespace {
 
+// The runs of kKnownRun bytes of the file that the pages in the log of `db` fall in: those the
+// commits since the log began again wrote, read from its frames' headers (frames of an earlier
+// round of the log are left out: they were in the file before). nullopt when the log cannot be
+// read. A page missed here costs only a check later: its run no longer hashes as remembered.
+std::optional<std::set<std::size_t>> loggedRuns(Database& db, int pageSize) {
+    sqlite3_file* log = nullptr;
+    if (!db.writesAhead() || sqlite3_file_control(db.handle(), "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) != SQLITE_OK || !log ||
+        !log->pMethods)
+        return std::nullopt;
+    sqlite3_int64 size = 0;
+    if (log->pMethods->xFileSize(log, &size) != SQLITE_OK) return std::nullopt;
+    std::set<std::size_t> runs;
+    constexpr int kHead = 32, kFrameHead = 24;
+    if (size < kHead) return runs;
+    const auto word = [](const unsigned char* p) {
+        return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 | static_cast<std::uint32_t>(p[2]) << 8 | p[3];
+    };
+    unsigned char head[kHead];
+    if (log->pMethods->xRead(log, head, kHead, 0) != SQLITE_OK || word(head + 8) != static_cast<std::uint32_t>(pageSize)) return std::nullopt;
+    for (sqlite3_int64 at = kHead; at + kFrameHead + pageSize <= size; at += kFrameHead + pageSize) {
+        unsigned char frame[kFrameHead];
+        if (log->pMethods->xRead(log, frame, kFrameHead, at) != SQLITE_OK) return std::nullopt;
+        if (std::memcmp(frame + 8, head + 16, 8) != 0) continue;
+        const std::uint32_t pgno = word(frame);
+        if (pgno == 0) return std::nullopt;
+        runs.insert(static_cast<std::size_t>((static_cast<std::uint64_t>(pgno) - 1) * static_cast<std::uint64_t>(pageSize) / kKnownRun));
+    }
+    return runs;
+}
+
 // A copy is read again only by a restore, if ever: it is written past the page cache (O_DIRECT),
 // which costs the system far less than filling the cache with a file as large as the game and
 // writing it back from there. In whole blocks, from memory aligned for it.
@@ -214,7 +244,8 @@ bool headCopy(unsigned char* page1, int pageSize, const PageKeys* keys, long lon
 // of a run that holds the bytes remembered at its place are not checked again (the first page
 // always is). A pass with every page known or fitting leaves the record of the file as it read it.
 // `trusted`: the file is whole as this program just stored it; nothing is checked, the record is
-// written.
+// written. With a record of the file as it stood before that commit (of the check before a month),
+// only the runs that the log's pages fall in are read again; the others keep what was remembered.
 unsigned readLockedFile(Database& db, const std::string& key, const fs::path* partial, long long place, bool trusted) {
     if (db.hasWritten())
         throw VtError(err::InvalidArgument, kDatabaseSource, "The copy of the game must be taken before anything is written.");
@@ -230,6 +261,15 @@ unsigned readLockedFile(Database& db, const std::string& key, const fs::path* pa
             keys = PageKeys::forSalt(key, s);
         }
         if (!keys) throw VtError(err::CannotOpen, kDatabaseSource, "The game file cannot be read for its copy.");
+    }
+    // Read before the log is moved into the file, which leaves its pages unnamed.
+    const fs::path record = knownWholeFile(db.path());
+    std::optional<KnownWhole> before;
+    std::optional<std::set<std::size_t>> logged;
+    if (trusted && keys) {
+        before = readKnownWhole(record);
+        if (before && (before->pageSize != static_cast<std::uint32_t>(pageSize) || before->salt != keys->salt())) before.reset();
+        if (before) logged = loggedRuns(db, pageSize);
     }
     logIntoFile(db, keys, !trusted);
     sqlite3_int64 size = 0;
@@ -258,7 +298,6 @@ unsigned readLockedFile(Database& db, const std::string& key, const fs::path* pa
     const std::size_t chunk = !keys ? (4u << 20) : fd >= 0 ? (4u << 20) / kKnownRun * kKnownRun : kKnownRun;
     std::optional<PageKeys::Checker> checker;
     if (keys) checker.emplace(*keys);
-    const fs::path record = knownWholeFile(db.path());
     std::optional<KnownWhole> known;
     KnownWhole read;
     if (keys) {
@@ -276,6 +315,16 @@ unsigned readLockedFile(Database& db, const std::string& key, const fs::path* pa
     for (sqlite3_int64 at = 0, i = 0; writer.ok() && !bad && at < size; ++i) {
         AlignedBuffer& buffer = buffers[fd >= 0 ? i % 2 : 0];
         const int n = static_cast<int>(std::min<sqlite3_int64>(static_cast<sqlite3_int64>(buffer.size()), size - at));
+        // A run the log did not touch, of the length it had, holds what was remembered (one run a pass here).
+        if (logged && fd < 0 && at > 0) {
+            const auto index = static_cast<std::size_t>(at / static_cast<sqlite3_int64>(kKnownRun));
+            const auto was = static_cast<sqlite3_int64>(before->bytes) - at;
+            if (index < before->runs.size() && std::min<sqlite3_int64>(static_cast<sqlite3_int64>(kKnownRun), was) == n && !logged->count(index)) {
+                read.runs.push_back(before->runs[index]);
+                at += n;
+                continue;
+            }
+        }
         if (const int rc = file->pMethods->xRead(file, buffer.data(), n, at); rc != SQLITE_OK) {
             // The disk's failure, not the pages': said as the system gives it.
             const int e = errno;
