@@ -2,8 +2,9 @@
 // (seed 7, as `vtdb campaign DIR --races 20 --systems 2000 --seed 7 --fleets 400 --ships 20000`);
 // VT_BENCH_SCALE=10 makes it ten times the fleets and ships on 16,000 systems (about a minute to
 // make). The single steps and the whole month run rolled back, so every run starts from the same
-// month; TwelveMonths ends twelve months (VT_BENCH_MONTHS: fewer) one after another on a copy and
-// prints each month's time and SQLite's counts (statements, rows changed, pages read and written).
+// month; TwelveMonths ends twelve months (VT_BENCH_MONTHS: fewer; VT_BENCH_KEPT: the copies kept) one
+// after another on a copy and prints each month's wall and processor time and SQLite's counts
+// (statements, rows changed, pages read and written; VT_BENCH_STEPS: its larger steps' times).
 // VT_BENCH_PROFILE lists, after the whole month (and each month against its floor), the statements
 // that took the most time.
 // VT_BENCH_FROM names a campaign folder (one TwelveMonths left after some months, say) that the
@@ -13,7 +14,8 @@
 // its floors: the month's net changes, found by comparing the file before and after it table by
 // table, applied set-based in one transaction on a fresh connection to the copy from before, and
 // floor (c), the same after every value the month reads is touched inside the engine (see
-// readOnce); VT_BENCH_TABLES lists each month's net change and the floor's read by table.
+// readOnce; a table the month reads only through a partial index, in that index's rows);
+// VT_BENCH_TABLES lists each month's net change and the floor's read by table.
 #include <benchmark/benchmark.h>
 
 #include "bench_dialogs.h"
@@ -22,7 +24,9 @@
 #include "bench_monthcampaign.h"
 #include "bench_size.h"
 #include <sqlite3.h>
+#include <sys/resource.h>
 
+#include <cctype>
 #include <cstring>
 #include <memory>
 #include <set>
@@ -232,18 +236,27 @@ void BM_WholeMonth(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeMonth)->Unit(benchmark::kMillisecond)->MinTime(vt::bench::minTime(1.0));
 
+// The processor time of the whole process so far (every thread's, the system's part too), in ms.
+double processCpuMs() {
+    rusage u {};
+    ::getrusage(RUSAGE_SELF, &u);
+    const auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_usec) / 1000.0; };
+    return ms(u.ru_utime) + ms(u.ru_stime);
+}
+
 // Twelve months ended and saved one after another on a fresh copy of the campaign, each in a new
 // connection as the program's "Next Turn" after a start (the file read again): the later months
-// carry the rows the earlier ones added.
+// carry the rows the earlier ones added. Each month's wall and processor time are printed, and the
+// heaviest of months 2 on against month 2 (month 1 carries the campaign's first survey exchange).
 void BM_TwelveMonths(benchmark::State& state) {
     // VT_BENCH_MONTHS runs fewer (the 10x campaign's first four months, say).
     const char* months = std::getenv("VT_BENCH_MONTHS");
     const int kMonths = months && std::atoi(months) > 0 && std::atoi(months) < 12 ? std::atoi(months) : 12;
-    std::vector<double> ms(kMonths, 0);
+    std::vector<double> ms(kMonths, 0), cpu(kMonths, 0);
     for (auto _ : state) {
         state.PauseTiming();
         const auto dir = campaignFolder("twelve");
-        std::fprintf(stderr, "%-6s %10s %12s %12s %11s %13s\n", "month", "ms", "statements", "rows changed", "pages read",
+        std::fprintf(stderr, "%-6s %10s %10s %12s %12s %11s %13s\n", "month", "ms", "cpu ms", "statements", "rows changed", "pages read",
                      "pages written");
         state.ResumeTiming();
         for (int m = 0; m < kMonths; ++m) {
@@ -252,6 +265,9 @@ void BM_TwelveMonths(benchmark::State& state) {
             vt::Dialogs* savedDialogs = vt::ctx().dialogs;
             static vt::bench::BenchDialogs quietDialogs({.printMessages = true});
             vt::ctx().dialogs = &quietDialogs;
+            // The months keep their copies as a referee's do (VT_BENCH_KEPT: how many).
+            const int savedKept = vt::ctx().settings.keptMonths;
+            if (const char* kept = std::getenv("VT_BENCH_KEPT")) vt::ctx().settings.keptMonths = std::atoi(kept);
             vt::ctx().game = openCampaign(dir);
             vt::Database& db = *vt::ctx().game;
             const vt::GameId gameID(static_cast<int32_t>(db.scalar("SELECT MIN(GameID) FROM Game").toLongOr(0)));
@@ -260,15 +276,24 @@ void BM_TwelveMonths(benchmark::State& state) {
             const vt::Database::Counters before = db.counters();
             state.ResumeTiming();
             const auto start = std::chrono::steady_clock::now();
+            const double cpuFrom = processCpuMs();
             const vt::turn::MonthResult r = vt::turn::runMonth(quiet);
+            cpu[static_cast<size_t>(m)] = processCpuMs() - cpuFrom;
             ms[static_cast<size_t>(m)] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             state.PauseTiming();
             const vt::Database::Counters after = db.counters();
-            std::fprintf(stderr, "%-6d %10.1f %12lld %12lld %11lld %13lld%s\n", m + 1, ms[static_cast<size_t>(m)],
+            std::fprintf(stderr, "%-6d %10.1f %10.1f %12lld %12lld %11lld %13lld%s\n", m + 1, ms[static_cast<size_t>(m)], cpu[static_cast<size_t>(m)],
                          after.statements - before.statements, after.rowsChanged - before.rowsChanged, after.pagesRead - before.pagesRead,
                          after.pagesWritten - before.pagesWritten, r.ended ? "" : "  (not ended)");
+            if (std::getenv("VT_BENCH_STEPS")) {  // the month's steps (wall ms) over 1% of it, the copy first
+                std::string line = "       kept " + std::to_string(static_cast<long>(r.keptSeconds * 1000.0));
+                for (const vt::month::PhaseTime& t : r.times)
+                    if (t.seconds * 1000.0 > ms[static_cast<size_t>(m)] / 100.0) line += " " + t.id + " " + std::to_string(static_cast<long>(t.seconds * 1000.0));
+                std::fprintf(stderr, "%s\n", line.c_str());
+            }
             vt::ctx().game = saved;
             vt::ctx().dialogs = savedDialogs;
+            vt::ctx().settings.keptMonths = savedKept;
             vt::reloadRules();
             state.ResumeTiming();
         }
@@ -276,6 +301,12 @@ void BM_TwelveMonths(benchmark::State& state) {
     state.counters["month 1 ms"] = ms.front();
     state.counters["last month ms"] = ms.back();
     state.counters["last month / month 1"] = ms.front() > 0 ? ms.back() / ms.front() : 0;
+    if (kMonths > 2 && cpu[1] > 0) {
+        const auto peak = std::max_element(cpu.begin() + 2, cpu.end());
+        state.counters["peak cpu of months 3 on / month 2"] = *peak / cpu[1];
+        std::fprintf(stderr, "the heaviest of months 3 to %d (cpu): month %ld, %.2f x month 2\n", kMonths,
+                     static_cast<long>(peak - cpu.begin()) + 1, *peak / cpu[1]);
+    }
 }
 BENCHMARK(BM_TwelveMonths)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -400,11 +431,117 @@ std::vector<TableChange> netChanges(sqlite3* before, sqlite3* after, bool write)
 // are prepared (a column name empty for a read of the row alone).
 using ReadColumns = std::map<std::string, std::set<std::string>>;
 
+// The texts of the statements the month compiled (see Database::setStatementObserver).
+std::set<std::string>& compiledTexts() {
+    static std::set<std::string> texts;
+    return texts;
+}
+
+std::string lowered(std::string s) {
+    for (char& ch : s) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return s;
+}
+
+// Whether `word` stands in `text` (both lower case) as a name of its own.
+bool namesWord(const std::string& text, const std::string& word) {
+    const auto inName = [](char ch) { return std::isalnum(static_cast<unsigned char>(ch)) || ch == '_'; };
+    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
+        if ((at == 0 || !inName(text[at - 1])) && (at + word.size() == text.size() || !inName(text[at + word.size()]))) return true;
+    return false;
+}
+
+// A partial index the month reads a table through: its name and its condition.
+struct PartialIndex {
+    std::string name, where;
+};
+using PartialReads = std::map<std::string, std::vector<PartialIndex>>;
+
+// The tables the month reads only through partial indexes (and by key), from the query plans of
+// the statements it compiled: there it reads the index's rows alone, not the table. A table that
+// a statement scans otherwise, that a trigger's body names, or that a statement whose plan is not
+// known names, is read whole, as is every table the plans do not show.
+PartialReads partialReads(sqlite3* db, const ReadColumns& reads, const std::set<std::string>& texts) {
+    struct Index {
+        std::string table;
+        PartialIndex partial;  // `where` empty: not partial
+    };
+    std::map<std::string, Index> indexes;   // by lower-case name
+    std::map<std::string, std::string> tables;  // lower-case name -> name
+    for (Raw q(db, "SELECT type, name, tbl_name, sql FROM main.sqlite_master WHERE type IN ('table', 'index')"); q.step();) {
+        const auto text = [&q](int i) { return std::string(sqlite3_column_text(q.s, i) ? reinterpret_cast<const char*>(sqlite3_column_text(q.s, i)) : ""); };
+        if (text(0) == "table") {
+            tables[lowered(text(1))] = text(1);
+            continue;
+        }
+        Index ix{text(2), {text(1), ""}};
+        const std::string sql = text(3);
+        if (const size_t at = lowered(sql).find(" where "); at != std::string::npos) ix.partial.where = sql.substr(at + 7);
+        indexes[lowered(text(1))] = ix;
+    }
+    std::map<std::string, std::set<std::string>> used;  // candidate (lower) -> partial indexes read through
+    std::set<std::string> candidates, whole;
+    for (const auto& [name, ix] : indexes)
+        if (!ix.partial.where.empty() && reads.count(ix.table)) candidates.insert(lowered(ix.table));
+    for (Raw q(db, "SELECT sql FROM main.sqlite_master WHERE type = 'trigger'"); q.step();) {
+        const std::string body = lowered(reinterpret_cast<const char*>(sqlite3_column_text(q.s, 0)));
+        const size_t begin = body.find(" begin ");
+        for (const std::string& t : candidates)
+            if (begin != std::string::npos && namesWord(body.substr(begin), t)) whole.insert(t);
+    }
+    for (const std::string& text : texts) {
+        const std::string low = lowered(text);
+        std::set<std::string> named;
+        for (const std::string& t : candidates)
+            if (namesWord(low, t)) named.insert(t);
+        if (named.empty()) continue;
+        sqlite3_stmt* plan = nullptr;
+        if (sqlite3_prepare_v2(db, ("EXPLAIN QUERY PLAN " + text).c_str(), -1, &plan, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(plan);
+            whole.insert(named.begin(), named.end());
+            continue;
+        }
+        while (sqlite3_step(plan) == SQLITE_ROW) {
+            const std::string detail = lowered(reinterpret_cast<const char*>(sqlite3_column_text(plan, 3)));
+            const bool scan = detail.rfind("scan ", 0) == 0, search = detail.rfind("search ", 0) == 0;
+            if (!scan && !search) continue;
+            // SCAN|SEARCH [TABLE] name [AS alias] [USING [COVERING] INDEX ix | USING INTEGER PRIMARY KEY]
+            std::string rest = detail.substr(scan ? 5 : 7);
+            if (rest.rfind("table ", 0) == 0) rest = rest.substr(6);
+            const std::string first = rest.substr(0, rest.find(' '));
+            std::string index;
+            if (const size_t at = detail.find(" index "); at != std::string::npos && detail.find("using ") < at) {
+                index = detail.substr(at + 7);
+                index = index.substr(0, index.find(' '));
+            }
+            std::string table;
+            if (auto it = indexes.find(index); it != indexes.end()) table = lowered(it->second.table);
+            else if (tables.count(first)) table = first;
+            if (table.empty() && first == "subquery") continue;  // its own lines name its tables
+            if (table.empty()) {
+                // A name the plan gives by its alias: a scan of it may be any table the statement names.
+                if (scan && index.empty()) whole.insert(named.begin(), named.end());
+                continue;
+            }
+            if (!candidates.count(table)) continue;
+            if (auto it = indexes.find(index); it != indexes.end() && !it->second.partial.where.empty()) used[table].insert(index);
+            else if (scan) whole.insert(table);
+        }
+        sqlite3_finalize(plan);
+    }
+    PartialReads out;
+    for (const auto& [table, through] : used) {
+        if (whole.count(table)) continue;
+        for (const std::string& ix : through) out[tables[table]].push_back(indexes[ix].partial);
+    }
+    return out;
+}
+
 // Floor (c)'s read: every value of every column the month reads (the rowid alone of a table read
 // by row only), in every row of the tables it reads, taken inside the engine in its own type by one
 // `SELECT count(*) FROM T WHERE (c1 IS NULL) + (c2 IS NULL) + ... < 0` a table: nothing is turned
-// into text or copied out to the program, the least any month can read.
-void readOnce(vt::Database& db, const ReadColumns& reads) {
+// into text or copied out to the program, the least any month can read. A table the month reads
+// only through partial indexes (`partial`) is read in their rows alone, through each index.
+void readOnce(vt::Database& db, const ReadColumns& reads, const PartialReads& partial = {}) {
     std::set<std::string> mainTables;
     for (Raw q(db.handle(), "SELECT name FROM main.sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"); q.step();)
         mainTables.emplace(reinterpret_cast<const char*>(sqlite3_column_text(q.s, 0)));
@@ -420,11 +557,28 @@ void readOnce(vt::Database& db, const ReadColumns& reads) {
             }
         if (sum.empty()) sum = "(rowid IS NULL)";
         const auto at = std::chrono::steady_clock::now();
-        Raw q(db.handle(), "SELECT count(*) FROM main." + quoted(table) + " WHERE " + sum + " < 0");
-        if (q.step()) counted += sqlite3_column_int64(q.s, 0);
+        std::vector<std::string> selects;
+        if (auto it = partial.find(table); it != partial.end()) {
+            for (const PartialIndex& ix : it->second) {
+                const std::string tail = " WHERE (" + ix.where + ") AND " + sum + " < 0";
+                // The planner takes the index when the condition is its own; else it finds its way.
+                sqlite3_stmt* probe = nullptr;
+                const std::string through = "SELECT count(*) FROM main." + quoted(table) + " INDEXED BY " + quoted(ix.name) + tail;
+                const bool takes = sqlite3_prepare_v2(db.handle(), through.c_str(), -1, &probe, nullptr) == SQLITE_OK;
+                sqlite3_finalize(probe);
+                selects.push_back(takes ? through : "SELECT count(*) FROM main." + quoted(table) + tail);
+            }
+        } else {
+            selects.push_back("SELECT count(*) FROM main." + quoted(table) + " WHERE " + sum + " < 0");
+        }
+        for (const std::string& select : selects) {
+            Raw q(db.handle(), select);
+            if (q.step()) counted += sqlite3_column_int64(q.s, 0);
+        }
         if (std::getenv("VT_BENCH_TABLES"))  // the floor's read by table
-            std::fprintf(stderr, "  read %-24s %3d columns %8.1f ms\n", table.c_str(), n,
-                         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - at).count());
+            std::fprintf(stderr, "  read %-24s %3d columns %8.1f ms%s\n", table.c_str(), n,
+                         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - at).count(),
+                         partial.count(table) ? "  (through its partial index)" : "");
     }
     benchmark::DoNotOptimize(counted);
 }
@@ -434,9 +588,10 @@ void readOnce(vt::Database& db, const ReadColumns& reads) {
 // row value), then the additions (so a changed key never meets its old holder), each OR FAIL as
 // the month's own statements; the triggers were dropped before, as their effects are in the
 // changes. With `reads`, the transaction first reads what the month read (floor (c): see readOnce).
-void applyChanges(vt::Database& db, const std::vector<TableChange>& changes, const ReadColumns* reads = nullptr) {
+void applyChanges(vt::Database& db, const std::vector<TableChange>& changes, const ReadColumns* reads = nullptr,
+                  const PartialReads& partial = {}) {
     db.begin();
-    if (reads) readOnce(db, *reads);
+    if (reads) readOnce(db, *reads, partial);
     for (const TableChange& c : changes)
         if (c.removed)
             db.execute("DELETE FROM main." + quoted(c.table) + " WHERE rowid IN (SELECT vt_row FROM d." + quoted("gone_" + c.table) + ")");
@@ -499,6 +654,9 @@ void BM_MonthAgainstFloor(benchmark::State& state) {
             vt::ctx().dialogs = &quietDialogs;
             // The month keeps its copies as a referee's does (VT_BENCH_KEPT: how many).
             if (const char* kept = std::getenv("VT_BENCH_KEPT")) vt::ctx().settings.keptMonths = std::atoi(kept);
+            // Every statement of the connection from its opening on, so none the month reuses is missed.
+            compiledTexts().clear();
+            vt::Database::setStatementObserver([](std::string_view sql) { compiledTexts().emplace(sql); });
             vt::ctx().game = openCampaign(dir);
             vt::Database& db = *vt::ctx().game;
             vt::game() = vt::readGameSettings(vt::readGameRow(vt::GameId(static_cast<int32_t>(db.scalar("SELECT MIN(GameID) FROM Game").toLongOr(0)))));
@@ -516,6 +674,8 @@ void BM_MonthAgainstFloor(benchmark::State& state) {
             state.PauseTiming();
             const vt::Database::Counters monthTo = db.counters();
             db.setAccessObserver(nullptr);
+            vt::Database::setStatementObserver(nullptr);
+            const PartialReads partial = partialReads(db.handle(), reads, compiledTexts());
             vt::bench::StatementProfile::detach(db.handle());
             vt::bench::StatementProfile::print("the month");
             vt::ctx().settings.keptMonths = savedKept;
@@ -558,7 +718,7 @@ void BM_MonthAgainstFloor(benchmark::State& state) {
                 rawExec(target->handle(), "ATTACH DATABASE '" + diffFile.string() + "' AS d KEY ''");
                 floorFrom = target->counters();
                 const auto at = std::chrono::steady_clock::now();
-                applyChanges(*target, changes, withReads);
+                applyChanges(*target, changes, withReads, partial);
                 const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - at).count();
                 floorTo = target->counters();
                 if (check && !netChanges(target->handle(), db.handle(), false).empty()) state.SkipWithError("the floor's file differs from the month's");

@@ -75,7 +75,12 @@ int main(int argc, char** argv) {
         vt::setLoadingCaption(text);
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     });
-    vt::InstallSettings::writeDefaultsIfMissing(vt::InstallSettings::kFileName);
+    try {
+        vt::InstallSettings::writeDefaultsIfMissing(vt::InstallSettings::kFileName);
+    } catch (const vt::VtError& e) {
+        // The program runs on the defaults; a folder's games are made by its own choice later.
+        std::cerr << "veltrane: " << e.description() << "\n";
+    }
     vt::ctx().settings = vt::InstallSettings::load(vt::InstallSettings::kFileName);
     vt::tellRefusedSettings(vt::ctx().settings);
     // Each domain puts its windows and runs into the services registry; what none installs stays greyed.

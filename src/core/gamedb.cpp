@@ -191,17 +191,24 @@ struct TreeName {
 };
 }  // namespace
 
-void checkPages(Database& db, std::optional<std::chrono::milliseconds> budget) {
-    if (budget) {
+void checkPages(Database& db, std::optional<unsigned> pageBudget) {
+    if (pageBudget) {
         // The tables and indexes read whole (every page of each tree), one after another from one
-        // picked at random, until the time is spent: a damaged page among them fails its check
-        // here, and over several starts every tree of a large file is read.
+        // picked at random, until as many pages as the budget allows are read: a damaged page among
+        // them fails its check here, and over several starts every tree of a large file is read.
+        // The budget counts pages, not time, so a busy machine checks what an idle one does (a
+        // file within the budget is read whole at every start).
         const auto trees = rows::query<TreeName>(
             db, "SELECT type, name, tbl_name FROM sqlite_master WHERE type IN ('table', 'index') AND rootpage > 0 ORDER BY rootpage");
         if (trees.empty()) return;
-        const auto until = std::chrono::steady_clock::now() + *budget;
+        const auto pagesRead = [&db] {
+            int now = 0, highest = 0;
+            sqlite3_db_status(db.handle(), SQLITE_DBSTATUS_CACHE_MISS, &now, &highest, 0);
+            return static_cast<long long>(now);
+        };
+        const long long from = pagesRead();
         const std::size_t first = std::random_device{}() % trees.size();
-        for (std::size_t i = 0; i < trees.size() && std::chrono::steady_clock::now() < until; ++i) {
+        for (std::size_t i = 0; i < trees.size() && pagesRead() - from < *pageBudget; ++i) {
             const TreeName& t = trees[(first + i) % trees.size()];
             try {
                 const Variant ignored =

@@ -23,9 +23,9 @@ void createReportDatabase(const std::string& path);
 void loadRulesData(Database& db);
 
 // Reads every page of `db` (PRAGMA quick_check); raises err::Damaged naming the file when a page
-// is damaged. With a budget, the tables and indexes read whole (free pages are not) until it is
-// spent, starting at one picked at random.
-void checkPages(Database& db, std::optional<std::chrono::milliseconds> budget = std::nullopt);
+// is damaged. With a budget, the tables and indexes read whole (free pages are not) until that
+// many pages are read, starting at one picked at random.
+void checkPages(Database& db, std::optional<unsigned> pageBudget = std::nullopt);
 
 // A database still being filled by a run that makes a whole game (a campaign) carries this mark
 // until the run has finished; a run that stopped leaves it, and the check below reports it.

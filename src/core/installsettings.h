@@ -58,7 +58,8 @@ struct InstallSettings {
     static InstallSettings load(const std::string& path);
     // Writes the file (owner-only) when it does not exist yet, so the installation can change the
     // values. A new installation gets its own random database password; a folder that already
-    // holds a game database keeps the built-in one its files were made with.
+    // holds a game database keeps the built-in one its files were made with. Raises a condition
+    // naming the cause when the file cannot be written whole (none is left then).
     static void writeDefaultsIfMissing(const std::string& path);
 };
 

@@ -121,6 +121,10 @@ struct Listed {
 // most one a copy).
 void checkCopies(std::vector<Listed>& copies, const std::string& key, int threads = 0);
 std::vector<Listed> list(const Game& game);
+// One copy's pages checked as checkCopies does: remembered beside the copies, so a later listing
+// of the copy unchanged reads none of them (a folder copied or put back from a backup is checked
+// again once). Safe to call from several threads at once.
+PageCheck checkCopy(const std::filesystem::path& copy, const std::string& key);
 
 // Why a copy cannot be restored: the listing's checks and, `whole`, every page and index read;
 // nullopt when it can.

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <charconv>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -16,6 +17,7 @@
 
 #include "core/context.h"
 #include "core/dialogs.h"
+#include "core/errors.h"
 #include "core/text.h"
 
 namespace vt {
@@ -151,16 +153,34 @@ void InstallSettings::writeDefaultsIfMissing(const std::string& path) {
         << "SystemInfoCommand = " << d.systemInfoCommand << "\n"
         << "CalculatorCommand = " << d.calculatorCommand << "\n";
     // Owner-only from the first byte: it holds the key of every game database of the folder.
+    // Whole or not at all: a file cut short would name no key, and the games made next would be
+    // keyed with the built-in one.
+    const auto refuse = [&path](int e) {
+        throw VtError::condition(e == ENOSPC || e == EDQUOT                 ? err::DiskFull
+                                 : e == EACCES || e == EPERM || e == EROFS ? err::NoWriteAccess
+                                                                           : err::SaveFailed,
+                                 kProgramSource,
+                                 "The settings file \"" + path + "\" could not be written (" + std::strerror(e) + ").");
+    };
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) return;
+    if (fd < 0) {
+        if (errno == EEXIST) return;
+        refuse(errno);
+    }
     const std::string text = out.str();
-    for (std::size_t done = 0; done < text.size();) {
+    int failed = 0;
+    for (std::size_t done = 0; done < text.size() && !failed;) {
         const ssize_t w = ::write(fd, text.data() + done, text.size() - done);
         if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) break;
-        done += static_cast<std::size_t>(w);
+        if (w <= 0) failed = w < 0 ? errno : EIO;
+        else done += static_cast<std::size_t>(w);
     }
+    if (!failed && ::fsync(fd) != 0) failed = errno;
     ::close(fd);
+    if (failed) {
+        ::unlink(path.c_str());
+        refuse(failed);
+    }
 }
 
 }  // namespace vt

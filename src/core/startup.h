@@ -9,10 +9,11 @@
 
 namespace vt {
 
-// How long opening the game database reads its pages for damage: after a clean close, and after
-// a close that was not (the whole start-up is to stay within half a second).
-inline constexpr std::chrono::milliseconds kStartupPageCheck{100};
-inline constexpr std::chrono::milliseconds kUncleanStartupPageCheck{250};
+// How many pages opening the game database reads for damage: after a clean close, and after a
+// close that was not (on an idle machine about 100 and 250 ms, so the whole start-up stays within
+// half a second). Pages, not time: a loaded machine checks as much, only slower.
+inline constexpr unsigned kStartupPageCheck = 8192;
+inline constexpr unsigned kUncleanStartupPageCheck = 20480;
 
 inline const char* kReportFile = "Report.mdb";
 inline const char* kDefaultGameFile = "Veltrane.mdb";

@@ -16,7 +16,7 @@ std::vector<months::Listed> keptMonthsOfOpenGame(const RaceAccess& access, GameI
 
 std::function<months::PageCheck()> keptMonthPageCheck(const RaceAccess& access, const months::KeptMonth& copy) {
     access.requireSpaceMaster();
-    return [file = copy.file, key = ctx().settings.databasePassword] { return months::checkFilePages(file, key); };
+    return [file = copy.file, key = ctx().settings.databasePassword] { return months::checkCopy(file, key); };
 }
 
 std::optional<std::string> checkKeptMonth(const RaceAccess& access, const months::KeptMonth& copy) {

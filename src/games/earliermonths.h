@@ -14,7 +14,8 @@ namespace vt {
 // The kept copies of the open game, newest first, as the restore window lists them.
 std::vector<months::Listed> keptMonthsOfOpenGame(const RaceAccess& access, GameId gameID);
 // The check of every page of `copy`, made here and run later on any thread (the restore window runs
-// one for each row beside the others).
+// one for each row beside the others); remembered beside the copies, so the next opening finds a
+// copy unchanged checked at once (months::checkCopy).
 std::function<months::PageCheck()> keptMonthPageCheck(const RaceAccess& access, const months::KeptMonth& copy);
 // Why `copy` cannot be restored, read whole (every page and index); nullopt when it can.
 std::optional<std::string> checkKeptMonth(const RaceAccess& access, const months::KeptMonth& copy);

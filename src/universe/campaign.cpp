@@ -204,10 +204,11 @@ CampaignResult makeCampaign(const CampaignSize& size, const std::function<void(R
         if (!created.done || made.RaceID == 0)
             fail("Race " + std::to_string(i + 1) + " could not be created", answers);
         const std::string title = "Race " + std::to_string(i + 1);
-        runAction("cmdUpdate", [&] {
-            db.execute("UPDATE Race SET RaceTitle = ?, RaceName = ? WHERE RaceID = ?",
-                       {Variant(title), Variant(title), Variant(made.RaceID)});
-        });
+        if (!runAction("cmdUpdate", [&] {
+                db.execute("UPDATE Race SET RaceTitle = ?, RaceName = ? WHERE RaceID = ?",
+                           {Variant(title), Variant(title), Variant(made.RaceID)});
+            }))
+            fail("Race " + std::to_string(i + 1) + " could not be named", answers);
         int32_t home = 0;
         if (!runAction("CreateStandardSystem", [&] { home = setUpCampaignRace(RaceId(made.RaceID), title); }) || home == 0)
             fail("Race " + std::to_string(i + 1) + " got no home system", answers);

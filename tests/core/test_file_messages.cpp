@@ -13,6 +13,7 @@
 #include "core/context.h"
 #include "core/db/database.h"
 #include "core/gamedb.h"
+#include "core/startup.h"
 #include "support/fixture.h"
 
 namespace vt::test {
@@ -173,21 +174,26 @@ TEST_F(FileMessages, ALockedFileIsWaitedForOnceSayingSo) {
     EXPECT_NE(notices[0].find("Veltrane.mdb"), std::string::npos);
 }
 
-TEST_F(FileMessages, TheTimedPageCheckFindsDamageAndStopsWhenItsTimeIsSpent) {
+TEST_F(FileMessages, TheBudgetedPageCheckFindsDamageAndStopsWhenItsPagesAreRead) {
     // A damaged page deep in the file: the root of the table made last.
     auto db = Database::open(file.string(), ctx().settings.databasePassword);
     const auto root = db->scalar("SELECT max(rootpage) FROM sqlite_master WHERE type = 'table'").toLongLong();
     db.reset();
     overwrite(file, static_cast<std::uintmax_t>(root - 1) * Database::kPageSize + 200, 1000);
-    db = Database::open(file.string(), ctx().settings.databasePassword);
-    try {
-        checkPages(*db, std::chrono::milliseconds(2000));
-        ADD_FAILURE() << "the damaged page went unnoticed";
-    } catch (const VtError& e) {
-        EXPECT_EQ(e.number(), err::Damaged) << e.description();
+    // A game file within the budget is read whole from whichever tree the check starts at, however
+    // long the reading takes (a busy machine once missed the page when the budget was time).
+    for (int start = 0; start < 20; ++start) {
+        db = Database::open(file.string(), ctx().settings.databasePassword);
+        ASSERT_LT(db->scalar("PRAGMA page_count").toLongLong(), kStartupPageCheck);
+        try {
+            checkPages(*db, kStartupPageCheck);
+            ADD_FAILURE() << "the damaged page went unnoticed at start " << start;
+        } catch (const VtError& e) {
+            EXPECT_EQ(e.number(), err::Damaged) << e.description();
+        }
     }
-    // No time at all: nothing is read, nothing is claimed.
-    EXPECT_NO_THROW(checkPages(*db, std::chrono::milliseconds(0)));
+    // No pages at all: nothing is read, nothing is claimed.
+    EXPECT_NO_THROW(checkPages(*db, 0u));
 }
 
 }  // namespace

@@ -297,6 +297,42 @@ TEST_F(RestoreWindow, EveryRowIsCheckedInTheBackgroundAndMarked) {
     EXPECT_EQ(db().scalar("SELECT GameTurn FROM Game WHERE GameID = ?", {Variant(gameID)}).toLongOr(0), 5);
 }
 
+// A copy put back from a backup (another file of the same bytes) is checked once, its row
+// "checking…" until then; its check is remembered beside the copies, so the next opening takes it
+// from there and reads no page: a record that says otherwise is what that opening shows.
+TEST_F(RestoreWindow, ACopyCheckedOnceIsNotCheckedAgainByTheNextOpening) {
+    const fs::path back = copy.file.string() + ".back";
+    fs::copy_file(copy.file, back);
+    fs::remove(copy.file);
+    fs::rename(back, copy.file);
+    const auto pagesText = [](ui::frmRestoreMonth& w) {
+        return w.model()->data(w.model()->index(0, 4), Qt::DisplayRole).toString().toStdString();
+    };
+    {
+        ui::frmRestoreMonth w;
+        ASSERT_EQ(w.model()->rowCount(), 1);
+        EXPECT_EQ(pagesText(w), ui::kChecking);
+        w.waitForChecks();
+        EXPECT_EQ(pagesText(w), "whole");
+    }
+    // The record's line of the copy: its name, what tells the file unchanged, then the check.
+    const fs::path record = copy.file.parent_path() / ".checks";
+    std::string text, line, edited;
+    {
+        std::ifstream in(record);
+        while (std::getline(in, line)) text += line + "\n";
+    }
+    const std::string name = copy.file.filename().string() + " ";
+    const size_t at = text.find(name);
+    ASSERT_NE(at, std::string::npos) << text;
+    const size_t identityEnd = text.find(' ', at + name.size());
+    edited = text.substr(0, identityEnd) + " 1 7 0 0" + text.substr(text.find('\n', at));
+    std::ofstream(record, std::ios::trunc) << edited;
+    ui::frmRestoreMonth again;
+    again.waitForChecks();
+    EXPECT_EQ(pagesText(again), "damaged: page 7");
+}
+
 // The window lists the copies as `vtdb restore --list` does, newest taken first, under a header
 // that says so (not under "Turn", which does not tell two copies of one turn apart).
 TEST_F(RestoreWindow, TheCopiesStandNewestTakenFirstUnderTheTakenHeader) {

@@ -414,6 +414,26 @@ TEST_F(KeptMonths, ARecordNotOfTheFileAsItStandsLeavesItsPagesChecked) {
     EXPECT_TRUE(fs::exists(record));
 }
 
+// Remembering the file after a commit reads again only the runs its log's pages fall in: a page
+// changed beside the log since the file was last known whole (by the disk, by another program)
+// is not taken as whole with them, and the next month's check finds it.
+TEST_F(KeptMonths, RememberingAfterACommitTakesOnlyTheLoggedPagesAsWhole) {
+    setKept(0);
+    ASSERT_TRUE(fs::exists(months::knownWholeFile(gameFile(dir).string())));
+    const std::uintmax_t page = fs::file_size(gameFile(dir)) / 4096 / 2;  // far from the race rows
+    {
+        auto writer = Database::open(gameFile(dir).string(), key(dir));
+        writer->execute("UPDATE Race SET RaceName = RaceName || '.' WHERE \"Default\" = 0");
+        ASSERT_GT(fs::file_size(gameFile(dir).string() + "-wal"), 0u);
+        vt::test::flipBytes(gameFile(dir), page * 4096, 4096);
+        months::rememberGameWhole(*writer, key(dir));
+    }
+    int ended = 0;
+    const std::string said = captureMonth(dir, ended);
+    EXPECT_EQ(ended, 0) << said;
+    EXPECT_NE(said.find("is damaged: some of its pages cannot be read (page " + std::to_string(page + 1) + " of"), std::string::npos) << said;
+}
+
 // The record's hash is xxHash64, with its published values.
 TEST(ContentHash, IsTheHashItNames) {
     const std::vector<std::pair<std::string, std::uint64_t>> known = {

@@ -81,8 +81,8 @@ CampaignFiles createDatabases(const fs::path& dir) {
     for (const auto& p : {f.game, f.report})
         if (fs::exists(p)) throw VtError(err::Internal, kProgramSource, p.string() + " already exists; nothing was written");
     f.newIni = !fs::exists(f.ini);
-    InstallSettings::writeDefaultsIfMissing(f.ini.string());
     try {
+        InstallSettings::writeDefaultsIfMissing(f.ini.string());
         InstallSettings s = loadSettings(f.ini);
         createGameDatabase(f.game.string(), s.databasePassword);
         createReportDatabase(f.report.string());

@@ -223,6 +223,7 @@ int create(const fs::path& dir) {
         std::cerr << "vtdb: " << *problem << "\n";
         return 1;
     }
+    const bool newDir = !fs::exists(dir, ec);
     if (auto problem = vt::namedFolderProblem(dir)) {
         std::cerr << "vtdb: " << *problem << "\n";
         return 1;
@@ -235,9 +236,9 @@ int create(const fs::path& dir) {
         }
     const fs::path ini = dir / vt::InstallSettings::kFileName;
     const bool newIni = !fs::exists(ini);
-    vt::InstallSettings::writeDefaultsIfMissing(ini.string());
-    vt::InstallSettings s = settingsFor(dir);
     try {
+        vt::InstallSettings::writeDefaultsIfMissing(ini.string());
+        vt::InstallSettings s = settingsFor(dir);
         vt::createGameDatabase(game.string(), s.databasePassword);
         vt::createReportDatabase(report.string());
     } catch (const vt::VtError& e) {
@@ -245,6 +246,7 @@ int create(const fs::path& dir) {
         fs::remove(game, ec);
         fs::remove(report, ec);
         if (newIni) fs::remove(ini, ec);
+        if (newDir) fs::remove(dir, ec);  // only when empty
         std::cerr << "vtdb: " << e.description() << "\n";
         return 1;
     }

@@ -1,0 +1,73 @@
+#pragma once
+// What the parts of the kept months share: the copies, the page checker, the record of the file
+// known whole, the restore and the list's check record. Callers include keptmonths.h alone.
+#include <sqlite3.h>
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/db/database.h"
+#include "core/db/pagecheck.h"
+#include "core/keptmonths.h"
+
+namespace vt::months {
+
+// Copies (keptcopies.cpp).
+[[noreturn]] void raiseSqlite(sqlite3* db, int rc, const std::filesystem::path& file, const std::string& what);
+void copyPages(sqlite3* to, sqlite3* from, const std::filesystem::path& target, const std::string& what);
+void syncFolder(const std::filesystem::path& folder);
+sqlite3_file* fileOf(Database& db);
+std::string saltThrough(Database& db);
+bool isGamesSalt(const std::optional<PageKeys::Salt>& salt, const Game& game);
+std::shared_ptr<Database> openCopy(const std::filesystem::path& file, const std::string& key, bool& sameSalt, const Game& game);
+std::optional<std::string> describe(const Game& game, const KeptMonth& m, const char* check);
+void writeLineBeside(const std::filesystem::path& folder, GameId gameID, long long tip, int turn);
+struct LineBeside {
+    GameId gameID;
+    long long tip = 0;
+    int turn = 0;
+};
+std::optional<LineBeside> readLineBeside(const std::filesystem::path& folder);
+void setTip(Database& db, long long tip);
+void logIntoFile(Database& db, const std::shared_ptr<const PageKeys>& keys, bool wait = true);
+[[noreturn]] void refuseDamaged(const Game& game, unsigned page, long long pages);
+std::filesystem::path makeFolder(const std::filesystem::path& folder);
+KeptMonth writeCopy(Database& db, const Game& game, int turn, bool beforeRestore, const std::function<void()>& whole = {});
+
+// The record of the file known whole (wholerecord.cpp): beside it, the hash of each run of
+// kKnownRun bytes as the file stood when every page was known to carry its check, with the file's
+// size, page size and salt. The record ends in the hash of all it holds before, so one half
+// written, cut short or of another format is not read at all.
+constexpr std::size_t kKnownRun = 64u << 10;
+struct KnownWhole {
+    std::uint32_t pageSize = 0;
+    std::uint64_t bytes = 0;
+    PageKeys::Salt salt{};
+    std::vector<std::uint64_t> runs;
+    bool operator==(const KnownWhole&) const = default;
+};
+extern std::mutex lastReadLock;
+extern PagesRead lastRead;
+std::optional<KnownWhole> readKnownWhole(const std::filesystem::path& record);
+void writeKnownWhole(const std::filesystem::path& record, const KnownWhole& k);
+
+// The page checker (pagecheckfile.cpp).
+extern std::atomic<bool> directRefused;
+unsigned readLockedFile(Database& db, const std::string& key, const std::filesystem::path* partial, long long place = 0,
+                        bool trusted = false);
+
+// The restore (restore.cpp).
+std::string newestWholeText(const Game& game);
+
+// The list's check record (keptlist.cpp).
+void rememberWhole(const std::filesystem::path& copy);
+bool writtenAsNamed(const std::filesystem::path& copy, const std::string& salt);
+
+}  // namespace vt::months

@@ -1,0 +1,522 @@
+#include "core/keptmonths.h"
+#include "core/keptshared.h"
+
+#include "core/db/checkwords.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <regex>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <set>
+#include <thread>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/context.h"
+#include "core/db/database.h"
+#include "core/db/pagecheck.h"
+#include "core/db/recordset.h"
+#include "core/startup.h"
+#include "core/errors.h"
+#include "core/gamedb.h"
+#include "core/numbers.h"
+#include "core/ownfolder.h"
+#include "core/services.h"
+#include "core/windowids.h"
+
+namespace fs = std::filesystem;
+
+namespace vt::months {
+
+namespace {
+
+// The runs of kKnownRun bytes of the file that the pages in the log of `db` fall in: those the
+// commits since the log began again wrote, read from its frames' headers (frames of an earlier
+// round of the log are left out: they were in the file before). nullopt when the log cannot be
+// read. A page missed here costs only a check later: its run no longer hashes as remembered.
+std::optional<std::set<std::size_t>> loggedRuns(Database& db, int pageSize) {
+    sqlite3_file* log = nullptr;
+    if (!db.writesAhead() || sqlite3_file_control(db.handle(), "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) != SQLITE_OK || !log ||
+        !log->pMethods)
+        return std::nullopt;
+    sqlite3_int64 size = 0;
+    if (log->pMethods->xFileSize(log, &size) != SQLITE_OK) return std::nullopt;
+    std::set<std::size_t> runs;
+    constexpr int kHead = 32, kFrameHead = 24;
+    if (size < kHead) return runs;
+    const auto word = [](const unsigned char* p) {
+        return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 | static_cast<std::uint32_t>(p[2]) << 8 | p[3];
+    };
+    unsigned char head[kHead];
+    if (log->pMethods->xRead(log, head, kHead, 0) != SQLITE_OK || word(head + 8) != static_cast<std::uint32_t>(pageSize)) return std::nullopt;
+    for (sqlite3_int64 at = kHead; at + kFrameHead + pageSize <= size; at += kFrameHead + pageSize) {
+        unsigned char frame[kFrameHead];
+        if (log->pMethods->xRead(log, frame, kFrameHead, at) != SQLITE_OK) return std::nullopt;
+        if (std::memcmp(frame + 8, head + 16, 8) != 0) continue;
+        const std::uint32_t pgno = word(frame);
+        if (pgno == 0) return std::nullopt;
+        runs.insert(static_cast<std::size_t>((static_cast<std::uint64_t>(pgno) - 1) * static_cast<std::uint64_t>(pageSize) / kKnownRun));
+    }
+    return runs;
+}
+
+// A copy is read again only by a restore, if ever: it is written past the page cache (O_DIRECT),
+// which costs the system far less than filling the cache with a file as large as the game and
+// writing it back from there. In whole blocks, from memory aligned for it.
+constexpr std::size_t kDirectBlock = 4096;
+}  // namespace
+
+std::atomic<bool> directRefused{false};
+
+namespace {
+
+std::size_t memoryAlignment() {
+    static const std::size_t a = std::max<std::size_t>(kDirectBlock, static_cast<std::size_t>(std::max(0L, ::sysconf(_SC_PAGESIZE))));
+    return a;
+}
+
+class AlignedBuffer {
+public:
+    explicit AlignedBuffer(std::size_t n)
+        : n_(n), p_(n ? static_cast<unsigned char*>(::operator new(n, std::align_val_t(memoryAlignment()))) : nullptr) {}
+    ~AlignedBuffer() {
+        if (p_) ::operator delete(p_, std::align_val_t(memoryAlignment()));
+    }
+    AlignedBuffer(const AlignedBuffer&) = delete;
+    AlignedBuffer& operator=(const AlignedBuffer&) = delete;
+    unsigned char* data() { return p_; }
+    std::size_t size() const { return n_; }
+
+private:
+    std::size_t n_;
+    unsigned char* p_;
+};
+
+// Writes the chunks of a copy handed to it, one at a time on a thread of its own while the next is
+// read and checked. A chunk handed over stays untouched until the next is handed over or the
+// writer finishes. `direct`: the file is open past the page cache; what
+// the file system refuses there, and the end of a file that stops within a block (1 KiB pages),
+// goes through the cache, so the copy is always written whole.
+class ChunkWriter {
+public:
+    ChunkWriter(int fd, bool direct) : fd_(fd), direct_(direct) {
+        if (fd_ >= 0) thread_ = std::thread([this] { run(); });
+    }
+    ~ChunkWriter() { finish(); }
+    ChunkWriter(const ChunkWriter&) = delete;
+    ChunkWriter& operator=(const ChunkWriter&) = delete;
+    bool ok() {
+        std::lock_guard<std::mutex> hold(lock_);
+        return ok_;
+    }
+    int error() const { return error_; }
+    void post(const unsigned char* data, std::size_t n, sqlite3_int64 at) {
+        std::unique_lock<std::mutex> hold(lock_);
+        changed_.wait(hold, [this] { return !busy_; });
+        data_ = data, n_ = n, at_ = at, busy_ = true;
+        changed_.notify_all();
+    }
+    // Waits for the last chunk, syncs the copy when `sync` and all went well, and closes it.
+    bool finish(bool sync = false) {
+        if (fd_ < 0) return ok_;
+        {
+            std::unique_lock<std::mutex> hold(lock_);
+            changed_.wait(hold, [this] { return !busy_; });
+            stop_ = true;
+            changed_.notify_all();
+        }
+        thread_.join();
+        if (ok_ && sync && ::fsync(fd_) != 0) ok_ = false, error_ = errno;
+        ::close(fd_);
+        fd_ = -1;
+        return ok_;
+    }
+
+private:
+    bool throughCache() {
+        const int flags = ::fcntl(fd_, F_GETFL);
+        if (flags < 0 || ::fcntl(fd_, F_SETFL, flags & ~O_DIRECT) != 0) return false;
+        direct_ = false;
+        return true;
+    }
+    void run() {
+        for (;;) {
+            std::unique_lock<std::mutex> hold(lock_);
+            changed_.wait(hold, [this] { return busy_ || stop_; });
+            if (!busy_) return;
+            const unsigned char* data = data_;
+            const std::size_t n = n_;
+            const sqlite3_int64 at = at_;
+            const bool good = ok_;
+            hold.unlock();
+            int e = 0;
+            std::size_t done = 0;
+            while (good && done < n) {
+                const unsigned char* from = data + done;
+                const auto to = static_cast<off_t>(at + static_cast<sqlite3_int64>(done));
+                std::size_t want = n - done;
+                if (direct_) {
+                    const std::size_t blocks = want / kDirectBlock * kDirectBlock;
+                    if (blocks > 0 && to % static_cast<off_t>(kDirectBlock) == 0 && reinterpret_cast<std::uintptr_t>(from) % memoryAlignment() == 0)
+                        want = blocks;
+                    else if (!throughCache()) {
+                        e = errno;
+                        break;
+                    }
+                }
+                ssize_t w = -1;
+                if (direct_ && directRefused) errno = EINVAL;
+                else w = ::pwrite(fd_, from, want, to);
+                if (w < 0 && errno == EINTR) continue;
+                if (w < 0 && errno == EINVAL && direct_) {
+                    if (throughCache()) continue;
+                    e = errno;
+                    break;
+                }
+                if (w <= 0) {
+                    e = w < 0 ? errno : EIO;
+                    break;
+                }
+                done += static_cast<std::size_t>(w);
+            }
+            // Through the cache: the disk is started on the chunk as it goes.
+            if (good && done == n && !direct_) ::sync_file_range(fd_, at, static_cast<off_t>(n), SYNC_FILE_RANGE_WRITE);
+            hold.lock();
+            if (good && done < n) ok_ = false, error_ = e;
+            busy_ = false;
+            changed_.notify_all();
+        }
+    }
+    int fd_;
+    bool direct_;
+    std::thread thread_;
+    std::mutex lock_;
+    std::condition_variable changed_;
+    const unsigned char* data_ = nullptr;
+    std::size_t n_ = 0;
+    sqlite3_int64 at_ = 0;
+    bool busy_ = false, stop_ = false, ok_ = true;
+    int error_ = 0;
+};
+
+// The copy's header: its place (application_id) and the plain rollback journal (the file format's
+// read and write versions 1; a write-ahead log has 2).
+bool headCopy(unsigned char* page1, int pageSize, const PageKeys* keys, long long place) {
+    const auto edit = [place](unsigned char* plain) {
+        plain[18] = plain[19] = 1;
+        for (int i = 0; i < 4; ++i) plain[68 + i] = static_cast<unsigned char>(static_cast<unsigned long long>(place) >> (24 - 8 * i));
+    };
+    if (keys) return keys->editFirstPage(page1, pageSize, edit);
+    edit(page1);
+    return true;
+}
+
+}  // namespace
+
+// Reads every page of the file of `db` through its own file handle while the write lock is held,
+// checking each against the check it carries, and writes them to `partial` when given. No other
+// connection can commit meanwhile, and this one has written nothing (its pages would still be in
+// its cache, or half spilled), so the file is the whole game as the transaction sees it. (The
+// backup API cannot read from a connection inside a write transaction.) Returns the first page
+// that fails, 0 when all fit. A copy's first page gets its place (`place`) and the plain journal
+// as it passes, so the copy is never opened as a database: one file, read, listed or put back
+// with no log beside it.
+//
+// A keyed file's runs are found against the record of the file known whole as they pass: the pages
+// of a run that holds the bytes remembered at its place are not checked again (the first page
+// always is). A pass with every page known or fitting leaves the record of the file as it read it.
+// `trusted`: the file is whole as this program just stored it; nothing is checked, the record is
+// written. With a record of the file as it stood before that commit (of the check before a month),
+// only the runs that the log's pages fall in are read again; the others keep what was remembered.
+unsigned readLockedFile(Database& db, const std::string& key, const fs::path* partial, long long place, bool trusted) {
+    if (db.hasWritten())
+        throw VtError(err::InvalidArgument, kDatabaseSource, "The copy of the game must be taken before anything is written.");
+    const int pageSize = static_cast<int>(db.scalar("PRAGMA page_size").toLongOr(0));
+    const long long pageCount = db.scalar("PRAGMA page_count").toLongOr(0);
+    sqlite3_file* file = fileOf(db);
+    std::shared_ptr<const PageKeys> keys;
+    if (!key.empty() && pageSize > 0) {
+        const std::string salt = saltThrough(db);
+        PageKeys::Salt s{};
+        if (salt.size() == s.size()) {
+            std::copy(salt.begin(), salt.end(), s.begin());
+            keys = PageKeys::forSalt(key, s);
+        }
+        if (!keys) throw VtError(err::CannotOpen, kDatabaseSource, "The game file cannot be read for its copy.");
+    }
+    // Read before the log is moved into the file, which leaves its pages unnamed.
+    const fs::path record = knownWholeFile(db.path());
+    std::optional<KnownWhole> before;
+    std::optional<std::set<std::size_t>> logged;
+    if (trusted && keys) {
+        before = readKnownWhole(record);
+        if (before && (before->pageSize != static_cast<std::uint32_t>(pageSize) || before->salt != keys->salt())) before.reset();
+        if (before) logged = loggedRuns(db, pageSize);
+    }
+    logIntoFile(db, keys, !trusted);
+    sqlite3_int64 size = 0;
+    if (file->pMethods->xFileSize(file, &size) != SQLITE_OK)
+        throw VtError(err::CannotOpen, kDatabaseSource, "The game file cannot be read for its copy.");
+    if (keys) {
+        if (size % pageSize != 0) return static_cast<unsigned>(size / pageSize + 1);
+        if (pageCount * pageSize > size) return static_cast<unsigned>(size / pageSize + 1);
+    }
+    int fd = -1;
+    bool direct = false;
+    if (partial) {
+        // A file system that cannot write past the page cache refuses the open.
+        fd = ::open(partial->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC | O_DIRECT, 0600);
+        direct = fd >= 0;
+        if (fd < 0 && errno == EINVAL) fd = ::open(partial->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            const int e = errno;
+            if (auto c = machineCondition(SQLITE_IOERR_WRITE, e, partial->string())) throw *c;
+            throw VtError(err::CannotOpen, kDatabaseSource, "Cannot write the copy '" + partial->string() + "'.");
+        }
+    }
+    // Whole pages at a time, so each is checked as it passes; the copy's chunk is written on a
+    // thread of its own while the next is read and checked. Without a copy a run at a time, which
+    // stays in the core's own cache while it is hashed and checked.
+    const std::size_t chunk = !keys ? (4u << 20) : fd >= 0 ? (4u << 20) / kKnownRun * kKnownRun : kKnownRun;
+    std::optional<PageKeys::Checker> checker;
+    if (keys) checker.emplace(*keys);
+    std::optional<KnownWhole> known;
+    KnownWhole read;
+    if (keys) {
+        if (!trusted) known = readKnownWhole(record);
+        if (known && (known->pageSize != static_cast<std::uint32_t>(pageSize) || known->salt != keys->salt())) known.reset();
+        read.pageSize = static_cast<std::uint32_t>(pageSize);
+        read.bytes = static_cast<std::uint64_t>(size);
+        read.salt = keys->salt();
+        read.runs.reserve(static_cast<std::size_t>(size) / kKnownRun + 1);
+    }
+    PagesRead count;
+    AlignedBuffer buffers[2] = {AlignedBuffer(chunk), AlignedBuffer(fd >= 0 ? chunk : 0)};
+    ChunkWriter writer(fd, direct);
+    unsigned bad = 0;
+    for (sqlite3_int64 at = 0, i = 0; writer.ok() && !bad && at < size; ++i) {
+        AlignedBuffer& buffer = buffers[fd >= 0 ? i % 2 : 0];
+        const int n = static_cast<int>(std::min<sqlite3_int64>(static_cast<sqlite3_int64>(buffer.size()), size - at));
+        // A run the log did not touch, of the length it had, holds what was remembered (one run a pass here).
+        if (logged && fd < 0 && at > 0) {
+            const auto index = static_cast<std::size_t>(at / static_cast<sqlite3_int64>(kKnownRun));
+            const auto was = static_cast<sqlite3_int64>(before->bytes) - at;
+            if (index < before->runs.size() && std::min<sqlite3_int64>(static_cast<sqlite3_int64>(kKnownRun), was) == n && !logged->count(index)) {
+                read.runs.push_back(before->runs[index]);
+                at += n;
+                continue;
+            }
+        }
+        if (const int rc = file->pMethods->xRead(file, buffer.data(), n, at); rc != SQLITE_OK) {
+            // The disk's failure, not the pages': said as the system gives it.
+            const int e = errno;
+            writer.finish();
+            if (auto c = machineCondition(rc == SQLITE_IOERR_SHORT_READ ? rc : SQLITE_IOERR_READ, e, db.path())) throw *c;
+            throw VtError(err::CannotOpen, kDatabaseSource, "The game file cannot be read for its copy.");
+        }
+        for (int r = 0; checker && !bad && r < n; r += static_cast<int>(kKnownRun)) {
+            const int length = std::min(static_cast<int>(kKnownRun), n - r);
+            const std::size_t index = static_cast<std::size_t>((at + r) / static_cast<sqlite3_int64>(kKnownRun));
+            // The first page is left out: every open and close rewrites it (the in-use mark, the
+            // line), and it is checked every time.
+            const int from = at + r == 0 ? std::min(pageSize, length) : 0;
+            read.runs.push_back(contentHash(buffer.data() + r + from, static_cast<std::size_t>(length - from)));
+            const bool knownWhole = trusted || (known && index < known->runs.size() && known->runs[index] == read.runs.back());
+            const int upTo = knownWhole ? from : length;
+            for (int off = r; off < r + upTo; off += pageSize) {
+                const auto pgno = static_cast<unsigned>((at + off) / pageSize + 1);
+                if (!checker->fits(buffer.data() + off, pageSize, pgno)) {
+                    bad = pgno;
+                    break;
+                }
+                ++count.checked;
+            }
+            if (!bad) count.known += static_cast<unsigned>((length - upTo) / pageSize);
+        }
+        if (at == 0 && fd >= 0 && !bad && place > 0 && !headCopy(buffer.data(), pageSize, keys.get(), place)) {
+            writer.finish();
+            throw VtError(err::CannotOpen, kDatabaseSource, "Cannot write the copy '" + partial->string() + "'.");
+        }
+        if (fd >= 0 && !bad) writer.post(buffer.data(), static_cast<std::size_t>(n), at);
+        at += n;
+    }
+    if (!trusted) {
+        std::lock_guard<std::mutex> hold(lastReadLock);
+        lastRead = count;
+    }
+    const bool ok = writer.finish(!bad);
+    const int e = writer.error();
+    if (!ok) {
+        if (auto c = machineCondition(SQLITE_IOERR_WRITE, e, partial->string())) throw *c;
+        throw VtError(err::CannotOpen, kDatabaseSource, "Cannot write the copy '" + partial->string() + "'.");
+    }
+    if (keys && !bad && (!known || !(*known == read))) writeKnownWhole(record, read);
+    return bad;
+}
+
+void checkPages(Database& db, const Game& game) {
+    const bool own = db.transactionDepth() == 0;
+    if (own) db.begin(Database::Begin::Immediate);
+    try {
+        const long long pages = db.scalar("PRAGMA page_count").toLongOr(0);
+        if (const unsigned bad = readLockedFile(db, game.key, nullptr)) refuseDamaged(game, bad, pages);
+    } catch (...) {
+        if (own && db.transactionDepth() > 0) db.rollback();
+        throw;
+    }
+    if (own) db.rollback();
+}
+
+std::string failingPageCause(Database& db, const std::string& key) {
+    const bool own = db.transactionDepth() == 0;
+    if (own) db.begin(Database::Begin::Immediate);
+    std::string cause;
+    try {
+        const long long pages = db.scalar("PRAGMA page_count").toLongOr(0);
+        if (const unsigned bad = readLockedFile(db, key, nullptr)) cause = failingPageCause(bad, pages);
+    } catch (...) {
+        if (own && db.transactionDepth() > 0) db.rollback();
+        throw;
+    }
+    if (own) db.rollback();
+    return cause;
+}
+
+bool passesCheck(Database& db, const Game& game) {
+    try {
+        checkPages(db, game);
+        return true;
+    } catch (const VtError& e) {
+        if (e.number() != err::Damaged) throw;
+        return false;
+    }
+}
+
+std::string PageCheck::text() const {
+    switch (state) {
+        case State::Whole: return "whole";
+        case State::Damaged: return "damaged: page " + std::to_string(page);
+        case State::CutShort:
+            return pages > 0 ? "cut short: " + std::to_string(held) + " of " + std::to_string(pages) + " pages" : "cut short";
+        case State::Unreadable: return "damaged: it does not read with this installation's key";
+        case State::NotRead: return std::string("cannot be read: ") + std::strerror(error);
+    }
+    return {};
+}
+
+std::string PageCheck::reason() const {
+    switch (state) {
+        case State::Whole: return {};
+        case State::Damaged:
+            return "Its page " + std::to_string(page) + (pages > 0 ? " of " + std::to_string(pages) : std::string()) +
+                   " fails its check.";
+        case State::CutShort:
+            return pages > 0 ? "It is cut short: it holds " + std::to_string(held) + " of its " + std::to_string(pages) + " pages."
+                             : "It is cut short: it ends before its first page does.";
+        case State::Unreadable: return "Its first page does not read with this installation's key.";
+        case State::NotRead: return std::string(kCannotRead) + std::strerror(error) + ").";
+    }
+    return {};
+}
+
+PageCheck checkFilePages(const fs::path& file, const std::string& key) {
+    PageCheck out;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        out.state = PageCheck::State::NotRead;
+        out.error = errno;
+        return out;
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    ::fstat(fd, &st);
+    const auto size = static_cast<std::uint64_t>(st.st_size);
+    const auto readAt = [fd](unsigned char* into, std::size_t n, std::uint64_t at) {
+        std::size_t done = 0;
+        while (done < n) {
+            const ssize_t r = ::pread(fd, into + done, n - done, static_cast<off_t>(at + done));
+            if (r < 0 && errno == EINTR) continue;
+            if (r <= 0) break;
+            done += static_cast<std::size_t>(r);
+        }
+        return done;
+    };
+    std::vector<unsigned char> first(Database::kPageSize);
+    const std::size_t got = readAt(first.data(), first.size(), 0);
+    PageKeys::Salt salt{};
+    if (got < salt.size()) {
+        out.state = PageCheck::State::CutShort;
+        return out;
+    }
+    std::copy(first.begin(), first.begin() + static_cast<long>(salt.size()), salt.begin());
+    const auto keys = PageKeys::forSalt(key, salt);
+    if (!keys) {
+        out.state = PageCheck::State::Unreadable;
+        return out;
+    }
+    PageKeys::Checker checker(*keys);
+    int pageSize = 0;
+    for (int size : {Database::kPageSize, Database::kOldPageSize})
+        if (got >= static_cast<std::size_t>(size) && checker.fits(first.data(), size, 1)) {
+            pageSize = size;
+            break;
+        }
+    if (pageSize == 0) {
+        // Less than a page: cut short. A second page that fits: the first is what is damaged.
+        std::vector<unsigned char> second(Database::kPageSize);
+        if (size < static_cast<std::uint64_t>(Database::kPageSize)) out.state = PageCheck::State::CutShort;
+        else if (readAt(second.data(), second.size(), Database::kPageSize) == second.size() &&
+                 checker.fits(second.data(), Database::kPageSize, 2))
+            out.state = PageCheck::State::Damaged, out.page = 1;
+        else out.state = PageCheck::State::Unreadable;
+        return out;
+    }
+    out.pages = keys->recordedPages(first.data(), pageSize).value_or(0);
+    out.held = static_cast<unsigned>(size / static_cast<std::uint64_t>(pageSize));
+    // Whole pages at a time, a few MB a read.
+    std::vector<unsigned char> buffer(static_cast<std::size_t>(pageSize) * static_cast<std::size_t>(std::max(1, (4 << 20) / pageSize)));
+    for (std::uint64_t at = 0; at + static_cast<std::uint64_t>(pageSize) <= size;) {
+        const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), (size - at) / pageSize * pageSize));
+        errno = 0;
+        const std::size_t n = readAt(buffer.data(), want, at);
+        for (std::size_t off = 0; off + static_cast<std::size_t>(pageSize) <= n; off += static_cast<std::size_t>(pageSize)) {
+            const auto pgno = static_cast<unsigned>((at + off) / static_cast<std::uint64_t>(pageSize) + 1);
+            if (!checker.fits(buffer.data() + off, pageSize, pgno)) {
+                out.state = PageCheck::State::Damaged;
+                out.page = pgno;
+                return out;
+            }
+        }
+        if (n < want) {
+            out.state = PageCheck::State::NotRead;
+            out.error = errno ? errno : EIO;
+            return out;
+        }
+        at += n;
+    }
+    if (size % static_cast<std::uint64_t>(pageSize) != 0 || (out.pages > 0 && out.held < out.pages)) out.state = PageCheck::State::CutShort;
+    return out;
+}
+
+}  // namespace vt::months

@@ -1,0 +1,336 @@
+#include "core/keptmonths.h"
+#include "core/keptshared.h"
+
+#include "core/db/checkwords.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <regex>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <set>
+#include <thread>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/context.h"
+#include "core/db/database.h"
+#include "core/db/pagecheck.h"
+#include "core/db/recordset.h"
+#include "core/startup.h"
+#include "core/errors.h"
+#include "core/gamedb.h"
+#include "core/numbers.h"
+#include "core/ownfolder.h"
+#include "core/services.h"
+#include "core/windowids.h"
+
+namespace fs = std::filesystem;
+
+namespace vt::months {
+
+namespace {
+
+// The advice of a damaged game's message, the program's and vtdb's alike: the turn the game was
+// at and the newest copy of its line that passes `passes`, with both ways to put it back.
+// `menu`: the program holds the game open, so its own restore can be offered (elsewhere, at its
+// start or in vtdb, only vtdb's can be done).
+std::string wayBackText(const std::vector<KeptMonth>& line, int gameTurn, const std::string& workingFolder,
+                        const std::function<bool(const KeptMonth&)>& passes, bool menu) {
+    // Quoted as a shell reads it, so the line can be copied as it stands.
+    std::string folder = "'";
+    for (const char c : workingFolder) folder += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    const std::string vtdb = "vtdb restore " + folder + "'";
+    const std::string was = gameTurn >= 0 ? " The game was at turn " + std::to_string(gameTurn) + "." : std::string();
+    for (const KeptMonth& k : line) {
+        if (!passes(k)) continue;
+        return was + " The newest kept month of its line that passes its check is turn " + std::to_string(k.turn) + " (" +
+               (k.beforeRestore ? "before a restore" : "before its month was ended") + ", taken " + k.taken + "): put it back with " +
+               (menu ? std::string(kRestoreMenuPath) + ", or with " : std::string()) + vtdb + " --turn " + std::to_string(k.turn) + " (" + vtdb +
+               " --list lists every kept month with its check).";
+    }
+    return was + " No kept month of its line passes its check (" + vtdb + " --list lists them).";
+}
+
+}  // namespace
+
+// The newest copy of the game's line that passes its check, in words for the damaged file's message.
+std::string newestWholeText(const Game& game) {
+    std::vector<Listed> copies;
+    try {
+        copies = list(game);
+    } catch (const VtError& e) {
+        return " " + e.description();
+    }
+    std::vector<KeptMonth> line;
+    std::map<std::string, bool> listedWhole;
+    for (const Listed& l : copies)
+        if (l.onLine) line.push_back(l.copy), listedWhole[l.copy.file.string()] = l.damage.empty();
+    const bool menu = services().windows.count(win::frmRestoreMonth) > 0 && ctx().game && ctx().game->path() == game.path;
+    return wayBackText(
+        line, game.turn, fs::absolute(game.path).parent_path().string(),
+        [&](const KeptMonth& k) { return listedWhole[k.file.string()] && !describe(game, k, "PRAGMA quick_check(1)"); }, menu);
+}
+
+std::string newestWholeBeside(const std::string& gameFile, const std::string& key, const std::string& workingFolder) {
+    // The file's own game id cannot be read from a damaged file: any copy named for a game
+    // beside it is a copy of it, as the folder is the file's own. Its line is the one kept
+    // beside the copies.
+    const fs::path folder = folderFor(gameFile);
+    std::vector<KeptMonth> copies;
+    try {
+        copies = named(folder);
+    } catch (const VtError& e) {
+        return " " + e.description();
+    }
+    if (copies.empty()) return "";
+    const auto line = readLineBeside(folder);
+    if (line) {
+        std::erase_if(copies, [&](const KeptMonth& k) { return k.gameID != line->gameID; });
+        copies = onLine(copies, line->tip, line->turn);
+    }
+    return wayBackText(copies, line ? line->turn : -1, workingFolder, [&](const KeptMonth& k) { return !damage(k, key, false); }, false);
+}
+
+std::string failingPageCause(unsigned page, long long pages) {
+    return " (page " + std::to_string(page) + " of " + std::to_string(pages) + " fails its check)";
+}
+
+std::string damageCause(const PageCheck& pages) {
+    switch (pages.state) {
+        case PageCheck::State::Damaged:
+            return " (page " + std::to_string(pages.page) + (pages.pages > 0 ? " of " + std::to_string(pages.pages) : std::string()) +
+                   " fails its check)";
+        case PageCheck::State::CutShort:
+            return pages.pages > 0 ? " (it is cut short: it holds " + std::to_string(pages.held) + " of its " + std::to_string(pages.pages) + " pages)"
+                                   : " (it is cut short: it ends before its first page does)";
+        default: return {};
+    }
+}
+
+std::string damagedFileText(const std::string& gameFile, const std::string& key, const std::string& otherwise) {
+    const std::string cause = damageCause(checkFilePages(gameFile, key));
+    return damagedGameText(gameFile, cause.empty() ? otherwise : cause);
+}
+
+namespace {
+
+// Refuses a copy that does not pass its whole check.
+void requireWhole(const Game& game, const KeptMonth& m) {
+    // Not to be called damaged when it is only out of reach.
+    if (const int fd = ::open(m.file.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) ::close(fd);
+    else
+        throw VtError::condition(err::CannotOpen, kDatabaseSource,
+                                 std::string(kCannotBeRead) + ": " + kCannotRead + std::strerror(errno) + "). Let this user read it.");
+    if (auto why = damage(game, m, true)) throw VtError::condition(err::Damaged, kDatabaseSource, std::string(kDamaged) + ": " + *why);
+}
+
+// SQLite cannot write a page over one that fails its check (it reads the old page first, to
+// journal it): over a damaged game the copy is written whole, through the connection's own file
+// handle and under its exclusive lock, so no other copy of the program reads or writes meanwhile.
+// A kill halfway leaves the game no less damaged than it was, and the copy still kept.
+void overwriteDamaged(Database& live, const Game& game, const KeptMonth& m) {
+    // The open connection keeps the key of the file's own salt.
+    if (!isGamesSalt(PageKeys::saltOf(m.file.string()), game))
+        throw VtError::condition(err::Damaged, kDatabaseSource,
+                                 "The copy '" + m.file.filename().string() +
+                                     "' was not taken of this game file, so it cannot be written over its damaged pages.");
+    live.clearStatementCache();
+    sqlite3* h = live.handle();
+    const auto locked = [&] {
+        return VtError::condition(err::Locked, kDatabaseSource,
+                                  "The database '" + live.path() + "' is in use by another program, which keeps it locked.");
+    };
+    sqlite3_file* file = fileOf(live);
+    // With a write-ahead log BEGIN EXCLUSIVE holds back no reader, and the log's pages would be
+    // read over the copy's: the file itself is locked, which no other connection to it leaves
+    // while open (each holds a shared lock), and the log emptied into it.
+    const bool log = live.writesAhead();
+    int rc = log ? SQLITE_OK : sqlite3_exec(h, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) throw locked();
+    // A file cut short by whole pages fails even to begin (its header counts pages it does not
+    // hold): the same lock is taken on the file itself, which the connection holds none of.
+    const bool direct = log || rc != SQLITE_OK;
+    const int held = log ? SQLITE_LOCK_SHARED : SQLITE_LOCK_NONE;
+    if (direct) {
+        if (!sqlite3_get_autocommit(h)) sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+        rc = file->pMethods->xLock(file, SQLITE_LOCK_SHARED);
+        if (rc == SQLITE_OK) rc = file->pMethods->xLock(file, SQLITE_LOCK_RESERVED);
+        if (rc == SQLITE_OK) rc = file->pMethods->xLock(file, SQLITE_LOCK_EXCLUSIVE);
+        if (rc == SQLITE_OK && log) {
+            // The log's pages go in unread (a damaged page among them is copied as it is), and
+            // the log is left empty.
+            rc = sqlite3_wal_checkpoint_v2(h, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+            sqlite3_file* wal = nullptr;
+            sqlite3_int64 logged = -1;
+            if (rc == SQLITE_OK && sqlite3_file_control(h, "main", SQLITE_FCNTL_JOURNAL_POINTER, &wal) == SQLITE_OK && wal && wal->pMethods)
+                wal->pMethods->xFileSize(wal, &logged);
+            if (rc == SQLITE_OK && logged != 0) rc = SQLITE_BUSY;
+        }
+        if (rc != SQLITE_OK) {
+            file->pMethods->xUnlock(file, held);
+            if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) throw locked();
+            raiseSqlite(h, rc, live.path(), "Cannot restore into");
+        }
+    }
+    bool ok = false;
+    {
+        const int fd = ::open(m.file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd >= 0) {
+            // The file's own writes take under 128 KiB at a time.
+            std::vector<char> buffer(64u << 10);
+            sqlite3_int64 at = 0;
+            ok = true;
+            for (;;) {
+                const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+                if (n < 0 && errno == EINTR) continue;
+                if (n <= 0) {
+                    ok = n == 0;
+                    break;
+                }
+                if (file->pMethods->xWrite(file, buffer.data(), static_cast<int>(n), at) != SQLITE_OK) {
+                    ok = false;
+                    break;
+                }
+                at += n;
+            }
+            ::close(fd);
+            ok = ok && file->pMethods->xTruncate(file, at) == SQLITE_OK &&
+                 file->pMethods->xSync(file, SQLITE_SYNC_NORMAL) == SQLITE_OK;
+        }
+    }
+    // Nothing went through the pager: the rollback only gives the lock back, and what the
+    // connection held of the old pages is dropped.
+    if (direct) file->pMethods->xUnlock(file, held);
+    else sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_db_release_memory(h);
+    // The connection and the log's index still count the damaged file's pages: a checkpoint
+    // would write that length back, zero-filled, over the copy's.
+    try {
+        live.reconnect();
+    } catch (const VtError&) {
+        if (ok) throw;
+    }
+    if (!ok) throw VtError(err::CannotOpen, kDatabaseSource, "Cannot restore into '" + live.path() + "': the copy could not be written over it.");
+}
+
+}  // namespace
+
+std::optional<KeptMonth> restore(Database& live, const Game& game, const KeptMonth& m, int keepCount, bool checked) {
+    if (live.transactionDepth() > 0)
+        throw VtError(err::InvalidArgument, kDatabaseSource, "A month cannot be restored inside a transaction.");
+    if (!checked) requireWhole(game, m);
+    // A game damaged itself is not kept: the restore is what mends it.
+    int turnNow = 0;
+    try {
+        turnNow = static_cast<int>(live.scalar("SELECT GameTurn FROM Game WHERE GameID = ?", {m.gameID}).toLongOr(0));
+    } catch (const VtError& e) {
+        if (e.number() != err::Damaged) throw;
+    }
+    // The game as it stands is written first and named only once the restore is stored: a restore
+    // that fails or is killed leaves no copy "before a restore" of a restore that never happened.
+    bool tried = false;
+    const auto put = [&] {
+        tried = true;
+        bool sameSalt = false;
+        auto source = openCopy(m.file, game.key, sameSalt, game);
+        live.clearStatementCache();
+        copyPages(live.handle(), source->handle(), live.path(), "Cannot restore into");
+        setTip(live, m.order);
+    };
+    std::optional<KeptMonth> before;
+    bool damaged = false;
+    try {
+        before = writeCopy(live, game, turnNow, true, put);
+    } catch (const VtError& e) {
+        if (tried || e.number() != err::Damaged) throw;
+        // Only the game's own damage lets the restore go on without the game kept first (not a
+        // copy that came out damaged on the way).
+        if (passesCheck(live, game)) throw;
+        damaged = true;
+    }
+    if (damaged) {
+        overwriteDamaged(live, game, m);
+        setTip(live, m.order);
+    }
+    live.clearStatementCache();
+    live.markRestored();
+    // The restored pages out of the log into the file (the log of a whole game is as large as
+    // the game), as far as other connections let it now.
+    try {
+        live.checkpoint();
+    } catch (const VtError&) {
+        // Stored all the same: the log's pages go into the file at a later checkpoint.
+    }
+    Game now = game;
+    now.tip = m.order;
+    now.turn = m.turn;
+    writeLineBeside(folderFor(game.path), game.gameID, now.tip, now.turn);
+    if (before) prune(now, keepCount, before->file);
+    return before;
+}
+
+std::optional<Game> gameByItsCopies(const std::string& gameFile, const std::string& key) {
+    const std::vector<KeptMonth> copies = named(folderFor(gameFile));
+    if (copies.empty()) return std::nullopt;
+    const auto salt = PageKeys::saltOf(copies[0].file.string());
+    if (!salt) return std::nullopt;
+    for (const KeptMonth& k : copies)
+        if (k.gameID != copies[0].gameID || PageKeys::saltOf(k.file.string()) != salt) return std::nullopt;
+    Game g;
+    g.gameID = copies[0].gameID;
+    g.path = gameFile;
+    g.key = key;
+    g.salt.assign(salt->begin(), salt->end());
+    if (const auto line = readLineBeside(folderFor(gameFile)); line && line->gameID == g.gameID) g.tip = line->tip, g.turn = line->turn;
+    return g;
+}
+
+void replaceUnopenable(const Game& game, const KeptMonth& m) {
+    requireWhole(game, m);
+    const fs::path target = fs::absolute(game.path);
+    const fs::path folder = makeFolder(folderFor(game.path));
+    const fs::path partial = folder / (".restore-" + target.filename().string() + ".partial-" + std::to_string(::getpid()));
+    std::error_code ec;
+    try {
+        // Made with the copy's mode, its owner's alone.
+        fs::copy_file(m.file, partial, fs::copy_options::overwrite_existing);
+        {
+            auto keys = PageKeys::forFile(partial.string(), game.key);
+            auto db = Database::open(partial.string(), keys ? keys->rawKey() : game.key);
+            setTip(*db, m.order);
+            db->markRestored();
+        }
+        // What SQLite kept beside the file it replaces (its log, a journal) would be read into the
+        // copy's pages.
+        for (const std::string& side : Database::sideFiles(target.string())) fs::remove(side);
+        fs::rename(partial, target);
+    } catch (const fs::filesystem_error& e) {
+        fs::remove(partial, ec);
+        throw VtError::condition(err::CannotOpen, kDatabaseSource, "Cannot restore into '" + game.path + "': " + e.code().message() + ".");
+    } catch (...) {
+        fs::remove(partial, ec);
+        throw;
+    }
+    syncFolder(target.parent_path());
+    writeLineBeside(folder, game.gameID, m.order, m.turn);
+}
+
+}  // namespace vt::months

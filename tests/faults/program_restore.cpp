@@ -1,0 +1,62 @@
+// The program's restore of an earlier month, without its windows, for the write-failure harness:
+// in the folder DIR the databases are opened as the program starts, the newest copy of turn N is
+// checked, restored and the program closes as it ends. What the program would show goes to stderr.
+//   vt_program_restore DIR N     exit 0 restored, 1 refused or failed
+#include <filesystem>
+#include <iostream>
+
+#include "core/access.h"
+#include "core/context.h"
+#include "core/databases.h"
+#include "core/db/database.h"
+#include "core/errors.h"
+#include "core/installsettings.h"
+#include "core/numbers.h"
+#include "core/session.h"
+#include "core/startup.h"
+#include "games/earliermonths.h"
+
+int main(int argc, char** argv) {
+    using namespace vt;
+    if (argc != 3) {
+        std::cerr << "usage: vt_program_restore DIR N\n";
+        return 2;
+    }
+    double turn = 0;
+    if (!parseNumber(argv[2], turn)) return 2;
+    std::error_code ec;
+    std::filesystem::current_path(argv[1], ec);
+    if (ec) return 2;
+    int rc = 1;
+    try {
+        ctx().settings = InstallSettings::load(InstallSettings::kFileName);
+        if (const auto problem = openDatabases()) {
+            std::cerr << *problem << "\n";
+            return 1;
+        }
+        logon().bSM = true;
+        const RaceAccess referee = currentAccess();
+        const GameId gameID(static_cast<int32_t>(dbVeltrane().scalar("SELECT min(GameID) FROM Game").toLongOr(0)));
+        std::optional<months::KeptMonth> chosen;
+        for (const auto& l : keptMonthsOfOpenGame(referee, gameID))
+            if (!chosen && l.copy.turn == static_cast<int>(turn) && l.damage.empty()) chosen = l.copy;
+        if (!chosen) {
+            std::cerr << "No copy of turn " << static_cast<int>(turn) << " is kept\n";
+        } else if (const auto why = checkKeptMonth(referee, *chosen)) {
+            std::cerr << months::kDamaged << ": " << *why << "\n";
+        } else {
+            (void)openGameIsWhole(referee, gameID);
+            restoreKeptMonth(referee, *chosen, true);
+            rc = 0;
+        }
+    } catch (const VtError& e) {
+        std::cerr << e.description() << "\n";
+    }
+    try {
+        closeGameDatabase();
+    } catch (const VtError& e) {
+        std::cerr << e.description() << "\n";
+        rc = 1;
+    }
+    return rc;
+}
