@@ -430,9 +430,18 @@ KeptMonth writeCopy(Database& db, const Game& game, int turn, bool beforeRestore
         try {
             const std::string said = std::to_string(db.scalar("PRAGMA application_id").toLongOr(0)) + " " + target.filename().string() + "\n";
             const int fd = ::open(pending.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-            const bool ok = fd >= 0 && ::write(fd, said.data(), said.size()) == static_cast<ssize_t>(said.size()) && ::fsync(fd) == 0;
+            int failed = fd >= 0 ? 0 : errno;
+            if (!failed) {
+                const ssize_t n = ::write(fd, said.data(), said.size());
+                if (n != static_cast<ssize_t>(said.size())) failed = n < 0 ? errno : ENOSPC;
+                else if (::fsync(fd) != 0) failed = errno;
+            }
             if (fd >= 0) ::close(fd);
-            if (!ok) throw VtError(err::CannotOpen, kDatabaseSource, "Cannot write beside the copies in '" + folder.string() + "'.");
+            // Named by its cause: a full disk, a failing one or a right refused are not the same advice.
+            if (failed)
+                throw VtError::condition(err::CannotOpen, kDatabaseSource,
+                                         "Cannot write beside the copies in '" + folder.string() + "' (" + std::strerror(failed) +
+                                             "), so nothing was restored.");
             fs::rename(partial, target);
             rememberWhole(target);
             syncFolder(folder);
