@@ -1,5 +1,8 @@
 #include "core/errors.h"
 
+#include <cstring>
+#include <locale.h>
+
 #include <new>
 
 namespace vt {
@@ -28,6 +31,11 @@ std::string errorBoxText(const VtError& e, const std::string& contactAddress) {
 
 std::string errorBoxTitle(const VtError& e) {
     return "Error in " + (e.procedure().empty() ? std::string("Veltrane") : e.procedure());
+}
+
+std::string systemErrorText(int number) {
+    static const locale_t plain = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    return plain ? strerror_l(number, plain) : std::strerror(number);
 }
 
 }  // namespace vt

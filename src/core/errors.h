@@ -79,6 +79,10 @@ auto trap(const char* procedure, F&& f) -> decltype(f()) {
 }
 
 // The text of the standard error box and its title.
+// The system's words for an error number, in English whatever the desktop's language: the
+// messages around them are English.
+std::string systemErrorText(int number);
+
 std::string errorBoxText(const VtError& e, const std::string& contactAddress);
 std::string errorBoxTitle(const VtError& e);
 

@@ -440,7 +440,7 @@ KeptMonth writeCopy(Database& db, const Game& game, int turn, bool beforeRestore
             // Named by its cause: a full disk, a failing one or a right refused are not the same advice.
             if (failed)
                 throw VtError::condition(err::CannotOpen, kDatabaseSource,
-                                         "Cannot write beside the copies in '" + folder.string() + "' (" + std::strerror(failed) +
+                                         "Cannot write beside the copies in '" + folder.string() + "' (" + systemErrorText(failed) +
                                              "), so nothing was restored.");
             fs::rename(partial, target);
             rememberWhole(target);

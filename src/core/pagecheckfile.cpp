@@ -417,7 +417,7 @@ std::string PageCheck::text() const {
         case State::CutShort:
             return pages > 0 ? "cut short: " + std::to_string(held) + " of " + std::to_string(pages) + " pages" : "cut short";
         case State::Unreadable: return "damaged: it does not read with this installation's key";
-        case State::NotRead: return std::string("cannot be read: ") + std::strerror(error);
+        case State::NotRead: return std::string("cannot be read: ") + systemErrorText(error);
     }
     return {};
 }
@@ -432,7 +432,7 @@ std::string PageCheck::reason() const {
             return pages > 0 ? "It is cut short: it holds " + std::to_string(held) + " of its " + std::to_string(pages) + " pages."
                              : "It is cut short: it ends before its first page does.";
         case State::Unreadable: return "Its first page does not read with this installation's key.";
-        case State::NotRead: return std::string(kCannotRead) + std::strerror(error) + ").";
+        case State::NotRead: return std::string(kCannotRead) + systemErrorText(error) + ").";
     }
     return {};
 }

@@ -138,7 +138,7 @@ void requireWhole(const Game& game, const KeptMonth& m) {
     if (const int fd = ::open(m.file.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) ::close(fd);
     else
         throw VtError::condition(err::CannotOpen, kDatabaseSource,
-                                 std::string(kCannotBeRead) + ": " + kCannotRead + std::strerror(errno) + "). Let this user read it.");
+                                 std::string(kCannotBeRead) + ": " + kCannotRead + systemErrorText(errno) + "). Let this user read it.");
     if (auto why = damage(game, m, true)) throw VtError::condition(err::Damaged, kDatabaseSource, std::string(kDamaged) + ": " + *why);
 }
 

@@ -69,7 +69,7 @@ InstallSettings InstallSettings::load(const std::string& path) {
         const int e = errno;
         std::error_code ec;
         if (std::filesystem::exists(path, ec) || e == EACCES || e == EPERM || e == EIO)
-            s.unreadable = "The settings file \"" + path + "\" cannot be read (" + std::strerror(e) +
+            s.unreadable = "The settings file \"" + path + "\" cannot be read (" + systemErrorText(e) +
                            "), so the database password of the game is not known. Let this user read the file.";
         return s;
     }
@@ -160,7 +160,7 @@ void InstallSettings::writeDefaultsIfMissing(const std::string& path) {
                                  : e == EACCES || e == EPERM || e == EROFS ? err::NoWriteAccess
                                                                            : err::SaveFailed,
                                  kProgramSource,
-                                 "The settings file \"" + path + "\" could not be written (" + std::strerror(e) + ").");
+                                 "The settings file \"" + path + "\" could not be written (" + systemErrorText(e) + ").");
     };
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {

@@ -53,7 +53,7 @@ std::optional<std::string> notWritable(const std::string& path, Database& db) {
     const fs::path folder = fs::absolute(path).parent_path();
     if (::access(folder.c_str(), W_OK) != 0)
         return "The folder " + quoted(folder.string()) + " of the game database cannot be written (" +
-               std::strerror(errno) +
+               systemErrorText(errno) +
                "): the database keeps its journal there while it saves. Make the folder writable, or select "
                "another game database.";
     return std::nullopt;

@@ -523,7 +523,7 @@ std::string writeOnePdf(const Sheet& sheet, int turn, const QSizeF& page, const 
     std::error_code ec;
     fs::remove(partial, ec);
     const int fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return std::strerror(errno);
+    if (fd < 0) return systemErrorText(errno);
     std::size_t done = 0;
     int failed = 0;
     while (done < static_cast<std::size_t>(bytes.size())) {
@@ -536,7 +536,7 @@ std::string writeOnePdf(const Sheet& sheet, int turn, const QSizeF& page, const 
         done += static_cast<std::size_t>(n);
     }
     if (::close(fd) != 0 && !failed) failed = errno;
-    return failed ? std::strerror(failed) : std::string();
+    return failed ? systemErrorText(failed) : std::string();
 }
 
 }  // namespace

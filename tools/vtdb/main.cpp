@@ -488,7 +488,7 @@ int resultsCommand(const Command& c, const Arguments& a) {
     argv.push_back(nullptr);
     std::cout.flush();
     execv(helper.c_str(), argv.data());
-    std::cerr << "vtdb: cannot start " << helper.string() << ": " << std::strerror(errno) << "\n";
+    std::cerr << "vtdb: cannot start " << helper.string() << ": " << vt::systemErrorText(errno) << "\n";
     return 1;
 }
 

@@ -244,7 +244,7 @@ std::optional<VtError> machineCondition(int rc, int systemErrno, const std::stri
     if (rc == SQLITE_IOERR_READ || rc == SQLITE_IOERR_SHORT_READ)
         return VtError::condition(err::CannotOpen, kDatabaseSource,
                                   "The database " + file + " could not be read (" +
-                                      std::string(systemErrno ? std::strerror(systemErrno) : sqlite3_errstr(rc)) +
+                                      std::string(systemErrno ? systemErrorText(systemErrno) : sqlite3_errstr(rc)) +
                                       "), so nothing was done with it. Check the disk, or the file's rights.");
     if (primary == SQLITE_READONLY ||
         ((primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN) &&
@@ -274,7 +274,7 @@ std::optional<VtError> machineCondition(int rc, int systemErrno, const std::stri
     if (primary == SQLITE_IOERR)
         return VtError::condition(err::SaveFailed, kDatabaseSource,
                                   "The disk holding " + file + " could not be written (" +
-                                      std::string(systemErrno ? std::strerror(systemErrno) : sqlite3_errstr(rc)) +
+                                      std::string(systemErrno ? systemErrorText(systemErrno) : sqlite3_errstr(rc)) +
                                       "), so the change was not saved.");
     return std::nullopt;
 }
@@ -336,7 +336,7 @@ std::shared_ptr<Database> Database::openFile(const std::string& path, const std:
                 throw *c;
         std::string msg = db->db_ ? sqlite3_errmsg(db->db_) : "cannot open";
         const int sys = db->db_ ? sqlite3_system_errno(db->db_) : 0;
-        if (sys) msg += std::string(": ") + std::strerror(sys);
+        if (sys) msg += std::string(": ") + systemErrorText(sys);
         throw VtError(err::CannotOpen, kDatabaseSource, "Could not open file '" + path + "' (" + msg + ").");
     }
     const bool keyed = key && !key->empty();
