@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/errors.h"
 #include "core/context.h"
 #include "core/currentgame.h"
 #include "core/gamedb.h"
@@ -388,7 +389,7 @@ TEST_F(StartUpTest, EachOpeningFailureIsToldApart) {
     ASSERT_TRUE(setImmutable(dir, true));
     text = firstMessage();
     setImmutable(dir, false);
-    expectTold(text, "of the game database cannot be written", (std::string("(") + std::strerror(EPERM) + ")").c_str());
+    expectTold(text, "of the game database cannot be written", (std::string("(") + systemErrorText(EPERM) + ")").c_str());
 }
 
 TEST_F(StartUpTest, SelectDatabaseCancelledChangesNothing) {
