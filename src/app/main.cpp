@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "app/installall.h"
+#include "core/errors.h"
 #include "core/context.h"
 #include "core/db/database.h"
 #include "core/gamefolder.h"
@@ -52,7 +53,7 @@ int main(int argc, char** argv) {
     const bool dataFolder = named.isEmpty() && folder != std::filesystem::current_path(ec);
     std::optional<std::string> problem = vt::prepareGameFolder(folder, dataFolder);
     if (!problem) std::filesystem::current_path(folder, ec);
-    if (!problem && ec) problem = "The game folder " + folder.string() + " cannot be opened: " + ec.message();
+    if (!problem && ec) problem = "The game folder " + folder.string() + " cannot be opened: " + vt::systemErrorText(ec.value());
     if (problem) {
         std::cerr << "veltrane: " << *problem << "\n";
         dialogs.message(*problem);

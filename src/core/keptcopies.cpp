@@ -525,7 +525,7 @@ std::vector<KeptMonth> named(const fs::path& folder) {
     // No folder yet is no copy kept; one that cannot be read says nothing of its copies.
     if (ec && ec != std::errc::no_such_file_or_directory)
         throw VtError::condition(err::CannotOpen, kDatabaseSource,
-                                 "The folder \"" + folder.string() + "\" of the kept months cannot be read (" + ec.message() +
+                                 "The folder \"" + folder.string() + "\" of the kept months cannot be read (" + systemErrorText(ec.value()) +
                                      "), so no kept month can be listed, kept or restored. Let this user read and write it.");
     std::sort(out.begin(), out.end(), newerFirst);
     return out;

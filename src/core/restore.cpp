@@ -324,7 +324,7 @@ void replaceUnopenable(const Game& game, const KeptMonth& m) {
         fs::rename(partial, target);
     } catch (const fs::filesystem_error& e) {
         fs::remove(partial, ec);
-        throw VtError::condition(err::CannotOpen, kDatabaseSource, "Cannot restore into '" + game.path + "': " + e.code().message() + ".");
+        throw VtError::condition(err::CannotOpen, kDatabaseSource, "Cannot restore into '" + game.path + "': " + systemErrorText(e.code().value()) + ".");
     } catch (...) {
         fs::remove(partial, ec);
         throw;

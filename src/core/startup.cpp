@@ -66,7 +66,7 @@ std::optional<std::string> changeWorkingFolder(const std::string& folder) {
     if (!fs::is_directory(folder, ec)) return "The folder " + quoted(folder) + " does not exist.";
     if (auto problem = folderPathTooLong(folder)) return problem;
     fs::current_path(folder, ec);
-    if (ec) return "The folder " + quoted(folder) + " cannot be used: " + ec.message() + ".";
+    if (ec) return "The folder " + quoted(folder) + " cannot be used: " + systemErrorText(ec.value()) + ".";
     return std::nullopt;
 }
 

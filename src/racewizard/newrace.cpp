@@ -1,4 +1,5 @@
 #include "racewizard/newrace.h"
+#include "core/errors.h"
 
 #include <algorithm>
 #include <cctype>
@@ -147,7 +148,7 @@ AdoptedPicture adoptPicture(MediaKind kind, const fs::path& chosen, const fs::pa
     fs::path target = dir ? *dir : baseFolder(workingFolder) / mediaFolder(kind);
     if (auto problem = ownFolderProblem(target)) return {{}, *problem};
     fs::copy_file(chosen, target / name, fs::copy_options::skip_existing, ec);
-    if (ec) return {{}, "The picture could not be copied into the " + std::string(mediaFolder(kind)) + " folder: " + ec.message()};
+    if (ec) return {{}, "The picture could not be copied into the " + std::string(mediaFolder(kind)) + " folder: " + systemErrorText(ec.value())};
     return {name, {}};
 }
 

@@ -808,7 +808,7 @@ private:
             // to stop, and what remains is only what was whole before.
             if (error.empty() && !cancel_) {
                 fs::rename(job.partial, job.target, ec);
-                if (ec) error = ec.message();
+                if (ec) error = systemErrorText(ec.value());
             }
             if (!error.empty() || cancel_) fs::remove(job.partial, ec);
         }
