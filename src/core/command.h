@@ -123,11 +123,6 @@ std::string goneText(const std::string& refusal) {
 // What a player's command says when its subject rows name no race.
 inline const char* kNoRaceChosen = "Please choose a race";
 template <class C>
-constexpr const char* noRaceText() {
-    if constexpr (requires { C::noRace; }) return C::noRace;
-    else return kNoRaceChosen;
-}
-template <class C>
 CommandRefusal checkOf(const C& cmd, RaceId race) {
     if constexpr (requires { { cmd.check(race) } -> std::convertible_to<CommandRefusal>; }) return cmd.check(race);
     else return cmd.check();
