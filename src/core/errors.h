@@ -28,9 +28,16 @@ public:
         return e;
     }
     bool isCondition() const { return condition_; }
+    // The system's error (errno) behind a condition, 0 when none is known.
+    int systemError() const { return systemError_; }
+    VtError& withSystemError(int e) {
+        systemError_ = e;
+        return *this;
+    }
 
 private:
     bool condition_ = false;
+    int systemError_ = 0;
     long number_;
     std::string source_;
     std::string description_;

@@ -115,7 +115,7 @@ bool newerFirst(const KeptMonth& a, const KeptMonth& b) {
 }  // namespace
 
 [[noreturn]] void raiseSqlite(sqlite3* db, int rc, const fs::path& file, const std::string& what) {
-    const int sys = db ? sqlite3_system_errno(db) : 0;
+    const int sys = db ? systemErrorOf(db, sqlite3_extended_errcode(db)) : 0;
     if (auto c = machineCondition(db ? sqlite3_extended_errcode(db) : rc, sys, file.string())) throw *c;
     throw VtError(err::CannotOpen, kDatabaseSource,
                   what + " '" + file.string() + "' (" + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)) + ").");
@@ -229,6 +229,9 @@ std::optional<std::string> readCopy(const Game& game, const KeptMonth& m, const 
     try {
         db = openCopy(m.file, game.key, sameSalt, game);
     } catch (const VtError& e) {
+        // The disk's failure or a refused right, not the copy's pages: it cannot be read.
+        if (e.isCondition() && e.systemError() && e.number() != err::Damaged && e.number() != err::Locked)
+            return std::string(kCannotRead) + systemErrorText(e.systemError()) + ").";
         return cutShortOr(e.description());
     }
     // A file that opens but was not copied from this game file: another campaign's, say.

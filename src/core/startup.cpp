@@ -48,8 +48,8 @@ std::string damaged(const std::string& path, const VtError& e) {
 std::optional<std::string> notWritable(const std::string& path, Database& db) {
     if (sqlite3_db_readonly(db.handle(), "main") == 1)
         return "The game database " + quoted(path) +
-               " is read-only, so nothing could be saved to it. Make the file writable, or select another game "
-               "database.";
+               (db.readOnlyError() ? " cannot be written (" + systemErrorText(db.readOnlyError()) + ")" : std::string(" is read-only")) +
+               ", so nothing could be saved to it. Make the file writable, or select another game database.";
     const fs::path folder = fs::absolute(path).parent_path();
     if (::access(folder.c_str(), W_OK) != 0)
         return "The folder " + quoted(folder.string()) + " of the game database cannot be written (" +
@@ -126,6 +126,8 @@ std::optional<std::string> openGameDatabase(const std::string& path) {
         if (e.number() == err::Locked)
             return "The game database " + quoted(path) + " is in use by another program, which keeps it locked" +
                    sqliteReason(e) + ". Close that program and try again, or select another game database.";
+        // The machine's condition (a failing or full disk, a refused right) in its own words.
+        if (e.isCondition()) return e.description();
         if (e.number() == err::CannotOpen)
             return "The game database " + quoted(path) + " cannot be read" + sqliteReason(e) +
                    ". Check that it is a file this user may read and write, or select another game database.";
@@ -167,9 +169,11 @@ std::optional<std::string> openDatabases() {
     ctx().game.reset();
     try {
         openReportDatabase();
-    } catch (const VtError&) {
+    } catch (const VtError& e) {
         fs::path where = fs::current_path() / kReportFile;
-        return "The report database " + quoted(where.string()) + " cannot be opened.";
+        // A condition of the machine names its cause (a failing disk, a refused right).
+        return "The report database " + quoted(where.string()) + " cannot be opened" +
+               (e.isCondition() ? ": " + e.description() : std::string("."));
     }
     std::string path;
     try {

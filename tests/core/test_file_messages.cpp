@@ -101,11 +101,19 @@ TEST_F(FileMessages, EachFailureOfTheDiskNamesItsOwnCause) {
                           Case{SQLITE_IOERR_READ, EIO, err::CannotOpen, "could not be read (", "written"},
                           Case{SQLITE_IOERR_READ, EACCES, err::CannotOpen, "could not be read (", "written"},
                           Case{SQLITE_IOERR_SHORT_READ, 0, err::CannotOpen, "could not be read (", "written"},
-                          Case{SQLITE_IOERR_WRITE, EACCES, err::NoWriteAccess, "cannot be written", "full"}}) {
+                          Case{SQLITE_IOERR_WRITE, EACCES, err::NoWriteAccess, "cannot be written", "full"},
+                          // A journal, log or index the disk could not make or open (SQLite tries it
+                          // read-only after, and keeps that try's error, so the first one is given).
+                          Case{SQLITE_CANTOPEN, ENOSPC, err::DiskFull, "is full", "folder"},
+                          Case{SQLITE_CANTOPEN, EIO, err::CannotOpen, "(Input/output error)", "folder"},
+                          // A file opened read-only because the disk failed to open it to write.
+                          Case{SQLITE_READONLY, EIO, err::CannotOpen, "(Input/output error)", "read-only"},
+                          Case{SQLITE_READONLY, EACCES, err::NoWriteAccess, "may not write there", "disk"}}) {
         SCOPED_TRACE(std::to_string(c.rc) + " " + std::to_string(c.sys));
         const auto said = machineCondition(c.rc, c.sys, file.string());
         ASSERT_TRUE(said);
         EXPECT_EQ(said->number(), c.number);
+        EXPECT_EQ(said->systemError(), c.sys);
         EXPECT_NE(said->description().find(c.says), std::string::npos) << said->description();
         EXPECT_EQ(said->description().find(c.never), std::string::npos) << said->description();
     }
@@ -146,6 +154,49 @@ TEST_F(FileMessages, AFolderThatCannotBeWrittenIsNamed) {
         EXPECT_NE(e.description().find(dir.string()), std::string::npos) << e.description();
     }
     immutable(false);
+}
+
+// A file that may not be written opens to be read (SQLite falls back to reading it), and whoever
+// writes, mends or starts the program on it hears the refused right, not a read-only folder, a
+// damaged game or a bad file descriptor.
+TEST_F(FileMessages, AFileThatMayNotBeWrittenNamesTheRefusedRightWhereverItIsWritten) {
+    // The immutable flag refuses the write even to root (EPERM).
+    const auto immutable = [&](bool on) {
+        return std::system(("chattr " + std::string(on ? "+i" : "-i") + " '" + file.string() + "' 2>/dev/null").c_str()) == 0;
+    };
+    if (!immutable(true)) GTEST_SKIP() << "no way to make a file read-only here";
+    const std::string key = ctx().settings.databasePassword;
+    const std::string refused = systemErrorText(EPERM);
+    try {
+        auto db = Database::open(file.string(), key);
+        EXPECT_EQ(db->readOnlyError(), EPERM);
+        EXPECT_GT(db->scalar("SELECT count(*) FROM sqlite_master").toLongOr(0), 0) << "it is read as it is";
+        try {
+            db->execute("INSERT INTO Game (GameName) VALUES ('x')");
+            ADD_FAILURE() << "a write to a file that may not be written was stored";
+        } catch (const VtError& e) {
+            EXPECT_TRUE(e.isCondition()) << e.description();
+            EXPECT_EQ(e.number(), err::NoWriteAccess) << e.description();
+            EXPECT_NE(e.description().find("may not write there"), std::string::npos) << e.description();
+        }
+        db.reset();
+        // A connection to mend writes or is refused at once.
+        try {
+            auto mend = Database::openToMend(file.string(), key);
+            ADD_FAILURE() << "a file that may not be written was opened to mend";
+        } catch (const VtError& e) {
+            EXPECT_EQ(e.number(), err::NoWriteAccess) << e.description();
+        }
+        const auto said = openGameDatabase(file.string());
+        ASSERT_TRUE(said);
+        EXPECT_NE(said->find("cannot be written (" + refused + ")"), std::string::npos) << *said;
+        EXPECT_EQ(said->find("damaged"), std::string::npos) << *said;
+    } catch (...) {
+        immutable(false);
+        throw;
+    }
+    immutable(false);
+    ctx().game.reset();
 }
 
 std::vector<std::string> notices;

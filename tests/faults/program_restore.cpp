@@ -38,9 +38,16 @@ int main(int argc, char** argv) {
         const RaceAccess referee = currentAccess();
         const GameId gameID(static_cast<int32_t>(dbVeltrane().scalar("SELECT min(GameID) FROM Game").toLongOr(0)));
         std::optional<months::KeptMonth> chosen;
-        for (const auto& l : keptMonthsOfOpenGame(referee, gameID))
-            if (!chosen && l.copy.turn == static_cast<int>(turn) && l.damage.empty()) chosen = l.copy;
-        if (!chosen) {
+        std::string refused;  // what the window says of the turn's copy it cannot restore
+        for (const auto& l : keptMonthsOfOpenGame(referee, gameID)) {
+            if (l.copy.turn != static_cast<int>(turn)) continue;
+            if (!chosen && l.damage.empty()) chosen = l.copy;
+            else if (!l.damage.empty() && refused.empty())
+                refused = std::string(l.cannotBeRead() ? months::kCannotBeRead : months::kDamaged) + ": " + l.damage;
+        }
+        if (!chosen && !refused.empty()) {
+            std::cerr << refused << "\n";
+        } else if (!chosen) {
             std::cerr << "No copy of turn " << static_cast<int>(turn) << " is kept\n";
         } else if (const auto why = checkKeptMonth(referee, *chosen)) {
             std::cerr << months::kDamaged << ": " << *why << "\n";

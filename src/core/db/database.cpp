@@ -184,6 +184,84 @@ VtError firstPageUnreadable(const std::string& path, KeyCheck& keys, const std::
                    "'" + path + "' is not a game database or its database password does not fit" + reason + ".");
 }
 
+// The error of the last call SQLite made to the system on this thread that failed. SQLite tries a
+// file it cannot open to write again read-only, and keeps the error of that second try (a journal
+// not there: "no such file"), or none when it opens: the first error is the cause. A write of the
+// log's index that fails is reported with whatever error a later call left.
+thread_local int failedCall = 0;
+
+sqlite3_syscall_ptr realOpen, realWrite, realPwrite, realPwrite64, realFtruncate, realFallocate, realRead, realPread,
+    realPread64;
+
+int watchedOpen(const char* path, int flags, int mode) {
+    const int fd = reinterpret_cast<int (*)(const char*, int, int)>(realOpen)(path, flags, mode);
+    if (fd < 0 && (flags & (O_RDWR | O_WRONLY | O_CREAT))) failedCall = errno;
+    return fd;
+}
+ssize_t watchedWrite(int fd, const void* b, size_t n) {
+    const ssize_t r = reinterpret_cast<ssize_t (*)(int, const void*, size_t)>(realWrite)(fd, b, n);
+    if (r < 0) failedCall = errno;
+    return r;
+}
+ssize_t watchedPwrite(int fd, const void* b, size_t n, off_t at) {
+    const ssize_t r = reinterpret_cast<ssize_t (*)(int, const void*, size_t, off_t)>(realPwrite)(fd, b, n, at);
+    if (r < 0) failedCall = errno;
+    return r;
+}
+ssize_t watchedPwrite64(int fd, const void* b, size_t n, off64_t at) {
+    const ssize_t r = reinterpret_cast<ssize_t (*)(int, const void*, size_t, off64_t)>(realPwrite64)(fd, b, n, at);
+    if (r < 0) failedCall = errno;
+    return r;
+}
+int watchedFtruncate(int fd, off_t size) {
+    const int r = reinterpret_cast<int (*)(int, off_t)>(realFtruncate)(fd, size);
+    if (r < 0) failedCall = errno;
+    return r;
+}
+int watchedFallocate(int fd, off_t at, off_t n) {
+    // posix_fallocate answers its error rather than setting errno.
+    const int r = reinterpret_cast<int (*)(int, off_t, off_t)>(realFallocate)(fd, at, n);
+    if (r != 0) failedCall = r;
+    return r;
+}
+ssize_t watchedRead(int fd, void* b, size_t n) {
+    const ssize_t r = reinterpret_cast<ssize_t (*)(int, void*, size_t)>(realRead)(fd, b, n);
+    if (r < 0) failedCall = errno;
+    return r;
+}
+ssize_t watchedPread(int fd, void* b, size_t n, off_t at) {
+    const ssize_t r = reinterpret_cast<ssize_t (*)(int, void*, size_t, off_t)>(realPread)(fd, b, n, at);
+    if (r < 0) failedCall = errno;
+    return r;
+}
+ssize_t watchedPread64(int fd, void* b, size_t n, off64_t at) {
+    const ssize_t r = reinterpret_cast<ssize_t (*)(int, void*, size_t, off64_t)>(realPread64)(fd, b, n, at);
+    if (r < 0) failedCall = errno;
+    return r;
+}
+
+void watchSystemCalls() {
+    sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    if (!vfs || vfs->iVersion < 3 || !vfs->xGetSystemCall || !vfs->xSetSystemCall) return;
+    const auto watch = [&](const char* name, sqlite3_syscall_ptr& real, sqlite3_syscall_ptr mine) {
+        real = vfs->xGetSystemCall(vfs, name);
+        if (real && vfs->xSetSystemCall(vfs, name, mine) != SQLITE_OK) real = nullptr;
+    };
+    watch("open", realOpen, reinterpret_cast<sqlite3_syscall_ptr>(&watchedOpen));
+    watch("write", realWrite, reinterpret_cast<sqlite3_syscall_ptr>(&watchedWrite));
+    watch("pwrite", realPwrite, reinterpret_cast<sqlite3_syscall_ptr>(&watchedPwrite));
+    watch("pwrite64", realPwrite64, reinterpret_cast<sqlite3_syscall_ptr>(&watchedPwrite64));
+    watch("ftruncate", realFtruncate, reinterpret_cast<sqlite3_syscall_ptr>(&watchedFtruncate));
+    watch("fallocate", realFallocate, reinterpret_cast<sqlite3_syscall_ptr>(&watchedFallocate));
+    watch("read", realRead, reinterpret_cast<sqlite3_syscall_ptr>(&watchedRead));
+    watch("pread", realPread, reinterpret_cast<sqlite3_syscall_ptr>(&watchedPread));
+    watch("pread64", realPread64, reinterpret_cast<sqlite3_syscall_ptr>(&watchedPread64));
+}
+
+// Whether an open that failed with `e` failed for the disk rather than for a right or a file
+// that is not there.
+bool failedToOpen(int e) { return e != 0 && e != ENOENT && e != EACCES && e != EPERM && e != EROFS && e != EISDIR; }
+
 // How long a connection waits for another's lock, and who hears that it waits.
 int busyTimeoutMs = Database::kBusyTimeoutMs;
 Database::WaitNotice waitNotice = nullptr;
@@ -232,10 +310,22 @@ void Database::setWaitNotice(WaitNotice notice) { waitNotice = notice; }
 void Database::setDefaultBusyTimeout(int milliseconds) { busyTimeoutMs = milliseconds; }
 int Database::defaultBusyTimeout() { return busyTimeoutMs; }
 
-std::optional<VtError> machineCondition(int rc, int systemErrno, const std::string& path) {
+int systemErrorOf(sqlite3* db, int ext) {
+    const int own = db ? sqlite3_system_errno(db) : 0;
+    const int failed = std::exchange(failedCall, 0);
+    const int primary = ext & 0xff;
+    if (!failed) return own;
+    if (primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY) return failed;
+    if (primary == SQLITE_IOERR && (own == 0 || ext == SQLITE_IOERR_SHMOPEN || ext == SQLITE_IOERR_SHMSIZE)) return failed;
+    return own;
+}
+
+namespace {
+std::optional<VtError> conditionOf(int rc, int systemErrno, const std::string& path) {
     const int primary = rc & 0xff;
     const std::string file = quotedPath(path);
-    if (primary == SQLITE_FULL || (primary == SQLITE_IOERR && (systemErrno == ENOSPC || systemErrno == EDQUOT)))
+    if (primary == SQLITE_FULL ||
+        ((primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN) && (systemErrno == ENOSPC || systemErrno == EDQUOT)))
         return VtError::condition(err::DiskFull, kDatabaseSource,
                                   "The disk holding " + file +
                                       " is full, so the change was not saved. Free some space on that disk and "
@@ -246,6 +336,12 @@ std::optional<VtError> machineCondition(int rc, int systemErrno, const std::stri
                                   "The database " + file + " could not be read (" +
                                       std::string(systemErrno ? systemErrorText(systemErrno) : sqlite3_errstr(rc)) +
                                       "), so nothing was done with it. Check the disk, or the file's rights.");
+    // A file of the database (itself, its journal, its log or the log's index) the disk failed to
+    // open (SQLite opens one it cannot open to write read-only, and then refuses to write).
+    if ((primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY) && failedToOpen(systemErrno))
+        return VtError::condition(err::CannotOpen, kDatabaseSource,
+                                  "The disk holding " + file + " failed to open it or a file it keeps beside itself (" +
+                                      systemErrorText(systemErrno) + "), so nothing was saved to it. Check the disk.");
     if (primary == SQLITE_READONLY ||
         ((primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN) &&
          (systemErrno == EROFS || systemErrno == EACCES || systemErrno == EPERM)))
@@ -277,6 +373,13 @@ std::optional<VtError> machineCondition(int rc, int systemErrno, const std::stri
                                       std::string(systemErrno ? systemErrorText(systemErrno) : sqlite3_errstr(rc)) +
                                       "), so the change was not saved.");
     return std::nullopt;
+}
+}  // namespace
+
+std::optional<VtError> machineCondition(int rc, int systemErrno, const std::string& path) {
+    auto c = conditionOf(rc, systemErrno, path);
+    if (c) c->withSystemError(systemErrno);
+    return c;
 }
 
 ColumnKind columnKindOf(const char* declaredType) {
@@ -315,6 +418,9 @@ std::shared_ptr<Database> Database::openFile(const std::string& path, const std:
     // before the library starts, that is before the first connection.
     static const bool configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
     (void)configured;
+    static const bool watching = (watchSystemCalls(), true);
+    (void)watching;
+    failedCall = 0;
     std::shared_ptr<Database> db(new Database());
     db->path_ = path;
     db->key_ = key;
@@ -331,13 +437,20 @@ std::shared_ptr<Database> Database::openFile(const std::string& path, const std:
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
     int rc = sqlite3_open_v2(path.c_str(), &db->db_, flags, nullptr);
     if (rc != SQLITE_OK) {
-        if (create && db->db_)
-            if (auto c = machineCondition(sqlite3_extended_errcode(db->db_), sqlite3_system_errno(db->db_), path))
-                throw *c;
+        const int sys = db->db_ ? systemErrorOf(db->db_, sqlite3_extended_errcode(db->db_)) : 0;
+        if (db->db_ && (create || failedToOpen(sys)))
+            if (auto c = machineCondition(sqlite3_extended_errcode(db->db_), sys, path)) throw *c;
         std::string msg = db->db_ ? sqlite3_errmsg(db->db_) : "cannot open";
-        const int sys = db->db_ ? sqlite3_system_errno(db->db_) : 0;
         if (sys) msg += std::string(": ") + systemErrorText(sys);
         throw VtError(err::CannotOpen, kDatabaseSource, "Could not open file '" + path + "' (" + msg + ").");
+    }
+    // SQLite opens a file it cannot open to write read-only instead, and says nothing. A file that
+    // may not be written stays open to be read (the first write is refused, naming the right); a
+    // disk that failed is said at once, and so is a refused right for a connection opened to mend.
+    if (const int refused = std::exchange(failedCall, 0); refused && path != ":memory:" && sqlite3_db_readonly(db->db_, "main") == 1) {
+        db->readOnlyError_ = refused;
+        if (failedToOpen(refused) || damagedToMend)
+            if (auto c = machineCondition(SQLITE_CANTOPEN, refused, path)) throw *c;
     }
     const bool keyed = key && !key->empty();
     if (keyed) {
@@ -364,13 +477,14 @@ std::shared_ptr<Database> Database::openFile(const std::string& path, const std:
     rc = exec("SELECT count(*) FROM sqlite_master");
     // A file with a write-ahead log is read through the log's index beside it: a folder where
     // that cannot be made is named as such, not the file's pages.
-    if ((rc & 0xff) == SQLITE_CANTOPEN)
-        if (auto c = machineCondition(sqlite3_extended_errcode(db->db_), sqlite3_system_errno(db->db_), path)) throw *c;
+    const int sys = rc == SQLITE_OK ? 0 : systemErrorOf(db->db_, sqlite3_extended_errcode(db->db_));
+    if ((rc & 0xff) == SQLITE_CANTOPEN || (rc & 0xff) == SQLITE_READONLY)
+        if (auto c = machineCondition(sqlite3_extended_errcode(db->db_), sys, path)) throw *c;
     // So is a disk that fails or is full (the log's index cannot grow on a full disk): the
     // machine's condition, not the file's pages. A read past the end of the file is the file's.
     if ((rc & 0xff) == SQLITE_FULL ||
-        ((rc & 0xff) == SQLITE_IOERR && sqlite3_extended_errcode(db->db_) != SQLITE_IOERR_SHORT_READ && sqlite3_system_errno(db->db_) != 0))
-        if (auto c = machineCondition(sqlite3_extended_errcode(db->db_), sqlite3_system_errno(db->db_), path)) throw *c;
+        ((rc & 0xff) == SQLITE_IOERR && sqlite3_extended_errcode(db->db_) != SQLITE_IOERR_SHORT_READ && sys != 0))
+        if (auto c = machineCondition(sqlite3_extended_errcode(db->db_), sys, path)) throw *c;
     bool firstPageFits = rc != SQLITE_OK && !busy(rc) && keyed && !create && keys->pageFits(kPageSize, 1);
     // A file made before pages grew keeps its small pages; the key is tried on them too.
     if (rc != SQLITE_OK && !busy(rc) && !firstPageFits && keyed && !create) {
@@ -582,8 +696,10 @@ void Database::noteStatement(sqlite3_stmt* st, std::string_view sql) {
 void Database::raise(int rc, std::string_view context) const {
     if (db_) {
         int ext = sqlite3_extended_errcode(db_);
+        // A write refused by a connection SQLite opened read-only names why it could not open to write.
+        const int sys = (ext & 0xff) == SQLITE_READONLY && readOnlyError_ ? readOnlyError_ : systemErrorOf(db_, ext);
         if ((ext & 0xff) == (rc & 0xff) || rc == SQLITE_ERROR)
-            if (auto c = machineCondition(ext, sqlite3_system_errno(db_), path_)) throw *c;
+            if (auto c = machineCondition(ext, sys, path_)) throw *c;
     } else if (auto c = machineCondition(rc, 0, path_)) {
         throw *c;
     }
@@ -705,7 +821,7 @@ void Database::executeScript(std::string_view sql) {
     tempTableCache_.clear();
     clearStatementCache();
     if (rc != SQLITE_OK) {
-        if (auto c = machineCondition(sqlite3_extended_errcode(db_), sqlite3_system_errno(db_), path_)) {
+        if (auto c = machineCondition(sqlite3_extended_errcode(db_), systemErrorOf(db_, sqlite3_extended_errcode(db_)), path_)) {
             sqlite3_free(errmsg);
             throw *c;
         }
@@ -959,7 +1075,7 @@ void Database::reconnect() {
 
 void Database::failedCommit(int rc) {
     const int ext = sqlite3_extended_errcode(db_);
-    const int sys = sqlite3_system_errno(db_);
+    const int sys = (ext & 0xff) == SQLITE_READONLY && readOnlyError_ ? readOnlyError_ : systemErrorOf(db_, ext);
     const std::string msg = sqlite3_errmsg(db_);
     // SQLite keeps the transaction open after a COMMIT that could not get its lock: end it, so the
     // next action starts cleanly and other readers are not locked out.

@@ -54,6 +54,8 @@ public:
     Database& operator=(const Database&) = delete;
 
     const std::string& path() const { return path_; }
+    // Why SQLite opened the file only to be read though it was asked to write (an errno), 0 when it did not.
+    int readOnlyError() const { return readOnlyError_; }
 
     // One statement with bound values.
     void execute(std::string_view sql, const Params& params = {});
@@ -279,6 +281,7 @@ private:
     Authorizer authorizer_;
     std::string path_;
     std::optional<std::string> key_;
+    int readOnlyError_ = 0;
     bool opened_ = false;  // the file read as a database: a connection refused before touches it no more
     int depth_ = 0;
     bool wrote_ = false;
@@ -301,6 +304,10 @@ private:
 // What a failed write or commit means for the user, in words naming the file, its folder or its
 // disk; nullopt when `rc` is a fault of the program rather than of the machine.
 std::optional<VtError> machineCondition(int rc, int systemErrno, const std::string& path);
+// The system's error behind the extended code `ext` of the last failure on `db`: SQLite's own
+// where it kept one that fits, else that of its last call to the system that failed (SQLite tries
+// a file it cannot open to write again read-only, and keeps the second try's error). Taken once.
+int systemErrorOf(sqlite3* db, int ext);
 
 // Binds values to a prepared statement, 1-based from `first`.
 void bindParams(const Database& db, sqlite3_stmt* st, const Params& params, int first = 1);
