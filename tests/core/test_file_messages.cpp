@@ -157,8 +157,8 @@ TEST_F(FileMessages, AFolderThatCannotBeWrittenIsNamed) {
 }
 
 // A file that may not be written opens to be read (SQLite falls back to reading it), and whoever
-// writes, mends or starts the program on it hears the refused right, not a read-only folder, a
-// damaged game or a bad file descriptor.
+// writes or mends it hears the refused right, not a bad file descriptor (the start-up's words:
+// StartUpTest.EachOpeningFailureIsToldApart).
 TEST_F(FileMessages, AFileThatMayNotBeWrittenNamesTheRefusedRightWhereverItIsWritten) {
     // The immutable flag refuses the write even to root (EPERM).
     const auto immutable = [&](bool on) {
@@ -166,7 +166,6 @@ TEST_F(FileMessages, AFileThatMayNotBeWrittenNamesTheRefusedRightWhereverItIsWri
     };
     if (!immutable(true)) GTEST_SKIP() << "no way to make a file read-only here";
     const std::string key = ctx().settings.databasePassword;
-    const std::string refused = systemErrorText(EPERM);
     try {
         auto db = Database::open(file.string(), key);
         EXPECT_EQ(db->readOnlyError(), EPERM);
@@ -187,16 +186,11 @@ TEST_F(FileMessages, AFileThatMayNotBeWrittenNamesTheRefusedRightWhereverItIsWri
         } catch (const VtError& e) {
             EXPECT_EQ(e.number(), err::NoWriteAccess) << e.description();
         }
-        const auto said = openGameDatabase(file.string());
-        ASSERT_TRUE(said);
-        EXPECT_NE(said->find("cannot be written (" + refused + ")"), std::string::npos) << *said;
-        EXPECT_EQ(said->find("damaged"), std::string::npos) << *said;
     } catch (...) {
         immutable(false);
         throw;
     }
     immutable(false);
-    ctx().game.reset();
 }
 
 std::vector<std::string> notices;

@@ -385,7 +385,8 @@ TEST_F(StartUpTest, EachOpeningFailureIsToldApart) {
     if (!setImmutable(file, true)) GTEST_SKIP() << "no way to make a file read-only here";
     std::string text = firstMessage();
     setImmutable(file, false);
-    expectTold(text, "Veltrane.mdb\" is read-only", "nothing could be saved");
+    // Named by the refused right the system gave.
+    expectTold(text, ("Veltrane.mdb\" cannot be written (" + systemErrorText(EPERM) + ")").c_str(), "nothing could be saved");
     ASSERT_TRUE(setImmutable(dir, true));
     text = firstMessage();
     setImmutable(dir, false);
