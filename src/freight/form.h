@@ -264,6 +264,7 @@ void showPool(FreightForm& f, bool shown);
 void populateGovtPool(FreightForm& f);
 void populateFleetList(FreightForm& f);
 // Takes freighters out of the government pool into a fleet of the race as new ships.
+inline const NumberField kFreightersField{"Number of freighters to remove", 0, 1e6, false};
 struct RemoveFreighters {
     static constexpr const char* command = "freight.removeFreighters";
     static constexpr const char* notCovered = kCFNRefused;
@@ -272,6 +273,7 @@ struct RemoveFreighters {
     FleetId fleetID;
     int32_t number = 0;
     NamedRows rows() const { return NamedRows().subject(poolID).own(fleetID); }
+    Values values() const { return {{&kFreightersField, double(number)}}; }
     CommandRefusal check() const;
     void apply();
 };

@@ -422,12 +422,15 @@ const NumberField kCapacityField{"Capacity", 0, 1e12, false};
 const NumberField kDistanceField{"Distance", 0, 1e9, false};
 const NumberField kCostField{"Cost", 0, 1e12, false};
 const NumberField kAsteroidsField{"Asteroids", 0, 1e9, false};
+// 0 colonists, 1 system items, 2 a prefab unit, 3 cash.
+const NumberField kTaskKindField{"Kind of task", 0, 3, true};
 }  // namespace
 
 Values AddTask::values() const {
     return {{&kCargoField, task.ItemAmount},   {&kInSystemPTUField, double(task.InSysPTU)}, {&kMonthsField, task.Duration},
             {&kCapacityField, task.Holds},     {&kCapacityField, task.Quarters},            {&kDistanceField, task.Distance},
-            {&kCostField, task.ColCost},       {&kCostField, task.CFNCost},                 {&kAsteroidsField, task.NumAst}};
+            {&kCostField, task.ColCost},       {&kCostField, task.CFNCost},                 {&kAsteroidsField, task.NumAst},
+            {&kTaskKindField, double(task.TaskType)}};
 }
 
 CommandRefusal AddTask::check() const {
