@@ -45,7 +45,7 @@ namespace {
 using vt::shorthand::db;
 using vt::shorthand::id;
 
-constexpr int kStmpChoices = 6;
+constexpr int kStmpChoices = kStmpCount;
 
 std::map<int32_t, std::string> planetNames(int32_t race) {
     std::map<int32_t, std::string> out;
@@ -384,6 +384,28 @@ void chooseDestSystem(FreightForm& f, int index) {
     populateDestPlanets(f, f.destSystem.id());
 }
 
+std::optional<DestEnvironment> planetEnvironment(RaceId raceID, const BodyInfo& info) {
+    if (info.envValue == 1) {
+        SetRaceHIValues(raceID);
+        const auto& hi = habitability();
+        const bool benignIndex = info.habIndex >= 0 && info.habIndex < 12 && hi.RaceHI[info.habIndex] == 1;
+        if (info.type == "T") {
+            if (hi.nHIMode == 1 || hi.nHIMode == 2) {
+                if (!info.surveyed) return DestEnvironment{0, "Compatible"};
+                if (benignIndex) return DestEnvironment{1, "Benign"};
+                return DestEnvironment{2, "Harsh"};
+            }
+            if (hi.nHIMode == 0) return DestEnvironment{3, "Hostile"};
+        } else if (info.type == "ST") {
+            if (hi.nHIMode == 0 || hi.nHIMode == 2) return DestEnvironment{1, "Benign"};
+            if (hi.nHIMode == 1) return DestEnvironment{3, "Hostile"};
+        }
+        return std::nullopt;
+    }
+    if (info.envValue == 4 || info.envValue == 5) return DestEnvironment{info.envValue, info.environment};
+    return DestEnvironment{0, info.environment};
+}
+
 void chooseDestPlanet(FreightForm& f, int index) {
     requireChosenRace(f);
     f.destPlanet.index = index;
@@ -402,36 +424,11 @@ void chooseDestPlanet(FreightForm& f, int index) {
         populateDestMoons(f, planet);
         BodyInfo info;
         GetPlanetInfo(PlanetId(planet), f.nCFNRaceID, info);
-        if (info.envValue == 1) {
-            SetRaceHIValues(f.nCFNRaceID);
-            const auto& hi = habitability();
-            const bool benignIndex = info.habIndex >= 0 && info.habIndex < 12 && hi.RaceHI[info.habIndex] == 1;
-            auto environment = [&](const char* text, int32_t code) {
-                f.txtEV = text;
-                f.nDestEnvironment = code;
-            };
-            if (info.type == "T") {
-                if (hi.nHIMode == 1 || hi.nHIMode == 2) {
-                    if (!info.surveyed) environment("Compatible", 0);
-                    else if (benignIndex) environment("Benign", 1);
-                    else environment("Harsh", 2);
-                } else if (hi.nHIMode == 0) {
-                    environment("Hostile", 3);
-                }
-            } else if (info.type == "ST") {
-                if (hi.nHIMode == 0 || hi.nHIMode == 2) environment("Benign", 1);
-                else if (hi.nHIMode == 1) environment("Hostile", 3);
-            }
-            f.txtMC = info.surveyed ? info.mineral : "Unsurveyed";
-        } else if (info.envValue == 4 || info.envValue == 5) {
-            f.nDestEnvironment = info.envValue;
-            f.txtMC = info.surveyed ? info.mineral : "Unsurveyed";
-            f.txtEV = info.environment;
-        } else {
-            f.txtEV = info.environment;
-            f.nDestEnvironment = 0;
-            f.txtMC = "N/A";
+        if (const auto env = planetEnvironment(f.nCFNRaceID, info)) {
+            f.txtEV = env->text;
+            f.nDestEnvironment = env->code;
         }
+        f.txtMC = info.envValue == 1 || info.envValue == 4 || info.envValue == 5 ? (info.surveyed ? info.mineral : "Unsurveyed") : "N/A";
         float pu = 0, ptu = 0;
         CalculatePlanetPopulation(f.nCFNRaceID, PlanetId(planet), pu, ptu);
         if (pu == -1) f.txtDPU = "No Space";

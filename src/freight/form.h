@@ -15,6 +15,8 @@
 namespace vt::freight {
 
 inline constexpr const char* kNoPath = "No Path Found";
+// The StMP values the form offers for task durations: 1 to this.
+inline constexpr int kStmpCount = 6;
 
 struct Entry {
     std::string text;
@@ -194,6 +196,11 @@ struct AddTask {
     PlanetId destPlanet;    // ... and the body they go to (DestBodyType: a planet, else a moon)
     MoonId destMoon;
     bool recomputeIncome = false;  // the excess capacity or the cash changes the CFN income
+    // The route and the costing rule chosen on the form; the task's distance, months, holds,
+    // quarters, in-system PTU and costs are worked out from the rows with them (costTask), not
+    // taken from the form.
+    bool avoidHostile = true;
+    bool normalCost = false;  // Linear when false
     Notes told;                    // after apply: what taking the cargo told (IU sold)
     // The row as it is stored, with the item and bodies.
     row::CFNTasks stored() const;
@@ -202,6 +209,29 @@ struct AddTask {
     CommandRefusal check() const;
     void apply();
 };
+
+// What a task needs and costs, worked out from the rows as the form's costing works it out from its
+// boxes (the holds, quarters and months the boxes show, rounding included): the route between its
+// systems, the race's StMP for durations and PTU size, the cargo's points, the destination's
+// environment and the start system's in-system capacity. Add Task stores these whatever figures
+// it was handed; `refusal` when the task cannot be costed.
+struct TaskFigures {
+    double distance = 0, holds = 0, quarters = 0, cfnCost = 0, colCost = 0;
+    int16_t duration = 0;
+    int32_t inSysPTU = 0;
+};
+struct TaskCosting {
+    TaskFigures figures;
+    std::string refusal;
+};
+TaskCosting costTask(const AddTask& add);
+// The environment class a planet offers the race's colonists (0 none) and the words the form
+// shows for it; none where the form keeps what it showed.
+struct DestEnvironment {
+    int32_t code = 0;
+    std::string text;
+};
+std::optional<DestEnvironment> planetEnvironment(RaceId raceID, const BodyInfo& info);
 
 // The task on the form, read and checked for Add Task. The window shows `refusal` (the form
 // points `focus` at its control) or, with `sizeQuestion`, asks the size of each new colony and
@@ -264,6 +294,7 @@ void showPool(FreightForm& f, bool shown);
 void populateGovtPool(FreightForm& f);
 void populateFleetList(FreightForm& f);
 // Takes freighters out of the government pool into a fleet of the race as new ships.
+inline const NumberField kFreightersField{"Number of freighters to remove", 0, 1e6, false};
 struct RemoveFreighters {
     static constexpr const char* command = "freight.removeFreighters";
     static constexpr const char* notCovered = kCFNRefused;
@@ -272,6 +303,7 @@ struct RemoveFreighters {
     FleetId fleetID;
     int32_t number = 0;
     NamedRows rows() const { return NamedRows().subject(poolID).own(fleetID); }
+    Values values() const { return {{&kFreightersField, double(number)}}; }
     CommandRefusal check() const;
     void apply();
 };

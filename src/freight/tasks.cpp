@@ -370,6 +370,8 @@ TaskDraft readTask(FreightForm& f) {
     if (d.colonists) describeColonists(f, d, d.ptu);
     else describeCargo(f, d.add, d.kind, items, cash);
     d.add.recomputeIncome = LeadingNumber(f.txtExcessH) > 0 || LeadingNumber(f.txtExcessQ) > 0 || d.kind == 3;
+    d.add.avoidHostile = f.avoidHostile;
+    d.add.normalCost = f.normalCost;
     return d;
 }
 
@@ -389,6 +391,15 @@ row::CFNTasks AddTask::stored() const {
     row::CFNTasks t = task;
     // A new row: its key is the file's to hand out, its months start now.
     t.CFNTaskID = CFNTaskId();
+    // What it needs and costs, from the rows (a task that cannot be costed is refused by check()).
+    const TaskFigures f = costTask(*this).figures;
+    t.Distance = f.distance;
+    t.Duration = f.duration;
+    t.Holds = f.holds;
+    t.Quarters = f.quarters;
+    t.InSysPTU = task.TaskType == 0 ? f.inSysPTU : 0;
+    t.CFNCost = f.cfnCost;
+    t.ColCost = f.colCost;
     t.StartTurn = game().nGameTurn;
     t.EndTurn = t.Duration + t.StartTurn;
     t.MultiTurn = 0;
@@ -416,22 +427,18 @@ NamedRows AddTask::rows() const {
 
 namespace {
 const NumberField kCargoField{"Amount carried", 0, 1e12, false};
-const NumberField kInSystemPTUField{"PTU in the system", 0, 1e9, true};
-const NumberField kMonthsField{"Months", 0, 32767, false};
-const NumberField kCapacityField{"Capacity", 0, 1e12, false};
-const NumberField kDistanceField{"Distance", 0, 1e9, false};
-const NumberField kCostField{"Cost", 0, 1e12, false};
 const NumberField kAsteroidsField{"Asteroids", 0, 1e9, false};
+// 0 colonists, 1 system items, 2 a prefab unit, 3 cash.
+const NumberField kTaskKindField{"Kind of task", 0, 3, true};
 }  // namespace
 
 Values AddTask::values() const {
-    return {{&kCargoField, task.ItemAmount},   {&kInSystemPTUField, double(task.InSysPTU)}, {&kMonthsField, task.Duration},
-            {&kCapacityField, task.Holds},     {&kCapacityField, task.Quarters},            {&kDistanceField, task.Distance},
-            {&kCostField, task.ColCost},       {&kCostField, task.CFNCost},                 {&kAsteroidsField, task.NumAst}};
+    return {{&kCargoField, task.ItemAmount}, {&kAsteroidsField, task.NumAst}, {&kTaskKindField, double(task.TaskType)}};
 }
 
 CommandRefusal AddTask::check() const {
     if (!task.RaceID) return std::string("Please select a race");
+    if (const TaskCosting c = costTask(*this); !c.refusal.empty()) return c.refusal;
     const row::CFNTasks t = stored();
     // A start that cannot give the cargo refuses the task with nothing written.
     if (t.TaskType == 0) {

@@ -239,9 +239,8 @@ std::optional<TechChoice> techChoice(TechSystemId techSystemID) {
     return c;
 }
 
-CommandRefusal OrderResearch::check(RaceId race) const {
+CommandRefusal OrderResearch::check() const {
     if (!techSystemID) return std::string(kChooseTech);
-    if (!race) return std::string(kChooseRace);
     return std::nullopt;
 }
 

@@ -134,6 +134,7 @@ std::optional<TechChoice> techChoice(TechSystemId techSystemID);
 struct OrderResearch {
     static constexpr const char* command = "research.orderResearch";
     static constexpr const char* notCovered = kResearchRefused;
+    static inline const char* const noRace = kChooseRace;
     RaceAccess access;
     RaceId raceID;
     TechSystemId techSystemID;
@@ -142,7 +143,7 @@ struct OrderResearch {
     bool ordered = false;
     std::vector<std::string> told;  // what the new cost figure met (the window shows it)
     NamedRows rows() const { return NamedRows().subject(raceID).named(techSystemID).named(systemID); }
-    CommandRefusal check(RaceId race) const;
+    CommandRefusal check() const;
     void apply();
 };
 // The question before the order, when there is one.

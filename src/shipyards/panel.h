@@ -86,9 +86,10 @@ inline const char* kInsufficientSupply = "There is insufficient supply available
 
 // A new task as the panel's choices describe it (ShipyardPanel::taskToAdd reads them, refusing a
 // missing choice or an unreadable figure first). The window asks addTaskQuestions() before it
-// runs it. check() refuses a rate beyond the free capacity the panel shows, a cost beyond the
-// system's supply, and craft or stores that do not fit the ship; apply() draws the supply, counts
-// the class's new unit, stores the task, its child tasks and its history.
+// runs it. check() refuses a rate beyond the complex's free capacity, a cost beyond the system's
+// supply (both read from the rows, not the panel's boxes), and craft or stores that do not fit the
+// ship; apply() draws the supply, counts the class's new unit, stores the task, its child tasks
+// and its history.
 inline const NumberField kCostField{"Task cost", 0, 1e9, false};
 inline const NumberField kSpacesField{"Total spaces", 0, 1e6, false};
 inline const NumberField kRateField{"Build rate", 0, 1e6, false};
@@ -112,9 +113,6 @@ struct AddTask {
     int32_t number = 0;        // how many craft or stores
     std::string unitName, description;
     double cost = 0, spaces = 0, rate = 0;
-    // The figures the panel shows: the system's supply available, the free capacity of the
-    // task's kind and the free construction capacity.
-    double available = 0, freeCapacity = 0, constructionCapacity = 0;
     bool firstInClass = false, withSC = false, withMissiles = false;
     std::string nextName;      // set by apply(): the name for the next unit of the class ("" none)
     NamedRows rows() const {
@@ -179,6 +177,9 @@ struct NewComplex {
     void apply();
 };
 
+inline const NumberField kModulesField{"Shipyard modules", 0, 100000, true};
+inline const NumberField kMobilesField{"Mobile shipyards", 0, 100000, true};
+inline const NumberField kMachinesField{"Machine shops", 0, 100000, true};
 // Save of the complex: a name unique among the race's complexes, its modules as the panel counts
 // them, the planetary tick and the fleet holding the modules. The module counts are the
 // referee's: a player's Save that changes them is refused (kRefereeOnly); his window passes the
@@ -193,6 +194,9 @@ struct SaveComplex {
     bool planetary = false;
     FleetId complexFleetID;
     NamedRows rows() const { return NamedRows().subject(shipyardID).own(complexFleetID); }
+    Values values() const {
+        return {{&kModulesField, double(modules)}, {&kMobilesField, double(mobiles)}, {&kMachinesField, double(machines)}};
+    }
     RefereeFields refereeFields() const;
     CommandRefusal check(RaceId race) const;
     void apply();
@@ -213,6 +217,9 @@ struct DeleteComplex {
 // The race's choices in the shipyard window: the order its complexes are listed in (0 as made,
 // 1 by name, 2 by size, 3 by sector) and whether a new unit takes a name from the class's pool.
 enum class YardChoice { Sort, Names };
+// The sort is one of the four orders of the list; the names choice is ticked (1) or not (0).
+inline const NumberField kYardSortField{"Sort order", 0, 3, true};
+inline const NumberField kYardNamesField{"Ship names", 0, 1, true};
 struct SetYardChoice {
     static constexpr const char* command = "shipyards.setYardChoice";
     static constexpr const char* notCovered = kRefusedRace;
@@ -221,6 +228,7 @@ struct SetYardChoice {
     YardChoice which = YardChoice::Sort;
     int value = 0;
     NamedRows rows() const { return NamedRows().subject(raceID); }
+    Values values() const { return {{which == YardChoice::Sort ? &kYardSortField : &kYardNamesField, double(value)}}; }
     CommandRefusal check() const { return raceID ? std::nullopt : CommandRefusal("Please choose a race"); }
     void apply();
 };

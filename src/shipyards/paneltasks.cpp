@@ -72,19 +72,26 @@ const char* rateBeyondCapacity(int32_t kind) {
     return it != messages.end() ? it->second : "Construction rate exceeds construction capacity";
 }
 
-// The free capacity of the task's kind in its complex now, none for a kind no yard capacity
-// bounds (or a complex, race or government gone).
-std::optional<double> freeCapacityFor(const row::ShipyardTask& t) {
-    const int32_t kind = t.TaskTypeID.value();
+// The free capacity of a task's kind in its complex now, and the free construction capacity, as
+// the panel shows them; none for a kind no yard capacity bounds (or a complex, race or government
+// gone).
+struct FreeCapacity {
+    double kind = 0, construction = 0;
+};
+std::optional<FreeCapacity> freeCapacityFor(ShipyardId shipyardID, RaceId raceID, int32_t kind) {
     if (kind < 1 || kind > 12 || !taskTypeRow(kind)) return std::nullopt;
-    const auto race = rows::find<row::Race>(db(), t.RaceID);
+    const auto race = rows::find<row::Race>(db(), raceID);
     const row::GovType* gov = race ? rules<row::GovType>()->find(race->GovTypeID) : nullptr;
     if (!race || !gov) return std::nullopt;
-    const ComplexDisplay d = complexDisplay(t.ShipyardID, race->RaceID, race->TechLevel, gov->ConstMod);
+    const ComplexDisplay d = complexDisplay(shipyardID, race->RaceID, race->TechLevel, gov->ConstMod);
     if (!d.found) return std::nullopt;
     ShipyardPanel p;
     p.box.CC = d.CC, p.box.RC = d.RC, p.box.AC = d.AC, p.box.FAC = d.FAC, p.box.RFC = d.RFC, p.box.RAC = d.RAC, p.box.PF = d.PF;
-    return boxValue(p.capacityBoxOf(kind));
+    return FreeCapacity{boxValue(p.capacityBoxOf(kind)), boxValue(d.CC)};
+}
+std::optional<double> freeCapacityFor(const row::ShipyardTask& t) {
+    const auto c = freeCapacityFor(t.ShipyardID, t.RaceID, t.TaskTypeID.value());
+    return c ? std::optional<double>(c->kind) : std::nullopt;
 }
 
 std::optional<SystemId> fleetSystem(FleetId fleetID) {
@@ -142,9 +149,6 @@ std::optional<AddTask> ShipyardPanel::taskToAdd(std::string& refusal) const {
     a.cost = *cost;
     a.spaces = *spaces;
     a.rate = *rate;
-    a.available = num(box.Available);
-    a.freeCapacity = num(capacityBoxOf(kind));
-    a.constructionCapacity = num(box.CC);
     a.firstInClass = tick.first;
     a.withSC = shown.schedSC && tick.sc;
     a.withMissiles = shown.missiles && tick.missiles;
@@ -177,11 +181,18 @@ CommandRefusal AddTask::check(RaceId race) const {
     const int32_t kind = taskType.value();
     const RaceId owner = race;
     if (!owner) return kNoComplexRecord;
-    // The system's supply covers the cost, and the yard's free capacity of the kind the rate.
-    if (game().bSYSupplyRulesActive && available < cost) return kInsufficientSupply;
+    // The system's supply covers the cost, and the yard's free capacity of the kind the rate: both
+    // as the rows give them now, whatever the panel last showed.
+    const auto supplyCovers = [&] {
+        return db().scalar("SELECT EXISTS (SELECT 1 FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ? AND ? <= SupplyStatus - SupplyUsed)",
+                           {owner, systemID, cost})
+            .toLongOr(0) != 0;
+    };
+    if (game().bSYSupplyRulesActive && !supplyCovers()) return kInsufficientSupply;
     if (!planetary && kind >= 1 && kind <= 12) {
-        const bool allowance = kind == kBuild && rate <= 7 && constructionCapacity >= 3;
-        if (freeCapacity < rate && !allowance) return rateBeyondCapacity(kind);
+        const FreeCapacity free = freeCapacityFor(shipyardID, owner, kind).value_or(FreeCapacity{});
+        const bool allowance = kind == kBuild && rate <= 7 && free.construction >= 3;
+        if (free.kind < rate && !allowance) return rateBeyondCapacity(kind);
     }
     // Small craft, fighters and stores fit the ship they are built for, counting what it already
     // carries or has under construction.
@@ -209,12 +220,6 @@ CommandRefusal AddTask::check(RaceId race) const {
             return "This would exceed the hold capacity of the ship (including any items already in storage or under "
                    "construction)";
     }
-    // The cost is drawn from the system's supply as it stands now (the Available box can be older).
-    if (game().bSYSupplyRulesActive &&
-        !db().scalar("SELECT EXISTS (SELECT 1 FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ? AND ? <= SupplyStatus - SupplyUsed)",
-                     {owner, systemID, cost})
-             .toLongOr(0))
-        return kInsufficientSupply;
     return std::nullopt;
 }
 

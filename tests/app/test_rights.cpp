@@ -67,5 +67,26 @@ TEST(CommandList, EveryListedCommandIsWalkedByItsDomainsRightsFile) {
     }
 }
 
+// A player's command acts for the race of its subject rows: the runner refuses one whose rows
+// name no race, to every user, unless its list entry says why it may go without. None may today;
+// a command given that leave (a transfer from no race, a design stored for none) fails here until
+// it is named with its reason.
+TEST(CommandList, EveryPlayersCommandNeedsARaceUnlessNamedHere) {
+    const std::set<std::string> withoutRace = {};
+    int players = 0;
+    for (const CommandEntry& e : commandList()) {
+        if (e.right != Right::Player) {
+            EXPECT_FALSE(needsRace(e.name)) << e.name << " is the referee's, and his commands may name no race";
+            continue;
+        }
+        ++players;
+        EXPECT_EQ(needsRace(e.name), !withoutRace.count(e.name))
+            << e.name << (needsRace(e.name) ? " needs a race, though named here" : " goes without a race, and is not named here");
+    }
+    // The player's commands the no-race rule holds most plainly to.
+    for (const char* name : {"economy.makeTransfer", "autodesign.storeShipDesign", "fleets.newFleet"}) EXPECT_TRUE(needsRace(name)) << name;
+    EXPECT_GE(players, 100);
+}
+
 }  // namespace
 }  // namespace vt::test

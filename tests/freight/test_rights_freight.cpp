@@ -79,7 +79,27 @@ void addFreightSamples(std::map<std::string, Sample>& m) {
     m.insert({
 
         // A prefab unit carried to a fleet it joins: the task naming the most rows.
+        // Colonists from the race's home planet to a desolate world of the same system.
+        {"freight.addTask#colonists", [](Rights& t) -> Try {
+             t.data().execute("UPDATE Race SET TaskDurationSMP = 1 WHERE RaceID = ?", {Variant(t.a)});
+             const PlanetId dest(static_cast<int32_t>(t.add("Planet", {{"StarID", t.sys.starID}, {"Type", "T"}, {"EnvValueID", 4}, {"MinContentID", 3}})));
+             return [&t, dest](const RaceAccess& x) {
+                 freight::AddTask add;
+                 add.task.RaceID = RaceId(t.A());
+                 add.task.GameID = GameId(static_cast<int32_t>(t.g));
+                 add.task.TaskType = 0;
+                 add.task.ItemAmount = 1;
+                 add.task.BodyType = true;
+                 add.startPlanet = PlanetId(t.planet());
+                 add.task.DestBodyType = true;
+                 add.destPlanet = dest;
+                 add.task.StartSystemID = add.task.DestSystemID = SystemId(t.S());
+                 add.task.Description = "Transport 1 PTU";
+                 return runAs(add, x);
+             };
+         }},
         {"freight.addTask", [](Rights& t) -> Try {
+             t.data().execute("UPDATE Race SET TaskDurationSMP = 1 WHERE RaceID = ?", {Variant(t.a)});
              const ShipId unit(t.ship());
              t.data().execute("UPDATE Ship SET Prefab = 1 WHERE ShipID = ?", {Variant(unit)});
              const FleetId joins(static_cast<int32_t>(build::fleet(t.data(), t.a).name("Depot").at(t.S()).insert().id));

@@ -408,6 +408,41 @@ TEST_F(FreightTasks, CashAndItemTasks) {
     EXPECT_DOUBLE_EQ(num("SELECT CFNCosts FROM EconomicTurns WHERE RaceID = ?", {race}), 57);
 }
 
+// The task's distance, months, holds and costs are worked out from the rows as the form works them
+// out: figures handed in beside them (a forged command, a form left stale) are not stored.
+TEST_F(FreightTasks, AddTaskStoresTheFiguresTheRowsGiveNotThoseItIsHanded) {
+    FreightForm f;
+    openOnRace(f);
+    setColonisation(f, false);
+    chooseCargoTab(f, 2);
+    chooseSIStart(f, f.siStart.find(a.id));
+    chooseSIDest(f, f.siDest.find(c.id));
+    setCash(f, "250");
+    TaskDraft d = readTask(f);
+    ASSERT_EQ(d.refusal, "");
+    d.add.access = f.access;
+    d.add.task.CFNCost = 1e308;
+    d.add.task.ColCost = 7;
+    d.add.task.Holds = -1;
+    d.add.task.Quarters = 40;
+    d.add.task.Duration = 99;
+    d.add.task.Distance = 40;
+    d.add.task.InSysPTU = 5;
+    ASSERT_TRUE(run(d.add).done);
+    auto t = rows::first<row::CFNTasks>(db(), "WHERE TaskType = 3", {});
+    ASSERT_TRUE(t);
+    // 250 MC is 5 holds; a distance of 2 costs one month of them.
+    EXPECT_DOUBLE_EQ(t->Distance, 2);
+    EXPECT_DOUBLE_EQ(t->Duration, 1);
+    EXPECT_DOUBLE_EQ(t->Holds, 5);
+    EXPECT_DOUBLE_EQ(t->Quarters, 0);
+    EXPECT_DOUBLE_EQ(t->CFNCost, 5);
+    EXPECT_DOUBLE_EQ(t->ColCost, 0);
+    EXPECT_EQ(t->InSysPTU, 0);
+    EXPECT_DOUBLE_EQ(num("SELECT CFNCosts FROM EconomicTurns WHERE RaceID = ?", {race}), 50 + 5);
+    EXPECT_DOUBLE_EQ(num("SELECT Colonisation FROM EconomicTurns WHERE RaceID = ?", {race}), 20);
+}
+
 // A new cash task deleted gives its money back whole, however the referee typed Misc Expenditure
 // since: off the spending as far as it holds the money, the rest as income.
 TEST_F(FreightTasks, ADeletedCashTaskGivesAllItsMoneyBack) {

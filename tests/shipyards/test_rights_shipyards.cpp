@@ -58,7 +58,8 @@ void addShipyardsSamples(std::map<std::string, Sample>& m) {
              add.description = "Build Kestrel";
              add.cost = add.spaces = 10;
              add.rate = 1;
-             add.freeCapacity = add.constructionCapacity = 5;
+             // The fleet carries no yards: the ship is built on planetary industry.
+             add.planetary = true;
              return [add](const RaceAccess& x) { return runAs(add, x); };
          }},
         {"shipyards.changeTaskRate", [](Rights& t) -> Try {
@@ -93,7 +94,8 @@ void addShipyardsSamples(std::map<std::string, Sample>& m) {
         {"shipyards.setYardChoice", [](Rights& t) -> Try {
              return [&t](const RaceAccess& x) {
                  const auto which = ++t.made % 2 == 0 ? shipyards::YardChoice::Sort : shipyards::YardChoice::Names;
-                 return runAs(shipyards::SetYardChoice{{}, RaceId(t.A()), which, 1 + t.made % 3}, x);
+                 const int value = which == shipyards::YardChoice::Sort ? 1 + t.made % 3 : 1;
+                 return runAs(shipyards::SetYardChoice{{}, RaceId(t.A()), which, value}, x);
              };
          }},
         {"shipyards.setDefaultFleet", [](Rights& t) -> Try {

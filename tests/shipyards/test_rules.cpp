@@ -426,6 +426,24 @@ TEST_F(PanelTest, AddTaskChecksInOrderAndStoresNothingWhenRefused) {
     }
 }
 
+// The capacity a rate is judged by is the complex's as its rows give it (7.5 free), not the
+// figures the panel last showed: boxes that say more let no larger rate through, boxes that say
+// less refuse none the yards can take.
+TEST_F(PanelTest, AddTaskJudgesTheRateByTheComplexNotThePanelsBoxes) {
+    kind(1);
+    pickClass(alpha);
+    p.chooseFleet(p.fleet.find(static_cast<int32_t>(homeFleet.id)));
+    p.tick.first = true;
+    p.box.Ship = "Able Two";
+    p.box.Rate = "8";
+    p.box.CC = "100";
+    EXPECT_EQ(add(), "Construction rate exceeds construction capacity");
+    p.box.Rate = "7.5";
+    p.box.CC = "0";
+    EXPECT_EQ(add(), "");
+    EXPECT_DOUBLE_EQ(number("SELECT BuildRate FROM ShipyardTask"), 7.5);
+}
+
 // A complex without yards builds on planetary industry alone: unticking it after the build was
 // set up leaves a rate of 0 that no month would ever complete, so Add Task refuses it.
 TEST_F(PanelTest, ABuildAtAComplexWithoutYardsNeedsPlanetaryIndustry) {

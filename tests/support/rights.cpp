@@ -700,11 +700,120 @@ void Rights::walkCommands(const std::string& domain, const std::map<std::string,
         // Each of the referee's fields changed by the race's player.
         if (e.right == Right::Player)
             for (std::size_t i = 0; i < refereeFields; ++i) judge(Alter::Referee, static_cast<int>(i), " as the race's player changing a referee's field");
+        tryUndeclaredNumbers(it->first, it->second);
         }
     }
     EXPECT_GT(walked, 0) << "the command list holds no command of " << domain;
     for (const std::string& kind : unplaced)
         ADD_FAILURE() << "a command names a " << kind << "Id, which the rights test places neither among a race's rows nor the shared ones";
+}
+
+// The commands that still take a number as given that they neither declare nor compute from the
+// rows (a setting, a position, a figure of a race or a design the referee types): each is to
+// declare its numbers with their ranges, and leaves this list when it does.
+namespace {
+const std::set<std::string>& commandsTakingNumbersAsGiven() {
+    static const std::set<std::string> left = {
+        "autodesign.saveAutoDesign", "classes.saveClass", "combat.activate", "combat.applyVolley", "combat.chooseAmmo",
+        "combat.nextTurn", "combat.setFired", "combat.setFiredWithAmmo", "combat.setFleetFired", "damage.damageAll",
+        "damage.damageSystem", "damage.repairSystem", "economy.saveMiscFigures", "economy.savePopChances",
+        "economy.saveSlotFigures", "economy.saveSortType", "fleets.recordBattle", "fleets.saveFleet",
+        "fleets.setRaceFleetChoice", "games.saveGame", "maps.changeLocation", "maps.placeBuoy", "maps.savePositions",
+        "maps.saveSurveyPoints", "maps.shiftAll", "maps.transferSystems", "messages.deleteAllMessages", "messages.sendMessage",
+        "ordnance.transferXO", "races.createRace", "races.saveRace", "races.setRCModifier", "racewizard.createRace",
+        "research.saveModifiers", "research.saveOldTechSystem", "research.saveTechSystem", "tactical.moveGroupItems",
+        "tactical.moveShipsToGroup", "tactical.orderGroupSpeed", "tactical.recordView", "tactical.saveGroupPosition",
+        "tactical.saveMapGroupPlace", "universe.addWarpPoint", "universe.changeWarpPoint", "universe.savePlanet",
+    };
+    return left;
+}
+}  // namespace
+
+void Rights::tryUndeclaredNumbers(const std::string& name, const Sample& sample) {
+    const int madeBefore = made;
+    struct Outcome {
+        CommandResult r;
+        bool altered = false;
+        std::string was;
+        int numbers = 0;
+        FileState before, after;
+        std::string shown;
+    };
+    // One attempt inside a transaction undone afterwards, and the process's state put back as the
+    // fixture set it (a command that took a number may have left it in the game's settings); the
+    // sample makes the same rows each time.
+    auto attempt = [&](int target, std::optional<double> to, bool largest) {
+        made = madeBefore;
+        Outcome o;
+        dlg.clear();
+        {
+            db().begin();
+            struct Undo {
+                long long game;
+                ~Undo() {
+                    dbVeltrane().rollback();
+                    resetStateForStartUp();
+                    setCurrentGameId(GameId(game));
+                    setCurrentGameTurn(3);
+                    reloadRules();
+                }
+            } undo{g};
+            const Try run = sample(*this);
+            othersRows.clear();
+            AttemptSetting& s = attemptSetting();
+            s = {};
+            s.alter = target >= 0 ? Alter::Number : Alter::None;
+            s.target = target;
+            s.valueTo = to;
+            s.largest = largest;
+            s.beforeRun = [&] {
+                o.before = fileState();
+                dlg.clear();
+            };
+            o.r = run(spaceMaster());
+            o.after = fileState();
+            o.altered = s.altered;
+            o.was = s.numberWas;
+            o.numbers = s.numbers;
+        }
+        // A box held back while the sample's rows were unsaved shows once an action has ended.
+        runAction("the rights walk", [] {});
+        if (!dlg.shown.empty()) o.shown = dlg.shown.front().text;
+        dlg.clear();
+        return o;
+    };
+    const Outcome control = attempt(-1, std::nullopt, false);
+    made = madeBefore;
+    if (!control.r.done) return;  // the walk reports a control case that fails
+    struct Trial {
+        const char* as;
+        std::optional<double> to;
+        bool largest;
+    };
+    const Trial trials[] = {{"-1", -1.0, false},
+                            {"the largest value", std::nullopt, true},
+                            {"1e308", 1e308, false},
+                            {"NaN", std::numeric_limits<double>::quiet_NaN(), false}};
+    const std::string command = name.substr(0, name.find_first_of("#!"));
+    const bool left = commandsTakingNumbersAsGiven().count(command) > 0;
+    int faults = 0;
+    for (int i = 0; i < control.numbers; ++i)
+        for (const Trial& t : trials) {
+            const Outcome o = attempt(i, t.to, t.largest);
+            if (!o.altered) continue;
+            const std::string as = name + " with its undeclared " + o.was + " set to " + t.as;
+            std::string fault;
+            if (!o.shown.empty()) fault = as + " showed " + o.shown;
+            else if (o.r.done && !(o.after.tables == control.after.tables)) fault = as + " stored it:" + changedTables(control.after, o.after);
+            else if (!o.r.done && !o.r.refused()) fault = as + " failed without a refusal";
+            else if (!o.r.done && !(o.before.tables == o.after.tables)) fault = as + " changed:" + changedTables(o.before, o.after);
+            if (fault.empty()) continue;
+            ++faults;
+            if (!left) ADD_FAILURE() << fault;
+        }
+    if (left && faults == 0 && name == command)
+        ADD_FAILURE() << command << " carries no undeclared number now: take it off the list of commands taking numbers as given";
+    made = madeBefore;
 }
 
 void Rights::SetUp() {

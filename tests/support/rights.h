@@ -519,7 +519,9 @@ void forEachField(T& v, F&& fn) {
 //  - NoRace: every subject id at 0, so the subject rows name no race.
 //  - Unknown (above) takes the place of each kind declared, known or named: a system, star,
 //    planet, moon or warp point of a system the race has no record of.
-enum class Alter { None, Forge, Missing, Foreign, OtherGame, Unknown, Value, Referee, NoRace };
+//  - Number: a number the command carries but declares neither as a value nor as a row set to -1,
+//    the largest value its member holds, 1e308 or NaN.
+enum class Alter { None, Forge, Missing, Foreign, OtherGame, Unknown, Value, Referee, NoRace, Number };
 struct NamedId {
     std::string kind;
     int32_t id = 0;
@@ -556,6 +558,11 @@ struct AttemptSetting {
     std::vector<RefereeField> refereeFields{};
     std::vector<std::string> undeclared{};  // ids it carries that it does not declare
     std::string unreached{};                // a declared value or field the walk could not change
+    // The numbers it carries undeclared (counted as it runs); Number: which one (`target`) becomes
+    // `valueTo`, or its member's largest value with `largest`, and what it was.
+    int numbers = 0;
+    bool largest = false;
+    std::string numberWas{};
 };
 struct OwnedKind;
 AttemptSetting& attemptSetting();
@@ -734,6 +741,49 @@ constexpr int32_t kNoSuchRow = 1900000000;
 using Try = std::function<CommandResult(const RaceAccess&)>;
 using Sample = std::function<Try(Rights&)>;
 
+// The numbers of `c` that it declares neither as a value nor as a row (changing one changes no
+// declared value), counted in the order of its fields into `s.numbers`; under Alter::Number the one
+// at `s.target` is set to what the attempt asks, unless its member cannot hold that.
+template <class C>
+void alterUndeclaredNumber(C& c, AttemptSetting& s) {
+    auto declared = [&c] {
+        std::vector<double> out;
+        for (const DeclaredValue& v : declaredValues(c)) out.push_back(v.value);
+        return out;
+    };
+    const std::vector<double> values = declared();
+    int at = 0;
+    auto visit = [&](auto& m) {
+        using M = std::remove_reference_t<decltype(m)>;
+        if constexpr (std::is_arithmetic_v<M> && !std::is_same_v<M, bool>) {
+            const M old = m;
+            m = static_cast<M>(old == 0 ? 1 : 0);
+            const bool isDeclared = declared() != values;
+            m = old;
+            if (isDeclared) return;
+            if (s.alter == Alter::Number && at == s.target && !s.altered) {
+                const double to = s.largest ? (std::is_integral_v<M> ? static_cast<double>(std::numeric_limits<M>::max())
+                                                                       : static_cast<double>(std::numeric_limits<int32_t>::max()))
+                                            : s.valueTo.value_or(-1);
+                const bool fits = std::is_floating_point_v<M>
+                                      ? (std::isnan(to) || std::abs(to) <= static_cast<double>(std::numeric_limits<M>::max()))
+                                      : std::isfinite(to) && to >= static_cast<double>(std::numeric_limits<M>::lowest()) &&
+                                            to <= static_cast<double>(std::numeric_limits<M>::max());
+                if (!fits) s.uncarried = true;
+                else if (!(static_cast<double>(old) == to)) {
+                    s.numberWas = std::string(std::is_integral_v<M> ? "whole number " : "number ") + std::to_string(at) + " (" +
+                                  std::to_string(static_cast<double>(old)) + ")";
+                    m = static_cast<M>(to);
+                    s.altered = true;
+                }
+            }
+            ++at;
+        }
+    };
+    forEachLeaf(c, visit);
+    s.numbers = at;
+}
+
 template <class C>
 CommandResult runAs(C c, const RaceAccess& x) {
     c.access = x;
@@ -759,6 +809,7 @@ CommandResult runAs(C c, const RaceAccess& x) {
         s.named.push_back({kind, id.value(), s.inList, s.inSnapshot > 0});
     };
     forEachId(c, visit);
+    alterUndeclaredNumber(c, s);
     if constexpr (DeclaresRows<C>) {
         s.declares = true;
         s.declared = c.rows().list();
@@ -961,6 +1012,10 @@ public:
     // handed rows it may not act on (above); a listed command of the domain without a sample, or
     // a sample of another domain's or of no listed command, fails.
     void walkCommands(const std::string& domain, const std::map<std::string, Sample>& samples);
+    // Each number the sample's command carries undeclared set in turn to -1, its member's largest
+    // value, 1e308 and NaN, as the Space Master: refused with the file unchanged, or stored as if
+    // the number had not been changed (the command computes it or does not use it).
+    void tryUndeclaredNumbers(const std::string& name, const Sample& sample);
 
     // Rows of the other race that the sample's command holds beside the race's own (its side of a
     // battle map): the walk hands these, by kind, in place of another race's copy of a row, so the

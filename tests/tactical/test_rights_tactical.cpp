@@ -188,6 +188,17 @@ void addTacticalSamples(std::map<std::string, Sample>& m) {
              const MapGroupId to(t.mapGroup(false));  // made after the map was read
              return [m, from, to, s](const RaceAccess& x) { return runAs(tactical::TransferGroupShip{{}, m.get(), from, to, s}, x); };
          }},
+        // The window's map holds the group it goes to, still the race's, on the other race's side.
+        {"tactical.transferShip!a group on another side of the map", [](Rights& t) -> Try {
+             const MapGroupId from(t.mapGroup(false)), to(t.mapGroup(false));
+             const ShipId s(t.ship());
+             t.data().execute("UPDATE Ship SET MapGroupID = ? WHERE ShipID = ?", {Variant(from), Variant(s)});
+             const auto m = alphaMap(t);
+             tactical::MapGroup moved = std::move(*m->group(to));
+             m->side(RaceId(t.A()))->remove(tactical::idKey(to));
+             m->side(RaceId(static_cast<int32_t>(t.b)))->Add(*m, std::move(moved)).ParentRaceID = RaceId(t.A());
+             return [m, from, to, s](const RaceAccess& x) { return runAs(tactical::TransferGroupShip{{}, m.get(), from, to, s}, x); };
+         }},
         {"tactical.saveSideGroups!a group the side does not hold", [](Rights& t) -> Try {
              const MapGroupId g(t.mapGroup(false));
              const auto m = alphaMap(t);
