@@ -1,6 +1,8 @@
 #include "maps/ui/mapcanvas.h"
 
+#include <QHelpEvent>
 #include <QMouseEvent>
+#include <QToolTip>
 #include <QPainter>
 #include <cmath>
 
@@ -49,7 +51,7 @@ void MapCanvas::paintEvent(QPaintEvent*) {
     }
     const MapOptions opts = options_ ? options_() : MapOptions{};
     p.fillRect(rect(), colourOf(opts.nMapBackColour));
-    drawMap(p, *list_, list_->view(), opts, *pictures_);
+    drawn_ = drawMap(p, *list_, list_->view(), opts, *pictures_);
     // The race's free-text labels, above the systems.
     const auto& labels = list_->labels();
     for (std::size_t i = 1; i < labels.size(); ++i) {
@@ -77,6 +79,26 @@ void MapCanvas::paintEvent(QPaintEvent*) {
         p.setPen(QPen(Qt::white, 1));
         p.drawLine(QLineF(l.p1() / kTwipsPerPixel, l.p2() / kTwipsPerPixel));
     }
+}
+
+std::string MapCanvas::leftOutAt(QPointF pixels) const {
+    if (!list_ || drawn_.leftOut.empty()) return {};
+    const double X = pixels.x() * kTwipsPerPixel, Y = pixels.y() * kTwipsPerPixel, r = list_->view().nMapRadius;
+    for (const auto& sys : *list_)
+        if (std::fabs(X - sys->Xcor) < r && std::fabs(Y - sys->Ycor) < r)
+            if (std::string text = leftOutText(drawn_, sys->SystemID); !text.empty()) return text;
+    return {};
+}
+
+bool MapCanvas::event(QEvent* e) {
+    if (e->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(e);
+        const std::string text = leftOutAt(help->pos());
+        if (text.empty()) QToolTip::hideText();
+        else QToolTip::showText(help->globalPos(), QString::fromStdString(text), this);
+        return true;
+    }
+    return QWidget::event(e);
 }
 
 void MapCanvas::mousePressEvent(QMouseEvent* e) {
