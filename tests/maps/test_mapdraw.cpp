@@ -7,6 +7,7 @@
 #include <set>
 
 #include "maps/mapdraw.h"
+#include "maps/ui/mapcanvas.h"
 #include "map_fixture.h"
 #include "races/collections.h"
 
@@ -217,6 +218,21 @@ TEST_F(MapDrawTest, ACrowdedMapPrintsNoLabelOverAnother) {
     for (const char* text : {"Far", "(Rimward Reach)", "VR1 N2"})
         EXPECT_EQ(std::count_if(r.labels.begin(), r.labels.end(), [&](const auto& l) { return l.text == text; }) > 0, true) << text;
     EXPECT_TRUE(leftOutText(r, SystemId(17)).empty());
+
+    // On the map's surface the pointer over a system whose name was left out shows it.
+    ui::MapCanvas canvas;
+    canvas.resize(kW, kH);
+    canvas.attach(&list, nullptr, &pics, [&] { return o; });
+    canvas.grab();
+    int tipped = 0;
+    for (int i = 0; i < 16; ++i) {
+        const System& sys = list.Item(std::to_string(i + 1));
+        const std::string tip = canvas.leftOutAt(QPointF(sys.Xcor / 15.0, sys.Ycor / 15.0));
+        EXPECT_EQ(tip, leftOutText(r, SystemId(i + 1))) << names[i];
+        tipped += tip.find(names[i]) != std::string::npos;
+    }
+    EXPECT_EQ(tipped, leftOut);
+    EXPECT_TRUE(canvas.leftOutAt(QPointF(700, 300)).empty());
 }
 
 TEST_F(MapDrawTest, FleetMarkersAndSupplyView) {

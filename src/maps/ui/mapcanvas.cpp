@@ -84,10 +84,15 @@ void MapCanvas::paintEvent(QPaintEvent*) {
 std::string MapCanvas::leftOutAt(QPointF pixels) const {
     if (!list_ || drawn_.leftOut.empty()) return {};
     const double X = pixels.x() * kTwipsPerPixel, Y = pixels.y() * kTwipsPerPixel, r = list_->view().nMapRadius;
-    for (const auto& sys : *list_)
-        if (std::fabs(X - sys->Xcor) < r && std::fabs(Y - sys->Ycor) < r)
-            if (std::string text = leftOutText(drawn_, sys->SystemID); !text.empty()) return text;
-    return {};
+    // The nearest system whose square holds the point: where squares overlap, the one pointed at.
+    const System* nearest = nullptr;
+    double best = 0;
+    for (const auto& sys : *list_) {
+        const double dx = X - sys->Xcor, dy = Y - sys->Ycor;
+        if (std::fabs(dx) >= r || std::fabs(dy) >= r) continue;
+        if (!nearest || dx * dx + dy * dy < best) nearest = sys.get(), best = dx * dx + dy * dy;
+    }
+    return nearest ? leftOutText(drawn_, nearest->SystemID) : std::string();
 }
 
 bool MapCanvas::event(QEvent* e) {
