@@ -47,6 +47,13 @@ TEST(LabelLayout, ACrowdedMapPrintsNoLabelOverAnother) {
     layout.finish();
 
     expectNoneMeet(surface.texts);
+    // Nor is one written over an icon's point.
+    for (const auto& t : surface.texts)
+        for (int i = 0; i < 30; ++i) {
+            const int32_t x = 1000 + 37 * i, y = 1000 + 23 * i;
+            EXPECT_FALSE(t.rect.x <= x && x <= t.rect.x + t.rect.width && t.rect.y <= y && y <= t.rect.y + t.rect.height)
+                << t.text << " over icon " << i;
+        }
     EXPECT_EQ(static_cast<int>(surface.texts.size() + layout.leftOut().size()), queued);
     EXPECT_GT(layout.leftOut().size(), 0u) << "thirty labels in a few hundred twips cannot all stay";
     EXPECT_GT(surface.texts.size(), 8u) << "labels move aside before any is left out";
@@ -72,7 +79,7 @@ TEST(LabelLayout, TwoLabelsThatMeetAreSetALineApart) {
     ASSERT_EQ(surface.texts.size(), 2u);
     EXPECT_EQ(surface.texts[0].rect.y, 1000);
     EXPECT_EQ(surface.texts[1].rect.x, 1100);
-    // A line above would still meet the first: a line below.
+    // Right of the icons on its line would still meet the first, so would a line above: a line below.
     EXPECT_EQ(surface.texts[1].rect.y, 1050 + surface.textHeight() + 15);
     expectNoneMeet(surface.texts);
 }
