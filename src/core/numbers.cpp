@@ -1,4 +1,5 @@
 #include "core/numbers.h"
+#include "core/moneytext.h"
 
 #include <cctype>
 #include <charconv>
@@ -88,6 +89,18 @@ std::string NumberText(double v) {
     if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e15)
         return std::to_string(static_cast<long long>(v));
     return GeneralText(v, 15);
+}
+
+std::string MoneyText(double v) { return FixedText(v, 2); }
+
+std::string MoneyText(double v, MoneyForm form) {
+    switch (form) {
+        case MoneyForm::Ledger: return MoneyText(v);
+        case MoneyForm::OneDecimal: return FixedText(v, 1);
+        case MoneyForm::Whole: return FixedText(v, 0);
+        case MoneyForm::Plain: break;
+    }
+    return NumberText(v);
 }
 
 }  // namespace vt

@@ -10,6 +10,7 @@
 #include "core/db/rows.h"
 #include "core/gamesettings.h"
 #include "core/lookups.h"
+#include "core/moneytext.h"
 #include "core/numbers.h"
 #include "core/shorthand.h"
 #include "row/EconomicTurns.h"
@@ -53,7 +54,7 @@ std::string Ledger::maintenanceShare() const {
     return FixedText(maintenance / earned * 100, 1);
 }
 
-std::string money(double v) { return FixedText(v, 2); }
+std::string money(double v) { return MoneyText(v); }
 
 double shownSum(std::initializer_list<double> lines) {
     // Whole cents, read back from the text shown, so the rounding is the text's own.

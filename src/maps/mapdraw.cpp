@@ -124,6 +124,15 @@ struct DrawContext {
     // Names already printed by a full redraw: a name that would overprint one is left out, so a
     // crowded map stays readable (zooming in brings it back). A one-system redraw prints its name.
     std::vector<QRectF>* namesPrinted = nullptr;
+    // What a full redraw prints under the systems besides their names (sector names, the worlds'
+    // status, the names at hidden links' stubs): printed after every name, each where it meets
+    // no name or line printed before it, so the names keep their places.
+    struct LaterLine {
+        SystemId system;  // none for a stub's name
+        double x, y;
+        std::string text;
+    };
+    std::vector<LaterLine>* laterLines = nullptr;
 
     void problem(const std::string& text) {
         auto& p = result.problems;
@@ -154,6 +163,7 @@ void setSizes(DrawContext& c) {
 
 std::string nameText(const MapOptions& o, const System& sys);
 QRectF nameBox(const Surface& s, const System& sys, double r, const std::string& text);
+void lineUnder(Surface& s, DrawContext& c, SystemId system, double x, double y, const std::string& text);
 
 void drawWarpLines(Surface& s, DrawContext& c) {
     const auto& wps = c.list.warpPoints();
@@ -213,12 +223,10 @@ void drawWarpLines(Surface& s, DrawContext& c) {
         const double ex = rnd((bx - ax) / st + ax), ey = rnd((by - ay) / st + ay);
         s.line(ax, ay, ex, ey, own);
         if (c.o.chkHidden == 1) {
-            s.currentX = ex;
-            s.currentY = ey;
-            if (ex < ax && ey < ay) s.currentY -= 200;
-            if (std::fabs(ey - ay) < v.nMapRadius && ex < ax) s.currentX -= 250;
-            s.fore = kYellow;
-            s.print(b->SystemName);
+            double x = ex, y = ey;
+            if (ex < ax && ey < ay) y -= 200;
+            if (std::fabs(ey - ay) < v.nMapRadius && ex < ax) x -= 250;
+            lineUnder(s, c, SystemId(), x, y, b->SystemName);
         }
     }
     if (unplaced > 0)
@@ -226,6 +234,13 @@ void drawWarpLines(Surface& s, DrawContext& c) {
 }
 
 }  // namespace
+
+std::string leftOutText(const MapDrawResult& r, SystemId system) {
+    std::string text;
+    for (const auto& l : r.leftOut)
+        if (system.real() && l.system == system) text += (text.empty() ? "" : "\n") + l.text;
+    return text;
+}
 
 QRectF labelAlongLine(QPointF from, QPointF to, QSizeF size, QPointF shift, std::vector<QRectF>& placed) {
     auto boxAt = [&](double t) {
@@ -291,14 +306,12 @@ void drawBase(Surface& s, DrawContext& c, const System& sys, bool& current) {
     if (sys.SectorID.real() && o.nShowSectorNames == 1 && sector) {
         s.fore = kYellow;
         std::string text = sector->name;
-        if (o.nShowNames == 0 && o.nShowSystemNumbers == 0) {
-            s.currentY = Y + 1.2 * r;
-        } else {
-            s.currentY = Y + 1.9 * r;
+        double y = Y + 1.2 * r;
+        if (o.nShowNames != 0 || o.nShowSystemNumbers != 0) {
+            y = Y + 1.9 * r;
             text = "(" + text + ")";
         }
-        s.currentX = X - rnd(s.textWidth(text) / 2);
-        s.print(text);
+        lineUnder(s, c, sys.SystemID, X - rnd(s.textWidth(text) / 2), y, text);
     }
 }
 
@@ -424,12 +437,9 @@ void drawRings(Surface& s, DrawContext& c, const System& sys) {
     if (sys.Probe == 0) {
         const bool alien = sys.ControlRaceID && sys.ControlRaceID != me;
         if (!(alien && o.nIgnoreAlien != 0)) {
-            if (o.nShowO2 == 1) {
-                s.fore = kYellow;
-                s.currentY = (o.nShowNames != 0 || o.nShowSystemNumbers != 0) ? Y + 1.9 * r : Y + 1.2 * r;
-                s.currentX = X - rnd(s.textWidth(sys.O2Status) / 2);
-                s.print(sys.O2Status);
-            }
+            if (o.nShowO2 == 1)
+                lineUnder(s, c, sys.SystemID, X - rnd(s.textWidth(sys.O2Status) / 2),
+                          (o.nShowNames != 0 || o.nShowSystemNumbers != 0) ? Y + 1.9 * r : Y + 1.2 * r, sys.O2Status);
             if (sys.DetailedPoints < 200 && o.nShowWPSurvey == 1) ring(sys.RoughPoints < 200 ? kRed : kOrange);
             if (o.nShowBodySurvey == 1 &&
                 ((sys.PrimaryHab == 1 && sys.HWPoints < 50) || (sys.CompHab == 1 && sys.CHWPoints < 50)))
@@ -538,25 +548,45 @@ QRectF nameBox(const Surface& s, const System& sys, double r, const std::string&
     return QRectF(sys.Xcor - rnd(s.textWidth(text) / 2), sys.Ycor + 1.2 * r, s.textWidth(text), s.textHeight());
 }
 
-void drawLabel(Surface& s, DrawContext& c, const System& sys) {
-    const MapOptions& o = c.o;
-    const double X = sys.Xcor, Y = sys.Ycor, r = c.view.nMapRadius;
-    const std::string text = nameText(o, sys);
-    if (text.empty()) return;
-    s.currentX = X - rnd(s.textWidth(text) / 2);
-    s.currentY = Y + 1.2 * r;
+// Prints a label at (x, y). In a full redraw only where it meets no label printed before it (a
+// few pixels apart side by side), trying `tries` lines downwards; one that finds no place is left
+// out and kept for the map's tool tip.
+bool placeLabel(Surface& s, DrawContext& c, SystemId system, double x, double y, const std::string& text, int tries = 1) {
     if (c.namesPrinted) {
-        const double gap = 4 * s.tpp();  // a few pixels between neighbouring names
-        const QRectF at(s.currentX - gap, s.currentY, s.textWidth(text) + 2 * gap, s.textHeight());
-        for (const QRectF& other : *c.namesPrinted)
-            if (other.intersects(at)) {
-                ++c.result.namesLeftOut;
-                return;
-            }
-        c.namesPrinted->push_back(at);
+        const double gap = 4 * s.tpp();  // a few pixels between neighbouring labels
+        bool placed = false;
+        for (int k = 0; k < tries && !placed; ++k) {
+            const QRectF at(x - gap, y + k * s.textHeight(), s.textWidth(text) + 2 * gap, s.textHeight());
+            if (std::any_of(c.namesPrinted->begin(), c.namesPrinted->end(), [&](const QRectF& o) { return o.intersects(at); }))
+                continue;
+            c.namesPrinted->push_back(at);
+            y = at.top();
+            placed = true;
+        }
+        if (!placed) {
+            c.result.leftOut.push_back({system, text});
+            return false;
+        }
+        c.result.labels.push_back({text, QRectF(x, y, s.textWidth(text), s.textHeight())});
     }
+    s.currentX = x;
+    s.currentY = y;
     s.fore = kYellow;
     s.print(text);
+    return true;
+}
+
+void lineUnder(Surface& s, DrawContext& c, SystemId system, double x, double y, const std::string& text) {
+    if (text.empty()) return;
+    if (c.laterLines) c.laterLines->push_back({system, x, y, text});
+    else placeLabel(s, c, system, x, y, text);
+}
+
+void drawLabel(Surface& s, DrawContext& c, const System& sys) {
+    const double X = sys.Xcor, Y = sys.Ycor, r = c.view.nMapRadius;
+    const std::string text = nameText(c.o, sys);
+    if (text.empty()) return;
+    if (!placeLabel(s, c, sys.SystemID, X - rnd(s.textWidth(text) / 2), Y + 1.2 * r, text)) ++c.result.namesLeftOut;
 }
 
 bool onMap(const MapView& v, const System& sys) {
@@ -713,6 +743,8 @@ MapDrawResult drawMap(QPainter& painter, SystemList& list, const MapView& view, 
     DrawContext c{list, view, options, pictures, result};
     std::vector<QRectF> names;
     c.namesPrinted = &names;
+    std::vector<DrawContext::LaterLine> later;
+    c.laterLines = &later;
     setSizes(c);
     Surface s(painter, twipsPerPixel, view.nMapZoom);
     drawWarpLines(s, c);
@@ -720,6 +752,8 @@ MapDrawResult drawMap(QPainter& painter, SystemList& list, const MapView& view, 
     for (auto& sys : list) displaySymbol(s, c, *sys, false);
     for (auto& sys : list)
         if (onMap(view, *sys)) drawLabel(s, c, *sys);
+    // A line under a system may step down below another; a name stays where it belongs.
+    for (const auto& l : later) placeLabel(s, c, l.system, l.x, l.y, l.text, 3);
     paintMarkers(painter, result);
     for (const auto& m : pictures.missing) c.problem("Picture not found: " + m);
     return result;

@@ -124,7 +124,19 @@ struct MapDrawResult {
         QRectF rect;  // twips
     };
     std::vector<Label> capacityLabels;  // one per warp line, none overprinting another
+    // What a full redraw printed under the systems (names, sector names, the worlds' status, the
+    // stubs' names), none over another, and what it left out for that, by system (none for a
+    // stub's name), for the map's tool tip.
+    std::vector<Label> labels;
+    struct LeftOut {
+        SystemId system;
+        std::string text;
+    };
+    std::vector<LeftOut> leftOut;
 };
+
+// The texts left out of the last redraw under a system, one a line; empty when none was.
+std::string leftOutText(const MapDrawResult& r, SystemId system);
 
 constexpr double kTwipsPerPixel = 15;
 

@@ -70,7 +70,7 @@ std::optional<ElFigures> elFigures(const RaceAccess& access, RaceId raceID, ELRe
     const float outstanding = startUp - paid;
     f.startUp = costText(startUp);
     f.paid = costText(paid);
-    f.outstanding = outstanding < 0 ? std::string("0") : costText(outstanding);
+    f.outstanding = costText(outstanding < 0 ? 0.0f : outstanding);
     f.monthly = costText(static_cast<float>(monthBase * type->CostMod * g));
     f.caption = "Economic Level Research - HT" + std::to_string(race->TechLevel + 1);
     f.costed = true;

@@ -15,6 +15,7 @@
 #include "core/names.h"
 #include "core/natural.h"
 #include "core/numberbox.h"
+#include "core/moneytext.h"
 #include "core/numbers.h"
 #include "core/removal.h"
 #include "core/rules/catalogue.h"
@@ -75,9 +76,9 @@ std::string completedRefusal(const std::string& name) {
 
 std::string singleText(double v) { return GeneralText(static_cast<float>(v), 7); }
 
-std::string costText(double v) { return singleText(v); }
+std::string costText(double v) { return MoneyText(static_cast<float>(v)); }
 
-std::string totalCostText(double v) { return NumberText(LeadingNumber(FixedText(v, 2))); }
+std::string totalCostText(double v) { return MoneyText(static_cast<float>(v)); }
 
 std::vector<RaceEntry> researchRaces() {
     std::vector<RaceEntry> out;
@@ -327,7 +328,7 @@ void NextResearchType::apply(RaceId race) {
     TypeChange c;
     c.type = type.Description;
     if (rt->Researching == kOrdered) c.cost = costText(full);
-    else c.cost = full - rt->Paid < 0 ? std::string("0") : costText(full - rt->Paid);
+    else c.cost = costText(full - rt->Paid < 0 ? 0 : full - rt->Paid);
     if (recost) c.told = UpdateRaceResearchCost(owner);
     change = std::move(c);
 }

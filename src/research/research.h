@@ -42,11 +42,11 @@ std::string completedRefusal(const std::string& name);
 
 // Figures as the research windows write them: plain decimal text of a single-precision value.
 std::string singleText(double v);
-// A research cost as the research windows show it: plain decimal text of the single-precision
-// figure ("120", "187.5"), never padded to the cent.
+// A research cost as the research windows show it: the single-precision figure in the ledger's
+// form ("120.00", "356.65").
 std::string costText(double v);
-// The month's total research cost as the ledger books it: to the cent, still unpadded ("1046.73"
-// where the single-precision sum is 1046.732, "275").
+// The month's total research cost, in the ledger's form as the ledger books it ("1046.73" where the
+// single-precision sum is 1046.732).
 std::string totalCostText(double v);
 
 // One entry of a race list: the races of the current game whose Default is 0, by RaceTitle.

@@ -1,4 +1,5 @@
 #include "tactical/battlemap.h"
+#include "tactical/labellayout.h"
 
 #include <algorithm>
 #include <cctype>
@@ -246,11 +247,18 @@ bool BattleMap::FollowGroupSystems(const std::vector<MapGroupId>& groupIDs) {
     return changed;
 }
 
-void BattleMap::draw(MapPainter& p, const MapView& v, const RangeDisplays& r, bool groupNames, bool courseSpeed) const {
+void BattleMap::draw(MapPainter& surface, const MapView& v, const RangeDisplays& r, bool groupNames, bool courseSpeed) const {
+    LabelLayout p(surface);
+    // The scale first, then the groups' labels, the items' codes and the bodies' names: where
+    // they crowd, a group's label keeps its place and a body's name moves aside.
+    p.rank(3);
     bodies.DisplayBodyIcons(p, v);
+    p.rank(2);
     items.DisplayIcons(p, v);
+    p.rank(0);
     p.line(4200, 3000, 5200, 3000, rgb(255, 255, 255), 1);
     p.text(4200, 2700, scaleText(v.zoom), rgb(255, 255, 255));
+    p.rank(1);
     // Groups at one point (new groups stand at the primary until moved) stack their labels there,
     // one line each: drawn over each other none could be read.
     std::map<std::pair<int32_t, int32_t>, int> labelsAt;
@@ -260,6 +268,7 @@ void BattleMap::draw(MapPainter& p, const MapView& v, const RangeDisplays& r, bo
                 int& line = labelsAt[{v.sx(g.Xcor), v.sy(g.Ycor)}];
                 if (g.DisplayIcon(p, v, r, s.IconColour, g.MapGroupID == groupID, groupNames, courseSpeed, line)) ++line;
             }
+    p.finish();
 }
 
 

@@ -21,6 +21,10 @@ public:
     virtual void dot(int32_t x, int32_t y, int32_t colour, int32_t penWidth) = 0;
     // Text with its top left corner at (x, y).
     virtual void text(int32_t x, int32_t y, const std::string& text, int32_t colour) = 0;
+    // The size text takes, in twips. A surface without a font of its own takes 100 a letter and
+    // a line of 240.
+    virtual int32_t textWidth(const std::string& text) const { return static_cast<int32_t>(100 * text.size()); }
+    virtual int32_t textHeight() const { return 240; }
     virtual void line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour, int32_t penWidth) = 0;
 };
 

@@ -236,10 +236,10 @@ TEST_F(FiguresAgree, WarpLinkCapacities) {
     EXPECT_GT(links, 0);
 }
 
-// Research money is shown as plain decimal text ("120", "187.5"), and the research window's total
-// is the ledger's research of the month.
+// Research money is shown in the ledger's form ("120.00", "187.50"), and the research window's
+// total is the ledger's research of the month.
 TEST_F(FiguresAgree, ResearchFigures) {
-    const std::regex money(R"(-?\d+(\.\d+)?)");
+    const std::regex money(R"(-?\d+\.\d\d)");
     int shown = 0;
     for (int32_t race : races) {
         std::vector<std::string> costs;
@@ -255,18 +255,13 @@ TEST_F(FiguresAgree, ResearchFigures) {
         const auto f = research::elFigures(vt::test::spaceMaster(), RaceId(race), ELResearchTypeId(static_cast<int32_t>(type)));
         ASSERT_TRUE(f);
         if (!f->costed) continue;
-        for (const std::string* t : {&f->startUp, &f->paid, &f->monthly})
-            EXPECT_TRUE(std::regex_match(*t, money)) << *t;
-        EXPECT_TRUE(std::regex_match(f->outstanding, money)) << f->outstanding;
-        const std::regex padded(R"(.*\.\d*0)");  // "120.00", "187.50"
         for (const std::string* t : {&f->startUp, &f->paid, &f->monthly, &f->outstanding})
-            EXPECT_FALSE(std::regex_match(*t, padded)) << *t;
+            EXPECT_TRUE(std::regex_match(*t, money)) << *t;
         ++shown;
-        // The window's "Total Research Cost" is the economics window's "Research", to the cent,
-        // and shows no more than the cents. Read as the program reads it: std::stod follows the
-        // locale, which stops at "." in German.
+        // The window's "Total Research Cost" is the economics window's "Research", to the cent.
+        // Read as the program reads it: std::stod follows the locale, which stops at "." in German.
         const std::string total = research::totalCostText(research::totalResearchCost(f->outstanding, f->monthly, costs));
-        EXPECT_TRUE(std::regex_match(total, std::regex(R"(-?\d+(\.\d{1,2})?)"))) << total;
+        EXPECT_TRUE(std::regex_match(total, money)) << total;
         EXPECT_EQ(economy::money(LeadingNumber(total)), economy::money(economy::readLedger(RaceId(race)).research));
     }
     EXPECT_GT(shown, 0);

@@ -22,6 +22,7 @@
 #include "freight/ui/install.h"
 #include "support.h"
 #include "support/logon.h"
+#include "support/moneyforms.h"
 #include "support/widgets.h"
 
 namespace vt::freight::test {
@@ -86,6 +87,13 @@ TEST_F(FreightWindow, OpensOnTheDefaultRaceAndAddsACashTask) {
     EXPECT_TRUE(grid->isHidden());
     EXPECT_FALSE(child<QWidget>(w, "fmGovt")->isHidden());
     EXPECT_EQ(child<QLineEdit>(w, "txtMaint")->text(), "0.00");
+    // Every box the window lists as money is in its form; the referee's money boxes are listed.
+    const std::vector<MoneyBox> money = ui::frmSelectSystem::moneyBoxes();
+    EXPECT_GE(vt::test::expectMoneyForms(w, money), 3);
+    for (const auto& [box, form] : {std::pair{"txtCost", MoneyForm::OneDecimal}, std::pair{"txtSysIncome", MoneyForm::OneDecimal},
+                                    std::pair{"txtMaint", MoneyForm::Ledger}})
+        EXPECT_EQ(vt::test::listedForm(money, box), form) << box;
+    EXPECT_EQ(vt::test::listedForm(money, "grdCFNTasks", 5), MoneyForm::Plain);
     click(w, "cmdRetrieve");
     EXPECT_EQ(dlg.lastMessage(), kNoFleetForFreighters);
     click(w, "cmdCFNTasks");

@@ -1,10 +1,13 @@
 // The map drawn to an image, without any window: pixels at known places.
+#include <algorithm>
+
 #include <QImage>
 #include <QPainter>
 #include <fstream>
 #include <set>
 
 #include "maps/mapdraw.h"
+#include "maps/ui/mapcanvas.h"
 #include "map_fixture.h"
 #include "races/collections.h"
 
@@ -174,6 +177,62 @@ TEST_F(MapDrawTest, NamesThatWouldOverprintAnotherAreLeftOutUntilZoomedIn) {
     r = drawSystem(p, list, list.Item("2"), list.view(), o, standardMapPictures(), true);
     EXPECT_EQ(r.namesLeftOut, 0);
     EXPECT_TRUE(any(QRect(180, 165, 90, 20), kYellow));
+}
+
+// A crowded map, each name with its sector's name and its worlds' status under it: no two labels
+// printed meet; a system's name is printed or left out, and what is left out is the system's tool
+// tip, never printed over another.
+TEST_F(MapDrawTest, ACrowdedMapPrintsNoLabelOverAnother) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 16; ++i) {
+        names.push_back("Crowded System " + std::to_string(i + 1));
+        at(i + 1, names.back(), 100 + 31 * (i % 4), 100 + 19 * (i / 4));
+    }
+    at(17, "Far", 700, 300);
+    SystemList list(kMe);
+    MapPictures pics = standardMapPictures();
+    pics.sectors[5] = MapSectorLook{QColor(0, 0, 255), "Rimward Reach"};
+    for (auto& sys : list) {
+        sys->SectorID = decltype(sys->SectorID)(5);
+        sys->O2Status = "VR1 N2";
+    }
+    MapOptions o;
+    o.nShowNames = 1;
+    o.nShowSectorNames = 1;
+    o.nShowO2 = 1;
+    const MapDrawResult r = draw(list, o, pics);
+    for (std::size_t i = 0; i < r.labels.size(); ++i)
+        for (std::size_t j = i + 1; j < r.labels.size(); ++j)
+            EXPECT_FALSE(r.labels[i].rect.intersects(r.labels[j].rect)) << r.labels[i].text << " meets " << r.labels[j].text;
+    int printed = 0, leftOut = 0;
+    for (int i = 0; i < 16; ++i) {
+        const bool shown = std::any_of(r.labels.begin(), r.labels.end(), [&](const auto& l) { return l.text == names[i]; });
+        const std::string tip = leftOutText(r, SystemId(i + 1));
+        EXPECT_NE(shown, tip.find(names[i]) != std::string::npos) << names[i];
+        printed += shown, leftOut += !shown;
+    }
+    EXPECT_GT(printed, 0);
+    EXPECT_GT(leftOut, 0) << "sixteen long names in a hundred pixels cannot all stay";
+    EXPECT_EQ(r.namesLeftOut, leftOut);
+    // The lone system keeps its name and both lines under it.
+    for (const char* text : {"Far", "(Rimward Reach)", "VR1 N2"})
+        EXPECT_EQ(std::count_if(r.labels.begin(), r.labels.end(), [&](const auto& l) { return l.text == text; }) > 0, true) << text;
+    EXPECT_TRUE(leftOutText(r, SystemId(17)).empty());
+
+    // On the map's surface the pointer over a system whose name was left out shows it.
+    ui::MapCanvas canvas;
+    canvas.resize(kW, kH);
+    canvas.attach(&list, nullptr, &pics, [&] { return o; });
+    canvas.grab();
+    int tipped = 0;
+    for (int i = 0; i < 16; ++i) {
+        const System& sys = list.Item(std::to_string(i + 1));
+        const std::string tip = canvas.leftOutAt(QPointF(sys.Xcor / 15.0, sys.Ycor / 15.0));
+        EXPECT_EQ(tip, leftOutText(r, SystemId(i + 1))) << names[i];
+        tipped += tip.find(names[i]) != std::string::npos;
+    }
+    EXPECT_EQ(tipped, leftOut);
+    EXPECT_TRUE(canvas.leftOutAt(QPointF(700, 300)).empty());
 }
 
 TEST_F(MapDrawTest, FleetMarkersAndSupplyView) {

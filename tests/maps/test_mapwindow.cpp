@@ -42,6 +42,7 @@
 #include "maps/systemmap.h"
 #include "maps/ui/frmAltMap.h"
 #include "support/logon.h"
+#include "support/moneyforms.h"
 #include "support/widgets.h"
 #include "universe/survey.h"
 #include "core/action.h"
@@ -186,6 +187,11 @@ TEST_F(MapWindowTest, SidePanelViewsShowTheCurrentSystem) {
     ASSERT_NE(w, nullptr);
     auto text = [&](const char* n) { return child<QLineEdit>(*w, n)->text().toStdString(); };
     EXPECT_EQ(text("txtSupply"), "1234.6");
+    // Supply shows with one decimal in both its views, as every money box the panel lists.
+    const std::vector<MoneyBox> money = ui::frmAltMap::moneyBoxes();
+    EXPECT_EQ(vt::test::expectMoneyForms(*w, money), static_cast<int>(money.size()));
+    for (const char* box : {"txtSupply", "txtSupply2", "txtFleetMaint", "txtFleetMaint2", "txtTotalProd"})
+        EXPECT_EQ(vt::test::listedForm(money, box), MoneyForm::OneDecimal) << box;
     EXPECT_EQ(text("txtT"), "2");
     EXPECT_EQ(text("txtST"), "1");
     EXPECT_EQ(text("txtAst"), "3");

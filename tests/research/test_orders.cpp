@@ -102,7 +102,7 @@ TEST_F(OrdersTest, ResearchAboveTheLevelAsksAndNoLeavesNothing) {
     EXPECT_EQ(count("select Research from EconomicTurns where RaceID = ?", {Variant(race)}), 125);
     const auto grid = research::researchGrid(test::accessFor(race), raceId(), false);
     ASSERT_EQ(grid.size(), 2u);
-    EXPECT_EQ(grid[0].cost, "125");
+    EXPECT_EQ(grid[0].cost, "125.00");
     EXPECT_EQ(grid[0].system, "Home");
     EXPECT_EQ(grid[1].RaceTechID, RaceTechId());
     // The older window's order (under way at once) is booked too: 40 x 1.25 more.
@@ -147,7 +147,7 @@ TEST_F(OrdersTest, StopTypeAndPointsWorkOnTheRacesOwnRowsOnly) {
     const std::optional<research::TypeChange>& c = next.change;
     ASSERT_TRUE(c);
     EXPECT_EQ(c->type, "Standard");
-    EXPECT_EQ(c->cost, "0");
+    EXPECT_EQ(c->cost, "0.00");
     setSpaceMasterMode(true);
     EXPECT_TRUE(points(row, 17.5, test::accessFor(race)));
     EXPECT_FALSE(points(foreign + 1000, 3, test::accessFor(race)));  // a research that is gone
@@ -211,10 +211,10 @@ TEST_F(OrdersTest, TheEconomicLevelFrameAndItsFigures) {
     auto f = research::elFigures(test::accessFor(race), raceId(), ELResearchTypeId(1));
     ASSERT_TRUE(f);
     // Monthly 80 is exactly a tenth of the income: the income's figures, no monthly cost in the start-up month.
-    EXPECT_EQ(f->startUp, "300");
-    EXPECT_EQ(f->monthly, "0");
-    EXPECT_EQ(f->paid, "0");
-    EXPECT_EQ(f->outstanding, "300");
+    EXPECT_EQ(f->startUp, "300.00");
+    EXPECT_EQ(f->monthly, "0.00");
+    EXPECT_EQ(f->paid, "0.00");
+    EXPECT_EQ(f->outstanding, "300.00");
     EXPECT_EQ(f->caption, "Economic Level Research - HT3");
     EXPECT_EQ(count("select NewStartupMod from Race where RaceID = ?", {Variant(race)}), 1);
 
@@ -242,20 +242,20 @@ TEST_F(OrdersTest, TheStartUpPaidIsWhatTheStartUpMonthCharged) {
     research::NewEconomicLevel level{test::accessFor(race), raceId(), true};
     ASSERT_TRUE(run(level));
     // The start-up month charges 0.3 x 900 = 270 as the base: 337.5.
-    ASSERT_EQ(research::costText(db().scalar("select Research from EconomicTurns where RaceID = ?", {Variant(race)}).toDouble()), "337.5");
+    ASSERT_EQ(research::costText(db().scalar("select Research from EconomicTurns where RaceID = ?", {Variant(race)}).toDouble()), "337.50");
     // The month's end: the factor is paid, the research under way, and the income grows to 1200.
     db().execute("update Race set StartupModPaid = NewStartupMod, ResearchStatus = 2 where RaceID = ?", {Variant(race)});
     db().execute("update EconomicTurns set Income = 1200 where RaceID = ?", {Variant(race)});
     const auto f = research::elFigures(test::accessFor(race), raceId(), ELResearchTypeId(1));
     ASSERT_TRUE(f);
-    EXPECT_EQ(f->paid, "337.5");  // not 0.3 x 1200 x 1.25
+    EXPECT_EQ(f->paid, "337.50");  // not 0.3 x 1200 x 1.25
     EXPECT_EQ(f->startUp, f->paid);
-    EXPECT_EQ(f->outstanding, "0");
-    EXPECT_EQ(f->monthly, "150");  // the monthly cost follows the income: 0.1 x 1200 x 1.25
+    EXPECT_EQ(f->outstanding, "0.00");
+    EXPECT_EQ(f->monthly, "150.00");  // the monthly cost follows the income: 0.1 x 1200 x 1.25
 
     // Reaching the level clears the factor: the next level's start-up stands at its own income.
     db().execute("update Race set StartupModPaid = 0, NewStartupMod = 0 where RaceID = ?", {Variant(race)});
-    EXPECT_EQ(research::elFigures(test::accessFor(race), raceId(), ELResearchTypeId(1))->paid, "0");
+    EXPECT_EQ(research::elFigures(test::accessFor(race), raceId(), ELResearchTypeId(1))->paid, "0.00");
 }
 
 }  // namespace

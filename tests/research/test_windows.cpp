@@ -26,6 +26,7 @@
 #include "research/ui/install.h"
 #include "support.h"
 #include "support/logon.h"
+#include "support/moneyforms.h"
 #include "support/widgets.h"
 #include "core/menuguards.h"
 
@@ -63,11 +64,11 @@ TEST_F(ResearchWindowTest, OpeningOnARaceShowsItsResearchAndWritesNothing) {
     EXPECT_EQ(child<QLineEdit>(w, "txtTL")->text(), "2");
     EXPECT_EQ(child<QGroupBox>(w, "fmEL")->title(), "Economic Level Research - HT3");
     EXPECT_EQ(child<QComboBox>(w, "cboELRT")->currentText(), "Accelerated");
-    EXPECT_EQ(child<QLineEdit>(w, "txtNormalMC")->text(), "150");  // 80 x 1.5 x 1.25
+    EXPECT_EQ(child<QLineEdit>(w, "txtNormalMC")->text(), "150.00");  // 80 x 1.5 x 1.25
     auto* grid = child<QTableView>(w, "grdTechGrid");
     ASSERT_EQ(grid->model()->rowCount(), 2);
     EXPECT_EQ(cell(grid, 0, 0), "Alpha Array");
-    EXPECT_EQ(cell(grid, 0, 3), "125");
+    EXPECT_EQ(cell(grid, 0, 3), "125.00");
     EXPECT_EQ(cell(grid, 0, 4), "Not Specified");
     // 156.25 start-up still owed for the dearer type, 150 monthly, 125 for Alpha.
     EXPECT_EQ(child<QLineEdit>(w, "txtOutSU")->text(), "156.25");
@@ -92,7 +93,7 @@ TEST_F(ResearchWindowTest, TheUsersTypeChoiceAndResearchWrite) {
     EXPECT_EQ(count("select count(*) from RaceTech where RaceID = ? and TechID = 9002 and Researching = 3", {Variant(race)}), 1);
     EXPECT_EQ(child<QTableView>(w, "grdTechGrid")->model()->rowCount(), 3);
     EXPECT_FALSE(items(list).contains("Beta Array  (TL2)"));
-    EXPECT_EQ(child<QLineEdit>(w, "txtTotal")->text(), "275");
+    EXPECT_EQ(child<QLineEdit>(w, "txtTotal")->text(), "275.00");
     // Each stored change says so at the window's foot; a stop answered No stores and says nothing.
     EXPECT_EQ(ui::storedConfirmation(&w), "Ordered research into Beta Array");
     auto* grid = child<QTableView>(w, "grdTechGrid");
@@ -121,13 +122,28 @@ TEST_F(ResearchWindowTest, AnOrderTellsWhatTheCostFigureMet) {
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{research::kSystemOrTypeMissing});
 }
 
-// The total is booked to the cent, so it shows to the cent beside a monthly cost of more places.
-TEST_F(ResearchWindowTest, TheTotalShowsToTheCentAsTheLedgerBooksIt) {
+// Money shows in the ledger's form in every box the window lists as money, a figure of more
+// places to the cent; the development cost is the catalogue's figure as it stands.
+TEST_F(ResearchWindowTest, MoneyShowsInTheLedgersForm) {
     db().execute("update EconomicLevel set Monthly = 80.0016 where EconomicLevel = 3");
     reloadRules();
+    tech(9003, "Gamma Array", 2, 33);
+    raceTech(9003, 1, {{"Paid", 0.3333}});
     ui::frmNewResearch w;
-    EXPECT_EQ(child<QLineEdit>(w, "txtNormalMC")->text(), "150.003");
-    EXPECT_EQ(child<QLineEdit>(w, "txtTotal")->text(), "431.25");
+    auto* list = child<QComboBox>(w, "cboNewTech");
+    list->setCurrentIndex(list->findText("Beta Array  (TL2)"));
+    emit list->activated(list->currentIndex());
+    EXPECT_EQ(child<QLineEdit>(w, "txtNormalMC")->text(), "150.00");  // 150.003
+    EXPECT_EQ(child<QLineEdit>(w, "txtOutSU")->text(), "156.25");
+    EXPECT_EQ(child<QLineEdit>(w, "txtPaidSU")->text(), "312.50");
+    EXPECT_EQ(cell(child<QTableView>(w, "grdTechGrid"), 1, 3), "40.92");  // Gamma: 33 x 1 x 1.25 - 0.3333
+    EXPECT_EQ(child<QLineEdit>(w, "txtTotal")->text(), "472.17");
+    const std::vector<MoneyBox> boxes = ui::frmNewResearch::moneyBoxes();
+    EXPECT_GE(expectMoneyForms(w, boxes), 7);
+    for (const char* box : {"txtNormalSU", "txtPaidSU", "txtOutSU", "txtNormalMC", "txtTotal"})
+        EXPECT_EQ(listedForm(boxes, box), MoneyForm::Ledger) << box;
+    EXPECT_EQ(listedForm(boxes, "grdTechGrid", 3), MoneyForm::Ledger);
+    EXPECT_EQ(listedForm(boxes, "txtDC"), MoneyForm::Plain);
 }
 
 TEST_F(ResearchWindowTest, ARefusedSwitchKeepsTheRaceShownBefore) {

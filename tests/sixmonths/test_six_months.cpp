@@ -873,7 +873,7 @@ TEST_F(SixMonths, TheStartUpPaidAndTheTurnReportAgreeWithTheLedger) {
             choose(child<QComboBox>(*w, "cboRace"), "Terran Federation");
             EXPECT_EQ(count("select ResearchStatus from Race where RaceID = ?", {terrans}), 2);
             EXPECT_EQ(economy::money(child<QLineEdit>(*w, "txtPaidSU")->text().toDouble()), economy::money(charged));
-            EXPECT_EQ(child<QLineEdit>(*w, "txtOutSU")->text(), "0");
+            EXPECT_EQ(child<QLineEdit>(*w, "txtOutSU")->text(), "0.00");
             w->close();
         }
         // The turn report of the month just ended, for both races, as printed.

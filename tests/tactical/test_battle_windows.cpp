@@ -1,5 +1,6 @@
 // The battle map window, the task group editor and the contact list on a small campaign.
 #include <gmock/gmock.h>
+#include <array>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -241,6 +242,36 @@ TEST_F(TwoSidesTest, GroupsAtOnePointStackTheirLabels) {
     ASSERT_EQ(groups.size(), 2u) << "both groups' labels: " << testing::PrintToString(drawn.at);
     EXPECT_EQ(groups[0].first, groups[1].first);
     EXPECT_EQ(std::abs(groups[0].second - groups[1].second), kLabelLine);
+}
+
+// Two groups a few twips apart on screen, the own group and a contact: their labels are both
+// written, neither over the other nor over any other label of the map.
+TEST_F(TwoSidesTest, GroupsCloseTogetherWriteTheirLabelsApart) {
+    struct Boxes : IconCount {
+        std::vector<std::pair<std::string, std::array<int32_t, 4>>> texts;
+        void text(int32_t x, int32_t y, const std::string& t, int32_t) override {
+            texts.push_back({t, {x, y, textWidth(t), textHeight()}});
+        }
+    };
+    ui::frmBattleMap w;
+    const double z = w.view().zoom;
+    db().execute("UPDATE MapGroup SET Xcor = 0, Ycor = 0 WHERE MapGroupName = 'Home Guard'");
+    db().execute("UPDATE MapGroup SET Xcor = ?, Ycor = ? WHERE MapGroupName = 'Raid'", {Variant(40 * z), Variant(60 * z)});
+    click(w, "cmdRefresh");
+    Boxes drawn;
+    child<ui::BattleCanvas>(w, "picMap")->draw(drawn, 20000, 15000);
+    bool own = false, contact = false;
+    for (std::size_t i = 0; i < drawn.texts.size(); ++i) {
+        own = own || drawn.texts[i].first.rfind("Home Guard", 0) == 0;
+        contact = contact || drawn.texts[i].first.find(" #") != std::string::npos;  // "Sierra #1 (...)"
+        const auto& a = drawn.texts[i].second;
+        for (std::size_t j = i + 1; j < drawn.texts.size(); ++j) {
+            const auto& b = drawn.texts[j].second;
+            EXPECT_FALSE(a[0] < b[0] + b[2] && b[0] < a[0] + a[2] && a[1] < b[1] + b[3] && b[1] < a[1] + a[3])
+                << drawn.texts[i].first << " over " << drawn.texts[j].first;
+        }
+    }
+    EXPECT_TRUE(own && contact) << testing::PrintToString(drawn.texts);
 }
 
 // Through the race list itself: the hotseat cover stays up through a refused password and a

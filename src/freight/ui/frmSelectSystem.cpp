@@ -268,6 +268,13 @@ void frmSelectSystem::setFocusTo(freight::FreightField field) {
     if (auto* w = findChild<QWidget*>(freightFieldControl(field))) w->setFocus();
 }
 
+std::vector<MoneyBox> frmSelectSystem::moneyBoxes() {
+    return {{"txtCost", MoneyForm::OneDecimal},
+            {"txtSysIncome", MoneyForm::OneDecimal},
+            {"txtMaint", MoneyForm::Ledger},
+            {"grdCFNTasks", MoneyForm::Plain, 5}};
+}
+
 void frmSelectSystem::show() {
     const freight::FreightForm& f = form_;
     showing_ = true;

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "core/moneytext.h"
 #include "core/ui/tablemodel.h"
 #include "freight/form.h"
 
@@ -24,6 +25,9 @@ public:
     ~frmSelectSystem() override;
 
     const freight::FreightForm& form() const { return form_; }
+    // The boxes that show money, with their forms: the window's own rules give one decimal for
+    // the task's cost and the system's income, and the shortest text for the listed tasks' costs.
+    static std::vector<MoneyBox> moneyBoxes();
 
 protected:
     void closeEvent(QCloseEvent* e) override;

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "core/moneytext.h"
 #include "core/services.h"
 #include "core/ui/tablemodel.h"
 #include "maps/mapdraw.h"
@@ -52,6 +53,9 @@ public:
     void RefreshView();
     // The loaded map window, or nullptr.
     static frmAltMap* loaded();
+    // The side panel's money boxes, with their forms: the map's rule shows supply, production and
+    // fleet maintenance with one decimal.
+    static std::vector<MoneyBox> moneyBoxes();
 
     SystemList* MapSystems() { return MapSystems_.get(); }
     // Rebuilds the model keeping zoom, position and current system.

@@ -64,6 +64,13 @@ void frmAltMap::DisplaySidebarInfo() {
     });
 }
 
+std::vector<MoneyBox> frmAltMap::moneyBoxes() {
+    std::vector<MoneyBox> out;
+    for (const char* box : {"txtTotalProd", "txtSupply", "txtFleetMaint", "txtSupply2", "txtFleetMaint2"})
+        out.push_back({box, MoneyForm::OneDecimal});
+    return out;
+}
+
 void frmAltMap::DisplaySystemDetails(System& s) {
     bMapBusy_ = true;
     ui->txtTotalProd->setText(qs(oneDecimal(s.Production)));

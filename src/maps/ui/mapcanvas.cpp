@@ -1,6 +1,8 @@
 #include "maps/ui/mapcanvas.h"
 
+#include <QHelpEvent>
 #include <QMouseEvent>
+#include <QToolTip>
 #include <QPainter>
 #include <cmath>
 
@@ -49,7 +51,7 @@ void MapCanvas::paintEvent(QPaintEvent*) {
     }
     const MapOptions opts = options_ ? options_() : MapOptions{};
     p.fillRect(rect(), colourOf(opts.nMapBackColour));
-    drawMap(p, *list_, list_->view(), opts, *pictures_);
+    drawn_ = drawMap(p, *list_, list_->view(), opts, *pictures_);
     // The race's free-text labels, above the systems.
     const auto& labels = list_->labels();
     for (std::size_t i = 1; i < labels.size(); ++i) {
@@ -77,6 +79,31 @@ void MapCanvas::paintEvent(QPaintEvent*) {
         p.setPen(QPen(Qt::white, 1));
         p.drawLine(QLineF(l.p1() / kTwipsPerPixel, l.p2() / kTwipsPerPixel));
     }
+}
+
+std::string MapCanvas::leftOutAt(QPointF pixels) const {
+    if (!list_ || drawn_.leftOut.empty()) return {};
+    const double X = pixels.x() * kTwipsPerPixel, Y = pixels.y() * kTwipsPerPixel, r = list_->view().nMapRadius;
+    // The nearest system whose square holds the point: where squares overlap, the one pointed at.
+    const System* nearest = nullptr;
+    double best = 0;
+    for (const auto& sys : *list_) {
+        const double dx = X - sys->Xcor, dy = Y - sys->Ycor;
+        if (std::fabs(dx) >= r || std::fabs(dy) >= r) continue;
+        if (!nearest || dx * dx + dy * dy < best) nearest = sys.get(), best = dx * dx + dy * dy;
+    }
+    return nearest ? leftOutText(drawn_, nearest->SystemID) : std::string();
+}
+
+bool MapCanvas::event(QEvent* e) {
+    if (e->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(e);
+        const std::string text = leftOutAt(help->pos());
+        if (text.empty()) QToolTip::hideText();
+        else QToolTip::showText(help->globalPos(), QString::fromStdString(text), this);
+        return true;
+    }
+    return QWidget::event(e);
 }
 
 void MapCanvas::mousePressEvent(QMouseEvent* e) {

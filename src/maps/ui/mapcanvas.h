@@ -20,7 +20,12 @@ public:
     // A press on a map label makes it the active one (its slot); the label then follows the drag.
     std::function<void(int slot)> onLabelPressed;
 
+    // What the last paint left out under the system at a point of the canvas (pixels), for the
+    // tool tip; empty when nothing was.
+    std::string leftOutAt(QPointF pixels) const;
+
 protected:
+    bool event(QEvent* e) override;
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
@@ -32,6 +37,7 @@ private:
     MapMouse* mouse_ = nullptr;
     const MapPictures* pictures_ = nullptr;
     std::function<MapOptions()> options_;
+    MapDrawResult drawn_;  // the last paint's: the labels it left out show as the tool tip
     int dragLabel_ = 0;  // the label being dragged, 0 none
     double grabX_ = 0, grabY_ = 0, startLeft_ = 0, startTop_ = 0;
 };

@@ -30,7 +30,30 @@ using vt::ui::shorthand::q;
 
 using researchui::px;
 
+// The economic level frame's money boxes and the figure each shows.
+struct ElMoneyBox {
+    std::string research::ElFigures::* figure;
+    const char* box;
+};
+const ElMoneyBox kElMoneyBoxes[] = {
+    {&research::ElFigures::startUp, "txtNormalSU"},
+    {&research::ElFigures::paid, "txtPaidSU"},
+    {&research::ElFigures::outstanding, "txtOutSU"},
+    {&research::ElFigures::monthly, "txtNormalMC"},
+};
+constexpr int kCostColumn = 3;
+
 }  // namespace
+
+std::vector<MoneyBox> frmNewResearch::moneyBoxes() {
+    std::vector<MoneyBox> out;
+    for (const ElMoneyBox& b : kElMoneyBoxes) out.push_back({b.box, MoneyForm::Ledger});
+    out.push_back({"txtTotal", MoneyForm::Ledger});
+    out.push_back({"grdTechGrid", MoneyForm::Ledger, kCostColumn});
+    // The development cost is the catalogue's figure as it stands.
+    out.push_back({"txtDC", MoneyForm::Plain});
+    return out;
+}
 
 frmNewResearch::frmNewResearch(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmNewResearch>()) {
     ui_->setupUi(this);
@@ -180,10 +203,7 @@ void frmNewResearch::showType(ELResearchTypeId typeID, bool chosenByUser) {
     if (figures) {
         ui_->txtRM->setText(q(figures->multiple));
         if (figures->costed) {
-            ui_->txtNormalSU->setText(q(figures->startUp));
-            ui_->txtPaidSU->setText(q(figures->paid));
-            ui_->txtOutSU->setText(q(figures->outstanding));
-            ui_->txtNormalMC->setText(q(figures->monthly));
+            for (const ElMoneyBox& b : kElMoneyBoxes) findChild<QLineEdit*>(b.box)->setText(q((*figures).*b.figure));
             ui_->fmEL->setTitle(q(figures->caption));
         }
     }

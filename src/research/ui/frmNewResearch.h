@@ -7,6 +7,7 @@
 #include "core/ui/tablemodel.h"
 #include "research/research.h"
 #include "core/access.h"
+#include "core/moneytext.h"
 
 namespace Ui {
 class frmNewResearch;
@@ -27,6 +28,8 @@ public:
     void PopulateResearch();
     void DisplayTechSystems();
     void TotalResearchCosts();
+    // The boxes that show money, with their forms.
+    static std::vector<MoneyBox> moneyBoxes();
 
 protected:
     void closeEvent(QCloseEvent* e) override;

@@ -42,6 +42,10 @@ public:
         const QFontMetrics m = p_.fontMetrics();
         p_.drawText(QPointF(px(x), px(y) + m.ascent()), QString::fromStdString(t));
     }
+    int32_t textWidth(const std::string& t) const override {
+        return static_cast<int32_t>(p_.fontMetrics().horizontalAdvance(QString::fromStdString(t)) * kTwipsPerPixel);
+    }
+    int32_t textHeight() const override { return static_cast<int32_t>(p_.fontMetrics().height() * kTwipsPerPixel); }
     void line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour, int32_t pen) override {
         p_.setPen(QPen(colourOf(colour), pen));
         p_.drawLine(QPointF(px(x1), px(y1)), QPointF(px(x2), px(y2)));

@@ -1,0 +1,88 @@
+// The battle map's labels never written over each other: a crowded map laid out has no two
+// printed labels' boxes meeting, the labels of a lower rank keep their places, and what finds no
+// room is left out and counted, not printed over another.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tactical/labellayout.h"
+
+namespace vt::tactical {
+namespace {
+
+struct Printed : MapPainter {
+    std::vector<LabelLayout::Placed> texts;
+    int shapes = 0;
+    void circle(int32_t, int32_t, int32_t, int32_t, bool, int32_t, int32_t) override { ++shapes; }
+    void wedge(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, bool, int32_t) override { ++shapes; }
+    void dot(int32_t, int32_t, int32_t, int32_t) override { ++shapes; }
+    void line(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) override { ++shapes; }
+    void text(int32_t x, int32_t y, const std::string& t, int32_t) override {
+        texts.push_back({t, {x, y, textWidth(t), textHeight()}});
+    }
+};
+
+void expectNoneMeet(const std::vector<LabelLayout::Placed>& texts) {
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        for (std::size_t j = i + 1; j < texts.size(); ++j)
+            EXPECT_FALSE(texts[i].rect.intersects(texts[j].rect)) << texts[i].text << " meets " << texts[j].text;
+}
+
+TEST(LabelLayout, ACrowdedMapPrintsNoLabelOverAnother) {
+    Printed surface;
+    LabelLayout layout(surface);
+    layout.rank(2);
+    int queued = 0;
+    // Bodies' names and group labels a few twips apart, as groups closing on a planet stand.
+    for (int i = 0; i < 30; ++i, ++queued) {
+        layout.circle(1000 + 37 * i, 1000 + 23 * i, 75, 0, true, 0, 1);
+        layout.text(850 + 37 * i, 650 + 23 * i, i % 3 ? "Home Fleet " + std::to_string(i) : "TG-" + std::to_string(i), 0);
+    }
+    layout.text(9000, 9000, "Far Away", 0), ++queued;
+    layout.rank(0);
+    layout.text(860, 660, "Scale", 0), ++queued;
+    EXPECT_EQ(surface.shapes, 30) << "shapes go straight through";
+    EXPECT_TRUE(surface.texts.empty()) << "labels wait for the layout";
+    layout.finish();
+
+    expectNoneMeet(surface.texts);
+    // Nor is one written over an icon's point.
+    for (const auto& t : surface.texts)
+        for (int i = 0; i < 30; ++i) {
+            const int32_t x = 1000 + 37 * i, y = 1000 + 23 * i;
+            EXPECT_FALSE(t.rect.x <= x && x <= t.rect.x + t.rect.width && t.rect.y <= y && y <= t.rect.y + t.rect.height)
+                << t.text << " over icon " << i;
+        }
+    EXPECT_EQ(static_cast<int>(surface.texts.size() + layout.leftOut().size()), queued);
+    EXPECT_GT(layout.leftOut().size(), 0u) << "thirty labels in a few hundred twips cannot all stay";
+    EXPECT_GT(surface.texts.size(), 8u) << "labels move aside before any is left out";
+    // The lower rank keeps its place though queued last; a lone label keeps its own.
+    ASSERT_FALSE(surface.texts.empty());
+    EXPECT_EQ(surface.texts.front().text, "Scale");
+    EXPECT_EQ(surface.texts.front().rect.x, 860);
+    EXPECT_EQ(surface.texts.front().rect.y, 660);
+    bool far = false;
+    for (const auto& t : surface.texts) far = far || (t.text == "Far Away" && t.rect.x == 9000 && t.rect.y == 9000);
+    EXPECT_TRUE(far);
+    // What the layout says it placed is what the surface printed.
+    ASSERT_EQ(layout.placed().size(), surface.texts.size());
+    for (std::size_t i = 0; i < surface.texts.size(); ++i) EXPECT_EQ(layout.placed()[i].text, surface.texts[i].text);
+}
+
+TEST(LabelLayout, TwoLabelsThatMeetAreSetALineApart) {
+    Printed surface;
+    LabelLayout layout(surface);
+    layout.text(1000, 1000, "Home Fleet", 0);
+    layout.text(1100, 1050, "Contact 2", 0);
+    layout.finish();
+    ASSERT_EQ(surface.texts.size(), 2u);
+    EXPECT_EQ(surface.texts[0].rect.y, 1000);
+    EXPECT_EQ(surface.texts[1].rect.x, 1100);
+    // Right of the icons on its line would still meet the first, so would a line above: a line below.
+    EXPECT_EQ(surface.texts[1].rect.y, 1050 + surface.textHeight() + 15);
+    expectNoneMeet(surface.texts);
+}
+
+}  // namespace
+}  // namespace vt::tactical
