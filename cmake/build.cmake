@@ -66,7 +66,8 @@ option(VT_PCH "Use the shared precompiled headers" ${vt_pch_default})
 # A program compiled through a precompiled header differs in its bytes from one compiled without
 # (the same code, not the same bytes), so the default makes a build's bytes depend on whether
 # ccache is installed. The Debian package is built with VT_PCH off and VT_CCACHE_SHARED off
-# (debian/rules), so it is the same bytes with or without ccache.
+# (debian/rules), so it is the same bytes with or without ccache: package builds without ccache,
+# through it and from its cache gave the same .deb and -dbgsym byte for byte.
 
 set(VT_PCH_QT_HEADERS
   <algorithm> <array> <cstdint> <filesystem> <functional> <map> <memory> <optional> <stdexcept>
@@ -85,9 +86,10 @@ set(VT_PCH_TEST_HEADERS ${VT_PCH_QT_HEADERS} <gtest/gtest.h>)
 # time than -O2 for a library batch (a quarter less for all the rules libraries); window code at
 # -Og (a sixth less than -O1 for a batch), as its figures come from the rules libraries. A profile
 # of the month puts under 3% of it in the project's own code. Benchmarks, tools and the program's
-# own main stay as they are. This is the working build's (RelWithDebInfo) alone: the Release build
-# that the package installs compiles everything at its full level, the maps and windows of a large
-# campaign included.
+# own main stay as they are. This is the working build's (RelWithDebInfo) alone: Release (the
+# benchmarks' build) compiles everything at -O3. The Debian package takes CMake's -O3 out of
+# Release (debian/rules), so there the hot code alone is at -O3 and the rest at dpkg-buildflags'
+# -O2.
 set(VT_COLD_OPTIONS $<$<CONFIG:RelWithDebInfo>:-O1>)
 set(VT_WINDOW_OPTIONS $<$<CONFIG:RelWithDebInfo>:-Og>)
 set(VT_HOT_OPTIONS "$<$<CONFIG:RelWithDebInfo>:-O2>;$<$<CONFIG:Release>:-O3>")

@@ -19,6 +19,8 @@ cd "$tree"
 # What debian/rules hands the configure step, and the flags dpkg-buildflags gives it.
 read -r -a rules_options <<<"$(sed -n '/dh_auto_configure --/,/^[^\t]/p' debian/rules | grep -o -- '-D[A-Za-z_]*=[^ \\]*' | tr '\n' ' ')"
 printf '%s\n' "${rules_options[@]}" | grep -qx -- '-DCMAKE_BUILD_TYPE=Release' || fail "no Release in debian/rules: ${rules_options[*]}"
+# debian/rules' own settings of dpkg-buildflags (DEB_*_MAINT_*) are taken in, as dh takes them.
+while read -r name value; do export "$name=$value"; done < <(sed -n 's/^export \(DEB_[A-Z_]*\) *= *\(.*\)$/\1 \2/p' debian/rules)
 if command -v dpkg-buildflags >/dev/null; then CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS)"
 else CXXFLAGS="-g -O2 -ffile-prefix-map=$tree=."; fi
 export CXXFLAGS
