@@ -634,7 +634,7 @@ void BM_MonthAgainstFloor(benchmark::State& state) {
     const int kMonths = monthsText && std::atoi(monthsText) > 0 ? std::atoi(monthsText) : 4;
     const char* runsText = std::getenv("VT_BENCH_FLOOR_RUNS");
     const int kRuns = vt::bench::tiny() ? 1 : runsText && std::atoi(runsText) > 0 ? std::atoi(runsText) : 3;
-    std::vector<double> perRow, monthsMs;
+    std::vector<double> perRow, monthsMs, monthsCpu, floorsCpu;
     double firstRatio = 0, lastRatio = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -669,7 +669,9 @@ void BM_MonthAgainstFloor(benchmark::State& state) {
             const vt::Database::Counters monthFrom = db.counters();
             state.ResumeTiming();
             const auto start = std::chrono::steady_clock::now();
+            const double cpuFrom = processCpuMs();
             const vt::turn::MonthResult r = vt::turn::runMonth(quiet);
+            const double monthCpu = processCpuMs() - cpuFrom;
             const double monthMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             state.PauseTiming();
             const vt::Database::Counters monthTo = db.counters();
@@ -708,6 +710,7 @@ void BM_MonthAgainstFloor(benchmark::State& state) {
             // Each floor on a fresh copy of the file from before the month, on a fresh connection
             // (same file, key and cache size), its triggers dropped; the first one is checked.
             vt::Database::Counters floorFrom, floorTo;
+            double floorCpu = 0;
             auto floorRun = [&](const ReadColumns* withReads, bool check) {
                 copyGame(before, floorDir);
                 auto target = openCampaign(floorDir);
@@ -718,16 +721,19 @@ void BM_MonthAgainstFloor(benchmark::State& state) {
                 rawExec(target->handle(), "ATTACH DATABASE '" + diffFile.string() + "' AS d KEY ''");
                 floorFrom = target->counters();
                 const auto at = std::chrono::steady_clock::now();
+                const double cpuAt = processCpuMs();
                 applyChanges(*target, changes, withReads, partial);
+                floorCpu = processCpuMs() - cpuAt;
                 const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - at).count();
                 floorTo = target->counters();
                 if (check && !netChanges(target->handle(), db.handle(), false).empty()) state.SkipWithError("the floor's file differs from the month's");
                 return ms;
             };
-            std::vector<double> floors, floorsC;
+            std::vector<double> floors, floorsC, floorsCCpu;
             for (int run = 0; run < kRuns; ++run) {
                 floors.push_back(floorRun(nullptr, run == 0));
                 floorsC.push_back(floorRun(&reads, false));
+                floorsCCpu.push_back(floorCpu);
             }
             const double floorMs = median(floors), floorCMs = median(floorsC);
             const double ratio = floorMs > 0 ? monthMs / floorMs : 0;
@@ -745,6 +751,13 @@ void BM_MonthAgainstFloor(benchmark::State& state) {
             std::fprintf(stderr, "       pages read %lld written %lld; floor (c) read %lld written %lld\n", monthTo.pagesRead - monthFrom.pagesRead,
                          monthTo.pagesWritten - monthFrom.pagesWritten, floorTo.pagesRead - floorFrom.pagesRead,
                          floorTo.pagesWritten - floorFrom.pagesWritten);
+            // Processor time (every thread's): a month that grows against month 2 while its floor
+            // grows as much does the work its rules ask.
+            monthsCpu.push_back(monthCpu);
+            floorsCpu.push_back(median(floorsCCpu));
+            std::fprintf(stderr, "       cpu ms month %.1f floor (c) %.1f ratio %.2f; against month 2: month %.2f floor (c) %.2f\n", monthCpu,
+                         floorsCpu.back(), floorsCpu.back() > 0 ? monthCpu / floorsCpu.back() : 0.0,
+                         m >= 1 && monthsCpu[1] > 0 ? monthCpu / monthsCpu[1] : 0.0, m >= 1 && floorsCpu[1] > 0 ? floorsCpu.back() / floorsCpu[1] : 0.0);
             vt::ctx().game = saved;
             state.ResumeTiming();
         }
@@ -756,6 +769,13 @@ void BM_MonthAgainstFloor(benchmark::State& state) {
     state.counters["last month / floor"] = lastRatio;
     state.counters["last month / month 1 per row"] = perRow.size() > 1 && perRow.front() > 0 ? perRow.back() / perRow.front() : 0;
     state.counters["last month / month 1"] = monthsMs.size() > 1 && monthsMs.front() > 0 ? monthsMs.back() / monthsMs.front() : 0;
+    if (monthsCpu.size() > 2 && monthsCpu[1] > 0 && floorsCpu[1] > 0) {
+        const auto peak = std::max_element(monthsCpu.begin() + 2, monthsCpu.end());
+        const size_t at = static_cast<size_t>(peak - monthsCpu.begin());
+        state.counters["peak cpu of months 3 on / month 2"] = *peak / monthsCpu[1];
+        std::fprintf(stderr, "the heaviest of months 3 to %zu (cpu): month %zu, %.2f x month 2; its floor (c) %.2f x month 2's\n", monthsCpu.size(),
+                     at + 1, *peak / monthsCpu[1], floorsCpu[at] / floorsCpu[1]);
+    }
 }
 BENCHMARK(BM_MonthAgainstFloor)->Unit(benchmark::kMillisecond)->Iterations(1);
 
