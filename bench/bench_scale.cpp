@@ -8,7 +8,7 @@
 // Bench.mdb beside it, made once and reused; the impulses run on a copy of it that is on the disk
 // before the clock starts, so their commits do not pay for writing the copy back. VT_BENCH_PROFILE
 // lists, after the fleet window, after one impulse and after the first and the last ten impulses
-// in a row, the statements that took the most time.
+// in a row, and after the galactic map, the statements that took the most time.
 #include <benchmark/benchmark.h>
 
 #include "bench_dialogs.h"
@@ -175,6 +175,7 @@ void BM_ScaleMapOpen(benchmark::State& state) {
     const Campaign* c = campaign(state);
     if (!c) return;
     openGame(*c, c->bench);
+    vt::bench::StatementProfile::clear();
     int64_t systems = 0;
     for (auto _ : state) {
         auto* w = static_cast<vt::ui::frmAltMap*>(vt::ui::frmAltMap::make({}));
@@ -184,11 +185,14 @@ void BM_ScaleMapOpen(benchmark::State& state) {
         benchmark::DoNotOptimize(w->grab());
         systems = w->MapSystems()->Count();
         state.PauseTiming();
+        vt::bench::StatementProfile::label("closed");
         w->close();
         QApplication::processEvents();
+        vt::bench::StatementProfile::label("");
         state.ResumeTiming();
     }
     state.counters["systems"] = static_cast<double>(systems);
+    vt::bench::StatementProfile::print("galactic map open (its closing marked), per run", static_cast<int>(state.iterations()), 16);
     vt::ctx().game.reset();
 }
 BENCHMARK(BM_ScaleMapOpen)->Unit(benchmark::kMillisecond)->Iterations(5);

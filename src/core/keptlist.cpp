@@ -133,7 +133,7 @@ bool writtenAsNamed(const fs::path& copy, const std::string& salt) {
     return !identity.empty() && identity == it->second.identity && identity.ends_with(std::string(":") + hex);
 }
 
-void checkCopies(std::vector<Listed>& copies, const std::string& key, int threads) {
+void checkCopies(std::vector<Listed>& copies, const std::string& key, int threads, const CheckProgress& progress) {
     if (copies.empty()) return;
     const fs::path folder = copies.front().copy.file.parent_path();
     Checks checks = readChecks(folder);
@@ -150,11 +150,19 @@ void checkCopies(std::vector<Listed>& copies, const std::string& key, int thread
         const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
         const int n = std::max(1, std::min<int>(threads > 0 ? threads : cores, static_cast<int>(todo.size())));
         std::atomic<std::size_t> next{0};
+        std::mutex telling;
+        std::size_t done = 0;
+        if (progress) progress(0, todo.size(), nullptr);
         std::vector<std::thread> workers;
         for (int i = 0; i < n; ++i)
             workers.emplace_back([&] {
-                for (std::size_t at; (at = next++) < todo.size();)
-                    copies[todo[at]].pages = checkFilePages(copies[todo[at]].copy.file, key);
+                for (std::size_t at; (at = next++) < todo.size();) {
+                    Listed& copy = copies[todo[at]];
+                    copy.pages = checkFilePages(copy.copy.file, key);
+                    if (!progress) continue;
+                    std::lock_guard<std::mutex> hold(telling);
+                    progress(++done, todo.size(), &copy);
+                }
             });
         for (auto& w : workers) w.join();
     }

@@ -21,6 +21,7 @@
 // its own, so a program killed at any moment leaves the game whole.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -117,9 +118,12 @@ struct Listed {
         return (pages && pages->state == PageCheck::State::NotRead) || damage.rfind(kCannotRead, 0) == 0;
     }
 };
+// Told of a listing's checks of copies not checked before: once with `checked` null before the
+// first (when there are any), then as each ends, one call at a time, from the checking threads.
+using CheckProgress = std::function<void(std::size_t done, std::size_t of, const Listed* checked)>;
 // Each copy's pages checked side by side, on threads of their own (`threads` 0: one a core, at
 // most one a copy).
-void checkCopies(std::vector<Listed>& copies, const std::string& key, int threads = 0);
+void checkCopies(std::vector<Listed>& copies, const std::string& key, int threads = 0, const CheckProgress& progress = {});
 std::vector<Listed> list(const Game& game);
 // One copy's pages checked as checkCopies does: remembered beside the copies, so a later listing
 // of the copy unchanged reads none of them (a folder copied or put back from a backup is checked

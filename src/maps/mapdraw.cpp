@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "core/databases.h"
@@ -87,7 +89,13 @@ public:
         font_.setBold(on);
         setFont();
     }
-    double textWidth(const std::string& t) const { return metrics_.horizontalAdvance(QString::fromStdString(t)); }
+    // Measured once a text and font: a name is measured where it goes, where it is printed and where
+    // capacities keep clear of it, and each measure lays the text out again.
+    double textWidth(const std::string& t) const {
+        const auto [at, added] = widths_.try_emplace(t, 0.0);
+        if (added) at->second = metrics_.horizontalAdvance(QString::fromStdString(t));
+        return at->second;
+    }
     double textHeight() const { return metrics_.height(); }
     void print(const std::string& t) {
         p_.setPen(fore);
@@ -105,11 +113,13 @@ private:
     void setFont() {
         p_.setFont(font_);
         metrics_ = QFontMetricsF(font_);
+        widths_.clear();
     }
     QPainter& p_;
     double tpp_;
     QFont font_;
     QFontMetricsF metrics_{QFont()};
+    mutable std::unordered_map<std::string, double> widths_;
 };
 
 struct DrawContext {

@@ -227,75 +227,92 @@ void addPlanetsPossible(FigureMap& f, const Scope& sc) {
         if (const row::StarType* t = types->find(st.StarTypeID); t && t->PlanetsPossible == 1) f[st.SystemID].NoPlanets = 0;
 }
 
-struct World {
+// A body type as the database compares it (COLLATE NOCASE): ASCII letters without case.
+bool isType(const std::string& type, std::string_view code) {
+    if (type.size() != code.size()) return false;
+    for (std::size_t i = 0; i < type.size(); ++i) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        if (lower(type[i]) != lower(code[i])) return false;
+    }
+    return true;
+}
+
+struct PlanetOfSystem {
     int32_t SystemID{};
     double CompanionDist{};
+    int64_t PlanetID{};
     std::string Type;
     RaceId RaceID, RaceID2;
     double Population{}, Population2{};
     RaceId OccupyingRaceID, OccupyingRaceID2;
-    VT_COLUMNS(World, SystemID, CompanionDist, Type, RaceID, RaceID2, Population, Population2, OccupyingRaceID,
-               OccupyingRaceID2)
+    int32_t MinContentID{};
+    VT_COLUMNS(PlanetOfSystem, SystemID, CompanionDist, PlanetID, Type, RaceID, RaceID2, Population, Population2, OccupyingRaceID,
+               OccupyingRaceID2, MinContentID)
 };
 
-void addWorlds(FigureMap& f, const Scope& sc) {
-    Params p;
-    std::string sql =
-        "select St.SystemID, St.CompanionDist, P.Type, P.RaceID, P.RaceID2, P.Population, P.Population2, "
-        "P.OccupyingRaceID, P.OccupyingRaceID2 from Planet P join Star St on St.StarID = P.StarID "
-        "where P.Type in ('T', 'ST') and " + sc.systems("St.SystemID", p);
-    for (const World& w : readRows<World>(sql, p)) {
-        auto& x = f[w.SystemID];
-        const bool primary = w.CompanionDist == 0;
-        const double pop = w.Population, pop2 = w.Population2;
-        (primary ? x.PrimaryHab : x.CompHab) = 1;
-        if (pop == 0 && pop2 == 0) {
-            const bool t = w.Type == "T" || w.Type == "t";
-            if (t) ++(primary ? x.UncolonisedT : x.UnColonisedTComp);
-            else ++(primary ? x.UncolonisedST : x.UnColonisedSTComp);
+struct UnpeopledMoon {
+    int64_t PlanetID{};
+    std::string Type;
+    int32_t MinContentID{};
+    VT_COLUMNS(UnpeopledMoon, PlanetID, Type, MinContentID)
+};
+
+void addWorld(SystemList::Figures& x, const PlanetOfSystem& w, RaceId race) {
+    const bool primary = w.CompanionDist == 0;
+    const double pop = w.Population, pop2 = w.Population2;
+    (primary ? x.PrimaryHab : x.CompHab) = 1;
+    if (pop == 0 && pop2 == 0) {
+        if (isType(w.Type, "T")) ++(primary ? x.UncolonisedT : x.UnColonisedTComp);
+        else ++(primary ? x.UncolonisedST : x.UnColonisedSTComp);
+    }
+    if (pop > 0 && w.OccupyingRaceID == race && pop2 == 0) x.OccHab = 1;
+    if (pop2 > 0 && w.OccupyingRaceID2 == race && pop == 0) x.OccHab = 1;
+    if ((w.RaceID == race && pop > 400) || (w.RaceID2 == race && pop2 > 400)) x.Pop400 = 1;
+}
+
+void addO2Body(SystemList::Figures& x, bool companion, int32_t content) {
+    for (auto& b : x.o2)
+        if (b.companion == companion && b.content == content) {
+            ++b.bodies;
+            return;
         }
-        if (pop > 0 && w.OccupyingRaceID == sc.race && pop2 == 0) x.OccHab = 1;
-        if (pop2 > 0 && w.OccupyingRaceID2 == sc.race && pop == 0) x.OccHab = 1;
-        if ((w.RaceID == sc.race && pop > 400) || (w.RaceID2 == sc.race && pop2 > 400)) x.Pop400 = 1;
-    }
+    x.o2.push_back({companion, content, 1});
 }
 
-struct AsteroidCount {
-    int32_t SystemID{}, Comp{}, N{};
-    VT_COLUMNS(AsteroidCount, SystemID, Comp, N)
-};
-
-void addAsteroids(FigureMap& f, const Scope& sc) {
+// The worlds (T and ST planets), the uncolonised asteroids and, with `o2`, the uncolonised O2
+// bodies, from one read of the systems' planets and one of their unpeopled moons: a large map
+// has hundreds of thousands of bodies, and a read a kind walked the same moons again.
+void addBodies(FigureMap& f, const Scope& sc, bool o2) {
+    struct Place {
+        int32_t system;
+        double companionDist;
+        bool asteroids;
+    };
+    std::unordered_map<int64_t, Place> planets;
     Params p;
     std::string sql =
-        "select St.SystemID, case when St.CompanionDist = 0 then 0 else 1 end as Comp, count(*) as N "
-        "from Moon M join Planet P on P.PlanetID = M.PlanetID join Star St on St.StarID = P.StarID "
-        "where P.Type = 'Ast' and M.Population = 0 and " + sc.systems("St.SystemID", p) +
-        " group by St.SystemID, Comp";
-    for (const AsteroidCount& a : readRows<AsteroidCount>(sql, p)) {
-        auto& x = f[a.SystemID];
-        (a.Comp == 0 ? x.astPrimary : x.astCompanion) = a.N;
+        "select St.SystemID, St.CompanionDist, P.PlanetID, coalesce(P.Type, '') as Type, P.RaceID, P.RaceID2, P.Population, "
+        "P.Population2, P.OccupyingRaceID, P.OccupyingRaceID2, P.MinContentID from Planet P join Star St on St.StarID = P.StarID "
+        "where " + sc.systems("St.SystemID", p);
+    for (const PlanetOfSystem& w : readRows<PlanetOfSystem>(sql, p)) {
+        const bool asteroids = isType(w.Type, "Ast");
+        planets.emplace(w.PlanetID, Place{w.SystemID, w.CompanionDist, asteroids});
+        if (isType(w.Type, "T") || isType(w.Type, "ST")) addWorld(f[w.SystemID], w, sc.race);
+        else if (o2 && isType(w.Type, "O2") && w.Population == 0) addO2Body(f[w.SystemID], w.CompanionDist > 0, w.MinContentID);
     }
-}
-
-struct O2Count {
-    int32_t SystemID{}, Comp{}, Content{}, N{};
-    VT_COLUMNS(O2Count, SystemID, Comp, Content, N)
-};
-
-void addO2Bodies(FigureMap& f, const Scope& sc) {
-    Params p;
-    std::string planets = sc.systems("St.SystemID", p);
-    std::string moons = sc.systems("St.SystemID", p);
-    // Counted here by system, star and mineral content: a large map has hundreds of thousands of bodies.
-    std::string sql =
-        "select SystemID, Comp, Content, count(*) as N from ("
-        "select St.SystemID, case when St.CompanionDist > 0 then 1 else 0 end as Comp, coalesce(P.MinContentID, 0) as Content "
-        "from Planet P join Star St on St.StarID = P.StarID where P.Type = 'O2' and P.Population = 0 and " + planets +
-        " union all select St.SystemID, case when St.CompanionDist > 0 then 1 else 0 end, coalesce(M.MinContentID, 0) from Moon M "
-        "join Planet P on P.PlanetID = M.PlanetID join Star St on St.StarID = P.StarID "
-        "where M.Type = 'O2' and M.Population = 0 and " + moons + ") group by SystemID, Comp, Content";
-    for (const O2Count& o : readRows<O2Count>(sql, p)) f[o.SystemID].o2.push_back({o.Comp != 0, o.Content, o.N});
+    // Without the O2 bodies only the asteroids' moons are wanted.
+    Params m;
+    sql = "select M.PlanetID, coalesce(M.Type, '') as Type, M.MinContentID from Moon M join Planet P on P.PlanetID = M.PlanetID "
+          "join Star St on St.StarID = P.StarID where M.Population = 0" + std::string(o2 ? "" : " and P.Type = 'Ast'") + " and " +
+          sc.systems("St.SystemID", m);
+    for (const UnpeopledMoon& moon : readRows<UnpeopledMoon>(sql, m)) {
+        const auto at = planets.find(moon.PlanetID);
+        if (at == planets.end()) continue;  // a planet added since its system's planets were read
+        const Place& place = at->second;
+        auto& x = f[place.system];
+        if (place.asteroids) ++(place.companionDist == 0 ? x.astPrimary : x.astCompanion);
+        if (o2 && isType(moon.Type, "O2")) addO2Body(x, place.companionDist > 0, moon.MinContentID);
+    }
 }
 
 struct ItemStock {
@@ -524,13 +541,12 @@ std::string SystemList::maxProductionCaption() const {
 std::vector<System> SystemList::loadSystems(std::optional<SystemId> only) {
     const Scope sc{race_, only};
     FigureMap figs;
-    addWarpCounts(figs, sc);
+    // The whole map counts its warp points from the charted ones it reads for its lines.
+    if (only) addWarpCounts(figs, sc);
     addFleets(figs, sc);
     addShipyards(figs, sc);
     addPlanetsPossible(figs, sc);
-    addWorlds(figs, sc);
-    addAsteroids(figs, sc);
-    if (loadO2_) addO2Bodies(figs, sc);
+    addBodies(figs, sc, loadO2_);
     addItems(figs, sc);
     addDepots(figs, sc);
 
@@ -569,7 +585,23 @@ void SystemList::LoadSystemData() {
         }
         view_.nMaxProduction /= 2;
         if (hooks_.maxProductionCaption) hooks_.maxProductionCaption(maxProductionCaption());
-        GetWarpPointData();
+        const bool charted = readWarpPoints();
+        if (!race_) return;
+        FigureMap figs;
+        if (charted) {
+            for (const SystemListWarpPoint& w : warpPoints_) {
+                auto& x = figs[w.SystemID.value()];
+                ++x.WPs;
+                if (w.Explored == 0) ++x.UnexWP;
+            }
+        } else {
+            addWarpCounts(figs, Scope{race_, std::nullopt});
+        }
+        for (auto& s : items_) {
+            const auto it = figs.find(s->SystemID.value());
+            s->WPs = it == figs.end() ? 0 : it->second.WPs;
+            s->UnexWP = it == figs.end() ? 0 : it->second.UnexWP;
+        }
     });
     reportProblems("Error in LoadSystemData");
 }
@@ -634,14 +666,18 @@ void SystemList::UpdateSystemName(SystemId SystemID, const std::string& Name) {
     redraw();
 }
 
-void SystemList::GetWarpPointData() {
+void SystemList::GetWarpPointData() { readWarpPoints(); }
+
+bool SystemList::readWarpPoints() {
     warpPoints_.clear();
+    bool read = false;
     trap("GetWarpPointData", [&] {
         const auto found = readRows<ChartedWarpPoint>(
             "select RW.WarpPointID, W.SystemID, RW.Charted, RW.Explored, RW.Hide, W.WarpPointType, W.Distance, "
             "W.Radian, W.WPLink from RaceWPSurvey RW join WarpPoint W on W.WarpPointID = RW.WarpPointID "
             "where RW.RaceID = ? and RW.Charted = 1 order by W.Distance",
             {race_});
+        read = true;
         std::vector<int32_t> links;
         std::unordered_map<int32_t, std::size_t> byWP;
         for (const ChartedWarpPoint& c : found) {
@@ -680,6 +716,7 @@ void SystemList::GetWarpPointData() {
             problem("ERROR: WP Link not found in GetWarpPointData (" + std::to_string(missing) +
                     " explored warp points lead to a warp point the race has not charted)");
     });
+    return read;
 }
 
 void SystemList::LoadLabels() {

@@ -214,6 +214,8 @@ public:
 private:
     void LoadSystemData();
     std::vector<System> loadSystems(std::optional<SystemId> only);
+    // GetWarpPointData, saying whether the charted warp points were read.
+    bool readWarpPoints();
     void redraw();
     void problem(const std::string& text);
     void say(const std::string& text, const std::string& title = {});

@@ -493,116 +493,153 @@ void writeSheets(const RebuiltSheets& sheets, const std::vector<SheetFigures>& w
         row << static_cast<int64_t>(w.ship.value()) << std::string_view(sheets[without[i]].second) << w.repairCost << w.damagedHull;
     });
 }
-}  // namespace
 
-RebuiltSheets rebuildDamageAndSheets(std::vector<ShipId> ships, const ShipMonths& months, const KnownDamage& known,
-                                     const std::vector<HeldTotal>* allHeld) {
-    if (!std::is_sorted(ships.begin(), ships.end())) std::sort(ships.begin(), ships.end());
-    ships.erase(std::unique(ships.begin(), ships.end()), ships.end());
-    RebuiltSheets out;
-    if (ships.empty()) return out;
-    // Read once per class and design: a month rebuilds the sheets of tens of thousands of ships
-    // of a few hundred classes.
-    std::map<ShipClassId, std::shared_ptr<const row::ShipClass>> classes;
-    std::map<ShipDesignId, std::shared_ptr<const row::ShipDesign>> designs;
-    std::map<ShipDesignId, std::vector<row::DesignCompOrder>> orders;
-    auto frameFor = [&](ShipId ship, ShipClassId classID) {
+// Read once per class and design: a month rebuilds the sheets of tens of thousands of ships of a
+// few hundred classes.
+class FrameCache {
+public:
+    ShipFrame frameFor(ShipId ship, ShipClassId classID) {
         ShipFrame f;
         f.ship = ship;
-        auto cls = classes.find(classID);
-        if (cls == classes.end()) cls = classes.emplace(classID, shared(rows::find<row::ShipClass>(db(), classID))).first;
+        auto cls = classes_.find(classID);
+        if (cls == classes_.end()) cls = classes_.emplace(classID, shared(rows::find<row::ShipClass>(db(), classID))).first;
         f.cls = cls->second;
         if (f.cls) {
             const ShipDesignId id = designOf(f);
-            auto design = designs.find(id);
-            if (design == designs.end()) design = designs.emplace(id, shared(rows::find<row::ShipDesign>(db(), id))).first;
+            auto design = designs_.find(id);
+            if (design == designs_.end()) design = designs_.emplace(id, shared(rows::find<row::ShipDesign>(db(), id))).first;
             f.design = design->second;
         }
         return f;
-    };
-    auto ordersFor = [&](const ShipFrame& f) -> const std::vector<row::DesignCompOrder>& {
-        auto o = orders.find(designOf(f));
-        if (o == orders.end()) o = orders.emplace(designOf(f), ordersOf(f)).first;
-        return o->second;
-    };
-
-    // The ships not given with their damage: their class and damage records read, a few hundred
-    // a statement (the month gives them all).
-    std::vector<const ShipDamage*> given(ships.size(), nullptr);  // per ship, its damage given
-    std::vector<ShipId> unknown;
-    {
-        auto k = known.begin();
-        for (size_t i = 0; i < ships.size(); ++i) {
-            while (k != known.end() && k->first < ships[i]) ++k;
-            if (k != known.end() && k->first == ships[i])
-                given[i] = &k->second;
-            else
-                unknown.push_back(ships[i]);
-        }
     }
-    std::map<ShipId, ShipAndClass> read;
+    const std::vector<row::DesignCompOrder>& ordersFor(const ShipFrame& f) {
+        auto o = orders_.find(designOf(f));
+        if (o == orders_.end()) o = orders_.emplace(designOf(f), ordersOf(f)).first;
+        return o->second;
+    }
+
+private:
+    std::map<ShipClassId, std::shared_ptr<const row::ShipClass>> classes_;
+    std::map<ShipDesignId, std::shared_ptr<const row::ShipDesign>> designs_;
+    std::map<ShipDesignId, std::vector<row::DesignCompOrder>> orders_;
+};
+
+// The ships not given with their damage, with their class and damage records.
+struct ReadShips {
+    std::map<ShipId, ShipAndClass> ships;
+    std::map<ShipId, RowDamage> damage;
+};
+
+// Per ship (both in ship order), its damage given, or null; the ships without are read, a few
+// hundred a statement (the month gives them all).
+std::vector<const ShipDamage*> givenDamage(const std::vector<ShipId>& ships, const KnownDamage& known, ReadShips& read) {
+    std::vector<const ShipDamage*> given(ships.size(), nullptr);
+    std::vector<ShipId> unknown;
+    auto k = known.begin();
+    for (size_t i = 0; i < ships.size(); ++i) {
+        while (k != known.end() && k->first < ships[i]) ++k;
+        if (k != known.end() && k->first == ships[i])
+            given[i] = &k->second;
+        else
+            unknown.push_back(ships[i]);
+    }
     std::map<ShipId, std::map<DesignCompOrderId, int32_t>> readDamage;
     // A sheet needs of the ship only its id and class: the whole row (its texts among them) cost
     // more to read than the rest of the rebuild.
     forEachPart(unknown, [&](const std::string& marks, const Params& ps) {
         for (const ShipAndClass& shipClass : rows::query<ShipAndClass>(
                  db(), "SELECT ShipID, ShipClassID, DamagedXO, DamagedXOG FROM Ship WHERE ShipID IN (" + marks + ")", ps))
-            read.emplace(shipClass.ShipID, shipClass);
+            read.ships.emplace(shipClass.ShipID, shipClass);
         for (const row::DamagedDesignComp& d : rows::select<row::DamagedDesignComp>(db(), "WHERE ShipID IN (" + marks + ")", ps))
             readDamage[d.ShipID][d.DesignCompOrderID] = d.NumberDamaged;
     });
-    // Each ship that exists with its damage per component row (given or read) and, below, its
-    // totals per component kind, in ship order.
-    struct Rebuilt {
-        ShipFrame frame;
-        const std::vector<row::DesignCompOrder>* orders;  // of its design
-        const RowDamage* damaged;
-        int32_t xo, xog;  // damaged racks, for the repair cost
-        KindDamage sums;
-    };
-    std::map<ShipId, RowDamage> readRows;
-    for (const auto& [ship, damaged] : readDamage) readRows.emplace_hint(readRows.end(), ship, rowDamage(damaged));
-    const RowDamage none;
+    for (const auto& [ship, damaged] : readDamage) read.damage.emplace_hint(read.damage.end(), ship, rowDamage(damaged));
+    return given;
+}
+
+// A ship that exists with its damage per component row (given or read) and its totals per
+// component kind.
+struct Rebuilt {
+    ShipFrame frame;
+    const std::vector<row::DesignCompOrder>* orders;  // of its design
+    const RowDamage* damaged;
+    int32_t xo, xog;  // damaged racks, for the repair cost
+    KindDamage sums;
+};
+
+// Each ship that exists, in ship order, with its sums not yet added up.
+std::vector<Rebuilt> shipsToRebuild(const std::vector<ShipId>& ships, const std::vector<const ShipDamage*>& given, const ReadShips& read,
+                                    FrameCache& frames) {
+    static const RowDamage none;
     std::vector<Rebuilt> rebuilt;
     rebuilt.reserve(ships.size());
     for (size_t i = 0; i < ships.size(); ++i) {
         const ShipId ship = ships[i];
         if (const ShipDamage* k = given[i]) {
-            rebuilt.push_back({frameFor(ship, k->ShipClassID), nullptr, &k->damaged, k->xo, k->xog, {}});
-        } else if (const auto r = read.find(ship); r != read.end()) {
-            const auto d = readRows.find(ship);
-            rebuilt.push_back({frameFor(ship, r->second.ShipClassID), nullptr, d == readRows.end() ? &none : &d->second, r->second.DamagedXO,
-                               r->second.DamagedXOG, {}});
+            rebuilt.push_back({frames.frameFor(ship, k->ShipClassID), nullptr, &k->damaged, k->xo, k->xog, {}});
+        } else if (const auto r = read.ships.find(ship); r != read.ships.end()) {
+            const auto d = read.damage.find(ship);
+            rebuilt.push_back({frames.frameFor(ship, r->second.ShipClassID), nullptr, d == read.damage.end() ? &none : &d->second,
+                               r->second.DamagedXO, r->second.DamagedXOG, {}});
         } else {
             continue;
         }
-        rebuilt.back().orders = &ordersFor(rebuilt.back().frame);
+        rebuilt.back().orders = &frames.ordersFor(rebuilt.back().frame);
     }
+    return rebuilt;
+}
 
-    // As UpdateCompDamage, for every ship at once: per component kind, the damage records of the
-    // rows of the ship's own design (records of another design, from before a change of class,
-    // count for nothing; a ship without its class has none). Only the rows whose figure changes
-    // are written (a damaged ship keeps most of them from month to month), removed ones first and
-    // new ones last, in ship and component order.
-    for (Rebuilt& r : rebuilt) {
-        if (!r.frame.cls || r.damaged->empty()) continue;
-        // Both in component row order: walked side by side.
-        auto n = r.damaged->begin();
-        for (const row::DesignCompOrder& order : *r.orders) {
-            while (n != r.damaged->end() && n->first < order.DesignCompOrderID) ++n;
-            if (n == r.damaged->end()) break;
-            if (n->first == order.DesignCompOrderID) r.sums.emplace_back(order.TechSystemID.value(), n->second);
-        }
-        // Into kind order, each kind once with its rows added up.
-        std::sort(r.sums.begin(), r.sums.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        size_t kinds = 0;
-        for (size_t i = 0; i < r.sums.size(); ++i)
-            if (kinds > 0 && r.sums[kinds - 1].first == r.sums[i].first)
-                r.sums[kinds - 1].second += r.sums[i].second;
-            else
-                r.sums[kinds++] = r.sums[i];
-        r.sums.resize(kinds);
+// As UpdateCompDamage: per component kind, the damage records of the rows of the ship's own
+// design (records of another design, from before a change of class, count for nothing; a ship
+// without its class has none).
+void addUpByKind(Rebuilt& r) {
+    if (!r.frame.cls || r.damaged->empty()) return;
+    // Both in component row order: walked side by side.
+    auto n = r.damaged->begin();
+    for (const row::DesignCompOrder& order : *r.orders) {
+        while (n != r.damaged->end() && n->first < order.DesignCompOrderID) ++n;
+        if (n == r.damaged->end()) break;
+        if (n->first == order.DesignCompOrderID) r.sums.emplace_back(order.TechSystemID.value(), n->second);
     }
+    // Into kind order, each kind once with its rows added up.
+    std::sort(r.sums.begin(), r.sums.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    size_t kinds = 0;
+    for (size_t i = 0; i < r.sums.size(); ++i)
+        if (kinds > 0 && r.sums[kinds - 1].first == r.sums[i].first)
+            r.sums[kinds - 1].second += r.sums[i].second;
+        else
+            r.sums[kinds++] = r.sums[i];
+    r.sums.resize(kinds);
+}
+
+// The ships' totals held now, read through a keyed temporary table in one statement: a statement
+// a row, or a statement a few hundred ships, grows with the damage a campaign accumulates.
+std::vector<HeldTotal> heldTotalsOf(const std::vector<ShipId>& ships, const std::vector<HeldTotal>* allHeld) {
+    std::vector<HeldTotal> heldTotals;
+    if (allHeld) {
+        // The ships' rows of a reading of them all (both in ship order).
+        heldTotals.reserve(allHeld->size());
+        auto at = allHeld->begin();
+        for (ShipId ship : ships) {
+            at = std::lower_bound(at, allHeld->end(), ship, [](const HeldTotal& h, ShipId id) { return h.ShipID < id; });
+            for (; at != allHeld->end() && at->ShipID == ship; ++at) heldTotals.push_back(*at);
+        }
+        return heldTotals;
+    }
+    db().execute("CREATE TEMP TABLE IF NOT EXISTS SheetShip (ShipID INTEGER PRIMARY KEY)");
+    Params keys;
+    keys.reserve(ships.size());
+    for (ShipId ship : ships) keys.push_back(Variant(ship.value()));
+    insertRows("INSERT INTO temp.SheetShip (ShipID) VALUES", 1, keys);
+    heldTotals = rows::query<HeldTotal>(
+        db(), "SELECT rowid, ShipID, ComponentID, Number FROM DamagedComponent WHERE ShipID IN (SELECT ShipID FROM temp.SheetShip)");
+    db().execute("DELETE FROM temp.SheetShip");
+    return heldTotals;
+}
+
+// Writes the totals set-based, only the rows whose figure changes (a damaged ship keeps most of
+// them from month to month): removed ones first and new ones last, in ship and component order.
+void writeKindTotals(const std::vector<Rebuilt>& rebuilt, const std::vector<HeldTotal>& heldTotals) {
     // Asked in ship order (a reading of them all comes so) it walks on from the ship before.
     size_t rebuiltAt = 0;
     auto rebuiltOf = [&](ShipId ship) -> const Rebuilt* {
@@ -614,28 +651,6 @@ RebuiltSheets rebuildDamageAndSheets(std::vector<ShipId> ships, const ShipMonths
             while (rebuiltAt < rebuilt.size() && *rebuilt[rebuiltAt].frame.ship < ship) ++rebuiltAt;
         return rebuiltAt < rebuilt.size() && *rebuilt[rebuiltAt].frame.ship == ship ? &rebuilt[rebuiltAt] : nullptr;
     };
-    // The ships' totals held now, read through a keyed temporary table in one statement, and
-    // written set-based, as the sheets below: a statement a row, or a statement a few hundred
-    // ships, grows with the damage a campaign accumulates.
-    std::vector<HeldTotal> heldTotals;
-    if (allHeld) {
-        // The ships' rows of a reading of them all (both in ship order).
-        heldTotals.reserve(allHeld->size());
-        auto at = allHeld->begin();
-        for (ShipId ship : ships) {
-            at = std::lower_bound(at, allHeld->end(), ship, [](const HeldTotal& h, ShipId id) { return h.ShipID < id; });
-            for (; at != allHeld->end() && at->ShipID == ship; ++at) heldTotals.push_back(*at);
-        }
-    } else {
-        db().execute("CREATE TEMP TABLE IF NOT EXISTS SheetShip (ShipID INTEGER PRIMARY KEY)");
-        Params keys;
-        keys.reserve(ships.size());
-        for (ShipId ship : ships) keys.push_back(Variant(ship.value()));
-        insertRows("INSERT INTO temp.SheetShip (ShipID) VALUES", 1, keys);
-        heldTotals = rows::query<HeldTotal>(
-            db(), "SELECT rowid, ShipID, ComponentID, Number FROM DamagedComponent WHERE ShipID IN (SELECT ShipID FROM temp.SheetShip)");
-        db().execute("DELETE FROM temp.SheetShip");
-    }
     std::vector<int64_t> gone;
     std::vector<std::pair<int64_t, int32_t>> changed;  // rowid, Number
     // The totals held, by ship and kind (a reading of them all comes so), walked beside the new
@@ -665,14 +680,16 @@ RebuiltSheets rebuildDamageAndSheets(std::vector<ShipId> ships, const ShipMonths
         for (const auto& [kind, number] : r.sums) {
             const std::pair<ShipId, int32_t> key{*r.frame.ship, kind};
             while (heldAt != held.end() && *heldAt < key) ++heldAt;
-            if (heldAt == held.end() || *heldAt != key)
-                added.push_back({*r.frame.ship, kind, number});
+            if (heldAt == held.end() || *heldAt != key) added.push_back({*r.frame.ship, kind, number});
         }
     insertRows("INSERT INTO DamagedComponent (ShipID, ComponentID, Number) VALUES", 3, added.size(), [&](size_t i, RowBinder& row) {
         row << static_cast<int64_t>(added[i].ship.value()) << added[i].kind << added[i].number;
     });
+}
 
-    std::vector<SheetFigures> writes;
+// Each ship's sheet from its sums, and the figures written with it.
+RebuiltSheets sheetsOf(const std::vector<Rebuilt>& rebuilt, const ShipMonths& months, std::vector<SheetFigures>& writes) {
+    RebuiltSheets out;
     writes.reserve(rebuilt.size());
     out.reserve(rebuilt.size());
     const RepairPrices prices;
@@ -692,6 +709,23 @@ RebuiltSheets rebuildDamageAndSheets(std::vector<ShipId> ships, const ShipMonths
         const double* m = monthsAt != months.end() && monthsAt->first == ship ? &monthsAt->second : nullptr;
         writes.push_back({ship, m != nullptr, m ? *m : 0.0, cost.cost, static_cast<double>(cost.hull)});
     }
+    return out;
+}
+}  // namespace
+
+RebuiltSheets rebuildDamageAndSheets(std::vector<ShipId> ships, const ShipMonths& months, const KnownDamage& known,
+                                     const std::vector<HeldTotal>* allHeld) {
+    if (!std::is_sorted(ships.begin(), ships.end())) std::sort(ships.begin(), ships.end());
+    ships.erase(std::unique(ships.begin(), ships.end()), ships.end());
+    if (ships.empty()) return {};
+    FrameCache frames;
+    ReadShips read;
+    const std::vector<const ShipDamage*> given = givenDamage(ships, known, read);
+    std::vector<Rebuilt> rebuilt = shipsToRebuild(ships, given, read, frames);
+    for (Rebuilt& r : rebuilt) addUpByKind(r);
+    writeKindTotals(rebuilt, heldTotalsOf(ships, allHeld));
+    std::vector<SheetFigures> writes;
+    RebuiltSheets out = sheetsOf(rebuilt, months, writes);
     writeSheets(out, writes);
     return out;
 }

@@ -3,6 +3,7 @@
 // newest copies stay.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -117,6 +118,51 @@ TEST_F(KeptMonths, ARestoreGivesBackTheMonthBeforeAndCanBeUndone) {
     tools::restoreTurn(dir, turn);
     EXPECT_EQ(tools::runMonthsInFolder(dir, 1, 11).ended, 1);
     EXPECT_TRUE(dumpGame(dir) == after) << "the same month from the restored game differs";
+}
+
+// A Months folder put back from a backup (its copies other files of the same bytes, the record of
+// their checks gone) is checked once, told copy by copy as it goes; the next listing takes every
+// check from the record and tells nothing: a record that says otherwise is what it lists.
+TEST_F(KeptMonths, AFolderPutBackIsCheckedOnceAndToldAsItGoes) {
+    setKept(3);
+    ASSERT_EQ(tools::runMonthsInFolder(dir, 2, 11).ended, 2);
+    const fs::path folder = dir / months::kFolderName, backup = root / "backup";
+    fs::copy(folder, backup, fs::copy_options::recursive);
+    fs::remove_all(folder);
+    fs::copy(backup, folder, fs::copy_options::recursive);
+    fs::remove(folder / ".checks");
+    std::vector<std::string> told;
+    const auto listing = [&] { return tools::listKeptMonths(dir, nullptr, [&](const std::string& line) { told.push_back(line); }); };
+    auto copies = listing();
+    ASSERT_EQ(copies.size(), 2u);
+    ASSERT_EQ(told.size(), 3u);
+    EXPECT_EQ(told[0], "checking every page of 2 copies not checked before");
+    for (std::size_t i = 1; i < told.size(); ++i) EXPECT_EQ(told[i].rfind("checked " + std::to_string(i) + " of 2: turn ", 0), 0u) << told[i];
+    for (const auto& c : copies) {
+        EXPECT_EQ(c.pages, "whole");
+        const bool named = std::any_of(told.begin(), told.end(), [&](const std::string& l) { return l.ends_with("  " + c.copy.file.filename().string()); });
+        EXPECT_TRUE(named) << c.copy.file;
+    }
+    ASSERT_TRUE(fs::exists(folder / ".checks"));
+
+    told.clear();
+    listing();
+    EXPECT_TRUE(told.empty()) << told.front();
+    // The record's line of the first copy says page 7 fails.
+    std::string text, line;
+    {
+        std::ifstream in(folder / ".checks");
+        while (std::getline(in, line)) text += line + "\n";
+    }
+    const std::string name = copies[0].copy.file.filename().string() + " ";
+    const std::size_t at = text.find(name);
+    ASSERT_NE(at, std::string::npos) << text;
+    const std::size_t identityEnd = text.find(' ', at + name.size());
+    std::ofstream(folder / ".checks", std::ios::trunc) << text.substr(0, identityEnd) + " 1 7 0 0" + text.substr(text.find('\n', at));
+    copies = listing();
+    EXPECT_TRUE(told.empty()) << told.front();
+    EXPECT_EQ(copies.at(0).pages, "damaged: page 7");
+    EXPECT_EQ(copies.at(1).pages, "whole");
 }
 
 // The list checks every page of every copy: a copy with a page overwritten or one byte flipped, one

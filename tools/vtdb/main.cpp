@@ -444,7 +444,8 @@ int restoreCommand(const Command& c, const Arguments& a) {
     try {
         if (listing) {
             std::string damage;
-            const auto copies = vt::tools::listKeptMonths(a.target, &damage);
+            // The copies' checks of a first listing take seconds at a campaign's size: told as they go.
+            const auto copies = vt::tools::listKeptMonths(a.target, &damage, [](const std::string& line) { std::cerr << "vtdb: " << line << std::endl; });
             if (!damage.empty()) std::cerr << "vtdb: " << damage << " Its kept months:\n";
             for (const auto& copy : copies) std::cout << vt::tools::listingLine(copy) << "\n";
             std::cout << counted(copies.size(), "copy", "copies") << " kept\n";

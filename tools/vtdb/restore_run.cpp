@@ -42,7 +42,7 @@ KeptGame keptGame(const fs::path& dir) {
 
 }  // namespace
 
-std::vector<KeptListing> listKeptMonths(const fs::path& dir, std::string* gameDamage) {
+std::vector<KeptListing> listKeptMonths(const fs::path& dir, std::string* gameDamage, const std::function<void(const std::string&)>& tell) {
     const KeptGame k = keptGame(dir);
     if (gameDamage) {
         *gameDamage = k.damage;
@@ -53,7 +53,17 @@ std::vector<KeptListing> listKeptMonths(const fs::path& dir, std::string* gameDa
     }
     std::vector<months::Listed> copies = months::list(k.game);
     // Every page of every copy, side by side: what a copy says of itself is not enough.
-    months::checkCopies(copies, k.settings.databasePassword);
+    months::CheckProgress progress;
+    if (tell)
+        progress = [&](std::size_t done, std::size_t of, const months::Listed* checked) {
+            if (!checked) {
+                tell("checking every page of " + std::to_string(of) + (of == 1 ? " copy" : " copies") + " not checked before");
+                return;
+            }
+            tell("checked " + std::to_string(done) + " of " + std::to_string(of) + ": turn " + std::to_string(checked->copy.turn) + ", " +
+                 months::sizeText(checked->copy.bytes) + ", " + checked->pages->text() + "  " + checked->copy.file.filename().string());
+        };
+    months::checkCopies(copies, k.settings.databasePassword, 0, progress);
     std::vector<KeptListing> out;
     for (const auto& l : copies) {
         std::string damage = l.damage;

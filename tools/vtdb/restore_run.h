@@ -2,6 +2,7 @@
 // Takes a month back from the command line: the kept copies of a folder's default game and the
 // restore of one of them, as "Restore an Earlier Month" does.
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,8 +20,11 @@ struct KeptListing {
 
 // The kept copies of DIR's default game, newest first, each as it says of itself (see months::list)
 // and with every page checked. `gameDamage`, when given, is set to why the game file itself is
-// damaged ("" when it is not found so).
-std::vector<KeptListing> listKeptMonths(const std::filesystem::path& dir, std::string* gameDamage = nullptr);
+// damaged ("" when it is not found so). A copy's check is remembered beside the copies, so only
+// those not checked before (a folder put back from a backup) are read; `tell`, when given, hears a
+// line as their checks start and as each ends.
+std::vector<KeptListing> listKeptMonths(const std::filesystem::path& dir, std::string* gameDamage = nullptr,
+                                        const std::function<void(const std::string&)>& tell = {});
 
 // Restores the newest kept copy of `turn` of DIR's default game (checked whole first); returns the
 // copy of the game kept before (none when the game's own pages were damaged). Raises VtError when
