@@ -11,6 +11,7 @@
 #include "core/db/database.h"
 #include "core/db/rows.h"
 #include "core/menuguards.h"
+#include "core/listedraces.h"
 #include "economy/racemoney.h"
 #include "races/survey_transfer.h"
 #include "row/Race.h"
@@ -80,8 +81,7 @@ std::string confirmText(const std::string& giver, const std::string& receiver) {
 
 std::vector<RaceEntry> amalgamationRaces() {
     std::vector<RaceEntry> out;
-    for (const auto& r : rows::select<row::Race>(db(), "WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceID",
-                                                 {currentGameId()}))
+    for (const auto& r : listedRaces(RaceOrder::ById))
         out.push_back({r.RaceID, r.RaceTitle});
     return out;
 }

@@ -9,6 +9,7 @@
 #include "core/db/rows.h"
 #include "core/gamesettings.h"
 #include "core/menuguards.h"
+#include "core/listedraces.h"
 #include "row/AssociatedClasses.h"
 #include "row/Commander.h"
 #include "row/DesignCompOrder.h"
@@ -26,8 +27,7 @@ std::string confirmText(const std::string& giver, const std::string& fleet, cons
 
 std::vector<Entry> transferRaces() {
     std::vector<Entry> out;
-    for (const auto& r : rows::select<row::Race>(dbVeltrane(), "WHERE \"Default\" = 0 AND GameID = ? ORDER BY RaceTitle COLLATE NATURALSORT",
-                                                 {currentGameId()}))
+    for (const auto& r : listedRaces(RaceOrder::ByTitle))
         out.push_back({r.RaceID.value(), r.RaceTitle});
     return out;
 }

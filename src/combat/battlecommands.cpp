@@ -703,20 +703,27 @@ CommandRefusal FireIDEW::check() const {
     return std::nullopt;
 }
 
+namespace {
+
+// A live target as the mine and IDEW fire lists it: "<hull> <name>" and its size.
+MineTargetShip targetShip(ShipId id) {
+    MineTargetShip t;
+    t.ShipID = id;
+    t.ShipText = GetHullAbbrFromShipID(id) + " " + GetNameFromShipID(id);
+    t.HullSpaces = GetHullSpacesFromShipID(id);
+    return t;
+}
+
+}  // namespace
+
 void FireIDEW::apply() {
     damage::DamageTally tally;
     const row::Weapons* w = weaponRow(weaponID.value());
     const int32_t band = whole(range);
     // The live targets, largest hulls first (equal sizes in the order of selection).
     std::vector<MineTargetShip> targets;
-    for (ShipId id : ships) {
-        if (damage::IsDestroyed(id)) continue;
-        MineTargetShip t;
-        t.ShipID = id;
-        t.ShipText = GetHullAbbrFromShipID(id) + " " + GetNameFromShipID(id);
-        t.HullSpaces = GetHullSpacesFromShipID(id);
-        targets.push_back(t);
-    }
+    for (ShipId id : ships)
+        if (!damage::IsDestroyed(id)) targets.push_back(targetShip(id));
     std::vector<MineTargetShip> ordered;
     for (int32_t size = 500; size >= 1; --size)
         for (const auto& t : targets)
@@ -771,10 +778,7 @@ std::vector<MineTargetShip> mineTargets(const ShipIds& shipIDs) {
     std::vector<MineTargetShip> out;
     for (ShipId id : shipIDs) {
         if (damage::IsDestroyed(id)) continue;
-        MineTargetShip t;
-        t.ShipID = id;
-        t.ShipText = GetHullAbbrFromShipID(id) + " " + GetNameFromShipID(id);
-        t.HullSpaces = GetHullSpacesFromShipID(id);
+        MineTargetShip t = targetShip(id);
         t.EW = usableVsMines(id);
         out.push_back(t);
     }

@@ -15,6 +15,7 @@
 #include "damage/repair.h"
 #include "damage/repaircost.h"
 #include "ordnance/combatlog.h"
+#include "ordnance/heldrounds.h"
 #include "ordnance/loadouttexts.h"
 #include "ordnance/lookups.h"
 #include "ordnance/magazines.h"
@@ -140,11 +141,11 @@ std::optional<std::string> checkRounds(const ResolverSetup& s, const ResolverLis
             std::optional<int32_t> held;
             std::string name;
             if (mode == ordnance::kXOLaunch) {
-                if (auto r = rows::first<row::ShipXO>(db(), "WHERE ShipID = ? AND WeaponID = ? ORDER BY rowid", {firer, weaponID}))
+                if (auto r = ordnance::racksRow(firer, WeaponId(weaponID)))
                     held = r->Number, name = r->OrdnanceName;
             } else {
                 const int32_t magazine = mode == ordnance::kSprintMode ? ordnance::GetFiringModeEquivalent(WeaponId(weaponID), ordnance::kMagazineLaunch).value() : weaponID;
-                if (auto r = rows::first<row::ShipWeapon>(db(), "WHERE ShipID = ? AND WeaponID = ? ORDER BY rowid", {firer, magazine}))
+                if (auto r = ordnance::magazineRow(firer, WeaponId(magazine)))
                     held = r->Number, name = r->OrdnanceName;
             }
             if (held && rounds > *held)

@@ -1,4 +1,5 @@
 #include "core/fillers.h"
+#include "core/listedraces.h"
 
 #include <cctype>
 
@@ -7,6 +8,7 @@
 #include "core/databases.h"
 #include "core/db/recordset.h"
 #include "core/db/rows.h"
+#include "core/currentgame.h"
 #include "core/errors.h"
 #include "core/fields.h"
 #include "row/ids.h"
@@ -117,6 +119,13 @@ FillResult FillSystemCombo(RaceId RaceID, bool SelectFirst) {
         if (SelectFirst && !r.items.empty()) r.selected = 0;
         return r;
     });
+}
+
+std::vector<row::Race> listedRaces(RaceOrder order) {
+    const char* const where = order == RaceOrder::ById
+                                  ? "WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceID"
+                                  : "WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceTitle COLLATE NATURALSORT";
+    return rows::select<row::Race>(dbVeltrane(), where, {currentGameId()});
 }
 
 }  // namespace vt

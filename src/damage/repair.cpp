@@ -300,12 +300,8 @@ void RemoveShip::apply() {
     const ShipClassId classID = ship->ShipClassID;
     const auto cls = rows::find<row::ShipClass>(db(), classID);
     const OrdnanceShare share = ordnanceShare(raceID, classID);
-    db().execute("update Race set MissileFund = MissileFund - ?, FighterFund = FighterFund - ? where RaceID = ?",
-                 {share.missile, share.fighter, raceID});
+    fleets::takeLoadoutShares(raceID, share.missile, share.fighter);
     const bool ledger = game().nGameTurn > 0;
-    if (ledger)
-        db().execute("update EconomicTurns set OldMFBalance = OldMFBalance - ?, OldFFBalance = OldFFBalance - ? where RaceID = ?",
-                     {share.missile, share.fighter, raceID});
     if (scrap) {
         const auto S = static_cast<float>(cls->Cost * 0.3);
         const float H = static_cast<float>(ship->RepairCost) / 2.0f;

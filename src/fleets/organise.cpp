@@ -415,11 +415,7 @@ void DestroyShips::apply(RaceId race) {
                                     " FROM Ship s JOIN ShipClass c ON c.ShipClassID = s.ShipClassID WHERE s.ShipID" + in,
                                     sumPs)
                                     .value_or(FundShares{});
-        const double m = sums.M, f = sums.F;
-        db().execute("UPDATE Race SET MissileFund = MissileFund - ?, FighterFund = FighterFund - ? WHERE RaceID = ?", {m, f, raceID});
-        if (currentGameTurn() >= 1)
-            db().execute("UPDATE EconomicTurns SET OldMFBalance = OldMFBalance - ?, OldFFBalance = OldFFBalance - ? WHERE RaceID = ?",
-                         {m, f, raceID});
+        takeLoadoutShares(raceID, sums.M, sums.F);
         deleteShipsAndDependants("SELECT ShipID FROM Ship WHERE ShipID" + in, ps);
     });
     gone = take;
@@ -480,13 +476,17 @@ void DestroyFleet::apply(RaceId race) {
                                 " WHERE s.FleetID = ?",
                                 {raceID, fleetID})
                                 .value_or(FundShares{});
-    const double m = sums.M, fi = sums.F;
-    db().execute("UPDATE Race SET MissileFund = MissileFund - ?, FighterFund = FighterFund - ? WHERE RaceID = ?", {m, fi, raceID});
-    if (currentGameTurn() >= 1)
-        db().execute("UPDATE EconomicTurns SET OldMFBalance = OldMFBalance - ?, OldFFBalance = OldFFBalance - ? WHERE RaceID = ?",
-                     {m, fi, raceID});
+    takeLoadoutShares(raceID, sums.M, sums.F);
     removeFleet(fleetID);
     UpdateLoadoutCosts(raceID);
+}
+
+void takeLoadoutShares(RaceId raceID, double missile, double fighter) {
+    db().execute("UPDATE Race SET MissileFund = MissileFund - ?, FighterFund = FighterFund - ? WHERE RaceID = ?",
+                 {missile, fighter, raceID});
+    if (currentGameTurn() >= 1)
+        db().execute("UPDATE EconomicTurns SET OldMFBalance = OldMFBalance - ?, OldFFBalance = OldFFBalance - ? WHERE RaceID = ?",
+                     {missile, fighter, raceID});
 }
 
 LoadoutCosts UpdateLoadoutCosts(RaceId raceID) {

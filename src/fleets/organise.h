@@ -213,6 +213,9 @@ struct LoadoutCosts {
     double missileLoadout = 0, fighterLoadout = 0;
     double missileFund = 0, fighterFund = 0;
 };
+// Takes ships' shares of the loadouts off the race's missile and fighter funds, and off the
+// month's opening balances once the campaign is under way (month 1 on).
+void takeLoadoutShares(RaceId raceID, double missile, double fighter);
 // Works out the race's missile and fighter loadouts again from its funds and the full magazine
 // value of its ships in fleets above mothballed readiness.
 LoadoutCosts UpdateLoadoutCosts(RaceId raceID);

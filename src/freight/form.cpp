@@ -16,6 +16,7 @@
 #include "core/rules/expendabletech.h"
 #include "core/state.h"
 #include "core/text.h"
+#include "core/listedraces.h"
 #include "economy/income.h"
 #include "economy/racemoney.h"
 #include "freight/colonies.h"
@@ -106,8 +107,7 @@ bool preselect(Choice& c, int32_t id) {
 
 Choice freightRaces() {
     Choice races;
-    for (const auto& r : rows::select<row::Race>(db(), "WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceTitle COLLATE NATURALSORT",
-                                                 {game().nGameID}))
+    for (const auto& r : listedRaces(RaceOrder::ByTitle))
         races.add(r.RaceTitle, r.RaceID.value());
     return races;
 }

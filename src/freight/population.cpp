@@ -1,6 +1,7 @@
 #include "freight/population.h"
 
 #include <cmath>
+#include <initializer_list>
 
 #include "core/action.h"
 #include "core/shorthand.h"
@@ -110,23 +111,18 @@ std::optional<std::string> changePopOn(B& b, const char* kind, float& TransferPT
         if (write) saveSlot(b, s);
         return std::nullopt;
     }
+    // Taken from the slot's bonus first, then its growth, and only then its population.
     float rest = TransferPTU;
-    if (b.*s.bonus >= rest) {
-        b.*s.bonus -= rest;
-        TransferPTU = 0;
-        if (write) saveSlot(b, s);
-        return std::nullopt;
+    for (double B::*pool : {s.bonus, s.growth}) {
+        if (b.*pool >= rest) {
+            b.*pool -= rest;
+            TransferPTU = 0;
+            if (write) saveSlot(b, s);
+            return std::nullopt;
+        }
+        rest -= static_cast<float>(b.*pool);
+        b.*pool = 0;
     }
-    rest -= static_cast<float>(b.*s.bonus);
-    b.*s.bonus = 0;
-    if (b.*s.growth >= rest) {
-        b.*s.growth -= rest;
-        TransferPTU = 0;
-        if (write) saveSlot(b, s);
-        return std::nullopt;
-    }
-    rest -= static_cast<float>(b.*s.growth);
-    b.*s.growth = 0;
     TransferPTU = rest;
     const float left = ptuOf(*level, b.*s.population) - rest;
     if (left < 0) {

@@ -10,6 +10,7 @@
 #include "core/db/rows.h"
 #include "core/rules/catalogue.h"
 #include "core/rules/kinds.h"
+#include "core/listedraces.h"
 #include "messages/analysis.h"
 #include "row/Race.h"
 #include "row/ShipClass.h"
@@ -35,8 +36,7 @@ bool Inclusions::counts(int32_t designType) const {
 
 std::vector<RaceEntry> statsRaces() {
     std::vector<RaceEntry> out;
-    for (const auto& r : rows::select<row::Race>(dbVeltrane(), "WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceID",
-                                                 {currentGameId()}))
+    for (const auto& r : listedRaces(RaceOrder::ById))
         out.push_back({r.RaceID, r.RaceTitle});
     return out;
 }

@@ -7,6 +7,7 @@
 #include "core/db/rows.h"
 #include "core/numberbox.h"
 #include "core/textlog.h"
+#include "core/listedraces.h"
 #include "economy/ledger.h"
 #include "row/Race.h"
 #include "row/ReportTurn.h"
@@ -39,9 +40,7 @@ ShownText shownPart(const std::string& whole) {
 
 std::vector<RaceItem> listedRaces() {
     std::vector<RaceItem> out;
-    for (const auto& r : rows::select<row::Race>(
-             dbVeltrane(), "WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceTitle COLLATE NATURALSORT",
-             {currentGameId()}))
+    for (const auto& r : vt::listedRaces(RaceOrder::ByTitle))
         out.push_back({r.RaceID, r.RaceTitle});
     return out;
 }

@@ -7,6 +7,7 @@
 #include "core/db/database.h"
 #include "core/db/rows.h"
 #include "core/rules/catalogue.h"
+#include "core/listedraces.h"
 #include "row/Race.h"
 #include "row/RaceSysSurvey.h"
 #include "row/System.h"
@@ -17,8 +18,7 @@ namespace vt::summary {
 
 std::vector<RaceChoice> summaryRaces() {
     std::vector<RaceChoice> out;
-    for (const auto& r : rows::select<row::Race>(dbVeltrane(), "WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceTitle COLLATE NATURALSORT",
-                                                 {currentGameId()}))
+    for (const auto& r : listedRaces(RaceOrder::ByTitle))
         out.push_back({r.RaceID, r.RaceTitle, r.SystemSummary == 1});
     return out;
 }

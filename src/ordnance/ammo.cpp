@@ -7,6 +7,7 @@
 #include "core/shorthand.h"
 #include "core/db/rows.h"
 #include "core/numbers.h"
+#include "ordnance/heldrounds.h"
 #include "ordnance/lookups.h"
 #include "row/Ship.h"
 #include "row/ShipClass.h"
@@ -18,35 +19,15 @@ namespace {
 
 using vt::shorthand::db;
 
-std::optional<row::ShipWeapon> magazineRow(ShipId shipID, int32_t weaponID) {
-    return rows::first<row::ShipWeapon>(db(), "WHERE ShipID = ? AND WeaponID = ? ORDER BY ShipWeaponID", {shipID, weaponID});
-}
-
 std::string shipName(ShipId shipID) {
     const auto s = rows::find<row::Ship>(db(), shipID);
     return s ? s->ShipName : std::string();
 }
 
-void lower(row::ShipWeapon& r, int32_t n) {
-    if (n >= r.Number) db().execute("DELETE FROM ShipWeapon WHERE ShipWeaponID = ?", {r.ShipWeaponID});
-    else {
-        r.Number -= n;
-        rows::update(db(), r, &row::ShipWeapon::Number);
-    }
-}
-
-void raise(ShipId shipID, int32_t weaponID, int32_t n) {
-    if (auto r = magazineRow(shipID, weaponID)) {
-        r->Number += n;
-        rows::update(db(), *r, &row::ShipWeapon::Number);
-        return;
-    }
+void raise(ShipId shipID, WeaponId weaponID, int32_t n) {
     row::ShipWeapon added;
-    added.ShipID = shipID;
-    added.WeaponID = WeaponId(weaponID);
-    added.Number = n;
-    added.MgSpace = GetWeaponInfo(added.WeaponID, added.OrdnanceName, added.Cost, added.LauncherType);
-    rows::insert(db(), added);
+    added.MgSpace = GetWeaponInfo(weaponID, added.OrdnanceName, added.Cost, added.LauncherType);
+    addRounds(shipID, weaponID, n, std::move(added));
 }
 
 }  // namespace
@@ -118,7 +99,7 @@ CommandRefusal TransferAmmo::check() const {
     if (fromList == 0 && !sides.shipB) return std::nullopt;  // a removal always fits
     const ShipId giver = fromList == 0 ? sides.shipA : sides.shipB;
     const ShipId taker = fromList == 0 ? sides.shipB : sides.shipA;
-    if (giver && !magazineRow(giver, weaponID.value())) return std::nullopt;
+    if (giver && !magazineRow(giver, weaponID)) return std::nullopt;
     const Room room = roomOn(taker, weaponID.value());
     if (room.free < room.perRound)
         return shipName(taker) + " does not have sufficient magazine capacity to take even one of this type of ordnance.";
@@ -126,11 +107,11 @@ CommandRefusal TransferAmmo::check() const {
 }
 
 void TransferAmmo::apply() {
-    const int32_t w = weaponID.value();
+    const WeaponId w = weaponID;
     if (fromList == 0 && !sides.shipB) {  // removal from ship A
         if (auto r = magazineRow(sides.shipA, w)) {
             moved = std::min(rounds, r->Number);
-            lower(*r, moved);
+            takeRounds(*r, moved);
             done = "Removed " + std::to_string(moved) + "x " + r->OrdnanceName + " from " + shipName(sides.shipA);
         }
         return;
@@ -144,7 +125,7 @@ void TransferAmmo::apply() {
         if (!giving) return;
         n = std::min(n, giving->Number);
     }
-    const Room room = roomOn(taker, w);
+    const Room room = roomOn(taker, w.value());
     if (room.free < room.perRound) return;
     if (room.perRound > 0 && static_cast<float>(room.perRound * n) > room.free) {
         n = static_cast<int32_t>(std::floor(room.free / room.perRound));
@@ -153,14 +134,14 @@ void TransferAmmo::apply() {
     raise(taker, w, n);
     if (giving) {
         // Re-read: the same ship may give and take.
-        if (auto again = magazineRow(giver, w)) lower(*again, n);
+        if (auto again = magazineRow(giver, w)) takeRounds(*again, n);
     }
     moved = n;
     if (n < 1) return;
     std::string name;
     double cost = 0;
     int32_t launcher = 0;
-    GetWeaponInfo(WeaponId(w), name, cost, launcher);
+    GetWeaponInfo(w, name, cost, launcher);
     const std::string what = std::to_string(n) + "x " + (giving ? giving->OrdnanceName : name);
     done = giver ? "Moved " + what + " from " + shipName(giver) + " to " + shipName(taker)
                  : "Added " + what + " to " + shipName(taker);

@@ -11,6 +11,17 @@ namespace {
 
 const row::Weapons* weapon(WeaponId weaponID) { return rules<row::Weapons>()->find(weaponID); }
 
+// The weapon's ordnance, with the name and cost that a magazine or rack row of it stores; null,
+// and nothing given, when the weapon or its ordnance has no row.
+const row::Ordnance* namedOrdnance(const row::Weapons* w, std::string& name, double& cost) {
+    if (!w) return nullptr;
+    const row::Ordnance* o = rules<row::Ordnance>()->find(w->OrdnanceID);
+    if (!o) return nullptr;
+    name = w->Name;
+    cost = static_cast<float>(o->Cost);
+    return o;
+}
+
 }  // namespace
 
 int32_t GetOffPDRange(TechSystemId techSystemID) {
@@ -41,23 +52,16 @@ int32_t GetLauncherType(OrdnanceId ordnanceID) {
 }
 
 double GetWeaponInfo(WeaponId weaponID, std::string& name, double& cost, int32_t& launcherType) {
-    const row::Weapons* w = weapon(weaponID);
-    if (!w) return 0;
-    const row::Ordnance* o = rules<row::Ordnance>()->find(w->OrdnanceID);
+    const row::Ordnance* o = namedOrdnance(weapon(weaponID), name, cost);
     if (!o) return 0;
-    name = w->Name;
-    cost = static_cast<float>(o->Cost);
     launcherType = o->LauncherType;
     return static_cast<float>(o->MgSpace);
 }
 
 double GetWeaponXOInfo(WeaponId weaponID, std::string& name, double& cost, bool& defensive) {
     const row::Weapons* w = weapon(weaponID);
-    if (!w) return 0;
-    const row::Ordnance* o = rules<row::Ordnance>()->find(w->OrdnanceID);
+    const row::Ordnance* o = namedOrdnance(w, name, cost);
     if (!o) return 0;
-    name = w->Name;
-    cost = static_cast<float>(o->Cost);
     defensive = w->Defensive;
     return o->XOSize;
 }

@@ -8,6 +8,7 @@
 #include "core/shorthand.h"
 #include "core/db/rows.h"
 #include "core/errors.h"
+#include "ordnance/heldrounds.h"
 #include "ordnance/lookups.h"
 #include "row/ClassXO.h"
 #include "row/Ship.h"
@@ -20,23 +21,6 @@ namespace {
 
 using vt::shorthand::db;
 
-template <class R>
-std::optional<R> shipRow(ShipId shipID, WeaponId weaponID) {
-    return rows::first<R>(db(), "WHERE ShipID = ? AND WeaponID = ? ORDER BY rowid", {shipID, weaponID});
-}
-
-// Lowers the row by `n`, deleting it when that uses it up.
-template <class R>
-void takeFrom(R& row, int32_t n) {
-    if (n >= row.Number) {
-        db().execute(std::string("DELETE FROM ") + R::kTable + " WHERE rowid = ?", {(row.*R::kKey).value()});
-        row.Number = 0;
-        return;
-    }
-    row.Number -= n;
-    rows::update(db(), row, &R::Number);
-}
-
 [[noreturn]] void refuse(const std::string& text) { throw VtError::condition(err::InvalidArgument, kProgramSource, text); }
 
 }  // namespace
@@ -48,44 +32,36 @@ void ExpendOrdnance(ShipId shipID, WeaponId weaponID, int32_t rounds) {
         if (rounds > row->Number)
             refuse("The ship holds only " + std::to_string(row->Number) + " rounds of " + row->OrdnanceName + ", not the " +
                    std::to_string(rounds) + " fired");
-        takeFrom(*row, rounds);
+        takeRounds(*row, rounds);
     };
     const int32_t mode = GetFiringMode(weaponID);
     if (mode == kXOLaunch) {
-        spend(shipRow<row::ShipXO>(shipID, weaponID));
+        spend(racksRow(shipID, weaponID));
         return;
     }
     const WeaponId magazineWeapon = mode == kSprintMode ? GetFiringModeEquivalent(weaponID, kMagazineLaunch) : weaponID;
-    if (magazineWeapon) spend(shipRow<row::ShipWeapon>(shipID, magazineWeapon));
+    if (magazineWeapon) spend(magazineRow(shipID, magazineWeapon));
 }
 
 void ReloadXOFromMagazine(ShipId shipID) {
     const auto ship = rows::find<row::Ship>(db(), shipID);
     if (!ship) return;
     for (const row::ClassXO& standard : rows::select<row::ClassXO>(db(), "WHERE ShipClassID = ? ORDER BY rowid", {ship->ShipClassID})) {
-        auto racks = shipRow<row::ShipXO>(shipID, standard.WeaponID);
+        auto racks = racksRow(shipID, standard.WeaponID);
         int32_t need = standard.Number - (racks ? racks->Number : 0);
         if (need <= 0) continue;
         const WeaponId magazineWeapon = FindXOMgVersion(standard.WeaponID);
         if (!magazineWeapon) continue;
-        auto magazine = shipRow<row::ShipWeapon>(shipID, magazineWeapon);
+        auto magazine = magazineRow(shipID, magazineWeapon);
         if (!magazine) continue;
         need = std::min(need, magazine->Number);
-        takeFrom(*magazine, need);
-        if (racks) {
-            racks->Number += need;
-            rows::update(db(), *racks, &row::ShipXO::Number);
-        } else {
-            row::ShipXO added;
-            added.ShipID = shipID;
-            added.WeaponID = standard.WeaponID;
-            added.Number = need;
-            added.XOSize = standard.XOSize;
-            added.Cost = standard.Cost;
-            added.OrdnanceName = standard.OrdnanceName;
-            added.Defensive = standard.Defensive;
-            rows::insert(db(), added);
-        }
+        takeRounds(*magazine, need);
+        row::ShipXO added;
+        added.XOSize = standard.XOSize;
+        added.Cost = standard.Cost;
+        added.OrdnanceName = standard.OrdnanceName;
+        added.Defensive = standard.Defensive;
+        addRounds(shipID, standard.WeaponID, need, std::move(added));
     }
 }
 

@@ -11,6 +11,7 @@
 #include "core/db/rows.h"
 #include "ordnance/ammo.h"
 #include "ordnance/loadouttexts.h"
+#include "ordnance/heldrounds.h"
 #include "ordnance/lookups.h"
 #include "row/Ship.h"
 #include "row/ShipWeapon.h"
@@ -21,20 +22,6 @@ namespace vt::ordnance {
 namespace {
 
 using vt::shorthand::db;
-
-template <class R>
-std::optional<R> rowOf(ShipId shipID, int32_t weaponID) {
-    return rows::first<R>(db(), "WHERE ShipID = ? AND WeaponID = ? ORDER BY rowid", {shipID, weaponID});
-}
-
-template <class R>
-void lower(R& r, int32_t n) {
-    if (n >= r.Number) db().execute(std::string("DELETE FROM ") + R::kTable + " WHERE rowid = ?", {(r.*R::kKey).value()});
-    else {
-        r.Number -= n;
-        rows::update(db(), r, &R::Number);
-    }
-}
 
 bool lessNoCase(const std::string& a, const std::string& b) {
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
@@ -78,7 +65,7 @@ XOPlan planXO(ShipId shipID, int32_t weaponID, int32_t rounds, int fromList) {
             p.refusal = std::string(kNoXOLaunch);
             return p;
         }
-        const auto giving = rowOf<row::ShipWeapon>(shipID, weaponID);
+        const auto giving = magazineRow(shipID, WeaponId(weaponID));
         if (!giving) return p;
         p.size = static_cast<float>(GetWeaponXOInfo(WeaponId(p.weapon), p.xo.OrdnanceName, p.xo.Cost, p.xo.Defensive));
         fitting(p, std::min(rounds, giving->Number), static_cast<float>(GetAvailableXOSpace(shipID)), "XO");
@@ -90,7 +77,7 @@ XOPlan planXO(ShipId shipID, int32_t weaponID, int32_t rounds, int fromList) {
         p.refusal = std::string(kNoMagazineLaunch);
         return p;
     }
-    const auto giving = rowOf<row::ShipXO>(shipID, weaponID);
+    const auto giving = racksRow(shipID, WeaponId(weaponID));
     if (!giving) return p;
     p.size = static_cast<float>(GetWeaponInfo(WeaponId(p.weapon), p.magazine.OrdnanceName, p.magazine.Cost, p.magazine.LauncherType));
     const float free = static_cast<float>(shipMagazineCapacity(shipID).value_or(0) - GetAmmoCapacityUsed(shipID));
@@ -132,37 +119,16 @@ void TransferXO::apply() {
     XOPlan p = planXO(shipID, weaponID.value(), rounds, fromList);
     note = p.note;
     if (p.n < 1) return;
-    if (fromList == 0) {  // magazine -> racks
-        if (auto racks = rowOf<row::ShipXO>(shipID, p.weapon)) {
-            racks->Number += p.n;
-            rows::update(db(), *racks, &row::ShipXO::Number);
-        } else {
-            p.xo.ShipID = shipID;
-            p.xo.WeaponID = WeaponId(p.weapon);
-            p.xo.Number = p.n;
-            p.xo.XOSize = p.size;
-            rows::insert(db(), p.xo);
-        }
-        auto giving = rowOf<row::ShipWeapon>(shipID, weaponID.value());
-        lower(*giving, p.n);
-        done = "Moved " + std::to_string(p.n) + "x " + giving->OrdnanceName + " from the magazine of " + shipNameOf(shipID) +
-               " onto its XO racks";
-    } else {  // racks -> magazine
-        if (auto magazine = rowOf<row::ShipWeapon>(shipID, p.weapon)) {
-            magazine->Number += p.n;
-            rows::update(db(), *magazine, &row::ShipWeapon::Number);
-        } else {
-            p.magazine.ShipID = shipID;
-            p.magazine.WeaponID = WeaponId(p.weapon);
-            p.magazine.Number = p.n;
-            p.magazine.MgSpace = p.size;
-            rows::insert(db(), p.magazine);
-        }
-        auto giving = rowOf<row::ShipXO>(shipID, weaponID.value());
-        lower(*giving, p.n);
-        done = "Moved " + std::to_string(p.n) + "x " + giving->OrdnanceName + " from the XO racks of " + shipNameOf(shipID) +
-               " into its magazine";
-    }
+    const auto move = [&](auto& fresh, auto giving, const char* from, const char* into) {
+        addRounds(shipID, WeaponId(p.weapon), p.n, fresh);
+        takeRounds(*giving, p.n);
+        done = "Moved " + std::to_string(p.n) + "x " + giving->OrdnanceName + " from " + from + shipNameOf(shipID) + into;
+    };
+    p.xo.XOSize = p.magazine.MgSpace = p.size;
+    if (fromList == 0)  // magazine -> racks
+        move(p.xo, magazineRow(shipID, weaponID), "the magazine of ", " onto its XO racks");
+    else  // racks -> magazine
+        move(p.magazine, racksRow(shipID, weaponID), "the XO racks of ", " into its magazine");
     moved = p.n;
 }
 

@@ -3,6 +3,10 @@
 #include <map>
 
 #include <algorithm>
+#include <array>
+#include <tuple>
+#include <type_traits>
+#include <utility>
 #include <cmath>
 #include <limits>
 
@@ -106,92 +110,79 @@ const std::vector<RefereeRaceField>& refereeRaceFields() {
 
 // ---- Records --------------------------------------------------------------------------------
 
+namespace {
+
+using RaceRec = RaceRecord;
+using RaceRow = row::Race;
+
+// The record's columns and the row's, one list for reading, writing and updating: those copied as
+// they are, the ticks (stored 0 or 1), the ids (a bare number in the record) and the eleven HI
+// ticks. RaceHistory is read through its log, so it stands apart.
+constexpr std::tuple kRaceCopiedColumns{
+    std::pair{&RaceRec::RaceTitle, &RaceRow::RaceTitle}, std::pair{&RaceRec::RaceName, &RaceRow::RaceName},
+    std::pair{&RaceRec::Militancy, &RaceRow::Militancy}, std::pair{&RaceRec::Determination, &RaceRow::Determination},
+    std::pair{&RaceRec::Chauvanism, &RaceRow::Chauvanism}, std::pair{&RaceRec::Outlook, &RaceRow::Outlook},
+    std::pair{&RaceRec::TechLevel, &RaceRow::TechLevel}, std::pair{&RaceRec::Contacts, &RaceRow::Contacts},
+    std::pair{&RaceRec::MaxSystem, &RaceRow::MaxSystem}, std::pair{&RaceRec::MinSystem, &RaceRow::MinSystem},
+    std::pair{&RaceRec::MapSize, &RaceRow::MapSize}, std::pair{&RaceRec::RacePic, &RaceRow::RacePic},
+    std::pair{&RaceRec::FlagPic, &RaceRow::FlagPic}, std::pair{&RaceRec::HullPic, &RaceRow::HullPic},
+    std::pair{&RaceRec::BaseGradeID, &RaceRow::BaseGradeID}, std::pair{&RaceRec::Red, &RaceRow::Red},
+    std::pair{&RaceRec::Green, &RaceRow::Green}, std::pair{&RaceRec::Blue, &RaceRow::Blue}};
+constexpr std::tuple kRaceTickColumns{
+    std::pair{&RaceRec::AtWar, &RaceRow::AtWar}, std::pair{&RaceRec::InvertText, &RaceRow::InvertText},
+    std::pair{&RaceRec::SystemSummary, &RaceRow::SystemSummary}, std::pair{&RaceRec::ChartShow, &RaceRow::ChartShow},
+    std::pair{&RaceRec::SelectRace, &RaceRow::SelectRace}};
+constexpr std::tuple kRaceIdColumns{
+    std::pair{&RaceRec::GameID, &RaceRow::GameID}, std::pair{&RaceRec::SystemID, &RaceRow::SystemID},
+    std::pair{&RaceRec::GovTypeID, &RaceRow::GovTypeID}, std::pair{&RaceRec::ThemeID, &RaceRow::ThemeID},
+    std::pair{&RaceRec::NPRexpID, &RaceRow::NPRexpID}};
+constexpr std::array kRaceHiColumns{&RaceRow::HI0, &RaceRow::HI1, &RaceRow::HI2, &RaceRow::HI3,
+                                &RaceRow::HI4, &RaceRow::HI5, &RaceRow::HI6, &RaceRow::HI7,
+                                &RaceRow::HI8, &RaceRow::HI9, &RaceRow::HI10};
+
+int raceTick(int32_t v) { return v != 0 ? 1 : 0; }
+
+template <class Columns, class F>
+void eachRaceColumn(const Columns& columns, F f) {
+    std::apply([&](const auto&... c) { (f(c.first, c.second), ...); }, columns);
+}
+
+// The row's side of a list of column pairs.
+template <class Columns>
+constexpr auto raceRowSide(const Columns& columns) {
+    return std::apply([](const auto&... c) { return std::tuple{c.second...}; }, columns);
+}
+
+}  // namespace
+
 RaceRecord readRaceRecord(const row::Race& row) {
-    auto check = [](int32_t v) { return v != 0 ? 1 : 0; };
     RaceRecord r;
     r.RaceID = row.RaceID.value();
-    r.GameID = row.GameID.value();
-    r.RaceTitle = row.RaceTitle;
-    r.RaceName = row.RaceName;
+    eachRaceColumn(kRaceIdColumns, [&](auto mine, auto stored) { r.*mine = (row.*stored).value(); });
     r.RaceHistory = loggedText(dbVeltrane(), TextLog::RaceHistory, r.RaceID, row.RaceHistory);
-    r.Militancy = row.Militancy;
-    r.Determination = row.Determination;
-    r.Chauvanism = row.Chauvanism;
-    r.Outlook = row.Outlook;
-    r.TechLevel = row.TechLevel;
-    r.Contacts = row.Contacts;
-    r.MaxSystem = row.MaxSystem;
-    r.MinSystem = row.MinSystem;
-    r.MapSize = row.MapSize;
-    r.AtWar = check(row.AtWar);
-    r.InvertText = check(row.InvertText);
-    r.SystemSummary = check(row.SystemSummary);
-    r.ChartShow = check(row.ChartShow);
-    r.SelectRace = check(row.SelectRace);
-    r.RacePic = row.RacePic;
-    r.FlagPic = row.FlagPic;
-    r.HullPic = row.HullPic;
-    const int32_t hi[] = {row.HI0, row.HI1, row.HI2, row.HI3, row.HI4, row.HI5,
-                          row.HI6, row.HI7, row.HI8, row.HI9, row.HI10};
-    for (int i = 0; i < 11; ++i) r.HI[i] = check(hi[i]);
-    r.SystemID = row.SystemID.value();
-    r.GovTypeID = row.GovTypeID.value();
-    r.ThemeID = row.ThemeID.value();
-    r.BaseGradeID = row.BaseGradeID;
-    r.NPRexpID = row.NPRexpID.value();
-    r.Red = row.Red;
-    r.Green = row.Green;
-    r.Blue = row.Blue;
+    eachRaceColumn(kRaceCopiedColumns, [&](auto mine, auto stored) { r.*mine = row.*stored; });
+    eachRaceColumn(kRaceTickColumns, [&](auto mine, auto stored) { r.*mine = raceTick(row.*stored); });
+    for (size_t i = 0; i < kRaceHiColumns.size(); ++i) r.HI[i] = raceTick(row.*kRaceHiColumns[i]);
     return r;
 }
 
 void writeRaceRecord(row::Race& row, const RaceRecord& r) {
-    auto check = [](int v) { return v ? 1 : 0; };
-    row.GameID = GameId(r.GameID);
-    row.RaceTitle = r.RaceTitle;
-    row.RaceName = r.RaceName;
+    eachRaceColumn(kRaceIdColumns, [&](auto mine, auto stored) {
+        row.*stored = std::remove_reference_t<decltype(row.*stored)>(r.*mine);
+    });
     row.RaceHistory = r.RaceHistory;
-    row.Militancy = r.Militancy;
-    row.Determination = r.Determination;
-    row.Chauvanism = r.Chauvanism;
-    row.Outlook = r.Outlook;
-    row.TechLevel = r.TechLevel;
-    row.Contacts = r.Contacts;
-    row.MaxSystem = r.MaxSystem;
-    row.MinSystem = r.MinSystem;
-    row.MapSize = r.MapSize;
-    row.AtWar = check(r.AtWar);
-    row.InvertText = check(r.InvertText);
-    row.SystemSummary = check(r.SystemSummary);
-    row.ChartShow = check(r.ChartShow);
-    row.SelectRace = check(r.SelectRace);
-    row.RacePic = r.RacePic;
-    row.FlagPic = r.FlagPic;
-    row.HullPic = r.HullPic;
-    int32_t* hi[] = {&row.HI0, &row.HI1, &row.HI2, &row.HI3, &row.HI4, &row.HI5,
-                     &row.HI6, &row.HI7, &row.HI8, &row.HI9, &row.HI10};
-    for (int i = 0; i < 11; ++i) *hi[i] = check(r.HI[i]);
-    row.SystemID = SystemId(r.SystemID);
-    row.GovTypeID = GovTypeId(r.GovTypeID);
-    row.ThemeID = ThemeId(r.ThemeID);
-    row.BaseGradeID = r.BaseGradeID;
-    row.NPRexpID = NPRexpId(r.NPRexpID);
-    row.Red = r.Red;
-    row.Green = r.Green;
-    row.Blue = r.Blue;
+    eachRaceColumn(kRaceCopiedColumns, [&](auto mine, auto stored) { row.*stored = r.*mine; });
+    eachRaceColumn(kRaceTickColumns, [&](auto mine, auto stored) { row.*stored = raceTick(r.*mine); });
+    for (size_t i = 0; i < kRaceHiColumns.size(); ++i) row.*kRaceHiColumns[i] = raceTick(r.HI[i]);
 }
 
 void updateRaceRecord(Database& db, const RaceRecord& r) {
     row::Race row;
     row.RaceID = RaceId(r.RaceID);
     writeRaceRecord(row, r);
-    using R = row::Race;
-    rows::update(db, row, &R::GameID, &R::RaceTitle, &R::RaceName, &R::RaceHistory, &R::Militancy,
-                 &R::Determination, &R::Chauvanism, &R::Outlook, &R::TechLevel, &R::Contacts, &R::MaxSystem,
-                 &R::MinSystem, &R::MapSize, &R::AtWar, &R::InvertText, &R::SystemSummary, &R::ChartShow,
-                 &R::SelectRace, &R::RacePic, &R::FlagPic, &R::HullPic, &R::HI0, &R::HI1, &R::HI2, &R::HI3, &R::HI4,
-                 &R::HI5, &R::HI6, &R::HI7, &R::HI8, &R::HI9, &R::HI10, &R::SystemID, &R::GovTypeID, &R::ThemeID,
-                 &R::BaseGradeID, &R::NPRexpID, &R::Red, &R::Green, &R::Blue);
+    const auto written = std::tuple_cat(std::tuple{&RaceRow::RaceHistory}, raceRowSide(kRaceIdColumns),
+                                        raceRowSide(kRaceCopiedColumns), raceRowSide(kRaceTickColumns), kRaceHiColumns);
+    std::apply([&](auto... members) { rows::update(db, row, members...); }, written);
 }
 
 // ---- Lists ----------------------------------------------------------------------------------

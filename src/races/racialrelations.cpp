@@ -6,6 +6,7 @@
 #include "core/text.h"
 #include "core/rules/catalogue.h"
 #include "core/shorthand.h"
+#include "core/listedraces.h"
 #include "row/Race.h"
 #include "row/RacialRelationStates.h"
 #include "row/RacialRelations.h"
@@ -30,8 +31,7 @@ std::vector<RelationType> relationTypes() {
 
 std::vector<ViewingRace> viewingRaces() {
     std::vector<ViewingRace> out;
-    for (const auto& r : rows::select<row::Race>(db(), "WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceTitle COLLATE NATURALSORT",
-                                                 {currentGameId()}))
+    for (const auto& r : listedRaces(RaceOrder::ByTitle))
         out.push_back({r.RaceID, r.RaceTitle});
     return out;
 }

@@ -12,6 +12,7 @@
 #include "core/rules/catalogue.h"
 #include "core/shorthand.h"
 #include "core/switches.h"
+#include "core/listedraces.h"
 #include "races/relations.h"
 #include "row/EconomicTurns.h"
 #include "row/Race.h"
@@ -80,8 +81,7 @@ std::string GetTradeIncome(double raceIncome, RaceId raceID, RaceId otherRaceID)
 
 std::vector<RelationLine> relationRaces() {
     std::vector<RelationLine> out;
-    for (const row::Race& r : rows::select<row::Race>(db(), "WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceTitle COLLATE NATURALSORT",
-                                                      {game().nGameID})) {
+    for (const row::Race& r : listedRaces(RaceOrder::ByTitle)) {
         RelationLine l;
         l.RaceID = r.RaceID.value();
         l.RaceTitle = r.RaceTitle;

@@ -9,6 +9,7 @@
 #include "core/rules/catalogue.h"
 #include "core/shorthand.h"
 #include "research/research.h"
+#include "research/techforms.h"
 #include "row/TechSystem.h"
 
 namespace vt::research {
@@ -46,20 +47,8 @@ std::optional<OldTechForm> showOldTechSystem(TechSystemId techSystemID) {
     const auto t = rows::find<row::TechSystem>(db(), techSystemID);
     if (!t) return std::nullopt;
     OldTechForm f;
-    f.name = t->Name;
-    f.code = t->Code;
-    f.level = t->TechLevel == 0 ? kLevelZero : NumberText(t->TechLevel);
-    f.cost = NumberText(t->Cost);
-    f.spaces = NumberText(t->Spaces);
-    f.developCost = NumberText(t->DevelopCost);
+    showTechBasics(f, *t);
     f.capacity = t->AdditionalInfo == 0 ? std::string() : NumberText(t->AdditionalInfo);
-    f.military = t->Military;
-    f.offensive = t->OffensiveMilitary;
-    f.ships = t->AllowedOnShip;
-    f.bases = t->AllowedOnBase;
-    f.pdcs = t->AllowedOnPDC;
-    f.afs = t->AllowedOnAF;
-    f.standAlone = t->ExpendableOrdnance;
     f.onControlSheet = t->CSDisplayLevel > 0;
     f.special = knownSpecial(t->NoteID);
     f.capacityShown = specialTakesCapacity(f.special);
@@ -131,13 +120,7 @@ void SaveOldTechSystem::apply() {
     t.Cost = entry.cost;
     t.Spaces = entry.spaces;
     t.DevelopCost = entry.developCost;
-    t.Military = f.military;
-    t.OffensiveMilitary = f.offensive;
-    t.AllowedOnShip = f.ships;
-    t.AllowedOnBase = f.bases;
-    t.AllowedOnPDC = f.pdcs;
-    t.AllowedOnAF = f.afs;
-    t.ExpendableOrdnance = f.standAlone;
+    writeTechTicks(t, f);
     if (f.onControlSheet && (adding || t.CSDisplayLevel == 0)) t.CSDisplayLevel = kControlSheetLevel;
     if (f.capacityShown) t.AdditionalInfo = entry.capacity;
     if (f.special != 0) t.NoteID = NoteId(f.special);

@@ -10,6 +10,7 @@
 #include "core/rules/catalogue.h"
 #include "core/shorthand.h"
 #include "research/research.h"
+#include "research/techforms.h"
 #include "row/ExpendType.h"
 #include "row/Expendables.h"
 #include "row/Notes.h"
@@ -85,26 +86,14 @@ std::optional<TechForm> showTechSystem(TechSystemId techSystemID) {
     const auto t = stored(techSystemID);
     if (!t) return std::nullopt;
     TechForm f;
-    f.name = t->Name;
-    f.code = t->Code;
-    f.level = t->TechLevel == 0 ? kLevelZero : NumberText(t->TechLevel);
-    f.cost = NumberText(t->Cost);
-    f.spaces = NumberText(t->Spaces);
-    f.developCost = NumberText(t->DevelopCost);
+    showTechBasics(f, *t);
     f.htk = NumberText(t->HTK);
     f.csPriority = NumberText(t->CSDisplayLevel);
     f.targets = NumberText(t->TargetsBonus);
     f.combatBonus = NumberText(t->AttDefBonus);
     f.cargo = NumberText(t->CargoPoints);
     f.xo = NumberText(t->XOReq);
-    f.standAlone = t->ExpendableOrdnance;
     f.dorvess = t->DorvessTech;
-    f.military = t->Military;
-    f.offensive = t->OffensiveMilitary;
-    f.ships = t->AllowedOnShip;
-    f.bases = t->AllowedOnBase;
-    f.pdcs = t->AllowedOnPDC;
-    f.afs = t->AllowedOnAF;
     const auto tech = rules<row::TechSystem>();
     // A pre-requisite that is not in the catalogue shows as none.
     if (t->AutoDevelopID > 0 && tech->find(TechSystemId(t->AutoDevelopID))) f.prerequisiteA = t->AutoDevelopID;
@@ -214,13 +203,7 @@ void SaveTechSystem::apply() {
     // An entry not read from the boxes has no values to write.
     if (!t || values.size() < (withExpendable ? 12u : 10u)) return;
     auto whole = [](double v) { return static_cast<int32_t>(v); };
-    t->Military = f.military;
-    t->OffensiveMilitary = f.offensive;
-    t->AllowedOnShip = f.ships;
-    t->AllowedOnBase = f.bases;
-    t->AllowedOnPDC = f.pdcs;
-    t->AllowedOnAF = f.afs;
-    t->ExpendableOrdnance = f.standAlone;
+    writeTechTicks(*t, f);
     t->DorvessTech = f.dorvess;
     t->Name = f.name;
     t->Code = f.code;

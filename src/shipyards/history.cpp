@@ -14,6 +14,7 @@
 #include "core/passwords.h"
 #include "core/rules/catalogue.h"
 #include "core/rules/expendabletech.h"
+#include "core/listedraces.h"
 #include "row/ConHistory.h"
 #include "row/Expendables.h"
 #include "row/Fleet.h"
@@ -56,7 +57,7 @@ std::vector<GridLine> conHistoryLines(const RaceAccess& access, RaceId raceID) {
 
 std::vector<FillItem> analysisRaces() {
     std::vector<FillItem> out;
-    for (const auto& r : rows::select<row::Race>(db(), "WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceID", {currentGameId()}))
+    for (const auto& r : listedRaces(RaceOrder::ById))
         out.push_back({r.RaceTitle, r.RaceID.value()});
     return out;
 }

@@ -42,6 +42,7 @@
 #include "supply/craft.h"
 #include "supply/network.h"
 #include "core/access.h"
+#include "core/listedraces.h"
 #include "shipyards/panelparts.h"
 
 namespace vt::shipyards {
@@ -74,7 +75,7 @@ void ShipyardPanel::load(ShipyardId openShipyardID) {
 
 void ShipyardPanel::PopulateRaceList() {
     race.clear();
-    race.items = itemsOf(rows::select<row::Race>(db(), "WHERE \"Default\" = 0 AND GameID = ? ORDER BY RaceTitle COLLATE NATURALSORT", {currentGameId()}),
+    race.items = itemsOf(listedRaces(RaceOrder::ByTitle),
                          [](const row::Race& r) { return FillItem{r.RaceTitle, r.RaceID.value()}; });
 }
 

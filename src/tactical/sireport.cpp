@@ -7,6 +7,7 @@
 #include "core/db/rows.h"
 #include "core/rules/catalogue.h"
 #include "core/shorthand.h"
+#include "core/listedraces.h"
 #include "row/Race.h"
 #include "row/RaceSysSurvey.h"
 #include "row/RaceTech.h"
@@ -23,7 +24,7 @@ using vt::shorthand::db;
 std::vector<ReportRace> reportRaces() {
     std::vector<ReportRace> out;
     for (const row::Race& r :
-         rows::select<row::Race>(db(), "WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceID", {currentGameId()}))
+         listedRaces(RaceOrder::ById))
         out.push_back({r.RaceID, r.RaceTitle});
     return out;
 }

@@ -11,6 +11,7 @@
 #include "core/rules/catalogue.h"
 #include "core/rules/kinds.h"
 #include "core/shorthand.h"
+#include "core/listedraces.h"
 #include "row/Expendables.h"
 #include "row/GroupItems.h"
 #include "row/ItemGroup.h"
@@ -79,8 +80,7 @@ void requireGroup(const RaceAccess& access, ItemGroupId groupID) {
 
 std::vector<SIEntry> siRaces() {
     std::vector<SIEntry> out;
-    for (const row::Race& r : rows::select<row::Race>(db(), "WHERE \"Default\" = 0 AND GameID = ? ORDER BY RaceTitle COLLATE NATURALSORT",
-                                                      {currentGameId()}))
+    for (const row::Race& r : listedRaces(RaceOrder::ByTitle))
         out.push_back({r.RaceID.value(), r.RaceTitle});
     return out;
 }

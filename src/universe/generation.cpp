@@ -70,6 +70,26 @@ void markWarpPoint(Database& db, RaceId raceID, WarpPointId warpPointID, bool ch
                    {Variant(race), Variant(warpPointID)});
 }
 
+// Whether the race holds a survey row of the system.
+bool hasSystemSurvey(Database& db, RaceId raceID, SystemId systemID) {
+    return !db.scalar("SELECT 1 FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?", {Variant(raceID.value()), systemID})
+                .isEmpty();
+}
+
+// The race's first survey row of a system it has just reached: the name, this month, and a free
+// spot of its map near the system it came from.
+row::RaceSysSurvey reachedSurvey(RaceId raceID, SystemId systemID, const std::string& name, const ShownSystem& from) {
+    const MapPoint spot = freeMapSpot(raceID, {static_cast<int32_t>(from.Xcor), static_cast<int32_t>(from.Ycor)});
+    row::RaceSysSurvey survey;
+    survey.RaceID = raceID;
+    survey.SystemID = systemID;
+    survey.Name = name;
+    survey.TurnDiscovered = static_cast<int32_t>(game().nGameTurn);
+    survey.Xcor = spot.x;
+    survey.Ycor = spot.y;
+    return survey;
+}
+
 // Adds the race's survey rows of every warp point of the system that it does not hold.
 void learnWarpPoints(Database& db, RaceId raceID, SystemId systemID) {
     const int32_t race = raceID.value();
@@ -542,22 +562,11 @@ void SystemGenerator::linkToExistingSystem(int companionRadian) {
     }
 
     Transaction tx(db);
-    const bool known = !db.scalar("SELECT 1 FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?",
-                                  {Variant(runRace.value()), systemID})
-                            .isEmpty();
-    if (!known) {
+    if (!hasSystemSurvey(db, runRace, systemID)) {
         const int32_t number = db.scalar("SELECT SystemNumber FROM System WHERE SystemID = ?", {systemID}).toLong();
         const std::string name = getSystemName(number, plan_.SystemTypeID, nullptr, true);
         const bool full = layout_ == SystemLayout::Full;
-        const MapPoint spot =
-            freeMapSpot(runRace, {static_cast<int32_t>(shown.Xcor), static_cast<int32_t>(shown.Ycor)});
-        row::RaceSysSurvey survey;
-        survey.RaceID = runRace;
-        survey.SystemID = systemID;
-        survey.Name = name;
-        survey.TurnDiscovered = static_cast<int32_t>(game().nGameTurn);
-        survey.Xcor = spot.x;
-        survey.Ycor = spot.y;
+        row::RaceSysSurvey survey = reachedSurvey(runRace, systemID, name, shown);
         survey.ControlRaceID = RaceId(full ? runRace.value() : 0);
         survey.SectorID = full ? nNewSectorID.value() : 0;
         rows::insertAll(db, survey);  // an empty name is stored as one
@@ -687,22 +696,11 @@ void ExploreWarpPoint::apply() {
     }
     // The warp point already leads somewhere: the race learns the far side.
     const SystemId farSystem = systemOf(link);
-    const bool known = !db.scalar("SELECT 1 FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?",
-                                  {Variant(g.runRace.value()), farSystem})
-                            .isEmpty();
-    if (!known) {
+    if (!hasSystemSurvey(db, g.runRace, farSystem)) {
         const auto sys = rows::get<row::System>(db, farSystem);
         const std::string name = g.getSystemName(sys.SystemNumber, sys.SystemTypeID, nullptr, true);
-        const MapPoint spot =
-            freeMapSpot(g.runRace, {static_cast<int32_t>(g.shown.Xcor), static_cast<int32_t>(g.shown.Ycor)});
-        row::RaceSysSurvey survey;
-        survey.RaceID = g.runRace;
-        survey.SystemID = sys.SystemID;
-        survey.TurnDiscovered = static_cast<int32_t>(game().nGameTurn);
-        survey.Xcor = spot.x;
-        survey.Ycor = spot.y;
+        row::RaceSysSurvey survey = reachedSurvey(g.runRace, sys.SystemID, name, g.shown);
         survey.SectorID = g.nNewSectorID.value();
-        survey.Name = name;
         rows::insertAll(db, survey);  // an empty name is stored as one
     }
     g.nNewSectorID = {};

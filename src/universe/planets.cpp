@@ -289,6 +289,15 @@ void SystemGenerator::moonPass(StarPlan& star, size_t firstPlanet, size_t planet
     std::stable_sort(byMaxREI.begin(), byMaxREI.end(),
                      [](const MinContentRow& a, const MinContentRow& b) { return a.MaxREI < b.MaxREI; });
 
+    // The referee's Yes or No in manual generation; Cancel, or no referee asked, rolls the chance
+    // in a hundred.
+    const auto askOrRoll = [&](const char* question, int chance) {
+        if (bManualGeneration && chooser) {
+            const Answer a = decide(question);
+            if (a != Answer::Cancel) return a == Answer::Yes;
+        }
+        return RollDice(100) <= chance;
+    };
     for (size_t p = firstPlanet; p < firstPlanet + planetCount; ++p) {
         PlanetPlan& planet = star.planets[p];
         std::array<MoonRecord, 12> m{};
@@ -314,22 +323,8 @@ void SystemGenerator::moonPass(StarPlan& star, size_t firstPlanet, size_t planet
         if (planet.Type == "T" || planet.Type == "ST") {
             for (int d = 1; d <= limit; ++d) {
                 if (!m[d].Occupied) continue;
-                bool locked = false;
-                if (bManualGeneration && chooser) {
-                    Answer a = decide("Do you wish to create a tide-locked moon? Press Cancel for a random determination");
-                    locked = a == Answer::Yes || (a == Answer::Cancel && RollDice(100) <= 6);
-                } else {
-                    locked = RollDice(100) <= 6;
-                }
-                if (!locked) continue;
-                bool twin = false;
-                if (bManualGeneration && chooser) {
-                    Answer a = decide("Do you wish to create a twin planet? Press Cancel for a random determination");
-                    twin = a == Answer::Yes || (a == Answer::Cancel && RollDice(100) <= 2);
-                } else {
-                    twin = RollDice(100) <= 2;
-                }
-                if (twin) {
+                if (!askOrRoll("Do you wish to create a tide-locked moon? Press Cancel for a random determination", 6)) continue;
+                if (askOrRoll("Do you wish to create a twin planet? Press Cancel for a random determination", 2)) {
                     PlanetPlan t;
                     t.Order = planet.Order;
                     t.Distance = planet.Distance;

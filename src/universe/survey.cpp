@@ -1,5 +1,8 @@
 #include "universe/survey.h"
 
+#include <initializer_list>
+#include <utility>
+
 #include <cmath>
 #include <stdexcept>
 
@@ -87,22 +90,26 @@ SurveyPools CalculateFleetSP(FleetId FleetID) {
     });
 }
 
+namespace {
+
+// The survey's points raised towards `threshold` from the pools in the order given, a unit of
+// each worth its figure; where the survey stands after.
+int32_t surveyToward(int32_t threshold, int32_t Points, std::initializer_list<std::pair<int32_t*, int64_t>> draws) {
+    if (Points >= threshold) return threshold;
+    int64_t need = int64_t{threshold} - Points;
+    for (const auto& [pool, worth] : draws)
+        if (spend(need, *pool, worth)) return threshold;
+    return static_cast<int32_t>(threshold - need);
+}
+
+}  // namespace
+
 int32_t CheckWPSurvey(int32_t Points, SurveyPools& pools) {
-    if (Points >= kWarpSurveyThreshold) return kWarpSurveyThreshold;
-    int64_t need = int64_t{kWarpSurveyThreshold} - Points;
-    if (spend(need, pools.SPUnits5, 5)) return kWarpSurveyThreshold;
-    if (spend(need, pools.SPUnits2, 2)) return kWarpSurveyThreshold;
-    if (spend(need, pools.SPUnits1, 1)) return kWarpSurveyThreshold;
-    return static_cast<int32_t>(kWarpSurveyThreshold - need);
+    return surveyToward(kWarpSurveyThreshold, Points, {{&pools.SPUnits5, 5}, {&pools.SPUnits2, 2}, {&pools.SPUnits1, 1}});
 }
 
 int32_t CheckSBSurvey(int32_t Points, SurveyPools& pools) {
-    if (Points >= kBodySurveyThreshold) return kBodySurveyThreshold;
-    int64_t need = int64_t{kBodySurveyThreshold} - Points;
-    if (spend(need, pools.SPUnits1, 1)) return kBodySurveyThreshold;
-    if (spend(need, pools.SPUnits2, 1)) return kBodySurveyThreshold;
-    if (spend(need, pools.SPUnits5, 2)) return kBodySurveyThreshold;
-    return static_cast<int32_t>(kBodySurveyThreshold - need);
+    return surveyToward(kBodySurveyThreshold, Points, {{&pools.SPUnits1, 1}, {&pools.SPUnits2, 1}, {&pools.SPUnits5, 2}});
 }
 
 int WPSurveyComplete(int16_t MaxType, SystemId SystemID, RaceId RaceID) {

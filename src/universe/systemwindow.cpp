@@ -404,16 +404,26 @@ SystemShown SystemWindowModel::show(SystemId systemID) {
     return out;
 }
 
-void SystemWindowModel::planetRows(StarShown& star, bool companion) const {
-    const auto& s = state;
+namespace {
+
+// What a planet's or moon's row shows by: the star's (the companion's) surveys but the habitable
+// one, which only planets show by.
+BodyView bodyViewOf(const SystemWindowState& s, SystemLayout layout, bool companion) {
     BodyView v;
-    v.layout = layout();
+    v.layout = layout;
     v.companion = companion;
     v.probed = s.bProbed;
-    v.habitableSurveyed = companion ? s.bCHWSurveyed : s.bHWSurveyed;
     v.nonHabitableSurveyed = companion ? s.bCNHWSurveyed : s.bNHWSurveyed;
     v.asteroidsSurveyed = companion ? s.bCAstSurveyed : s.bAstSurveyed;
     v.spaceMaster = spaceMasterMode();
+    return v;
+}
+
+}  // namespace
+
+void SystemWindowModel::planetRows(StarShown& star, bool companion) const {
+    BodyView v = bodyViewOf(state, layout(), companion);
+    v.habitableSurveyed = companion ? state.bCHWSurveyed : state.bHWSurveyed;
     v.actualPop = actualPop && layout() == SystemLayout::Full;
     const auto& hab = habitability();
     star.planets.clear();
@@ -428,14 +438,7 @@ void SystemWindowModel::planetRows(StarShown& star, bool companion) const {
 }
 
 MoonList SystemWindowModel::moonRows(PlanetId planetID, bool companion) const {
-    const auto& s = state;
-    BodyView v;
-    v.layout = layout();
-    v.companion = companion;
-    v.probed = s.bProbed;
-    v.nonHabitableSurveyed = companion ? s.bCNHWSurveyed : s.bNHWSurveyed;
-    v.asteroidsSurveyed = companion ? s.bCAstSurveyed : s.bAstSurveyed;
-    v.spaceMaster = spaceMasterMode();
+    BodyView v = bodyViewOf(state, layout(), companion);
     v.actualPop = actualPop;
     MoonList out;
     const bool rolls = layout() == SystemLayout::Full && !companion;

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <utility>
 #include <memory>
 #include <optional>
 #include <set>
@@ -260,20 +261,15 @@ void frmFleets::connectLinks() {
         a.fleetID = selectedId<FleetId>(ui_->cboFleets);
         openLink(win::frmBattle, a);
     });
-    connect(ui_->cmdDatagroups, &QPushButton::clicked, this, [this] {
-        OpenArgs a;
-        a.raceID = nRaceID_;
-        a.fleetID = nFleetID_;
-        a.access = access_;
-        openLink(win::frmDatagroups, a);
-    });
-    connect(ui_->cmdMoves, &QPushButton::clicked, this, [this] {
-        OpenArgs a;
-        a.raceID = nRaceID_;
-        a.fleetID = nFleetID_;
-        a.access = access_;
-        openLink(win::frmFleetMove, a);
-    });
+    // The fleet's own windows open on the fleet shown, with the race's access.
+    for (auto [button, formName] : {std::pair{ui_->cmdDatagroups, win::frmDatagroups}, std::pair{ui_->cmdMoves, win::frmFleetMove}})
+        connect(button, &QPushButton::clicked, this, [this, formName] {
+            OpenArgs a;
+            a.raceID = nRaceID_;
+            a.fleetID = nFleetID_;
+            a.access = access_;
+            openLink(formName, a);
+        });
     connect(ui_->cmdTactical, &QPushButton::clicked, this, [this] {
         OpenArgs a;
         a.systemID = selectedId<SystemId>(ui_->cboLocation);
