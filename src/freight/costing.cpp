@@ -83,7 +83,7 @@ double oneDecimal(double v) { return LeadingNumber(FixedText(v, 1)); }
 double plainShown(double v) { return LeadingNumber(NumberText(v)); }
 
 // The environment class of the colonists' destination (0: none will live there).
-int32_t destinationEnvironment(const AddTask& add) {
+int32_t destinationEnvironment(const TaskToCost& add) {
     const row::CFNTasks& t = add.task;
     if (!t.DestBodyType) {
         BodyInfo info;
@@ -114,7 +114,7 @@ double inSystemAvailable(RaceId race, SystemId system) {
 
 }  // namespace
 
-TaskCosting costTask(const AddTask& add) {
+TaskCosting costTask(const TaskToCost& add) {
     const row::CFNTasks& t = add.task;
     TaskCosting out;
     TaskFigures& f = out.figures;

@@ -177,6 +177,7 @@ bool canGiveBackSparePTU(RaceId raceID, SystemId systemID);
 // race has no body there.
 bool GiveBackSparePTU(RaceId raceID, SystemId systemID, double ptu);
 
+struct TaskToCost;
 // Stores a freight task, taking its cargo from the start and booking its costs.
 // The months a task takes, by the race's StMP.
 inline const NumberField kStMPField{"StMP", 1, 6, true};
@@ -204,6 +205,7 @@ struct AddTask {
     Notes told;                    // after apply: what taking the cargo told (IU sold)
     // The row as it is stored, with the item and bodies.
     row::CFNTasks stored() const;
+    TaskToCost toCost() const;
     NamedRows rows() const;
     Values values() const;
     CommandRefusal check() const;
@@ -224,7 +226,17 @@ struct TaskCosting {
     TaskFigures figures;
     std::string refusal;
 };
-TaskCosting costTask(const AddTask& add);
+// The task's cargo and destination beside its row, and the form's choices of route and rule.
+struct TaskToCost {
+    const row::CFNTasks& task;
+    ShipId prefabUnit;
+    ExpendId systemItem;
+    PlanetId destPlanet;
+    MoonId destMoon;
+    bool avoidHostile = true;
+    bool normalCost = false;
+};
+TaskCosting costTask(const TaskToCost& add);
 // The environment class a planet offers the race's colonists (0 none) and the words the form
 // shows for it; none where the form keeps what it showed.
 struct DestEnvironment {

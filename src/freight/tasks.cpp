@@ -387,12 +387,14 @@ CommandRefusal answerSize(TaskDraft& d, const std::optional<std::string>& answer
     return std::nullopt;
 }
 
+TaskToCost AddTask::toCost() const { return {task, prefabUnit, systemItem, destPlanet, destMoon, avoidHostile, normalCost}; }
+
 row::CFNTasks AddTask::stored() const {
     row::CFNTasks t = task;
     // A new row: its key is the file's to hand out, its months start now.
     t.CFNTaskID = CFNTaskId();
     // What it needs and costs, from the rows (a task that cannot be costed is refused by check()).
-    const TaskFigures f = costTask(*this).figures;
+    const TaskFigures f = costTask(toCost()).figures;
     t.Distance = f.distance;
     t.Duration = f.duration;
     t.Holds = f.holds;
@@ -438,7 +440,7 @@ Values AddTask::values() const {
 
 CommandRefusal AddTask::check() const {
     if (!task.RaceID) return std::string("Please select a race");
-    if (const TaskCosting c = costTask(*this); !c.refusal.empty()) return c.refusal;
+    if (const TaskCosting c = costTask(toCost()); !c.refusal.empty()) return c.refusal;
     const row::CFNTasks t = stored();
     // A start that cannot give the cargo refuses the task with nothing written.
     if (t.TaskType == 0) {

@@ -681,7 +681,8 @@ void Rights::walkCommands(const std::string& domain, const std::map<std::string,
         for (int i = 0; i < places; ++i) judge(Alter::Unknown, i, " as the race's player on a place the race has no record of");
         // Subject rows that name no race: a player's command acts for a race, and without one it is
         // refused to the race's player and to the referee alike (unless the list says why not).
-        if (needsRace(e.name)) {
+        // Read from the list entry itself, so a runner that stops asking is caught here too.
+        if (e.right == Right::Player && !e.withoutRace) {
             judge(Alter::NoRace, -1, " as the race's player with every subject id at 0");
         }
         // Each value outside its range, below and above.
@@ -837,7 +838,8 @@ void Rights::SetUp() {
     g2 = build::game(db()).name("Elsewhere").turn(3).insert();
     gamma = build::race(db(), g2).title("Gamma").govType(kGov).techLevel(2).hashedPassword("pc").insert();
     sys2 = build::system(db(), g2).planet("Far").warpPoint(4).surveyedBy(gamma, "Gamma Home").insert();
-    unknownSys = build::system(db(), g).number(90).planet("Lost").warpPoint(3).insert();
+    // Its planet would take colonists: a place refused there is refused for being unknown.
+    unknownSys = build::system(db(), g).number(90).planet("Lost", {{"EnvValueID", 4}, {"MinContentID", 3}}).warpPoint(3).insert();
     unknownMoon = static_cast<int32_t>(insert("Moon", {{"PlanetID", unknownSys.planets[0]}, {"Name", "Lost I"}, {"Type", "O2"}}));
     insert("TechSystem", {{"TechSystemID", 9001}, {"Name", "Alpha Array"}, {"TechLevel", 2}, {"DevelopCost", 100}});
     insert("TechSystem", {{"TechSystemID", 9002}, {"Name", "Beta Array"}, {"TechLevel", 2}, {"DevelopCost", 100}});
