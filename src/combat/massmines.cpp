@@ -1,4 +1,5 @@
 #include "combat/massmines.h"
+#include "combat/pdmultiple.h"
 
 #include <algorithm>
 
@@ -79,20 +80,13 @@ int32_t MineAttack(int32_t M, std::vector<PDEntry>& entries, bool totalsOnly, st
         while (p < entries.size() && entries[p].Shots <= 0) ++p;
         if (p == entries.size()) break;
         PDEntry& e = entries[p];
-        int32_t h = e.ToHit;
-        std::string mark;
-        if (tripled > 0 && e.Shots > 2 && e.Multiple > 2) {
-            h += 2, e.Shots -= 2, --tripled;
-            mark = "(Tripled)";
-        } else if (doubled > 0 && e.Shots > 1 && e.Multiple > 1) {
-            h += 1, e.Shots -= 1, --doubled;
-            mark = "(Doubled)";
-        }
+        const PDMultiple m = multiplyPD(e.Shots, e.Multiple, tripled, doubled);
+        const int32_t h = e.ToHit + m.toHit;
         const bool hit = RollToHit(h);
         if (hit) ++shotDown;
         e.Shots -= 1;
         if (!totalsOnly)
-            text += "Shot by PD Type #" + std::to_string(p + 1) + mark + "  To Hit: " + std::to_string(h) + (hit ? "   Hit" : "   Miss") + NL;
+            text += "Shot by PD Type #" + std::to_string(p + 1) + m.note + "  To Hit: " + std::to_string(h) + (hit ? "   Hit" : "   Miss") + NL;
     }
     if (!totalsOnly) text += NL;
     text += "Total Mine Hits by Pattern: " + std::to_string(M - shotDown) + NL;

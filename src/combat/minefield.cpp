@@ -1,4 +1,5 @@
 #include "combat/minefield.h"
+#include "combat/pdmultiple.h"
 
 #include <algorithm>
 
@@ -85,14 +86,9 @@ Checked<MinefieldResult> resolveMinefield(const MinefieldBoxes& b, bool pdMod) {
             int32_t h = 0;
             if (slot != slots.end()) {
                 text = "Shot by PD Type " + std::to_string(slot - slots.begin() + 1) + " ";
-                h = b.gradeMod + slot->toHit;
-                if (tripled > 0 && slot->shots > 2 && slot->multiple > 2) {
-                    h += 2, slot->shots -= 2, --tripled;
-                    text += "(Tripled)";
-                } else if (doubled > 0 && slot->shots > 1 && slot->multiple > 1) {
-                    h += 1, slot->shots -= 1, --doubled;
-                    text += "(Doubled)";
-                }
+                const PDMultiple m = multiplyPD(slot->shots, slot->multiple, tripled, doubled);
+                h = b.gradeMod + slot->toHit + m.toHit;
+                text += m.note;
             } else if (ew > 0) {
                 text = "Shot by Energy weapon ";
                 h = b.gradeMod + 3;

@@ -1,4 +1,5 @@
 #include "combat/resolver.h"
+#include "combat/pdmultiple.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -217,14 +218,9 @@ void pointDefence(const ResolverSetup& s, const ResolverLists& lists, bool pdMod
                     if (row == pd.end()) continue;  // shots gone: the hit stays
                     const auto p = static_cast<size_t>(row - pd.begin());
                     std::string line = "Shot by PD Type " + to_string(p + 1) + " ";
-                    int32_t toHit = row->ToHit + w.DefenceMod + row->gradeMod;
-                    if (T > 0 && row->Shots > 2 && row->Multiple > 2) {
-                        toHit += 2, row->Shots -= 2, --T;
-                        line += "(Tripled)";
-                    } else if (D > 0 && row->Shots > 1 && row->Multiple > 1) {
-                        toHit += 1, row->Shots -= 1, --D;
-                        line += "(Doubled)";
-                    }
+                    const PDMultiple m = multiplyPD(row->Shots, row->Multiple, T, D);
+                    int32_t toHit = row->ToHit + w.DefenceMod + row->gradeMod + m.toHit;
+                    line += m.note;
                     if (s.defender.pd[p].noCrewQuarters) {
                         line += " (No Q)";
                         toHit -= 2;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/db/variant.h"
 #include "core/errors.h"
 
 namespace vt {
@@ -54,5 +55,17 @@ int32_t RFU(float value) {
 }
 
 double RoundUp(double value) { return std::floor(value - 0.0001) + 1; }
+
+std::optional<int32_t> wholeInRange(double v) {
+    const double r = roundHalfEven(v);
+    if (!(r >= std::numeric_limits<int32_t>::min() && r <= std::numeric_limits<int32_t>::max())) return std::nullopt;
+    return static_cast<int32_t>(r);
+}
+
+int32_t wholeHeld(double v) {
+    if (std::isnan(v)) return 0;
+    if (auto w = wholeInRange(v)) return *w;
+    return v < 0 ? std::numeric_limits<int32_t>::min() : std::numeric_limits<int32_t>::max();
+}
 
 }  // namespace vt

@@ -2,6 +2,7 @@
 // The rounding rules of the game. Inputs of Round, RoundDown, FRU and RFU are single precision,
 // and each step keeps the precision the rules give it: shown and stored results depend on it.
 #include <cstdint>
+#include <optional>
 
 namespace vt {
 
@@ -10,5 +11,10 @@ double RoundDown(float value, int16_t places);
 float FRU(float value);
 int32_t RFU(float value);
 double RoundUp(double value);
+
+// A typed count: the nearest whole number, a half to the even neighbour. Nothing when it leaves the
+// 32-bit range; the held form stops at the range's ends (and reads NaN as 0).
+std::optional<int32_t> wholeInRange(double v);
+int32_t wholeHeld(double v);
 
 }  // namespace vt

@@ -33,18 +33,6 @@ namespace {
 
 using vt::shorthand::db;
 
-// A typed count: the nearest whole number, a half to the even neighbour; nothing outside 32 bits.
-std::optional<int32_t> typedWhole(double v) {
-    const double r = roundHalfEven(v);
-    if (!(r >= std::numeric_limits<int32_t>::min() && r <= std::numeric_limits<int32_t>::max())) return std::nullopt;
-    return static_cast<int32_t>(r);
-}
-// The same held at the ends of the range.
-int32_t typedCount(double v) {
-    if (std::isnan(v)) return 0;
-    if (auto w = typedWhole(v)) return *w;
-    return v < 0 ? std::numeric_limits<int32_t>::min() : std::numeric_limits<int32_t>::max();
-}
 // A single-precision amount as the messages write it: up to seven significant digits.
 std::string amountText(float v) { return GeneralText(static_cast<double>(v), 7); }
 
@@ -368,7 +356,7 @@ void RepairSomeShields::apply() {
 }
 
 int32_t stepCount(const std::string& rowText, bool x10, bool x100) {
-    const int32_t count = typedCount(LeadingNumber(rowText));
+    const int32_t count = wholeHeld(LeadingNumber(rowText));
     return std::min(x100 ? 100 : x10 ? 10 : 1, count);
 }
 

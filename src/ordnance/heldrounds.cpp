@@ -4,6 +4,7 @@
 
 #include "core/db/rows.h"
 #include "core/shorthand.h"
+#include "ordnance/countedrows.h"
 
 namespace vt::ordnance {
 
@@ -17,27 +18,10 @@ std::optional<R> firstHeld(ShipId shipID, WeaponId weaponID) {
 }
 
 template <class R>
-void lowerHeld(R& held, int32_t n) {
-    if (n >= held.Number) {
-        db().execute(std::string("DELETE FROM ") + R::kTable + " WHERE rowid = ?", {(held.*R::kKey).value()});
-        held.Number = 0;
-        return;
-    }
-    held.Number -= n;
-    rows::update(db(), held, &R::Number);
-}
-
-template <class R>
 void raiseHeld(ShipId shipID, WeaponId weaponID, int32_t n, R fresh) {
-    if (auto held = firstHeld<R>(shipID, weaponID)) {
-        held->Number += n;
-        rows::update(db(), *held, &R::Number);
-        return;
-    }
     fresh.ShipID = shipID;
     fresh.WeaponID = weaponID;
-    fresh.Number = n;
-    rows::insert(db(), fresh);
+    counted::raise(firstHeld<R>(shipID, weaponID), &R::Number, n, std::move(fresh));
 }
 
 }  // namespace
@@ -45,8 +29,8 @@ void raiseHeld(ShipId shipID, WeaponId weaponID, int32_t n, R fresh) {
 std::optional<row::ShipWeapon> magazineRow(ShipId shipID, WeaponId weaponID) { return firstHeld<row::ShipWeapon>(shipID, weaponID); }
 std::optional<row::ShipXO> racksRow(ShipId shipID, WeaponId weaponID) { return firstHeld<row::ShipXO>(shipID, weaponID); }
 
-void takeRounds(row::ShipWeapon& held, int32_t n) { lowerHeld(held, n); }
-void takeRounds(row::ShipXO& held, int32_t n) { lowerHeld(held, n); }
+void takeRounds(row::ShipWeapon& held, int32_t n) { counted::lower(held, &row::ShipWeapon::Number, n); }
+void takeRounds(row::ShipXO& held, int32_t n) { counted::lower(held, &row::ShipXO::Number, n); }
 
 void addRounds(ShipId shipID, WeaponId weaponID, int32_t n, row::ShipWeapon fresh) {
     raiseHeld(shipID, weaponID, n, std::move(fresh));

@@ -14,6 +14,7 @@
 #include "core/numbers.h"
 #include "core/rules/catalogue.h"
 #include "core/rules/kinds.h"
+#include "ordnance/countedrows.h"
 #include "row/ClassSC.h"
 #include "row/Expendables.h"
 #include "row/Fleet.h"
@@ -91,73 +92,46 @@ std::map<int32_t, int> offeredTechs(RaceId raceID) {
 
 std::string count(int32_t n, const std::string& name) { return std::to_string(n) + "x " + name; }
 
+std::optional<row::ShipSC> shipCraft(ShipId shipID, int32_t expendID) {
+    return rows::first<row::ShipSC>(db(), "WHERE ShipID = ? AND ExpendID = ? ORDER BY ShipSCID", {shipID, expendID});
+}
+std::optional<row::ShipItem> shipItems(ShipId shipID, int32_t expendID) {
+    return rows::first<row::ShipItem>(db(), "WHERE ShipID = ? AND ExpendID = ? ORDER BY ShipItemID", {shipID, expendID});
+}
+std::optional<row::SystemItem> stockItems(const CraftState& s, int32_t expendID) {
+    return rows::first<row::SystemItem>(db(), "WHERE SystemID = ? AND ExpendID = ? AND RaceID = ? ORDER BY SystemItemID",
+                                        {s.systemA, expendID, s.raceID});
+}
+
 // Adds n to a ship's or the stock's row of the expendable, or makes one.
 void addTo(bool smallCraft, ShipId shipID, const CraftState& s, int32_t expendID, int32_t n) {
     if (shipID.value() > 0 && smallCraft) {
-        if (auto r = rows::first<row::ShipSC>(db(), "WHERE ShipID = ? AND ExpendID = ? ORDER BY ShipSCID", {shipID, expendID})) {
-            r->Number += n;
-            rows::update(db(), *r, &row::ShipSC::Number);
-        } else {
-            row::ShipSC a;
-            a.ShipID = shipID;
-            a.ExpendID = ExpendId(expendID);
-            a.Number = n;
-            rows::insert(db(), a);
-        }
+        row::ShipSC a;
+        a.ShipID = shipID;
+        a.ExpendID = ExpendId(expendID);
+        counted::raise(shipCraft(shipID, expendID), &row::ShipSC::Number, n, a);
     } else if (shipID.value() > 0) {
-        if (auto r = rows::first<row::ShipItem>(db(), "WHERE ShipID = ? AND ExpendID = ? ORDER BY ShipItemID", {shipID, expendID})) {
-            r->NumExpend += n;
-            rows::update(db(), *r, &row::ShipItem::NumExpend);
-        } else {
-            row::ShipItem a;
-            a.ShipID = shipID;
-            a.ExpendID = ExpendId(expendID);
-            a.NumExpend = n;
-            rows::insert(db(), a);
-        }
+        row::ShipItem a;
+        a.ShipID = shipID;
+        a.ExpendID = ExpendId(expendID);
+        counted::raise(shipItems(shipID, expendID), &row::ShipItem::NumExpend, n, a);
     } else {
-        if (auto r = rows::first<row::SystemItem>(db(), "WHERE SystemID = ? AND ExpendID = ? AND RaceID = ? ORDER BY SystemItemID",
-                                                  {s.systemA, expendID, s.raceID})) {
-            r->NumExpend += n;
-            rows::update(db(), *r, &row::SystemItem::NumExpend);
-        } else {
-            row::SystemItem a;
-            a.SystemID = SystemId(s.systemA);
-            a.RaceID = RaceId(s.raceID);
-            a.ExpendID = ExpendId(expendID);
-            a.NumExpend = n;
-            rows::insert(db(), a);
-        }
+        row::SystemItem a;
+        a.SystemID = SystemId(s.systemA);
+        a.RaceID = RaceId(s.raceID);
+        a.ExpendID = ExpendId(expendID);
+        counted::raise(stockItems(s, expendID), &row::SystemItem::NumExpend, n, a);
     }
 }
 
 // Takes n (never more than held) from a ship's or the stock's row; a row used up goes.
 void takeFrom(bool smallCraft, ShipId shipID, const CraftState& s, int32_t expendID, int32_t n) {
     if (shipID.value() > 0 && smallCraft) {
-        if (auto r = rows::first<row::ShipSC>(db(), "WHERE ShipID = ? AND ExpendID = ? ORDER BY ShipSCID", {shipID, expendID})) {
-            if (n >= r->Number) db().execute("DELETE FROM ShipSC WHERE ShipSCID = ?", {r->ShipSCID});
-            else {
-                r->Number -= n;
-                rows::update(db(), *r, &row::ShipSC::Number);
-            }
-        }
+        if (auto r = shipCraft(shipID, expendID)) counted::lower(*r, &row::ShipSC::Number, n);
     } else if (shipID.value() > 0) {
-        if (auto r = rows::first<row::ShipItem>(db(), "WHERE ShipID = ? AND ExpendID = ? ORDER BY ShipItemID", {shipID, expendID})) {
-            if (n >= r->NumExpend) db().execute("DELETE FROM ShipItem WHERE ShipItemID = ?", {r->ShipItemID});
-            else {
-                r->NumExpend -= n;
-                rows::update(db(), *r, &row::ShipItem::NumExpend);
-            }
-        }
-    } else {
-        if (auto r = rows::first<row::SystemItem>(db(), "WHERE SystemID = ? AND ExpendID = ? AND RaceID = ? ORDER BY SystemItemID",
-                                                  {s.systemA, expendID, s.raceID})) {
-            if (n >= r->NumExpend) db().execute("DELETE FROM SystemItem WHERE SystemItemID = ?", {r->SystemItemID});
-            else {
-                r->NumExpend -= n;
-                rows::update(db(), *r, &row::SystemItem::NumExpend);
-            }
-        }
+        if (auto r = shipItems(shipID, expendID)) counted::lower(*r, &row::ShipItem::NumExpend, n);
+    } else if (auto r = stockItems(s, expendID)) {
+        counted::lower(*r, &row::SystemItem::NumExpend, n);
     }
 }
 

@@ -373,20 +373,24 @@ void addHomeSystemSurvey(RaceId raceID, const FillItem& home, HomeSurvey kind) {
                    ", " + other +
                    " where not exists (select 1 from RaceSysSurvey where RaceID = ? and SystemID = ?)",
                {race, sys, Variant(numberedName(home)), race, sys});
-    // A new race knows every warp point of its home whose type is not closed; a warp point of a
-    // type the rules lack is left out.
-    auto types = rules<row::WarpPointType>();
+    // A new race knows every warp point of its home whose type is not closed.
+    addWarpPointSurveys(raceID, SystemId(home.itemData), full);
+}
+
+void addWarpPointSurveys(RaceId raceID, SystemId systemID, bool chart) {
+    Database& db = dbVeltrane();
+    const auto types = rules<row::WarpPointType>();
     for (const row::WarpPoint& w : rows::select<row::WarpPoint>(
              db,
              "WHERE SystemID = ? AND NOT EXISTS (SELECT 1 FROM RaceWPSurvey s WHERE s.RaceID = ? AND "
              "s.WarpPointID = WarpPoint.WarpPointID) ORDER BY WarpPointID",
-             {sys, race})) {
+             {systemID, raceID})) {
         const row::WarpPointType* t = types->find(w.WarpPointType);
         if (!t) continue;
         row::RaceWPSurvey survey;
-        survey.RaceID = RaceId(raceID);
+        survey.RaceID = raceID;
         survey.WarpPointID = w.WarpPointID;
-        survey.Charted = full && t->Closed == 0 ? 1 : 0;
+        survey.Charted = chart && t->Closed == 0 ? 1 : 0;
         rows::insert(db, survey);
     }
 }

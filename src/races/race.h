@@ -238,6 +238,9 @@ bool offersDesignPhilosophy();
 // charted unless their type is closed); a home chosen later starts from nothing.
 enum class HomeSurvey { NewRace, Changed };
 void addHomeSystemSurvey(RaceId raceID, const FillItem& home, HomeSurvey kind);
+// Adds the race's survey rows of the system's warp points it does not hold yet, in their order (a
+// type the rules lack is left out); charted, where `chart`, unless their type is closed.
+void addWarpPointSurveys(RaceId raceID, SystemId systemID, bool chart);
 
 // New offers a generated home system and a random design philosophy only once the program has
 // them (services().generateHomeSystem, services().rollDesignPhilosophy); without them it does not

@@ -17,6 +17,7 @@
 #include "core/state.h"
 #include "core/rules/bands.h"
 #include "core/rules/catalogue.h"
+#include "races/race.h"
 #include "row/Moon.h"
 #include "row/Planet.h"
 #include "row/Race.h"
@@ -219,20 +220,7 @@ void CreateSystemSurvey(RaceId RaceID, SystemId SystemID, const std::string& nam
             rows::insertAll(db, survey);
         }
         // Every warp point of a type the rules know, charted unless the type is a closed one.
-        const auto types = rules<row::WarpPointType>();
-        for (const row::WarpPoint& w : rows::select<row::WarpPoint>(
-                 db,
-                 "WHERE SystemID = ?1 AND NOT EXISTS (SELECT 1 FROM RaceWPSurvey s WHERE s.RaceID = ?2 AND "
-                 "s.WarpPointID = WarpPoint.WarpPointID) ORDER BY WarpPointID",
-                 {sys, race})) {
-            const row::WarpPointType* t = types->find(w.WarpPointType);
-            if (!t) continue;
-            row::RaceWPSurvey known;
-            known.RaceID = race;
-            known.WarpPointID = w.WarpPointID;
-            known.Charted = t->Closed == 0 ? 1 : 0;
-            rows::insert(db, known);
-        }
+        addWarpPointSurveys(race, sys, true);
     });
 }
 
