@@ -1,8 +1,12 @@
 #include "support/fixture.h"
 
+#include <cstdio>
 #include <fstream>
 #include <random>
 #include <stdexcept>
+#include <vector>
+
+#include <sqlite3.h>
 
 #include "core/changes.h"
 #include "core/context.h"
@@ -26,6 +30,35 @@ void flipBytes(const fs::path& file, std::uintmax_t at, std::size_t count) {
     io.write(bytes.data(), static_cast<std::streamsize>(count));
     if (!io.flush()) throw std::runtime_error("flipBytes: cannot write " + file.string());
 }
+
+namespace {
+// Copies the report template to `to` so that a write lock can be had on it at once. Seen under load
+// in a long test process: a new file given the inode of an earlier test's file, closed and removed,
+// refused every commit as "in use" though the kernel listed no lock on it, as if SQLite's record of
+// the process's locks on that inode had outlived the file. The cause is not found; a file that shows
+// it is kept aside until the program ends, so its inode is not handed out again, and copied anew.
+void copyReportOntoAFreeInode(const fs::path& from, const fs::path& to) {
+    static std::vector<fs::path> keptAside;
+    static const struct Remover {
+        ~Remover() {
+            std::error_code ec;
+            for (const fs::path& p : keptAside) fs::remove_all(p, ec);
+        }
+    } remover;
+    for (int attempt = 0;; ++attempt) {
+        fs::copy_file(from, to);
+        sqlite3* h = nullptr;
+        const bool free = sqlite3_open_v2(to.c_str(), &h, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+                          sqlite3_exec(h, "BEGIN EXCLUSIVE; ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK;
+        sqlite3_close(h);
+        if (free || attempt == 8) return;
+        std::fprintf(stderr, "A new copy of Report.mdb could not be locked at once: its inode is kept aside.\n");
+        const fs::path aside = makeTempDir();
+        fs::rename(to, aside / "held-inode");
+        keptAside.push_back(aside);
+    }
+}
+}  // namespace
 
 fs::path makeTempDir() {
     static std::mt19937_64 r{std::random_device{}()};
@@ -85,7 +118,7 @@ void DbTest::SetUp() {
         const std::string& key = ctx().settings.databasePassword;
         const fs::path& t = templateDatabases(key);
         fs::copy_file(t / "Veltrane.mdb", dir / "Veltrane.mdb");
-        fs::copy_file(t / "Report.mdb", dir / "Report.mdb");
+        copyReportOntoAFreeInode(t / "Report.mdb", dir / "Report.mdb");
         ctx().game = Database::open((dir / "Veltrane.mdb").string(), key);
         ctx().report = Database::open((dir / "Report.mdb").string(), std::nullopt);
         ctx().dialogs = &dlg;
