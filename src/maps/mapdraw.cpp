@@ -135,10 +135,10 @@ struct DrawContext {
     // crowded map stays readable (zooming in brings it back). A one-system redraw prints its name.
     std::vector<QRectF>* namesPrinted = nullptr;
     // What a full redraw prints under the systems besides their names (sector names, the worlds'
-    // status, the names at hidden links' stubs): printed after every name, each where it meets
+    // status, the names at the ends of hidden links): printed after every name, each where it meets
     // no name or line printed before it, so the names keep their places.
     struct LaterLine {
-        SystemId system;  // none for a stub's name
+        SystemId system;  // no system for a name at a hidden link's end
         double x, y;
         std::string text;
     };

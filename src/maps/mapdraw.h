@@ -125,8 +125,8 @@ struct MapDrawResult {
     };
     std::vector<Label> capacityLabels;  // one per warp line, none overprinting another
     // What a full redraw printed under the systems (names, sector names, the worlds' status, the
-    // stubs' names), none over another, and what it left out for that, by system (none for a
-    // stub's name), for the map's tool tip.
+    // names at the ends of hidden links), none over another, and what it left out for that, by
+    // system (no system for a name at a hidden link's end), for the map's tool tip.
     std::vector<Label> labels;
     struct LeftOut {
         SystemId system;
