@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "core/ownfolder.h"
+#include "row/ids.h"
 
 namespace vt {
 
