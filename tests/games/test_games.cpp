@@ -619,7 +619,7 @@ TEST_F(GameWindowTest, SaveAndDeleteOfAGameGoneMeanwhileAreRefused) {
     GameForm f;
     proposeNewGame(f);
     f.name = "Beta again";
-    SaveGame save{test::spaceMaster(), GameId(gone), f, readGameBoxes(f).values};
+    SaveGame save{test::spaceMaster(), GameId(gone), f};
     EXPECT_EQ(run(save).refusal, "The game is gone");
     DeleteGame del{test::spaceMaster(), GameId(gone)};
     EXPECT_EQ(run(del).refusal, "The game is gone");
@@ -627,7 +627,7 @@ TEST_F(GameWindowTest, SaveAndDeleteOfAGameGoneMeanwhileAreRefused) {
     EXPECT_EQ(col(kept, "GameName").toText(), "Alpha");
     const long other = addGame("Gamma", "Third");
     f.name = "Gamma renamed";
-    SaveGame again{test::spaceMaster(), GameId(other), f, readGameBoxes(f).values};
+    SaveGame again{test::spaceMaster(), GameId(other), f};
     const CommandResult r = run(again);
     EXPECT_TRUE(r.done) << r.refusal;
     EXPECT_EQ(col(other, "GameName").toText(), "Gamma renamed");
