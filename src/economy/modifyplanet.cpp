@@ -78,7 +78,6 @@ NamedRows SaveSlotFigures::rows() const {
 CommandRefusal SaveSlotFigures::check(RaceId race) const {
     if (typed.population > maxPop) return maxPopulationMessage(maxPop);
     if (typed.iu > typed.population / 2) return kIUOverHalf;
-    if (typed.population < 0 || typed.iu < 0 || typed.growth < 0 || typed.bonus < 0) return kNegativeFigures;
     if (!race) return kNoPopulationSelected;
     return std::nullopt;
 }

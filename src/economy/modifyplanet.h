@@ -22,6 +22,11 @@ std::optional<SlotFigures> readSlotFigures(const std::string& bodyType, int32_t 
 
 inline const char* kIUOverHalf = "IU cannot exceed half of the population";
 inline const char* kNegativeFigures = "Population, IU and PTU cannot be negative";
+// The figures within the dialog's boxes' ranges (a negative one has its own sentence).
+inline const NumberField kSlotPopulationField{"Population", 0, 1e9, false, kNegativeFigures};
+inline const NumberField kSlotIUField{"IU", 0, 1e9, false, kNegativeFigures};  // stored rounded
+inline const NumberField kSlotGrowthField{"Growth PTU", 0, 1e9, false, kNegativeFigures};
+inline const NumberField kSlotBonusField{"Bonus PTU", 0, 1e9, false, kNegativeFigures};
 std::string maxPopulationMessage(int maxPop);
 
 // Checks the typed figures (population at most `maxPop`, IU at most half of it, none negative),
@@ -39,6 +44,10 @@ struct SaveSlotFigures {
     SlotFigures typed;
     // The population's race (read from its slot) and its body.
     NamedRows rows() const;
+    Values values() const {
+        return {{&kSlotPopulationField, typed.population}, {&kSlotIUField, typed.iu}, {&kSlotGrowthField, typed.growth},
+                {&kSlotBonusField, typed.bonus}};
+    }
     CommandRefusal check(RaceId race) const;
     void apply();
 };
