@@ -254,9 +254,9 @@ struct RaceEdits {
     std::string name, techLevel, contacts, password;
     std::string militancy, chauvinism, determination, outlook;
     std::optional<int32_t> baseGradeID;  // nullopt: no crew grade chosen, the stored one stays
-    int atWar = 0, invertText = 0, systemSummary = 0, chartShow = 0;
+    bool atWar = false, invertText = false, systemSummary = false, chartShow = false;  // ticks
     std::string maxSystem, minSystem, mapSize;
-    std::array<int, 11> hi{};
+    std::array<bool, 11> hi{};
     GovTypeId govTypeID;            // none selected: 0
     ThemeId themeID;                // none selected: 0
     int themeIndex = -1;            // list index of the theme list

@@ -246,6 +246,17 @@ Refusal checkNames(const NewRace& r) {
     return {};
 }
 
+Values CreateNewRace::values() const {
+    const NewRace& r = newRace;
+    Values v{{&kWizardCharacteristicFields[0], double(r.militancy)}, {&kWizardCharacteristicFields[1], double(r.determination)},
+             {&kWizardCharacteristicFields[2], double(r.chauvanism)}, {&kWizardColourFields[0], double(r.red)},
+             {&kWizardColourFields[1], double(r.green)},           {&kWizardColourFields[2], double(r.blue)},
+             {&kWizardPopulationField, r.population},              {&kWizardIUField, r.iu},
+             {&kWizardTechLevelField, double(r.techLevel)}};
+    for (const int h : r.hi) v.push_back({&kBenignWorldField, double(h)});
+    return v;
+}
+
 CommandRefusal CreateNewRace::check() const {
     if (const Refusal r = checkNames(newRace)) return r.message;
     return std::nullopt;

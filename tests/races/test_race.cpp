@@ -377,8 +377,8 @@ TEST_F(RaceTest, SaveWritesTheRowAsTheBoxesRead) {
     e.green = "12";
     e.blue = "0";
     e.maxSystem = "1e3";
-    e.hi[0] = 1;
-    e.hi[5] = 1;
+    e.hi[0] = true;
+    e.hi[5] = true;
     e.atWar = 1;
     e.password = "secret";
     e.nprExpID = NPRexpId(3);
@@ -437,7 +437,7 @@ TEST_F(RaceTest, APlayerSavesAllButTheRefereesFields) {
             {&e.maxSystem, r.MaxSystem}, {&e.minSystem, r.MinSystem}, {&e.mapSize, r.MapSize},
             {&e.red, r.Red},             {&e.green, r.Green},         {&e.blue, r.Blue}};
         for (const auto& [text, value] : numbers) *text = std::to_string(value);
-        e.hi = r.HI;
+        for (std::size_t i = 0; i < e.hi.size(); ++i) e.hi[i] = r.HI[i] != 0;
         e.atWar = r.AtWar;
         e.invertText = r.InvertText;
         e.systemSummary = r.SystemSummary;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "codebase/sourcetree.h"
+#include "core/dice.h"
 #include "core/action.h"
 #include "core/changes.h"
 #include "core/context.h"
@@ -757,6 +758,8 @@ void Rights::tryUndeclaredNumbers(const std::string& name, const Sample& sample)
                     reloadRules();
                 }
             } undo{g};
+            // The same rolls each time: a command that rolls dice stores what the unaltered run did.
+            dice::seed(96);
             const Try run = sample(*this);
             othersRows.clear();
             AttemptSetting& s = attemptSetting();
