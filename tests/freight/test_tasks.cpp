@@ -443,6 +443,29 @@ TEST_F(FreightTasks, AddTaskStoresTheFiguresTheRowsGiveNotThoseItIsHanded) {
     EXPECT_DOUBLE_EQ(num("SELECT Colonisation FROM EconomicTurns WHERE RaceID = ?", {race}), 20);
 }
 
+// The holds and quarters free are the command's to judge too: a task the form let through is
+// refused once the ledger's capacity is gone, with the form's words and nothing written.
+TEST_F(FreightTasks, AddTaskRefusesATaskBeyondTheFreeCapacityTheRowsGive) {
+    FreightForm f;
+    openOnRace(f);
+    setColonisation(f, false);
+    chooseCargoTab(f, 2);
+    chooseSIStart(f, f.siStart.find(a.id));
+    chooseSIDest(f, f.siDest.find(c.id));
+    setCash(f, "250");
+    TaskDraft d = readTask(f);
+    ASSERT_EQ(d.refusal, "");
+    d.add.access = f.access;
+    db().execute("UPDATE EconomicTurns SET BaseCFN = 4, ExtraCFNH = 0, GovtCFNH = 0 WHERE RaceID = ?", {race});
+    const double costs = num("SELECT CFNCosts FROM EconomicTurns WHERE RaceID = ?", {race});
+    EXPECT_EQ(run(d.add).refusal, kNoHoldCapacity);
+    EXPECT_EQ(num("SELECT COUNT(*) FROM CFNTasks"), 0);
+    EXPECT_DOUBLE_EQ(num("SELECT CFNCosts FROM EconomicTurns WHERE RaceID = ?", {race}), costs);
+    // Five holds free again: the 5 holds of 250 MC fit.
+    db().execute("UPDATE EconomicTurns SET BaseCFN = 5 WHERE RaceID = ?", {race});
+    EXPECT_TRUE(run(d.add).done);
+}
+
 // A new cash task deleted gives its money back whole, however the referee typed Misc Expenditure
 // since: off the spending as far as it holds the money, the rest as income.
 TEST_F(FreightTasks, ADeletedCashTaskGivesAllItsMoneyBack) {
