@@ -11,7 +11,6 @@
 #include "core/command.h"
 #include "freight/population.h"
 #include "row/CFNTasks.h"
-#include "row/EconomicTurns.h"
 
 namespace vt::freight {
 
@@ -166,11 +165,7 @@ std::string turnsText(double distance, int32_t smp);
 // Capacity and the task list.
 inline const char* kNoHoldCapacity = "Insufficient Hold capacity available for this task";
 inline const char* kNoQuartersCapacity = "Insufficient Quarters capacity available for this task";
-// The ledger's capacity boxes (base, extra, government, excess, total).
-void showLedgerCapacity(FreightForm& f, const row::EconomicTurns& ledger);
 void displayCFNDetails(FreightForm& f);
-// The free holds or quarters box: the total less the extra capacity and what the tasks take.
-std::string availableText(const std::string& total, const std::string& extra, float used);
 // The free holds and quarters as the form shows them; none without the race's ledger row.
 std::optional<std::pair<double, double>> availableCapacity(RaceId raceID);
 void populateCFNGrid(FreightForm& f);

@@ -60,6 +60,9 @@ std::optional<double> typed(const Refuse& refuse, const std::string& text, const
 
 // --- Capacity and the task list --------------------------------------------------------------
 
+namespace {
+
+// The ledger's capacity boxes (base, extra, government, excess, total).
 void showLedgerCapacity(FreightForm& f, const row::EconomicTurns& e) {
     const double base = e.BaseCFN;
     f.txtBaseH = FixedText(base, 1);
@@ -73,6 +76,13 @@ void showLedgerCapacity(FreightForm& f, const row::EconomicTurns& e) {
     f.txtTotalH = NumberText(LeadingNumber(f.txtBaseH) + LeadingNumber(f.txtExtraH) + LeadingNumber(f.txtGovtH));
     f.txtTotalQ = NumberText(LeadingNumber(f.txtBaseQ) + LeadingNumber(f.txtExtraQ) + LeadingNumber(f.txtGovtQ));
 }
+
+// The free holds or quarters box: the total less the extra capacity and what the tasks take.
+std::string availableText(const std::string& total, const std::string& extra, float used) {
+    return FixedText(LeadingNumber(total) - LeadingNumber(extra) - used, 1);
+}
+
+}  // namespace
 
 void displayCFNDetails(FreightForm& f) {
     if (auto e = rows::find<row::EconomicTurns>(db(), f.nCFNRaceID); e && f.nCFNRaceID) showLedgerCapacity(f, *e);
@@ -95,10 +105,6 @@ void populateCFNGrid(FreightForm& f) {
     f.taskIndex = f.tasks.empty() ? -1 : 0;
     f.txtAvailH = availableText(f.txtTotalH, f.txtExtraH, holds);
     f.txtAvailQ = availableText(f.txtTotalQ, f.txtExtraQ, quarters);
-}
-
-std::string availableText(const std::string& total, const std::string& extra, float used) {
-    return FixedText(LeadingNumber(total) - LeadingNumber(extra) - used, 1);
 }
 
 std::optional<std::pair<double, double>> availableCapacity(RaceId raceID) {
