@@ -633,6 +633,29 @@ TEST_F(GameWindowTest, SaveAndDeleteOfAGameGoneMeanwhileAreRefused) {
     EXPECT_EQ(col(other, "GameName").toText(), "Gamma renamed");
 }
 
+// Save reads the boxes it is handed as the window reads them: a text no box stores (a rate of
+// 1e308, a negative count, NaN) refuses it with the box's range, writing nothing.
+TEST_F(GameWindowTest, SaveRefusesWhatTheBoxesCannotStoreWhoeverBuiltIt) {
+    const long kept = addGame("Alpha", "Secret");
+    game().nGameID = GameId(kept);
+    GameForm f;
+    proposeNewGame(f);
+    f.name = "Alpha";
+    const std::vector<Variant> before = row(kept);
+    for (const auto& [box, text] : {std::pair{&GameForm::highGrowth, "1e308"}, std::pair{&GameForm::numSystems, "-1"},
+                                    std::pair{&GameForm::lowGrowth, "nan"}, std::pair{&GameForm::growthFreq, "0"}}) {
+        GameForm typed = f;
+        typed.*box = text;
+        SaveGame save{test::spaceMaster(), GameId(kept), typed};
+        const std::string expected = readGameBoxes(typed).refusal;
+        ASSERT_FALSE(expected.empty()) << text;
+        EXPECT_EQ(run(save).refusal, expected) << text;
+    }
+    EXPECT_EQ(row(kept), before);
+    SaveGame save{test::spaceMaster(), GameId(kept), f};
+    EXPECT_TRUE(run(save).done);
+}
+
 TEST_F(GameWindowTest, DeleteOfAnotherGameNeedsItsPassword) {
     long a = addGame("Alpha", "One");
     addGame("Beta", "Two");
