@@ -97,7 +97,9 @@ struct PhilEdit {
 // nothing selected.
 inline const NumberField kSlotConfigField{"Ship configuration", -1, 2, true};
 inline const NumberField kSlotXOField{"External ordnance", -1, 2, true};
-// Save RDP: every box is read through its number field with its range; the first refused box is
+inline constexpr const char* kChooseFromTheLists = "Please choose each system, weapon and hull from its list";
+// Save RDP: every box is read through its number field with its range; every choice is an entry
+// of its list as loadAutoDesign gives it (refused with kChooseFromTheLists); the first refused box is
 // the refusal (its range message) and nothing is written; refused without the race's row. No
 // philosophy row for the race: nothing is written (`saved` stays false).
 struct SaveAutoDesign {
