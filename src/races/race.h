@@ -253,7 +253,7 @@ struct RaceEdits {
     std::string title;              // cboRace text
     std::string name, techLevel, contacts, password;
     std::string militancy, chauvinism, determination, outlook;
-    std::optional<int32_t> baseGradeID;  // nullopt: no crew grade chosen, the stored one stays
+    std::optional<CrewGradeId> baseGradeID;  // nullopt: no crew grade chosen, the stored one stays
     bool atWar = false, invertText = false, systemSummary = false, chartShow = false;  // ticks
     std::string maxSystem, minSystem, mapSize;
     std::array<bool, 11> hi{};

@@ -88,7 +88,7 @@ protected:
         e.chauvinism = "50";
         e.determination = "60";
         e.outlook = "50";
-        e.baseGradeID = 4;
+        e.baseGradeID = CrewGradeId(4);
         e.maxSystem = "0";
         e.minSystem = "0";
         e.mapSize = "1";
@@ -445,7 +445,7 @@ TEST_F(RaceTest, APlayerSavesAllButTheRefereesFields) {
         e.govTypeID = GovTypeId(r.GovTypeID);
         e.themeID = ThemeId(r.ThemeID);
         e.nprExpID = NPRexpId(r.NPRexpID);
-        e.baseGradeID = r.BaseGradeID;
+        e.baseGradeID = CrewGradeId(r.BaseGradeID);
         return e;
     };
     const auto save = [&](const RaceAccess& access, const RaceRecord& shown, const RaceEdits& e) {
