@@ -259,6 +259,11 @@ Values CreateNewRace::values() const {
 
 CommandRefusal CreateNewRace::check() const {
     if (const Refusal r = checkNames(newRace)) return r.message;
+    // As the list offers them (its level aside: the level may be typed again after choosing).
+    for (const int32_t w : newRace.wildcards) {
+        const row::TechSystem* t = w > 0 ? rules<row::TechSystem>()->find(TechSystemId(w)) : nullptr;
+        if (!t || t->DevelopCost <= 0) return std::string(kUnknownWildcard);
+    }
     return std::nullopt;
 }
 

@@ -192,7 +192,9 @@ struct Created {
 Created createNewRace(const NewRace& r);
 
 // Finish of the wizard, the Space Master's (the wizard asked the access when it opened): the race
-// written as createNewRace does, refused while the names page would refuse. `made` after apply.
+// written as createNewRace does, refused while the names page would refuse, and for a wild card
+// that is no tech system with a development cost (kUnknownWildcard). `made` after apply.
+inline const char* kUnknownWildcard = "A wild-card tech system is not one of the catalogue's to develop";
 struct CreateNewRace {
     static constexpr const char* command = "racewizard.createRace";
     static constexpr const char* refereeOnly = kNoRightsForWizard;
