@@ -196,6 +196,23 @@ CommandRefusal SaveAutoDesign::check() const {
         if (!readNumberBox(*b.text, NumberField{b.name, 0, b.high, false}, &message)) return message;
     }
     if (!raceID.real() || !rows::find<row::Race>(dbVeltrane(), raceID)) return std::string("Please choose a Race");
+    // A choice is an entry of the list the window shows (the small craft bay of destroyers also
+    // "None"): nothing else names a system, weapon or hull the race may design with.
+    const AutoDesignLoad l = loadAutoDesign(access, raceID);
+    const auto listed = [](const std::optional<int32_t>& v, const EntryList& list, bool none = false) {
+        return !v || (none && *v == 0) || std::any_of(list.begin(), list.end(), [&](const ListEntry& x) { return x.id == *v; });
+    };
+    const PhilEdit& e = edit;
+    bool ok = listed(e.engine, l.engines) && listed(e.cvPassive, l.cvPassive) && listed(e.ddBoatBay, l.boatBays, true) &&
+              listed(e.bcBoatBay, l.boatBays) && listed(e.capitalBoatBay, l.boatBays) && listed(e.atmos, l.atmos) &&
+              listed(e.z2, l.z2) && listed(e.mix, l.mix) && listed(e.tuner, l.tuner) && listed(e.tuner2, l.tuner2) &&
+              listed(e.jammerID, l.jammer) && listed(e.cloakID, l.cloak) && listed(e.xrID, l.xr) &&
+              listed(e.weaponLayout, l.weaponLayout) && listed(e.pdID, l.pointDefence);
+    for (const auto& m : e.missiles) ok = ok && listed(m, l.missileTypes);
+    for (const auto& b : e.beams) ok = ok && listed(b, l.beamTypes);
+    for (const auto& k : e.configs) ok = ok && listed(k, l.weaponConfig);
+    for (std::size_t i = 0; i < e.hulls.size(); ++i) ok = ok && listed(e.hulls[i], l.slotHulls[i]);
+    if (!ok) return std::string(kChooseFromTheLists);
     return std::nullopt;
 }
 

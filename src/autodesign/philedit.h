@@ -93,7 +93,13 @@ struct PhilEdit {
     std::array<int, 7> slotXOPos{};
 };
 
-// Save RDP: every box is read through its number field with its range; the first refused box is
+// A hull slot's configuration (1st to 3rd choice) and XO (None, XO, XOg) as list positions; -1:
+// nothing selected.
+inline const NumberField kSlotConfigField{"Ship configuration", -1, 2, true};
+inline const NumberField kSlotXOField{"External ordnance", -1, 2, true};
+inline constexpr const char* kChooseFromTheLists = "Please choose each system, weapon and hull from its list";
+// Save RDP: every box is read through its number field with its range; every choice is an entry
+// of its list as loadAutoDesign gives it (refused with kChooseFromTheLists); the first refused box is
 // the refusal (its range message) and nothing is written; refused without the race's row. No
 // philosophy row for the race: nothing is written (`saved` stays false).
 struct SaveAutoDesign {
@@ -104,6 +110,12 @@ struct SaveAutoDesign {
     bool saved = false;
     std::string engineNote{};  // as the load gives it, for the engine now stored
     NamedRows rows() const { return NamedRows().subject(raceID); }
+    Values values() const {
+        Values v;
+        for (const int p : edit.slotConfigPos) v.push_back({&kSlotConfigField, double(p)});
+        for (const int p : edit.slotXOPos) v.push_back({&kSlotXOField, double(p)});
+        return v;
+    }
     CommandRefusal check() const;
     void apply();
 };

@@ -161,6 +161,12 @@ struct ClassSettings {
 };
 // The name-and-type text Save Class builds from the stored one and the new name.
 std::string rebuildNameAndType(const std::string& stored, bool storedHasValue, const std::string& newName);
+// The settings boxes' fields.
+inline const NumberField kAmmoCostField{"The missile ammo cost", 0, 1e6, false};
+inline const NumberField kAmmoSFCostField{"The fighter ammo cost", 0, 1e6, false};
+inline const NumberField kMagazineField{"The missile magazine", 0, 1e6, false};
+inline const NumberField kMagazineSFField{"The fighter magazine", 0, 1e6, false};
+inline const NumberField kResupplyField{"The reload priority", 0, 1000, true};
 // Save Class: writes the class's settings columns and recomputes the race's loadout rates. Only
 // the columns the user changed from `shown` are written; when another copy changed one of them
 // meanwhile it is refused (refusedAsChanged tells that refusal).
@@ -176,6 +182,10 @@ struct SaveClass {
     std::optional<row::ShipClass> shown;
     NamedRows rows() const {
         return NamedRows().subject(classID).own(commandClass.value_or(ShipClassId())).named(nameType.value_or(ShipNameTypeId()));
+    }
+    Values values() const {
+        return {{&kAmmoCostField, ammo}, {&kAmmoSFCostField, ammoSF}, {&kMagazineField, mag}, {&kMagazineSFField, magSF},
+                {&kResupplyField, double(resupply)}};
     }
     CommandRefusal check() const;
     void apply();

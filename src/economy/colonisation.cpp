@@ -20,12 +20,18 @@ namespace {
 
 const NumberField kPTUField{"Number of PTUs", 0, 1e7, false};
 const NumberField kDistanceField{"Distance in StMP", 0, 1e5, false};
+}  // namespace
+
 const std::array<NumberField, 4> kMaxChanceFields{NumberField{"No Population maximum", 0, 100, true},
                                                   NumberField{"Pre-Industrial Population maximum", 0, 100, true},
                                                   NumberField{"Early-Industrial Population maximum", 0, 100, true},
                                                   NumberField{"Late Industrial Population maximum", 0, 100, true}};
 
-}  // namespace
+Values SavePopChances::values() const {
+    Values v;
+    for (std::size_t i = 0; i < maxima.size(); ++i) v.push_back({&kMaxChanceFields[i], static_cast<double>(maxima[i])});
+    return v;
+}
 
 std::vector<Environment> colonisationEnvironments() {
     std::vector<Environment> out;

@@ -59,6 +59,8 @@ struct MaxChancesRead {
     std::string refusal;
 };
 MaxChancesRead readMaxChances(const std::array<std::string, 4>& maxTexts);
+// The four maxima's boxes.
+extern const std::array<NumberField, 4> kMaxChanceFields;
 // Stores the maxima (the referee's) once each level's maximum is at least its minimum (the
 // previous maximum + 1; the fifth level ends at 100).
 struct SavePopChances {
@@ -67,6 +69,7 @@ struct SavePopChances {
     RaceAccess access;
     std::array<int32_t, 4> maxima{};
     NamedRows rows() const { return NamedRows(); }
+    Values values() const;
     CommandRefusal check() const;
     void apply();
     // The level (0 to 3) whose box the order refusal asks to correct; -1 for none.

@@ -8,8 +8,10 @@
 #include "core/action.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
+#include "core/numbers.h"
 #include "core/shorthand.h"
 #include "economy/iupurchase.h"
+#include "economy/populations.h"
 #include "row/Moon.h"
 #include "row/Planet.h"
 
@@ -76,10 +78,12 @@ NamedRows SaveSlotFigures::rows() const {
 }
 
 CommandRefusal SaveSlotFigures::check(RaceId race) const {
+    if (!race) return kNoPopulationSelected;
+    // The slot's maximum as its row in the population grid shows it ("Max Pop"; none: 0).
+    const PopulationUpdate u = populationRowUpdate(access, race, bodyType, body.value());
+    const int maxPop = u.row ? static_cast<int>(std::nearbyint(LeadingNumber(u.row->cells[kPopMaxPop]))) : 0;
     if (typed.population > maxPop) return maxPopulationMessage(maxPop);
     if (typed.iu > typed.population / 2) return kIUOverHalf;
-    if (typed.population < 0 || typed.iu < 0 || typed.growth < 0 || typed.bonus < 0) return kNegativeFigures;
-    if (!race) return kNoPopulationSelected;
     return std::nullopt;
 }
 

@@ -22,9 +22,15 @@ std::optional<SlotFigures> readSlotFigures(const std::string& bodyType, int32_t 
 
 inline const char* kIUOverHalf = "IU cannot exceed half of the population";
 inline const char* kNegativeFigures = "Population, IU and PTU cannot be negative";
+// The figures within the dialog's boxes' ranges (a negative one has its own sentence).
+inline const NumberField kSlotPopulationField{"Population", 0, 1e9, false, kNegativeFigures};
+inline const NumberField kSlotIUField{"IU", 0, 1e9, false, kNegativeFigures};  // stored rounded
+inline const NumberField kSlotGrowthField{"Growth PTU", 0, 1e9, false, kNegativeFigures};
+inline const NumberField kSlotBonusField{"Bonus PTU", 0, 1e9, false, kNegativeFigures};
 std::string maxPopulationMessage(int maxPop);
 
-// Checks the typed figures (population at most `maxPop`, IU at most half of it, none negative),
+// Checks the typed figures (population at most the slot's Max Pop as the population grid works it
+// out from the rows, IU at most half of it, none negative),
 // stores them (population to one decimal, IU whole, both halves away from zero) and books the IU
 // change on the paying race's ledger (the occupier, else the race it is amalgamated into, else
 // the slot's own race) from turn 1 on, outside that race's starting turn. The referee's. A slot
@@ -35,10 +41,13 @@ struct SaveSlotFigures {
     RaceAccess access;
     std::string bodyType;
     BodyId body;  // its planet or its moon, as bodyType says
-    int maxPop = 0;
     SlotFigures typed;
     // The population's race (read from its slot) and its body.
     NamedRows rows() const;
+    Values values() const {
+        return {{&kSlotPopulationField, typed.population}, {&kSlotIUField, typed.iu}, {&kSlotGrowthField, typed.growth},
+                {&kSlotBonusField, typed.bonus}};
+    }
     CommandRefusal check(RaceId race) const;
     void apply();
 };

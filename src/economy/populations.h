@@ -72,6 +72,8 @@ void sortPopulationRows(std::vector<PopulationRow>& rows, int column, bool natur
 // The column SaveSortType is given when no column was sorted since the window opened: it stores
 // no sort, so the rows stay in GPV order.
 inline constexpr int kNoSortMade = -1;
+// The column a sort is stored for: none, or one the rows sort by (the slot code's is not shown).
+inline const NumberField kSortColumnField{"Sort column", kNoSortMade, kPopBonus, true};
 
 struct SaveSortType {
     static constexpr const char* command = "economy.saveSortType";
@@ -81,6 +83,7 @@ struct SaveSortType {
     int column = 0;  // kNoSortMade: none
     bool natural = false;
     NamedRows rows() const { return NamedRows().subject(raceID); }
+    Values values() const { return {{&kSortColumnField, static_cast<double>(column)}}; }
     CommandRefusal check() const;
     void apply();
 };

@@ -27,6 +27,11 @@ int fleetViewOption(const RaceAccess& access, RaceId raceID);
 // readImportanceFilter) and the importance it compares to. Refused with kNoRaceForFilter when the
 // race has no row.
 enum class RaceFleetChoice { View, FilterType, FilterValue };
+// The views of the list, the filter's types (=<, =, =>) and the importance it compares to (the
+// box keeps to no upper bound).
+inline const NumberField kFleetViewField{"Fleet view", 0, 5, true};
+inline const NumberField kFilterTypeField{"Fleet filter type", 1, 3, true};
+inline const NumberField kFilterValueField{"Fleet filter importance", 0, 1e9, false};
 struct SetRaceFleetChoice {
     static constexpr const char* command = "fleets.setRaceFleetChoice";
     static inline const char* const noRace = kNoRaceForFilter;
@@ -36,6 +41,10 @@ struct SetRaceFleetChoice {
     RaceFleetChoice which = RaceFleetChoice::View;
     double value = 0;  // the filter value keeps its fraction (it counts as whole where it filters)
     NamedRows rows() const { return NamedRows().subject(raceID); }
+    Values values() const {
+        return {{which == RaceFleetChoice::View ? &kFleetViewField : which == RaceFleetChoice::FilterType ? &kFilterTypeField : &kFilterValueField,
+                 value}};
+    }
     CommandRefusal check() const;
     void apply();
 };

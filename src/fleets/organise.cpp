@@ -21,6 +21,7 @@
 #include "row/GradeAdvancement.h"
 #include "row/NumOrder.h"
 #include "row/Race.h"
+#include "row/ReadinessState.h"
 #include "row/Ranks.h"
 #include "row/Ship.h"
 #include "row/ShipClass.h"
@@ -140,8 +141,8 @@ struct FleetFigures {
 // The two number boxes of the fleet, or the refusal of the last one refused. A bad figure would be
 // stored and booked as a change in the race's maintenance.
 std::optional<FleetFigures> fleetFigures(const FleetEdits& e, std::string* refusal) {
-    const auto obMaint = readNumberBox(e.obMaintText, {"The onboard maintenance", 0, 1e6, false}, refusal);
-    const auto importance = readNumberBox(e.importanceText, {"The fleet importance", 0, 99, true}, refusal);
+    const auto obMaint = readNumberBox(e.obMaintText, kOBMaintField, refusal);
+    const auto importance = readNumberBox(e.importanceText, kFleetImportanceField, refusal);
     if (!obMaint || !importance) return std::nullopt;
     return FleetFigures{*obMaint, *importance};
 }
@@ -151,7 +152,9 @@ std::optional<FleetFigures> fleetFigures(const FleetEdits& e, std::string* refus
 CommandRefusal SaveFleet::check(RaceId race) const {
     const FleetEdits& e = edits;
     if (e.FleetName.empty() || e.FleetName == kNewFleetName) return std::string(kEnterUniqueName);
-    if (e.readinessIndex < 0) return std::string("Please choose a readiness state from the list");
+    // An entry of the readiness list: its rows in order.
+    if (e.readinessIndex < 0 || e.readinessIndex >= static_cast<int>(rules<row::ReadinessState>()->size()))
+        return std::string(kChooseReadiness);
     std::string refusal;
     if (!fleetFigures(e, &refusal)) return refusal;
     if (!e.FleetID || race != e.RaceID) return std::string("No Record of fleet in cmdUpdate_click");
@@ -609,7 +612,7 @@ CommandRefusal RecordBattle::check(RaceId race) const {
 void RecordBattle::apply(RaceId race) {
     const RaceId raceID = race;
     BattleResult out;
-    const int level = difficulty < 0 || difficulty > 4 ? 2 : difficulty;
+    const int level = difficulty;
     // The window has told of a longer name already.
     const std::string name = Utf8Left(battleName, static_cast<std::size_t>(kMaxBattleName));
     const row::Race r = rows::get<row::Race>(db(), raceID);

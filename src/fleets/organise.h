@@ -41,6 +41,9 @@ struct SaveResult {
 };
 // The fleet name box's field: a longer name is cut (the window tells so before it saves).
 inline const char* kFleetNameThing = "fleet";
+inline const NumberField kOBMaintField{"The onboard maintenance", 0, 1e6, false};
+inline const NumberField kFleetImportanceField{"The fleet importance", 0, 99, true};
+inline const char* kChooseReadiness = "Please choose a readiness state from the list";
 
 // Save Fleet. Refuses an empty or placeholder name, a typed-over readiness, a bad onboard
 // maintenance or importance and a fleet that is gone; writes the row (the name cut to 50), moves
@@ -57,6 +60,8 @@ struct SaveFleet {
     SystemId loadedSystemID;
     SaveResult result{};
     NamedRows rows() const { return NamedRows().subject(edits.FleetID).own(edits.RaceID).own(edits.HigherFleetID).own(edits.HigherCommandID).known(edits.SystemID).known(loadedSystemID); }
+    // The maintenance the window read is what a change is booked against: within the box's range.
+    Values values() const { return {{&kOBMaintField, loadedOBMaint}}; }
     CommandRefusal check(RaceId race) const;
     void apply();
 };
@@ -267,6 +272,7 @@ struct BattleResult {
     std::vector<Shown> messages;  // for the window to show, in order
 };
 inline const char* kBattleDifficulties[] = {"Cakewalk", "Easy", "Average", "Hard", "Impossible"};
+inline const NumberField kBattleDifficultyField{"Battle difficulty", 0, 4, true};
 // The chance in percent that a crew of the effective grade (its grade less the race's base grade,
 // plus 4) rises after a battle of the difficulty (an index into kBattleDifficulties); 0 without a row.
 int32_t gradeAdvanceChance(long effectiveGrade, int difficulty);
@@ -288,6 +294,7 @@ struct RecordBattle {
     bool creditCommander = false;
     BattleResult result{};
     NamedRows rows() const { return NamedRows().subject(fleetID); }
+    Values values() const { return {{&kBattleDifficultyField, static_cast<double>(difficulty)}}; }
     CommandRefusal check(RaceId race) const;
     void apply(RaceId race);
 };

@@ -163,7 +163,11 @@ void CalculateCFNCashCost(FreightForm& f);
 std::string turnsText(double distance, int32_t smp);
 
 // Capacity and the task list.
+inline const char* kNoHoldCapacity = "Insufficient Hold capacity available for this task";
+inline const char* kNoQuartersCapacity = "Insufficient Quarters capacity available for this task";
 void displayCFNDetails(FreightForm& f);
+// The free holds and quarters as the form shows them; none without the race's ledger row.
+std::optional<std::pair<double, double>> availableCapacity(RaceId raceID);
 void populateCFNGrid(FreightForm& f);
 int32_t GetInSysCapacityUsed(const FreightForm& f, RaceId raceID, SystemId systemID);
 

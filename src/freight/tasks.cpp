@@ -60,20 +60,32 @@ std::optional<double> typed(const Refuse& refuse, const std::string& text, const
 
 // --- Capacity and the task list --------------------------------------------------------------
 
+namespace {
+
+// The ledger's capacity boxes (base, extra, government, excess, total).
+void showLedgerCapacity(FreightForm& f, const row::EconomicTurns& e) {
+    const double base = e.BaseCFN;
+    f.txtBaseH = FixedText(base, 1);
+    f.txtBaseQ = FixedText(base / 2, 1);
+    f.txtExtraH = FixedText(e.ExtraCFNH, 1);
+    f.txtExtraQ = FixedText(e.ExtraCFNQ, 1);
+    f.txtGovtH = FixedText(e.GovtCFNH, 1);
+    f.txtGovtQ = FixedText(e.GovtCFNQ, 1);
+    f.txtExcessH = e.GovtCFNH + e.ExtraCFNH > base ? FixedText(e.GovtCFNH + e.ExtraCFNH - base, 1) : "0.0";
+    f.txtExcessQ = e.GovtCFNQ + e.ExtraCFNQ > base / 2 ? FixedText(e.GovtCFNQ + e.ExtraCFNQ - base / 2, 1) : "0.0";
+    f.txtTotalH = NumberText(LeadingNumber(f.txtBaseH) + LeadingNumber(f.txtExtraH) + LeadingNumber(f.txtGovtH));
+    f.txtTotalQ = NumberText(LeadingNumber(f.txtBaseQ) + LeadingNumber(f.txtExtraQ) + LeadingNumber(f.txtGovtQ));
+}
+
+// The free holds or quarters box: the total less the extra capacity and what the tasks take.
+std::string availableText(const std::string& total, const std::string& extra, float used) {
+    return FixedText(LeadingNumber(total) - LeadingNumber(extra) - used, 1);
+}
+
+}  // namespace
+
 void displayCFNDetails(FreightForm& f) {
-    if (auto e = rows::find<row::EconomicTurns>(db(), f.nCFNRaceID); e && f.nCFNRaceID) {
-        const double base = e->BaseCFN;
-        f.txtBaseH = FixedText(base, 1);
-        f.txtBaseQ = FixedText(base / 2, 1);
-        f.txtExtraH = FixedText(e->ExtraCFNH, 1);
-        f.txtExtraQ = FixedText(e->ExtraCFNQ, 1);
-        f.txtGovtH = FixedText(e->GovtCFNH, 1);
-        f.txtGovtQ = FixedText(e->GovtCFNQ, 1);
-        f.txtExcessH = e->GovtCFNH + e->ExtraCFNH > base ? FixedText(e->GovtCFNH + e->ExtraCFNH - base, 1) : "0.0";
-        f.txtExcessQ = e->GovtCFNQ + e->ExtraCFNQ > base / 2 ? FixedText(e->GovtCFNQ + e->ExtraCFNQ - base / 2, 1) : "0.0";
-        f.txtTotalH = NumberText(LeadingNumber(f.txtBaseH) + LeadingNumber(f.txtExtraH) + LeadingNumber(f.txtGovtH));
-        f.txtTotalQ = NumberText(LeadingNumber(f.txtBaseQ) + LeadingNumber(f.txtExtraQ) + LeadingNumber(f.txtGovtQ));
-    }
+    if (auto e = rows::find<row::EconomicTurns>(db(), f.nCFNRaceID); e && f.nCFNRaceID) showLedgerCapacity(f, *e);
     populateCFNGrid(f);
 }
 
@@ -91,8 +103,23 @@ void populateCFNGrid(FreightForm& f) {
         quarters += static_cast<float>(t.Quarters);
     }
     f.taskIndex = f.tasks.empty() ? -1 : 0;
-    f.txtAvailH = FixedText(LeadingNumber(f.txtTotalH) - LeadingNumber(f.txtExtraH) - holds, 1);
-    f.txtAvailQ = FixedText(LeadingNumber(f.txtTotalQ) - LeadingNumber(f.txtExtraQ) - quarters, 1);
+    f.txtAvailH = availableText(f.txtTotalH, f.txtExtraH, holds);
+    f.txtAvailQ = availableText(f.txtTotalQ, f.txtExtraQ, quarters);
+}
+
+std::optional<std::pair<double, double>> availableCapacity(RaceId raceID) {
+    // As the form shows them: the ledger's figures, and what the race's tasks take.
+    FreightForm f;
+    const auto e = rows::find<row::EconomicTurns>(db(), raceID);
+    if (!e) return std::nullopt;
+    float holds = 0, quarters = 0;
+    for (const auto& t : rows::select<row::CFNTasks>(db(), "WHERE RaceID = ? ORDER BY CFNTaskID", {Variant(raceID)})) {
+        holds += static_cast<float>(t.Holds);
+        quarters += static_cast<float>(t.Quarters);
+    }
+    showLedgerCapacity(f, *e);
+    return std::pair{LeadingNumber(availableText(f.txtTotalH, f.txtExtraH, holds)),
+                     LeadingNumber(availableText(f.txtTotalQ, f.txtExtraQ, quarters))};
 }
 
 int32_t GetInSysCapacityUsed(const FreightForm& f, RaceId raceID, SystemId systemID) {
@@ -253,8 +280,8 @@ bool checkRouteAndCapacity(FreightForm& f, const Refuse& refuse) {
     if (f.txtDist == kNoPath) return refuse("No Path Found between the start and destination systems");
     if (f.txtH.empty()) f.txtH = "0";
     if (f.txtQ.empty()) f.txtQ = "0";
-    if (LeadingNumber(f.txtAvailH) < LeadingNumber(f.txtH)) return refuse("Insufficient Hold capacity available for this task");
-    if (LeadingNumber(f.txtAvailQ) < LeadingNumber(f.txtQ)) return refuse("Insufficient Quarters capacity available for this task");
+    if (LeadingNumber(f.txtAvailH) < LeadingNumber(f.txtH)) return refuse(kNoHoldCapacity);
+    if (LeadingNumber(f.txtAvailQ) < LeadingNumber(f.txtQ)) return refuse(kNoQuartersCapacity);
     return true;
 }
 
@@ -442,6 +469,11 @@ CommandRefusal AddTask::check() const {
     if (!task.RaceID) return std::string("Please select a race");
     if (const TaskCosting c = costTask(toCost()); !c.refusal.empty()) return c.refusal;
     const row::CFNTasks t = stored();
+    // The capacity the form judges the task by, worked out from the rows (a race without a
+    // ledger has none).
+    const auto free = availableCapacity(t.RaceID).value_or(std::pair{0.0, 0.0});
+    if (free.first < t.Holds) return std::string(kNoHoldCapacity);
+    if (free.second < t.Quarters) return std::string(kNoQuartersCapacity);
     // A start that cannot give the cargo refuses the task with nothing written.
     if (t.TaskType == 0) {
         if (t.O2Bodies || t.O1Bodies)

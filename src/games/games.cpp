@@ -303,6 +303,7 @@ CommandRefusal SaveGame::check() const {
     // The window cuts a long name and says so before it runs the save.
     if (Utf8Length(form.name) > static_cast<size_t>(kMaxGameNameLength)) return std::string(kGameNameTooLong);
     if (blank(form.name) || nameTaken(form.name, gameID.value())) return std::string(kUniqueGameName);
+    if (const GameBoxes boxes = readGameBoxes(form); !boxes.refusal.empty()) return boxes.refusal;
     return std::nullopt;
 }
 
@@ -311,7 +312,7 @@ void SaveGame::apply() {
         const GameId id = gameID;
         row::Game g;
         g.GameID = gameID;
-        setRowValues(g, form, values);
+        setRowValues(g, form, readGameBoxes(form).values);
         updateRowValues(dbVeltrane(), g);
         // Empty boxes keep the stored password.
         if (!form.password.empty()) {

@@ -132,14 +132,14 @@ NewGame CreateGame(GameForm& form);
 
 // Save of the shown game, under the Space Master access its own password gave (the window asks it
 // every time, after reading the boxes; a name over 50 characters it has cut and announced).
-// Writes the row and loads it as the current settings.
+// Writes the row and loads it as the current settings. The figures are those the form's boxes
+// read (readGameBoxes): a box that cannot be stored refuses the save with its range.
 struct SaveGame {
     static constexpr const char* command = "games.saveGame";
     static constexpr const char* refereeOnly = kSaveNotCleared;
     RaceAccess access;
     GameId gameID;
     GameForm form;
-    GameValues values;
     // A game of the file's list, the one in hand or another: a game that is gone is refused.
     NamedRows rows() const { return NamedRows().anyGame(gameID); }
     CommandRefusal check() const;

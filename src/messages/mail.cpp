@@ -145,6 +145,7 @@ void SendMessage::apply() {
     sendRefusal(m, delay);
     const std::vector<RaceId> to = recipientsOf(m);
     Database& db = dbVeltrane();
+    const int turn = currentGameTurn();
     const int arrival = turn + delay;
     for (RaceId race : to) {
         row::Message msg;
@@ -165,7 +166,7 @@ void SendMessage::apply() {
 
 CommandRefusal DeleteMessage::check() const {
     // Not yet delivered: the recipient cannot see it to delete it.
-    if (box == Box::Inbox && rows::find<row::Message>(dbVeltrane(), messageID)->ArrivalTurn > turn) return std::string(kMessageGone);
+    if (box == Box::Inbox && rows::find<row::Message>(dbVeltrane(), messageID)->ArrivalTurn > currentGameTurn()) return std::string(kMessageGone);
     return std::nullopt;
 }
 
@@ -179,7 +180,7 @@ void DeleteMessage::apply() {
 void DeleteAllMessages::apply() {
     Database& db = dbVeltrane();
     db.execute("UPDATE Message SET \"Delete\" = 1 WHERE RaceID = ? AND ArrivalTurn <= ? AND \"Delete\" = 0",
-               {Variant(raceID), Variant(turn)});
+               {Variant(raceID), Variant(currentGameTurn())});
     deleted = static_cast<int>(db.changes());
 }
 

@@ -112,12 +112,11 @@ inline constexpr const char* kSendAgain = "This message has just been sent. Send
 std::optional<std::string> sendRefusal(const Outgoing& m, int& delay);
 // Sends the message: one row per recipient and their unread flags; `sent` is how many were
 // written. The window asks kSendAgain first when it has just sent this very message. The access
-// must cover the sender: no one writes in another race's name.
+// must cover the sender: no one writes in another race's name. It is sent in the game's month.
 struct SendMessage {
     static constexpr const char* command = "messages.sendMessage";
     RaceAccess access;
     Outgoing message;
-    int turn = 0;
     int sent = 0;
     NamedRows rows() const { return NamedRows().subject(message.sender).named(message.recipient); }
     CommandRefusal check() const;
@@ -126,7 +125,7 @@ struct SendMessage {
 
 // Delete in the inbox flags the recipient's delivered message; in the outbox it takes the message
 // off the sender's list only, leaving the recipient's copy as it is. A message no longer in the
-// mailbox (or not yet delivered) is refused.
+// mailbox (or not yet delivered by the game's month) is refused.
 struct DeleteMessage {
     static constexpr const char* command = "messages.deleteMessage";
     static constexpr const char* rowGone = kMessageGone;
@@ -134,17 +133,15 @@ struct DeleteMessage {
     RaceAccess access;
     MessageId messageID;
     Box box = Box::Inbox;
-    int turn = 0;
     NamedRows rows() const { return boxRows(messageID, box); }
     CommandRefusal check() const;
     void apply();
 };
-// Flags every message the race has received by `turn`; `deleted` is how many.
+// Flags every message the race has received by the game's month; `deleted` is how many.
 struct DeleteAllMessages {
     static constexpr const char* command = "messages.deleteAllMessages";
     RaceAccess access;
     RaceId raceID;
-    int turn = 0;
     int deleted = 0;  // set by apply
     NamedRows rows() const { return NamedRows().subject(raceID); }
     CommandRefusal check() const { return raceRefusal(raceID); }

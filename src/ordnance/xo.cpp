@@ -56,7 +56,7 @@ void fitting(XOPlan& p, int32_t asked, float free, const char* room) {
 XOPlan planXO(ShipId shipID, int32_t weaponID, int32_t rounds, int fromList) {
     XOPlan p;
     if (rounds < 1) {
-        p.refusal = std::string("The number of rounds to move must be at least 1");
+        p.refusal = std::string(kAtLeastOneRound);
         return p;
     }
     if (fromList == 0) {  // magazine -> racks

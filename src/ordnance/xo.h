@@ -30,6 +30,10 @@ double GetAvailableXOSpace(ShipId shipID);
 // giving row holds, the free rack space (onto the racks) or the free magazine space (into the
 // magazine). Refused when not even one round fits or the other launch is unknown; a cut is said
 // in `note`. `moved` holds the rounds moved.
+// At most a thousand rounds a move (the window's largest step); the lists are 0 and 1.
+inline const char* kAtLeastOneRound = "The number of rounds to move must be at least 1";
+inline const NumberField kXORoundsField{"Rounds to move", 1, 1000, true, kAtLeastOneRound};
+inline const NumberField kXOListField{"List", 0, 1, true};
 struct TransferXO {
     static constexpr const char* command = "ordnance.transferXO";
     static constexpr const char* noRace = "Please choose a ship";
@@ -42,6 +46,7 @@ struct TransferXO {
     std::string note{};
     std::string done{};  // what moved where; empty when nothing did
     NamedRows rows() const { return NamedRows().subject(shipID).named(weaponID); }
+    Values values() const { return {{&kXORoundsField, double(rounds)}, {&kXOListField, double(fromList)}}; }
     CommandRefusal check() const;
     void apply();
 };

@@ -580,7 +580,7 @@ RaceRecord withEdits(RaceRecord r, const SaveRace& save, bool* homeMoved) {
     }
     r.RaceTitle = Utf8Left(e.title, kMaxRaceTitleLength);
     r.RaceName = Utf8Left(e.name, kMaxRaceNameLength);
-    if (e.baseGradeID) r.BaseGradeID = *e.baseGradeID;
+    if (e.baseGradeID) r.BaseGradeID = e.baseGradeID->value();
     r.AtWar = e.atWar ? 1 : 0;
     r.InvertText = e.invertText ? 1 : 0;
     r.SystemSummary = e.systemSummary ? 1 : 0;
@@ -623,7 +623,7 @@ bool takeChanged(const RaceRecord& shown, const RaceRecord& edited, RaceRecord& 
 NamedRows SaveRace::rows() const {
     const auto stored = storedRace(shownTitle);
     NamedRows r;
-    r.subject(stored ? stored->RaceID : RaceId()).named(edits.govTypeID);
+    r.subject(stored ? stored->RaceID : RaceId()).named(edits.govTypeID).named(edits.baseGradeID.value_or(CrewGradeId()));
     if (edits.homeSystem) r.named(SystemId(static_cast<int32_t>(edits.homeSystem->itemData)));
     return r;
 }

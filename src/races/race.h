@@ -253,10 +253,10 @@ struct RaceEdits {
     std::string title;              // cboRace text
     std::string name, techLevel, contacts, password;
     std::string militancy, chauvinism, determination, outlook;
-    std::optional<int32_t> baseGradeID;  // nullopt: no crew grade chosen, the stored one stays
-    int atWar = 0, invertText = 0, systemSummary = 0, chartShow = 0;
+    std::optional<CrewGradeId> baseGradeID;  // nullopt: no crew grade chosen, the stored one stays
+    bool atWar = false, invertText = false, systemSummary = false, chartShow = false;  // ticks
     std::string maxSystem, minSystem, mapSize;
-    std::array<int, 11> hi{};
+    std::array<bool, 11> hi{};
     GovTypeId govTypeID;            // none selected: 0
     ThemeId themeID;                // none selected: 0
     int themeIndex = -1;            // list index of the theme list

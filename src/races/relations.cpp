@@ -108,10 +108,11 @@ RCPrompt rcPrompt(bool temporary) {
     return {"Please enter the new permanent RC modifier or press cancel to abort", "New Permanent RC Modifier"};
 }
 
-NumberField rcField(bool temporary) {
+const NumberField& rcField(bool temporary) {
     // The temporary column holds whole numbers.
-    if (temporary) return NumberField{"Temporary RC modifier", -kRCModifierLimit, kRCModifierLimit, true};
-    return NumberField{"Permanent RC modifier", -kRCModifierLimit, kRCModifierLimit, false};
+    static const NumberField kTemporary{"Temporary RC modifier", -kRCModifierLimit, kRCModifierLimit, true};
+    static const NumberField kPermanent{"Permanent RC modifier", -kRCModifierLimit, kRCModifierLimit, false};
+    return temporary ? kTemporary : kPermanent;
 }
 
 std::optional<std::string> rcTyped(std::optional<std::string> typed) {
@@ -121,11 +122,7 @@ std::optional<std::string> rcTyped(std::optional<std::string> typed) {
 }
 
 CommandRefusal SetRCModifier::check() const {
-    if (auto p = pairRefusal(raceOne, raceTwo)) return p;
-    // The window read the value with the field; a command built otherwise meets the same range.
-    const NumberField f = rcField(temporary);
-    if (!(value >= f.low && value <= f.high) || (f.whole && value != std::floor(value))) return rangeMessage(f);
-    return std::nullopt;
+    return pairRefusal(raceOne, raceTwo);
 }
 
 void SetRCModifier::apply() {

@@ -64,7 +64,7 @@ struct RCPrompt {
     const char* title;
 };
 RCPrompt rcPrompt(bool temporary);
-NumberField rcField(bool temporary);
+const NumberField& rcField(bool temporary);
 // The typed modifier without its blanks ("- 3" is -3); nullopt for Cancel or an empty entry.
 std::optional<std::string> rcTyped(std::optional<std::string> typed);
 struct SetRCModifier {
@@ -75,6 +75,7 @@ struct SetRCModifier {
     bool temporary = true;
     double value = 0;  // read with rcField(temporary)
     NamedRows rows() const { return NamedRows().subject(raceOne).named(raceTwo); }
+    Values values() const { return {{&rcField(temporary), value}}; }
     CommandRefusal check() const;
     void apply();
 };

@@ -246,8 +246,24 @@ Refusal checkNames(const NewRace& r) {
     return {};
 }
 
+Values CreateNewRace::values() const {
+    const NewRace& r = newRace;
+    Values v{{&kWizardCharacteristicFields[0], double(r.militancy)}, {&kWizardCharacteristicFields[1], double(r.determination)},
+             {&kWizardCharacteristicFields[2], double(r.chauvanism)}, {&kWizardColourFields[0], double(r.red)},
+             {&kWizardColourFields[1], double(r.green)},           {&kWizardColourFields[2], double(r.blue)},
+             {&kWizardPopulationField, r.population},              {&kWizardIUField, r.iu},
+             {&kWizardTechLevelField, double(r.techLevel)}};
+    for (const int h : r.hi) v.push_back({&kBenignWorldField, double(h)});
+    return v;
+}
+
 CommandRefusal CreateNewRace::check() const {
     if (const Refusal r = checkNames(newRace)) return r.message;
+    // As the list offers them (its level aside: the level may be typed again after choosing).
+    for (const int32_t w : newRace.wildcards) {
+        const row::TechSystem* t = w > 0 ? rules<row::TechSystem>()->find(TechSystemId(w)) : nullptr;
+        if (!t || t->DevelopCost <= 0) return std::string(kUnknownWildcard);
+    }
     return std::nullopt;
 }
 

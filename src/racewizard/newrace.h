@@ -68,6 +68,15 @@ struct NewRace {
     bool makeDesigns = false;               // design philosophy (starting tech level above 0)
 };
 
+// The wizard's number boxes; a benign-world tick is 0 or 1.
+inline const NumberField kWizardCharacteristicFields[3] = {
+    {"Militancy", 0, 100, true}, {"Determination", 0, 100, true}, {"Chauvinism", 0, 100, true}};
+inline const NumberField kWizardColourFields[3] = {{"Red", 0, 255, true}, {"Green", 0, 255, true}, {"Blue", 0, 255, true}};
+inline const NumberField kWizardPopulationField{"Population", 0, 1e9, false};
+inline const NumberField kWizardIUField{"IU", 0, 1e9, false};
+inline const NumberField kWizardTechLevelField{"Tech level", 0, 99, true};
+inline const NumberField kBenignWorldField{"Benign world", 0, 1, true};
+
 // A fresh race: a player race gets government type 1 and crew grade 4; a random theme other than
 // the first when the game uses themes (none with fewer than two themes); a random colour.
 NewRace startNewRace(bool player);
@@ -183,7 +192,9 @@ struct Created {
 Created createNewRace(const NewRace& r);
 
 // Finish of the wizard, the Space Master's (the wizard asked the access when it opened): the race
-// written as createNewRace does, refused while the names page would refuse. `made` after apply.
+// written as createNewRace does, refused while the names page would refuse, and for a wild card
+// that is no tech system with a development cost (kUnknownWildcard). `made` after apply.
+inline const char* kUnknownWildcard = "A wild-card tech system is not one of the catalogue's to develop";
 struct CreateNewRace {
     static constexpr const char* command = "racewizard.createRace";
     static constexpr const char* refereeOnly = kNoRightsForWizard;
@@ -193,6 +204,7 @@ struct CreateNewRace {
     NamedRows rows() const {
         return NamedRows().named(newRace.govTypeID).named(newRace.baseGradeID).named(newRace.homeSystemID).named(newRace.homePlanetID);
     }
+    Values values() const;
     CommandRefusal check() const;
     void apply();
 };

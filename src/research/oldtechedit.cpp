@@ -104,7 +104,17 @@ OldTechRead readOldTechForm(const OldTechForm& f) {
     return out;
 }
 
+CommandRefusal SaveOldTechSystem::check() const {
+    if (form.special != 0 && knownSpecial(NoteId(form.special)) != form.special) return std::string(kUnknownSpecial);
+    const OldTechRead read = readOldTechForm(form);
+    if (!read.entry) return read.message;
+    return std::nullopt;
+}
+
 void SaveOldTechSystem::apply() {
+    const OldTechRead read = readOldTechForm(form);
+    if (!read.entry) return;
+    const OldTechEntry& entry = *read.entry;
     const OldTechForm& f = entry.form;
     row::TechSystem t;
     const bool adding = !techSystemID.real();

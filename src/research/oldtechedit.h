@@ -57,15 +57,16 @@ OldTechRead readOldTechForm(const OldTechForm& f);
 // Save: a stored system (`techSystemID` set) or a new one (none); the referee's. The control sheet
 // tick sets 10000 on a new system or one at 0 and otherwise keeps the stored level; "No Special"
 // keeps the stored NoteID; the capacity is written only while its box is shown. `saved` is the
-// row written (none for a stored system that is gone).
+// row written (none for a stored system that is gone). The boxes are read as readOldTechForm reads
+// them (a box it refuses refuses the save), and the special is one the window offers.
 struct SaveOldTechSystem {
     static constexpr const char* command = "research.saveOldTechSystem";
     RaceAccess access;
     TechSystemId techSystemID;
-    OldTechEntry entry;
+    OldTechForm form;
     TechSystemId saved;
     NamedRows rows() const { return NamedRows().named(techSystemID); }
-    CommandRefusal check() const { return std::nullopt; }
+    CommandRefusal check() const;
     void apply();
 };
 

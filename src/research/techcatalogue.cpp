@@ -195,13 +195,28 @@ TechRead readTechForm(TechForm f) {
     return out;
 }
 
+CommandRefusal SaveTechSystem::check() const {
+    const TechRead read = readTechForm(form);
+    if (!read.entry) return read.message;
+    const auto tech = rules<row::TechSystem>();
+    for (const int32_t p : {form.prerequisiteA, form.prerequisiteB})
+        if (p != 0 && (p < 0 || !tech->find(TechSystemId(p)))) return std::string(kUnknownPrerequisite);
+    if (form.special != 0 && (form.special < 0 || !rules<row::Notes>()->find(NoteId(form.special))))
+        return std::string(kUnknownSpecial);
+    if (form.expendType < 0 || form.expendType > static_cast<int>(rules<row::ExpendType>()->size()))
+        return std::string(kUnknownExpendType);
+    return std::nullopt;
+}
+
 void SaveTechSystem::apply() {
+    const TechRead read = readTechForm(form);
+    if (!read.entry) return;
+    const TechEntry& entry = *read.entry;
     const TechForm& f = entry.form;
     const std::vector<double>& values = entry.values;
     const bool withExpendable = f.expendType > 0;
     auto t = stored(techSystemID);
-    // An entry not read from the boxes has no values to write.
-    if (!t || values.size() < (withExpendable ? 12u : 10u)) return;
+    if (!t) return;
     auto whole = [](double v) { return static_cast<int32_t>(v); };
     writeTechTicks(*t, f);
     t->DorvessTech = f.dorvess;

@@ -75,15 +75,20 @@ struct TechRead {
     std::string message;
 };
 TechRead readTechForm(TechForm form);
-// Writes the entry into the system: the referee's. Nothing is written for a system that is gone.
+inline const char* kUnknownPrerequisite = "The pre-requisite is not a tech system of the catalogue";
+inline const char* kUnknownSpecial = "The special type is not one of the list";
+inline const char* kUnknownExpendType = "The expendable type is not one of the list";
+// Writes the boxes into the system, read as readTechForm reads them (a box it refuses refuses the
+// save); the pre-requisites, the special type and the expendable type are ones the lists offer.
+// The referee's. Nothing is written for a system that is gone.
 struct SaveTechSystem {
     static constexpr const char* command = "research.saveTechSystem";
     RaceAccess access;
     TechSystemId techSystemID;
-    TechEntry entry;
+    TechForm form;
     bool saved = false;
     NamedRows rows() const { return NamedRows().named(techSystemID); }
-    CommandRefusal check() const { return std::nullopt; }
+    CommandRefusal check() const;
     void apply();
 };
 

@@ -69,13 +69,19 @@ ModifiersRead readModifiers(const ModifierTexts& texts) {
     return out;
 }
 
+Values SaveModifiers::values() const {
+    Values v;
+    for (std::size_t i = 0; i < figures.size(); ++i) v.push_back({&kColumns[i].field, figures[i]});
+    return v;
+}
+
 void SaveModifiers::apply() {
     if (!firstRow()) return;
     std::string sets;
     Params params;
-    for (std::size_t i = 0; i < values.size(); ++i) {
+    for (std::size_t i = 0; i < figures.size(); ++i) {
         sets += std::string(i ? ", " : "") + kColumns[i].name + " = ?";
-        params.push_back(kColumns[i].field.whole ? Variant(static_cast<int32_t>(values[i])) : Variant(values[i]));
+        params.push_back(kColumns[i].field.whole ? Variant(static_cast<int32_t>(figures[i])) : Variant(figures[i]));
     }
     db().execute("UPDATE TechSystemModifiers SET " + sets +
                      " WHERE rowid = (SELECT rowid FROM TechSystemModifiers ORDER BY rowid LIMIT 1)",

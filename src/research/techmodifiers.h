@@ -28,12 +28,14 @@ struct ModifiersRead {
 };
 ModifiersRead readModifiers(const ModifierTexts& texts);
 
-// Writes the nine values into the row (none is created): the referee's.
+// Writes the nine values into the row (none is created): the referee's. Each is declared with the
+// range of its box.
 struct SaveModifiers {
     static constexpr const char* command = "research.saveModifiers";
     RaceAccess access;
-    ModifierValues values{};
+    ModifierValues figures{};
     NamedRows rows() const { return NamedRows(); }
+    Values values() const;
     CommandRefusal check() const { return std::nullopt; }
     void apply();
 };

@@ -132,7 +132,8 @@ struct AddTask {
 std::vector<std::string> addTaskQuestions(const AddTask& add);
 
 // One step up or down the build rate ladder (tenths below 1, whole units above); up refuses a
-// step beyond the free capacity of the task's kind unless the panel builds on planetary industry.
+// step beyond the free capacity of the task's kind unless the task is built on planetary industry
+// (as its row says).
 struct ChangeTaskRate {
     static constexpr const char* command = "shipyards.changeTaskRate";
     static inline const char* const noRace = kNoTaskSelected;
@@ -140,7 +141,6 @@ struct ChangeTaskRate {
     RaceAccess access;
     TaskId taskID;
     bool up = true;
-    bool planetary = false;
     NamedRows rows() const { return NamedRows().subject(taskID); }
     CommandRefusal check() const;
     void apply();
@@ -330,7 +330,7 @@ public:
     // The commands on tasks, built from the panel's state. taskToAdd refuses (in `refusal`) the
     // first choice missing or figure unreadable.
     std::optional<AddTask> taskToAdd(std::string& refusal) const;
-    ChangeTaskRate rateChange(bool up) const { return ChangeTaskRate{access, nTaskID, up, bPlanetary}; }
+    ChangeTaskRate rateChange(bool up) const { return ChangeTaskRate{access, nTaskID, up}; }
     DeleteTask taskToDelete() const { return DeleteTask{access, nTaskID}; }
     // After a command on tasks ran: the figures and grid again, the task kept selected (none
     // after a delete), the next unit's name after an add.

@@ -426,7 +426,8 @@ CommandRefusal ChangeTaskRate::check() const {
     if (up) {
         const double step = t->BuildRate < 1 ? 0.1 : 1;
         const int32_t kind = t->TaskTypeID.value();
-        if (!planetary && kind >= 1 && kind <= 12 && freeCapacityFor(*t).value_or(0) < step) return rateBeyondCapacity(kind);
+        if (t->PlanetaryBuild == 0 && kind >= 1 && kind <= 12 && freeCapacityFor(*t).value_or(0) < step)
+            return rateBeyondCapacity(kind);
     } else if (t->BuildRate < 0.1) {
         return kBelowZero;
     }

@@ -403,7 +403,7 @@ TEST_F(NumberBoxes, EveryBoxRefusesWithItsRangeOrStoresExactly) {
         reached += typeIntoEveryBox(name.toStdString(), [&] { return ui::openWindow(name, campaignArgs()); });
     // The windows other windows open on what they show.
     reached += typeIntoEveryBox("frmModifyPlanet", [&]() -> QWidget* {
-        return new ui::frmModifyPlanet({"P", static_cast<int32_t>(homePlanet()), "Sol I", 200, RaceId(static_cast<int32_t>(raceID)), {}});
+        return new ui::frmModifyPlanet({"P", static_cast<int32_t>(homePlanet()), "Sol I", RaceId(static_cast<int32_t>(raceID)), {}});
     });
     // The game window opens from the main menu as a dialog of its own.
     reached += typeIntoEveryBox("frmGame", [&]() -> QWidget* { return new ui::frmGame; });

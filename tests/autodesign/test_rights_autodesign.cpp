@@ -31,8 +31,20 @@ void addAutodesignSamples(std::map<std::string, Sample>& m) {
              return [&t](const RaceAccess& x) { return runAs(autodesign::NewPhilosophy{{}, RaceId(t.A())}, x); };
          }},
         {"autodesign.saveAutoDesign", [](Rights& t) -> Try {
-             return [&t](const RaceAccess& x) {
-                 autodesign::PhilEdit e;
+             // Each list's first entry chosen, as the window would: the walk tries their numbers.
+             const autodesign::AutoDesignLoad l = autodesign::loadAutoDesign(spaceMaster(), RaceId(t.A()));
+             const auto first = [](const autodesign::EntryList& list) {
+                 return list.empty() ? std::optional<int32_t>() : std::optional<int32_t>(list.front().id);
+             };
+             autodesign::PhilEdit chosen;
+             chosen.engine = first(l.engines), chosen.cvPassive = first(l.cvPassive), chosen.ddBoatBay = first(l.boatBays);
+             chosen.weaponLayout = first(l.weaponLayout), chosen.atmos = first(l.atmos), chosen.pdID = first(l.pointDefence);
+             for (auto& m : chosen.missiles) m = first(l.missileTypes);
+             for (auto& b : chosen.beams) b = first(l.beamTypes);
+             for (auto& k : chosen.configs) k = first(l.weaponConfig);
+             for (std::size_t i = 0; i < chosen.hulls.size(); ++i) chosen.hulls[i] = first(l.slotHulls[i]);
+             return [&t, chosen](const RaceAccess& x) {
+                 autodesign::PhilEdit e = chosen;
                  const std::string v = std::to_string(++t.made % 50);
                  for (std::string* box : {&e.shields, &e.armour, &e.pointDefence, &e.cvArmed, &e.mgTurns, &e.ecm, &e.eccm, &e.jammer,
                                           &e.cloak, &e.impMultiplex, &e.multiplex, &e.pdPosition, &e.boatBay, &e.lifeSupport,

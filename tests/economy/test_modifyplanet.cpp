@@ -1,5 +1,7 @@
 // One population's figures set by hand, with the IU change charged to the paying race.
+#include "core/rules/catalogue.h"
 #include "economy/modifyplanet.h"
+#include "economy/populations.h"
 #include "support/access.h"
 #include "support/builders.h"
 #include "support/currentgame.h"
@@ -18,20 +20,33 @@ protected:
         gameID = build::game(db()).turn(3).insert();
         setCurrentGameId(GameId(gameID));
         setCurrentGameTurn(3);
-        race = build::race(db(), gameID).title("Terrans").insert();
+        race = build::race(db(), gameID).title("Terrans").set("GovTypeID", 1).insert();
         occupier = build::race(db(), gameID).title("Valdari").insert();
-        auto s = build::system(db(), gameID).planet("T").insert();
+        // A world the population grid lists: its environment and minerals have their rows.
+        const long long env = insert("EnvValue", {{"Description", "Habitable"}, {"Value", 100}});
+        const long long min = insert("MinContent", {{"Description", "Rich"}, {"Value", 80.0}});
+        auto s = build::system(db(), gameID).planet("T", {{"EnvValueID", env}, {"MinContentID", min}}).insert();
         planet = s.planets[0];
         db().execute("UPDATE Planet SET RaceID = ?, Population = 40, IU = 10, RaceID2 = ?, Population2 = 8, IU2 = 2 WHERE PlanetID = ?",
                      {race, race, planet});
         insert("EconomicTurns", {{"RaceID", race}, {"Industry", 0.0}});
         insert("EconomicTurns", {{"RaceID", occupier}, {"Industry", 0.0}});
+        // The world is benign to the race: its Max Pop is the rules' for that environment.
+        db().execute("UPDATE Race SET HI3 = 1 WHERE RaceID = ?", {race});
+        db().execute("UPDATE Planet SET HabIndex = 3 WHERE PlanetID = ?", {planet});
+        const auto u = populationRowUpdate(test::spaceMaster(), RaceId(static_cast<int32_t>(race)), "P", static_cast<int32_t>(planet));
+        ASSERT_TRUE(u.row);
+        environment = u.row->cells[kPopEnvironment];
     }
     double industry(long long r) { return db().scalar("SELECT Industry FROM EconomicTurns WHERE RaceID = ?", {r}).toDouble(); }
+    // Saves with the rules giving the slot's environment a maximum of `maxPop`.
     CommandResult save(const std::string& type, SlotFigures f, int maxPop = 100, const RaceAccess& a = test::spaceMaster()) {
-        SaveSlotFigures c{a, type, BodyId::of(type, static_cast<int32_t>(planet)), maxPop, f};
+        db().execute("UPDATE PopulationLevel SET MaxPU = ? WHERE PlanetDesc = ?", {maxPop, environment});
+        reloadRules();
+        SaveSlotFigures c{a, type, BodyId::of(type, static_cast<int32_t>(planet)), f};
         return run(c);
     }
+    std::string environment;
     long long gameID = 0, race = 0, occupier = 0, planet = 0;
 };
 

@@ -2,6 +2,10 @@
 // player and the Space Master, and each command handed rows it may not act on (support/rights.h).
 #include "support/rights.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "core/numbers.h"
 #include "economy/colonies.h"
 #include "economy/colonisation.h"
 #include "economy/groundforces.h"
@@ -87,8 +91,11 @@ void addEconomySamples(std::map<std::string, Sample>& m) {
          }},
         {"economy.saveSlotFigures", [](Rights& t) -> Try {
              t.data().execute("UPDATE Planet SET Population = 40, IU = 2 WHERE PlanetID = ?", {t.planet()});
-             return [&t](const RaceAccess& x) {
-                 return runAs(economy::SaveSlotFigures{{}, "P", {PlanetId(t.planet()), {}}, 3000, {2400, 1200, 0, 0}}, x);
+             // Figures within the slot's Max Pop, which the command reads from the rows.
+             const auto u = economy::populationRowUpdate(spaceMaster(), RaceId(t.A()), "P", static_cast<int32_t>(t.planet()));
+             const double most = std::min(2400.0, u.row ? LeadingNumber(u.row->cells[economy::kPopMaxPop]) : 0.0);
+             return [&t, most](const RaceAccess& x) {
+                 return runAs(economy::SaveSlotFigures{{}, "P", {PlanetId(t.planet()), {}}, {most, std::floor(most / 2), 0, 0}}, x);
              };
          }},
         {"economy.saveFunds", [](Rights& t) -> Try {

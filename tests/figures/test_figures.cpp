@@ -334,8 +334,12 @@ TEST_F(FiguresAgree, ClassesShipsAndReportsAgreeWithTheirSources) {
     } cases[] = {
         {"UPDATE ShipClass SET MagazineCapacity = MagazineCapacity + 1 WHERE ShipClassID = " + c,
          "UPDATE ShipClass SET MagazineCapacity = MagazineCapacity - 1 WHERE ShipClassID = " + c, "class " + c + " ("},
-        {"UPDATE ShipClass SET MaintenanceCost = MaintenanceCost / 3 WHERE ShipClassID = " + c,
-         "UPDATE ShipClass SET MaintenanceCost = MaintenanceCost * 3 WHERE ShipClassID = " + c, "class " + c + " ("},
+        // The maintenance is judged against every rate the settings allow: one above the whole cost
+        // or below nothing is no rate's.
+        {"UPDATE ShipClass SET MaintenanceCost = MaintenanceCost + Cost * 2 WHERE ShipClassID = " + c,
+         "UPDATE ShipClass SET MaintenanceCost = MaintenanceCost - Cost * 2 WHERE ShipClassID = " + c, "class " + c + " ("},
+        {"UPDATE ShipClass SET MaintenanceCost = -MaintenanceCost - 1 WHERE ShipClassID = " + c,
+         "UPDATE ShipClass SET MaintenanceCost = -MaintenanceCost - 1 WHERE ShipClassID = " + c, "class " + c + " ("},
         {"UPDATE Ship SET CurrentControl = '[1] Sx2 [4]' WHERE ShipID = " + s,
          "UPDATE Ship SET CurrentControl = (SELECT DesignCode FROM ShipClass WHERE ShipClassID = " + c + ") WHERE ShipID = " + s,
          "ship " + s + " ("},

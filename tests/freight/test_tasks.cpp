@@ -140,6 +140,20 @@ TEST_F(FreightCosting, ColonistsNormalAndLinear) {
 
 using FreightTasks = FreightTest;
 
+// The command of a cash task of 250 MC (5 holds) from `from` to `to`, as the form reads it.
+AddTask cashTask(FreightForm& f, long long from, long long to) {
+    openOnRace(f);
+    setColonisation(f, false);
+    chooseCargoTab(f, 2);
+    chooseSIStart(f, f.siStart.find(from));
+    chooseSIDest(f, f.siDest.find(to));
+    setCash(f, "250");
+    TaskDraft d = readTask(f);
+    EXPECT_EQ(d.refusal, "");
+    d.add.access = f.access;
+    return d.add;
+}
+
 TEST_F(FreightTasks, CapacityFramesAndAvailable) {
     db().execute("UPDATE EconomicTurns SET BaseCFN = 10, ExtraCFNH = 3, GovtCFNH = 9, ExtraCFNQ = 1, GovtCFNQ = 4.5");
     insert("CFNTasks", {{"GameID", gameID}, {"RaceID", race}, {"Holds", 4.0}, {"Quarters", 2.0}, {"StartSystemID", a.id},
@@ -412,23 +426,15 @@ TEST_F(FreightTasks, CashAndItemTasks) {
 // out: figures handed in beside them (a forged command, a form left stale) are not stored.
 TEST_F(FreightTasks, AddTaskStoresTheFiguresTheRowsGiveNotThoseItIsHanded) {
     FreightForm f;
-    openOnRace(f);
-    setColonisation(f, false);
-    chooseCargoTab(f, 2);
-    chooseSIStart(f, f.siStart.find(a.id));
-    chooseSIDest(f, f.siDest.find(c.id));
-    setCash(f, "250");
-    TaskDraft d = readTask(f);
-    ASSERT_EQ(d.refusal, "");
-    d.add.access = f.access;
-    d.add.task.CFNCost = 1e308;
-    d.add.task.ColCost = 7;
-    d.add.task.Holds = -1;
-    d.add.task.Quarters = 40;
-    d.add.task.Duration = 99;
-    d.add.task.Distance = 40;
-    d.add.task.InSysPTU = 5;
-    ASSERT_TRUE(run(d.add).done);
+    AddTask add = cashTask(f, a.id, c.id);
+    add.task.CFNCost = 1e308;
+    add.task.ColCost = 7;
+    add.task.Holds = -1;
+    add.task.Quarters = 40;
+    add.task.Duration = 99;
+    add.task.Distance = 40;
+    add.task.InSysPTU = 5;
+    ASSERT_TRUE(run(add).done);
     auto t = rows::first<row::CFNTasks>(db(), "WHERE TaskType = 3", {});
     ASSERT_TRUE(t);
     // 250 MC is 5 holds; a distance of 2 costs one month of them.
@@ -441,6 +447,21 @@ TEST_F(FreightTasks, AddTaskStoresTheFiguresTheRowsGiveNotThoseItIsHanded) {
     EXPECT_EQ(t->InSysPTU, 0);
     EXPECT_DOUBLE_EQ(num("SELECT CFNCosts FROM EconomicTurns WHERE RaceID = ?", {race}), 50 + 5);
     EXPECT_DOUBLE_EQ(num("SELECT Colonisation FROM EconomicTurns WHERE RaceID = ?", {race}), 20);
+}
+
+// The holds and quarters free are the command's to judge too: a task the form let through is
+// refused once the ledger's capacity is gone, with the form's words and nothing written.
+TEST_F(FreightTasks, AddTaskRefusesATaskBeyondTheFreeCapacityTheRowsGive) {
+    FreightForm f;
+    AddTask add = cashTask(f, a.id, c.id);
+    db().execute("UPDATE EconomicTurns SET BaseCFN = 4, ExtraCFNH = 0, GovtCFNH = 0 WHERE RaceID = ?", {race});
+    const double costs = num("SELECT CFNCosts FROM EconomicTurns WHERE RaceID = ?", {race});
+    EXPECT_EQ(run(add).refusal, kNoHoldCapacity);
+    EXPECT_EQ(num("SELECT COUNT(*) FROM CFNTasks"), 0);
+    EXPECT_DOUBLE_EQ(num("SELECT CFNCosts FROM EconomicTurns WHERE RaceID = ?", {race}), costs);
+    // Five holds free again: the 5 holds of 250 MC fit.
+    db().execute("UPDATE EconomicTurns SET BaseCFN = 5 WHERE RaceID = ?", {race});
+    EXPECT_TRUE(run(add).done);
 }
 
 // A new cash task deleted gives its money back whole, however the referee typed Misc Expenditure

@@ -619,7 +619,7 @@ TEST_F(GameWindowTest, SaveAndDeleteOfAGameGoneMeanwhileAreRefused) {
     GameForm f;
     proposeNewGame(f);
     f.name = "Beta again";
-    SaveGame save{test::spaceMaster(), GameId(gone), f, readGameBoxes(f).values};
+    SaveGame save{test::spaceMaster(), GameId(gone), f};
     EXPECT_EQ(run(save).refusal, "The game is gone");
     DeleteGame del{test::spaceMaster(), GameId(gone)};
     EXPECT_EQ(run(del).refusal, "The game is gone");
@@ -627,10 +627,33 @@ TEST_F(GameWindowTest, SaveAndDeleteOfAGameGoneMeanwhileAreRefused) {
     EXPECT_EQ(col(kept, "GameName").toText(), "Alpha");
     const long other = addGame("Gamma", "Third");
     f.name = "Gamma renamed";
-    SaveGame again{test::spaceMaster(), GameId(other), f, readGameBoxes(f).values};
+    SaveGame again{test::spaceMaster(), GameId(other), f};
     const CommandResult r = run(again);
     EXPECT_TRUE(r.done) << r.refusal;
     EXPECT_EQ(col(other, "GameName").toText(), "Gamma renamed");
+}
+
+// Save reads the boxes it is handed as the window reads them: a text no box stores (a rate of
+// 1e308, a negative count, NaN) refuses it with the box's range, writing nothing.
+TEST_F(GameWindowTest, SaveRefusesWhatTheBoxesCannotStoreWhoeverBuiltIt) {
+    const long kept = addGame("Alpha", "Secret");
+    game().nGameID = GameId(kept);
+    GameForm f;
+    proposeNewGame(f);
+    f.name = "Alpha";
+    const std::vector<Variant> before = row(kept);
+    for (const auto& [box, text] : {std::pair{&GameForm::highGrowth, "1e308"}, std::pair{&GameForm::numSystems, "-1"},
+                                    std::pair{&GameForm::lowGrowth, "nan"}, std::pair{&GameForm::growthFreq, "0"}}) {
+        GameForm typed = f;
+        typed.*box = text;
+        SaveGame save{test::spaceMaster(), GameId(kept), typed};
+        const std::string expected = readGameBoxes(typed).refusal;
+        ASSERT_FALSE(expected.empty()) << text;
+        EXPECT_EQ(run(save).refusal, expected) << text;
+    }
+    EXPECT_EQ(row(kept), before);
+    SaveGame save{test::spaceMaster(), GameId(kept), f};
+    EXPECT_TRUE(run(save).done);
 }
 
 TEST_F(GameWindowTest, DeleteOfAnotherGameNeedsItsPassword) {

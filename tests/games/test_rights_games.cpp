@@ -45,7 +45,7 @@ void addGamesSamples(std::map<std::string, Sample>& m) {
                  GameForm f;
                  proposeNewGame(f);
                  f.name = "Saved " + std::to_string(++t.made);
-                 const CommandResult r = runAs(SaveGame{{}, spare, f, readGameBoxes(f).values}, x);
+                 const CommandResult r = runAs(SaveGame{{}, spare, f}, x);
                  game() = kept;
                  setMasterPassword(password);
                  return r;

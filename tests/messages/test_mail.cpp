@@ -21,8 +21,8 @@ class MailTest : public MessagesTest {
 protected:
     // The race's player, by its password.
     // Sends as the command does from the window; the number written (0 when refused).
-    int send(const RaceAccess& x, const mail::Outgoing& m, int turn, std::string* refusal = nullptr) {
-        mail::SendMessage c{x, m, turn};
+    int send(const RaceAccess& x, const mail::Outgoing& m, std::string* refusal = nullptr) {
+        mail::SendMessage c{x, m};
         const CommandResult r = run(c);
         if (refusal) *refusal = r.refusal;
         return c.sent;
@@ -36,7 +36,7 @@ protected:
         return r.refusal;
     }
     void deleteOne(long long race, MessageId id, Box box) {
-        mail::DeleteMessage c{{}, id, box, 10};
+        mail::DeleteMessage c{{}, id, box};
         EXPECT_EQ(tried(c, own(race)), "");
     }
     void saveFilter(long long race, const Filter& f) {
@@ -108,7 +108,7 @@ TEST_F(MailTest, AnotherRaceNeedsItsPasswordAndARefusalClearsNothing) {
 }
 
 TEST_F(MailTest, ADelayedMessageArrivesAtItsTurnAndNotBefore) {
-    ASSERT_EQ(send(own(a), from(a, "Meet at Vega", RaceId(static_cast<int32_t>(b)), "2"), 10), 1);
+    ASSERT_EQ(send(own(a), from(a, "Meet at Vega", RaceId(static_cast<int32_t>(b)), "2")), 1);
     auto sent = db().openRecordset("select * from Message", {}, RecordsetType::Snapshot);
     EXPECT_EQ(sent["ArrivalTurn"].toLong(), 12);
     EXPECT_EQ(sent["SentTurn"].toLong(), 10);
@@ -135,7 +135,7 @@ TEST_F(MailTest, ADelayedMessageArrivesAtItsTurnAndNotBefore) {
 }
 
 TEST_F(MailTest, AllRacesLeavesOutTheSenderAndRaisesTheRecipientsFlags) {
-    EXPECT_EQ(send(own(a), from(a, "To all"), 10), 2);
+    EXPECT_EQ(send(own(a), from(a, "To all")), 2);
     EXPECT_EQ(count("select count(*) from Message where RaceID = ?", {Variant(a)}), 0);
     EXPECT_EQ(count("select count(*) from Race where UnreadMessages = 1 and RaceID in (?, ?)", {Variant(b), Variant(c)}), 2);
     EXPECT_EQ(count("select UnreadMessages from Race where RaceID = ?", {Variant(a)}), 0);
@@ -155,17 +155,17 @@ TEST_F(MailTest, RefusalsNameWhatIsWrongAndNothingIsWritten) {
     };
     for (const Case& k : cases) {
         std::string refusal;
-        EXPECT_EQ(send(own(a), k.m, 10, &refusal), 0);
+        EXPECT_EQ(send(own(a), k.m, &refusal), 0);
         EXPECT_EQ(refusal, k.refusal);
     }
     EXPECT_EQ(count("select count(*) from Message"), 0);
     // The same message again goes again (the window asks first).
-    EXPECT_EQ(send(own(a), from(a, "Again", RaceId(static_cast<int32_t>(b))), 10), 1);
-    EXPECT_EQ(send(own(a), from(a, "Again", RaceId(static_cast<int32_t>(b))), 10), 1);
+    EXPECT_EQ(send(own(a), from(a, "Again", RaceId(static_cast<int32_t>(b)))), 1);
+    EXPECT_EQ(send(own(a), from(a, "Again", RaceId(static_cast<int32_t>(b)))), 1);
 }
 
 TEST_F(MailTest, TheSendersDeleteAndOpeningInTheOutboxLeaveTheRecipientsCopyAlone) {
-    send(own(a), from(a, "Secret", RaceId(static_cast<int32_t>(b))), 10);
+    send(own(a), from(a, "Secret", RaceId(static_cast<int32_t>(b))));
     const MessageId id = mail::listMessages(own(a), RaceId(static_cast<int32_t>(a)), Box::Outbox, {}, 10).at(0).MessageID;
     EXPECT_EQ(open(own(a), id, Box::Outbox), "Secret");
     // Only as the sender's in the outbox and the recipient's in the inbox: not by its id alone.
@@ -179,10 +179,10 @@ TEST_F(MailTest, TheSendersDeleteAndOpeningInTheOutboxLeaveTheRecipientsCopyAlon
     EXPECT_FALSE(got[0].Read);
 
     // Not by another race's player: the message is the recipient's, whatever mailbox he shows.
-    mail::DeleteMessage theirs{{}, id, Box::Inbox, 10};
+    mail::DeleteMessage theirs{{}, id, Box::Inbox};
     EXPECT_EQ(tried(theirs, own(c)), kRaceNotCovered);
     // Nor again from the outbox once the sender's copy is gone.
-    mail::DeleteMessage again{{}, id, Box::Outbox, 10};
+    mail::DeleteMessage again{{}, id, Box::Outbox};
     EXPECT_EQ(tried(again, own(a)), mail::kMessageGone);
     EXPECT_EQ(inbox(b).size(), 1u);
     deleteOne(b, id, Box::Inbox);
@@ -199,7 +199,7 @@ TEST_F(MailTest, DeleteAllAndThePurgeTouchOnlyDeliveredMessages) {
         AddRaceMessage(RaceId(static_cast<int32_t>(r)), msgtype::Logistics, "Logistics Minister", "Supplies", "now", "Turn 10", 10);
         AddRaceMessage(RaceId(static_cast<int32_t>(r)), msgtype::Logistics, "Logistics Minister", "Supplies", "later", "Turn 12", 12);
     }
-    mail::DeleteAllMessages all{{}, RaceId(static_cast<int32_t>(a)), 10};
+    mail::DeleteAllMessages all{{}, RaceId(static_cast<int32_t>(a))};
     EXPECT_EQ(tried(all, own(a)), "");
     EXPECT_EQ(all.deleted, 1);
     db().execute("update Message set \"Delete\" = 1 where RaceID in (?, ?)", {Variant(b), Variant(stranger)});

@@ -57,7 +57,7 @@ void addMessagesSamples(std::map<std::string, Sample>& m) {
                  m.recipient = RaceId(static_cast<int32_t>(t.b));
                  m.text = "Terms";
                  m.delayText = "0";
-                 return runAs(mail::SendMessage{{}, m, 3}, x);
+                 return runAs(mail::SendMessage{{}, m}, x);
              };
          }},
         // The race's notes on a turn of its history.
@@ -83,15 +83,15 @@ void addMessagesSamples(std::map<std::string, Sample>& m) {
          }},
         {"messages.deleteMessage#outbox", [](Rights& t) -> Try {
              const MessageId m(t.sentMessage());
-             return [m](const RaceAccess& x) { return runAs(mail::DeleteMessage{{}, m, mail::Box::Outbox, 3}, x); };
+             return [m](const RaceAccess& x) { return runAs(mail::DeleteMessage{{}, m, mail::Box::Outbox}, x); };
          }},
         {"messages.deleteMessage", [](Rights& t) -> Try {
              const MessageId m(t.message());
-             return [&t, m](const RaceAccess& x) { return runAs(mail::DeleteMessage{{}, m, mail::Box::Inbox, 3}, x); };
+             return [&t, m](const RaceAccess& x) { return runAs(mail::DeleteMessage{{}, m, mail::Box::Inbox}, x); };
          }},
         {"messages.deleteAllMessages", [](Rights& t) -> Try {
              t.message();
-             return [&t](const RaceAccess& x) { return runAs(mail::DeleteAllMessages{{}, RaceId(t.A()), 3}, x); };
+             return [&t](const RaceAccess& x) { return runAs(mail::DeleteAllMessages{{}, RaceId(t.A())}, x); };
          }},
         // What windows stored on opening or finishing outside the list before: the referee's.
         {"messages.setSummaryRace", [](Rights& t) -> Try {

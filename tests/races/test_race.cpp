@@ -88,7 +88,7 @@ protected:
         e.chauvinism = "50";
         e.determination = "60";
         e.outlook = "50";
-        e.baseGradeID = 4;
+        e.baseGradeID = CrewGradeId(4);
         e.maxSystem = "0";
         e.minSystem = "0";
         e.mapSize = "1";
@@ -377,8 +377,8 @@ TEST_F(RaceTest, SaveWritesTheRowAsTheBoxesRead) {
     e.green = "12";
     e.blue = "0";
     e.maxSystem = "1e3";
-    e.hi[0] = 1;
-    e.hi[5] = 1;
+    e.hi[0] = true;
+    e.hi[5] = true;
     e.atWar = 1;
     e.password = "secret";
     e.nprExpID = NPRexpId(3);
@@ -437,7 +437,7 @@ TEST_F(RaceTest, APlayerSavesAllButTheRefereesFields) {
             {&e.maxSystem, r.MaxSystem}, {&e.minSystem, r.MinSystem}, {&e.mapSize, r.MapSize},
             {&e.red, r.Red},             {&e.green, r.Green},         {&e.blue, r.Blue}};
         for (const auto& [text, value] : numbers) *text = std::to_string(value);
-        e.hi = r.HI;
+        for (std::size_t i = 0; i < e.hi.size(); ++i) e.hi[i] = r.HI[i] != 0;
         e.atWar = r.AtWar;
         e.invertText = r.InvertText;
         e.systemSummary = r.SystemSummary;
@@ -445,7 +445,7 @@ TEST_F(RaceTest, APlayerSavesAllButTheRefereesFields) {
         e.govTypeID = GovTypeId(r.GovTypeID);
         e.themeID = ThemeId(r.ThemeID);
         e.nprExpID = NPRexpId(r.NPRexpID);
-        e.baseGradeID = r.BaseGradeID;
+        e.baseGradeID = CrewGradeId(r.BaseGradeID);
         return e;
     };
     const auto save = [&](const RaceAccess& access, const RaceRecord& shown, const RaceEdits& e) {

@@ -59,6 +59,7 @@ void addRacesSamples(std::map<std::string, Sample>& m) {
                  for (const auto& [text, value] : numbers) *text = std::to_string(value);
                  e.atWar = shown.AtWar;
                  e.govTypeID = GovTypeId(Rights::kGov);
+                 e.baseGradeID = CrewGradeId(shown.BaseGradeID > 0 ? shown.BaseGradeID : 4);  // the list's choice
                  SaveRace save{{}, "Alpha", e};
                  save.shown = shown;
                  return runAs(save, x);

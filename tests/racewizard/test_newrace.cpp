@@ -10,7 +10,9 @@
 #include "core/action.h"
 #include "core/dice.h"
 #include "core/passwords.h"
+#include "core/command.h"
 #include "racewizard/newrace.h"
+#include "support/access.h"
 #include "support/builders.h"
 #include "support/fixture.h"
 
@@ -265,6 +267,19 @@ TEST_F(NewRaceTest, WildcardsListAndGoToTheRace) {
     Created c = create(r);
     EXPECT_EQ(count("select count(*) from RaceTech where RaceID = ? and TechID = ?", {Variant(c.raceID), Variant(chosen)}),
               1);
+    // Finish takes only wild cards the list could offer: no tech system, or one with nothing to
+    // develop, refuses it with nothing written.
+    const long long races = count("select count(*) from Race");
+    for (const int32_t w : {-1, 0, 1900000000}) {
+        NewRace forged = named();
+        forged.title = "Forged " + std::to_string(w);
+        forged.shortName = "Forgers";
+        forged.home = HomeOption::None;
+        forged.wildcards = {chosen, w};
+        CreateNewRace finish{test::spaceMaster(), forged};
+        EXPECT_EQ(run(finish).refusal, kUnknownWildcard) << w;
+    }
+    EXPECT_EQ(count("select count(*) from Race"), races);
     EXPECT_EQ(techLevelOf("2.5"), 2);
     EXPECT_EQ(techLevelOf("3.5"), 4);
     EXPECT_EQ(techLevelOf("x"), 0);

@@ -39,7 +39,7 @@ protected:
         refusal = read.message;
         if (!read.entry) return {false, read.focus};
         f = read.entry->form;
-        research::SaveTechSystem cmd{currentAccess(), TechSystemId(id), *read.entry};
+        research::SaveTechSystem cmd{currentAccess(), TechSystemId(id), f};
         const CommandResult r = run(cmd);
         refusal = r.refusal;
         return {r.done && cmd.saved, TechBox::None};

@@ -50,7 +50,7 @@ protected:
         const research::OldTechRead read = research::readOldTechForm(f);
         refusal = read.message;
         if (!read.entry) return {0, read.focus};
-        research::SaveOldTechSystem cmd{currentAccess(), TechSystemId(id), *read.entry, {}};
+        research::SaveOldTechSystem cmd{currentAccess(), TechSystemId(id), f, {}};
         const CommandResult r = run(cmd);
         refusal = r.refusal;
         return {r.done ? cmd.saved.value() : 0, OldTechBox::None};

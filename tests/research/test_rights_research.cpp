@@ -121,7 +121,7 @@ void addResearchSamples(std::map<std::string, Sample>& m) {
              return [&t, f](const RaceAccess& x) {
                  research::TechForm typed = f;
                  typed.name = "Alpha Array " + std::to_string(++t.made);
-                 return runAs(research::SaveTechSystem{{}, TechSystemId(9001), *research::readTechForm(typed).entry}, x);
+                 return runAs(research::SaveTechSystem{{}, TechSystemId(9001), typed}, x);
              };
          }},
         {"research.deleteTechSystem", [](Rights& t) -> Try {
@@ -136,7 +136,7 @@ void addResearchSamples(std::map<std::string, Sample>& m) {
              return [&t, f](const RaceAccess& x) {
                  research::OldTechForm typed = f;
                  typed.name = "Alpha Array " + std::to_string(++t.made);
-                 return runAs(research::SaveOldTechSystem{{}, TechSystemId(9001), *research::readOldTechForm(typed).entry, {}}, x);
+                 return runAs(research::SaveOldTechSystem{{}, TechSystemId(9001), typed, {}}, x);
              };
          }},
     });

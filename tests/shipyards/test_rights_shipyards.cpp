@@ -64,7 +64,7 @@ void addShipyardsSamples(std::map<std::string, Sample>& m) {
          }},
         {"shipyards.changeTaskRate", [](Rights& t) -> Try {
              const int32_t k = refitTask(t);
-             return [k](const RaceAccess& x) { return runAs(shipyards::ChangeTaskRate{{}, TaskId(k), false, false}, x); };
+             return [k](const RaceAccess& x) { return runAs(shipyards::ChangeTaskRate{{}, TaskId(k), false}, x); };
          }},
         {"shipyards.deleteTask", [](Rights& t) -> Try {
              const int32_t k = refitTask(t);

@@ -538,6 +538,14 @@ TEST_F(PanelTest, RateLadderStepsByTenthsThenWholeUnits) {
     // Up stops at the complex's free construction capacity (7.5 less the task's own rate).
     db().execute("UPDATE ShipyardTask SET BuildRate = 7");
     EXPECT_EQ(runOn(p.rateChange(true)), "Construction rate exceeds construction capacity");
+    // Only a task built on planetary industry (as its row says) goes past it: the panel's tick
+    // does not lift the bound for a yard's task.
+    p.setPlanet(true);
+    EXPECT_EQ(runOn(p.rateChange(true)), "Construction rate exceeds construction capacity");
+    p.setPlanet(false);
+    db().execute("UPDATE ShipyardTask SET PlanetaryBuild = 1");
+    ASSERT_EQ(runOn(p.rateChange(true)), "");
+    EXPECT_DOUBLE_EQ(number("SELECT BuildRate FROM ShipyardTask"), 8.0);
     p.selectTask(TaskId());
     EXPECT_EQ(runOn(p.rateChange(true)), kNoTaskSelected);
     EXPECT_EQ(runOn(p.taskToDelete()), kNoTaskSelected);
@@ -545,7 +553,7 @@ TEST_F(PanelTest, RateLadderStepsByTenthsThenWholeUnits) {
     std::string refusal;
     EXPECT_FALSE(p.editTask(TaskId(), refusal));
     EXPECT_EQ(refusal, kNoTaskSelected);
-    EXPECT_DOUBLE_EQ(number("SELECT BuildRate FROM ShipyardTask"), 7);
+    EXPECT_DOUBLE_EQ(number("SELECT BuildRate FROM ShipyardTask"), 8);
 }
 
 TEST_F(PanelTest, AnAccessNotCoveringTheRaceLeavesNoRaceAndComplexNamesAreUnique) {

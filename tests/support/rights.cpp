@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "codebase/sourcetree.h"
+#include "core/dice.h"
 #include "core/action.h"
 #include "core/changes.h"
 #include "core/context.h"
@@ -715,14 +716,12 @@ void Rights::walkCommands(const std::string& domain, const std::map<std::string,
 namespace {
 const std::set<std::string>& commandsTakingNumbersAsGiven() {
     static const std::set<std::string> left = {
-        "autodesign.saveAutoDesign", "classes.saveClass", "combat.activate", "combat.applyVolley", "combat.chooseAmmo",
+        "combat.activate", "combat.applyVolley", "combat.chooseAmmo",
         "combat.nextTurn", "combat.setFired", "combat.setFiredWithAmmo", "combat.setFleetFired", "damage.damageAll",
-        "damage.damageSystem", "damage.repairSystem", "economy.saveMiscFigures", "economy.savePopChances",
-        "economy.saveSlotFigures", "economy.saveSortType", "fleets.recordBattle", "fleets.saveFleet",
-        "fleets.setRaceFleetChoice", "games.saveGame", "maps.changeLocation", "maps.placeBuoy", "maps.savePositions",
-        "maps.saveSurveyPoints", "maps.shiftAll", "maps.transferSystems", "messages.deleteAllMessages", "messages.sendMessage",
-        "ordnance.transferXO", "races.createRace", "races.saveRace", "races.setRCModifier", "racewizard.createRace",
-        "research.saveModifiers", "research.saveOldTechSystem", "research.saveTechSystem", "tactical.moveGroupItems",
+        "damage.damageSystem", "damage.repairSystem",
+        "maps.changeLocation", "maps.placeBuoy", "maps.savePositions",
+        "maps.saveSurveyPoints", "maps.shiftAll", "maps.transferSystems",
+        "tactical.moveGroupItems",
         "tactical.moveShipsToGroup", "tactical.orderGroupSpeed", "tactical.recordView", "tactical.saveGroupPosition",
         "tactical.saveMapGroupPlace", "universe.addWarpPoint", "universe.changeWarpPoint", "universe.savePlanet",
     };
@@ -759,6 +758,8 @@ void Rights::tryUndeclaredNumbers(const std::string& name, const Sample& sample)
                     reloadRules();
                 }
             } undo{g};
+            // The same rolls each time: a command that rolls dice stores what the unaltered run did.
+            dice::seed(96);
             const Try run = sample(*this);
             othersRows.clear();
             AttemptSetting& s = attemptSetting();

@@ -8,16 +8,21 @@
 
 #include <unistd.h>
 
+#include "core/command.h"
 #include "core/context.h"
 #include "core/db/database.h"
 #include "core/gamedb.h"
 #include "core/gamesettings.h"
 #include "core/removal.h"
+#include "core/rules/catalogue.h"
 #include "core/settings.h"
+#include "core/statereset.h"
+#include "designs/rules_edit.h"
 #include "economy/ledger.h"
 #include "games/games.h"
 #include "maps/maplayout.h"
 #include "shipyards/lookups.h"
+#include "support/access.h"
 #include "vtdb/campaign_run.h"
 #include "vtdb/month_run.h"
 #include "vtdb/rulecheck.h"
@@ -162,6 +167,32 @@ TEST_F(CampaignRules, StillKeptAfterThreeMonths) {
     // The campaign's work on ships was done at the yard, so none waited.
     EXPECT_EQ(num("SELECT COUNT(*) FROM Message WHERE Subject LIKE '% awaited by %'"), 0);
     EXPECT_GT(num("SELECT COUNT(*) FROM Message WHERE Subject LIKE '% repaired by %'"), 0);
+}
+
+// A new maintenance rate reaches the designs made after it: the classes already made keep the
+// maintenance they were made with, and the check finds nothing wrong with them.
+TEST_F(CampaignRules, ANewMaintenanceRateLeavesTheClassesMadeBeforeSound) {
+    const fs::path changed = root / "maintenance";
+    fs::remove_all(changed);
+    fs::copy(root / "c", changed, fs::copy_options::recursive);
+    open(changed);
+    resetStateForStartUp();  // nothing of the tests before: their game, month and log-on
+    game() = readGameSettings(readGameRow(GameId(ctx().game->scalar("SELECT MIN(GameID) FROM Game").toLongOr(0))));
+    reloadRules();
+    const auto maintenance = [&] { return ctx().game->scalar("SELECT SUM(MaintenanceCost) FROM ShipClass").toDoubleOr(-1); };
+    const double before = maintenance();
+    ASSERT_GT(before, 0);
+    SaveMaintenance save{vt::test::spaceMaster(), {"1", "100", "37.5", "2", "50", "1", "99", "3"}};
+    const CommandResult r = run(save);
+    ASSERT_TRUE(r.done) << r.refusal;
+    EXPECT_DOUBLE_EQ(maintenance(), before);
+    EXPECT_EQ(problems(), std::vector<std::string>{});
+    // A maintenance no rate gives (above the whole cost) is still found.
+    ctx().game->execute("UPDATE ShipClass SET MaintenanceCost = Cost * 2 WHERE ShipClassID = (SELECT MIN(ShipClassID) FROM ShipClass"
+                        " WHERE PrefabID = 0)");
+    const std::vector<std::string> found = problems();
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_NE(found[0].find("has MaintenanceCost"), std::string::npos) << found[0];
 }
 
 // The month starts where the economics window and the turn results showed the old one to end,

@@ -96,7 +96,6 @@ void classFigures(std::vector<std::string>& out) {
             {"TL", k.TL, f.TL},
             {"Speed", k.Speed, f.Speed},
             {"Cost", k.Cost, f.Cost},
-            {"MaintenanceCost", k.MaintenanceCost, f.MaintenanceCost},
             {"AvailableQuarters", static_cast<double>(k.AvailableQuarters), static_cast<double>(f.AvailableQuarters)},
             {"AvailableHolds", static_cast<double>(k.AvailableHolds), static_cast<double>(f.AvailableHolds)},
             {"TurnMode", static_cast<double>(k.TurnMode), static_cast<double>(f.TurnMode)},
@@ -106,6 +105,16 @@ void classFigures(std::vector<std::string>& out) {
             if (differs(g.stored, g.computed))
                 out.push_back(name + " has " + g.name + " " + GeneralText(g.stored, 7) + " where its design gives " +
                               GeneralText(g.computed, 7));
+        // The maintenance is the design's at the rate its type had when the class was made: the
+        // referee may have changed the rate since, and that reaches new designs only. So the
+        // stored figure is judged against every rate the maintenance settings allow.
+        DesignContext lowest = *c, highest = *c;
+        lowest.type.Maintenance = 0.01;
+        highest.type.Maintenance = 1.0;
+        const double low = designClassFigures(*d, lowest).MaintenanceCost, high = designClassFigures(*d, highest).MaintenanceCost;
+        if ((k.MaintenanceCost < low && differs(k.MaintenanceCost, low)) || (k.MaintenanceCost > high && differs(k.MaintenanceCost, high)))
+            out.push_back(name + " has MaintenanceCost " + GeneralText(k.MaintenanceCost, 7) + " where its design gives " +
+                          GeneralText(low, 7) + " to " + GeneralText(high, 7));
         if (k.Cost <= 0) out.push_back(name + " has no cost");
     }
 }

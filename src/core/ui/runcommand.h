@@ -16,6 +16,17 @@ bool mayRun(const C& cmd) {
     return !r;
 }
 
+// For windows that read their boxes only once the referee's right is clear: whether `access` holds
+// the right of C (a command on no race's rows); the refusal is shown when not.
+template <Command C>
+bool mayGive(const RaceAccess& access) {
+    CommandRefusal r;
+    if (!runAction(C::command, [&] { r = checkRight(C::command, access, RaceId(), notCoveredText<C>(), refereeOnlyText<C>()); }))
+        return false;
+    if (r) dialogs().message(*r);
+    return !r;
+}
+
 // For windows: runs `cmd` and shows its refusal. True when it was applied and stored.
 template <Command C>
 bool runShown(C& cmd) {

@@ -121,8 +121,8 @@ frmEconomics::frmEconomics(QWidget* parent) : QWidget(parent, Qt::Window), ui_(s
     ui_->grdStats->verticalHeader()->hide();
     chooser_ = new RaceChooser(this, ui_->cboRace, [this](RaceId r) { raceChosen(r); },
                                [](RaceId r) { return economy::chooseRace(r, economy::kEconomicsRefused); });
-    numberBox(ui_->txtMiscIncome, {"Misc Income", 0, 1e9, false}, ui_->cmdSave);
-    numberBox(ui_->txtMiscExp, {"Misc Expenditure", 0, 1e9, false}, ui_->cmdSave);
+    numberBox(ui_->txtMiscIncome, economy::kMiscIncomeField, ui_->cmdSave);
+    numberBox(ui_->txtMiscExp, economy::kMiscExpField, ui_->cmdSave);
     connect(ui_->txtMiscIncome, &QLineEdit::textChanged, this, [this] { CalculateBalance(); });
     connect(ui_->txtMiscExp, &QLineEdit::textChanged, this, [this] { CalculateBalance(); });
     connect(ui_->cmdLeft, &QPushButton::clicked, this, [this] { setWide(false); });

@@ -64,7 +64,7 @@ void frmModifyPlanet::save() {
         if (!v) return;
         *value = *v;
     }
-    economy::SaveSlotFigures cmd{slot_.access, slot_.bodyType, BodyId::of(slot_.bodyType, slot_.bodyID), slot_.maxPop, typed};
+    economy::SaveSlotFigures cmd{slot_.access, slot_.bodyType, BodyId::of(slot_.bodyType, slot_.bodyID), typed};
     if (runShown(cmd)) accept();
 }
 

@@ -16,7 +16,6 @@ struct ModifiedSlot {
     std::string bodyType;  // "P", "P2", "M", "M2"
     int32_t bodyID = 0;
     std::string bodyName;
-    int maxPop = 0;
     RaceId raceID;  // the population's own race
     RaceAccess access;   // what the population window was granted with
 };

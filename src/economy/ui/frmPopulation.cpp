@@ -350,8 +350,7 @@ void frmPopulation::modify() {
     }
     const PopulationRow at = *r;
     const int row = ui_->grdPopGrid->currentIndex().row();
-    ModifiedSlot slot{at.cells[economy::kPopBodyType], at.bodyID, at.cells[economy::kPopBody],
-                      static_cast<int>(std::nearbyint(LeadingNumber(at.cells[economy::kPopMaxPop]))), RaceId(nRaceID_), access_};
+    ModifiedSlot slot{at.cells[economy::kPopBodyType], at.bodyID, at.cells[economy::kPopBody], RaceId(nRaceID_), access_};
     frmModifyPlanet dialog(slot, this);
     const bool saved = dialog.exec() == QDialog::Accepted;
     if (saved) {

@@ -319,7 +319,7 @@ frmGame::SaveOutcome frmGame::saveShownGame(GameForm& f) {
         return SaveOutcome::Refused;
     }
     if (cutLongGameName(f)) dialogs().message(kGameNameTooLong);
-    SaveGame save{access, nShownGameID, f, boxes.values};
+    SaveGame save{access, nShownGameID, f};
     const CommandResult r = run(save);
     if (r.refused()) {
         dialogs().message(r.refusal);

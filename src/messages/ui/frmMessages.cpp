@@ -227,7 +227,7 @@ void frmMessages::send() {
     m.text = storedText(ui_->txtMessage);
     m.delayText = ui_->txtDelay->text().toStdString();
     const bool again = lastSent_ && sameMessage(*lastSent_, m);
-    mail::SendMessage cmd{access_, m, currentGameTurn()};
+    mail::SendMessage cmd{access_, m};
     if (again && (!mayRun(cmd) || !dialogs().yesNo(mail::kSendAgain))) return;
     runShown(cmd);
     const int sent = cmd.sent;
@@ -244,7 +244,7 @@ void frmMessages::deleteOne() {
     if (!granted_) return;
     const auto id = currentId(*ui_->grdMessages->selectionModel());
     if (id) {
-        mail::DeleteMessage del{access_, MessageId(static_cast<int32_t>(*id)), box(), currentGameTurn()};
+        mail::DeleteMessage del{access_, MessageId(static_cast<int32_t>(*id)), box()};
         runShown(del);
     }
     DisplayMessages();
@@ -252,7 +252,7 @@ void frmMessages::deleteOne() {
 
 void frmMessages::deleteAll() {
     if (!granted_) return;
-    mail::DeleteAllMessages del{access_, granted_, currentGameTurn()};
+    mail::DeleteAllMessages del{access_, granted_};
     runShown(del);
     DisplayMessages();
 }

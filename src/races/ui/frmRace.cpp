@@ -507,7 +507,7 @@ void frmRace::cmdUpdate_Click() {
         e.chauvinism = number[ui_->txtCha];
         e.determination = number[ui_->txtDet];
         e.outlook = number[ui_->txtOut];
-        if (ui_->cboGrade->currentIndex() >= 0) e.baseGradeID = selectedItemData(ui_->cboGrade);
+        if (ui_->cboGrade->currentIndex() >= 0) e.baseGradeID = CrewGradeId(selectedItemData(ui_->cboGrade));
         e.atWar = ui_->chkWar->isChecked();
         e.invertText = ui_->chkRaceText->isChecked();
         e.systemSummary = ui_->chkSummary->isChecked();

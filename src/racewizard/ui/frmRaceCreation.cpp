@@ -105,11 +105,11 @@ frmRaceCreation::frmRaceCreation(bool player, RaceAccess access, QWidget* parent
     installHotKeys(this);
 
     // Each page's boxes are read when the page is left by Next (or Finish).
-    for (QLineEdit* box : {ui_->txtMil, ui_->txtDet, ui_->txtCha}) numberBox(box, {box == ui_->txtMil ? "Militancy" : box == ui_->txtDet ? "Determination" : "Chauvinism", 0, 100, true}, button(NextButton));
-    for (QLineEdit* box : {ui_->txtRed, ui_->txtGreen, ui_->txtBlue}) numberBox(box, {box == ui_->txtRed ? "Red" : box == ui_->txtGreen ? "Green" : "Blue", 0, 255, true}, button(NextButton));
-    numberBox(ui_->txtNewPop, {"Population", 0, 1e9, false}, button(NextButton));
-    numberBox(ui_->txtNewIU, {"IU", 0, 1e9, false}, button(NextButton));
-    numberBox(ui_->txtATL, {"Tech level", 0, 99, true}, button(NextButton));
+    for (int i = 0; QLineEdit* box : {ui_->txtMil, ui_->txtDet, ui_->txtCha}) numberBox(box, kWizardCharacteristicFields[i++], button(NextButton));
+    for (int i = 0; QLineEdit* box : {ui_->txtRed, ui_->txtGreen, ui_->txtBlue}) numberBox(box, kWizardColourFields[i++], button(NextButton));
+    numberBox(ui_->txtNewPop, kWizardPopulationField, button(NextButton));
+    numberBox(ui_->txtNewIU, kWizardIUField, button(NextButton));
+    numberBox(ui_->txtATL, kWizardTechLevelField, button(NextButton));
     nameBox(ui_->txtRaceName, kMaxRaceTitleLength);
     nameBox(ui_->txtShortName, kMaxRaceTitleLength);
     nameBox(ui_->txtPassword, kMaxPassword);

@@ -148,9 +148,10 @@ void frmEditTech::endNewEntry() {
 }
 
 void frmEditTech::save() {
-    SaveOldTechSystem cmd{referee_->access(), bNewTechSystem_ ? TechSystemId() : TechSystemId(shown_), {}, {}};
-    if (!mayRun(cmd)) return;
-    const OldTechRead read = readOldTechForm(form());
+    // The right first, before any box is read; the command reads the boxes again as it runs.
+    if (!mayGive<SaveOldTechSystem>(referee_->access())) return;
+    SaveOldTechSystem cmd{referee_->access(), bNewTechSystem_ ? TechSystemId() : TechSystemId(shown_), form(), {}};
+    const OldTechRead read = readOldTechForm(cmd.form);
     if (!read.entry) {
         dialogs().message(read.message);
         // A refusal keeps the window and what was typed; the focus goes to the box it names.
@@ -166,7 +167,6 @@ void frmEditTech::save() {
         }
         return;
     }
-    cmd.entry = *read.entry;
     if (!runShown(cmd) || !cmd.saved) return;
     confirmStored(this, QStringLiteral("Saved the tech system"));
     if (bNewTechSystem_) endNewEntry();

@@ -179,15 +179,15 @@ void frmNewEditTech::addNew() {
 }
 
 void frmNewEditTech::save() {
-    research::SaveTechSystem cmd{referee_->access(), TechSystemId(nTechSystemID_), {}};
-    if (!mayRun(cmd)) return;
-    const research::TechRead read = research::readTechForm(form());
+    // The right first, before any box is read; the command reads the boxes again as it runs.
+    if (!mayGive<research::SaveTechSystem>(referee_->access())) return;
+    research::SaveTechSystem cmd{referee_->access(), TechSystemId(nTechSystemID_), form()};
+    const research::TechRead read = research::readTechForm(cmd.form);
     if (!read.entry) {
         dialogs().message(read.message);
         if (QLineEdit* b = box(read.focus)) b->setFocus();
         return;
     }
-    cmd.entry = *read.entry;
     if (!runShown(cmd) || !cmd.saved) return;
     nPendingTechSystemID_ = nTechSystemID_;
     PopulateTechSystems();

@@ -63,7 +63,7 @@ bool frmTechModify::SaveParameters() {
         }
         return false;
     }
-    save.values = *read.values;
+    save.figures = *read.values;
     return runShown(save);
 }
 
