@@ -5,6 +5,7 @@
 #include <map>
 
 #include "core/action.h"
+#include "core/currentgame.h"
 #include "core/databases.h"
 #include "core/db/rows.h"
 #include "core/dice.h"
@@ -604,6 +605,6 @@ NamedRows TransferSystems::rows() const {
 }
 
 CommandRefusal TransferSystems::check() const { return receiverRefusal(fromRace, toRace); }
-void TransferSystems::apply() { transferSystems(fromRace, toRace, systems, warpPoints, bodies, turn); }
+void TransferSystems::apply() { transferSystems(fromRace, toRace, systems, warpPoints, bodies, currentGameTurn()); }
 
 }  // namespace vt

@@ -241,7 +241,7 @@ struct TransferPops {
     void apply();
 };
 // The giver's record of each system as its map holds it (and on request its warp point and body
-// survey knowledge).
+// survey knowledge), dated the game's month.
 struct TransferSystems {
     static constexpr const char* command = "maps.transferSystems";
     static constexpr const char* notCovered = kGiveAwayRefused;
@@ -249,7 +249,6 @@ struct TransferSystems {
     RaceId fromRace, toRace;
     std::vector<System> systems;
     bool warpPoints = false, bodies = false;
-    int32_t turn = 0;
     NamedRows rows() const;  // the giver, the receiver, the systems and the races they name as controlling
     CommandRefusal check() const;
     void apply();

@@ -10,6 +10,7 @@
 #include "core/owners.h"
 #include "core/numberbox.h"
 #include "row/ids.h"
+#include "tactical/geometry.h"
 
 namespace vt::tactical {
 
@@ -64,7 +65,9 @@ struct SaveGroupPosition {
     double radian = 0, distance = 0;
     std::string bodyName;
     NamedRows rows() const { return NamedRows().subject(groupID); }
-    Values values() const { return {{&kClockPosition, radian}, {&kQuarterLS, distance}}; }
+    Values values() const {
+        return {{&kSystemPointField, double(bodyX)}, {&kSystemPointField, double(bodyY)}, {&kClockPosition, radian}, {&kQuarterLS, distance}};
+    }
     CommandRefusal check() const;
     void apply();
 };

@@ -677,12 +677,13 @@ TEST_F(MapTest, TransferredWarpPointsAreExploredOnlyWhereBothEndsAreKnown) {
     link(a, b);
     link(c, d);
     SystemList list(kMe);
-    TransferSystems give{playerOf(kMe.value()), kMe, kAlien, {*list.find(SystemId(10)), *list.find(SystemId(12))}, true, false, 4};
+    setCurrentGameTurn(4);  // the month the receiver discovers them in
+    TransferSystems give{playerOf(kMe.value()), kMe, kAlien, {*list.find(SystemId(10)), *list.find(SystemId(12))}, true, false};
     ASSERT_TRUE(run(give).done);
     // Another race cannot give them, nor may a race give to itself.
-    TransferSystems foreign{playerOf(kAlien.value()), kMe, kAlien, give.systems, true, false, 4};
+    TransferSystems foreign{playerOf(kAlien.value()), kMe, kAlien, give.systems, true, false};
     EXPECT_EQ(run(foreign).refusal, kGiveAwayRefused);
-    TransferSystems itself{playerOf(kMe.value()), kMe, kMe, give.systems, true, false, 4};
+    TransferSystems itself{playerOf(kMe.value()), kMe, kMe, give.systems, true, false};
     EXPECT_EQ(run(itself).refusal, kNoReceivingRace);
     auto flags = [&](int32_t wp) {
         auto rs = db().openRecordset("select Charted, Explored from RaceWPSurvey where RaceID = 2 and WarpPointID = ?",

@@ -715,16 +715,13 @@ void Rights::walkCommands(const std::string& domain, const std::map<std::string,
 namespace {
 const std::set<std::string>& commandsTakingNumbersAsGiven() {
     static const std::set<std::string> left = {
-        "autodesign.saveAutoDesign", "classes.saveClass", "combat.activate", "combat.applyVolley", "combat.chooseAmmo",
-        "combat.nextTurn", "combat.setFired", "combat.setFiredWithAmmo", "combat.setFleetFired", "damage.damageAll",
-        "damage.damageSystem", "damage.repairSystem", "economy.saveMiscFigures", "economy.savePopChances",
+        "autodesign.saveAutoDesign", "classes.saveClass",
+        "economy.saveMiscFigures", "economy.savePopChances",
         "economy.saveSlotFigures", "economy.saveSortType", "fleets.recordBattle", "fleets.saveFleet",
-        "fleets.setRaceFleetChoice", "games.saveGame", "maps.changeLocation", "maps.placeBuoy", "maps.savePositions",
-        "maps.saveSurveyPoints", "maps.shiftAll", "maps.transferSystems", "messages.deleteAllMessages", "messages.sendMessage",
+        "fleets.setRaceFleetChoice", "games.saveGame",
+        "messages.deleteAllMessages", "messages.sendMessage",
         "ordnance.transferXO", "races.createRace", "races.saveRace", "races.setRCModifier", "racewizard.createRace",
-        "research.saveModifiers", "research.saveOldTechSystem", "research.saveTechSystem", "tactical.moveGroupItems",
-        "tactical.moveShipsToGroup", "tactical.orderGroupSpeed", "tactical.recordView", "tactical.saveGroupPosition",
-        "tactical.saveMapGroupPlace", "universe.addWarpPoint", "universe.changeWarpPoint", "universe.savePlanet",
+        "research.saveModifiers", "research.saveOldTechSystem", "research.saveTechSystem",
     };
     return left;
 }
