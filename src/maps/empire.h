@@ -240,8 +240,9 @@ struct TransferPops {
     CommandRefusal check() const;
     void apply();
 };
-// The giver's record of each system as its map holds it (and on request its warp point and body
-// survey knowledge), dated the game's month.
+// The giver's record of each system (and on request its warp point and body survey knowledge),
+// dated the game's month; a system new to the receiver takes the name and place the giver's map
+// holds.
 struct TransferSystems {
     static constexpr const char* command = "maps.transferSystems";
     static constexpr const char* notCovered = kGiveAwayRefused;

@@ -697,6 +697,23 @@ TEST_F(MapTest, TransferredWarpPointsAreExploredOnlyWhereBothEndsAreKnown) {
     EXPECT_EQ(db().scalar("select TurnDiscovered from RaceSysSurvey where RaceID = 2 and SystemID = 12").toLong(), 4);
 }
 
+// What the receiver learns is the giver's record, whatever the map's copy of it says.
+TEST_F(MapTest, TransferredSurveyKnowledgeIsTheGiversRecordNotTheMapsCopy) {
+    system(10, "Alpha", 0, 0);
+    db().execute("UPDATE RaceSysSurvey SET RoughPoints = 120, DetailedPoints = 60, HWPoints = 30 WHERE RaceID = ? AND SystemID = 10", {Variant(kMe.value())});
+    SystemList list(kMe);
+    System s = *list.find(SystemId(10));
+    s.RoughPoints = 200, s.DetailedPoints = 200, s.HWPoints = 50;
+    TransferSystems give{playerOf(kMe.value()), kMe, kAlien, {s}, true, true};
+    ASSERT_TRUE(run(give).done);
+    const auto points = [&](const char* column) {
+        return db().scalar(std::string("select ") + column + " from RaceSysSurvey where RaceID = ? and SystemID = 10", {Variant(kAlien.value())}).toLong();
+    };
+    EXPECT_EQ(points("RoughPoints"), 120);
+    EXPECT_EQ(points("DetailedPoints"), 60);
+    EXPECT_EQ(points("HWPoints"), 30);
+}
+
 TEST_F(MapTest, OrderOfBattleNamesCarriedCraftAndItemsFromTheRules) {
     system(12, "Gamma", 0, 0);
     const auto zeta = test::expendable(db(), "zeta Fighter", 2), alpha = test::expendable(db(), "Alpha Fighter", 2);
