@@ -386,7 +386,7 @@ NamedRows SetFiredWithAmmo::rows() const {
     return out;
 }
 Values SetFiredWithAmmo::values() const {
-    Values out;
+    Values out{{&kBattleTurnField, double(turn)}};
     for (const auto& [id, n] : shots) out.push_back({&kShotsField, double(n)});
     return out;
 }

@@ -11,6 +11,7 @@
 
 #include "combat/calcinput.h"
 #include "combat/massmines.h"
+#include "combat/resolver.h"
 #include "core/access.h"
 #include "core/command.h"
 #include "core/owners.h"
@@ -170,6 +171,7 @@ struct SetFired {
     ShipIds ships;
     int32_t turn = 0;
     NamedRows rows() const { return NamedRows().subject(ships); }
+    Values values() const { return {{&kBattleTurnField, double(turn)}}; }
     CommandRefusal check() const;
     void apply();
 };
@@ -211,6 +213,7 @@ struct SetFleetFired {
     FleetId fleetID;
     int32_t turn = 0;
     NamedRows rows() const { return NamedRows().subject(fleetID); }
+    Values values() const { return {{&kBattleTurnField, double(turn)}}; }
     CommandRefusal check() const;
     void apply();
 };
@@ -241,6 +244,7 @@ struct Activate {
     int32_t turn = 0;
     std::string summary;  // out
     NamedRows rows() const { return NamedRows().subject(ships); }
+    Values values() const { return {{&kBattleTurnField, double(turn)}}; }
     CommandRefusal check() const;
     void apply();
 };
@@ -266,6 +270,8 @@ AmmoChoices ammoChoices(const RaceAccess& access, ShipId shipID);
 // A choice in the frame: `weaponID` becomes the ship's current row of the launcher type (a sprint-
 // mode entry makes its plain row current in sprint mode). With `wholeClass` every ship of the
 // ship's class in its fleet takes it.
+// Launcher type 1 fires one-space missiles, 2 two-space ones.
+inline const NumberField kLauncherTypeField{"Launcher type", 1, 2, true};
 struct ChooseAmmo {
     static constexpr const char* command = "combat.chooseAmmo";
     static constexpr const char* notCovered = kNotYourShips;
@@ -275,6 +281,7 @@ struct ChooseAmmo {
     WeaponId weaponID;
     bool wholeClass = false;
     NamedRows rows() const { return NamedRows().subject(shipID).named(weaponID); }
+    Values values() const { return {{&kLauncherTypeField, double(launcherType)}}; }
     CommandRefusal check() const;
     void apply();
 };
@@ -298,6 +305,7 @@ struct LaunchEDM {
     std::string note;  // out
     bool launched = false;  // out
     NamedRows rows() const { return NamedRows().subject(shipID).own(protectedShip); }
+    Values values() const { return {{&kBattleTurnField, double(turn)}}; }
     CommandRefusal check() const;
     void apply();
 };
@@ -384,6 +392,7 @@ struct NextTurn {
     int32_t turn = 0;
     int32_t next = 0;  // out
     NamedRows rows() const { return NamedRows().subject(ships).named(otherShips); }
+    Values values() const { return {{&kBattleTurnField, double(turn)}}; }
     CommandRefusal check() const;
     void apply();
 };

@@ -284,9 +284,8 @@ void edmsAndDamage(const ResolverSetup& s, const ResolverLists& lists, VolleyRes
         if (!chosen(k)) continue;
         const VolleyWeapon& w = r.weaponSlots[k];
         rep.blank();
-        int64_t damage = 0;
+        const int64_t damage = weaponDamage(w);
         if (w.StaticDamage > 0) {
-            damage = static_cast<int64_t>(w.StaticDamage) * w.Hits;
             rep.line(w.Name + ": " + to_string(w.Hits) + " (Total Hits) * " + to_string(w.StaticDamage) +
                      " (Damage at all ranges) = " + to_string(damage));
         } else {
@@ -294,7 +293,6 @@ void edmsAndDamage(const ResolverSetup& s, const ResolverLists& lists, VolleyRes
             for (size_t g = 0; g < kGradeGroups; ++g) {
                 if (w.groupHits[g] <= 0) continue;
                 const int64_t d = static_cast<int64_t>(w.groupDamagePerHit[g]) * w.groupHits[g];
-                damage += d;
                 rep.line("Range Band " + to_string(g + 1) + ":  " + to_string(w.groupHits[g]) + " (Hits) * " +
                          to_string(w.groupDamagePerHit[g]) + " (Damage) = " + to_string(d));
             }
@@ -310,6 +308,14 @@ void edmsAndDamage(const ResolverSetup& s, const ResolverLists& lists, VolleyRes
 }
 
 }  // namespace
+
+int64_t weaponDamage(const VolleyWeapon& w) {
+    if (w.StaticDamage > 0) return static_cast<int64_t>(w.StaticDamage) * w.Hits;
+    int64_t damage = 0;
+    for (size_t g = 0; g < kGradeGroups; ++g)
+        if (w.groupHits[g] > 0) damage += static_cast<int64_t>(w.groupDamagePerHit[g]) * w.groupHits[g];
+    return damage;
+}
 
 int ResolverLists::weaponPosition(int32_t weaponID) const {
     for (size_t i = 0; i < weapons.size(); ++i)

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "combat/calcinput.h"
+#include "core/numberbox.h"
 #include "row/ids.h"
 
 namespace vt::combat {
@@ -18,6 +19,11 @@ namespace vt::combat {
 constexpr int kWeaponTypes = 4;  // rows of the attack grid
 constexpr int kGradeGroups = 6;  // columns of the attack grid
 constexpr int kPDRows = 4;       // point defence rows of the defender
+
+// The battle turn a command marks ships with: 0 clears the mark ("Turn Zero"); the up-down box
+// has no upper limit of its own, and a million turns keep a turn plus a decoy's duration inside
+// 32 bits.
+inline const NumberField kBattleTurnField{"Battle turn", 0, 1e6, true};
 
 // One entry of a resolver list: its text and item data (a WeaponID, a grade's AttackMod, a
 // PointDefenceID).
@@ -105,6 +111,10 @@ struct VolleyWeapon {
     int32_t weaponsFired = 0;
     int32_t MultipleShots = 0;
 };
+
+// The damage one weapon type deals with its hits: each hit's damage at all ranges, else each
+// grade group's hits at that group's damage per hit.
+int64_t weaponDamage(const VolleyWeapon& w);
 
 // What a fired volley writes into the window and hands to the application.
 struct VolleyResult {

@@ -177,20 +177,26 @@ void ApplyVolley::apply() {
     Report cr;
     cr.line(target.attackerText);
     cr.line("Target: " + target.defenderText + damage::AssessDamage(t, true));
-    if (r.volleyDamage > 0) {
+    std::array<int32_t, kWeaponTypes> damages{};
+    int64_t total = 0;
+    for (size_t k = 0; k < kWeaponTypes; ++k) {
+        if (!r.weaponSlots[k].WeaponID) continue;
+        damages[k] = whole(static_cast<double>(weaponDamage(r.weaponSlots[k])));
+        total += damages[k];
+    }
+    const int32_t volleyDamage = whole(static_cast<double>(total));
+    if (volleyDamage > 0) {
         for (size_t k = 0; k < kWeaponTypes; ++k) {
-            if (!weaponChosen(s.weapons[k], lists)) continue;
             const VolleyWeapon& w = r.weaponSlots[k];
-            cr.line(to_string(w.weaponsFired) + "x " + w.Name + ":  Hits: " + to_string(w.Hits) + "  Damage: " + r.boxes[k].damage);
+            if (!w.WeaponID) continue;
+            cr.line(to_string(w.weaponsFired) + "x " + w.Name + ":  Hits: " + to_string(w.Hits) + "  Damage: " + to_string(damages[k]));
         }
-        cr.line("Total Damage: " + to_string(r.volleyDamage));
+        cr.line("Total Damage: " + to_string(volleyDamage));
 
         damage::DamageTally tally;
         int32_t type3 = 0;
-        for (size_t k = 0; k < kWeaponTypes; ++k) {
-            const int32_t damage = whole(boxValue(r.boxes[k].damage));
-            if (damage > 0) applyWeaponDamage(t, r.weaponSlots[k], damage, tally, type3);
-        }
+        for (size_t k = 0; k < kWeaponTypes; ++k)
+            if (damages[k] > 0) applyWeaponDamage(t, r.weaponSlots[k], damages[k], tally, type3);
         done.controlSheet = damage::UpdateControlSheet(t);
         if (damage::CheckForDestruction(t)) {
             done.destroyed = true;
@@ -198,7 +204,7 @@ void ApplyVolley::apply() {
             // Marked now; whether the unit goes from the database is asked once the volley is stored.
             damage::MarkAsDestroyed(t);
         } else {
-            const int64_t leftover = static_cast<int64_t>(r.volleyDamage) - tally.totalDamage - type3;
+            const int64_t leftover = static_cast<int64_t>(volleyDamage) - tally.totalDamage - type3;
             if (leftover > 0) damageXORacksOf(t, static_cast<int32_t>(std::min<int64_t>(leftover, INT32_MAX)));
             cr.line(target.defenderText + damage::AssessDamage(t, false));
             if (target.battleTurn) ShipDamageTurn(t, *target.battleTurn);
@@ -216,11 +222,11 @@ void ApplyVolley::apply() {
         if (!firer.real()) continue;
         for (size_t k = 0; k < kWeaponTypes; ++k) {
             const WeaponRow& w = s.weapons[k];
-            if (!weaponChosen(w, lists) || w.doNotFire) continue;
-            const int32_t rounds = whole(boxValue(w.numbers[g]));
             // The weapon the volley was resolved with (declared among its rows).
             const WeaponId fired = result.weaponSlots[k].WeaponID;
-            if (rounds > 0 && fired) ordnance::ExpendOrdnance(firer, fired, rounds);
+            if (!fired || w.doNotFire) continue;
+            const int32_t rounds = whole(boxValue(w.numbers[g]));
+            if (rounds > 0) ordnance::ExpendOrdnance(firer, fired, rounds);
         }
         if (target.battleTurn)
             db().execute("UPDATE Ship SET LastFired = ?, Active = 1 WHERE ShipID = ?", {*target.battleTurn, firer});

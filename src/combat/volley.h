@@ -52,7 +52,10 @@ std::optional<std::string> checkRounds(const ResolverSetup& s, const ResolverLis
 // Applies the resolved volley to `target.targetShipID`. The firers' player fires (every firer of
 // the volley must be there and of a race `access` covers), else only the Space Master: the window
 // asks for the password first (refusalNow says kFireNeedsRights) and fires with that access.
-// `target.access` is the side's, read by checkRounds only. `applied` holds what was done.
+// `target.access` is the side's, read by checkRounds only. `applied` holds what was done. The
+// weapon types fired are those the result holds a weapon for, and each one's damage and the
+// volley's total are worked out from its hits (weaponDamage), so no figure the window shows can
+// disagree with the hits applied.
 // The destroyed target is deleted once the referee said so (VolleyApplied::deleteQuestion) by the
 // window, through damage::RemoveShip.
 struct ApplyVolley {
@@ -61,7 +64,6 @@ struct ApplyVolley {
     RaceAccess access;
     VolleyResult result;
     ResolverSetup setup;
-    ResolverLists lists;
     VolleyTarget target;
     VolleyApplied applied{};
     // The firers are the subject; the target is any race's; the weapons are the rules' rows the
@@ -71,6 +73,10 @@ struct ApplyVolley {
         r.subject(std::vector<ShipId>(target.firingShipID.begin(), target.firingShipID.end())).named(target.targetShipID);
         for (const VolleyWeapon& w : result.weaponSlots) r.named(w.WeaponID);
         return r;
+    }
+    Values values() const {
+        if (!target.battleTurn) return {};
+        return {{&kBattleTurnField, double(*target.battleTurn)}};
     }
     CommandRefusal check() const;
     void apply();

@@ -210,23 +210,36 @@ bool CheckForALArmour(ShipId shipID, Notices* said) {
 }
 std::string unreadableDesignText(ShipId shipID) { return "ERROR: Unable to read the design of ship " + std::to_string(shipID.value()); }
 
-DamagePanel PopulateSystems(ShipId shipID, ShipDesignId designID) {
-    DamagePanel p;
+namespace {
+PanelRow panelRow(int32_t count, const std::string& what, int32_t id) {
+    return PanelRow{std::to_string(count) + "x " + what, TechSystemId(id), count};
+}
+std::string techName(int32_t id) {
+    const row::TechSystem* t = rules<row::TechSystem>()->find(TechSystemId(id));
+    return t ? t->Name : std::string();
+}
+}  // namespace
+
+std::vector<PanelRow> intactSystems(ShipId shipID, ShipDesignId designID) {
+    std::vector<PanelRow> ok;
     const auto tech = rules<row::TechSystem>();
-    auto name = [&](int32_t id) {
-        const row::TechSystem* t = tech->find(TechSystemId(id));
-        return t ? t->Name : std::string();
-    };
-    auto row = [&](int32_t count, const std::string& what, int32_t id) {
-        return PanelRow{std::to_string(count) + "x " + what, TechSystemId(id), count};
-    };
     const Counts lost = damagedCounts(shipID);
     std::map<int32_t, int32_t> lostBy(lost.begin(), lost.end());
     for (auto [id, n] : mounted(designID)) {
         auto d = lostBy.find(id);
         const int32_t left = d == lostBy.end() ? n : n - d->second;
-        if (left > 0 && tech->find(TechSystemId(id))) p.ok.push_back(row(left, name(id), id));
+        if (left > 0 && tech->find(TechSystemId(id))) ok.push_back(panelRow(left, techName(id), id));
     }
+    return ok;
+}
+
+DamagePanel PopulateSystems(ShipId shipID, ShipDesignId designID) {
+    DamagePanel p;
+    const auto tech = rules<row::TechSystem>();
+    auto name = [&](int32_t id) { return techName(id); };
+    auto row = [&](int32_t count, const std::string& what, int32_t id) { return panelRow(count, what, id); };
+    const Counts lost = damagedCounts(shipID);
+    p.ok = intactSystems(shipID, designID);
     for (auto [id, n] : lost)
         if (tech->find(TechSystemId(id))) p.damaged.push_back(row(n, name(id), id));
     p.shipFound = shipExists(shipID);
@@ -401,7 +414,11 @@ void damageSystemRows(ShipId shipID, TechSystemId techID, int32_t n) {
 CommandRefusal DamageSystem::check() const { return shipThere(shipID); }
 void DamageSystem::apply() {
     if (!techID.real()) return;
-    damageSystemRows(shipID, techID, n);
+    // Never more than the panel's row holds intact.
+    int32_t intact = 0;
+    for (const PanelRow& r : intactSystems(shipID, designID))
+        if (r.techID == techID) intact = r.count;
+    damageSystemRows(shipID, techID, std::min(n, intact));
     storeRepairCost(shipID);
 }
 
@@ -435,15 +452,9 @@ void RepairSystem::apply() {
     storeRepairCost(shipID);
 }
 
-NamedRows DamageAll::rows() const {
-    NamedRows out = NamedRows().subject(shipID);
-    for (const PanelRow& r : intact) out.named(r.techID);
-    return out;
-}
 CommandRefusal DamageAll::check() const { return shipThere(shipID); }
 void DamageAll::apply() {
-    for (const PanelRow& r : intact)
-        if (r.techID.real()) damageSystemRows(shipID, r.techID, r.count);
+    for (const PanelRow& r : intactSystems(shipID, designID)) damageSystemRows(shipID, r.techID, r.count);
     storeRepairCost(shipID);
 }
 

@@ -42,6 +42,8 @@ struct DamagePanel {
     RepairFigures figures;  // stored on the ship when it was found (its hullUnknown: kNoHullType)
 };
 DamagePanel PopulateSystems(ShipId shipID, ShipDesignId designID);
+// The panel's undamaged rows: each tech system of the design with the count the ship has intact.
+std::vector<PanelRow> intactSystems(ShipId shipID, ShipDesignId designID);
 
 // A removed ship counts as destroyed.
 bool IsDestroyed(ShipId shipID);
@@ -109,7 +111,10 @@ struct RepairSomeShields {
 };
 
 // Damage (or repair) of `n` systems of one tech system, not through the component order. The
-// damage records are changed with them, so a later rebuild keeps them.
+// damage records are changed with them, so a later rebuild keeps them. `n` is a double-click's
+// step (1, 10 or 100) cut to the row's count; damage takes no more than the ship has intact of
+// the panel's design, a repair no more than is damaged.
+inline const NumberField kSystemStepField{"Number of systems", 0, 100, true};
 struct DamageSystem {
     static constexpr const char* command = "damage.damageSystem";
     static constexpr const char* refereeOnly = kNeedSMForDamage;
@@ -117,7 +122,9 @@ struct DamageSystem {
     ShipId shipID;
     TechSystemId techID;
     int32_t n = 0;
-    NamedRows rows() const { return NamedRows().subject(shipID).named(techID); }
+    ShipDesignId designID;  // the panel's design, whose intact systems it lists
+    NamedRows rows() const { return NamedRows().subject(shipID).named(techID).own(designID); }
+    Values values() const { return {{&kSystemStepField, double(n)}}; }
     CommandRefusal check() const;
     void apply();
 };
@@ -129,17 +136,18 @@ struct RepairSystem {
     TechSystemId techID;
     int32_t n = 0;
     NamedRows rows() const { return NamedRows().subject(shipID).named(techID); }
+    Values values() const { return {{&kSystemStepField, double(n)}}; }
     CommandRefusal check() const;
     void apply();
 };
-// Every listed intact system damaged.
+// Every system the panel lists intact (intactSystems of its design) damaged.
 struct DamageAll {
     static constexpr const char* command = "damage.damageAll";
     static constexpr const char* refereeOnly = kNeedSMForDamage;
     RaceAccess access;
     ShipId shipID;
-    std::vector<PanelRow> intact;
-    NamedRows rows() const;
+    ShipDesignId designID;
+    NamedRows rows() const { return NamedRows().subject(shipID).own(designID); }
     CommandRefusal check() const;
     void apply();
 };

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "core/action.h"
+#include "core/currentgame.h"
 #include "core/databases.h"
 #include "core/db/rows.h"
 #include "core/dice.h"
@@ -527,16 +528,18 @@ void transferSystems(RaceId fromRace, RaceId toRace, const std::vector<System>& 
     for (const System& given : systems) {
         const System* s = &given;
         const SystemId sys = s->SystemID;
+        // What the giver knows is its record's; the map gives only its name and place.
+        const auto giver = rows::find<row::RaceSysSurvey>(db, fromRace, sys);
+        const row::RaceSysSurvey had = giver ? *giver : row::RaceSysSurvey{};
         auto known = rows::find<row::RaceSysSurvey>(db, toRace, sys);
         if (!known) {
             // The receiver's record: the giver's name, position and probe knowledge of the system.
-            const auto giver = rows::find<row::RaceSysSurvey>(db, fromRace, sys);
             row::RaceSysSurvey k;
             k.RaceID = toRace;
             k.SystemID = sys;
             k.Name = s->SystemName;
             k.ControlRaceID = s->ControlRaceID;
-            k.Probe = giver ? giver->Probe : 0;
+            k.Probe = had.Probe;
             k.TurnDiscovered = turn;
             k.Xcor = s->OriginalXcor;
             k.Ycor = s->OriginalYcor;
@@ -546,17 +549,17 @@ void transferSystems(RaceId fromRace, RaceId toRace, const std::vector<System>& 
         known->LastSaved = turn;
         auto raise = [](int32_t& stored, int32_t value) { stored = std::max(stored, value); };
         if (warpPoints) {
-            raise(known->RoughPoints, s->RoughPoints);
-            raise(known->DetailedPoints, s->DetailedPoints);
-            raise(known->ClosedWP, s->ClosedWP == 1 ? 1 : 0);
+            raise(known->RoughPoints, had.RoughPoints);
+            raise(known->DetailedPoints, had.DetailedPoints);
+            raise(known->ClosedWP, had.ClosedWP == 1 ? 1 : 0);
         }
         if (bodies) {
-            raise(known->HWPoints, s->HWPoints);
-            raise(known->NHWPoints, s->NHWPoints);
-            raise(known->AstPoints, s->AstPoints);
-            raise(known->CHWPoints, s->CHWPoints);
-            raise(known->CNHWPoints, s->CNHWPoints);
-            raise(known->CAstPoints, s->CAstPoints);
+            raise(known->HWPoints, had.HWPoints);
+            raise(known->NHWPoints, had.NHWPoints);
+            raise(known->AstPoints, had.AstPoints);
+            raise(known->CHWPoints, had.CHWPoints);
+            raise(known->CNHWPoints, had.CNHWPoints);
+            raise(known->CAstPoints, had.CAstPoints);
         }
         using S = row::RaceSysSurvey;
         rows::update(db, *known, &S::LastSaved, &S::RoughPoints, &S::DetailedPoints, &S::ClosedWP, &S::HWPoints,
@@ -604,6 +607,6 @@ NamedRows TransferSystems::rows() const {
 }
 
 CommandRefusal TransferSystems::check() const { return receiverRefusal(fromRace, toRace); }
-void TransferSystems::apply() { transferSystems(fromRace, toRace, systems, warpPoints, bodies, turn); }
+void TransferSystems::apply() { transferSystems(fromRace, toRace, systems, warpPoints, bodies, currentGameTurn()); }
 
 }  // namespace vt

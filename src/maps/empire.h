@@ -240,8 +240,9 @@ struct TransferPops {
     CommandRefusal check() const;
     void apply();
 };
-// The giver's record of each system as its map holds it (and on request its warp point and body
-// survey knowledge).
+// The giver's record of each system (and on request its warp point and body survey knowledge),
+// dated the game's month; a system new to the receiver takes the name and place the giver's map
+// holds.
 struct TransferSystems {
     static constexpr const char* command = "maps.transferSystems";
     static constexpr const char* notCovered = kGiveAwayRefused;
@@ -249,7 +250,6 @@ struct TransferSystems {
     RaceId fromRace, toRace;
     std::vector<System> systems;
     bool warpPoints = false, bodies = false;
-    int32_t turn = 0;
     NamedRows rows() const;  // the giver, the receiver, the systems and the races they name as controlling
     CommandRefusal check() const;
     void apply();

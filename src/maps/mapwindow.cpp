@@ -5,6 +5,7 @@
 #include <system_error>
 #include <type_traits>
 
+#include "core/currentgame.h"
 #include "core/databases.h"
 #include "core/errors.h"
 #include "core/db/rows.h"
@@ -421,7 +422,7 @@ void SaveSurveyPoints::apply() {
     survey->CHWPoints = v[5];
     survey->CNHWPoints = v[6];
     survey->CAstPoints = v[7];
-    survey->LastSaved = turn;
+    survey->LastSaved = currentGameTurn();
     using S = row::RaceSysSurvey;
     rows::update(db, *survey, &S::RoughPoints, &S::DetailedPoints, &S::HWPoints, &S::NHWPoints, &S::AstPoints,
                  &S::CHWPoints, &S::CNHWPoints, &S::CAstPoints, &S::LastSaved);

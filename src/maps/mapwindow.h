@@ -183,13 +183,13 @@ std::optional<SurveyPoints> parseSurveyPoints(const std::vector<std::string>& te
 // when the user is not cleared to change survey figures (kSurveyNotCleared) or the race has no
 // survey row (kNoMapSurveyRecord).
 inline constexpr const char* kNoMapSurveyRecord = "ERROR: No RaceSysSurvey record";
+// LastSaved becomes the game's month.
 struct SaveSurveyPoints {
     static constexpr const char* command = "maps.saveSurveyPoints";
     RaceAccess access;
     RaceId raceID;
     SystemId systemID;
     SurveyPoints points;
-    int32_t turn = 0;
     int32_t charted = 0;                  // out: warp points charted by a survey completed with this save
     std::vector<WarpPointId> unrecorded;  // out: warp points to chart without a survey row of the race
     NamedRows rows() const { return NamedRows().subject(raceID).known(systemID); }

@@ -16,6 +16,7 @@
 #include "row/ids.h"
 
 #include "maps/system.h"
+#include "maps/systemmap.h"
 
 namespace vt {
 
@@ -115,6 +116,11 @@ struct MapHooks {
 // refreshes an open map. Its own display settings and labels are not among them.
 const std::vector<std::string>& mapRecordTables();
 
+// A label's colour (red, green and blue: 24 bits) and its font size as the font dialog gives it
+// (at most 512; a label stored without one has 0 and draws at the smallest size).
+inline const NumberField kLabelColourField{"Label colour", 0, 0xFFFFFF, true};
+inline const NumberField kLabelFontSizeField{"Label font size", 0, 512, false};
+
 // Save System Positions: the race's own layout, its systems' places and its labels, stored whole
 // (the labels replace the race's stored ones). `missing` says which systems had no survey row.
 struct SavePositions {
@@ -130,6 +136,7 @@ struct SavePositions {
     std::vector<MapLabel> labels;  // captions left empty are not stored
     std::string missing;           // out
     NamedRows rows() const;  // the race and the systems placed
+    Values values() const;   // the places, and each stored label's colour, place and font size
     CommandRefusal check() const;
     void apply();
 };

@@ -201,6 +201,22 @@ NamedRows SavePositions::rows() const {
     return r;
 }
 
+Values SavePositions::values() const {
+    Values out;
+    for (const Position& p : positions) {
+        out.push_back({&systemmap::kMapPositionField, double(p.x)});
+        out.push_back({&systemmap::kMapPositionField, double(p.y)});
+    }
+    for (const MapLabel& l : labels) {
+        if (l.Caption.empty()) continue;
+        out.push_back({&kLabelColourField, double(l.Colour)});
+        out.push_back({&systemmap::kMapPositionField, double(l.Xpos)});
+        out.push_back({&systemmap::kMapPositionField, double(l.Ypos)});
+        out.push_back({&kLabelFontSizeField, double(l.FontSize)});
+    }
+    return out;
+}
+
 CommandRefusal SavePositions::check() const {
     if (!raceID) return std::string("Please choose a Race");
     return std::nullopt;
@@ -221,7 +237,7 @@ void SavePositions::apply() {
         row::MapLabel stored;
         stored.RaceID = raceID;
         stored.Caption = l.Caption;
-        stored.Colour = static_cast<int32_t>(l.Colour);  // red, green and blue: 24 bits
+        stored.Colour = static_cast<int32_t>(l.Colour);
         stored.Xpos = l.Xpos;
         stored.Ypos = l.Ypos;
         stored.FontSize = l.FontSize;

@@ -70,8 +70,6 @@ std::string missingLocationRecord() {
 
 CommandRefusal ChangeLocation::check() const {
     if (!rows::find<row::RaceSysSurvey>(dbVeltrane(), raceID, systemID)) return missingLocationRecord();
-    if (!std::isfinite(at.x) || !std::isfinite(at.y) || std::abs(at.x) > INT32_MAX || std::abs(at.y) > INT32_MAX)
-        return "Drop the system inside the map.";
     return std::nullopt;
 }
 
@@ -157,6 +155,7 @@ CommandRefusal ShiftAll::check() const {
 }
 
 void ShiftAll::apply() {
+    const Step step = keypadStep(digit);
     if (step.dx == 0 && step.dy == 0) return;
     // An empty position stays empty.
     dbVeltrane().execute("UPDATE RaceSysSurvey SET Xcor = Xcor + ?, Ycor = Ycor + ? WHERE RaceID = ?",

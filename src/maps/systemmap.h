@@ -36,6 +36,11 @@ std::optional<Found> findSystemID(const RaceAccess& access, RaceId raceID, Syste
 std::string notFoundByName(const std::string& text);
 std::string notFoundByID(SystemId systemID);
 
+// A race's map coordinate of a system or a label, in twips. The old map reaches 32000 scroll
+// steps of at most 100 twips (twice that in the overview), the galactic map as far as its drags
+// go: a billion twips lies beyond any of them and keeps Shift All's steps inside 32 bits.
+inline const NumberField kMapPositionField{"Map position", -1e9, 1e9, false};
+
 // The map coordinates of a box dropped at (left, top) on the map scrolled to `s`.
 struct Coordinates {
     double x = 0, y = 0;
@@ -49,6 +54,7 @@ struct ChangeLocation {
     SystemId systemID;
     Coordinates at;
     NamedRows rows() const { return NamedRows().subject(raceID).known(systemID); }
+    Values values() const { return {{&kMapPositionField, at.x}, {&kMapPositionField, at.y}}; }
     CommandRefusal check() const;
     void apply();
 };
@@ -77,13 +83,15 @@ struct Step {
     int dx = 0, dy = 0;
 };
 Step keypadStep(int digit);
+inline const NumberField kKeypadDigitField{"Keypad digit", 0, 9, true};
 struct ShiftAll {
     static constexpr const char* command = "maps.shiftAll";
     static inline const char* const noRace = kMapRaceGone;
     RaceAccess access;
     RaceId raceID;
-    Step step;
+    int32_t digit = 0;  // the keypad digit pressed with Ctrl: its step (keypadStep)
     NamedRows rows() const { return NamedRows().subject(raceID); }
+    Values values() const { return {{&kKeypadDigitField, double(digit)}}; }
     CommandRefusal check() const;
     void apply();
 };

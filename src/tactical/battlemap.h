@@ -16,6 +16,7 @@
 #include "core/command.h"
 #include "tactical/accessquestion.h"
 #include "tactical/bodies.h"
+#include "tactical/geometry.h"
 #include "tactical/contacts.h"
 #include "tactical/items.h"
 #include "tactical/keyed.h"
@@ -273,6 +274,7 @@ inline constexpr const char* kShipGone = "This ship is no longer in the task gro
 
 // A speed order once its questions are answered (speedOrderQuestions): 1 faster, -1 slower, 0 the
 // fastest ship's speed; the ships that cannot follow split off into groups named `names`.
+inline const NumberField kSpeedOrderField{"Speed order", -1, 1, true};
 struct OrderGroupSpeed {
     static constexpr const char* command = "tactical.orderGroupSpeed";
     RaceAccess access;
@@ -281,6 +283,7 @@ struct OrderGroupSpeed {
     int32_t speedType = 0;
     std::vector<std::string> names;
     NamedRows rows() const { return NamedRows().subject(groupID); }
+    Values values() const { return {{&kSpeedOrderField, double(speedType)}}; }
     CommandRefusal check(RaceId race) const;
     void apply();
 };
@@ -386,8 +389,11 @@ struct StoredView {
 };
 std::optional<StoredView> SetLastRacialView(RaceId raceID, SystemId systemID);
 // The view of the race's map of a system, kept in its survey row for the next opening; refused
-// without the row.
+// without the row. The zoom keys multiply or divide by 1.5 without a stop of their own: a view
+// zoomed beyond kViewZoomField (where a scroll step of 2000 x zoom would leave 32 bits) is not
+// kept: the row keeps the view it had.
 inline constexpr const char* kNoSurveyForView = "The race has no survey of this system";
+inline const NumberField kViewZoomField{"Zoom", 1e-6, 1e5, false};
 struct RecordLastRacialView {
     static constexpr const char* command = "tactical.recordView";
     RaceAccess access;
@@ -395,6 +401,9 @@ struct RecordLastRacialView {
     SystemId systemID;
     StoredView view;
     NamedRows rows() const { return NamedRows().subject(raceID).known(systemID); }
+    Values values() const {
+        return {{&kViewZoomField, view.zoom}, {&kSystemPointField, double(view.x)}, {&kSystemPointField, double(view.y)}};
+    }
     CommandRefusal check() const;
     void apply();
 };

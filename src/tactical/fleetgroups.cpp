@@ -210,16 +210,19 @@ void MoveShipsToGroup::apply() {
     moved = 0;
     auto g = fleetGroup(fleetID, receiving);
     if (!g) return;
-    if (g->Speed != speed) {
-        g->Speed = speed;
-        rows::update(db(), *g, &row::MapGroup::Speed);
-    }
+    // The group keeps to its slowest ship: each Yes lowered it to the ship that joins.
+    int32_t speed = g->Speed;
     for (ShipId id : ships) {
         auto ship = rows::find<row::Ship>(db(), id);
         if (!ship || ship->FleetID != fleetID || ship->MapGroupID == receiving) continue;
+        speed = std::min(speed, supply::speedOf(ship->CurrentControl));
         ship->MapGroupID = receiving;
         rows::update(db(), *ship, &row::Ship::MapGroupID);
         ++moved;
+    }
+    if (g->Speed != speed) {
+        g->Speed = speed;
+        rows::update(db(), *g, &row::MapGroup::Speed);
     }
 }
 
@@ -263,7 +266,7 @@ std::string clampSetSpeedText(const std::string& text, int32_t maxSpeed) {
 }
 
 Values SaveMapGroupPlace::values() const {
-    Values v{{&kGroupRadian, radian}, {&kGroupDistance, distance}};
+    Values v{{&kSystemPointField, double(bodyX)}, {&kSystemPointField, double(bodyY)}, {&kGroupRadian, radian}, {&kGroupDistance, distance}};
     if (!position && speed) v.push_back({&kGroupSpeed, *speed});
     return v;
 }

@@ -12,6 +12,7 @@
 #include "core/command.h"
 #include "core/numberbox.h"
 #include "row/ids.h"
+#include "tactical/geometry.h"
 
 namespace vt::tactical {
 
@@ -128,14 +129,14 @@ MovePlan planMove(const RaceAccess& access, FleetId fleetID, MapGroupId receivin
 // The question asked before a ship slower than the group's speed so far (`speedSoFar`, lowered by
 // each Yes to that ship's speed) moves; none when it is not slower. A No leaves the ship out.
 std::optional<std::string> lowerSpeedQuestion(const MoveCandidate& c, int32_t speedSoFar, const std::string& groupName);
-// The move once every answer is in: the ships into the group at `speed`, as one.
+// The move once every answer is in: the ships that may join (those a No left out are not
+// listed) into the group as one, the group's speed lowered to the slowest of them.
 struct MoveShipsToGroup {
     static constexpr const char* command = "tactical.moveShipsToGroup";
     RaceAccess access;
     FleetId fleetID;
     MapGroupId receiving;
     std::vector<ShipId> ships;
-    int32_t speed = 0;
     int32_t moved = 0;  // out
     NamedRows rows() const { return NamedRows().subject(fleetID).own(receiving).own(ships); }
     CommandRefusal check() const;

@@ -10,6 +10,7 @@
 #include "core/owners.h"
 #include "core/numberbox.h"
 #include "row/ids.h"
+#include "tactical/geometry.h"
 
 namespace vt::tactical {
 
@@ -50,9 +51,10 @@ struct RenameItemGroup {
     void apply();
 };
 
-// The boxes of a group's place: the clock position and the distance in quarter light-seconds.
+// The boxes of a group's place: the clock position and the distance in quarter light-seconds,
+// whose 250 map units each must stay a 32-bit whole number.
 inline const NumberField kClockPosition{"Clock position", 0, 12, true};
-inline const NumberField kQuarterLS{"Distance", 0, 1e7, false};
+inline const NumberField kQuarterLS{"Distance", 0, 8e6, false};
 // Places the group at a clock position (1 to 12; any other puts it on the body) and distance (in
 // quarter light-seconds, 0 or more) from a body's point, under the body's name.
 struct SaveGroupPosition {
@@ -64,7 +66,9 @@ struct SaveGroupPosition {
     double radian = 0, distance = 0;
     std::string bodyName;
     NamedRows rows() const { return NamedRows().subject(groupID); }
-    Values values() const { return {{&kClockPosition, radian}, {&kQuarterLS, distance}}; }
+    Values values() const {
+        return {{&kSystemPointField, double(bodyX)}, {&kSystemPointField, double(bodyY)}, {&kClockPosition, radian}, {&kQuarterLS, distance}};
+    }
     CommandRefusal check() const;
     void apply();
 };

@@ -22,15 +22,18 @@ struct WPEntry {
     std::string type, distance, radian;  // as typed
 };
 
-// A warp point's place and type, read from the boxes.
-struct WPPlace {
-    int32_t type = 0, distance = 0, radian = 0;
-};
-
 // The boxes' fields: whole numbers, type 1-15, distance 1-30, radian 1-12.
 inline const NumberField kWPTypeField{"Warp point type", 1, 15, true};
 inline const NumberField kWPDistanceField{"Warp point distance", 1, 30, true};
 inline const NumberField kWPRadianField{"Warp point radian", 1, 12, true};
+
+// A warp point's place and type, read from the boxes.
+struct WPPlace {
+    int32_t type = 0, distance = 0, radian = 0;
+    Values values() const {
+        return {{&kWPTypeField, double(type)}, {&kWPDistanceField, double(distance)}, {&kWPRadianField, double(radian)}};
+    }
+};
 
 // The boxes read for a new warp point (type, radian, distance in turn) or for a changed one (type,
 // distance, radian), each refused with its own text; the refused box in `focus`.
@@ -95,6 +98,7 @@ struct AddWarpPoint {
     WPPlace place;
     WarpPointId added{};  // set by apply
     NamedRows rows() const { return NamedRows().named(systemID); }
+    Values values() const { return place.values(); }
     CommandRefusal check() const;
     void apply();
 };
@@ -106,6 +110,7 @@ struct ChangeWarpPoint {
     WarpPointId warpPointID;
     WPPlace place;
     NamedRows rows() const { return NamedRows().named(warpPointID); }
+    Values values() const { return place.values(); }
     CommandRefusal check() const;
     void apply();
 };

@@ -649,8 +649,8 @@ std::optional<EntryRefusal> ReadPlanetEntry(const PlanetEntry& e, PlanetFigures&
     if (e.type.empty()) return refuse("Please choose a planet type", EditField::Type);
     if (e.MinContentID.value() == 0) return refuse("Please choose a mineral content", EditField::Mineral);
     if ((e.type == "T" || e.type == "ST") && e.mineralPosition == 5) return refuse("Invalid Habitability Index", EditField::HabIndex);
-    if (!readBox(e.habIndex, 0, 11, true, out.habIndex))
-        return refuse("Habitability index must be a whole number from 0 to 11", EditField::HabIndex);
+    if (!readBox(e.habIndex, kHabIndexField.low, kHabIndexField.high, true, out.habIndex))
+        return refuse(rangeMessage(kHabIndexField), EditField::HabIndex);
     // A planet's place is its distance and radian: an emptied box is no place, not 0.
     const auto typedDist = readNumberBox(e.distance, kPlanetDistance);
     if (!typedDist) return refuse(rangeMessage(kPlanetDistance), EditField::Distance);

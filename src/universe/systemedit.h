@@ -320,6 +320,7 @@ inline const NumberField kPlanetDistance{"Distance", 0, 100, false};
 inline const NumberField kPlanetRadian{"Radian", 0, 12, false};
 inline const NumberField kMoonDistance{"Distance", 0, 10, false};
 inline const NumberField kMoonRadian{"Radian", 0, 6, false};
+inline const NumberField kHabIndexField{"Habitability index", 0, 11, true};
 
 inline const char* kNotClearedModifyPlanets = "You are not cleared to modify planets - Sorry";
 inline const char* kPlanetNotFound = "Error: Planet record not found";
@@ -346,7 +347,9 @@ struct SavePlanet {
     PlanetId planetID;
     PlanetFigures figures;
     NamedRows rows() const { return NamedRows().named(planetID).named(figures.MinContentID); }
-    Values values() const { return {{&kPlanetDistance, figures.distance}, {&kPlanetRadian, figures.radian}}; }
+    Values values() const {
+        return {{&kHabIndexField, figures.habIndex}, {&kPlanetDistance, figures.distance}, {&kPlanetRadian, figures.radian}};
+    }
     CommandRefusal check() const;
     void apply();
 };

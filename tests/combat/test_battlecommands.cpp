@@ -368,11 +368,11 @@ TEST_F(BattleTest, AVolleyIsOfShipsInOneSystem) {
     target.targetShipID = sid(guard.ships[0]);
     target.firingShipID[0] = sid(here.ships[0]);
     target.firingShipID[2] = sid(away.ships[0]);
-    ApplyVolley volley{spaceMaster(), {}, {}, {}, target};
+    ApplyVolley volley{spaceMaster(), {}, {}, target};
     EXPECT_EQ(volley.check(), refused);
     target.firingShipID[2] = {};
     target.targetShipID = sid(pickets.ships[0]);
-    EXPECT_EQ((ApplyVolley{spaceMaster(), {}, {}, {}, target}.check()), std::nullopt);
+    EXPECT_EQ((ApplyVolley{spaceMaster(), {}, {}, target}.check()), std::nullopt);
 }
 
 TEST_F(BattleTest, FireSetUpRefusesInOrderThenFillsGroupsSlotsAndTheDefender) {

@@ -2,6 +2,9 @@
 // point defence, EDMs and damage, and a volley applied to its target ship.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <tuple>
+
 #include "combat/presets.h"
 #include "combat/resolver.h"
 #include "combat/volley.h"
@@ -518,14 +521,14 @@ TEST_F(VolleyTest, DamageGoesIntoTheTargetAndItsRacksAndTheVolleyIsLoggedAndSpen
     // A volley handed a weapon that is no longer among the rules applies nothing.
     VolleyResult gone = r;
     gone.weaponSlots[1].WeaponID = WeaponId(1900000000);
-    ApplyVolley stale{to.access, gone, s, lists, to};
+    ApplyVolley stale{to.access, gone, s, to};
     EXPECT_EQ(run(stale).refusal, "The weapon is gone");
     EXPECT_EQ(shipValue("DamagedXO", target.ship), 0);
     EXPECT_EQ(count("select Number from ShipWeapon where ShipID = " + std::to_string(firer.ship)), 5);
     // Only the 5 points of the gun reach the racks; the draw hits racks 1 and 2 of the loaded ones,
     // both holding the first item.
     dice::script({1, 2, 5, 6, 7});
-    ApplyVolley volley{to.access, r, s, lists, to};
+    ApplyVolley volley{to.access, r, s, to};
     ASSERT_TRUE(run(volley).done);
     const VolleyApplied& a = volley.applied;
     ASSERT_TRUE(a.applied);
@@ -545,6 +548,39 @@ TEST_F(VolleyTest, DamageGoesIntoTheTargetAndItsRacksAndTheVolleyIsLoggedAndSpen
     EXPECT_EQ(ordnance::SaveCombatLog("", true), expected);
 }
 
+// The volley applies the damage its hits deal: a result whose damage boxes and total say more or
+// less than its hits (handed over by hand) applies, logs and spends as the resolved one does.
+TEST_F(VolleyTest, TheDamageAppliedIsWhatTheHitsDealNotWhatTheBoxesSay) {
+    const int32_t gun = laser("Gun", {{"D1", Variant(5)}}, 20);
+    struct Case {
+        const char* as;
+        int32_t total;
+        const char* box;
+    };
+    const Case cases[] = {{"as resolved", -1, nullptr}, {"raised", 1000000, "1000000"}, {"cleared", 0, "0"}};
+    std::optional<std::tuple<std::string, long long, long long>> resolved;
+    for (const Case& c : cases) {
+        battle(40, gun, 5);
+        ResolverSetup s = setup();
+        fire(s, 0, gun, 0, "1");
+        dice::script({1});
+        VolleyResult r = resolve(s);
+        ASSERT_EQ(r.volleyDamage, 5);
+        if (c.box) {
+            r.volleyDamage = c.total;
+            r.totalDamage = r.boxes[0].damage = c.box;
+        }
+        ApplyVolley volley{to.access, r, s, to};
+        ASSERT_TRUE(run(volley).done) << c.as;
+        const auto outcome = std::make_tuple(volley.applied.combatReport, shipValue("DamagedXO", target.ship),
+                                             count("select coalesce(sum(Number), 0) from DamagedComponent where ShipID = " + std::to_string(target.ship)));
+        EXPECT_TRUE(inReport(std::get<0>(outcome), "1x Gun:  Hits: 1  Damage: 5\r\nTotal Damage: 5\r\n")) << c.as;
+        if (!resolved) resolved = outcome;
+        EXPECT_EQ(outcome, *resolved) << c.as;
+        EXPECT_EQ(count("select Number from ShipWeapon where ShipID = " + std::to_string(firer.ship)), 4) << c.as;
+    }
+}
+
 TEST_F(VolleyTest, ADestroyedTargetIsMarkedOrDeletedAsTheRefereeAnswers) {
     const int32_t gun = laser("Gun", {{"D1", Variant(50)}}, 20);
     for (const bool remove : {false, true}) {
@@ -555,7 +591,7 @@ TEST_F(VolleyTest, ADestroyedTargetIsMarkedOrDeletedAsTheRefereeAnswers) {
         const VolleyResult r = resolve(s);
         dlg.answers = remove ? std::deque<Answer>{Answer::Yes, Answer::Yes} : std::deque<Answer>{Answer::No};
         dlg.clear();
-        ApplyVolley volley{to.access, r, s, lists, to};
+        ApplyVolley volley{to.access, r, s, to};
         ASSERT_TRUE(run(volley).done);
         VolleyApplied a = volley.applied;
         EXPECT_TRUE(a.destroyed);
@@ -592,7 +628,7 @@ TEST_F(VolleyTest, AVolleyThatFailsOrIsNotAllowedAppliesNothing) {
         EXPECT_EQ(ordnance::SaveCombatLog("", true), "");
     };
     const auto shoot = [&](const VolleyTarget& at) {
-        ApplyVolley volley{at.access, r, s, lists, at};
+        ApplyVolley volley{at.access, r, s, at};
         const CommandResult done = run(volley);
         EXPECT_EQ(done.done, volley.applied.applied);
         return done;

@@ -112,16 +112,13 @@ void addCombatSamples(std::map<std::string, Sample>& m) {
                  v.firingShipID[0] = firer;
                  v.attackerText = "Volley " + std::to_string(++t.made);
                  v.battleTurn = t.made;
-                 combat::ResolverLists lists;
-                 lists.weapons = {{"Bolt", w.value()}};
                  combat::ResolverSetup setup;
                  setup.weapons[0].weapon = 0;
                  setup.weapons[0].numbers[0] = "1";
                  combat::VolleyResult result;
                  result.weaponSlots[0].Name = "Bolt";
                  result.weaponSlots[0].WeaponID = w;
-                 result.boxes[0].damage = "0";
-                 return runAs(combat::ApplyVolley{{}, result, setup, lists, v}, x);
+                 return runAs(combat::ApplyVolley{{}, result, setup, v}, x);
              };
          }},
     });

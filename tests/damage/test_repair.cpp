@@ -252,12 +252,12 @@ TEST_F(RepairTest, CommandsThatChangeDamageNeedTheSpaceMaster) {
     const ShipId ship(id(s.ship));
     // The race's own player, logged on: refused with the reason, nothing written.
     const RaceAccess player = playerOf(s.race);
-    const std::vector<PanelRow> intact = PopulateSystems(ship, ShipDesignId(id(s.design))).ok;
+    const ShipDesignId design(id(s.design));
     const std::vector<std::string> refusals = {
         runCopy(RepairAll{player, ship}).refusal,
-        runCopy(DamageSystem{player, ship, TechSystemId(9001), 1}).refusal,
+        runCopy(DamageSystem{player, ship, TechSystemId(9001), 1, design}).refusal,
         runCopy(RepairSystem{player, ship, TechSystemId(9001), 1}).refusal,
-        runCopy(DamageAll{player, ship, intact}).refusal,
+        runCopy(DamageAll{player, ship, design}).refusal,
         runCopy(ApplyDamage{player, ship, 0, 2}).refusal,
         runCopy(MarkDestroyed{player, ship}).refusal,
         runCopy(RepairAllShields{player, ship}).refusal,
@@ -336,7 +336,8 @@ TEST_F(RepairTest, DamageAndRepairOutsideTheOrderSurviveARebuild) {
     EXPECT_EQ(stepCount("25x B", true, false), 10);
     EXPECT_EQ(stepCount("0x B", true, false), 0);
     const RaceAccess sm = currentAccess();
-    EXPECT_TRUE(runCopy(DamageSystem{sm, ShipId(ship), TechSystemId(9001), 3}).done);
+    const ShipDesignId design(id(s.design));
+    EXPECT_TRUE(runCopy(DamageSystem{sm, ShipId(ship), TechSystemId(9001), 3, design}).done);
     EXPECT_EQ(damagedOf(s.ship, 9001), 3);
     UpdateCompDamage(ShipId(ship));
     EXPECT_EQ(damagedOf(s.ship, 9001), 3);
@@ -346,8 +347,7 @@ TEST_F(RepairTest, DamageAndRepairOutsideTheOrderSurviveARebuild) {
     EXPECT_TRUE(runCopy(RepairSystem{sm, ShipId(ship), TechSystemId(9001), 10}).done);
     UpdateCompDamage(ShipId(ship));
     EXPECT_EQ(damagedOf(s.ship, 9001), -1);
-    panel = PopulateSystems(ShipId(ship), ShipDesignId(id(s.design)));
-    EXPECT_TRUE(runCopy(DamageAll{sm, ShipId(ship), panel.ok}).done);
+    EXPECT_TRUE(runCopy(DamageAll{sm, ShipId(ship), design}).done);
     EXPECT_EQ(damagedOf(s.ship, 9001), 5);
     EXPECT_EQ(damagedOf(s.ship, 9002), 4);
     EXPECT_TRUE(CheckForDestruction(ShipId(ship)));
@@ -371,6 +371,28 @@ TEST_F(RepairTest, DamageAndRepairOutsideTheOrderSurviveARebuild) {
     EXPECT_EQ(shipCol(s.ship, "CurrentControl").toText(), "[1]AAAAABBBB[1]");
     EXPECT_EQ(GetDamagedXO(ShipId(ship), false), 0);
     EXPECT_EQ(db().scalar("select count(*) from DamagedDesignComp where ShipID = ?", {s.ship}).toLong(), 0);
+}
+
+// A double-click's step and Damage All take what the panel lists of the design it shows (which
+// may be another class's than the ship's), never more than is intact there.
+TEST_F(RepairTest, DamageOutsideTheOrderTakesNoMoreThanThePanelsDesignHasIntact) {
+    techSystem(db(), 9001, "A");
+    techSystem(db(), 9002, "B");
+    auto s = damageableShip(db(), {{9001, 4}});
+    const ShipId ship(id(s.ship));
+    const ShipDesignId design(id(s.design));
+    const RaceAccess sm = currentAccess();
+    EXPECT_TRUE(runCopy(DamageSystem{sm, ship, TechSystemId(9001), 100, design}).done);
+    EXPECT_EQ(damagedOf(s.ship, 9001), 4);
+    EXPECT_TRUE(runCopy(DamageSystem{sm, ship, TechSystemId(9001), 10, design}).done);
+    EXPECT_EQ(damagedOf(s.ship, 9001), 4);
+    EXPECT_TRUE(runCopy(DamageSystem{sm, ship, TechSystemId(9002), 10, design}).done);
+    EXPECT_EQ(damagedOf(s.ship, 9002), -1);
+    // The class combo on another class of the race: its design's systems are the panel's.
+    const ShipDesignId other(id(build::design(db(), s.race).component(9002, 2).insert()));
+    EXPECT_TRUE(runCopy(DamageAll{sm, ship, other}).done);
+    EXPECT_EQ(damagedOf(s.ship, 9002), 2);
+    EXPECT_EQ(damagedOf(s.ship, 9001), 4);
 }
 
 TEST_F(RepairTest, PanelListsAndRacks) {

@@ -15,6 +15,13 @@ TEST_F(Rights, DamageActionsRefuseOthersAndLetThoseTheyShould) {
     tryActions("damage", table);
 }
 
+// The design of the race's class, mounting three of the Alpha Array.
+ShipDesignId mountsArray(Rights& t) {
+    const ShipDesignId design(static_cast<int32_t>(t.data().scalar("SELECT DesignID FROM ShipClass WHERE ShipClassID = ?", {Variant(t.cls)}).toLongOr(0)));
+    t.add("ShipComponent", {{"ShipDesignID", design.value()}, {"TechSystemID", 9001}, {"NumberOfSystems", 3}});
+    return design;
+}
+
 void addDamageSamples(std::map<std::string, Sample>& m) {
     m.insert({
 
@@ -38,7 +45,8 @@ void addDamageSamples(std::map<std::string, Sample>& m) {
          }},
         {"damage.damageSystem", [](Rights& t) -> Try {
              const int32_t s = t.ship();
-             return [s](const RaceAccess& x) { return runAs(damage::DamageSystem{{}, ShipId(s), TechSystemId(9001), 1}, x); };
+             const ShipDesignId design = mountsArray(t);
+             return [s, design](const RaceAccess& x) { return runAs(damage::DamageSystem{{}, ShipId(s), TechSystemId(9001), 1, design}, x); };
          }},
         {"damage.repairSystem", [](Rights& t) -> Try {
              const int32_t s = t.ship();
@@ -47,7 +55,8 @@ void addDamageSamples(std::map<std::string, Sample>& m) {
          }},
         {"damage.damageAll", [](Rights& t) -> Try {
              const int32_t s = t.ship();
-             return [s](const RaceAccess& x) { return runAs(damage::DamageAll{{}, ShipId(s), {{"1x A", TechSystemId(9001), 1}}}, x); };
+             const ShipDesignId design = mountsArray(t);
+             return [s, design](const RaceAccess& x) { return runAs(damage::DamageAll{{}, ShipId(s), design}, x); };
          }},
         {"damage.repairAll", [](Rights& t) -> Try {
              const int32_t s = t.ship();

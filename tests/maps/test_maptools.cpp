@@ -677,12 +677,13 @@ TEST_F(MapTest, TransferredWarpPointsAreExploredOnlyWhereBothEndsAreKnown) {
     link(a, b);
     link(c, d);
     SystemList list(kMe);
-    TransferSystems give{playerOf(kMe.value()), kMe, kAlien, {*list.find(SystemId(10)), *list.find(SystemId(12))}, true, false, 4};
+    setCurrentGameTurn(4);  // the month the receiver discovers them in
+    TransferSystems give{playerOf(kMe.value()), kMe, kAlien, {*list.find(SystemId(10)), *list.find(SystemId(12))}, true, false};
     ASSERT_TRUE(run(give).done);
     // Another race cannot give them, nor may a race give to itself.
-    TransferSystems foreign{playerOf(kAlien.value()), kMe, kAlien, give.systems, true, false, 4};
+    TransferSystems foreign{playerOf(kAlien.value()), kMe, kAlien, give.systems, true, false};
     EXPECT_EQ(run(foreign).refusal, kGiveAwayRefused);
-    TransferSystems itself{playerOf(kMe.value()), kMe, kMe, give.systems, true, false, 4};
+    TransferSystems itself{playerOf(kMe.value()), kMe, kMe, give.systems, true, false};
     EXPECT_EQ(run(itself).refusal, kNoReceivingRace);
     auto flags = [&](int32_t wp) {
         auto rs = db().openRecordset("select Charted, Explored from RaceWPSurvey where RaceID = 2 and WarpPointID = ?",
@@ -694,6 +695,23 @@ TEST_F(MapTest, TransferredWarpPointsAreExploredOnlyWhereBothEndsAreKnown) {
     EXPECT_EQ(flags(c), std::make_pair(1L, 0L));  // Delta was not given: where c leads stays unknown
     EXPECT_EQ(flags(d), std::make_pair(-1L, -1L));
     EXPECT_EQ(db().scalar("select TurnDiscovered from RaceSysSurvey where RaceID = 2 and SystemID = 12").toLong(), 4);
+}
+
+// What the receiver learns is the giver's record, whatever the map's copy of it says.
+TEST_F(MapTest, TransferredSurveyKnowledgeIsTheGiversRecordNotTheMapsCopy) {
+    system(10, "Alpha", 0, 0);
+    db().execute("UPDATE RaceSysSurvey SET RoughPoints = 120, DetailedPoints = 60, HWPoints = 30 WHERE RaceID = ? AND SystemID = 10", {Variant(kMe.value())});
+    SystemList list(kMe);
+    System s = *list.find(SystemId(10));
+    s.RoughPoints = 200, s.DetailedPoints = 200, s.HWPoints = 50;
+    TransferSystems give{playerOf(kMe.value()), kMe, kAlien, {s}, true, true};
+    ASSERT_TRUE(run(give).done);
+    const auto points = [&](const char* column) {
+        return db().scalar(std::string("select ") + column + " from RaceSysSurvey where RaceID = ? and SystemID = 10", {Variant(kAlien.value())}).toLong();
+    };
+    EXPECT_EQ(points("RoughPoints"), 120);
+    EXPECT_EQ(points("DetailedPoints"), 60);
+    EXPECT_EQ(points("HWPoints"), 30);
 }
 
 TEST_F(MapTest, OrderOfBattleNamesCarriedCraftAndItemsFromTheRules) {

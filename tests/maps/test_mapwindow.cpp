@@ -709,8 +709,8 @@ TEST_F(MapEditTest, CommandsRefuseWhatTheirBoxesCannotHold) {
         {[&] { auto c = SetSystemKnowledge::of(me, kMe, alpha, Knowledge::ControlRace, 99); return run(c); }, goneRefusal(rowKind(RaceId()))},
         {[&] { auto c = SetSystemKnowledge::of(me, kMe, alpha, Knowledge::OldControl, 7); return run(c); }, otherGameRefusal(rowKind(RaceId()))},
         {[&] { auto c = SetSystemKnowledge::of(me, kMe, SystemId(99), Knowledge::BlackHole, 1); return run(c); }, goneRefusal(rowKind(SystemId()))},
-        {[&] { SaveSurveyPoints c{spaceMaster(), kMe, alpha, tooRough, 3}; return run(c); }, "Survey points run from 0 to 200 for a warp point survey"},
-        {[&] { SaveSurveyPoints c{spaceMaster(), kMe, alpha, tooMany, 3}; return run(c); }, "Survey points run from 0 to 50 for bodies"},
+        {[&] { SaveSurveyPoints c{spaceMaster(), kMe, alpha, tooRough}; return run(c); }, "Survey points run from 0 to 200 for a warp point survey"},
+        {[&] { SaveSurveyPoints c{spaceMaster(), kMe, alpha, tooMany}; return run(c); }, "Survey points run from 0 to 50 for bodies"},
         {[&] { SaveSystemNote c{me, kMe, SystemId(), "Lost"}; return run(c); }, "Choose a system on the map first"},
         {[&] { SaveReverseST c{me, RaceId(99), true}; return run(c); }, goneRefusal(rowKind(RaceId()))},
     };

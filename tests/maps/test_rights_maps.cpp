@@ -112,7 +112,7 @@ void addMapsSamples(std::map<std::string, Sample>& m) {
                  s.SystemID = SystemId(t.S());
                  s.SystemName = "Sol";
                  s.ControlRaceID = RaceId(t.A());
-                 return runAs(TransferSystems{{}, RaceId(t.A()), RaceId(static_cast<int32_t>(t.b)), {s}, true, true, 3}, x);
+                 return runAs(TransferSystems{{}, RaceId(t.A()), RaceId(static_cast<int32_t>(t.b)), {s}, true, true}, x);
              };
          }},
         {"maps.savePositions", [](Rights& t) -> Try {
@@ -127,7 +127,7 @@ void addMapsSamples(std::map<std::string, Sample>& m) {
              };
          }},
         {"maps.shiftAll", [](Rights& t) -> Try {
-             return [&t](const RaceAccess& x) { return runAs(systemmap::ShiftAll{{}, RaceId(t.A()), {10, 0}}, x); };
+             return [&t](const RaceAccess& x) { return runAs(systemmap::ShiftAll{{}, RaceId(t.A()), 6}, x); };
          }},
         {"maps.lineUp", [](Rights& t) -> Try {
              t.data().execute("UPDATE RaceSysSurvey SET Xcor = 333 WHERE RaceID = ?", {t.a});
@@ -175,7 +175,7 @@ void addMapsSamples(std::map<std::string, Sample>& m) {
              return [&t](const RaceAccess& x) {
                  SurveyPoints p;
                  p.values[2] = ++t.made % 50;
-                 return runAs(SaveSurveyPoints{{}, RaceId(t.A()), SystemId(t.S()), p, 3}, x);
+                 return runAs(SaveSurveyPoints{{}, RaceId(t.A()), SystemId(t.S()), p}, x);
              };
          }},
 

@@ -91,7 +91,7 @@ TEST_F(SystemMapTest, ADropStoresTheRacesCoordinatesAndNotesKeepOrClear) {
 TEST_F(SystemMapTest, CommandsOfARaceThatIsGoneAreRefused) {
     const RaceAccess referee = spaceMaster();
     db().execute("delete from Race where RaceID = ?", {Variant(me)});
-    ShiftAll shift{referee, me, keypadStep(6)};
+    ShiftAll shift{referee, me, 6};
     LineUp line{referee, me};
     StoreNotes notes{referee, me, sol, "Pirates"};
     const std::string gone = goneRefusal(rowKind(RaceId()));
@@ -179,7 +179,7 @@ TEST_F(SystemMapTest, CtrlKeypadShiftsEverySystemOfTheRaceOnly) {
         EXPECT_EQ(keypadStep(digit).dy, step.dy) << digit;
     }
     for (int digit : {3, 8}) {
-        ShiftAll c{playerOf(me.value()), me, keypadStep(digit)};
+        ShiftAll c{playerOf(me.value()), me, digit};
         ASSERT_TRUE(run(c).done);
     }
     EXPECT_EQ(findSystemID(playerOf(me.value()), me, sol)->Xcor, 2300);

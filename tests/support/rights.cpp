@@ -710,25 +710,6 @@ void Rights::walkCommands(const std::string& domain, const std::map<std::string,
         ADD_FAILURE() << "a command names a " << kind << "Id, which the rights test places neither among a race's rows nor the shared ones";
 }
 
-// The commands that still take a number as given that they neither declare nor compute from the
-// rows (a setting, a position, a figure of a race or a design the referee types): each is to
-// declare its numbers with their ranges, and leaves this list when it does.
-namespace {
-const std::set<std::string>& commandsTakingNumbersAsGiven() {
-    static const std::set<std::string> left = {
-        "combat.activate", "combat.applyVolley", "combat.chooseAmmo",
-        "combat.nextTurn", "combat.setFired", "combat.setFiredWithAmmo", "combat.setFleetFired", "damage.damageAll",
-        "damage.damageSystem", "damage.repairSystem",
-        "maps.changeLocation", "maps.placeBuoy", "maps.savePositions",
-        "maps.saveSurveyPoints", "maps.shiftAll", "maps.transferSystems",
-        "tactical.moveGroupItems",
-        "tactical.moveShipsToGroup", "tactical.orderGroupSpeed", "tactical.recordView", "tactical.saveGroupPosition",
-        "tactical.saveMapGroupPlace", "universe.addWarpPoint", "universe.changeWarpPoint", "universe.savePlanet",
-    };
-    return left;
-}
-}  // namespace
-
 void Rights::tryUndeclaredNumbers(const std::string& name, const Sample& sample) {
     const int madeBefore = made;
     struct Outcome {
@@ -796,9 +777,6 @@ void Rights::tryUndeclaredNumbers(const std::string& name, const Sample& sample)
                             {"the largest value", std::nullopt, true},
                             {"1e308", 1e308, false},
                             {"NaN", std::numeric_limits<double>::quiet_NaN(), false}};
-    const std::string command = name.substr(0, name.find_first_of("#!"));
-    const bool left = commandsTakingNumbersAsGiven().count(command) > 0;
-    int faults = 0;
     for (int i = 0; i < control.numbers; ++i)
         for (const Trial& t : trials) {
             const Outcome o = attempt(i, t.to, t.largest);
@@ -809,12 +787,8 @@ void Rights::tryUndeclaredNumbers(const std::string& name, const Sample& sample)
             else if (o.r.done && !(o.after.tables == control.after.tables)) fault = as + " stored it:" + changedTables(control.after, o.after);
             else if (!o.r.done && !o.r.refused()) fault = as + " failed without a refusal";
             else if (!o.r.done && !(o.before.tables == o.after.tables)) fault = as + " changed:" + changedTables(o.before, o.after);
-            if (fault.empty()) continue;
-            ++faults;
-            if (!left) ADD_FAILURE() << fault;
+            if (!fault.empty()) ADD_FAILURE() << fault;
         }
-    if (left && faults == 0 && name == command)
-        ADD_FAILURE() << command << " carries no undeclared number now: take it off the list of commands taking numbers as given";
     made = madeBefore;
 }
 

@@ -58,14 +58,15 @@ protected:
         for (int32_t id : shipIDs) typed.push_back(ShipId(id));
         MovePlan plan;
         EXPECT_TRUE(runAction("test", [&] { plan = planMove(accessFor(a), f, MapGroupId(receiving), typed); }));
-        MoveShipsToGroup cmd{accessFor(a), f, MapGroupId(receiving), {}, plan.groupSpeed, 0};
+        MoveShipsToGroup cmd{accessFor(a), f, MapGroupId(receiving), {}, 0};
+        int32_t speed = plan.groupSpeed;
         for (const MoveCandidate& c : plan.candidates) {
-            if (const auto q = lowerSpeedQuestion(c, cmd.speed, "Van")) {
+            if (const auto q = lowerSpeedQuestion(c, speed, "Van")) {
                 asked.push_back(*q);
                 const bool yes = !answers.empty() && answers.front();
                 if (!answers.empty()) answers.erase(answers.begin());
                 if (!yes) continue;
-                cmd.speed = c.speed;
+                speed = c.speed;
             }
             cmd.ships.push_back(c.ship);
         }
@@ -119,10 +120,10 @@ TEST_F(FleetGroupsTest, SlowerShipsMoveOnlyAfterTheSpeedQuestion) {
     EXPECT_EQ(move(FleetId(fleet), other, {ships[0], ships[1]}), 2);
     EXPECT_TRUE(asked.empty());
     // A fleet that is gone, or a group of another fleet, takes none: refused.
-    MoveShipsToGroup gone{accessFor(a), FleetId(fleet + 1), MapGroupId(other), {ShipId(ships[0])}, 6, 0};
+    MoveShipsToGroup gone{accessFor(a), FleetId(fleet + 1), MapGroupId(other), {ShipId(ships[0])}, 0};
     EXPECT_EQ(run(gone).refusal, "The fleet is gone");
     // Another race's player moves nothing.
-    MoveShipsToGroup theirs{accessFor(b), FleetId(fleet), MapGroupId(main), {ShipId(ships[0])}, 6, 0};
+    MoveShipsToGroup theirs{accessFor(b), FleetId(fleet), MapGroupId(main), {ShipId(ships[0])}, 0};
     EXPECT_EQ(run(theirs).refusal, kRaceNotCovered);
     EXPECT_EQ(groupOf(ships[0]), other);
 }

@@ -44,7 +44,7 @@ TEST_F(TacticalTest, PositionsByClockAndDistanceFromABodyWithTheirStatusTexts) {
     struct Case {
         double radian, distance;
         double x, y;
-    } cases[] = {{4, 0.25, 62, 0}, {4, 0.75, 188, 0}, {1, 4, 0, -1000}, {0, 9, 0, 0}};
+    } cases[] = {{4, 0.25, 62, 0}, {4, 0.75, 188, 0}, {1, 4, 0, -1000}, {0, 9, 0, 0}, {1, 8e6, 0, -2e9}};
     for (const Case& c : cases) {
         SaveGroupPosition cmd{playerOf(a), g, 0, 0, c.radian, c.distance, "Alpha-A"};
         ASSERT_TRUE(run(cmd).done);

@@ -93,7 +93,7 @@ void addTacticalSamples(std::map<std::string, Sample>& m) {
         {"tactical.moveShipsToGroup", [](Rights& t) -> Try {
              const MapGroupId g(t.mapGroup(false));
              const ShipId s(t.ship());
-             return [&t, g, s](const RaceAccess& x) { return runAs(tactical::MoveShipsToGroup{{}, FleetId(t.F()), g, {s}, 3, 0}, x); };
+             return [&t, g, s](const RaceAccess& x) { return runAs(tactical::MoveShipsToGroup{{}, FleetId(t.F()), g, {s}, 0}, x); };
          }},
         {"tactical.saveMapGroupPlace", [](Rights& t) -> Try {
              const MapGroupId g(t.mapGroup(false));

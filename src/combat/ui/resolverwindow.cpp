@@ -324,7 +324,7 @@ private:
     // The volley fired with the side's access, or with the Space Master's where the side's does
     // not cover every firer (the password asked now; refused, nothing is applied).
     combat::VolleyApplied applyVolley(const combat::VolleyResult& r) {
-        combat::ApplyVolley volley{target_.access, r, model_, lists_, target_};
+        combat::ApplyVolley volley{target_.access, r, model_, target_};
         CommandRefusal first;
         if (!runAction(combat::ApplyVolley::command, [&] { first = refusalNow(volley); })) return {};
         if (first && *first == combat::kFireNeedsRights) {

@@ -208,7 +208,6 @@ void frmAltMap::mnuTransfer_Click(bool populations) {
     }
     TransferSystems give{access_, from, to, {}};
     for (System* s : systems) give.systems.push_back(*s);
-    give.turn = currentGameTurn();
     if (!mayRun(give)) return;
     give.warpPoints = dialogs().yesNo("Do you want to include warp point survey data?");
     give.bodies = dialogs().yesNo("Do you want to include system body survey data?");

@@ -146,7 +146,7 @@ void frmAltMap::cmdSurveySave_Click() {
     RaceAccess access = access_;
     if (surveyNeedsSpaceMaster(access))
         if (RaceAccess sm = askSpaceMasterAccess()) access = sm;
-    SaveSurveyPoints r{access, shownRace_, s->SystemID, *points, currentGameTurn()};
+    SaveSurveyPoints r{access, shownRace_, s->SystemID, *points};
     if (!runShown(r)) return;
     const auto& v = points->values;
     s->RoughPoints = v[0], s->DetailedPoints = v[1], s->HWPoints = v[2], s->NHWPoints = v[3];

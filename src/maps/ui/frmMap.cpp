@@ -379,7 +379,7 @@ void frmMap::lineUp() {
 
 void frmMap::shiftAll(int digit) {
     const RaceId race = shownRace_;
-    systemmap::ShiftAll cmd{access_, race, systemmap::keypadStep(digit)};
+    systemmap::ShiftAll cmd{access_, race, digit};
     runShown(cmd);
     DisplaySystems();
     DisplayWarpLines();

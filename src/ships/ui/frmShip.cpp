@@ -642,19 +642,15 @@ void frmShip::lstOK_DblClick() {
     QListWidgetItem* item = ui_->lstOK->currentItem();
     if (!shipShown() || !item) return;
     const int32_t n = damage::stepCount(s(item->text()), ui_->chk10->isChecked(), ui_->chk100->isChecked());
-    damage::DamageSystem hit{damageAccess(), st_.shipID, TechSystemId(item->data(Qt::UserRole).toInt()), n};
+    damage::DamageSystem hit{damageAccess(), st_.shipID, TechSystemId(item->data(Qt::UserRole).toInt()), n, st_.classDesignID};
     if (runShown(hit)) showStoredDamage();
     PopulateSystems();
 }
 
 void frmShip::cmdMoveAll_Click() {
     if (!shipShown()) return;
-    damage::DamageAll hit{damageAccess(), st_.shipID, {}};
-    for (int i = 0; i < ui_->lstOK->count(); ++i) {
-        const QListWidgetItem* item = ui_->lstOK->item(i);
-        hit.intact.push_back({s(item->text()), TechSystemId(item->data(Qt::UserRole).toInt()),
-                              static_cast<int32_t>(LeadingNumber(s(item->text())))});
-    }
+    // The list's rows as the panel's design gives them.
+    damage::DamageAll hit{damageAccess(), st_.shipID, st_.classDesignID};
     if (runShown(hit)) showStoredDamage();
     PopulateSystems();
 }

@@ -388,20 +388,20 @@ void MapGroupsFrame::moveShips(bool right) {
     std::vector<ShipId> ships;
     for (int32_t id : selectedShipIDs(control<QListWidget>(right ? "lstMainGroup" : "lstOtherGroup"))) ships.push_back(ShipId(id));
     if (receiving.real() && !ships.empty()) {
-        MoveShipsToGroup cmd{host_.access(), fleet(), receiving, {}, 0, 0};
+        MoveShipsToGroup cmd{host_.access(), fleet(), receiving, {}, 0};
         MovePlan plan;
         if (mayRun(cmd) && runAction(right ? "cmdGroupRight_Click" : "cmdGroupLeft_Click",
                                      [&] { plan = planMove(cmd.access, cmd.fleetID, cmd.receiving, ships); })) {
             // Every question before anything is written: a No leaves that ship behind.
-            cmd.speed = plan.groupSpeed;
+            int32_t speed = plan.groupSpeed;
             for (const MoveCandidate& c : plan.candidates) {
-                if (const auto question = lowerSpeedQuestion(c, cmd.speed, s(name))) {
+                if (const auto question = lowerSpeedQuestion(c, speed, s(name))) {
                     if (!dialogs().yesNo(*question)) continue;
-                    cmd.speed = c.speed;
+                    speed = c.speed;
                 }
                 cmd.ships.push_back(c.ship);
             }
-            if (!cmd.ships.empty() || cmd.speed != plan.groupSpeed) runShown(cmd);
+            if (!cmd.ships.empty()) runShown(cmd);
         }
     }
     PopulateMainGroup();
