@@ -6,6 +6,7 @@
 #include <QTextLayout>
 #include <QTextCursor>
 #include <QFont>
+#include <QPageLayout>
 #include <QPdfWriter>
 #include <QTextDocument>
 #include <QThread>
@@ -42,6 +43,7 @@
 #include "economy/ledger.h"
 #include "reports/engine.h"
 #include "reports/pdfcompression.h"
+#include "reports/pdfpages.h"
 #include "research/research.h"
 #include "row/TechSystem.h"
 #include "row/rules.h"
@@ -487,14 +489,7 @@ std::string writeOnePdf(const Sheet& sheet, int turn, const QSizeF& page, const 
     // Laid out in memory and written by us, so a failing write is told by its own cause (a full
     // disk), not by whatever error a later call of the layout's left behind.
     QByteArray bytes;
-    QBuffer file(&bytes);
-    file.open(QIODevice::WriteOnly);
     {
-        const reports::FastPdfCompression fast;
-        QPdfWriter writer(&file);
-        writer.setPageLayout(reports::pageLayoutFor(resultsLayout()));
-        writer.setTitle(QString::fromStdString(sheet.title + ": results of turn " + std::to_string(turn)));
-        writer.setCreator(QStringLiteral("Veltrane Assistant"));
         QTextDocument doc;
         doc.setUndoRedoEnabled(false);  // the lines' tab stops below would each be kept for an undo
         // One face of a size that fits a sheet of tables; the layout needs no fallback faces, and
@@ -516,9 +511,26 @@ std::string writeOnePdf(const Sheet& sheet, int turn, const QSizeF& page, const 
         }
         // Sized once it is whole, so that nothing is laid out while it is filled.
         doc.setPageSize(page);
-        reports::printDocument(doc, writer);
+        const QPageLayout pageLayout = reports::pageLayoutFor(resultsLayout());
+        const QString title = QString::fromStdString(sheet.title + ": results of turn " + std::to_string(turn));
+        const QString creator = QStringLiteral("Veltrane Assistant");
+        // Our own writer draws what a sheet holds; a sheet of something else (a character the
+        // face lacks) is written by Qt's.
+        bytes = reports::documentPdf(doc, pageLayout, {title, creator}).bytes;
+        if (bytes.isEmpty()) {
+            QBuffer file(&bytes);
+            file.open(QIODevice::WriteOnly);
+            {
+                const reports::FastPdfCompression fast;
+                QPdfWriter writer(&file);
+                writer.setPageLayout(pageLayout);
+                writer.setTitle(title);
+                writer.setCreator(creator);
+                reports::printDocument(doc, writer);
+            }
+            file.close();
+        }
     }
-    file.close();
     if (bytes.isEmpty()) return "nothing was written";
     std::error_code ec;
     fs::remove(partial, ec);

@@ -1,0 +1,34 @@
+#pragma once
+// A PDF of a paginated text document, written by us. Qt's PDF writer places every glyph by a
+// move of its own ("x y Td <g> Tj" a glyph): for sheets of ten thousand lines that writing, and the
+// packing of what it wrote, was a third of all the time. Here a run of text is one string of
+// glyphs whose widths the font's width table gives, so the pages hold a fifth of the bytes.
+//
+// It draws what text documents of plain runs draw: text in TrueType faces that hold every
+// character of it, and filled rectangles (shading). Anything else (a missing glyph, an image, a
+// right-to-left run, a curve) is told as not written, and the caller writes the document with
+// Qt's writer instead, so what is shown never depends on what this writer knows.
+#include <QByteArray>
+#include <QString>
+
+class QTextDocument;
+class QPageLayout;
+
+namespace vt::reports {
+
+struct PdfInfo {
+    QString title;
+    QString creator;
+};
+
+struct PdfPages {
+    QByteArray bytes;  // the whole file; empty when not written
+    QString notWritten;  // why not, when empty: what it met that it does not draw
+    int pages = 0;
+};
+
+// The document's pages, as its page size breaks them (QTextDocument::setPageSize), each drawn
+// onto the paint area of a page of `page`, in order, as QTextDocument::print draws them.
+PdfPages documentPdf(QTextDocument& doc, const QPageLayout& page, const PdfInfo& info);
+
+}  // namespace vt::reports
