@@ -1,5 +1,7 @@
 #include "reports/pdfpages.h"
 
+#include "reports/pdfcompression.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QDateTime>
 #include <QPageLayout>
@@ -70,10 +72,10 @@ std::string textString(const QString& s) {
 std::string deflated(const std::string& in) {
     uLongf size = compressBound(static_cast<uLong>(in.size()));
     std::string out(size, '\0');
-    // Level 6, zlib's own: the pages are a fifth of what Qt's writer made, so packing them
-    // well costs little.
+    // The level Turn Results packed Qt's pages at: above it the pages hardly shrink (14 MB of
+    // PDFs at 10x, 12 at zlib's default) and the packing takes half as long again.
     if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(in.data()),
-                  static_cast<uLong>(in.size()), 6) != Z_OK)
+                  static_cast<uLong>(in.size()), kFastPdfLevel) != Z_OK)
         return {};
     out.resize(size);
     return out;
@@ -170,51 +172,58 @@ struct GlyphTable {
     }
 };
 
-// A face's file with the glyphs `used` (and the parts of composite ones), the rest empty: the
-// glyph numbers stay, so the text's codes are the glyph numbers (Identity).
-std::string subsetFont(const QRawFont& raw, std::vector<bool> used) {
+// A face's file of the glyphs `glyphs` (by their number in the face; the first is the missing
+// glyph, which every font must have), numbered in that order, which is the order of the codes
+// the pages draw them by. The parts of composite glyphs follow, renumbered where they are used.
+std::string subsetFont(const QRawFont& raw, std::vector<uint32_t> glyphs) {
     GlyphTable t;
     t.glyf = raw.fontTable("glyf");
     t.loca = raw.fontTable("loca");
-    const QByteArray head = raw.fontTable("head"), maxp = raw.fontTable("maxp");
+    const QByteArray head = raw.fontTable("head"), maxp = raw.fontTable("maxp"), hhea = raw.fontTable("hhea"),
+                     hmtx = raw.fontTable("hmtx");
     t.longOffsets = s16(head, 50) == 1;
     t.count = u16(maxp, 4);
-    used.resize(static_cast<std::size_t>(t.count), false);
-    if (t.count > 0) used[0] = true;  // the missing glyph, which every font must have
+    std::vector<int32_t> number(static_cast<std::size_t>(t.count), -1);
+    for (std::size_t i = 0; i < glyphs.size(); ++i)
+        if (glyphs[i] < number.size()) number[glyphs[i]] = static_cast<int32_t>(i);
+    std::string glyf, loca;
     // Composite glyphs are drawn from others: ARG_1_AND_2_ARE_WORDS, WE_HAVE_A_SCALE,
     // MORE_COMPONENTS, WE_HAVE_AN_X_AND_Y_SCALE, WE_HAVE_A_TWO_BY_TWO.
-    std::vector<uint32_t> work;
-    for (uint32_t g = 0; g < used.size(); ++g)
-        if (used[g]) work.push_back(g);
-    while (!work.empty()) {
-        const uint32_t g = work.back();
-        work.pop_back();
-        const auto [from, to] = t.range(g);
-        if (to - from < 10 || s16(t.glyf, from) >= 0) continue;
-        qsizetype at = from + 10;
-        for (;;) {
-            const uint16_t flags = u16(t.glyf, at), part = u16(t.glyf, at + 2);
-            if (part < used.size() && !used[part]) {
-                used[part] = true;
-                work.push_back(part);
-            }
-            at += 4 + ((flags & 0x0001) ? 4 : 2);
-            if (flags & 0x0008) at += 2;
-            else if (flags & 0x0040) at += 4;
-            else if (flags & 0x0080) at += 8;
-            if (!(flags & 0x0020) || at >= to) break;
-        }
-    }
-    std::string glyf, loca;
-    loca.reserve(static_cast<std::size_t>(t.count + 1) * 4);
-    for (uint32_t g = 0; g < static_cast<uint32_t>(t.count); ++g) {
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
         add32(loca, static_cast<uint32_t>(glyf.size()));
-        if (!used[g]) continue;
-        const auto [from, to] = t.range(g);
-        glyf.append(t.glyf.constData() + from, to - from);
+        const auto [from, to] = t.range(glyphs[i]);
+        std::string data(t.glyf.constData() + from, to - from);
+        if (data.size() >= 10 && s16(t.glyf, from) < 0) {
+            std::size_t at = 10;
+            while (at + 4 <= data.size()) {
+                const uint16_t flags = u16(t.glyf, from + qsizetype(at)), part = u16(t.glyf, from + qsizetype(at) + 2);
+                if (part < number.size() && number[part] < 0) {
+                    number[part] = static_cast<int32_t>(glyphs.size());
+                    glyphs.push_back(part);
+                }
+                put16(data, at + 2, part < number.size() ? static_cast<uint16_t>(number[part]) : 0);
+                at += 4 + ((flags & 0x0001) ? 4 : 2);
+                if (flags & 0x0008) at += 2;
+                else if (flags & 0x0040) at += 4;
+                else if (flags & 0x0080) at += 8;
+                if (!(flags & 0x0020)) break;
+            }
+        }
+        glyf += data;
         while (glyf.size() % 4) glyf += '\0';
     }
     add32(loca, static_cast<uint32_t>(glyf.size()));
+    // Each glyph's advance and left side bearing, in the new order.
+    const uint16_t metrics = std::max<uint16_t>(1, u16(hhea, 34));
+    std::string hmtxOut;
+    for (uint32_t g : glyphs) {
+        const uint32_t last = std::min<uint32_t>(g, metrics - 1u);
+        add16(hmtxOut, u16(hmtx, qsizetype(last) * 4));
+        add16(hmtxOut, g < metrics ? u16(hmtx, qsizetype(g) * 4 + 2) : u16(hmtx, qsizetype(metrics) * 4 + qsizetype(g - metrics) * 2));
+    }
+    std::string hheaOut(hhea.constData(), static_cast<std::size_t>(hhea.size())), maxpOut(maxp.constData(), static_cast<std::size_t>(maxp.size()));
+    if (hheaOut.size() >= 36) put16(hheaOut, 34, static_cast<uint16_t>(glyphs.size()));
+    if (maxpOut.size() >= 6) put16(maxpOut, 4, static_cast<uint16_t>(glyphs.size()));
     std::string headOut(head.constData(), static_cast<std::size_t>(head.size()));
     if (headOut.size() >= 54) {
         put16(headOut, 8, 0), put16(headOut, 10, 0);  // checkSumAdjustment, set below
@@ -237,7 +246,10 @@ std::string subsetFont(const QRawFont& raw, std::vector<bool> used) {
     tables["cmap"] = std::move(cmap);
     tables["name"] = std::move(name);
     tables["post"] = std::move(post);
-    for (const char* copied : {"hhea", "hmtx", "maxp", "cvt ", "fpgm", "prep", "OS/2"}) {
+    tables["hhea"] = std::move(hheaOut);
+    tables["hmtx"] = std::move(hmtxOut);
+    tables["maxp"] = std::move(maxpOut);
+    for (const char* copied : {"cvt ", "fpgm", "prep", "OS/2"}) {
         const QByteArray b = raw.fontTable(copied);
         if (!b.isEmpty()) tables[copied] = std::string(b.constData(), static_cast<std::size_t>(b.size()));
     }
@@ -275,8 +287,9 @@ std::string subsetFont(const QRawFont& raw, std::vector<bool> used) {
 struct Face {
     QRawFont basis;      // its first size: the widths' table is of it
     std::string name;    // a PostScript name
-    std::vector<bool> used;
-    std::vector<char32_t> unicode;  // what each glyph drawn stands for
+    std::vector<uint16_t> code;      // by glyph: its code in the pages, 0 not drawn yet
+    std::vector<uint32_t> glyphs{0};  // by code: the glyph (code 0 the missing glyph)
+    std::vector<char32_t> unicode;   // by glyph: what it stands for
     std::vector<float> widths;      // in thousandths of the size, at the basis size; < 0 unknown
     int glyphCount = 0;
     float widthOf(uint32_t g) {
@@ -542,7 +555,7 @@ int PdfEngine::faceOf(const QRawFont& raw) {
     for (QChar c : std::as_const(ps))
         if ((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'-') face.name += char(c.unicode());
     face.glyphCount = u16(raw.fontTable("maxp"), 4);
-    face.used.assign(static_cast<std::size_t>(face.glyphCount), false);
+    face.code.assign(static_cast<std::size_t>(face.glyphCount), 0);
     face.unicode.assign(static_cast<std::size_t>(face.glyphCount), 0);
     face.widths.assign(static_cast<std::size_t>(face.glyphCount), -1.0f);
     faces_.push_back(std::move(face));
@@ -556,10 +569,14 @@ SizedFont& PdfEngine::sized(const QFont& f) {
     auto s = std::make_unique<SizedFont>();
     s->font = f;
     s->raw = QRawFont::fromFont(f);
-    // A face drawn slanted or thickened by the font system, rather than one of its own, is not
-    // what its file holds.
+    // A run's glyphs stand at their own advances: text laid out with kerning, shaping or spacing
+    // of its own is Qt's writer's. So is a face drawn slanted or thickened by the font system,
+    // rather than one of its own, which is not what its file holds.
+    const bool plain = !f.kerning() && (f.styleStrategy() & QFont::PreferNoShaping) && f.letterSpacing() == 0 &&
+                       f.wordSpacing() == 0 && (f.stretch() == QFont::AnyStretch || f.stretch() == QFont::Unstretched) &&
+                       f.capitalization() == QFont::MixedCase;
     const bool synthesized = (f.italic() && s->raw.style() == QFont::StyleNormal) || (f.weight() >= QFont::DemiBold && s->raw.weight() < QFont::DemiBold);
-    s->face = s->raw.isValid() && !synthesized ? faceOf(s->raw) : -1;
+    s->face = plain && s->raw.isValid() && !synthesized ? faceOf(s->raw) : -1;
     if (s->face >= 0) s->advances.assign(static_cast<std::size_t>(faces_[static_cast<std::size_t>(s->face)].glyphCount), -1.0f);
     fonts_.push_back(std::move(s));
     return *(lastFont_ = fonts_.back().get());
@@ -574,7 +591,7 @@ void PdfEngine::drawTextItem(const QPointF& at, const QTextItem& item) {
     if (pen_.style() == Qt::NoPen) return;
     if (pen_.brush().style() != Qt::SolidPattern || pen_.color().alpha() != 255) return refuse("text of a pattern or transparent");
     SizedFont& font = sized(item.font());
-    if (font.face < 0) return refuse("text in a face that cannot be embedded");
+    if (font.face < 0) return refuse("text kerned, shaped or spaced, or in a face that cannot be embedded");
     Face& face = faces_[static_cast<std::size_t>(font.face)];
     glyphRun_.clear();
     const qsizetype n = text.size();
@@ -598,8 +615,10 @@ void PdfEngine::drawTextItem(const QPointF& at, const QTextItem& item) {
         }
         if (g == 0) return refuse("a character its face has no glyph of");
         glyphRun_.push_back(g);
-        if (!face.used[g]) {
-            face.used[g] = true;
+        if (face.code[g] == 0) {
+            if (face.glyphs.size() >= 0xFFFF) return refuse("more glyphs than a font holds");
+            face.code[g] = static_cast<uint16_t>(face.glyphs.size());
+            face.glyphs.push_back(g);
             face.unicode[g] = c.unicode();
         }
     }
@@ -648,13 +667,13 @@ void PdfEngine::drawTextItem(const QPointF& at, const QTextItem& item) {
     page_ += " Tm\n";
     if (!adjusted) {
         page_ += '<';
-        for (quint32 g : glyphRun_) addHex4(page_, g);
+        for (quint32 g : glyphRun_) addHex4(page_, face.code[g]);
         page_ += "> Tj\n";
         return;
     }
     page_ += "[<";
     for (std::size_t i = 0; i < glyphRun_.size(); ++i) {
-        addHex4(page_, glyphRun_[i]);
+        addHex4(page_, face.code[glyphRun_[i]]);
         if (adjust_[i] != 0.0 && i + 1 < glyphRun_.size()) {
             page_ += "> ";
             addNumber(page_, adjust_[i]);
@@ -676,11 +695,10 @@ void writeFace(PdfFile& pdf, int fontId, Face& face, int index) {
     pdf.object(fontId, "<<\n/Type /Font\n/Subtype /Type0\n/BaseFont /" + name + "\n/Encoding /Identity-H\n/DescendantFonts [" +
                            std::to_string(cid) + " 0 R]\n/ToUnicode " + std::to_string(toUnicode) + " 0 R\n>>");
     std::string widths = "[";
-    for (uint32_t g = 0; g < face.used.size(); ++g) {
-        if (!face.used[g]) continue;
-        addInt(widths, g);
+    for (std::size_t code = 1; code < face.glyphs.size(); ++code) {
+        addInt(widths, static_cast<long long>(code));
         widths += " [";
-        addNumber(widths, face.widthOf(g));
+        addNumber(widths, face.widthOf(face.glyphs[code]));
         widths += "]\n";
     }
     widths += "]";
@@ -704,24 +722,24 @@ void writeFace(PdfFile& pdf, int fontId, Face& face, int index) {
     addNumber(d, s16(hhea, 4) * k);
     d += "\n/StemV 80\n/FontFile2 " + std::to_string(file) + " 0 R\n>>";
     pdf.object(descriptor, d);
-    const std::string font = subsetFont(face.basis, face.used);
+    const std::string font = subsetFont(face.basis, face.glyphs);
     pdf.stream(file, font, "/Length1 " + std::to_string(font.size()) + "\n");
     std::string map =
         "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) "
         "/Supplement 0 >> def\n/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n1 begincodespacerange\n<0000> <FFFF>\n"
         "endcodespacerange\n";
-    std::vector<uint32_t> glyphs;
-    for (uint32_t g = 0; g < face.used.size(); ++g)
-        if (face.used[g] && face.unicode[g]) glyphs.push_back(g);
-    for (std::size_t from = 0; from < glyphs.size(); from += 100) {
-        const std::size_t to = std::min(glyphs.size(), from + 100);
+    std::vector<uint16_t> codes;
+    for (std::size_t code = 1; code < face.glyphs.size(); ++code)
+        if (face.unicode[face.glyphs[code]]) codes.push_back(static_cast<uint16_t>(code));
+    for (std::size_t from = 0; from < codes.size(); from += 100) {
+        const std::size_t to = std::min(codes.size(), from + 100);
         addInt(map, static_cast<long long>(to - from));
         map += " beginbfchar\n";
         for (std::size_t i = from; i < to; ++i) {
             map += '<';
-            addHex4(map, glyphs[i]);
+            addHex4(map, codes[i]);
             map += "> <";
-            addHex4(map, static_cast<unsigned>(face.unicode[glyphs[i]]));
+            addHex4(map, static_cast<unsigned>(face.unicode[face.glyphs[codes[i]]]));
             map += ">\n";
         }
         map += "endbfchar\n";
