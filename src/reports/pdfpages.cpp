@@ -10,7 +10,11 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRawFont>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextLayout>
+#include <QTextList>
 #include <QTextItem>
 #include <zlib.h>
 
@@ -425,6 +429,13 @@ public:
     void drawTiledPixmap(const QRectF&, const QPixmap&, const QPointF&) override { refuse("a picture"); }
 
     void drawTextItem(const QPointF& at, const QTextItem& item) override;
+    // A run of text on one line, its baseline's start at `p` on the page (the document's units
+    // from the paint area's top left), in the font the layout measured it in.
+    void drawRun(QPointF p, qreal scaleX, qreal scaleY, QStringView text, const QFont& font, QRgb color);
+    // What is drawn next is not drawn by a painter, so no clip a painter set holds for it.
+    void dropClip() {
+        if (clipEnabled_ || clipOpen_) clipEnabled_ = false, clipChanged_ = true;
+    }
 
     // Pages: begun, drawn, ended in turn.
     void beginPage() {
@@ -584,13 +595,17 @@ SizedFont& PdfEngine::sized(const QFont& f) {
 
 void PdfEngine::drawTextItem(const QPointF& at, const QTextItem& item) {
     if (refused()) return;
-    const QString text = item.text();
-    if (text.isEmpty()) return;
     if (item.renderFlags() & QTextItem::RightToLeft) return refuse("right-to-left text");
     if (!plainTransform()) return refuse("turned text");
     if (pen_.style() == Qt::NoPen) return;
     if (pen_.brush().style() != Qt::SolidPattern || pen_.color().alpha() != 255) return refuse("text of a pattern or transparent");
-    SizedFont& font = sized(item.font());
+    const QString text = item.text();
+    drawRun(matrix_.map(at), matrix_.m11(), matrix_.m22(), text, item.font(), pen_.color().rgb());
+}
+
+void PdfEngine::drawRun(QPointF p, qreal scaleX, qreal scaleY, QStringView text, const QFont& f, QRgb color) {
+    if (text.isEmpty() || refused()) return;
+    SizedFont& font = sized(f);
     if (font.face < 0) return refuse("text kerned, shaped or spaced, or in a face that cannot be embedded");
     Face& face = faces_[static_cast<std::size_t>(font.face)];
     glyphRun_.clear();
@@ -646,7 +661,7 @@ void PdfEngine::drawTextItem(const QPointF& at, const QTextItem& item) {
         inText_ = true;
         textFace_ = -1;
     }
-    setFill(pen_.color());
+    setFill(color);
     if (textFace_ != font.face || textSize_ != size) {
         textFace_ = font.face;
         textSize_ = size;
@@ -656,10 +671,9 @@ void PdfEngine::drawTextItem(const QPointF& at, const QTextItem& item) {
         addNumber(page_, size);
         page_ += " Tf\n";
     }
-    const QPointF p = matrix_.map(at);
-    addNumber(page_, matrix_.m11() * kx_);
+    addNumber(page_, scaleX * kx_);
     page_ += " 0 0 ";
-    addNumber(page_, matrix_.m22() * ky_);
+    addNumber(page_, scaleY * ky_);
     page_ += ' ';
     addNumber(page_, x(p.x()));
     page_ += ' ';
@@ -748,9 +762,169 @@ void writeFace(PdfFile& pdf, int fontId, Face& face, int index) {
     pdf.stream(toUnicode, map);
 }
 
+// The pages' content in the order Qt's layout draws it: the root frame's blocks and frames.
+// A block of plain text is drawn here, line by line and run by run, as the layout would draw
+// it (a fifth of the drawing time went to the layout finding each run's format and font again);
+// anything else (a table, a block with a background, a list, a rule, a run shaded, lined or
+// lifted) is drawn by the layout itself, its drawing bounded to that part's own rows.
+class PageContent {
+public:
+    PageContent(QTextDocument& doc, PdfEngine& engine) : engine_(engine), layout_(doc.documentLayout()) {
+        for (QTextFrame::iterator it = doc.rootFrame()->begin(); !it.atEnd(); ++it) {
+            Part part;
+            if (QTextFrame* frame = it.currentFrame()) {
+                part.rect = layout_->frameBoundingRect(frame);
+            } else {
+                part.block = it.currentBlock();
+                const QTextLayout* tl = part.block.layout();
+                part.rect = tl->boundingRect().translated(tl->position());
+                part.plain = plainBlock(part.block);
+            }
+            parts_.push_back(part);
+        }
+    }
+
+    // `byLayout`: every part as the layout draws it (what the lines drawn here are held to).
+    void draw(QPainter& painter, const QRectF& pageRect, bool byLayout) {
+        if (byLayout) return layoutDraw(painter, pageRect, pageRect);
+        while (first_ < parts_.size() && parts_[first_].rect.bottom() < pageRect.top()) ++first_;
+        for (std::size_t i = first_; i < parts_.size() && parts_[i].rect.top() <= pageRect.bottom(); ++i) {
+            const Part& part = parts_[i];
+            if (part.rect.bottom() < pageRect.top()) continue;
+            if (part.plain) {
+                drawLines(part.block, pageRect);
+                continue;
+            }
+            // Bounded just inside its own rows, so that the parts beside it, which touch them at
+            // most, are not drawn again.
+            QRectF band = part.rect & pageRect;
+            band.adjust(0, kInside, 0, -kInside);
+            band.setLeft(pageRect.left());
+            band.setRight(pageRect.right());
+            if (band.height() > 0) layoutDraw(painter, pageRect, band);
+        }
+    }
+
+private:
+    static constexpr qreal kInside = 1.0 / 256;
+    struct Part {
+        QTextBlock block;  // none: a frame
+        QRectF rect;
+        bool plain = false;
+    };
+
+    void layoutDraw(QPainter& painter, const QRectF& pageRect, const QRectF& clip) {
+        painter.save();
+        painter.translate(0, -pageRect.top());
+        QAbstractTextDocumentLayout::PaintContext ctx;
+        ctx.clip = clip;
+        ctx.palette.setColor(QPalette::Text, Qt::black);
+        layout_->draw(&painter, ctx);
+        painter.restore();
+    }
+
+    // Text and nothing else: no background, list, rule or object, and runs of a plain colour
+    // with nothing drawn beside their glyphs.
+    static bool plainBlock(const QTextBlock& b) {
+        const QTextBlockFormat f = b.blockFormat();
+        if (f.hasProperty(QTextFormat::BackgroundBrush) || f.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth) || b.textList() ||
+            !b.isVisible() || b.layout()->preeditAreaText().size() || !b.layout()->formats().isEmpty())
+            return false;
+        for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat c = it.fragment().charFormat();
+            if (c.hasProperty(QTextFormat::BackgroundBrush) || c.hasProperty(QTextFormat::TextOutline) || c.fontUnderline() ||
+                c.fontOverline() || c.fontStrikeOut() || c.underlineStyle() != QTextCharFormat::NoUnderline ||
+                c.verticalAlignment() != QTextCharFormat::AlignNormal || c.isImageFormat() || c.objectType() != QTextFormat::NoObject ||
+                (c.hasProperty(QTextFormat::ForegroundBrush) && c.foreground().style() != Qt::SolidPattern))
+                return false;
+        }
+        return true;
+    }
+
+    // Spaces the layout leaves out at a line's end: not a tab, a break or a space that holds
+    // its neighbours together.
+    static bool trailing(QChar c) {
+        return c.isSpace() && c != u'\t' && c != QChar::LineSeparator && c != QChar::ParagraphSeparator &&
+               c.decompositionTag() != QChar::NoBreak;
+    }
+
+    // The block's lines that the page's clip takes, as QTextLayout::draw takes them; each run
+    // ends at a change of format, a tab (which draws nothing) or the line's own break.
+    void drawLines(const QTextBlock& block, const QRectF& pageRect) {
+        const QTextLayout* tl = block.layout();
+        const QPointF at = tl->position();
+        const QString text = block.text();
+        struct Run {
+            int from, to;
+            QTextCharFormat format;
+        };
+        std::vector<Run> runs;
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            runs.push_back({f.position() - block.position(), f.position() - block.position() + f.length(), f.charFormat()});
+        }
+        engine_.dropClip();
+        // The lines QTextLayout::draw takes for a clip: from the last line above it (which the
+        // page's clip hides) to the last that starts in it.
+        const qreal clipTop = pageRect.top() - at.y(), clipBottom = pageRect.bottom() - at.y();
+        int firstLine = 0, lastLine = tl->lineCount();
+        for (int n = 0; n < tl->lineCount(); ++n) {
+            const QTextLine line = tl->lineAt(n);
+            if (line.y() > clipBottom) {
+                lastLine = n;
+                break;
+            }
+            if (line.y() + line.height() < clipTop) firstLine = n;
+        }
+        std::size_t run = 0;
+        for (int n = firstLine; n < lastLine; ++n) {
+            const QTextLine line = tl->lineAt(n);
+            const qreal baseline = at.y() + line.y() + line.ascent() - pageRect.top();
+            // The spaces a line ends in, as the layout draws them: none where it wraps, one
+            // before its own break, all at the end of the block.
+            const int start = line.textStart();
+            int end = start + line.textLength();
+            if (end > start && (text[end - 1] == QChar::LineSeparator || text[end - 1] == QChar::ParagraphSeparator)) {
+                --end;
+                while (end - start >= 2 && trailing(text[end - 1]) && trailing(text[end - 2])) --end;
+            } else if (end < text.size()) {
+                while (end > start && trailing(text[end - 1])) --end;
+            }
+            for (int from = line.textStart(); from < end;) {
+                while (run + 1 < runs.size() && runs[run].to <= from) ++run;
+                while (run > 0 && runs[run].from > from) --run;
+                const Run& r = runs[run];
+                int to = std::min(end, r.to);
+                for (int k = from; k < to; ++k) {
+                    const QChar c = text[k];
+                    if (c == u'\t' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator) {
+                        to = k;
+                        break;
+                    }
+                }
+                if (to > from) {
+                    int cursor = from;
+                    const qreal x = at.x() + line.cursorToX(&cursor);
+                    const QRgb color = r.format.hasProperty(QTextFormat::ForegroundBrush) ? r.format.foreground().color().rgb() : qRgb(0, 0, 0);
+                    if (!(r.format.hasProperty(QTextFormat::ForegroundBrush) && r.format.foreground().color().alpha() == 0))
+                        engine_.drawRun(QPointF(x, baseline), 1, 1, QStringView(text).mid(from, to - from), r.format.font(), color);
+                    from = to;
+                } else {
+                    ++from;  // the tab or break itself
+                }
+            }
+        }
+    }
+
+    PdfEngine& engine_;
+    QAbstractTextDocumentLayout* layout_;
+    std::vector<Part> parts_;
+    std::size_t first_ = 0;
+};
+
 }  // namespace
 
-PdfPages documentPdf(QTextDocument& doc, const QPageLayout& page, const PdfInfo& info) {
+PdfPages documentPdf(QTextDocument& doc, const QPageLayout& page, const PdfInfo& info, PdfDrawing drawing) {
     PdfPages out;
     const QSizeF body = doc.pageSize();
     if (!(body.width() > 0) || !(body.height() > 0) || body.height() >= INT_MAX) {
@@ -769,22 +943,16 @@ PdfPages documentPdf(QTextDocument& doc, const QPageLayout& page, const PdfInfo&
     std::vector<int> kids;
     {
         QPainter painter(&device);
-        QAbstractTextDocumentLayout* layout = doc.documentLayout();
         std::string media = "/MediaBox [0 0 ";
         addNumber(media, full.width());
         media += ' ';
         addNumber(media, full.height());
         media += "]";
+        PageContent content(doc, engine);
         for (int i = 0; i < pages && !engine.refused(); ++i) {
             // As QTextDocument::print draws a page of a paginated document.
             engine.beginPage();
-            painter.save();
-            painter.translate(0, -i * body.height());
-            QAbstractTextDocumentLayout::PaintContext ctx;
-            ctx.clip = QRectF(0, i * body.height(), body.width(), body.height());
-            ctx.palette.setColor(QPalette::Text, Qt::black);
-            layout->draw(&painter, ctx);
-            painter.restore();
+            content.draw(painter, QRectF(0, i * body.height(), body.width(), body.height()), drawing == PdfDrawing::ByLayout);
             const int pageId = pdf.reserve(), contents = pdf.reserve();
             pdf.stream(contents, engine.endPage());
             pdf.object(pageId, "<<\n/Type /Page\n/Parent " + std::to_string(tree) + " 0 R\n" + media + "\n/Resources " +

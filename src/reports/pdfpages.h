@@ -27,8 +27,12 @@ struct PdfPages {
     int pages = 0;
 };
 
+// ByLines: blocks of plain text are drawn line by line here, the rest by Qt's layout; ByLayout:
+// all by Qt's layout, as a printer is drawn on. Both draw the same pages.
+enum class PdfDrawing { ByLines, ByLayout };
+
 // The document's pages, as its page size breaks them (QTextDocument::setPageSize), each drawn
 // onto the paint area of a page of `page`, in order, as QTextDocument::print draws them.
-PdfPages documentPdf(QTextDocument& doc, const QPageLayout& page, const PdfInfo& info);
+PdfPages documentPdf(QTextDocument& doc, const QPageLayout& page, const PdfInfo& info, PdfDrawing drawing = PdfDrawing::ByLines);
 
 }  // namespace vt::reports

@@ -6,6 +6,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -78,6 +79,16 @@ TEST(PdfPages, ShowsThePagesQtsWriterShowsInTheirOrder) {
     columns.setTabPositions({QTextOption::Tab(250, QTextOption::LeftTab), QTextOption::Tab(450, QTextOption::LeftTab)});
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
         if (b.userState() == 1) QTextCursor(b).mergeBlockFormat(columns);
+    // A letter as the results put one in: spaces before its breaks and at its end, and lines long
+    // enough to wrap where a run of spaces stands.
+    QTextCursor end(&doc);
+    end.movePosition(QTextCursor::End);
+    end.insertBlock();
+    QString letter = QStringLiteral("Sir, \u2028\u2028");
+    for (int i = 0; i < 60; ++i)
+        letter += QStringLiteral("Ship %1 has suffered  the loss of systems. %2 \u2028 [3] xSx7(IIII)Mg [5]\u2028").arg(i).arg(QString(i % 7 * 9, u'w'));
+    end.insertText(letter + QStringLiteral("Respectfully,  "));
+    vt::reports::paginate(doc, a4());
     const int pages = doc.pageCount();
     ASSERT_GT(pages, 4) << "the sheet runs over pages, its letter and its table among them";
 
@@ -99,7 +110,18 @@ TEST(PdfPages, ShowsThePagesQtsWriterShowsInTheirOrder) {
     // What the reader found is what the document holds.
     EXPECT_NE(mine->pages[0].find("Terran & Federation: results of turn 5"), std::string::npos) << mine->pages[0].substr(0, 200);
     EXPECT_NE(mine->pages[0].find("caf\xc3\xa9"), std::string::npos);
-    EXPECT_NE(mine->pages.back().find("Home Yards 79553.00The end."), std::string::npos);
+    std::string all;
+    for (const auto& p : mine->pages) all += p;
+    EXPECT_NE(all.find("Home Yards 79553.00The end.Sir, Ship 0 has suffered  the loss of systems.  [3]"), std::string::npos);
+    EXPECT_NE(mine->pages.back().find("Ship 59 has suffered  the loss of systems. wwwwwwwwwwwwwwwwwwwwwwwwwww  [3] xSx7(IIII)Mg [5]Respectfully,  "),
+              std::string::npos);
+    // Drawn line by line or all by Qt's layout, the pages are the same to the byte (but the
+    // time they were made).
+    const auto byLayout = documentPdf(doc, a4(), {QStringLiteral("Terran \u00c5: results"), QStringLiteral("Veltrane Assistant")},
+                                      vt::reports::PdfDrawing::ByLayout);
+    const auto undated = [](QByteArray b) { return QString::fromLatin1(b).replace(QRegularExpression("D:\\d{14}Z"), "D:").toStdString(); };
+    EXPECT_TRUE(byLayout.notWritten.isEmpty());
+    EXPECT_TRUE(undated(byLayout.bytes) == undated(ours.bytes));
     // Fewer bytes, though the sheet is short and its faces weigh: one string a run, not a move a glyph.
     EXPECT_LT(ours.bytes.size(), qtPdf(doc, {}).size());
 }
