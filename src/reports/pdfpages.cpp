@@ -431,7 +431,8 @@ public:
     void drawTextItem(const QPointF& at, const QTextItem& item) override;
     // A run of text on one line, its baseline's start at `p` on the page (the document's units
     // from the paint area's top left), in the font the layout measured it in.
-    void drawRun(QPointF p, qreal scaleX, qreal scaleY, QStringView text, const QFont& font, QRgb color);
+    // Its glyphs' advances, in the document's units.
+    qreal drawRun(QPointF p, qreal scaleX, qreal scaleY, QStringView text, const QFont& font, QRgb color);
     // What is drawn next is not drawn by a painter, so no clip a painter set holds for it.
     void dropClip() {
         if (clipEnabled_ || clipOpen_) clipEnabled_ = false, clipChanged_ = true;
@@ -603,10 +604,10 @@ void PdfEngine::drawTextItem(const QPointF& at, const QTextItem& item) {
     drawRun(matrix_.map(at), matrix_.m11(), matrix_.m22(), text, item.font(), pen_.color().rgb());
 }
 
-void PdfEngine::drawRun(QPointF p, qreal scaleX, qreal scaleY, QStringView text, const QFont& f, QRgb color) {
-    if (text.isEmpty() || refused()) return;
+qreal PdfEngine::drawRun(QPointF p, qreal scaleX, qreal scaleY, QStringView text, const QFont& f, QRgb color) {
+    if (text.isEmpty() || refused()) return 0;
     SizedFont& font = sized(f);
-    if (font.face < 0) return refuse("text kerned, shaped or spaced, or in a face that cannot be embedded");
+    if (font.face < 0) return refuse("text kerned, shaped or spaced, or in a face that cannot be embedded"), 0;
     Face& face = faces_[static_cast<std::size_t>(font.face)];
     glyphRun_.clear();
     const qsizetype n = text.size();
@@ -617,10 +618,18 @@ void PdfEngine::drawRun(QPointF p, qreal scaleX, qreal scaleY, QStringView text,
         // character, or one beyond the basic plane, has widths of the layout's own.
         if (cat == QChar::Separator_Line || cat == QChar::Separator_Paragraph) {
             if (i == n - 1) break;
-            return refuse("a break inside a run");
+            return refuse("a break inside a run"), 0;
         }
         if (cat == QChar::Other_Control || cat == QChar::Other_Format || cat == QChar::Other_Surrogate || c.isSurrogate())
-            return refuse("a control character or one beyond the basic plane");
+            return refuse("a control character or one beyond the basic plane"), 0;
+        // Scripts the layout may shape, marks it may place and text right to left are laid
+        // out by rules of its own.
+        const QChar::Script script = c.script();
+        if ((script != QChar::Script_Common && script != QChar::Script_Latin && script != QChar::Script_Greek &&
+             script != QChar::Script_Cyrillic) ||
+            c.isMark() || c.direction() == QChar::DirR || c.direction() == QChar::DirAL || c.direction() == QChar::DirRLE ||
+            c.direction() == QChar::DirRLO || c.direction() == QChar::DirRLI)
+            return refuse("text of a script laid out by rules of its own"), 0;
         uint16_t& g = font.glyphs[c.unicode()];
         if (g == SizedFont::kUnknown) {
             quint32 index = 0;
@@ -628,22 +637,23 @@ void PdfEngine::drawRun(QPointF p, qreal scaleX, qreal scaleY, QStringView text,
             font.raw.glyphIndexesForChars(&c, 1, &index, &count);
             g = count == 1 && index > 0 && index < static_cast<quint32>(face.glyphCount) ? static_cast<uint16_t>(index) : 0;
         }
-        if (g == 0) return refuse("a character its face has no glyph of");
+        if (g == 0) return refuse("a character its face has no glyph of"), 0;
         glyphRun_.push_back(g);
         if (face.code[g] == 0) {
-            if (face.glyphs.size() >= 0xFFFF) return refuse("more glyphs than a font holds");
+            if (face.glyphs.size() >= 0xFFFF) return refuse("more glyphs than a font holds"), 0;
             face.code[g] = static_cast<uint16_t>(face.glyphs.size());
             face.glyphs.push_back(g);
             face.unicode[g] = c.unicode();
         }
     }
-    if (glyphRun_.empty()) return;
+    if (glyphRun_.empty()) return 0;
     const double size = font.raw.pixelSize();
-    if (size <= 0) return refuse("a font of no size");
+    if (size <= 0) return refuse("a font of no size"), 0;
     // Each glyph's advance at this size against the widths' table: where they differ (another
     // size than the basis) the run says by how much, so every glyph stands where the layout put it.
     adjust_.assign(glyphRun_.size(), 0.0);
     bool adjusted = false;
+    double width = 0;
     for (std::size_t i = 0; i < glyphRun_.size(); ++i) {
         const quint32 g = glyphRun_[i];
         float& advance = font.advances[g];
@@ -652,6 +662,7 @@ void PdfEngine::drawRun(QPointF p, qreal scaleX, qreal scaleY, QStringView text,
             font.raw.advancesForGlyphIndexes(&g, &a, 1);
             advance = static_cast<float>(a.x());
         }
+        width += advance;
         const double d = face.widthOf(g) - advance * 1000.0 / size;
         if (std::fabs(d) > 0.001) adjust_[i] = d, adjusted = true;
     }
@@ -683,7 +694,7 @@ void PdfEngine::drawRun(QPointF p, qreal scaleX, qreal scaleY, QStringView text,
         page_ += '<';
         for (quint32 g : glyphRun_) addHex4(page_, face.code[g]);
         page_ += "> Tj\n";
-        return;
+        return width;
     }
     page_ += "[<";
     for (std::size_t i = 0; i < glyphRun_.size(); ++i) {
@@ -695,6 +706,7 @@ void PdfEngine::drawRun(QPointF p, qreal scaleX, qreal scaleY, QStringView text,
         }
     }
     page_ += ">] TJ\n";
+    return width;
 }
 
 // The font objects of a face: the composite font, its glyph font with its widths, the
@@ -828,14 +840,16 @@ private:
     static bool plainBlock(const QTextBlock& b) {
         const QTextBlockFormat f = b.blockFormat();
         if (f.hasProperty(QTextFormat::BackgroundBrush) || f.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth) || b.textList() ||
-            !b.isVisible() || b.layout()->preeditAreaText().size() || !b.layout()->formats().isEmpty())
+            !b.isVisible() || b.layout()->preeditAreaText().size() || !b.layout()->formats().isEmpty() ||
+            b.textDirection() != Qt::LeftToRight || (f.alignment() & Qt::AlignJustify))
             return false;
         for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
             const QTextCharFormat c = it.fragment().charFormat();
             if (c.hasProperty(QTextFormat::BackgroundBrush) || c.hasProperty(QTextFormat::TextOutline) || c.fontUnderline() ||
                 c.fontOverline() || c.fontStrikeOut() || c.underlineStyle() != QTextCharFormat::NoUnderline ||
                 c.verticalAlignment() != QTextCharFormat::AlignNormal || c.isImageFormat() || c.objectType() != QTextFormat::NoObject ||
-                (c.hasProperty(QTextFormat::ForegroundBrush) && c.foreground().style() != Qt::SolidPattern))
+                (c.hasProperty(QTextFormat::ForegroundBrush) &&
+                 (c.foreground().style() != Qt::SolidPattern || c.foreground().color().alpha() != 255)))
                 return false;
         }
         return true;
@@ -864,6 +878,7 @@ private:
             runs.push_back({f.position() - block.position(), f.position() - block.position() + f.length(), f.charFormat()});
         }
         engine_.dropClip();
+        const bool left = !(block.blockFormat().alignment() & (Qt::AlignRight | Qt::AlignHCenter | Qt::AlignJustify));
         // The lines QTextLayout::draw takes for a clip: from the last line above it (which the
         // page's clip hides) to the last that starts in it.
         const qreal clipTop = pageRect.top() - at.y(), clipBottom = pageRect.bottom() - at.y();
@@ -890,6 +905,8 @@ private:
             } else if (end < text.size()) {
                 while (end > start && trailing(text[end - 1])) --end;
             }
+            qreal x = line.x();
+            bool known = left;
             for (int from = line.textStart(); from < end;) {
                 while (run + 1 < runs.size() && runs[run].to <= from) ++run;
                 while (run > 0 && runs[run].from > from) --run;
@@ -903,14 +920,19 @@ private:
                     }
                 }
                 if (to > from) {
-                    int cursor = from;
-                    const qreal x = at.x() + line.cursorToX(&cursor);
+                    // Where the layout put the run: a run after another stands at its end, one
+                    // at a left-aligned line's start or after a tab where the layout says.
+                    if (!known) {
+                        int cursor = from;
+                        x = line.cursorToX(&cursor);
+                    }
                     const QRgb color = r.format.hasProperty(QTextFormat::ForegroundBrush) ? r.format.foreground().color().rgb() : qRgb(0, 0, 0);
-                    if (!(r.format.hasProperty(QTextFormat::ForegroundBrush) && r.format.foreground().color().alpha() == 0))
-                        engine_.drawRun(QPointF(x, baseline), 1, 1, QStringView(text).mid(from, to - from), r.format.font(), color);
+                    x += engine_.drawRun(QPointF(at.x() + x, baseline), 1, 1, QStringView(text).mid(from, to - from), r.format.font(), color);
+                    known = true;
                     from = to;
                 } else {
                     ++from;  // the tab or break itself
+                    known = false;
                 }
             }
         }

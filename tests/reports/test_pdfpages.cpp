@@ -137,7 +137,9 @@ TEST(PdfPages, WhatItDoesNotDrawIsLeftToQtsWriter) {
     };
     const Case cases[] = {
         {"a character beyond the basic plane", QStringLiteral("<p>rocket \U0001F680 launched</p>"), "beyond the basic plane"},
-        {"a character its face has no glyph of", QStringLiteral("<p>private \uE123 use</p>"), "no glyph"},
+        {"a character its face has no glyph of", QStringLiteral("<p>a verse \u2E4F divided</p>"), "no glyph"},
+        {"text right to left", QStringLiteral("<p>shalom \u05E9\u05DC\u05D5\u05DD</p>"), "a script"},
+        {"a script that is shaped", QStringLiteral("<p>namaste \u0928\u092E\u0938\u094D\u0924\u0947</p>"), "a script"},
         {"kerned and shaped text", QStringLiteral("<p>AVAWAY office</p>"), "kerned, shaped", false},
         {"a picture", QStringLiteral("<p>a <img src=\"mem:red\"> picture</p>"), "a picture"},
         {"an underline", QStringLiteral("<p><u>underlined</u></p>"), "a line"},
