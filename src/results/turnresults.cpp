@@ -498,17 +498,14 @@ std::string writeOnePdf(const Sheet& sheet, int turn, const QSizeF& page, const 
         face.setStyleHint(QFont::SansSerif, QFont::PreferNoShaping);
         face.setKerning(false);
         doc.setDefaultFont(face);
-        fillDocument(doc, sheet.html);
         // Ship, class and grade at the ship table's widths.
         const qreal width = page.width() - 2 * doc.documentMargin();
         QTextBlockFormat columns;
         columns.setTabPositions({QTextOption::Tab(width * 0.45, QTextOption::LeftTab), QTextOption::Tab(width * 0.85, QTextOption::LeftTab)});
+        fillDocument(doc, sheet.html, columns);
         // Each line keeps the glyphs its layout shaped, so drawing the pages shapes nothing again
         // (which was a fifth of the time).
-        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
-            if (b.userState() == kShipLineState) QTextCursor(b).mergeBlockFormat(columns);
-            b.layout()->setCacheEnabled(true);
-        }
+        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) b.layout()->setCacheEnabled(true);
         // Sized once it is whole, so that nothing is laid out while it is filled.
         doc.setPageSize(page);
         const QPageLayout pageLayout = reports::pageLayoutFor(resultsLayout());
@@ -553,13 +550,19 @@ std::string writeOnePdf(const Sheet& sheet, int turn, const QSizeF& page, const 
 
 }  // namespace
 
-int fillDocument(QTextDocument& doc, const std::string& html) {
+int fillDocument(QTextDocument& doc, const std::string& html) { return fillDocument(doc, html, QTextBlockFormat()); }
+
+int fillDocument(QTextDocument& doc, const std::string& html, const QTextBlockFormat& shipLines) {
     // The HTML import reads a race's sheet slowly, character by character and a node for every
     // break: it reads the sheet with each long text left out and each fleet's run of ship lines cut
     // to its first, and the texts and lines are put in after, in the formats the import gave. HTML
     // not of this shape is imported whole.
+    const bool merge = shipLines.propertyCount() > 0;
     const auto whole = [&] {
         doc.setHtml(QString::fromStdString(html));
+        if (merge)
+            for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+                if (b.userState() == kShipLineState) QTextCursor(b).mergeBlockFormat(shipLines);
         return 0;
     };
     const std::string ship = std::string(kShipLine) + ">";
@@ -631,9 +634,12 @@ int fillDocument(QTextDocument& doc, const std::string& html) {
             b = cursor.block();
             continue;
         }
+        if (b.userState() != kShipLineState) continue;
+        if (merge) QTextCursor(b).mergeBlockFormat(shipLines);
         // The fleet's heading line is a ship line too, on its shading.
-        if (b.userState() != kShipLineState || b.blockFormat().hasProperty(QTextFormat::BackgroundBrush)) continue;
+        if (b.blockFormat().hasProperty(QTextFormat::BackgroundBrush)) continue;
         if (run == runs.size()) break;
+        // The lines after it are given its format, merged once.
         const QTextBlockFormat block = b.blockFormat();
         const QTextCharFormat blockChars = b.charFormat();
         cursor.setPosition(b.position() + b.length() - 1);
