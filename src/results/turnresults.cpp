@@ -523,7 +523,8 @@ std::string writeOnePdf(const Sheet& sheet, int turn, const QSizeF& page, const 
                 writer.setPageLayout(pageLayout);
                 writer.setTitle(title);
                 writer.setCreator(creator);
-                reports::printDocument(doc, writer);
+                // Laid out already for these pages: printed as it stands, not laid out again.
+                doc.print(&writer);
             }
             file.close();
         }
