@@ -356,7 +356,7 @@ public:
     // `paint`: the page's paint area in points from the page's top left; `body`: the
     // document's page in its own units.
     PdfEngine(QRectF paint, QSizeF pageSize, QSizeF body)
-        : QPaintEngine(AllFeatures), paint_(paint), pageSize_(pageSize), kx_(paint.width() / body.width()),
+        : QPaintEngine(AllFeatures), paint_(paint), pageSize_(pageSize), body_(body), kx_(paint.width() / body.width()),
           ky_(paint.height() / body.height()) {}
 
     bool begin(QPaintDevice*) override { return true; }
@@ -399,14 +399,8 @@ public:
             prepare();
             endText();
             setFill(brush_.color());
-            addNumber(page_, x(r.left()));
-            page_ += ' ';
-            addNumber(page_, y(r.bottom()));
-            page_ += ' ';
-            addNumber(page_, r.width() * kx_);
-            page_ += ' ';
-            addNumber(page_, r.height() * ky_);
-            page_ += " re f\n";
+            addRect(r);
+            page_ += " f\n";
         }
     }
     void drawRects(const QRect* rects, int count) override {
@@ -447,14 +441,8 @@ public:
         clipOpen_ = false;
         // The page's paint area clips what a page draws, as Qt's print does.
         page_ += "q ";
-        addNumber(page_, paint_.left());
-        page_ += ' ';
-        addNumber(page_, pageSize_.height() - paint_.bottom());
-        page_ += ' ';
-        addNumber(page_, paint_.width());
-        page_ += ' ';
-        addNumber(page_, paint_.height());
-        page_ += " re W n\n";
+        addRect(QRectF(QPointF(0, 0), body_));
+        page_ += " W n\n";
         fillKnown_ = false;
     }
     const std::string& endPage() {
@@ -486,6 +474,17 @@ private:
         clipEnabled_ = true;
     }
     double x(qreal dx) const { return paint_.left() + dx * kx_; }
+    // A rectangle of the page (the document's units) as the page's path of it.
+    void addRect(const QRectF& r) {
+        addNumber(page_, x(r.left()));
+        page_ += ' ';
+        addNumber(page_, y(r.bottom()));
+        page_ += ' ';
+        addNumber(page_, r.width() * kx_);
+        page_ += ' ';
+        addNumber(page_, r.height() * ky_);
+        page_ += " re";
+    }
     double y(qreal dy) const { return pageSize_.height() - paint_.top() - dy * ky_; }
 
     // The clip the painter holds, brought into the page before anything is drawn.
@@ -497,14 +496,8 @@ private:
         clipOpen_ = clipEnabled_;
         if (!clipEnabled_) return;
         page_ += "q ";
-        addNumber(page_, x(clip_.left()));
-        page_ += ' ';
-        addNumber(page_, y(clip_.bottom()));
-        page_ += ' ';
-        addNumber(page_, clip_.width() * kx_);
-        page_ += ' ';
-        addNumber(page_, clip_.height() * ky_);
-        page_ += " re W n\n";
+        addRect(clip_);
+        page_ += " W n\n";
     }
     void endText() {
         if (!inText_) return;
@@ -532,7 +525,7 @@ private:
     int faceOf(const QRawFont& raw);
 
     const QRectF paint_;
-    const QSizeF pageSize_;
+    const QSizeF pageSize_, body_;
     const double kx_, ky_;  // points a unit of the document
     QTransform matrix_;
     QPen pen_;
