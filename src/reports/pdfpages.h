@@ -4,10 +4,11 @@
 // packing of what it wrote, was a third of all the time. Here a run of text is one string of
 // glyphs whose widths the font's width table gives, so the pages hold a fifth of the bytes.
 //
-// It draws what text documents of plain runs draw: text in TrueType faces that hold every
-// character of it, and filled rectangles (shading). Anything else (a missing glyph, an image, a
-// right-to-left run, a curve) is told as not written, and the caller writes the document with
-// Qt's writer instead, so what is shown never depends on what this writer knows.
+// It draws what text documents of plain runs draw: unkerned, unshaped text of Latin, Greek or
+// Cyrillic in TrueType faces that hold every character of it, filled rectangles (shading) and
+// rectangular clips. Anything else (a missing glyph, kerning, a script the layout shapes or lays
+// right to left, a picture, a line) is told as not written, and the caller writes the document
+// with Qt's writer instead, so what is shown never depends on what this writer knows.
 #include <QByteArray>
 #include <QString>
 
