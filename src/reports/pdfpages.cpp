@@ -855,6 +855,23 @@ private:
                c.decompositionTag() != QChar::NoBreak;
     }
 
+    // `x` moved on to the first tab stop after it, the stops counted from the line's start in
+    // the layout's 64ths of a unit (cut, not rounded); false where the stop is not a left one,
+    // whose place depends on the text after it.
+    static bool nextTabStop(const QList<QTextOption::Tab>& tabs, qreal distance, qreal lineX, qreal& x) {
+        const auto fixed = [](qreal v) { return std::trunc(v * 64.0) / 64.0; };
+        const qreal from = x - lineX;
+        for (const QTextOption::Tab& tab : tabs) {
+            if (fixed(tab.position) <= from) continue;
+            if (tab.type != QTextOption::LeftTab) return false;
+            x = lineX + fixed(tab.position);
+            return true;
+        }
+        const qreal step = distance > 0 ? fixed(distance) : 80;
+        x = lineX + (std::floor(from / step) + 1) * step;
+        return true;
+    }
+
     // The block's lines that the page's clip takes, as QTextLayout::draw takes them; each run
     // ends at a change of format, a tab (which draws nothing) or the line's own break.
     void drawLines(const QTextBlock& block, const QRectF& pageRect) {
@@ -872,6 +889,8 @@ private:
         }
         engine_.dropClip();
         const bool left = !(block.blockFormat().alignment() & (Qt::AlignRight | Qt::AlignHCenter | Qt::AlignJustify));
+        const QList<QTextOption::Tab> tabs = tl->textOption().tabs();
+        const qreal tabDistance = tl->textOption().tabStopDistance();
         // The lines QTextLayout::draw takes for a clip: from the last line above it (which the
         // page's clip hides) to the last that starts in it.
         const qreal clipTop = pageRect.top() - at.y(), clipBottom = pageRect.bottom() - at.y();
@@ -914,7 +933,7 @@ private:
                 }
                 if (to > from) {
                     // Where the layout put the run: a run after another stands at its end, one
-                    // at a left-aligned line's start or after a tab where the layout says.
+                    // after a left tab at the stop; any other the layout is asked for.
                     if (!known) {
                         int cursor = from;
                         x = line.cursorToX(&cursor);
@@ -924,8 +943,10 @@ private:
                     known = true;
                     from = to;
                 } else {
-                    ++from;  // the tab or break itself
-                    known = false;
+                    // The tab or break itself: after a tab at a left-aligned line's known place
+                    // the next left tab stop, as the layout finds it.
+                    known = known && text[from] == u'\t' && nextTabStop(tabs, tabDistance, line.x(), x);
+                    ++from;
                 }
             }
         }

@@ -65,6 +65,10 @@ QString sheet() {
                  .arg(i % 4);
     h += QStringLiteral("Respectfully,</p><p class=\"ship\" style=\"background-color:#dddddd\"><b>Ship\tClass\tGrade</b></p>");
     for (int i = 0; i < 200; ++i) h += QStringLiteral("<p class=\"ship\">TFS Endeavour %1\tKestrel\tAverage</p>").arg(i);
+    // Names past a column's stop, and tabs past the last stop (the layout's own every 80).
+    const QString longName(60, u'N');
+    h += QStringLiteral("<p class=\"ship\">%1\tKestrel\tAverage</p><p class=\"ship\">TFS Long\t%1 %1\tGreen</p>").arg(longName);
+    h += QStringLiteral("<p class=\"ship\">a\tb\tc\td\te\t\tf</p><p class=\"ship\">\t\tlate\tstart</p>");
     h += QStringLiteral("<table border=\"0\" cellspacing=\"0\" cellpadding=\"2\" width=\"100%\"><tr bgcolor=\"#dddddd\">"
                         "<th align=\"left\" width=\"60%\">Yard</th><th align=\"right\" width=\"40%\">Cost (MCr)</th></tr>");
     for (int i = 0; i < 80; ++i) h += QStringLiteral("<tr><td>Home Yards %1</td><td align=\"right\">%2.00</td></tr>").arg(i).arg(i * 7);
