@@ -1,7 +1,5 @@
 #include "reports/pdfpages.h"
 
-#include "reports/pdfcompression.h"
-
 #include <QAbstractTextDocumentLayout>
 #include <QDateTime>
 #include <QPageLayout>
@@ -19,15 +17,16 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "reports/pdfcompression.h"
 
 namespace vt::reports {
 
