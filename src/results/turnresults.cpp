@@ -6,6 +6,7 @@
 #include <QTextLayout>
 #include <QTextCursor>
 #include <QFont>
+#include <QPageLayout>
 #include <QPdfWriter>
 #include <QTextDocument>
 #include <QThread>
@@ -42,6 +43,7 @@
 #include "economy/ledger.h"
 #include "reports/engine.h"
 #include "reports/pdfcompression.h"
+#include "reports/pdfpages.h"
 #include "research/research.h"
 #include "row/TechSystem.h"
 #include "row/rules.h"
@@ -487,14 +489,7 @@ std::string writeOnePdf(const Sheet& sheet, int turn, const QSizeF& page, const 
     // Laid out in memory and written by us, so a failing write is told by its own cause (a full
     // disk), not by whatever error a later call of the layout's left behind.
     QByteArray bytes;
-    QBuffer file(&bytes);
-    file.open(QIODevice::WriteOnly);
     {
-        const reports::FastPdfCompression fast;
-        QPdfWriter writer(&file);
-        writer.setPageLayout(reports::pageLayoutFor(resultsLayout()));
-        writer.setTitle(QString::fromStdString(sheet.title + ": results of turn " + std::to_string(turn)));
-        writer.setCreator(QStringLiteral("Veltrane Assistant"));
         QTextDocument doc;
         doc.setUndoRedoEnabled(false);  // the lines' tab stops below would each be kept for an undo
         // One face of a size that fits a sheet of tables; the layout needs no fallback faces, and
@@ -503,22 +498,37 @@ std::string writeOnePdf(const Sheet& sheet, int turn, const QSizeF& page, const 
         face.setStyleHint(QFont::SansSerif, QFont::PreferNoShaping);
         face.setKerning(false);
         doc.setDefaultFont(face);
-        fillDocument(doc, sheet.html);
         // Ship, class and grade at the ship table's widths.
         const qreal width = page.width() - 2 * doc.documentMargin();
         QTextBlockFormat columns;
         columns.setTabPositions({QTextOption::Tab(width * 0.45, QTextOption::LeftTab), QTextOption::Tab(width * 0.85, QTextOption::LeftTab)});
+        fillDocument(doc, sheet.html, columns);
         // Each line keeps the glyphs its layout shaped, so drawing the pages shapes nothing again
         // (which was a fifth of the time).
-        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
-            if (b.userState() == kShipLineState) QTextCursor(b).mergeBlockFormat(columns);
-            b.layout()->setCacheEnabled(true);
-        }
+        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) b.layout()->setCacheEnabled(true);
         // Sized once it is whole, so that nothing is laid out while it is filled.
         doc.setPageSize(page);
-        reports::printDocument(doc, writer);
+        const QPageLayout pageLayout = reports::pageLayoutFor(resultsLayout());
+        const QString title = QString::fromStdString(sheet.title + ": results of turn " + std::to_string(turn));
+        const QString creator = QStringLiteral("Veltrane Assistant");
+        // Our own writer draws what a sheet holds; a sheet of something else (a character the
+        // face lacks) is written by Qt's.
+        bytes = reports::documentPdf(doc, pageLayout, {title, creator}).bytes;
+        if (bytes.isEmpty()) {
+            QBuffer file(&bytes);
+            file.open(QIODevice::WriteOnly);
+            {
+                const reports::FastPdfCompression fast;
+                QPdfWriter writer(&file);
+                writer.setPageLayout(pageLayout);
+                writer.setTitle(title);
+                writer.setCreator(creator);
+                // Laid out already for these pages: printed as it stands, not laid out again.
+                doc.print(&writer);
+            }
+            file.close();
+        }
     }
-    file.close();
     if (bytes.isEmpty()) return "nothing was written";
     std::error_code ec;
     fs::remove(partial, ec);
@@ -541,13 +551,19 @@ std::string writeOnePdf(const Sheet& sheet, int turn, const QSizeF& page, const 
 
 }  // namespace
 
-int fillDocument(QTextDocument& doc, const std::string& html) {
+int fillDocument(QTextDocument& doc, const std::string& html) { return fillDocument(doc, html, QTextBlockFormat()); }
+
+int fillDocument(QTextDocument& doc, const std::string& html, const QTextBlockFormat& shipLines) {
     // The HTML import reads a race's sheet slowly, character by character and a node for every
     // break: it reads the sheet with each long text left out and each fleet's run of ship lines cut
     // to its first, and the texts and lines are put in after, in the formats the import gave. HTML
     // not of this shape is imported whole.
+    const bool merge = shipLines.propertyCount() > 0;
     const auto whole = [&] {
         doc.setHtml(QString::fromStdString(html));
+        if (merge)
+            for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+                if (b.userState() == kShipLineState) QTextCursor(b).mergeBlockFormat(shipLines);
         return 0;
     };
     const std::string ship = std::string(kShipLine) + ">";
@@ -619,9 +635,12 @@ int fillDocument(QTextDocument& doc, const std::string& html) {
             b = cursor.block();
             continue;
         }
+        if (b.userState() != kShipLineState) continue;
+        if (merge) QTextCursor(b).mergeBlockFormat(shipLines);
         // The fleet's heading line is a ship line too, on its shading.
-        if (b.userState() != kShipLineState || b.blockFormat().hasProperty(QTextFormat::BackgroundBrush)) continue;
+        if (b.blockFormat().hasProperty(QTextFormat::BackgroundBrush)) continue;
         if (run == runs.size()) break;
+        // The lines after it are given its format, merged once.
         const QTextBlockFormat block = b.blockFormat();
         const QTextCharFormat blockChars = b.charFormat();
         cursor.setPosition(b.position() + b.length() - 1);

@@ -22,6 +22,7 @@
 #include "core/ownfolder.h"
 #include "row/ids.h"
 
+class QTextBlockFormat;
 class QTextDocument;
 
 namespace vt {
@@ -92,8 +93,10 @@ Written writeSheets(const Sheets& sheets, const std::filesystem::path& folder, c
                     int threads = 0);
 
 // Fills the document with a sheet's HTML, as QTextDocument::setHtml fills it but in a fraction of
-// the time: the texts and ship lines put in after the import (0: imported whole).
+// the time: the texts and ship lines put in after the import (0: imported whole). The ship
+// lines' block format is merged with `shipLines` (their columns), once a fleet.
 int fillDocument(QTextDocument& doc, const std::string& html);
+int fillDocument(QTextDocument& doc, const std::string& html, const QTextBlockFormat& shipLines);
 
 // The same for the open game: its turns, and its sheets read with the installation's key.
 std::vector<ResultTurn> openGameTurns(const RaceAccess& access);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 
 #include <string>
@@ -23,10 +24,14 @@ namespace {
 namespace build = vt::test::build;
 
 // Both documents alike, or the first block that is not; the texts and lines put in after the import.
-int expectSameDocument(const std::string& html) {
+// With `columns`, each ship line of the import is given them after, and ours as it is filled.
+int expectSameDocument(const std::string& html, const QTextBlockFormat& columns = QTextBlockFormat()) {
     QTextDocument qt, ours;
     qt.setHtml(QString::fromStdString(html));
-    const int added = fillDocument(ours, html);
+    if (columns.propertyCount() > 0)
+        for (QTextBlock b = qt.begin(); b.isValid(); b = b.next())
+            if (b.userState() == 1) QTextCursor(b).mergeBlockFormat(columns);
+    const int added = columns.propertyCount() > 0 ? fillDocument(ours, html, columns) : fillDocument(ours, html);
     EXPECT_EQ(ours.blockCount(), qt.blockCount()) << html.substr(0, 400);
     if (ours.blockCount() != qt.blockCount()) return added;
     for (QTextBlock a = qt.begin(), b = ours.begin(); a.isValid(); a = a.next(), b = b.next()) {
@@ -86,9 +91,14 @@ TEST_F(SheetDocument, TheSheetsOfARaceAreFilledAsTheImportFillsThem) {
     const std::string html = resultsHtml(vt::test::spaceMaster(), GameId(gameID), r, 5);
     // Every ship line after a fleet's first, and the long letter, are put in after the import.
     EXPECT_EQ(expectSameDocument(html), (ships - 1) + 1 + 1);
+    // The ship lines' columns, given as they are filled, are the columns each line has after.
+    QTextBlockFormat columns;
+    columns.setTabPositions({QTextOption::Tab(200, QTextOption::LeftTab), QTextOption::Tab(400, QTextOption::LeftTab)});
+    EXPECT_EQ(expectSameDocument(html, columns), (ships - 1) + 1 + 1);
     // A name of a paragraph separator: imported whole, and alike.
     build::fleet(db(), race).name("Odd").at(sol.id).ship(cls, "a\xe2\x80\xa9" "b").ship(cls, "c\xe2\x80\xa9" "d").insert();
     EXPECT_EQ(expectSameDocument(resultsHtml(vt::test::spaceMaster(), GameId(gameID), r, 5)), 0);
+    EXPECT_EQ(expectSameDocument(resultsHtml(vt::test::spaceMaster(), GameId(gameID), r, 5), columns), 0);
 }
 
 TEST(SheetDocumentTexts, TextsAtTheEdgesOfTheImportAreFilledAsItFillsThem) {

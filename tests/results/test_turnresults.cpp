@@ -36,6 +36,7 @@
 #include "support/currentgame.h"
 #include "support/fixture.h"
 #include "support/logon.h"
+#include "support/pdftext.h"
 #include "support/widgets.h"
 
 namespace fs = std::filesystem;
@@ -58,6 +59,18 @@ std::string readAll(const fs::path& f) {
 unsigned mode(const fs::path& p) {
     struct stat st {};
     return ::stat(p.c_str(), &st) == 0 ? static_cast<unsigned>(st.st_mode & 0777) : 0u;
+}
+
+// Every page's text of a PDF, one after the other. Qt's writer maps the space's glyph back to a
+// tab (the first character its face gives that glyph to): a space is a space here.
+std::string pdfTextOf(const fs::path& f) {
+    const auto text = vt::test::pdfText(QByteArray::fromStdString(readAll(f)));
+    EXPECT_TRUE(text) << f;
+    std::string all;
+    if (text)
+        for (const auto& page : text->pages) all += page + "\n";
+    std::replace(all.begin(), all.end(), '\t', ' ');
+    return all;
 }
 
 std::vector<std::string> namesIn(const fs::path& folder) {
@@ -177,6 +190,30 @@ TEST_F(TurnResults, WritesOneWholeOwnerOnlyPdfPerRaceSideBySide) {
     }
     EXPECT_EQ(mode(folder), 0700u);
     EXPECT_EQ(namesIn(folder).size(), 2u) << "no hidden partial file is left";
+    // Each file shows its own race's month and nothing of the other's.
+    const std::string terranText = pdfTextOf(w.files[0]), kzinText = pdfTextOf(w.files[1]);
+    for (const char* shown : {"Terran Federation: results of turn 5", "Greetings from Earth", "TFS Endeavour", "Kestrel", "Average", "Sol"})
+        EXPECT_NE(terranText.find(shown), std::string::npos) << shown;
+    for (const char* shown : {"Kzin Patriarchy: results of turn 5", "Plans of conquest", "Fang of Rrowr", "Elite", "Kzinti Prime"})
+        EXPECT_NE(kzinText.find(shown), std::string::npos) << shown;
+    for (const char* hidden : {"Kzin", "Fang of Rrowr", "Torn up", "An old letter"}) EXPECT_EQ(terranText.find(hidden), std::string::npos) << hidden;
+    EXPECT_EQ(kzinText.find("Terran"), std::string::npos);
+}
+
+TEST_F(TurnResults, ASheetOfACharacterItsFaceLacksIsWrittenWholeAllTheSame) {
+    // A name of a character beyond what the program's own PDF writer draws: the sheet goes to
+    // Qt's writer and shows all the same; the other race's is the program's own.
+    db().execute("UPDATE Ship SET ShipName = 'TFS Endeavour \xF0\x9F\x9A\x80 II' WHERE ShipName = 'TFS Endeavour'");
+    const Written w = writeSheets(readSheets(referee, GameId(gameID), current(), both(), ""), dir / kFolderName, {}, 2);
+    ASSERT_EQ(w.files.size(), 2u);
+    const auto terran = vt::test::pdfText(QByteArray::fromStdString(readAll(w.files[0])));
+    const auto kzinPdf = vt::test::pdfText(QByteArray::fromStdString(readAll(w.files[1])));
+    ASSERT_TRUE(terran && kzinPdf);
+    EXPECT_NE(terran->producer, "Veltrane Assistant");
+    EXPECT_EQ(kzinPdf->producer, "Veltrane Assistant");
+    const std::string text = pdfTextOf(w.files[0]);
+    for (const char* shown : {"Terran Federation: results of turn 5", "TFS Endeavour", " II", "Kestrel"})
+        EXPECT_NE(text.find(shown), std::string::npos) << shown;
 }
 
 TEST_F(TurnResults, CancelAndFailureLeaveNothingHalfWritten) {
