@@ -103,11 +103,16 @@ const MapGame& mapGame() {
         }
         vt::ctx().dialogs = &quiet;
         const std::filesystem::path from(dir);
+        // Copied again only when the campaign is newer: a fresh copy of a large file is still
+        // being written out while the rounds run.
         const auto here = std::filesystem::temp_directory_path() / "vt-bench-map-campaign";
-        std::filesystem::remove_all(here);
-        std::filesystem::create_directories(here);
         m.file = here / "Veltrane.mdb";
-        std::filesystem::copy_file(from / "Veltrane.mdb", m.file);
+        if (!std::filesystem::exists(m.file) ||
+            std::filesystem::last_write_time(from / "Veltrane.mdb") > std::filesystem::last_write_time(m.file)) {
+            std::filesystem::remove_all(here);
+            std::filesystem::create_directories(here);
+            std::filesystem::copy_file(from / "Veltrane.mdb", m.file);
+        }
         m.settings = vt::InstallSettings::load((from / vt::InstallSettings::kFileName).string());
         auto db = vt::Database::open(m.file.string(), m.settings.databasePassword);
         m.race = vt::RaceId{static_cast<int32_t>(

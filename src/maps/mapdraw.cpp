@@ -245,6 +245,8 @@ void drawWarpLines(Surface& s, DrawContext& c) {
 
 }  // namespace
 
+bool showsMoons(const MapOptions& o) { return o.nShowAvailableAsteroids == 1 || o.nShowO2 == 1; }
+
 std::string leftOutText(const MapDrawResult& r, SystemId system) {
     std::string text;
     for (const auto& l : r.leftOut)
@@ -745,6 +747,7 @@ struct PainterScope {
 
 MapDrawResult drawMap(QPainter& painter, SystemList& list, const MapView& view, const MapOptions& options,
                       const MapPictures& pictures, double twipsPerPixel) {
+    if (showsMoons(options)) list.readMoons();
     MapDrawResult result;
     PainterScope scope(painter, twipsPerPixel);
     painter.fillRect(QRectF(-1000, -1000, view.nMapWidth + 2000.0, view.nMapHeight + 2000.0),
@@ -771,6 +774,7 @@ MapDrawResult drawMap(QPainter& painter, SystemList& list, const MapView& view, 
 MapDrawResult drawSystem(QPainter& painter, SystemList& list, System& system, const MapView& view,
                          const MapOptions& options, const MapPictures& pictures, bool skipMarkers,
                          double twipsPerPixel) {
+    if (showsMoons(options)) list.readMoons();
     MapDrawResult result;
     PainterScope scope(painter, twipsPerPixel);
     DrawContext c{list, view, options, pictures, result};

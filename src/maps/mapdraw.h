@@ -136,6 +136,9 @@ struct MapDrawResult {
     std::vector<LeftOut> leftOut;
 };
 
+// Whether the options show what the moons give (SystemList::readMoons): the drawing reads them first.
+bool showsMoons(const MapOptions& options);
+
 // The texts left out of the last redraw under a system, one a line; empty when none was.
 std::string leftOutText(const MapDrawResult& r, SystemId system);
 
