@@ -90,9 +90,10 @@ public:
         setFont();
     }
     // Measured once a text and font: a name is measured where it goes, where it is printed and where
-    // capacities keep clear of it, and each measure lays the text out again.
+    // capacities keep clear of it, and each measure lays the text out again. The plain font's
+    // figures stay while a probe mark prints in bold.
     double textWidth(const std::string& t) const {
-        const auto [at, added] = widths_.try_emplace(t, 0.0);
+        const auto [at, added] = widths_[font_.bold() ? 1 : 0].try_emplace(t, 0.0);
         if (added) at->second = metrics_.horizontalAdvance(QString::fromStdString(t));
         return at->second;
     }
@@ -113,13 +114,12 @@ private:
     void setFont() {
         p_.setFont(font_);
         metrics_ = QFontMetricsF(font_);
-        widths_.clear();
     }
     QPainter& p_;
     double tpp_;
     QFont font_;
     QFontMetricsF metrics_{QFont()};
-    mutable std::unordered_map<std::string, double> widths_;
+    mutable std::unordered_map<std::string, double> widths_[2];  // plain, bold
 };
 
 struct DrawContext {
