@@ -156,6 +156,20 @@ public:
     }
 };
 
+// What a round times, apart so that a profiler can be told to count it alone (callgrind's
+// --toggle-collect=*openAndDraw*): the menu's opening, then the event loop until the map has painted.
+[[gnu::noinline]] vt::ui::frmAltMap* openAndDraw(bool& painted) {
+    vt::ui::frmAltMap::OpenGGM({});
+    auto* w = vt::ui::frmAltMap::loaded();
+    if (!w) return nullptr;
+    PaintSeen paint;
+    w->findChild<QWidget*>("picMap")->installEventFilter(&paint);
+    for (int i = 0; i < 1000 && !paint.seen; ++i) QApplication::processEvents();
+    w->findChild<QWidget*>("picMap")->removeEventFilter(&paint);
+    painted = paint.seen;
+    return w;
+}
+
 // The galactic map's first draw, as the menu opens it: the window made, shown at its own size on
 // the default race's home system, and the event loop run until the map surface has painted.
 // One round a repetition, on a game just opened; the window is closed and gone before the next.
@@ -175,18 +189,15 @@ void BM_MapOpen(benchmark::State& state) {
     QSize surface;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        vt::ui::frmAltMap::OpenGGM({});
-        auto* w = vt::ui::frmAltMap::loaded();
+        bool painted = false;
+        auto* w = openAndDraw(painted);
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
         if (!w) {
             state.SkipWithError("the map did not open");
             break;
         }
-        PaintSeen paint;
-        w->findChild<QWidget*>("picMap")->installEventFilter(&paint);
-        for (int i = 0; i < 1000 && !paint.seen; ++i) QApplication::processEvents();
-        const auto end = std::chrono::steady_clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-        if (!paint.seen) state.SkipWithError("the map surface never painted");
+        if (!painted) state.SkipWithError("the map surface never painted");
         systems = w->MapSystems()->Count();
         surface = w->findChild<QWidget*>("picMap")->size();
         w->close();
