@@ -97,12 +97,12 @@ public:
         if (added) at->second = metrics_.horizontalAdvance(QString::fromStdString(t));
         return at->second;
     }
-    double textHeight() const { return metrics_.height(); }
+    double textHeight() const { return height_; }
     void print(const std::string& t) {
         p_.setPen(fore);
-        p_.drawText(QPointF(currentX, currentY + metrics_.ascent()), QString::fromStdString(t));
+        p_.drawText(QPointF(currentX, currentY + ascent_), QString::fromStdString(t));
         currentX = 0;
-        currentY += metrics_.height();
+        currentY += height_;
     }
     void number(long n) { print((n >= 0 ? " " : "") + std::to_string(n)); }
     void picture(const QImage& img, const QRectF& r) {
@@ -111,14 +111,18 @@ public:
     double tpp() const { return tpp_; }
 
 private:
+    // The font's height and ascent are asked of its engine at each call: a name's box asks for them.
     void setFont() {
         p_.setFont(font_);
         metrics_ = QFontMetricsF(font_);
+        height_ = metrics_.height();
+        ascent_ = metrics_.ascent();
     }
     QPainter& p_;
     double tpp_;
     QFont font_;
     QFontMetricsF metrics_{QFont()};
+    double height_ = 0, ascent_ = 0;
     mutable std::unordered_map<std::string, double> widths_[2];  // plain, bold
 };
 
