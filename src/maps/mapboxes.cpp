@@ -333,11 +333,11 @@ WarpDrawing warpLines(const RaceAccess& access, RaceId raceID, const std::vector
     };
     WarpDrawing out;
     std::set<std::pair<int32_t, int32_t>> labelled;  // both ends of a link draw it, its capacity shows once
-    std::vector<QRectF> placed;
+    TakenBoxes placed;
     constexpr double kWarpLabelHeight = 240;  // twips: a line of the label font
     // The boxes are drawn over the lines: a label keeps clear of them where its line allows.
     if (width && !overview)
-        for (const MapBox& b : boxes) placed.emplace_back(b.left, b.top, b.width, b.height);
+        for (const MapBox& b : boxes) placed.add(QRectF(b.left, b.top, b.width, b.height));
     for (int32_t id : order) {
         const End& n = ends.at(id);
         if (!n.explored) continue;

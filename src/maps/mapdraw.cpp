@@ -90,18 +90,19 @@ public:
         setFont();
     }
     // Measured once a text and font: a name is measured where it goes, where it is printed and where
-    // capacities keep clear of it, and each measure lays the text out again.
+    // capacities keep clear of it, and each measure lays the text out again. The plain font's
+    // figures stay while a probe mark prints in bold.
     double textWidth(const std::string& t) const {
-        const auto [at, added] = widths_.try_emplace(t, 0.0);
+        const auto [at, added] = widths_[font_.bold() ? 1 : 0].try_emplace(t, 0.0);
         if (added) at->second = metrics_.horizontalAdvance(QString::fromStdString(t));
         return at->second;
     }
-    double textHeight() const { return metrics_.height(); }
+    double textHeight() const { return height_; }
     void print(const std::string& t) {
         p_.setPen(fore);
-        p_.drawText(QPointF(currentX, currentY + metrics_.ascent()), QString::fromStdString(t));
+        p_.drawText(QPointF(currentX, currentY + ascent_), QString::fromStdString(t));
         currentX = 0;
-        currentY += metrics_.height();
+        currentY += height_;
     }
     void number(long n) { print((n >= 0 ? " " : "") + std::to_string(n)); }
     void picture(const QImage& img, const QRectF& r) {
@@ -110,16 +111,19 @@ public:
     double tpp() const { return tpp_; }
 
 private:
+    // The font's height and ascent are asked of its engine at each call: a name's box asks for them.
     void setFont() {
         p_.setFont(font_);
         metrics_ = QFontMetricsF(font_);
-        widths_.clear();
+        height_ = metrics_.height();
+        ascent_ = metrics_.ascent();
     }
     QPainter& p_;
     double tpp_;
     QFont font_;
     QFontMetricsF metrics_{QFont()};
-    mutable std::unordered_map<std::string, double> widths_;
+    double height_ = 0, ascent_ = 0;
+    mutable std::unordered_map<std::string, double> widths_[2];  // plain, bold
 };
 
 struct DrawContext {
@@ -133,7 +137,7 @@ struct DrawContext {
     int32_t markerWidth = kMarkerBoxWidth;
     // Names already printed by a full redraw: a name that would overprint one is left out, so a
     // crowded map stays readable (zooming in brings it back). A one-system redraw prints its name.
-    std::vector<QRectF>* namesPrinted = nullptr;
+    TakenBoxes* namesPrinted = nullptr;
     // What a full redraw prints under the systems besides their names (sector names, the worlds'
     // status, the names at the ends of hidden links): printed after every name, each where it meets
     // no name or line printed before it, so the names keep their places.
@@ -181,13 +185,13 @@ void drawWarpLines(Surface& s, DrawContext& c) {
     int32_t unplaced = 0;
     // Both ends of a link draw its line; its capacity is printed once, clear of the others where lines cross.
     std::set<std::pair<int32_t, int32_t>> labelled;
-    std::vector<QRectF> labels;
+    TakenBoxes labels;
     // The discs and the names printed below them stay clear of the capacities too.
     if (c.o.nShowWarpCapacity == 1)
         for (const auto& sys : c.list) {
             const double r = v.nMapRadius;
-            labels.emplace_back(sys->Xcor - r, sys->Ycor - r, 2 * r, 2 * r);
-            if (const std::string name = nameText(c.o, *sys); !name.empty()) labels.push_back(nameBox(s, *sys, r, name));
+            labels.add(QRectF(sys->Xcor - r, sys->Ycor - r, 2 * r, 2 * r));
+            if (const std::string name = nameText(c.o, *sys); !name.empty()) labels.add(nameBox(s, *sys, r, name));
         }
     for (const auto& w : wps) {
         if (w.Explored != 1) continue;
@@ -245,6 +249,8 @@ void drawWarpLines(Surface& s, DrawContext& c) {
 
 }  // namespace
 
+bool showsMoons(const MapOptions& o) { return o.nShowAvailableAsteroids == 1 || o.nShowO2 == 1; }
+
 std::string leftOutText(const MapDrawResult& r, SystemId system) {
     std::string text;
     for (const auto& l : r.leftOut)
@@ -252,7 +258,7 @@ std::string leftOutText(const MapDrawResult& r, SystemId system) {
     return text;
 }
 
-QRectF labelAlongLine(QPointF from, QPointF to, QSizeF size, QPointF shift, std::vector<QRectF>& placed) {
+QRectF labelAlongLine(QPointF from, QPointF to, QSizeF size, QPointF shift, TakenBoxes& placed) {
     auto boxAt = [&](double t) {
         const QPointF p(rnd(from.x() + (to.x() - from.x()) * t), rnd(from.y() + (to.y() - from.y()) * t));
         return QRectF(p + shift, size);
@@ -260,12 +266,12 @@ QRectF labelAlongLine(QPointF from, QPointF to, QSizeF size, QPointF shift, std:
     QRectF chosen = boxAt(0.5);
     for (const double t : {0.5, 0.4, 0.6, 0.32, 0.68}) {  // clear of the discs at the ends
         const QRectF at = boxAt(t);
-        if (std::none_of(placed.begin(), placed.end(), [&](const QRectF& o) { return o.intersects(at); })) {
+        if (!placed.meets(at)) {
             chosen = at;
             break;
         }
     }
-    placed.push_back(chosen);
+    placed.add(chosen);
     return chosen;
 }
 
@@ -567,9 +573,8 @@ bool placeLabel(Surface& s, DrawContext& c, SystemId system, double x, double y,
         bool placed = false;
         for (int k = 0; k < tries && !placed; ++k) {
             const QRectF at(x - gap, y + k * s.textHeight(), s.textWidth(text) + 2 * gap, s.textHeight());
-            if (std::any_of(c.namesPrinted->begin(), c.namesPrinted->end(), [&](const QRectF& o) { return o.intersects(at); }))
-                continue;
-            c.namesPrinted->push_back(at);
+            if (c.namesPrinted->meets(at)) continue;
+            c.namesPrinted->add(at);
             y = at.top();
             placed = true;
         }
@@ -746,12 +751,13 @@ struct PainterScope {
 
 MapDrawResult drawMap(QPainter& painter, SystemList& list, const MapView& view, const MapOptions& options,
                       const MapPictures& pictures, double twipsPerPixel) {
+    if (showsMoons(options)) list.readMoons();
     MapDrawResult result;
     PainterScope scope(painter, twipsPerPixel);
     painter.fillRect(QRectF(-1000, -1000, view.nMapWidth + 2000.0, view.nMapHeight + 2000.0),
                      colourOf(options.nMapBackColour));
     DrawContext c{list, view, options, pictures, result};
-    std::vector<QRectF> names;
+    TakenBoxes names;
     c.namesPrinted = &names;
     std::vector<DrawContext::LaterLine> later;
     c.laterLines = &later;
@@ -772,6 +778,7 @@ MapDrawResult drawMap(QPainter& painter, SystemList& list, const MapView& view, 
 MapDrawResult drawSystem(QPainter& painter, SystemList& list, System& system, const MapView& view,
                          const MapOptions& options, const MapPictures& pictures, bool skipMarkers,
                          double twipsPerPixel) {
+    if (showsMoons(options)) list.readMoons();
     MapDrawResult result;
     PainterScope scope(painter, twipsPerPixel);
     DrawContext c{list, view, options, pictures, result};

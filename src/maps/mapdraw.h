@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "maps/systemlist.h"
+#include "maps/takenboxes.h"
 
 namespace vt {
 
@@ -135,6 +136,9 @@ struct MapDrawResult {
     std::vector<LeftOut> leftOut;
 };
 
+// Whether the options show what the moons give (SystemList::readMoons): the drawing reads them first.
+bool showsMoons(const MapOptions& options);
+
 // The texts left out of the last redraw under a system, one a line; empty when none was.
 std::string leftOutText(const MapDrawResult& r, SystemId system);
 
@@ -153,7 +157,7 @@ MapDrawResult drawSystem(QPainter& painter, SystemList& list, System& system, co
 // Where a label of `size` goes on the line from `from` to `to`, its top left `shift` from the
 // point chosen: the line's middle, else the first of a few points further out along it whose box
 // meets none of `placed`; the middle when every one does. The box taken joins `placed`.
-QRectF labelAlongLine(QPointF from, QPointF to, QSizeF size, QPointF shift, std::vector<QRectF>& placed);
+QRectF labelAlongLine(QPointF from, QPointF to, QSizeF size, QPointF shift, TakenBoxes& placed);
 
 // A label's caption measured in its font at its zoom-1 size, in twips.
 void measureMapLabel(double& width, double& height, const MapLabel& label);

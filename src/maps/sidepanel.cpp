@@ -315,6 +315,7 @@ bool meetsCycleCriterion(const System& s, int32_t cycleType, int32_t minBelts) {
 }
 
 SystemId nextCycleSystem(SystemList& list, int32_t cycleType, SystemId afterID, bool noAliens, int32_t minBelts) {
+    if (cycleType == 6) list.readMoons();
     const System* best = nullptr;
     for (auto& p : list) {
         const System& s = *p;

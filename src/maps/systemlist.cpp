@@ -279,10 +279,10 @@ void addO2Body(SystemList::Figures& x, bool companion, int32_t content) {
     x.o2.push_back({companion, content, 1});
 }
 
-// The worlds (T and ST planets), the uncolonised asteroids and, with `o2`, the uncolonised O2
-// bodies, from one read of the systems' planets and one of their unpeopled moons: a large map
-// has hundreds of thousands of bodies, and a read a kind walked the same moons again.
-void addBodies(FigureMap& f, const Scope& sc, bool o2) {
+// The worlds (T and ST planets) and, with `moons`, the uncolonised asteroids and (with `o2`) the
+// uncolonised O2 bodies, from one read of the systems' planets and one of their unpeopled moons:
+// a large map has hundreds of thousands of bodies, and a read a kind walked the same moons again.
+void addBodies(FigureMap& f, const Scope& sc, bool o2, bool moons) {
     struct Place {
         int32_t system;
         double companionDist;
@@ -300,6 +300,7 @@ void addBodies(FigureMap& f, const Scope& sc, bool o2) {
         if (isType(w.Type, "T") || isType(w.Type, "ST")) addWorld(f[w.SystemID], w, sc.race);
         else if (o2 && isType(w.Type, "O2") && w.Population == 0) addO2Body(f[w.SystemID], w.CompanionDist > 0, w.MinContentID);
     }
+    if (!moons) return;
     // Without the O2 bodies only the asteroids' moons are wanted.
     Params m;
     sql = "select M.PlanetID, coalesce(M.Type, '') as Type, M.MinContentID from Moon M join Planet P on P.PlanetID = M.PlanetID "
@@ -414,7 +415,18 @@ std::string o2Status(const System& s, const SystemList::Figures& x) {
     return text;
 }
 
-void applyFigures(System& s, const SystemList::Figures& x, bool loadO2) {
+// What the moons add: the O2 status (with the O2 planets) and the uncolonised asteroids.
+void applyMoonFigures(System& s, const SystemList::Figures& x, bool loadO2) {
+    s.O2Status = loadO2 ? o2Status(s, x) : std::string();
+    s.UnColAstPrim = 0;
+    s.UnColAstComp = 0;
+    if (s.AsteroidBelts > 0) {
+        if (x.astPrimary > 0) (s.AstPoints == 50 ? s.UnColAstPrim : s.UnColAstComp) += 5 * x.astPrimary;
+        if (x.astCompanion > 0) (s.CAstPoints == 50 ? s.UnColAstPrim : s.UnColAstComp) += 5 * x.astCompanion;
+    }
+}
+
+void applyFigures(System& s, const SystemList::Figures& x, bool loadO2, bool moons) {
     s.WPs = x.WPs;
     s.UnexWP = x.UnexWP;
     applyFleetFigures(s, x);
@@ -428,13 +440,7 @@ void applyFigures(System& s, const SystemList::Figures& x, bool loadO2) {
     s.UnColonisedSTComp = x.UnColonisedSTComp;
     s.OccHab = x.OccHab;
     s.Pop400 = x.Pop400;
-    s.O2Status = loadO2 ? o2Status(s, x) : std::string();
-    s.UnColAstPrim = 0;
-    s.UnColAstComp = 0;
-    if (s.AsteroidBelts > 0) {
-        if (x.astPrimary > 0) (s.AstPoints == 50 ? s.UnColAstPrim : s.UnColAstComp) += 5 * x.astPrimary;
-        if (x.astCompanion > 0) (s.CAstPoints == 50 ? s.UnColAstPrim : s.UnColAstComp) += 5 * x.astCompanion;
-    }
+    if (moons) applyMoonFigures(s, x, loadO2);
     s.DSBCom = x.DSBCom;
     s.DSBXR = x.DSBXR;
     s.DSBXr2 = x.DSBXr2;
@@ -540,13 +546,15 @@ std::string SystemList::maxProductionCaption() const {
 
 std::vector<System> SystemList::loadSystems(std::optional<SystemId> only) {
     const Scope sc{race_, only};
+    // The moons wait until something shows them; a system added after them gets its own.
+    const bool moons = moonsRead_;
     FigureMap figs;
     // The whole map counts its warp points from the charted ones it reads for its lines.
     if (only) addWarpCounts(figs, sc);
     addFleets(figs, sc);
     addShipyards(figs, sc);
     addPlanetsPossible(figs, sc);
-    addBodies(figs, sc, loadO2_);
+    addBodies(figs, sc, loadO2_, moons);
     addItems(figs, sc);
     addDepots(figs, sc);
 
@@ -567,7 +575,7 @@ std::vector<System> SystemList::loadSystems(std::optional<SystemId> only) {
         }
         System s = systemOf(r);
         auto it = figs.find(s.SystemID.value());
-        applyFigures(s, it == figs.end() ? none : it->second, loadO2_);
+        applyFigures(s, it == figs.end() ? none : it->second, loadO2_, moons);
         out.push_back(std::move(s));
     }
     return out;
@@ -601,6 +609,22 @@ void SystemList::LoadSystemData() {
             const auto it = figs.find(s->SystemID.value());
             s->WPs = it == figs.end() ? 0 : it->second.WPs;
             s->UnexWP = it == figs.end() ? 0 : it->second.UnexWP;
+        }
+    });
+    reportProblems("Error in LoadSystemData");
+}
+
+void SystemList::readMoons() {
+    if (moonsRead_) return;
+    moonsRead_ = true;
+    if (!race_) return;
+    trap("LoadSystemData", [&] {
+        FigureMap figs;
+        addBodies(figs, Scope{race_, std::nullopt}, loadO2_, true);
+        const Figures none;
+        for (auto& s : items_) {
+            const auto it = figs.find(s->SystemID.value());
+            applyMoonFigures(*s, it == figs.end() ? none : it->second, loadO2_);
         }
     });
     reportProblems("Error in LoadSystemData");

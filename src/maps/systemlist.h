@@ -178,6 +178,12 @@ public:
     void GetWarpPointData();
     // The race's labels, as the window shows them when it opens.
     void LoadLabels();
+    // The uncolonised asteroids (UnColAstPrim, UnColAstComp) and the O2 status come from the
+    // known systems' moons, tens of thousands on a large map: they are read the first time
+    // something shows them (the drawing with those options, the asteroid cycle), not at loading.
+    // A system added after them gets its own with the rest of its figures.
+    void readMoons();
+    bool moonsRead() const { return moonsRead_; }
 
     // The view.
     void SetSystemPositions();
@@ -230,6 +236,7 @@ private:
 
     RaceId race_;
     bool loadO2_;
+    bool moonsRead_ = false;
     MapHooks hooks_;
     MapView view_;
     MapHandOver handOver_;

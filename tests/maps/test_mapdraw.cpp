@@ -192,6 +192,7 @@ TEST_F(MapDrawTest, ACrowdedMapPrintsNoLabelOverAnother) {
     SystemList list(kMe);
     MapPictures pics = standardMapPictures();
     pics.sectors[5] = MapSectorLook{QColor(0, 0, 255), "Rimward Reach"};
+    list.readMoons();  // the O2 status set here is not read again when drawn
     for (auto& sys : list) {
         sys->SectorID = decltype(sys->SectorID)(5);
         sys->O2Status = "VR1 N2";

@@ -39,6 +39,7 @@
 #include "core/windowids.h"
 #include "map_fixture.h"
 #include "maps/mapwindow.h"
+#include "maps/sidepanel.h"
 #include "maps/systemmap.h"
 #include "maps/ui/frmAltMap.h"
 #include "support/logon.h"
@@ -402,6 +403,31 @@ TEST_F(MapWindowTest, DisplayOptionsRoundTripPerRace) {
     // The hab world choice is stored at once.
     child<QRadioButton>(*w, "chkHabNum")->setChecked(true);
     EXPECT_EQ(db().scalar("select RaceViewOption from Race where RaceID = 1").toLong(), 2);
+}
+
+// Opening reads no moons while the options show nothing of them; ticking one that does reads
+// them before the map draws again, and the asteroid cycle reads them for itself.
+TEST_F(MapWindowTest, TheMoonsAreReadWhenSomethingShowsThem) {
+    const int32_t belt = planet(star(10), "Ast");
+    for (int i = 0; i < 3; ++i) moon(belt, "Ast");
+    db().execute("update RaceSysSurvey set AstPoints = 50 where SystemID = 10");
+    for (const char* box : {"chkAstUnCol", "chkO2"}) {
+        auto* w = open();
+        ASSERT_NE(w, nullptr);
+        w->grab();
+        EXPECT_FALSE(w->MapSystems()->moonsRead()) << box;
+        EXPECT_EQ(w->MapSystems()->Item("10").UnColAstPrim, 0);
+        child<QCheckBox>(*w, box)->setChecked(true);
+        EXPECT_TRUE(w->MapSystems()->moonsRead()) << box;
+        EXPECT_EQ(w->MapSystems()->Item("10").UnColAstPrim, 15) << box;
+        child<QCheckBox>(*w, box)->setChecked(false);
+        w->close();
+        QApplication::processEvents();
+    }
+    auto* w = open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(nextCycleSystem(*w->MapSystems(), 6, SystemId(), false, 1), SystemId(10));
+    EXPECT_TRUE(w->MapSystems()->moonsRead());
 }
 
 // A new race's row holds only its RaceID: its map opens as a race without a row does.

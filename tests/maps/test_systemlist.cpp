@@ -96,6 +96,11 @@ TEST_F(SystemListTest, LoadsEveryKnownSystemWithItsFigures) {
     EXPECT_EQ(a.UnColonisedTComp, 0);
     EXPECT_EQ(a.OccHab, 1);
     EXPECT_EQ(a.Pop400, 1);  // 500 counts, the occupied 400 does not
+    // The moons' figures wait until something shows them.
+    EXPECT_FALSE(list.moonsRead());
+    EXPECT_EQ(a.UnColAstPrim, 0);
+    EXPECT_EQ(a.O2Status, "");
+    list.readMoons();
     EXPECT_EQ(a.UnColAstPrim, 15);
     EXPECT_EQ(a.UnColAstComp, 10);
     EXPECT_EQ(a.O2Status, "VR2 R1 U1 ");
@@ -124,12 +129,14 @@ TEST_F(SystemListTest, LoadsEveryKnownSystemWithItsFigures) {
 
 TEST_F(SystemListTest, O2StatusIsEmptyUnlessAskedFor) {
     SystemList list(kMe, false);
+    list.readMoons();
     EXPECT_EQ(list.Item("10").O2Status, "");
 }
 
 TEST_F(SystemListTest, AsteroidsCountOnlyWhenTheSystemHasBelts) {
     db().execute("update System set AsteroidBelts = 0 where SystemID = 10");
     SystemList list(kMe);
+    list.readMoons();
     EXPECT_EQ(list.Item("10").UnColAstPrim, 0);
     EXPECT_EQ(list.Item("10").UnColAstComp, 0);
 }
@@ -152,8 +159,10 @@ TEST_F(SystemListTest, ItemsByKeyAndPositionAndRemoval) {
 
 TEST_F(SystemListTest, AddedSystemGetsTheFiguresOfALoadedOne) {
     SystemList full(kMe, true);
+    full.readMoons();
     db().execute("update RaceSysSurvey set RaceID = 99 where SystemID = 10 and RaceID = ?", {Variant(kMe)});
     SystemList partial(kMe, true);
+    partial.readMoons();
     ASSERT_EQ(partial.Count(), 1);
     db().execute("update RaceSysSurvey set RaceID = ? where SystemID = 10 and RaceID = 99", {Variant(kMe)});
     partial.AddExtraSystem(SystemId(10));

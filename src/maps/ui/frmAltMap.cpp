@@ -522,6 +522,7 @@ void frmAltMap::buildModel(const char* procedure) {
             throw VtError(kFileNotFound, kProgramSource, "File not found: " + *missing);
     });
     ui->picMap->attach(MapSystems_.get(), mouse_.get(), &pictures_, [this] { return currentOptions(); });
+    redraw();
 }
 
 void frmAltMap::PopulateRaceList() {
@@ -569,7 +570,11 @@ MapOptions frmAltMap::currentOptions() const {
     return o;
 }
 
-void frmAltMap::redraw() { ui->picMap->update(); }
+void frmAltMap::redraw() {
+    // Read here rather than in the paint, where a failure's message box cannot show.
+    if (MapSystems_ && showsMoons(currentOptions())) MapSystems_->readMoons();
+    ui->picMap->update();
+}
 
 void frmAltMap::colourPreview() {
     const QColor c(colourValueOf(ui->txtRed->text().toStdString()), colourValueOf(ui->txtGreen->text().toStdString()),
