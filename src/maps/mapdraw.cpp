@@ -258,19 +258,30 @@ std::string leftOutText(const MapDrawResult& r, SystemId system) {
     return text;
 }
 
-QRectF labelAlongLine(QPointF from, QPointF to, QSizeF size, QPointF shift, TakenBoxes& placed) {
-    auto boxAt = [&](double t) {
-        const QPointF p(rnd(from.x() + (to.x() - from.x()) * t), rnd(from.y() + (to.y() - from.y()) * t));
+std::vector<QRectF> labelPlacesAlongLine(QPointF from, QPointF to, QSizeF size, QPointF shift) {
+    const double dx = to.x() - from.x(), dy = to.y() - from.y(), length = std::hypot(dx, dy);
+    // Across the line: its unit normal, and how far a box reaches along it.
+    const double nx = length > 0 ? -dy / length : 0, ny = length > 0 ? dx / length : 1;
+    const double breadth = std::fabs(nx) * size.width() + std::fabs(ny) * size.height();
+    auto boxAt = [&](double t, double aside) {
+        const QPointF p(rnd(from.x() + dx * t + nx * aside), rnd(from.y() + dy * t + ny * aside));
         return QRectF(p + shift, size);
     };
-    QRectF chosen = boxAt(0.5);
-    for (const double t : {0.5, 0.4, 0.6, 0.32, 0.68}) {  // clear of the discs at the ends
-        const QRectF at = boxAt(t);
+    std::vector<QRectF> places;
+    for (const double t : {0.5, 0.4, 0.6, 0.32, 0.68}) places.push_back(boxAt(t, 0));  // clear of the discs at the ends
+    for (const double steps : {1.0, -1.0, 2.0, -2.0})
+        for (const double t : {0.5, 0.4, 0.6}) places.push_back(boxAt(t, steps * breadth));
+    return places;
+}
+
+QRectF labelAlongLine(QPointF from, QPointF to, QSizeF size, QPointF shift, TakenBoxes& placed) {
+    const std::vector<QRectF> places = labelPlacesAlongLine(from, to, size, shift);
+    QRectF chosen = places.front();
+    for (const QRectF& at : places)
         if (!placed.meets(at)) {
             chosen = at;
             break;
         }
-    }
     placed.add(chosen);
     return chosen;
 }

@@ -154,9 +154,13 @@ MapDrawResult drawSystem(QPainter& painter, SystemList& list, System& system, co
                          const MapOptions& options, const MapPictures& pictures, bool skipMarkers,
                          double twipsPerPixel = kTwipsPerPixel);
 
-// Where a label of `size` goes on the line from `from` to `to`, its top left `shift` from the
-// point chosen: the line's middle, else the first of a few points further out along it whose box
-// meets none of `placed`; the middle when every one does. The box taken joins `placed`.
+// The boxes a label of `size` may take on the line from `from` to `to`, best first, its top left
+// `shift` from the point chosen: the line's middle, a few points further out along it, then the
+// same beside the line (a box's breadth to either side, then two), where a short link between
+// crowded discs, or a link lying along another, finds no room on the line itself.
+std::vector<QRectF> labelPlacesAlongLine(QPointF from, QPointF to, QSizeF size, QPointF shift);
+// The first of those places whose box meets none of `placed`; the middle when every one does. The
+// box taken joins `placed`.
 QRectF labelAlongLine(QPointF from, QPointF to, QSizeF size, QPointF shift, TakenBoxes& placed);
 
 // A label's caption measured in its font at its zoom-1 size, in twips.

@@ -63,18 +63,29 @@ TEST(TakenBoxesTest, AnswersAsEveryBoxComparedWould) {
 
 // The placement along a line as it was, every placed box compared.
 QRectF labelAlongLineComparingAll(QPointF from, QPointF to, QSizeF size, QPointF shift, std::vector<QRectF>& placed) {
-    auto boxAt = [&](double t) {
-        const QPointF p(roundHalfEven(from.x() + (to.x() - from.x()) * t), roundHalfEven(from.y() + (to.y() - from.y()) * t));
-        return QRectF(p + shift, size);
-    };
-    QRectF chosen = boxAt(0.5);
-    for (const double t : {0.5, 0.4, 0.6, 0.32, 0.68})
-        if (!meetsAny(placed, boxAt(t))) {
-            chosen = boxAt(t);
+    const std::vector<QRectF> places = labelPlacesAlongLine(from, to, size, shift);
+    QRectF chosen = places.front();
+    for (const QRectF& at : places)
+        if (!meetsAny(placed, at)) {
+            chosen = at;
             break;
         }
     placed.push_back(chosen);
     return chosen;
+}
+
+TEST(TakenBoxesTest, ALabelWithNoRoomOnItsLineGoesBesideItNotOverAnother) {
+    // A link lying along another: the other's label covers every place on the line itself.
+    TakenBoxes taken;
+    const QRectF other(0, 300, 300, 600);
+    taken.add(other);
+    const QRectF at = labelAlongLine(QPointF(0, 0), QPointF(0, 1000), QSizeF(300, 180), QPointF(0, 0), taken);
+    EXPECT_FALSE(at.intersects(other));
+    EXPECT_EQ(at, QRectF(-300, 500, 300, 180)) << "beside the line, at its middle";
+    // With no room anywhere it keeps the middle, as before.
+    TakenBoxes full;
+    full.add(QRectF(-2000, -2000, 4000, 4000));
+    EXPECT_EQ(labelAlongLine(QPointF(0, 0), QPointF(0, 1000), QSizeF(300, 180), QPointF(0, 0), full), QRectF(0, 500, 300, 180));
 }
 
 TEST(TakenBoxesTest, LabelsAlongCrowdedLinesLandWhereEveryBoxComparedPutThem) {
