@@ -20,7 +20,6 @@ std::shared_ptr<const WarpKnowledge> WarpKnowledge::read(Database& db, const std
                                  "OR Charted = 1) AND (Explored = 0 OR Explored = 1) THEN Charted * 2 + Explored ELSE 4 END AS packed "
                                  "FROM RaceWPSurvey" +
                                      where);
-    for (const Row& r : out->rows) out->others |= (r.flags() & kOther) != 0;
     return out;
 }
 

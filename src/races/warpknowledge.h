@@ -28,7 +28,6 @@ struct WarpKnowledge {
     static constexpr int64_t kOther = 4, kExploredOne = 8;
 
     std::vector<Row> rows;  // in the table's order
-    bool others = false;    // a record has a flag other than 0 or 1
 
     // The records `where` (a condition of code's own, or none) selects.
     static std::shared_ptr<const WarpKnowledge> read(Database& db, const std::string& where = {});
