@@ -3,7 +3,10 @@
 // inside the caller's transaction. The engine knows no domain (the month's table is
 // turn/monthtable); a step gets everything it may use through its batch context.
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
+#include <typeindex>
 #include <utility>
 #include <vector>
 
@@ -53,12 +56,32 @@ private:
     std::vector<std::string> told_;
 };
 
+// What a step read that a later step of the same month may take in place of reading it again,
+// kept by its type (the domain's). Whether it still stands for the file is the reading's to say:
+// the month is one transaction, so nothing but its own steps changes the file meanwhile.
+class Readings {
+public:
+    template <class T>
+    void keep(std::shared_ptr<const T> reading) {
+        kept_[std::type_index(typeid(T))] = std::move(reading);
+    }
+    template <class T>
+    std::shared_ptr<const T> find() const {
+        const auto it = kept_.find(std::type_index(typeid(T)));
+        return it == kept_.end() ? nullptr : std::static_pointer_cast<const T>(it->second);
+    }
+
+private:
+    std::map<std::type_index, std::shared_ptr<const void>> kept_;
+};
+
 // What a step works with: the game and the month being ended (the new month is turn + 1).
 struct BatchContext {
     GameId gameID;
     int turn = 0;
     ProgressSink& progress;
     Dialogs& dialogs;
+    Readings readings;
     // The dice of the run (the program's one generator).
     int roll(int sides) const;
 };

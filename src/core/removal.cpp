@@ -1,7 +1,10 @@
 #include "core/removal.h"
 
+#include <map>
 #include <memory>
 #include <set>
+#include <string>
+#include <utility>
 
 #include "core/db/database.h"
 #include "core/db/rows.h"
@@ -131,18 +134,37 @@ const Rule kRules[] = {
     {"DesignPhil", "*", nullptr},
 };
 
-bool matches(const char* pattern, std::string_view name) { return std::string_view(pattern) == "*" || iequals(pattern, name); }
+// The rules by what they name, each the first of its kind in the list: every column of every
+// table is looked up once a schema, and walking the list for each cost more than the rest.
+struct RuleIndex {
+    std::map<std::pair<std::string, std::string>, const Rule*> both;  // table and column named
+    std::map<std::string, const Rule*> ofTable, ofColumn;            // the other one "*"
+};
 
-// The explicit rule for a column, most specific first.
-const Rule* ruleFor(std::string_view table, std::string_view column) {
-    for (int pass = 0; pass < 3; ++pass)
+const RuleIndex& ruleIndex() {
+    static const RuleIndex index = [] {
+        RuleIndex x;
         for (const Rule& r : kRules) {
             const bool tableExact = std::string_view(r.table) != "*", columnExact = std::string_view(r.column) != "*";
-            if ((pass == 0 && !(tableExact && columnExact)) || (pass == 1 && !(tableExact && !columnExact)) ||
-                (pass == 2 && !(!tableExact && columnExact)))
-                continue;
-            if (matches(r.table, table) && matches(r.column, column)) return &r;
+            if (tableExact && columnExact)
+                x.both.emplace(std::pair(toLower(r.table), toLower(r.column)), &r);
+            else if (tableExact)
+                x.ofTable.emplace(toLower(r.table), &r);
+            else if (columnExact)
+                x.ofColumn.emplace(toLower(r.column), &r);
         }
+        return x;
+    }();
+    return index;
+}
+
+// The explicit rule for a column, most specific first (names compare without regard to case).
+const Rule* ruleFor(std::string_view table, std::string_view column) {
+    const RuleIndex& x = ruleIndex();
+    const std::string t = toLower(table), c = toLower(column);
+    if (const auto it = x.both.find(std::pair(t, c)); it != x.both.end()) return it->second;
+    if (const auto it = x.ofTable.find(t); it != x.ofTable.end()) return it->second;
+    if (const auto it = x.ofColumn.find(c); it != x.ofColumn.end()) return it->second;
     return nullptr;
 }
 

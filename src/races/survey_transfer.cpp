@@ -14,9 +14,11 @@
 #include "core/db/rows.h"
 #include "core/errors.h"
 #include "core/idplaces.h"
+#include "core/monthrun.h"
 #include "core/numbers.h"
 #include "core/passwords.h"
 #include "races/logon.h"
+#include "races/warpknowledge.h"
 #include "row/SurveyTransfer.h"
 
 namespace vt {
@@ -222,19 +224,14 @@ private:
 class KnownWarpPoints {
 public:
     enum : uint8_t { kExplored = 1, kCharted = 2, kOther = 4, kHas = 8 };
-    struct Packed {
-        int32_t RaceID{};
-        int64_t packed{};
-        VT_COLUMNS(Packed, RaceID, packed)
-    };
-
-    KnownWarpPoints(Database& db, Races& races)
+    // From `known`, all races' records or those of the races of the gifts.
+    KnownWarpPoints(Database& db, Races& races, const WarpKnowledge& known)
         : db_(db), places_(existing(db, "select WarpPointID as id from WarpPoint order by WarpPointID")), races_(races),
           flags_(races.size() * places_.size(), 0) {
         bool others = false;
-        for (const Packed& k : rows::query<Packed>(db, kPacked + races.condition(" where"))) {
-            if (const auto at = at_(k.RaceID, static_cast<int32_t>(k.packed >> 3))) {
-                const auto values = static_cast<uint8_t>(k.packed & 7);
+        for (const WarpKnowledge::Row& k : known.rows) {
+            if (const auto at = at_(k.RaceID, k.warpPoint())) {
+                const uint8_t values = k.flags();
                 flags_[*at] = static_cast<uint8_t>(kHas | (values & kOther ? 0 : values));
                 others |= (values & kOther) != 0;
             }
@@ -302,9 +299,6 @@ public:
     }
 
 private:
-    static constexpr const char* kPacked =
-        "select RaceID, WarpPointID * 8 + case when (Charted = 0 or Charted = 1) and (Explored = 0 or Explored = 1) "
-        "then Charted * 2 + Explored else 4 end as packed from RaceWPSurvey";
     static constexpr const char* kOthers =
         "select RaceID, WarpPointID, Charted, Explored from RaceWPSurvey where not ((Charted = 0 or Charted = 1) and "
         "(Explored = 0 or Explored = 1))";
@@ -324,8 +318,9 @@ private:
 
 // The gifts in order, each giver's records merged into its receiver's. Only the records a gift
 // changes are written: a standing exchange with nothing new to give reads and writes nothing
-// more than one pass over the records.
-void giveAll(Database& db, const std::vector<std::pair<int32_t, int32_t>>& gifts) {
+// more than one pass over the records. The warp point records are `known`'s while it stands for
+// the table (the month's supply networks read them all before).
+void giveAll(Database& db, const std::vector<std::pair<int32_t, int32_t>>& gifts, std::shared_ptr<const WarpKnowledge> known = nullptr) {
     std::vector<int32_t> ids;
     for (auto [g, r] : gifts)
         if (g != r) ids.insert(ids.end(), {g, r});
@@ -336,7 +331,8 @@ void giveAll(Database& db, const std::vector<std::pair<int32_t, int32_t>>& gifts
     // Shared records first within each gift, so that the records added are not merged with
     // themselves: the systems, then the warp points.
     KnownSystems systems(db, races);
-    KnownWarpPoints warpPoints(db, races);
+    if (!known || !known->standsFor(db)) known = WarpKnowledge::read(db, races.condition(" where"));
+    KnownWarpPoints warpPoints(db, races, *known);
     for (auto [g, r] : gifts) {
         if (g == r) continue;  // a race knows what it knows
         systems.give(g, r);
@@ -371,7 +367,7 @@ void SetupAllSystemData(RaceId RaceID) {
     });
 }
 
-void ApplySurveyTransfers() {
+void ApplySurveyTransfers(const month::Readings* readings) {
     trap("ApplySurveyTransfers", [&] {
         // A transfer from or to a race that no longer exists is dropped, not applied.
         dbVeltrane().execute("delete from SurveyTransfer where GameID = ? and (not exists (select 1 from Race r where "
@@ -381,7 +377,7 @@ void ApplySurveyTransfers() {
         for (const row::SurveyTransfer& t :
              rows::select<row::SurveyTransfer>(dbVeltrane(), "WHERE GameID = ?", {currentGameId()}))
             gifts.emplace_back(t.SendRaceID.value(), t.ReceiveRaceID.value());
-        giveAll(dbVeltrane(), gifts);
+        giveAll(dbVeltrane(), gifts, readings ? readings->find<WarpKnowledge>() : nullptr);
     });
 }
 

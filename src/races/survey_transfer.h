@@ -11,6 +11,10 @@
 #include "core/owners.h"
 #include "row/ids.h"
 
+namespace vt::month {
+class Readings;
+}
+
 namespace vt {
 
 // Merges what the giving race knows of systems and warp points into the receiving race's
@@ -23,8 +27,10 @@ void CopyRaceSysData(RaceId GiveRaceID, RaceId ReceiveRaceID);
 // has no record of yet; records it has keep their values.
 void SetupAllSystemData(RaceId RaceID);
 
-// Repeats every standing transfer of the current game (the month's step); the rows stay.
-void ApplySurveyTransfers();
+// Repeats every standing transfer of the current game (the month's step); the rows stay. With
+// the month's readings, the warp point records the supply networks read are taken while no row
+// of them has been written since.
+void ApplySurveyTransfers(const month::Readings* readings = nullptr);
 
 // Whether a standing transfer from the giving to the receiving race exists (the tick of
 // "Give Data every Impulse" when a receiving race is chosen). False when either id is 0.

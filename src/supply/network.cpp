@@ -6,7 +6,9 @@
 
 #include "core/db/rows.h"
 #include "core/idplaces.h"
+#include "core/monthrun.h"
 #include "core/gamesettings.h"
+#include "races/warpknowledge.h"
 #include "supply/depots.h"
 #include "core/shorthand.h"
 #include "row/Race.h"
@@ -196,7 +198,7 @@ std::vector<int32_t> numberSystems(NetworkData& d, const std::vector<SurveyRow>&
 
 // The rows of the races (ascending). Many races are read whole in the tables' own order and the
 // rows of others passed over here; a single race is read through its key.
-NetworkData readNetworkData(std::vector<RaceId> races) {
+NetworkData readNetworkData(std::vector<RaceId> races, month::Readings* readings = nullptr) {
     NetworkData d;
     d.races = std::move(races);
     const size_t slots = d.races.size();
@@ -220,7 +222,17 @@ NetworkData readNetworkData(std::vector<RaceId> races) {
     auto byId = [](const NetworkData::Warp& a, const NetworkData::Warp& b) { return a.id < b.id; };
     if (!std::is_sorted(d.warps.begin(), d.warps.end(), byId)) std::sort(d.warps.begin(), d.warps.end(), byId);
 
-    const std::vector<ExploredRow> explored = rows::query<ExploredRow>(db(), std::string(kExploredColumns) + (one ? " AND RaceID = ?" : ""), params);
+    // Of many races every record is read, and kept for the month's survey exchange; the explored
+    // ones come in the table's order as a read of them alone gives them.
+    std::vector<ExploredRow> explored;
+    if (one) {
+        explored = rows::query<ExploredRow>(db(), std::string(kExploredColumns) + " AND RaceID = ?", params);
+    } else {
+        const std::shared_ptr<const WarpKnowledge> known = WarpKnowledge::read(db());
+        for (const WarpKnowledge::Row& k : known->rows)
+            if (k.explored()) explored.push_back({static_cast<int64_t>(k.RaceID) * 4294967296LL + k.warpPoint()});
+        if (readings) readings->keep(known);
+    }
     std::vector<int32_t> exploredSlot(explored.size());
     RunPlaces<RaceId> exploredSlotOf(d.races);
     for (size_t i = 0; i < explored.size(); ++i) exploredSlot[i] = exploredSlotOf.of(RaceId(pairFirst(explored[i].RaceWarpPoint)));
@@ -394,7 +406,7 @@ CommandRefusal GenerateSupplyNetwork::check() const {
     return std::nullopt;
 }
 
-void AllRacesSystemSupply(const std::function<void(const std::string&)>& progress) {
+void AllRacesSystemSupply(const std::function<void(const std::string&)>& progress, month::Readings* readings) {
     const auto races = rows::select<row::Race>(db(), "WHERE GameID = ? AND TechLevel > -1 ORDER BY RaceID", {game().nGameID});
     if (races.empty()) return;
     if (generating) return;
@@ -402,7 +414,7 @@ void AllRacesSystemSupply(const std::function<void(const std::string&)>& progres
     std::vector<RaceId> ids;
     for (const row::Race& race : races) ids.push_back(race.RaceID);
     // The networks change none of what they are worked out from.
-    generateAll(readNetworkData(std::move(ids)), [&](size_t slot) {
+    generateAll(readNetworkData(std::move(ids), readings), [&](size_t slot) {
         if (progress) progress("\r\n    " + races[slot].RaceTitle);
     });
 }

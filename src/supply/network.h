@@ -11,6 +11,10 @@
 #include "core/command.h"
 #include "row/ids.h"
 
+namespace vt::month {
+class Readings;
+}
+
 namespace vt::supply {
 
 // The AllowSupply the first race grants the second; 0 without a relationship.
@@ -45,7 +49,9 @@ struct GenerateSupplyNetwork {
     void apply() { generated = GenerateSystemSupplyStatus(raceID); }
 };
 // Every race of the current game with a tech level above -1; `progress` hears each race's title.
-void AllRacesSystemSupply(const std::function<void(const std::string&)>& progress = {});
+// With the month's readings, its reading of every race's warp point records is kept there for the
+// survey exchange.
+void AllRacesSystemSupply(const std::function<void(const std::string&)>& progress = {}, month::Readings* readings = nullptr);
 
 double GetSystemSupplyStatus(RaceId raceID, SystemId systemID);
 // Supply left this month: status less what was used; may be below 0.

@@ -50,7 +50,7 @@ MonthResult runMonth(month::ProgressSink& progress, const std::vector<month::Pha
         const auto start = std::chrono::steady_clock::now();
         copy = months::keepBeforeMonth(g.nGameID, g.nGameTurn);
         result.keptSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        month::BatchContext context{g.nGameID, g.nGameTurn, progress, batch};
+        month::BatchContext context{g.nGameID, g.nGameTurn, progress, batch, {}};
         result.times = month::runPhases(context, steps);
     });
     result.told = batch.told();

@@ -116,6 +116,30 @@ TEST_F(ChangesTest, WholeTableDeletesAndLargeChangesCountAsTheWholeTable) {
     EXPECT_FALSE(db().hasTable("Scratch"));
 }
 
+// The count a step compares to know whether a table it read was written since: every row a
+// statement of the connection changed, in or out of a transaction, stored or rolled back, and no
+// temporary table's.
+TEST_F(ChangesTest, RowWritesCountEveryRowOfATableChangedThroughTheConnection) {
+    const long long games = db().rowWrites("Game"), races = db().rowWrites("Race");
+    addGame("One");
+    addGame("Two");
+    db().execute("update Game set GameName = 'Both' where GameName in ('One', 'Two')");
+    EXPECT_EQ(db().rowWrites("Game"), games + 4);
+    EXPECT_EQ(db().rowWrites("gAmE"), games + 4) << "the name compares without regard to case";
+    EXPECT_FALSE(runAction("cmdUndone", [&] {
+        db().execute("delete from Game where GameName = 'Both'");  // row by row, not emptied at once
+        throw std::runtime_error("rolled back");
+    }));
+    EXPECT_EQ(db().rowWrites("Game"), games + 6) << "rows written and rolled back were still written";
+    db().execute("update Game set GameName = 'None' where 0");
+    db().execute("create temp table Scratch (ID integer primary key)");
+    db().execute("insert into temp.Scratch (ID) values (1), (2)");
+    db().execute("delete from temp.Scratch");
+    EXPECT_EQ(db().rowWrites("Game"), games + 6);
+    EXPECT_EQ(db().rowWrites("Scratch"), 0);
+    EXPECT_EQ(db().rowWrites("Race"), races);
+}
+
 TEST_F(ChangesTest, WindowsHearOnceTheEventIsDoneTogetherAndOnlyWhileTheyLive) {
     auto owner = std::make_unique<QObject>();
     std::vector<Changes> window;

@@ -3,6 +3,8 @@
 #include "core/loggedon.h"
 #include "core/statereset.h"
 #include "races/survey_transfer.h"
+#include "core/monthrun.h"
+#include "races/warpknowledge.h"
 #include "core/command.h"
 #include "support/builders.h"
 #include "support/currentgame.h"
@@ -255,6 +257,30 @@ TEST_F(SurveyTransferTest, AChainOfTransfersPassesOnRecordsAndOtherValues) {
         EXPECT_EQ(wp(race, wps[1]), "1/0") << race;
         EXPECT_EQ(wp(race, wps[2]), "1/1") << race;
     }
+}
+
+// The month's exchange takes the supply networks' reading of the warp point records only while no
+// row of them has been written since: a record changed after the reading is given as it stands.
+TEST_F(SurveyTransferTest, TheMonthsExchangeTakesAReadingOfTheWarpPointsOnlyWhileItStands) {
+    const long long s = build::system(db(), gameID).number(1).insert().id;
+    const long long wp = insert("WarpPoint", {{"SystemID", s}});
+    const long long given = insert("RaceWPSurvey", {{"RaceID", giver}, {"WarpPointID", wp}, {"Charted", 1}, {"Explored", 0}});
+    insert("SurveyTransfer", {{"SendRaceID", giver}, {"ReceiveRaceID", taker}, {"GameID", gameID}});
+    month::Readings readings;
+    readings.keep(WarpKnowledge::read(db()));
+    db().execute("update RaceWPSurvey set Explored = 1 where RaceWPSurvey = ?", {Variant(given)});
+    ApplySurveyTransfers(&readings);
+    EXPECT_EQ(db().scalar("select Charted || '/' || Explored from RaceWPSurvey where RaceID = ? and WarpPointID = ?",
+                          {Variant(taker), Variant(wp)}).toTextOr("none"),
+              "1/1");
+    // One that stands is taken in place of a read of the table (nothing is left to give now).
+    const auto statements = [&](const month::Readings* r) {
+        const long long before = db().counters().statements;
+        ApplySurveyTransfers(r);
+        return db().counters().statements - before;
+    };
+    readings.keep(WarpKnowledge::read(db()));
+    EXPECT_EQ(statements(&readings), statements(nullptr) - 1);
 }
 
 TEST_F(SurveyTransferTest, AllSystemDataIsForTheSpaceMasterOnly) {

@@ -956,6 +956,11 @@ void Database::compactTo(const std::string& target, const std::optional<std::str
 void Database::rowChanged(void* self, int, const char* database, const char* table, long long rowid) {
     auto* db = static_cast<Database*>(self);
     if (std::strcmp(database, "main") != 0) return;  // temporary tables and attached copies
+    if (!db->lastWrites_ || std::strcmp(table, db->lastWritten_.c_str()) != 0) {
+        db->lastWrites_ = &db->rowWrites_[table];  // map nodes stay where they are
+        db->lastWritten_ = table;
+    }
+    ++*db->lastWrites_;
     if (db->depth_ > 0) {
         db->uncommitted_.add(table, rowid);
     } else {
@@ -1090,6 +1095,13 @@ void Database::failedCommit(int rc) {
     throw VtError::condition(err::SaveFailed, kDatabaseSource,
                              "The changes to " + quotedPath(path_) + " could not be saved (" + msg +
                                  "), so nothing of them was stored.");
+}
+
+long long Database::rowWrites(std::string_view table) const {
+    long long n = 0;
+    for (const auto& [name, count] : rowWrites_)
+        if (iequals(name, table)) n += count;
+    return n;
 }
 
 bool Database::hasWritten() const {

@@ -117,6 +117,10 @@ public:
     int transactionDepth() const { return depth_; }
     // Whether the open transaction has changed anything (rows or schema).
     bool hasWritten() const;
+    // How many rows of `table` (of the file, not a temporary one; the name compares without regard
+    // to case) this connection has inserted, updated or deleted since it opened, rolled back or
+    // not: two equal counts mean that no row of it changed through this connection between them.
+    long long rowWrites(std::string_view table) const;
     // Ends the open transaction so that no lock is held, and gives the depth to resume with: a
     // transaction that wrote nothing is simply ended; one that wrote is committed. 0 when none.
     int pause();
@@ -278,6 +282,11 @@ private:
     sqlite3* db_ = nullptr;
     Begin mode_ = Begin::Deferred;
     Changes uncommitted_;
+    // The counts of rowWrites, by the table's name as the update hook gives it, and the last
+    // table counted (the hook names one table for a run of hundreds of thousands of rows).
+    std::map<std::string, long long, std::less<>> rowWrites_;
+    std::string lastWritten_;
+    long long* lastWrites_ = nullptr;
     Authorizer authorizer_;
     std::string path_;
     std::optional<std::string> key_;
