@@ -21,6 +21,13 @@ namespace {
 // The first column of the first row, or Empty when the query gives no row.
 Variant first(std::string_view sql, const Params& params) { return dbVeltrane().scalar(sql, params); }
 
+// A column of the ship's class; Empty without the ship or its class.
+Variant ofShipsClass(const char* column, ShipId ShipID) {
+    return first(std::string("select ShipClass.") + column +
+                     " from Ship, ShipClass where Ship.ShipID = ? and ShipClass.ShipClassID = Ship.ShipClassID",
+                 {ShipID});
+}
+
 int32_t longOr(const Variant& v, int32_t notFound) { return v.isEmpty() ? notFound : v.toLong(); }
 std::string textOr(const Variant& v, const std::string& notFound) { return v.isEmpty() ? notFound : v.toText(); }
 
@@ -67,10 +74,7 @@ std::string GetClassNameFromDesignID(ShipDesignId DesignID) {
 
 ShipDesignId GetDesignIDFromShipID(ShipId ShipID) {
     return ShipDesignId(trap("GetDesignIDFromShipID", [&] {
-        return longOr(first("select ShipClass.DesignID from Ship, ShipClass"
-                            " where Ship.ShipID = ? and ShipClass.ShipClassID = Ship.ShipClassID",
-                            {ShipID}),
-                      0);
+        return longOr(ofShipsClass("DesignID", ShipID), 0);
     }));
 }
 
@@ -122,10 +126,7 @@ int32_t GetHullTypeFromShipID(ShipId ShipID) {
 
 int32_t GetHullSpacesFromShipID(ShipId ShipID) {
     return trap("GetHullSpacesFromShipID", [&] {
-        return longOr(first("select ShipClass.HullSpaces from Ship, ShipClass"
-                            " where Ship.ShipID = ? and ShipClass.ShipClassID = Ship.ShipClassID",
-                            {ShipID}),
-                      0);
+        return longOr(ofShipsClass("HullSpaces", ShipID), 0);
     });
 }
 
@@ -164,10 +165,7 @@ SystemId GetSysIDFromWPID(WarpPointId WarpPointID) {
 
 ShipClassId GetClassIDFromShip(ShipId ShipID) {
     return ShipClassId(trap("GetClassIDFromShip", [&] {
-        return longOr(first("select ShipClass.ShipClassID from Ship, ShipClass"
-                            " where Ship.ShipID = ? and ShipClass.ShipClassID = Ship.ShipClassID",
-                            {ShipID}),
-                      0);
+        return longOr(ofShipsClass("ShipClassID", ShipID), 0);
     }));
 }
 
@@ -179,10 +177,7 @@ std::string GetClassNameFromID(ShipClassId ShipClassID) {
 
 std::string GetClassNameFromShip(ShipId ShipID) {
     return trap("GetClassNameFromShip", [&] {
-        return textOr(first("select ShipClass.ClassName from Ship, ShipClass"
-                            " where Ship.ShipID = ? and ShipClass.ShipClassID = Ship.ShipClassID",
-                            {ShipID}),
-                      "Unknown Class");
+        return textOr(ofShipsClass("ClassName", ShipID), "Unknown Class");
     });
 }
 

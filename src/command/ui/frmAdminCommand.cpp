@@ -45,11 +45,8 @@ frmAdminCommand::frmAdminCommand(const OpenArgs& args, QWidget* parent)
     handed_ = args.adminCommandID.value();
     for (QComboBox* c : {ui_->cboAdminCommand, ui_->cboLocation, ui_->cboHigher}) c->setInsertPolicy(QComboBox::NoInsert);
     blockTyped(this);
-    chooser_ = new RaceChooser(this, ui_->cboRace, [this](RaceId r) { raceChosen(r); }, [this](RaceId r) {
-        RaceAccess a = askRaceAccess(r);
-        if (!a.covers(r)) refused();
-        return a;
-    });
+    chooser_ = new RaceChooser(this, ui_->cboRace, [this](RaceId r) { raceChosen(r); },
+                               RaceChooser::askTelling([this](RaceId) { refused(); }));
     connect(ui_->cboAdminCommand, &QComboBox::activated, this, [this] { commandChosen(); });
     connect(ui_->cmdNew, &QPushButton::clicked, this, &frmAdminCommand::newCommand);
     connect(ui_->cmdUpdate, &QPushButton::clicked, this, &frmAdminCommand::saveCommand);

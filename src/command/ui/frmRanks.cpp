@@ -29,11 +29,8 @@ frmRanks::frmRanks(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make
     ui_->cmdUpdate->setEnabled(false);
     ui_->cmdDelete->setEnabled(false);
     ui_->cmdTheme->setEnabled(false);
-    chooser_ = new RaceChooser(this, ui_->cboRace, [this](RaceId r) { raceChosen(r); }, [this](RaceId r) {
-        RaceAccess a = askRaceAccess(r);
-        if (!a.covers(r)) refused();
-        return a;
-    });
+    chooser_ = new RaceChooser(this, ui_->cboRace, [this](RaceId r) { raceChosen(r); },
+                               RaceChooser::askTelling([this](RaceId) { refused(); }));
     connect(ui_->cboRank, &QComboBox::activated, this, [this] { rankChosen(); });
     connect(ui_->cmdNew, &QPushButton::clicked, this, [this] {
         command::NewPlaceholderRank add{access(), RaceId(race_)};

@@ -35,11 +35,8 @@ frmSector::frmSector(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::ma
     setObjectName(win::frmSector);
     setAttribute(Qt::WA_DeleteOnClose);
     blockTyped(this);
-    chooser_ = new RaceChooser(this, ui_->cboRace, [this](RaceId r) { raceChosen(r); }, [this](RaceId r) {
-        RaceAccess a = askRaceAccess(r);
-        if (!a.covers(r)) refused();
-        return a;
-    });
+    chooser_ = new RaceChooser(this, ui_->cboRace, [this](RaceId r) { raceChosen(r); },
+                               RaceChooser::askTelling([this](RaceId) { refused(); }));
     connect(ui_->cboSector, &QComboBox::activated, this, [this] { sectorChosen(); });
     // With no race, sector or system chosen the arrows and double clicks do nothing.
     connect(ui_->cmdRight, &QPushButton::clicked, this, [this] {

@@ -757,32 +757,25 @@ void frmShip::cmdNew_Click() {
         dialogs().message("Please Choose a Race");
         return;
     }
-    if (ui_->cboClass->currentIndex() < 0) {
-        if (ui_->cboClass->count() == 0) {
-            if (dialogs().yesNo("You must select a Class before creating a new ship. Do you need to create a new class") &&
-                installed(win::frmClass))
-                openWindow(win::frmClass);
-            return;
+    // A box with nothing chosen takes its first entry; an empty one offers the window that makes one.
+    auto chooseFirst = [this](QComboBox* box, const char* question, const char* maker, void (frmShip::*chosen)()) {
+        if (box->currentIndex() >= 0) return true;
+        if (box->count() == 0) {
+            if (dialogs().yesNo(question) && installed(maker)) openWindow(maker);
+            return false;
         }
         {
-            QSignalBlocker quiet(ui_->cboClass);
-            ui_->cboClass->setCurrentIndex(0);
+            QSignalBlocker quiet(box);
+            box->setCurrentIndex(0);
         }
-        cboClass_Click();
-    }
-    if (ui_->cboFleet->currentIndex() < 0) {
-        if (ui_->cboFleet->count() == 0) {
-            if (dialogs().yesNo("You must select a Fleet before creating a new ship. Do you need to create a new fleet") &&
-                installed(win::frmFleets))
-                openWindow(win::frmFleets);
-            return;
-        }
-        {
-            QSignalBlocker quiet(ui_->cboFleet);
-            ui_->cboFleet->setCurrentIndex(0);
-        }
-        cboFleet_Click();
-    }
+        (this->*chosen)();
+        return true;
+    };
+    if (!chooseFirst(ui_->cboClass, "You must select a Class before creating a new ship. Do you need to create a new class",
+                     win::frmClass, &frmShip::cboClass_Click) ||
+        !chooseFirst(ui_->cboFleet, "You must select a Fleet before creating a new ship. Do you need to create a new fleet",
+                     win::frmFleets, &frmShip::cboFleet_Click))
+        return;
     RaceAccess referee;
     if (!refereeAccess(referee)) return;
     NewShip make{referee, st_.classID, st_.fleetID};
