@@ -92,9 +92,8 @@ void frmDatagroups::connectDatagroupControls() {
         command::NewDatagroup add{access_, FleetId(fleet_)};
         if (!mayRun(add)) return;
         if (!ui_->chkAuto->isChecked()) {
-            auto answer = askName(command::kDatagroupNamePrompt, command::kDatagroupNameTitle, "datagroup", kMaxDatagroupName);
-            if (!answer || answer->empty()) return;  // Cancel, or nothing typed, makes nothing
-            add.name = *answer;
+            if (!askNameInto(add.name, command::kDatagroupNamePrompt, command::kDatagroupNameTitle, "datagroup", kMaxDatagroupName))
+                return;
         }
         if (!runShown(add)) return;
         selectLastDatagroup();

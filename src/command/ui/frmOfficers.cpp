@@ -70,9 +70,7 @@ frmOfficers::frmOfficers(const OpenArgs& args, QWidget* parent)
         if (!race_) return;
         command::AddRank add{access(), RaceId(race_)};
         if (!mayRun(add)) return;
-        auto name = askName(command::kNewRankPrompt, command::kNewRankTitle, "rank", command::kMaxRankName);
-        if (!name || name->empty()) return;  // Cancel, or nothing typed, adds nothing
-        add.name = *name;
+        if (!askNameInto(add.name, command::kNewRankPrompt, command::kNewRankTitle, "rank", command::kMaxRankName)) return;
         if (runShown(add)) PopulateRankList(add.added.value());
     });
     connect(ui_->cmdDelete, &QPushButton::clicked, this, [this] {
@@ -84,9 +82,7 @@ frmOfficers::frmOfficers(const OpenArgs& args, QWidget* parent)
     connect(ui_->cmdRename, &QPushButton::clicked, this, [this] {
         command::RenameRank rename{access(), RankId(rank())};
         if (!mayRun(rename)) return;
-        auto name = askName(command::kRenameRankPrompt, command::kRenameRankTitle, "rank", command::kMaxRankName);
-        if (!name || name->empty()) return;  // Cancel, or nothing typed, adds nothing
-        rename.name = *name;
+        if (!askNameInto(rename.name, command::kRenameRankPrompt, command::kRenameRankTitle, "rank", command::kMaxRankName)) return;
         if (runShown(rename)) PopulateRankList(rename.rankID.value());
     });
     for (auto [button, up] : {std::pair{ui_->cmdUp, true}, std::pair{ui_->cmdDown, false}})
@@ -110,9 +106,7 @@ frmOfficers::frmOfficers(const OpenArgs& args, QWidget* parent)
             if (!rank()) ui_->cmdRank->setFocus();
             return;
         }
-        auto name = askName(command::kNewOfficerPrompt, command::kNewOfficerTitle, "officer", command::kMaxOfficerName);
-        if (!name || name->empty()) return;  // Cancel, or nothing typed, adds nothing
-        add.name = *name;
+        if (!askNameInto(add.name, command::kNewOfficerPrompt, command::kNewOfficerTitle, "officer", command::kMaxOfficerName)) return;
         if (runShown(add)) rankChosen(add.added.value());
     });
     connect(ui_->cmdDelCmdr, &QPushButton::clicked, this, [this] {

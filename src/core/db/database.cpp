@@ -324,54 +324,42 @@ namespace {
 std::optional<VtError> conditionOf(int rc, int systemErrno, const std::string& path) {
     const int primary = rc & 0xff;
     const std::string file = quotedPath(path);
+    const auto said = [](long number, std::string text) { return VtError::condition(number, kDatabaseSource, std::move(text)); };
+    // The system's reason for a failed read or write, else the engine's.
+    const auto reason = [&] { return std::string(systemErrno ? systemErrorText(systemErrno) : sqlite3_errstr(rc)); };
     if (primary == SQLITE_FULL ||
         ((primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN) && (systemErrno == ENOSPC || systemErrno == EDQUOT)))
-        return VtError::condition(err::DiskFull, kDatabaseSource,
-                                  "The disk holding " + file +
-                                      " is full, so the change was not saved. Free some space on that disk and "
-                                      "try again.");
+        return said(err::DiskFull, "The disk holding " + file +
+                                       " is full, so the change was not saved. Free some space on that disk and try again.");
     // A read that failed says nothing of writing: the file could not be read, for the system's reason.
     if (rc == SQLITE_IOERR_READ || rc == SQLITE_IOERR_SHORT_READ)
-        return VtError::condition(err::CannotOpen, kDatabaseSource,
-                                  "The database " + file + " could not be read (" +
-                                      std::string(systemErrno ? systemErrorText(systemErrno) : sqlite3_errstr(rc)) +
-                                      "), so nothing was done with it. Check the disk, or the file's rights.");
+        return said(err::CannotOpen, "The database " + file + " could not be read (" + reason() +
+                                         "), so nothing was done with it. Check the disk, or the file's rights.");
     // A file of the database (itself, its journal, its log or the log's index) the disk failed to
     // open (SQLite opens one it cannot open to write read-only, and then refuses to write).
     if ((primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY) && failedToOpen(systemErrno))
-        return VtError::condition(err::CannotOpen, kDatabaseSource,
-                                  "The disk holding " + file + " failed to open it or a file it keeps beside itself (" +
-                                      systemErrorText(systemErrno) + "), so nothing was saved to it. Check the disk.");
+        return said(err::CannotOpen, "The disk holding " + file + " failed to open it or a file it keeps beside itself (" +
+                                         systemErrorText(systemErrno) + "), so nothing was saved to it. Check the disk.");
     if (primary == SQLITE_READONLY ||
         ((primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN) &&
          (systemErrno == EROFS || systemErrno == EACCES || systemErrno == EPERM)))
-        return VtError::condition(err::NoWriteAccess, kDatabaseSource,
-                                  "The database " + file + " cannot be written: the folder " +
-                                      quotedPath(folderOf(path)) +
-                                      " or the file is read-only, or this user may not write there. The change "
-                                      "was not saved.");
+        return said(err::NoWriteAccess, "The database " + file + " cannot be written: the folder " + quotedPath(folderOf(path)) +
+                                            " or the file is read-only, or this user may not write there. The change was not saved.");
     // A journal file beside an open database could not be made: its folder cannot be written.
     if (primary == SQLITE_CANTOPEN && systemErrno == ENOENT)
-        return VtError::condition(err::NoWriteAccess, kDatabaseSource,
-                                  "The folder " + quotedPath(folderOf(path)) + " holding the database " + file +
-                                      " cannot be written (the database keeps a journal file beside itself while "
-                                      "it saves), so the change was not saved. Let this user write in that folder, "
-                                      "or move the database to a folder that can be written.");
+        return said(err::NoWriteAccess,
+                    "The folder " + quotedPath(folderOf(path)) + " holding the database " + file +
+                        " cannot be written (the database keeps a journal file beside itself while it saves), so the change was "
+                        "not saved. Let this user write in that folder, or move the database to a folder that can be written.");
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
-        return VtError::condition(err::Locked, kDatabaseSource,
-                                  "The database " + file +
-                                      " is in use by another copy of the program or another program, so the "
-                                      "change was not saved. Try again when it is free.");
+        return said(err::Locked, "The database " + file +
+                                     " is in use by another copy of the program or another program, so the change was not saved. "
+                                     "Try again when it is free.");
     if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)
-        return VtError::condition(err::Damaged, kDatabaseSource,
-                                  "The database " + file +
-                                      " is damaged: some of its pages cannot be read. Restore it from a backup "
-                                      "copy.");
+        return said(err::Damaged,
+                    "The database " + file + " is damaged: some of its pages cannot be read. Restore it from a backup copy.");
     if (primary == SQLITE_IOERR)
-        return VtError::condition(err::SaveFailed, kDatabaseSource,
-                                  "The disk holding " + file + " could not be written (" +
-                                      std::string(systemErrno ? systemErrorText(systemErrno) : sqlite3_errstr(rc)) +
-                                      "), so the change was not saved.");
+        return said(err::SaveFailed, "The disk holding " + file + " could not be written (" + reason() + "), so the change was not saved.");
     return std::nullopt;
 }
 }  // namespace
