@@ -38,7 +38,7 @@ std::optional<int32_t> chosenEntry(const QComboBox* box) {
 }  // namespace
 
 frmAdminCommand::frmAdminCommand(const OpenArgs& args, QWidget* parent)
-    : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmAdminCommand>()) {
+    : RegisteredWindow(parent, Qt::Window), ui_(std::make_unique<Ui::frmAdminCommand>()) {
     ui_->setupUi(this);
     setObjectName(win::frmAdminCommand);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -202,11 +202,6 @@ void frmAdminCommand::deleteCommand() {
         commander_ = 0;
     }
     ui_->cmdNew->setEnabled(race_ > 0);
-}
-
-void frmAdminCommand::closeEvent(QCloseEvent* e) {
-    formUnload(this);
-    QWidget::closeEvent(e);
 }
 
 void openAdminCommandWindow(AdminCommandId commandID) {

@@ -29,7 +29,7 @@ using vt::ui::shorthand::s;
 }  // namespace
 
 frmDatagroups::frmDatagroups(const OpenArgs& args, QWidget* parent)
-    : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmDatagroups>()) {
+    : RegisteredWindow(parent, Qt::Window), ui_(std::make_unique<Ui::frmDatagroups>()) {
     ui_->setupUi(this);
     setObjectName(win::frmDatagroups);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -327,11 +327,6 @@ void frmDatagroups::ShowDGCommander() {
     }
     ui_->txtCommander->setText(q(c->text));
     commander_ = c->id;
-}
-
-void frmDatagroups::closeEvent(QCloseEvent* e) {
-    formUnload(this);
-    QWidget::closeEvent(e);
 }
 
 }  // namespace vt::ui

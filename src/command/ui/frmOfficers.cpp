@@ -39,7 +39,7 @@ int32_t chosenMatching(const QComboBox* box) {
 }  // namespace
 
 frmOfficers::frmOfficers(const OpenArgs& args, QWidget* parent)
-    : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmOfficers>()) {
+    : RegisteredWindow(parent, Qt::Window), ui_(std::make_unique<Ui::frmOfficers>()) {
     ui_->setupUi(this);
     setObjectName(win::frmOfficers);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -349,11 +349,6 @@ void frmOfficers::save() {
     const int32_t id = officer();
     rankChosen(id);
     if (ui_->lstCommanders->currentRow() < 0 && row >= 0) ui_->lstCommanders->setCurrentRow(row);
-}
-
-void frmOfficers::closeEvent(QCloseEvent* e) {
-    formUnload(this);
-    QWidget::closeEvent(e);
 }
 
 }  // namespace vt::ui

@@ -20,7 +20,7 @@ namespace vt::ui {
 
 using vt::ui::shorthand::s;
 
-frmRanks::frmRanks(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmRanks>()) {
+frmRanks::frmRanks(QWidget* parent) : RegisteredWindow(parent, Qt::Window), ui_(std::make_unique<Ui::frmRanks>()) {
     ui_->setupUi(this);
     setObjectName(win::frmRanks);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -136,11 +136,6 @@ void frmRanks::pickFirst() {
         ui_->cmdUpdate->setEnabled(false);
         ui_->cmdDelete->setEnabled(false);
     }
-}
-
-void frmRanks::closeEvent(QCloseEvent* e) {
-    formUnload(this);
-    QWidget::closeEvent(e);
 }
 
 }  // namespace vt::ui

@@ -30,7 +30,7 @@ std::vector<SystemId> selectedSystems(const QListWidget* list) {
 }
 }  // namespace
 
-frmSector::frmSector(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmSector>()) {
+frmSector::frmSector(QWidget* parent) : RegisteredWindow(parent, Qt::Window), ui_(std::make_unique<Ui::frmSector>()) {
     ui_->setupUi(this);
     setObjectName(win::frmSector);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -198,11 +198,6 @@ void frmSector::paintPreview() {
     QPalette p = ui_->txtColour->palette();
     p.setColor(QPalette::Base, c);
     ui_->txtColour->setPalette(p);
-}
-
-void frmSector::closeEvent(QCloseEvent* e) {
-    formUnload(this, false);
-    QWidget::closeEvent(e);
 }
 
 }  // namespace vt::ui

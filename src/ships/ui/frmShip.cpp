@@ -82,7 +82,7 @@ bool installed(const char* form) { return services().windows.count(form) > 0; }
 
 }  // namespace
 
-frmShip::frmShip(const OpenArgs& args, QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::frmShip>()) {
+frmShip::frmShip(const OpenArgs& args, QWidget* parent) : RegisteredWindow(parent), ui_(std::make_unique<Ui::frmShip>()) {
     ui_->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
     nOpenShipID_ = args.shipID;
@@ -244,11 +244,6 @@ void frmShip::openWith(const char* formName) {
     openWindow(formName, a);
 }
 
-
-void frmShip::closeEvent(QCloseEvent* e) {
-    formUnload(this);
-    QWidget::closeEvent(e);
-}
 
 void frmShip::ClearFields() {
     for (QPlainTextEdit* t : {ui_->txtStandard, ui_->txtCurrent, ui_->txtMagLoad, ui_->txtDetails}) t->clear();
