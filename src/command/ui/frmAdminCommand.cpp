@@ -38,10 +38,8 @@ std::optional<int32_t> chosenEntry(const QComboBox* box) {
 }  // namespace
 
 frmAdminCommand::frmAdminCommand(const OpenArgs& args, QWidget* parent)
-    : RegisteredWindow(parent, Qt::Window), ui_(std::make_unique<Ui::frmAdminCommand>()) {
+    : RegisteredWindow(win::frmAdminCommand, parent), ui_(std::make_unique<Ui::frmAdminCommand>()) {
     ui_->setupUi(this);
-    setObjectName(win::frmAdminCommand);
-    setAttribute(Qt::WA_DeleteOnClose);
     handed_ = args.adminCommandID.value();
     for (QComboBox* c : {ui_->cboAdminCommand, ui_->cboLocation, ui_->cboHigher}) c->setInsertPolicy(QComboBox::NoInsert);
     blockTyped(this);

@@ -29,10 +29,8 @@ using vt::ui::shorthand::s;
 }  // namespace
 
 frmDatagroups::frmDatagroups(const OpenArgs& args, QWidget* parent)
-    : RegisteredWindow(parent, Qt::Window), ui_(std::make_unique<Ui::frmDatagroups>()) {
+    : RegisteredWindow(win::frmDatagroups, parent), ui_(std::make_unique<Ui::frmDatagroups>()) {
     ui_->setupUi(this);
-    setObjectName(win::frmDatagroups);
-    setAttribute(Qt::WA_DeleteOnClose);
     race_ = args.raceID.value();
     // The opener's access when it covers the race, else the race's password now.
     access_ = args.access.covers(RaceId(race_)) ? args.access : askRaceAccess(RaceId(race_));

@@ -39,10 +39,8 @@ int32_t chosenMatching(const QComboBox* box) {
 }  // namespace
 
 frmOfficers::frmOfficers(const OpenArgs& args, QWidget* parent)
-    : RegisteredWindow(parent, Qt::Window), ui_(std::make_unique<Ui::frmOfficers>()) {
+    : RegisteredWindow(win::frmOfficers, parent), ui_(std::make_unique<Ui::frmOfficers>()) {
     ui_->setupUi(this);
-    setObjectName(win::frmOfficers);
-    setAttribute(Qt::WA_DeleteOnClose);
     handed_ = args.commanderID.value();
     blockTyped(this);
     for (QComboBox* c : {ui_->cboAC, ui_->cboFleet, ui_->cboFlagship, ui_->cboSound}) c->setInsertPolicy(QComboBox::NoInsert);

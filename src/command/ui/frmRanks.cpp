@@ -20,10 +20,8 @@ namespace vt::ui {
 
 using vt::ui::shorthand::s;
 
-frmRanks::frmRanks(QWidget* parent) : RegisteredWindow(parent, Qt::Window), ui_(std::make_unique<Ui::frmRanks>()) {
+frmRanks::frmRanks(QWidget* parent) : RegisteredWindow(win::frmRanks, parent), ui_(std::make_unique<Ui::frmRanks>()) {
     ui_->setupUi(this);
-    setObjectName(win::frmRanks);
-    setAttribute(Qt::WA_DeleteOnClose);
     ui_->cboRank->setInsertPolicy(QComboBox::NoInsert);
     blockTyped(this);
     ui_->cmdUpdate->setEnabled(false);

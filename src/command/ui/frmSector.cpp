@@ -30,10 +30,8 @@ std::vector<SystemId> selectedSystems(const QListWidget* list) {
 }
 }  // namespace
 
-frmSector::frmSector(QWidget* parent) : RegisteredWindow(parent, Qt::Window), ui_(std::make_unique<Ui::frmSector>()) {
+frmSector::frmSector(QWidget* parent) : RegisteredWindow(win::frmSector, parent), ui_(std::make_unique<Ui::frmSector>()) {
     ui_->setupUi(this);
-    setObjectName(win::frmSector);
-    setAttribute(Qt::WA_DeleteOnClose);
     blockTyped(this);
     chooser_ = new RaceChooser(this, ui_->cboRace, [this](RaceId r) { raceChosen(r); },
                                RaceChooser::askTelling([this](RaceId) { refused(); }));

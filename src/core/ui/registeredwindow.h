@@ -12,6 +12,8 @@ class RegisteredWindow : public QWidget {
     Q_OBJECT
 public:
     explicit RegisteredWindow(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+    // A window of its own under its registry name (core/windowids), deleted once closed.
+    RegisteredWindow(const char* name, QWidget* parent);
 
 protected:
     void closeEvent(QCloseEvent* e) override;
