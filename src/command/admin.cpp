@@ -171,10 +171,6 @@ void SaveAdminCommand::apply() {
                  &row::AdminCommand::Orders, &row::AdminCommand::Sector);
 }
 
-CommandRefusal DeleteAdminCommand::check() const {
-    return std::nullopt;
-}
-
 // Subordinates, fleets, sector systems and commanders that name it are freed with it.
 void DeleteAdminCommand::apply() {
     removal::removeOrRaise(db(), "AdminCommand", "SELECT AdminCommandID FROM AdminCommand WHERE AdminCommandID = ?", {commandID},
@@ -239,10 +235,6 @@ void SetSystemSector::apply() {
     db().execute("UPDATE RaceSysSurvey SET SectorID = ? WHERE RaceID = ? AND SystemID = ?", {sectorID, raceID, systemID});
 }
 
-CommandRefusal SetSectorIsolated::check() const {
-    return std::nullopt;
-}
-
 void SetSectorIsolated::apply() {
     db().execute("UPDATE AdminCommand SET Isolated = ? WHERE AdminCommandID = ? AND Isolated <> ?",
                  {isolated ? 1 : 0, sectorID, isolated ? 1 : 0});
@@ -261,10 +253,6 @@ Colour randomColour() {
     c.blue = RollDice(256) - 1;
     c.green = RollDice(256) - 1;
     return c;
-}
-
-CommandRefusal SaveSectorColour::check() const {
-    return std::nullopt;
 }
 
 void SaveSectorColour::apply() {
