@@ -28,6 +28,14 @@ Variant ofShipsClass(const char* column, ShipId ShipID) {
                  {ShipID});
 }
 
+// A column of the rules row of `key`; `otherwise` without the row.
+template <class R, class T, class K>
+T ruleColumn(const K& key, T R::*column, T otherwise) {
+    auto table = rules<R>();
+    const R* r = table->find(key);
+    return r ? r->*column : otherwise;
+}
+
 int32_t longOr(const Variant& v, int32_t notFound) { return v.isEmpty() ? notFound : v.toLong(); }
 std::string textOr(const Variant& v, const std::string& notFound) { return v.isEmpty() ? notFound : v.toText(); }
 
@@ -80,17 +88,13 @@ ShipDesignId GetDesignIDFromShipID(ShipId ShipID) {
 
 std::string GetGradeFromGradeID(CrewGradeId CrewGradeID) {
     return trap("GetGradeFromGradeID", [&] {
-        auto grades = rules<row::CrewGrade>();
-        const row::CrewGrade* g = grades->find(CrewGradeID);
-        return g ? g->CrewGrade_ : std::string();
+        return ruleColumn(CrewGradeID, &row::CrewGrade::CrewGrade_, std::string());
     });
 }
 
 float GetMFModFromGrade(CrewGradeId CrewGradeID) {
     return trap("GetMFModFromGrade", [&] {
-        auto grades = rules<row::CrewGrade>();
-        const row::CrewGrade* g = grades->find(CrewGradeID);
-        return g ? static_cast<float>(g->SysFailureMod) : 0.0f;
+        return static_cast<float>(ruleColumn(CrewGradeID, &row::CrewGrade::SysFailureMod, 0.0));
     });
 }
 
@@ -142,9 +146,7 @@ RaceId GetRaceIDFromShipID(ShipId ShipID) {
 
 std::string GetFullNumOrderName(int32_t Number) {
     return trap("GetFullNumOrderName", [&] {
-        auto numbers = rules<row::NumOrder>();
-        const row::NumOrder* n = numbers->find(Number);
-        return n ? n->Extension : std::string();
+        return ruleColumn(Number, &row::NumOrder::Extension, std::string());
     });
 }
 

@@ -766,9 +766,7 @@ std::pair<long long, long long> Database::schemaCookies() {
 void Database::schemaTouched(std::pair<long long, long long> before) {
     const auto now = schemaCookies();
     if (now.first != before.first || now.first < 0) {
-        tableCache_.clear();
-        schemaNotes_.clear();
-        tempTableCache_.clear();
+        forgetSchema();
         clearStatementCache();
         return;
     }
@@ -804,9 +802,7 @@ void Database::executeScript(std::string_view sql) {
     char* errmsg = nullptr;
     wrote_ = true;
     int rc = sqlite3_exec(db_, text.c_str(), nullptr, nullptr, &errmsg);
-    tableCache_.clear();
-    schemaNotes_.clear();
-    tempTableCache_.clear();
+    forgetSchema();
     clearStatementCache();
     if (rc != SQLITE_OK) {
         if (auto c = machineCondition(sqlite3_extended_errcode(db_), systemErrorOf(db_, sqlite3_extended_errcode(db_)), path_)) {
@@ -1003,15 +999,23 @@ long long Database::storedGeneration() {
     return g;
 }
 
-void Database::refuseIfRestored() {
-    if (!hasWritten() || storedGeneration() == generation_) return;
-    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    depth_ = 0;
-    wrote_ = false;
-    ended(false);
+void Database::forgetSchema() {
     tableCache_.clear();
     schemaNotes_.clear();
     tempTableCache_.clear();
+}
+
+void Database::transactionDropped() {
+    depth_ = 0;
+    wrote_ = false;
+    ended(false);
+    forgetSchema();
+}
+
+void Database::refuseIfRestored() {
+    if (!hasWritten() || storedGeneration() == generation_) return;
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    transactionDropped();
     throw VtError::condition(err::SaveFailed, kDatabaseSource, kRestoredElsewhere);
 }
 
@@ -1032,9 +1036,7 @@ void Database::reconnect() {
     if (depth_ > 0) throw VtError(err::InvalidArgument, kDatabaseSource, "A connection is opened again outside a transaction.");
     const bool log = writesAhead();
     clearStatementCache();
-    tableCache_.clear();
-    tempTableCache_.clear();
-    schemaNotes_.clear();
+    forgetSchema();
     // A statement still open would keep the connection, and the log's index with it.
     if (sqlite3_next_stmt(db_, nullptr))
         throw VtError(err::InvalidArgument, kDatabaseSource, "A connection is opened again while a statement of it is in use.");
@@ -1068,12 +1070,7 @@ void Database::failedCommit(int rc) {
     // SQLite keeps the transaction open after a COMMIT that could not get its lock: end it, so the
     // next action starts cleanly and other readers are not locked out.
     if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    depth_ = 0;
-    wrote_ = false;
-    ended(false);
-    tableCache_.clear();
-    schemaNotes_.clear();
-    tempTableCache_.clear();
+    transactionDropped();
     if (auto c = machineCondition(ext ? ext : rc, sys, path_)) throw *c;
     throw VtError::condition(err::SaveFailed, kDatabaseSource,
                              "The changes to " + quotedPath(path_) + " could not be saved (" + msg +

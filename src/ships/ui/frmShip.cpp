@@ -191,8 +191,8 @@ void frmShip::connectControls() {
     connect(ui_->cmdRepairAll, &QPushButton::clicked, this, [this] { cmdRepairAll_Click(); });
     connect(ui_->cmdRepairShields, &QPushButton::clicked, this, [this] { cmdRepairShields_Click(); });
     connect(ui_->cmdRepSomeShields, &QPushButton::clicked, this, [this] { cmdRepSomeShields_Click(); });
-    connect(ui_->lstOK, &QListWidget::itemDoubleClicked, this, [this] { stepSystem<damage::DamageSystem>(ui_->lstOK); });
-    connect(ui_->lstDamaged, &QListWidget::itemDoubleClicked, this, [this] { stepSystem<damage::RepairSystem>(ui_->lstDamaged); });
+    connect(ui_->lstOK, &QListWidget::itemDoubleClicked, this, [this] { lstOK_DblClick(); });
+    connect(ui_->lstDamaged, &QListWidget::itemDoubleClicked, this, [this] { lstDamaged_DblClick(); });
     // At most one multiplier is ticked.
     connect(ui_->chk10, &QCheckBox::clicked, this, [this](bool on) {
         if (on) ui_->chk100->setChecked(false);
@@ -633,13 +633,12 @@ void frmShip::cmdDamage_Click() {
     if (shipShown()) PopulateSystems();
 }
 
-template <class Step>
-void frmShip::stepSystem(QListWidget* list) {
-    QListWidgetItem* item = list->currentItem();
+void frmShip::lstOK_DblClick() {
+    QListWidgetItem* item = ui_->lstOK->currentItem();
     if (!shipShown() || !item) return;
     const int32_t n = damage::stepCount(s(item->text()), ui_->chk10->isChecked(), ui_->chk100->isChecked());
-    Step step{damageAccess(), st_.shipID, TechSystemId(item->data(Qt::UserRole).toInt()), n};
-    if (runShown(step)) showStoredDamage();
+    damage::DamageSystem hit{damageAccess(), st_.shipID, TechSystemId(item->data(Qt::UserRole).toInt()), n};
+    if (runShown(hit)) showStoredDamage();
     PopulateSystems();
 }
 
@@ -652,6 +651,15 @@ void frmShip::cmdMoveAll_Click() {
                               static_cast<int32_t>(LeadingNumber(s(item->text())))});
     }
     if (runShown(hit)) showStoredDamage();
+    PopulateSystems();
+}
+
+void frmShip::lstDamaged_DblClick() {
+    QListWidgetItem* item = ui_->lstDamaged->currentItem();
+    if (!shipShown() || !item) return;
+    const int32_t n = damage::stepCount(s(item->text()), ui_->chk10->isChecked(), ui_->chk100->isChecked());
+    damage::RepairSystem repair{damageAccess(), st_.shipID, TechSystemId(item->data(Qt::UserRole).toInt()), n};
+    if (runShown(repair)) showStoredDamage();
     PopulateSystems();
 }
 

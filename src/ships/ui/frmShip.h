@@ -10,7 +10,6 @@
 #include "ships/unit.h"
 
 class QComboBox;
-class QListWidget;
 
 namespace Ui {
 class frmShip;
@@ -83,10 +82,9 @@ private:
     void cmdDestroy_Click(bool scrap);
     void cmdApplyDamage_Click();
     void cmdDamage_Click();
-    // A double click on a system of `list`: Step (a damage or a repair) of the ticked count.
-    template <class Step>
-    void stepSystem(QListWidget* list);
+    void lstOK_DblClick();
     void cmdMoveAll_Click();
+    void lstDamaged_DblClick();
     void cmdRepairAll_Click();
     void cmdRepairShields_Click();
     void cmdRepSomeShields_Click();
