@@ -36,6 +36,14 @@ std::vector<Entry> systemEntries(const std::string& rest, const Params& ps) {
     return out;
 }
 
+// The race's administrative commands (sectors among them) that `rest` picks, in its order.
+std::vector<Entry> commandEntries(const char* rest, RaceId raceID) {
+    std::vector<Entry> out;
+    for (const row::AdminCommand& a : rows::select<row::AdminCommand>(db(), rest, {raceID}))
+        out.push_back({a.ACDescription, a.AdminCommandID.value()});
+    return out;
+}
+
 }  // namespace
 
 std::vector<Entry> gameRaces(bool listedOnly) {
@@ -90,11 +98,7 @@ std::vector<Entry> knownSystems(const RaceAccess& access, RaceId raceID) {
 
 std::vector<Entry> adminCommands(const RaceAccess& access, RaceId raceID) {
     access.require(raceID, kAdminRefused);
-    std::vector<Entry> out;
-    for (const row::AdminCommand& a :
-         rows::select<row::AdminCommand>(db(), "WHERE RaceID = ? ORDER BY ACDescription, AdminCommandID", {raceID}))
-        out.push_back({a.ACDescription, a.AdminCommandID.value()});
-    return out;
+    return commandEntries("WHERE RaceID = ? ORDER BY ACDescription, AdminCommandID", raceID);
 }
 
 std::optional<AdminCommandView> showAdminCommand(const RaceAccess& access, RaceId raceID, AdminCommandId commandID) {
@@ -167,10 +171,6 @@ void SaveAdminCommand::apply() {
                  &row::AdminCommand::Orders, &row::AdminCommand::Sector);
 }
 
-CommandRefusal DeleteAdminCommand::check() const {
-    return std::nullopt;
-}
-
 // Subordinates, fleets, sector systems and commanders that name it are freed with it.
 void DeleteAdminCommand::apply() {
     removal::removeOrRaise(db(), "AdminCommand", "SELECT AdminCommandID FROM AdminCommand WHERE AdminCommandID = ?", {commandID},
@@ -181,11 +181,7 @@ void DeleteAdminCommand::apply() {
 
 std::vector<Entry> sectorsOf(const RaceAccess& access, RaceId raceID) {
     access.require(raceID, kSectorRefused);
-    std::vector<Entry> out;
-    for (const row::AdminCommand& a :
-         rows::select<row::AdminCommand>(db(), "WHERE RaceID = ? AND Sector = 1 ORDER BY AdminCommandID", {raceID}))
-        out.push_back({a.ACDescription, a.AdminCommandID.value()});
-    return out;
+    return commandEntries("WHERE RaceID = ? AND Sector = 1 ORDER BY AdminCommandID", raceID);
 }
 
 std::optional<SectorView> sectorView(const RaceAccess& access, AdminCommandId sectorID) {
@@ -239,10 +235,6 @@ void SetSystemSector::apply() {
     db().execute("UPDATE RaceSysSurvey SET SectorID = ? WHERE RaceID = ? AND SystemID = ?", {sectorID, raceID, systemID});
 }
 
-CommandRefusal SetSectorIsolated::check() const {
-    return std::nullopt;
-}
-
 void SetSectorIsolated::apply() {
     db().execute("UPDATE AdminCommand SET Isolated = ? WHERE AdminCommandID = ? AND Isolated <> ?",
                  {isolated ? 1 : 0, sectorID, isolated ? 1 : 0});
@@ -261,10 +253,6 @@ Colour randomColour() {
     c.blue = RollDice(256) - 1;
     c.green = RollDice(256) - 1;
     return c;
-}
-
-CommandRefusal SaveSectorColour::check() const {
-    return std::nullopt;
 }
 
 void SaveSectorColour::apply() {

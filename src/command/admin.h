@@ -110,7 +110,6 @@ struct DeleteAdminCommand {
     RaceAccess access{};
     AdminCommandId commandID{};
     NamedRows rows() const { return NamedRows().subject(commandID); }
-    CommandRefusal check() const;
     void apply();
 };
 
@@ -173,7 +172,6 @@ struct SetSectorIsolated {
     AdminCommandId sectorID{};
     bool isolated = false;
     NamedRows rows() const { return NamedRows().subject(sectorID); }
-    CommandRefusal check() const;
     void apply();
 };
 
@@ -196,7 +194,6 @@ struct SaveSectorColour {
     int red = 0, green = 0, blue = 0;
     NamedRows rows() const { return NamedRows().subject(sectorID); }
     Values values() const { return {{&kColourFields[0], double(red)}, {&kColourFields[1], double(green)}, {&kColourFields[2], double(blue)}}; }
-    CommandRefusal check() const;
     void apply();
 };
 

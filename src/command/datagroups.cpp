@@ -141,15 +141,7 @@ int32_t addDatagroup(FleetId fleetID, const std::string& name, int32_t hullSize)
     return d.DatagroupID.value();
 }
 
-CommandRefusal NewDatagroup::check() const {
-    return std::nullopt;
-}
-
 void NewDatagroup::apply() { added = DatagroupId(addDatagroup(fleetID, name, 0)); }
-
-CommandRefusal SaveDatagroupNames::check() const {
-    return std::nullopt;
-}
 
 void SaveDatagroupNames::apply() {
     auto d = rows::get<row::Datagroups>(db(), datagroupID);
@@ -158,23 +150,11 @@ void SaveDatagroupNames::apply() {
     rows::update(db(), d, &row::Datagroups::DatagroupName, &row::Datagroups::ShortName);
 }
 
-CommandRefusal DeleteDatagroup::check() const {
-    return std::nullopt;
-}
-
 void DeleteDatagroup::apply() { removeDatagroups("SELECT DatagroupID FROM Datagroups WHERE DatagroupID = ?", {datagroupID}); }
-
-CommandRefusal DeleteAllDatagroups::check() const {
-    return std::nullopt;
-}
 
 void DeleteAllDatagroups::apply() {
     db().execute("UPDATE Fleet SET TotalDatagroups = 0 WHERE FleetID = ?", {fleetID});
     removeDatagroups("SELECT DatagroupID FROM Datagroups WHERE FleetID = ?", {fleetID});
-}
-
-CommandRefusal EmptyDatagroups::check() const {
-    return std::nullopt;
 }
 
 void EmptyDatagroups::apply() {
@@ -400,10 +380,6 @@ std::optional<std::string> autoAssignQuestion(const RaceAccess& access, FleetId 
     return std::string("Auto Assign replaces every datagroup of this fleet. Do you wish to go on?");
 }
 
-CommandRefusal AutoAssignDatagroups::check() const {
-    return std::nullopt;
-}
-
 void AutoAssignDatagroups::apply() { last = DatagroupId(AutoAssign(fleetID.value()).run()); }
 
 std::vector<Entry> availableCommanders(const RaceAccess& access, RaceId raceID) {
@@ -427,10 +403,6 @@ void SelectDatagroupCommander::apply() {
         c->Notes += "\r\nAssigned to " + datagroupName + " (" + fleetName + ") on Turn " + std::to_string(currentGameTurn());
         rows::update(db(), *c, &row::Commander::FleetID, &row::Commander::DatagroupID, &row::Commander::Notes);
     }
-}
-
-CommandRefusal RelieveDatagroupCommander::check() const {
-    return std::nullopt;
 }
 
 void RelieveDatagroupCommander::apply() {

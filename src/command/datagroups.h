@@ -45,7 +45,6 @@ struct NewDatagroup {
     std::string name{};
     DatagroupId added{};  // set by apply
     NamedRows rows() const { return NamedRows().subject(fleetID); }
-    CommandRefusal check() const;
     void apply();
 };
 inline constexpr const char* kChooseDatagroup = "Please choose a datagroup";
@@ -57,7 +56,6 @@ struct SaveDatagroupNames {
     DatagroupId datagroupID{};
     std::string longName{}, shortName{};
     NamedRows rows() const { return NamedRows().subject(datagroupID); }
-    CommandRefusal check() const;
     void apply();
 };
 // Relieves every commander of the datagroup (they leave the fleet too), frees its ships and
@@ -68,7 +66,6 @@ struct DeleteDatagroup {
     RaceAccess access{};
     DatagroupId datagroupID{};
     NamedRows rows() const { return NamedRows().subject(datagroupID); }
-    CommandRefusal check() const;
     void apply();
 };
 // Every datagroup of the fleet, as DeleteDatagroup does one; numbering starts again.
@@ -78,7 +75,6 @@ struct DeleteAllDatagroups {
     RaceAccess access{};
     FleetId fleetID{};
     NamedRows rows() const { return NamedRows().subject(fleetID); }
-    CommandRefusal check() const;
     void apply();
 };
 // Takes every ship of the fleet's datagroups out of them; the datagroups stay.
@@ -88,7 +84,6 @@ struct EmptyDatagroups {
     RaceAccess access{};
     FleetId fleetID{};
     NamedRows rows() const { return NamedRows().subject(fleetID); }
-    CommandRefusal check() const;
     void apply();
 };
 
@@ -126,7 +121,6 @@ struct AutoAssignDatagroups {
     FleetId fleetID{};
     DatagroupId last{};  // set by apply
     NamedRows rows() const { return NamedRows().subject(fleetID); }
-    CommandRefusal check() const;
     void apply();
 };
 
@@ -155,7 +149,6 @@ struct RelieveDatagroupCommander {
     RaceAccess access{};
     DatagroupId datagroupID{};
     NamedRows rows() const { return NamedRows().subject(datagroupID); }
-    CommandRefusal check() const;
     void apply();
 };
 

@@ -181,10 +181,6 @@ bool voicesOn(const RaceAccess& access, RaceId raceID) {
     return r && r->CmdrVoiceOn == 1;
 }
 
-CommandRefusal SetVoices::check() const {
-    return std::nullopt;
-}
-
 void SetVoices::apply() {
     if (auto r = rows::find<row::Race>(db(), raceID)) {
         r->CmdrVoiceOn = on ? 1 : 0;
@@ -193,10 +189,6 @@ void SetVoices::apply() {
 }
 
 // ---- Rank ladder -----------------------------------------------------------------------------
-
-CommandRefusal AddRank::check() const {
-    return std::nullopt;
-}
 
 void AddRank::apply() {
     int32_t top = 0;
@@ -208,19 +200,11 @@ std::string deleteRankQuestion(const std::string& entryText) {
     return "Are you sure you want to delete <" + entryText + "> ? This will also delete any commanders with that rank.";
 }
 
-CommandRefusal DeleteRank::check() const {
-    return std::nullopt;
-}
-
 void DeleteRank::apply(RaceId race) {
     const RaceId raceID = race;
     removal::removeOrRaise(db(), "Ranks", "SELECT RankID FROM Ranks WHERE RankID = ?", {rankID}, "this rank");
     auto rest = ladder(raceID);
     numberLadder(rest);
-}
-
-CommandRefusal RenameRank::check() const {
-    return std::nullopt;
 }
 
 void RenameRank::apply() {
@@ -267,10 +251,6 @@ void AddThemeRanks::apply() {
 
 // ---- Officers --------------------------------------------------------------------------------
 
-CommandRefusal AddOfficer::check() const {
-    return std::nullopt;
-}
-
 void AddOfficer::apply(RaceId race) {
     const RaceId raceID = race;
     row::Commander c;
@@ -298,10 +278,6 @@ void reorderSeniority(RankId rankID) {
 }
 
 std::string deleteOfficerQuestion(const std::string& entryText) { return "Are you sure you want to delete <" + entryText + "> ?"; }
-
-CommandRefusal DeleteOfficer::check() const {
-    return std::nullopt;
-}
 
 void DeleteOfficer::apply() {
     const auto c = officerRow(commanderID);
@@ -562,10 +538,6 @@ int32_t rankPriority(const RaceAccess& access, RankId rankID) {
     return r ? r->Priority : 0;
 }
 
-CommandRefusal NewPlaceholderRank::check() const {
-    return std::nullopt;
-}
-
 void NewPlaceholderRank::apply() { added = RankId(insertRank(raceID, "Enter Rank Name", 0)); }
 
 CommandRefusal UpdateRank::check() const {
@@ -579,10 +551,6 @@ void UpdateRank::apply() {
     r.RankName = name;
     r.Priority = seniority;
     rows::update(db(), r, &row::Ranks::RankName, &row::Ranks::Priority);
-}
-
-CommandRefusal DeleteRankOnly::check() const {
-    return std::nullopt;
 }
 
 void DeleteRankOnly::apply() {

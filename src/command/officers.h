@@ -49,7 +49,6 @@ struct SetVoices {
     RaceId raceID{};
     bool on = false;
     NamedRows rows() const { return NamedRows().subject(raceID); }
-    CommandRefusal check() const;
     void apply();
 };
 
@@ -73,7 +72,6 @@ struct AddRank {
     std::string name{};
     RankId added{};  // set by apply
     NamedRows rows() const { return NamedRows().subject(raceID); }
-    CommandRefusal check() const;
     void apply();
 };
 
@@ -86,7 +84,6 @@ struct DeleteRank {
     RaceAccess access{};
     RankId rankID{};
     NamedRows rows() const { return NamedRows().subject(rankID); }
-    CommandRefusal check() const;
     void apply(RaceId race);
 };
 
@@ -99,7 +96,6 @@ struct RenameRank {
     RankId rankID{};
     std::string name{};
     NamedRows rows() const { return NamedRows().subject(rankID); }
-    CommandRefusal check() const;
     void apply();
 };
 
@@ -144,7 +140,6 @@ struct AddOfficer {
     std::string name{};
     CommanderId added{};  // set by apply
     NamedRows rows() const { return NamedRows().subject(rankID); }
-    CommandRefusal check() const;
     void apply(RaceId race);
 };
 
@@ -157,7 +152,6 @@ struct DeleteOfficer {
     RaceAccess access{};
     CommanderId commanderID{};
     NamedRows rows() const { return NamedRows().subject(commanderID); }
-    CommandRefusal check() const;
     void apply();
 };
 
@@ -270,7 +264,6 @@ struct NewPlaceholderRank {
     RaceId raceID{};
     RankId added{};
     NamedRows rows() const { return NamedRows().subject(raceID); }
-    CommandRefusal check() const;
     void apply();
 };
 
@@ -300,7 +293,6 @@ struct DeleteRankOnly {
     RaceAccess access{};
     RankId rankID{};
     NamedRows rows() const { return NamedRows().subject(rankID); }
-    CommandRefusal check() const;
     void apply();
 };
 

@@ -109,10 +109,6 @@ OobSettings loadOobSettings(const RaceAccess& access, RaceId raceID) {
 
 int32_t importanceFilter(double typed) { return static_cast<int32_t>(roundEven(typed)); }
 
-CommandRefusal SaveOobSettings::check() const {
-    return std::nullopt;
-}
-
 void SaveOobSettings::apply() {
     auto r = rows::get<row::Race>(db(), raceID);
     r.FleetImportance = minImportance;

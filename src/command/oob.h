@@ -72,7 +72,6 @@ struct SaveOobSettings {
     bool displayGrade = false;
     NamedRows rows() const { return NamedRows().subject(raceID); }
     Values values() const { return {{&kImportanceField, double(minImportance)}}; }
-    CommandRefusal check() const;
     void apply();
 };
 

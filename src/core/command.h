@@ -13,7 +13,8 @@
 //                            // it must be the subject's, a place the player's race does not know
 //   Values values() const;   // (optional) the amounts it takes, with their fields' ranges
 //   RefereeFields refereeFields() const;  // (optional) the referee's fields it would store
-//   CommandRefusal check() const;   // the rules of the action itself, read inside the transaction
+//   CommandRefusal check() const;   // (optional) the rules of the action itself, read inside the
+//                                   // transaction; one with no rules beyond its declarations has none
 //   void apply();            // the writes
 // The command's race is its subject rows' race (raceOf(cmd)).
 // and may name its own refusal for a player of another race, for a player where only the
@@ -84,9 +85,7 @@ template <class C>
 concept Command = requires(C c, const C& k) {
     { C::command } -> std::convertible_to<const char*>;
     { k.access } -> std::convertible_to<const RaceAccess&>;
-} && (requires(const C& k) { { k.check() } -> std::convertible_to<CommandRefusal>; } ||
-      requires(const C& k, RaceId r) { { k.check(r) } -> std::convertible_to<CommandRefusal>; }) &&
-     (requires(C c) { c.apply(); } || requires(C c, RaceId r) { c.apply(r); }) && (DeclaresRows<C> || requires(const C& k) {
+} && (requires(C c) { c.apply(); } || requires(C c, RaceId r) { c.apply(r); }) && (DeclaresRows<C> || requires(const C& k) {
     { k.race() } -> std::convertible_to<RaceId>;
 });
 
@@ -125,7 +124,12 @@ inline const char* kNoRaceChosen = "Please choose a race";
 template <class C>
 CommandRefusal checkOf(const C& cmd, RaceId race) {
     if constexpr (requires { { cmd.check(race) } -> std::convertible_to<CommandRefusal>; }) return cmd.check(race);
-    else return cmd.check();
+    else if constexpr (requires { { cmd.check() } -> std::convertible_to<CommandRefusal>; }) return cmd.check();
+    else {
+        // A check of another shape (not const, another answer) is a mistake, not a command without rules.
+        static_assert(!requires { &C::check; }, "a command's check() is const and returns a CommandRefusal");
+        return std::nullopt;
+    }
 }
 template <class C>
 void applyOf(C& cmd, RaceId race) {

@@ -91,22 +91,15 @@ struct BodyId {
 //   NamedRows rows() const { return NamedRows().subject(fleetID).own(flagshipID).known(systemID); }
 class NamedRows {
 public:
+    // Each takes one id or a list of them.
     template <class IdT>
-    NamedRows& subject(IdT id) { return add(rowKind(id), id.value(), Role::Subject); }
+    NamedRows& subject(const IdT& ids) { return as(ids, Role::Subject); }
     template <class IdT>
-    NamedRows& subject(const std::vector<IdT>& ids) { for (const IdT& id : ids) subject(id); return *this; }
+    NamedRows& own(const IdT& ids) { return as(ids, Role::Own); }
     template <class IdT>
-    NamedRows& own(IdT id) { return add(rowKind(id), id.value(), Role::Own); }
+    NamedRows& named(const IdT& ids) { return as(ids, Role::Named); }
     template <class IdT>
-    NamedRows& own(const std::vector<IdT>& ids) { for (const IdT& id : ids) own(id); return *this; }
-    template <class IdT>
-    NamedRows& named(IdT id) { return add(rowKind(id), id.value(), Role::Named); }
-    template <class IdT>
-    NamedRows& named(const std::vector<IdT>& ids) { for (const IdT& id : ids) named(id); return *this; }
-    template <class IdT>
-    NamedRows& known(IdT id) { return add(rowKind(id), id.value(), Role::Known); }
-    template <class IdT>
-    NamedRows& known(const std::vector<IdT>& ids) { for (const IdT& id : ids) known(id); return *this; }
+    NamedRows& known(const IdT& ids) { return as(ids, Role::Known); }
     // A game the game window keeps, whichever game is in hand.
     NamedRows& anyGame(GameId id) { return add(rowKind(id), id.value(), Role::AnyGame); }
 
@@ -119,6 +112,13 @@ public:
     const std::vector<DeclaredRow>& list() const { return rows_; }
 
 private:
+    template <class IdT>
+    NamedRows& as(const IdT& id, Role role) { return add(rowKind(id), id.value(), role); }
+    template <class IdT>
+    NamedRows& as(const std::vector<IdT>& ids, Role role) {
+        for (const IdT& id : ids) as(id, role);
+        return *this;
+    }
     NamedRows& add(const RowKind& k, int32_t id, Role role) {
         rows_.push_back({&k, id, role});
         return *this;

@@ -3,20 +3,12 @@
 #include "core/action.h"
 #include "core/databases.h"
 #include "core/db/recordset.h"
+#include "core/db/sqltext.h"
 #include "core/errors.h"
 
 namespace vt {
 
 namespace {
-
-std::string quote(std::string_view name) {
-    std::string r = "\"";
-    for (char c : name) {
-        if (c == '"') r += '"';
-        r += c;
-    }
-    return r + "\"";
-}
 
 // "select F from T [where K = ?] limit 1": only the first row is ever used.
 Recordset openFirst(Database& db, const std::string& table, const std::string& field, bool keyed,
@@ -33,14 +25,14 @@ Recordset openFirst(Database& db, const std::string& table, const std::string& f
 
 }  // namespace
 
-std::string quotedTable(Database& db, std::string_view table) { return quote(db.tableInfo(table).name); }
+std::string quotedTable(Database& db, std::string_view table) { return quoteIdent(db.tableInfo(table).name); }
 
 std::string quotedColumn(Database& db, std::string_view table, std::string_view column) {
     const ColumnInfo* c = db.tableInfo(table).find(column);
     if (!c)
         throw VtError(err::ItemNotFound, kDatabaseSource,
                       "Item not found in this collection: '" + std::string(column) + "'.");
-    return quote(c->name);
+    return quoteIdent(c->name);
 }
 
 void checkKeyValue(Database& db, std::string_view table, std::string_view column, const Variant& value) {

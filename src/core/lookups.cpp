@@ -21,6 +21,21 @@ namespace {
 // The first column of the first row, or Empty when the query gives no row.
 Variant first(std::string_view sql, const Params& params) { return dbVeltrane().scalar(sql, params); }
 
+// A column of the ship's class; Empty without the ship or its class.
+Variant ofShipsClass(const char* column, ShipId ShipID) {
+    return first(std::string("select ShipClass.") + column +
+                     " from Ship, ShipClass where Ship.ShipID = ? and ShipClass.ShipClassID = Ship.ShipClassID",
+                 {ShipID});
+}
+
+// A column of the rules row of `key`; `otherwise` without the row.
+template <class R, class T, class K>
+T ruleColumn(const K& key, T R::*column, T otherwise) {
+    auto table = rules<R>();
+    const R* r = table->find(key);
+    return r ? r->*column : otherwise;
+}
+
 int32_t longOr(const Variant& v, int32_t notFound) { return v.isEmpty() ? notFound : v.toLong(); }
 std::string textOr(const Variant& v, const std::string& notFound) { return v.isEmpty() ? notFound : v.toText(); }
 
@@ -67,26 +82,19 @@ std::string GetClassNameFromDesignID(ShipDesignId DesignID) {
 
 ShipDesignId GetDesignIDFromShipID(ShipId ShipID) {
     return ShipDesignId(trap("GetDesignIDFromShipID", [&] {
-        return longOr(first("select ShipClass.DesignID from Ship, ShipClass"
-                            " where Ship.ShipID = ? and ShipClass.ShipClassID = Ship.ShipClassID",
-                            {ShipID}),
-                      0);
+        return longOr(ofShipsClass("DesignID", ShipID), 0);
     }));
 }
 
 std::string GetGradeFromGradeID(CrewGradeId CrewGradeID) {
     return trap("GetGradeFromGradeID", [&] {
-        auto grades = rules<row::CrewGrade>();
-        const row::CrewGrade* g = grades->find(CrewGradeID);
-        return g ? g->CrewGrade_ : std::string();
+        return ruleColumn(CrewGradeID, &row::CrewGrade::CrewGrade_, std::string());
     });
 }
 
 float GetMFModFromGrade(CrewGradeId CrewGradeID) {
     return trap("GetMFModFromGrade", [&] {
-        auto grades = rules<row::CrewGrade>();
-        const row::CrewGrade* g = grades->find(CrewGradeID);
-        return g ? static_cast<float>(g->SysFailureMod) : 0.0f;
+        return static_cast<float>(ruleColumn(CrewGradeID, &row::CrewGrade::SysFailureMod, 0.0));
     });
 }
 
@@ -122,10 +130,7 @@ int32_t GetHullTypeFromShipID(ShipId ShipID) {
 
 int32_t GetHullSpacesFromShipID(ShipId ShipID) {
     return trap("GetHullSpacesFromShipID", [&] {
-        return longOr(first("select ShipClass.HullSpaces from Ship, ShipClass"
-                            " where Ship.ShipID = ? and ShipClass.ShipClassID = Ship.ShipClassID",
-                            {ShipID}),
-                      0);
+        return longOr(ofShipsClass("HullSpaces", ShipID), 0);
     });
 }
 
@@ -141,9 +146,7 @@ RaceId GetRaceIDFromShipID(ShipId ShipID) {
 
 std::string GetFullNumOrderName(int32_t Number) {
     return trap("GetFullNumOrderName", [&] {
-        auto numbers = rules<row::NumOrder>();
-        const row::NumOrder* n = numbers->find(Number);
-        return n ? n->Extension : std::string();
+        return ruleColumn(Number, &row::NumOrder::Extension, std::string());
     });
 }
 
@@ -164,10 +167,7 @@ SystemId GetSysIDFromWPID(WarpPointId WarpPointID) {
 
 ShipClassId GetClassIDFromShip(ShipId ShipID) {
     return ShipClassId(trap("GetClassIDFromShip", [&] {
-        return longOr(first("select ShipClass.ShipClassID from Ship, ShipClass"
-                            " where Ship.ShipID = ? and ShipClass.ShipClassID = Ship.ShipClassID",
-                            {ShipID}),
-                      0);
+        return longOr(ofShipsClass("ShipClassID", ShipID), 0);
     }));
 }
 
@@ -179,10 +179,7 @@ std::string GetClassNameFromID(ShipClassId ShipClassID) {
 
 std::string GetClassNameFromShip(ShipId ShipID) {
     return trap("GetClassNameFromShip", [&] {
-        return textOr(first("select ShipClass.ClassName from Ship, ShipClass"
-                            " where Ship.ShipID = ? and ShipClass.ShipClassID = Ship.ShipClassID",
-                            {ShipID}),
-                      "Unknown Class");
+        return textOr(ofShipsClass("ClassName", ShipID), "Unknown Class");
     });
 }
 

@@ -112,10 +112,6 @@ void updateSysControl(RaceId raceID) {
                          {raceID, raceID});
 }
 
-CommandRefusal UpdateSysControl::check() const {
-    return std::nullopt;
-}
-
 void resetWindowPositions(GameId gameID) {
     dbVeltrane().execute("UPDATE WindowPosition SET \"Left\" = 0, \"Top\" = 0 WHERE GameID = ?", {gameID});
 }
@@ -130,10 +126,6 @@ void setFleetsVisibleToAllies(RaceId raceID, bool visible) {
     Database& db = dbVeltrane();
     db.execute("UPDATE Fleet SET Visible = ? WHERE RaceID = ?", {visible ? 1 : 0, raceID});
     db.execute("UPDATE Race SET FleetsVisible = ? WHERE RaceID = ?", {visible, raceID});
-}
-
-CommandRefusal MakeFleetsVisible::check() const {
-    return std::nullopt;
 }
 
 }  // namespace vt

@@ -74,7 +74,6 @@ struct UpdateSysControl {
     RaceAccess access;
     RaceId raceID;
     NamedRows rows() const { return NamedRows().subject(raceID); }
-    CommandRefusal check() const;
     void apply() { updateSysControl(raceID); }
 };
 
@@ -92,7 +91,6 @@ struct MakeFleetsVisible {
     RaceId raceID;
     bool visible = false;
     NamedRows rows() const { return NamedRows().subject(raceID); }
-    CommandRefusal check() const;
     void apply() { setFleetsVisibleToAllies(raceID, visible); }
 };
 

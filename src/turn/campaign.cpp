@@ -9,12 +9,8 @@
 
 namespace vt::turn {
 
-namespace {
-
 using vt::shorthand::db;
 using vt::shorthand::L;
-
-}  // namespace
 
 void makeCampaignTurn(const std::vector<int32_t>& raceIDs) {
     for (size_t i = 0; i < raceIDs.size(); ++i) {

@@ -8,12 +8,8 @@
 
 namespace vt::turn {
 
-namespace {
-
 using vt::shorthand::db;
 using vt::shorthand::L;
-
-}  // namespace
 
 void makeCampaignMonthWork(const std::vector<int32_t>& raceIDs) {
     if (raceIDs.empty()) return;

@@ -309,6 +309,11 @@ CompletionReport Month::report(const Completion& c) {
     const int32_t N = t.Number;
     const std::string E = supply::GetSCDesc(t.SCID);
     const std::string Q = N < 2 ? "a " + E : std::to_string(N) + " " + E + "s";
+    // An installation back from a yard's repairs or refit takes a month to settle again.
+    auto disrupted = [&](const char* work) {
+        return U + " is assigned to " + F + " and due to the disruption caused by the " + work +
+               " will take approximately one month to return to its previous state of combat effectiveness";
+    };
     std::string subject, p1, p2;
     switch (t.TaskTypeID.value()) {
         case kBuild:
@@ -330,9 +335,7 @@ CompletionReport Month::report(const Completion& c) {
         case kRepair:
             p1 = Y + " has completed the repairs on " + U + " (" + C + " class)";
             if (shipType) p2 = U + ", assigned to " + F + ", is now on a month-long shakedown cruise following the repairs.";
-            else if (installation)
-                p2 = U + " is assigned to " + F +
-                     " and due to the disruption caused by the repairs will take approximately one month to return to its previous state of combat effectiveness";
+            else if (installation) p2 = disrupted("repairs");
             subject = C + " repaired by " + Y;
             break;
         case kAssemble:
@@ -345,9 +348,7 @@ CompletionReport Month::report(const Completion& c) {
         case kRefit:
             p1 = Y + " has converted " + U + " into a " + R + " class. ";
             if (shipType) p2 = U + " is assigned to " + F + " and is now on a month-long shakedown cruise following the refit.";
-            else if (installation)
-                p2 = U + " is assigned to " + F +
-                     " and due to the disruption caused by the refit will take approximately one month to return to its previous state of combat effectiveness";
+            else if (installation) p2 = disrupted("refit");
             subject = R + " refitted by " + Y;
             break;
         case kReactivate:

@@ -7,6 +7,7 @@
 #include "core/gamesettings.h"
 #include "core/statereset.h"
 #include "core/windows.h"
+#include "core/ui/registeredwindow.h"
 #include "core/ui/windowregistry.h"
 #include "support/fixture.h"
 #include "support/logon.h"
@@ -175,6 +176,26 @@ TEST_F(WindowsTest, AWindowReopensWhereItWasClosed) {
         if (opening == 0) first = w.frameGeometry().topLeft();
         EXPECT_EQ(w.frameGeometry().topLeft(), first) << "opening " << opening + 1;
         ui::formUnload(&w);
+    }
+}
+
+// A registered window leaves the registry as its close is accepted, and stores its place then only
+// when it keeps one (formLoad placed it); one loaded centred leaves no place behind.
+TEST_F(WindowsTest, ARegisteredWindowStoresItsPlaceOnClosingOnlyWhenItKeepsOne) {
+    game().bRememberPosition = true;
+    for (const bool keeps : {true, false}) {
+        const QString name = keeps ? "frmKeepsPlace" : "frmCentred";
+        auto* w = new ui::RegisteredWindow(nullptr, Qt::Window);
+        w->setObjectName(name);
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->resize(300, 200);
+        ui::formLoad(w, keeps);
+        w->show();
+        QApplication::processEvents();
+        ASSERT_TRUE(ui::CheckForForm(name));
+        EXPECT_TRUE(w->close());
+        EXPECT_FALSE(ui::CheckForForm(name)) << name.toStdString();
+        EXPECT_EQ(rows(name.toStdString()), keeps ? 1 : 0) << name.toStdString();
     }
 }
 

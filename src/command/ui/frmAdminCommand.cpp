@@ -38,18 +38,13 @@ std::optional<int32_t> chosenEntry(const QComboBox* box) {
 }  // namespace
 
 frmAdminCommand::frmAdminCommand(const OpenArgs& args, QWidget* parent)
-    : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmAdminCommand>()) {
+    : RegisteredWindow(win::frmAdminCommand, parent), ui_(std::make_unique<Ui::frmAdminCommand>()) {
     ui_->setupUi(this);
-    setObjectName(win::frmAdminCommand);
-    setAttribute(Qt::WA_DeleteOnClose);
     handed_ = args.adminCommandID.value();
     for (QComboBox* c : {ui_->cboAdminCommand, ui_->cboLocation, ui_->cboHigher}) c->setInsertPolicy(QComboBox::NoInsert);
     blockTyped(this);
-    chooser_ = new RaceChooser(this, ui_->cboRace, [this](RaceId r) { raceChosen(r); }, [this](RaceId r) {
-        RaceAccess a = askRaceAccess(r);
-        if (!a.covers(r)) refused();
-        return a;
-    });
+    chooser_ = new RaceChooser(this, ui_->cboRace, [this](RaceId r) { raceChosen(r); },
+                               RaceChooser::askTelling([this](RaceId) { refused(); }));
     connect(ui_->cboAdminCommand, &QComboBox::activated, this, [this] { commandChosen(); });
     connect(ui_->cmdNew, &QPushButton::clicked, this, &frmAdminCommand::newCommand);
     connect(ui_->cmdUpdate, &QPushButton::clicked, this, &frmAdminCommand::saveCommand);
@@ -205,11 +200,6 @@ void frmAdminCommand::deleteCommand() {
         commander_ = 0;
     }
     ui_->cmdNew->setEnabled(race_ > 0);
-}
-
-void frmAdminCommand::closeEvent(QCloseEvent* e) {
-    formUnload(this);
-    QWidget::closeEvent(e);
 }
 
 void openAdminCommandWindow(AdminCommandId commandID) {

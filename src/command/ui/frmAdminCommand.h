@@ -1,11 +1,11 @@
 #pragma once
 // "Administrative Command Details": a race's administrative commands, one at a time, with New
 // AC, Save AC and Delete AC.
-#include <QWidget>
 #include <memory>
 
 #include "core/access.h"
 #include "core/services.h"
+#include "core/ui/registeredwindow.h"
 
 namespace Ui {
 class frmAdminCommand;
@@ -15,7 +15,7 @@ namespace vt::ui {
 
 class RaceChooser;
 
-class frmAdminCommand : public QWidget {
+class frmAdminCommand : public RegisteredWindow {
     Q_OBJECT
 public:
     explicit frmAdminCommand(const OpenArgs& args, QWidget* parent = nullptr);
@@ -25,9 +25,6 @@ public:
     void PopulateACList(int32_t handedID = 0);
     int32_t shownRace() const { return race_; }
     int32_t shownCommand() const { return command_; }
-
-protected:
-    void closeEvent(QCloseEvent* e) override;
 
 private:
     void PopulateRaceList();

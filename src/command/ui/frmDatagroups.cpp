@@ -29,10 +29,8 @@ using vt::ui::shorthand::s;
 }  // namespace
 
 frmDatagroups::frmDatagroups(const OpenArgs& args, QWidget* parent)
-    : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmDatagroups>()) {
+    : RegisteredWindow(win::frmDatagroups, parent), ui_(std::make_unique<Ui::frmDatagroups>()) {
     ui_->setupUi(this);
-    setObjectName(win::frmDatagroups);
-    setAttribute(Qt::WA_DeleteOnClose);
     race_ = args.raceID.value();
     // The opener's access when it covers the race, else the race's password now.
     access_ = args.access.covers(RaceId(race_)) ? args.access : askRaceAccess(RaceId(race_));
@@ -92,9 +90,8 @@ void frmDatagroups::connectDatagroupControls() {
         command::NewDatagroup add{access_, FleetId(fleet_)};
         if (!mayRun(add)) return;
         if (!ui_->chkAuto->isChecked()) {
-            auto answer = askName(command::kDatagroupNamePrompt, command::kDatagroupNameTitle, "datagroup", kMaxDatagroupName);
-            if (!answer || answer->empty()) return;  // Cancel, or nothing typed, makes nothing
-            add.name = *answer;
+            if (!askNameInto(add.name, command::kDatagroupNamePrompt, command::kDatagroupNameTitle, "datagroup", kMaxDatagroupName))
+                return;
         }
         if (!runShown(add)) return;
         selectLastDatagroup();
@@ -328,11 +325,6 @@ void frmDatagroups::ShowDGCommander() {
     }
     ui_->txtCommander->setText(q(c->text));
     commander_ = c->id;
-}
-
-void frmDatagroups::closeEvent(QCloseEvent* e) {
-    formUnload(this);
-    QWidget::closeEvent(e);
 }
 
 }  // namespace vt::ui

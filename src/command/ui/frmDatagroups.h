@@ -1,11 +1,11 @@
 #pragma once
 // "Organise Datagroups": one fleet's datagroups, their ships, names and commanders.
-#include <QWidget>
 #include <memory>
 #include <vector>
 
 #include "core/services.h"
 #include "core/access.h"
+#include "core/ui/registeredwindow.h"
 
 namespace Ui {
 class frmDatagroups;
@@ -13,14 +13,11 @@ class frmDatagroups;
 
 namespace vt::ui {
 
-class frmDatagroups : public QWidget {
+class frmDatagroups : public RegisteredWindow {
     Q_OBJECT
 public:
     explicit frmDatagroups(const OpenArgs& args, QWidget* parent = nullptr);
     ~frmDatagroups() override;
-
-protected:
-    void closeEvent(QCloseEvent* e) override;
 
 private:
     void connectDatagroupControls();

@@ -44,10 +44,8 @@ void openOn(const char* name, const OpenArgs& a) {
 }  // namespace
 
 frmFleetTree::frmFleetTree(const OpenArgs& args, QWidget* parent)
-    : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmFleetTree>()) {
+    : RegisteredWindow(win::frmFleetTree, parent), ui_(std::make_unique<Ui::frmFleetTree>()) {
     ui_->setupUi(this);
-    setObjectName(win::frmFleetTree);
-    setAttribute(Qt::WA_DeleteOnClose);
     model_ = new QStandardItemModel(this);
     ui_->FleetTreeView->setModel(model_);
     ui_->FleetTreeView->setRootIsDecorated(true);
@@ -273,11 +271,6 @@ void frmFleetTree::goToSystem() {
     OpenArgs a;
     a.systemID = SystemId(command::tagSystem(selected_.data(kTagRole).toString().toStdString()));
     services().launchSystemWindow(a);
-}
-
-void frmFleetTree::closeEvent(QCloseEvent* e) {
-    formUnload(this);
-    QWidget::closeEvent(e);
 }
 
 }  // namespace vt::ui

@@ -3,13 +3,13 @@
 // deployments, system distances with travel times, command structure). A click on a fleet,
 // class, ship or command opens its window.
 #include <QModelIndex>
-#include <QWidget>
 #include <memory>
 #include <vector>
 
 #include "command/oob.h"
 #include "core/services.h"
 #include "core/access.h"
+#include "core/ui/registeredwindow.h"
 
 class QStandardItem;
 class QStandardItemModel;
@@ -19,7 +19,7 @@ class frmFleetTree;
 
 namespace vt::ui {
 
-class frmFleetTree : public QWidget {
+class frmFleetTree : public RegisteredWindow {
     Q_OBJECT
 public:
     explicit frmFleetTree(const OpenArgs& args, QWidget* parent = nullptr);
@@ -33,7 +33,6 @@ public:
     void showTime();
 
 protected:
-    void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;
 
 private:

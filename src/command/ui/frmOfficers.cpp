@@ -39,10 +39,8 @@ int32_t chosenMatching(const QComboBox* box) {
 }  // namespace
 
 frmOfficers::frmOfficers(const OpenArgs& args, QWidget* parent)
-    : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmOfficers>()) {
+    : RegisteredWindow(win::frmOfficers, parent), ui_(std::make_unique<Ui::frmOfficers>()) {
     ui_->setupUi(this);
-    setObjectName(win::frmOfficers);
-    setAttribute(Qt::WA_DeleteOnClose);
     handed_ = args.commanderID.value();
     blockTyped(this);
     for (QComboBox* c : {ui_->cboAC, ui_->cboFleet, ui_->cboFlagship, ui_->cboSound}) c->setInsertPolicy(QComboBox::NoInsert);
@@ -70,9 +68,7 @@ frmOfficers::frmOfficers(const OpenArgs& args, QWidget* parent)
         if (!race_) return;
         command::AddRank add{access(), RaceId(race_)};
         if (!mayRun(add)) return;
-        auto name = askName(command::kNewRankPrompt, command::kNewRankTitle, "rank", command::kMaxRankName);
-        if (!name || name->empty()) return;  // Cancel, or nothing typed, adds nothing
-        add.name = *name;
+        if (!askNameInto(add.name, command::kNewRankPrompt, command::kNewRankTitle, "rank", command::kMaxRankName)) return;
         if (runShown(add)) PopulateRankList(add.added.value());
     });
     connect(ui_->cmdDelete, &QPushButton::clicked, this, [this] {
@@ -84,9 +80,7 @@ frmOfficers::frmOfficers(const OpenArgs& args, QWidget* parent)
     connect(ui_->cmdRename, &QPushButton::clicked, this, [this] {
         command::RenameRank rename{access(), RankId(rank())};
         if (!mayRun(rename)) return;
-        auto name = askName(command::kRenameRankPrompt, command::kRenameRankTitle, "rank", command::kMaxRankName);
-        if (!name || name->empty()) return;  // Cancel, or nothing typed, adds nothing
-        rename.name = *name;
+        if (!askNameInto(rename.name, command::kRenameRankPrompt, command::kRenameRankTitle, "rank", command::kMaxRankName)) return;
         if (runShown(rename)) PopulateRankList(rename.rankID.value());
     });
     for (auto [button, up] : {std::pair{ui_->cmdUp, true}, std::pair{ui_->cmdDown, false}})
@@ -110,9 +104,7 @@ frmOfficers::frmOfficers(const OpenArgs& args, QWidget* parent)
             if (!rank()) ui_->cmdRank->setFocus();
             return;
         }
-        auto name = askName(command::kNewOfficerPrompt, command::kNewOfficerTitle, "officer", command::kMaxOfficerName);
-        if (!name || name->empty()) return;  // Cancel, or nothing typed, adds nothing
-        add.name = *name;
+        if (!askNameInto(add.name, command::kNewOfficerPrompt, command::kNewOfficerTitle, "officer", command::kMaxOfficerName)) return;
         if (runShown(add)) rankChosen(add.added.value());
     });
     connect(ui_->cmdDelCmdr, &QPushButton::clicked, this, [this] {
@@ -355,11 +347,6 @@ void frmOfficers::save() {
     const int32_t id = officer();
     rankChosen(id);
     if (ui_->lstCommanders->currentRow() < 0 && row >= 0) ui_->lstCommanders->setCurrentRow(row);
-}
-
-void frmOfficers::closeEvent(QCloseEvent* e) {
-    formUnload(this);
-    QWidget::closeEvent(e);
 }
 
 }  // namespace vt::ui

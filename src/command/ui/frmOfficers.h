@@ -1,10 +1,10 @@
 #pragma once
 // "Officer Corps": a race's rank ladder, the officers of each rank by seniority, and one
 // officer's record with his commands.
-#include <QWidget>
 #include <memory>
 
 #include "core/access.h"
+#include "core/ui/registeredwindow.h"
 
 #include "core/services.h"
 
@@ -20,7 +20,7 @@ namespace vt::ui {
 
 class RaceChooser;
 
-class frmOfficers : public QWidget {
+class frmOfficers : public RegisteredWindow {
     Q_OBJECT
 public:
     explicit frmOfficers(const OpenArgs& args, QWidget* parent = nullptr);
@@ -29,9 +29,6 @@ public:
     int32_t shownRace() const { return race_; }
     // The voice file the last choice of an officer asked to play (empty: none).
     QString lastVoice() const { return lastVoice_; }
-
-protected:
-    void closeEvent(QCloseEvent* e) override;
 
 private:
     void raceChosen(RaceId race);

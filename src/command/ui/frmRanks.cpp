@@ -20,20 +20,15 @@ namespace vt::ui {
 
 using vt::ui::shorthand::s;
 
-frmRanks::frmRanks(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmRanks>()) {
+frmRanks::frmRanks(QWidget* parent) : RegisteredWindow(win::frmRanks, parent), ui_(std::make_unique<Ui::frmRanks>()) {
     ui_->setupUi(this);
-    setObjectName(win::frmRanks);
-    setAttribute(Qt::WA_DeleteOnClose);
     ui_->cboRank->setInsertPolicy(QComboBox::NoInsert);
     blockTyped(this);
     ui_->cmdUpdate->setEnabled(false);
     ui_->cmdDelete->setEnabled(false);
     ui_->cmdTheme->setEnabled(false);
-    chooser_ = new RaceChooser(this, ui_->cboRace, [this](RaceId r) { raceChosen(r); }, [this](RaceId r) {
-        RaceAccess a = askRaceAccess(r);
-        if (!a.covers(r)) refused();
-        return a;
-    });
+    chooser_ = new RaceChooser(this, ui_->cboRace, [this](RaceId r) { raceChosen(r); },
+                               RaceChooser::askTelling([this](RaceId) { refused(); }));
     connect(ui_->cboRank, &QComboBox::activated, this, [this] { rankChosen(); });
     connect(ui_->cmdNew, &QPushButton::clicked, this, [this] {
         command::NewPlaceholderRank add{access(), RaceId(race_)};
@@ -139,11 +134,6 @@ void frmRanks::pickFirst() {
         ui_->cmdUpdate->setEnabled(false);
         ui_->cmdDelete->setEnabled(false);
     }
-}
-
-void frmRanks::closeEvent(QCloseEvent* e) {
-    formUnload(this);
-    QWidget::closeEvent(e);
 }
 
 }  // namespace vt::ui

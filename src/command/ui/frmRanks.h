@@ -1,9 +1,9 @@
 #pragma once
 // "Edit Rank Structure": the simpler editor of one race's rank ladder, numbering ranks as typed.
-#include <QWidget>
 #include <memory>
 
 #include "core/access.h"
+#include "core/ui/registeredwindow.h"
 
 namespace Ui {
 class frmRanks;
@@ -13,14 +13,11 @@ namespace vt::ui {
 
 class RaceChooser;
 
-class frmRanks : public QWidget {
+class frmRanks : public RegisteredWindow {
     Q_OBJECT
 public:
     explicit frmRanks(QWidget* parent = nullptr);
     ~frmRanks() override;
-
-protected:
-    void closeEvent(QCloseEvent* e) override;
 
 private:
     void raceChosen(RaceId race);

@@ -30,16 +30,11 @@ std::vector<SystemId> selectedSystems(const QListWidget* list) {
 }
 }  // namespace
 
-frmSector::frmSector(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmSector>()) {
+frmSector::frmSector(QWidget* parent) : RegisteredWindow(win::frmSector, parent), ui_(std::make_unique<Ui::frmSector>()) {
     ui_->setupUi(this);
-    setObjectName(win::frmSector);
-    setAttribute(Qt::WA_DeleteOnClose);
     blockTyped(this);
-    chooser_ = new RaceChooser(this, ui_->cboRace, [this](RaceId r) { raceChosen(r); }, [this](RaceId r) {
-        RaceAccess a = askRaceAccess(r);
-        if (!a.covers(r)) refused();
-        return a;
-    });
+    chooser_ = new RaceChooser(this, ui_->cboRace, [this](RaceId r) { raceChosen(r); },
+                               RaceChooser::askTelling([this](RaceId) { refused(); }));
     connect(ui_->cboSector, &QComboBox::activated, this, [this] { sectorChosen(); });
     // With no race, sector or system chosen the arrows and double clicks do nothing.
     connect(ui_->cmdRight, &QPushButton::clicked, this, [this] {
@@ -201,11 +196,6 @@ void frmSector::paintPreview() {
     QPalette p = ui_->txtColour->palette();
     p.setColor(QPalette::Base, c);
     ui_->txtColour->setPalette(p);
-}
-
-void frmSector::closeEvent(QCloseEvent* e) {
-    formUnload(this, false);
-    QWidget::closeEvent(e);
 }
 
 }  // namespace vt::ui

@@ -1,10 +1,10 @@
 #pragma once
 // "Assign Systems to Sectors": a race's sectors, their colour and isolated flag, and the
 // systems in each sector and in none.
-#include <QWidget>
 #include <memory>
 
 #include "core/access.h"
+#include "core/ui/registeredwindow.h"
 
 class QLineEdit;
 
@@ -16,14 +16,11 @@ namespace vt::ui {
 
 class RaceChooser;
 
-class frmSector : public QWidget {
+class frmSector : public RegisteredWindow {
     Q_OBJECT
 public:
     explicit frmSector(QWidget* parent = nullptr);
     ~frmSector() override;
-
-protected:
-    void closeEvent(QCloseEvent* e) override;
 
 private:
     void raceChosen(RaceId race);

@@ -324,54 +324,42 @@ namespace {
 std::optional<VtError> conditionOf(int rc, int systemErrno, const std::string& path) {
     const int primary = rc & 0xff;
     const std::string file = quotedPath(path);
+    const auto said = [](long number, std::string text) { return VtError::condition(number, kDatabaseSource, std::move(text)); };
+    // The system's reason for a failed read or write, else the engine's.
+    const auto reason = [&] { return std::string(systemErrno ? systemErrorText(systemErrno) : sqlite3_errstr(rc)); };
     if (primary == SQLITE_FULL ||
         ((primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN) && (systemErrno == ENOSPC || systemErrno == EDQUOT)))
-        return VtError::condition(err::DiskFull, kDatabaseSource,
-                                  "The disk holding " + file +
-                                      " is full, so the change was not saved. Free some space on that disk and "
-                                      "try again.");
+        return said(err::DiskFull, "The disk holding " + file +
+                                       " is full, so the change was not saved. Free some space on that disk and try again.");
     // A read that failed says nothing of writing: the file could not be read, for the system's reason.
     if (rc == SQLITE_IOERR_READ || rc == SQLITE_IOERR_SHORT_READ)
-        return VtError::condition(err::CannotOpen, kDatabaseSource,
-                                  "The database " + file + " could not be read (" +
-                                      std::string(systemErrno ? systemErrorText(systemErrno) : sqlite3_errstr(rc)) +
-                                      "), so nothing was done with it. Check the disk, or the file's rights.");
+        return said(err::CannotOpen, "The database " + file + " could not be read (" + reason() +
+                                         "), so nothing was done with it. Check the disk, or the file's rights.");
     // A file of the database (itself, its journal, its log or the log's index) the disk failed to
     // open (SQLite opens one it cannot open to write read-only, and then refuses to write).
     if ((primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY) && failedToOpen(systemErrno))
-        return VtError::condition(err::CannotOpen, kDatabaseSource,
-                                  "The disk holding " + file + " failed to open it or a file it keeps beside itself (" +
-                                      systemErrorText(systemErrno) + "), so nothing was saved to it. Check the disk.");
+        return said(err::CannotOpen, "The disk holding " + file + " failed to open it or a file it keeps beside itself (" +
+                                         systemErrorText(systemErrno) + "), so nothing was saved to it. Check the disk.");
     if (primary == SQLITE_READONLY ||
         ((primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN) &&
          (systemErrno == EROFS || systemErrno == EACCES || systemErrno == EPERM)))
-        return VtError::condition(err::NoWriteAccess, kDatabaseSource,
-                                  "The database " + file + " cannot be written: the folder " +
-                                      quotedPath(folderOf(path)) +
-                                      " or the file is read-only, or this user may not write there. The change "
-                                      "was not saved.");
+        return said(err::NoWriteAccess, "The database " + file + " cannot be written: the folder " + quotedPath(folderOf(path)) +
+                                            " or the file is read-only, or this user may not write there. The change was not saved.");
     // A journal file beside an open database could not be made: its folder cannot be written.
     if (primary == SQLITE_CANTOPEN && systemErrno == ENOENT)
-        return VtError::condition(err::NoWriteAccess, kDatabaseSource,
-                                  "The folder " + quotedPath(folderOf(path)) + " holding the database " + file +
-                                      " cannot be written (the database keeps a journal file beside itself while "
-                                      "it saves), so the change was not saved. Let this user write in that folder, "
-                                      "or move the database to a folder that can be written.");
+        return said(err::NoWriteAccess,
+                    "The folder " + quotedPath(folderOf(path)) + " holding the database " + file +
+                        " cannot be written (the database keeps a journal file beside itself while it saves), so the change was "
+                        "not saved. Let this user write in that folder, or move the database to a folder that can be written.");
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
-        return VtError::condition(err::Locked, kDatabaseSource,
-                                  "The database " + file +
-                                      " is in use by another copy of the program or another program, so the "
-                                      "change was not saved. Try again when it is free.");
+        return said(err::Locked, "The database " + file +
+                                     " is in use by another copy of the program or another program, so the change was not saved. "
+                                     "Try again when it is free.");
     if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)
-        return VtError::condition(err::Damaged, kDatabaseSource,
-                                  "The database " + file +
-                                      " is damaged: some of its pages cannot be read. Restore it from a backup "
-                                      "copy.");
+        return said(err::Damaged,
+                    "The database " + file + " is damaged: some of its pages cannot be read. Restore it from a backup copy.");
     if (primary == SQLITE_IOERR)
-        return VtError::condition(err::SaveFailed, kDatabaseSource,
-                                  "The disk holding " + file + " could not be written (" +
-                                      std::string(systemErrno ? systemErrorText(systemErrno) : sqlite3_errstr(rc)) +
-                                      "), so the change was not saved.");
+        return said(err::SaveFailed, "The disk holding " + file + " could not be written (" + reason() + "), so the change was not saved.");
     return std::nullopt;
 }
 }  // namespace
@@ -778,9 +766,7 @@ std::pair<long long, long long> Database::schemaCookies() {
 void Database::schemaTouched(std::pair<long long, long long> before) {
     const auto now = schemaCookies();
     if (now.first != before.first || now.first < 0) {
-        tableCache_.clear();
-        schemaNotes_.clear();
-        tempTableCache_.clear();
+        forgetSchema();
         clearStatementCache();
         return;
     }
@@ -816,9 +802,7 @@ void Database::executeScript(std::string_view sql) {
     char* errmsg = nullptr;
     wrote_ = true;
     int rc = sqlite3_exec(db_, text.c_str(), nullptr, nullptr, &errmsg);
-    tableCache_.clear();
-    schemaNotes_.clear();
-    tempTableCache_.clear();
+    forgetSchema();
     clearStatementCache();
     if (rc != SQLITE_OK) {
         if (auto c = machineCondition(sqlite3_extended_errcode(db_), systemErrorOf(db_, sqlite3_extended_errcode(db_)), path_)) {
@@ -1020,15 +1004,23 @@ long long Database::storedGeneration() {
     return g;
 }
 
-void Database::refuseIfRestored() {
-    if (!hasWritten() || storedGeneration() == generation_) return;
-    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    depth_ = 0;
-    wrote_ = false;
-    ended(false);
+void Database::forgetSchema() {
     tableCache_.clear();
     schemaNotes_.clear();
     tempTableCache_.clear();
+}
+
+void Database::transactionDropped() {
+    depth_ = 0;
+    wrote_ = false;
+    ended(false);
+    forgetSchema();
+}
+
+void Database::refuseIfRestored() {
+    if (!hasWritten() || storedGeneration() == generation_) return;
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    transactionDropped();
     throw VtError::condition(err::SaveFailed, kDatabaseSource, kRestoredElsewhere);
 }
 
@@ -1049,9 +1041,7 @@ void Database::reconnect() {
     if (depth_ > 0) throw VtError(err::InvalidArgument, kDatabaseSource, "A connection is opened again outside a transaction.");
     const bool log = writesAhead();
     clearStatementCache();
-    tableCache_.clear();
-    tempTableCache_.clear();
-    schemaNotes_.clear();
+    forgetSchema();
     // A statement still open would keep the connection, and the log's index with it.
     if (sqlite3_next_stmt(db_, nullptr))
         throw VtError(err::InvalidArgument, kDatabaseSource, "A connection is opened again while a statement of it is in use.");
@@ -1085,12 +1075,7 @@ void Database::failedCommit(int rc) {
     // SQLite keeps the transaction open after a COMMIT that could not get its lock: end it, so the
     // next action starts cleanly and other readers are not locked out.
     if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    depth_ = 0;
-    wrote_ = false;
-    ended(false);
-    tableCache_.clear();
-    schemaNotes_.clear();
-    tempTableCache_.clear();
+    transactionDropped();
     if (auto c = machineCondition(ext ? ext : rc, sys, path_)) throw *c;
     throw VtError::condition(err::SaveFailed, kDatabaseSource,
                              "The changes to " + quotedPath(path_) + " could not be saved (" + msg +

@@ -275,6 +275,11 @@ private:
     // After a statement that may have changed the schema: drops what it made stale (see execute).
     void schemaTouched(std::pair<long long, long long> before);
     [[noreturn]] void failedCommit(int rc);
+    // Forgets the tables' shapes and the schema's notes, read again when next asked for.
+    void forgetSchema();
+    // After a ROLLBACK of the whole transaction that run did not ask for: no transaction is open,
+    // nothing it wrote is kept or announced, and the schema is read again.
+    void transactionDropped();
     // The end of the outermost transaction: what it changed is announced (core/changes.h) when
     // it was stored, and forgotten when it was not.
     void ended(bool stored);

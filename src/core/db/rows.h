@@ -134,15 +134,22 @@ void readRow(R& row, const Reader& r, int& i) {
     R::columns([&](const char*, auto member, unsigned) { assign(row.*member, r, i++); });
 }
 
+// R's key columns in key order, each quoted and followed by `after`, joined by `between` and led
+// by `lead`; "" when R has no key.
 template <class R>
-std::string keyCondition() {
+std::string keyColumns(const char* lead, const char* between, const char* after) {
     std::string out;
     R::columns([&](const char* name, auto, unsigned flags) {
         if (!(flags & col::Key)) return;
-        out += out.empty() ? " WHERE " : " AND ";
-        out += quoted(name) + " = ?";
+        out += out.empty() ? lead : between;
+        out += quoted(name) + after;
     });
     return out;
+}
+
+template <class R>
+std::string keyCondition() {
+    return keyColumns<R>(" WHERE ", " AND ", " = ?");
 }
 
 template <class R>

@@ -26,12 +26,7 @@ Cache& tableCache() {
 
 template <class R>
 std::string keyOrder() {
-    std::string out;
-    R::columns([&](const char* name, auto, unsigned flags) {
-        if (!(flags & col::Key)) return;
-        out += out.empty() ? "ORDER BY " : ", ";
-        out += rows::detail::quoted(name);
-    });
+    const std::string out = rows::detail::keyColumns<R>("ORDER BY ", ", ", "");
     return out.empty() ? "ORDER BY rowid" : out;
 }
 

@@ -104,4 +104,11 @@ std::optional<std::string> askName(const std::string& prompt, const std::string&
     return answer;
 }
 
+bool askNameInto(std::string& name, const std::string& prompt, const std::string& title, const std::string& thing, int limit) {
+    auto answer = askName(prompt, title, thing, limit);
+    if (!answer || answer->empty()) return false;
+    name = std::move(*answer);
+    return true;
+}
+
 }  // namespace vt::ui

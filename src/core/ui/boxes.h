@@ -45,5 +45,8 @@ std::optional<double> askNumber(const std::string& prompt, const std::string& ti
 // Asks for a name in an input window, held to `limit` characters (core/namelength): nothing when
 // cancelled (an empty answer is the caller's to refuse).
 std::optional<std::string> askName(const std::string& prompt, const std::string& title, const std::string& thing, int limit);
+// As askName, the answer put into `name`: false when cancelled or when nothing was typed (an
+// empty name makes or renames nothing).
+bool askNameInto(std::string& name, const std::string& prompt, const std::string& title, const std::string& thing, int limit);
 
 }  // namespace vt::ui

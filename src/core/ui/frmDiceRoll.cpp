@@ -9,19 +9,13 @@
 
 namespace vt::ui {
 
-frmDiceRoll::frmDiceRoll(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmDiceRoll>()) {
+frmDiceRoll::frmDiceRoll(QWidget* parent) : RegisteredWindow(parent, Qt::Window), ui_(std::make_unique<Ui::frmDiceRoll>()) {
     ui_->setupUi(this);
     connect(ui_->Command1, &QPushButton::clicked, this, &frmDiceRoll::roll);
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
 }
 
 frmDiceRoll::~frmDiceRoll() = default;
-
-void frmDiceRoll::closeEvent(QCloseEvent* e) {
-    // The window remembers where it stood, as every window does.
-    formUnload(this);
-    QWidget::closeEvent(e);
-}
 
 void frmDiceRoll::roll() {
     const auto faces = rollTypedDice(ui_->txtNum->text().toStdString());

@@ -1,7 +1,8 @@
 #pragma once
 // "Dice Rolls": the window over core/diceroll. Its layout is frmDiceRoll.ui.
-#include <QWidget>
 #include <memory>
+
+#include "core/ui/registeredwindow.h"
 
 namespace Ui {
 class frmDiceRoll;
@@ -9,14 +10,11 @@ class frmDiceRoll;
 
 namespace vt::ui {
 
-class frmDiceRoll : public QWidget {
+class frmDiceRoll : public RegisteredWindow {
     Q_OBJECT
 public:
     explicit frmDiceRoll(QWidget* parent = nullptr);
     ~frmDiceRoll() override;
-
-protected:
-    void closeEvent(QCloseEvent* e) override;
 
 private:
     void roll();

@@ -16,6 +16,14 @@ RaceChooser::RaceChooser(QWidget* window, QComboBox* combo, std::function<void(R
     closeWhenAccessEnds(window, [this] { return access_; });
 }
 
+RaceChooser::Ask RaceChooser::askTelling(std::function<void(RaceId)> refused) {
+    return [refused = std::move(refused)](RaceId r) {
+        RaceAccess a = askRaceAccess(r);
+        if (!a.covers(r)) refused(r);
+        return a;
+    };
+}
+
 void RaceChooser::fill(const std::vector<FillItem>& races) {
     {
         QSignalBlocker quiet(combo_);

@@ -24,6 +24,9 @@ public:
     using Ask = std::function<RaceAccess(RaceId)>;
     // `shown` runs with each race granted (the window shows its figures).
     RaceChooser(QWidget* window, QComboBox* combo, std::function<void(RaceId)> shown, Ask ask = {});
+    // The default ask, running `refused` (the window tells and shows no race) when the race's
+    // access is not granted.
+    static Ask askTelling(std::function<void(RaceId)> refused);
 
     // Offers `races` and selects the current race when it is one of them (asking its access).
     void fill(const std::vector<FillItem>& races);

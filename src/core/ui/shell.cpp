@@ -45,6 +45,12 @@ void restoreFolder(const fs::path& folder) {
     std::error_code ec;
     fs::current_path(folder, ec);
 }
+// A modal window the shell was handed an opener for, run in an action of the entry's name and
+// outside its transactions; nothing without an opener.
+void openOutsideAction(std::function<void()> open, const char* entry) {
+    if (!open) return;
+    runAction(entry, [&] { outsideAction(open); });
+}
 }  // namespace
 
 QWidget* mainWindow() { return findForm(win::MDI); }
@@ -54,19 +60,11 @@ void spacemasterOff() { runAction("mnuSMOff", [] { SpacemasterOff(); }); }
 
 bool racePickerAvailable() { return static_cast<bool>(services().showRacePicker); }
 void setRacePickerOpener(std::function<void()> open) { services().showRacePicker = std::move(open); }
-void selectDefaultRace() {
-    if (!racePickerAvailable()) return;
-    const auto open = services().showRacePicker;
-    runAction("mnuSelectDefault", [&] { outsideAction(open); });
-}
+void selectDefaultRace() { openOutsideAction(services().showRacePicker, "mnuSelectDefault"); }
 
 bool gameWindowAvailable() { return static_cast<bool>(services().showGameWindow); }
 void setGameWindowOpener(std::function<void()> showModal) { services().showGameWindow = std::move(showModal); }
-void showGameWindow() {
-    if (!gameWindowAvailable()) return;
-    const auto open = services().showGameWindow;
-    runAction("mnuGame", [&] { outsideAction(open); });
-}
+void showGameWindow() { openOutsideAction(services().showGameWindow, "mnuGame"); }
 
 void ReopenDatabase() {
     // Every window but the main window closes, the music window too (it loads again when used).

@@ -13,7 +13,7 @@
 
 namespace vt::ui {
 
-frmHulls::frmHulls(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmHulls>()) {
+frmHulls::frmHulls(QWidget* parent) : RegisteredWindow(parent, Qt::Window), ui_(std::make_unique<Ui::frmHulls>()) {
     ui_->setupUi(this);
     formLoad(this, false);  // no remembered position
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
@@ -31,11 +31,6 @@ frmHulls::frmHulls(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make
 }
 
 frmHulls::~frmHulls() = default;
-
-void frmHulls::closeEvent(QCloseEvent* e) {
-    formUnload(this, false);
-    QWidget::closeEvent(e);
-}
 
 void frmHulls::showHull() {
     QListWidgetItem* item = ui_->lstHull->currentItem();

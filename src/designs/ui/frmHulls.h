@@ -1,12 +1,10 @@
 #pragma once
 // "Edit Hulls": the size, cost, turn mode and speeds of each hull type.
-#include <QWidget>
-
-class QCloseEvent;
 #include <cstdint>
 #include <memory>
 
 #include "core/ui/refereecontrols.h"
+#include "core/ui/registeredwindow.h"
 
 namespace Ui {
 class frmHulls;
@@ -14,14 +12,11 @@ class frmHulls;
 
 namespace vt::ui {
 
-class frmHulls : public QWidget {
+class frmHulls : public RegisteredWindow {
     Q_OBJECT
 public:
     explicit frmHulls(QWidget* parent = nullptr);
     ~frmHulls() override;
-
-protected:
-    void closeEvent(QCloseEvent* e) override;
 
 private:
     void showHull();

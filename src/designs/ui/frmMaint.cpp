@@ -13,7 +13,7 @@
 
 namespace vt::ui {
 
-frmMaint::frmMaint(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmMaint>()) {
+frmMaint::frmMaint(QWidget* parent) : RegisteredWindow(parent, Qt::Window), ui_(std::make_unique<Ui::frmMaint>()) {
     ui_->setupUi(this);
     formLoad(this, false);  // no remembered position
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
@@ -29,11 +29,6 @@ frmMaint::frmMaint(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make
 }
 
 frmMaint::~frmMaint() = default;
-
-void frmMaint::closeEvent(QCloseEvent* e) {
-    formUnload(this, false);
-    QWidget::closeEvent(e);
-}
 
 void frmMaint::save() {
     std::array<std::string, 8> boxes;

@@ -1,12 +1,11 @@
 #pragma once
 // "Maintenance Settings": the maintenance percentage of each design type.
-#include <QWidget>
 #include <array>
 #include <memory>
 
 #include "core/ui/refereecontrols.h"
+#include "core/ui/registeredwindow.h"
 
-class QCloseEvent;
 class QLineEdit;
 
 namespace Ui {
@@ -15,14 +14,11 @@ class frmMaint;
 
 namespace vt::ui {
 
-class frmMaint : public QWidget {
+class frmMaint : public RegisteredWindow {
     Q_OBJECT
 public:
     explicit frmMaint(QWidget* parent = nullptr);
     ~frmMaint() override;
-
-protected:
-    void closeEvent(QCloseEvent* e) override;
 
 private:
     void save();

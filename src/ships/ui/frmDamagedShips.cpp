@@ -26,7 +26,7 @@ using vt::ui::shorthand::q;
 using damage::DamagedShipRow;
 }  // namespace
 
-frmDamagedShips::frmDamagedShips(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::frmDamagedShips>()) {
+frmDamagedShips::frmDamagedShips(QWidget* parent) : RegisteredWindow(parent), ui_(std::make_unique<Ui::frmDamagedShips>()) {
     ui_->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
     auto col = [](const char* header, int twips, std::string DamagedShipRow::*text, Qt::Alignment align) {
@@ -71,11 +71,6 @@ frmDamagedShips::frmDamagedShips(QWidget* parent) : QWidget(parent), ui_(std::ma
 }
 
 frmDamagedShips::~frmDamagedShips() = default;
-
-void frmDamagedShips::closeEvent(QCloseEvent* e) {
-    formUnload(this);
-    QWidget::closeEvent(e);
-}
 
 void frmDamagedShips::PopulateRaceList() {
     std::vector<FillItem> races;

@@ -1,9 +1,9 @@
 #pragma once
 // "Damaged Ships": the ships of one race that need repair, behind the race's password; a click
 // shows the ship in the unit details window.
-#include <QWidget>
 #include <memory>
 
+#include "core/ui/registeredwindow.h"
 #include "core/ui/tablemodel.h"
 #include "damage/repair.h"
 
@@ -15,7 +15,7 @@ namespace vt::ui {
 
 class RaceChooser;
 
-class frmDamagedShips : public QWidget {
+class frmDamagedShips : public RegisteredWindow {
     Q_OBJECT
 public:
     explicit frmDamagedShips(QWidget* parent = nullptr);
@@ -26,9 +26,6 @@ public:
     // A click on the grid: the ship of the row clicked, 0 for none.
     void grdShips_Click(ShipId shipID);
     const TableModel<damage::DamagedShipRow>& ships() const { return *ships_; }
-
-protected:
-    void closeEvent(QCloseEvent* e) override;
 
 private:
     RaceChooser* chooser_ = nullptr;  // the race, and what its choice was granted with

@@ -82,7 +82,7 @@ bool installed(const char* form) { return services().windows.count(form) > 0; }
 
 }  // namespace
 
-frmShip::frmShip(const OpenArgs& args, QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::frmShip>()) {
+frmShip::frmShip(const OpenArgs& args, QWidget* parent) : RegisteredWindow(parent), ui_(std::make_unique<Ui::frmShip>()) {
     ui_->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
     nOpenShipID_ = args.shipID;
@@ -244,11 +244,6 @@ void frmShip::openWith(const char* formName) {
     openWindow(formName, a);
 }
 
-
-void frmShip::closeEvent(QCloseEvent* e) {
-    formUnload(this);
-    QWidget::closeEvent(e);
-}
 
 void frmShip::ClearFields() {
     for (QPlainTextEdit* t : {ui_->txtStandard, ui_->txtCurrent, ui_->txtMagLoad, ui_->txtDetails}) t->clear();
@@ -753,32 +748,25 @@ void frmShip::cmdNew_Click() {
         dialogs().message("Please Choose a Race");
         return;
     }
-    if (ui_->cboClass->currentIndex() < 0) {
-        if (ui_->cboClass->count() == 0) {
-            if (dialogs().yesNo("You must select a Class before creating a new ship. Do you need to create a new class") &&
-                installed(win::frmClass))
-                openWindow(win::frmClass);
-            return;
+    // A box with nothing chosen takes its first entry; an empty one offers the window that makes one.
+    auto chooseFirst = [this](QComboBox* box, const char* question, const char* maker, void (frmShip::*chosen)()) {
+        if (box->currentIndex() >= 0) return true;
+        if (box->count() == 0) {
+            if (dialogs().yesNo(question) && installed(maker)) openWindow(maker);
+            return false;
         }
         {
-            QSignalBlocker quiet(ui_->cboClass);
-            ui_->cboClass->setCurrentIndex(0);
+            QSignalBlocker quiet(box);
+            box->setCurrentIndex(0);
         }
-        cboClass_Click();
-    }
-    if (ui_->cboFleet->currentIndex() < 0) {
-        if (ui_->cboFleet->count() == 0) {
-            if (dialogs().yesNo("You must select a Fleet before creating a new ship. Do you need to create a new fleet") &&
-                installed(win::frmFleets))
-                openWindow(win::frmFleets);
-            return;
-        }
-        {
-            QSignalBlocker quiet(ui_->cboFleet);
-            ui_->cboFleet->setCurrentIndex(0);
-        }
-        cboFleet_Click();
-    }
+        (this->*chosen)();
+        return true;
+    };
+    if (!chooseFirst(ui_->cboClass, "You must select a Class before creating a new ship. Do you need to create a new class",
+                     win::frmClass, &frmShip::cboClass_Click) ||
+        !chooseFirst(ui_->cboFleet, "You must select a Fleet before creating a new ship. Do you need to create a new fleet",
+                     win::frmFleets, &frmShip::cboFleet_Click))
+        return;
     RaceAccess referee;
     if (!refereeAccess(referee)) return;
     NewShip make{referee, st_.classID, st_.fleetID};

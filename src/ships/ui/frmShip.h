@@ -2,9 +2,8 @@
 // The unit details window "Individual Unit Details": one ship of one race at a time (the default
 // race, Space Master mode or the race's password). A view over ships/unit and ships/loads: the
 // window reads its controls, keeps the state its commands act on and shows what they return.
-#include <QWidget>
-
 #include "core/changes.h"
+#include "core/ui/registeredwindow.h"
 #include <memory>
 
 #include "core/services.h"
@@ -20,7 +19,7 @@ namespace vt::ui {
 
 class RaceChooser;
 
-class frmShip : public QWidget {
+class frmShip : public RegisteredWindow {
     Q_OBJECT
 public:
     explicit frmShip(const OpenArgs& args = {}, QWidget* parent = nullptr);
@@ -53,7 +52,6 @@ public:
         "Only the Space Master changes a ship's current control sheet: turn Space Master mode on (Space Master menu) first";
 
 protected:
-    void closeEvent(QCloseEvent* e) override;
     bool event(QEvent* e) override;
 
 private:
