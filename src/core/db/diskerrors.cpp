@@ -1,0 +1,167 @@
+#include "core/db/diskerrors.h"
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "core/db/database.h"
+#include "core/errors.h"
+
+namespace vt {
+
+std::string folderOf(const std::string& path) {
+    std::error_code ec;
+    auto abs = std::filesystem::absolute(path, ec);
+    return (ec ? std::filesystem::path(path) : abs).parent_path().string();
+}
+
+namespace {
+
+// The error of the last call SQLite made to the system on this thread that failed. SQLite tries a
+// file it cannot open to write again read-only, and keeps the error of that second try (a journal
+// not there: "no such file"), or none when it opens: the first error is the cause. A write of the
+// log's index that fails is reported with whatever error a later call left.
+thread_local int failedCall = 0;
+
+sqlite3_syscall_ptr realOpen, realWrite, realPwrite, realPwrite64, realFtruncate, realFallocate, realRead, realPread,
+    realPread64;
+
+int watchedOpen(const char* path, int flags, int mode) {
+    const int fd = reinterpret_cast<int (*)(const char*, int, int)>(realOpen)(path, flags, mode);
+    if (fd < 0 && (flags & (O_RDWR | O_WRONLY | O_CREAT))) failedCall = errno;
+    return fd;
+}
+ssize_t watchedWrite(int fd, const void* b, size_t n) {
+    const ssize_t r = reinterpret_cast<ssize_t (*)(int, const void*, size_t)>(realWrite)(fd, b, n);
+    if (r < 0) failedCall = errno;
+    return r;
+}
+ssize_t watchedPwrite(int fd, const void* b, size_t n, off_t at) {
+    const ssize_t r = reinterpret_cast<ssize_t (*)(int, const void*, size_t, off_t)>(realPwrite)(fd, b, n, at);
+    if (r < 0) failedCall = errno;
+    return r;
+}
+ssize_t watchedPwrite64(int fd, const void* b, size_t n, off64_t at) {
+    const ssize_t r = reinterpret_cast<ssize_t (*)(int, const void*, size_t, off64_t)>(realPwrite64)(fd, b, n, at);
+    if (r < 0) failedCall = errno;
+    return r;
+}
+int watchedFtruncate(int fd, off_t size) {
+    const int r = reinterpret_cast<int (*)(int, off_t)>(realFtruncate)(fd, size);
+    if (r < 0) failedCall = errno;
+    return r;
+}
+int watchedFallocate(int fd, off_t at, off_t n) {
+    // posix_fallocate answers its error rather than setting errno.
+    const int r = reinterpret_cast<int (*)(int, off_t, off_t)>(realFallocate)(fd, at, n);
+    if (r != 0) failedCall = r;
+    return r;
+}
+ssize_t watchedRead(int fd, void* b, size_t n) {
+    const ssize_t r = reinterpret_cast<ssize_t (*)(int, void*, size_t)>(realRead)(fd, b, n);
+    if (r < 0) failedCall = errno;
+    return r;
+}
+ssize_t watchedPread(int fd, void* b, size_t n, off_t at) {
+    const ssize_t r = reinterpret_cast<ssize_t (*)(int, void*, size_t, off_t)>(realPread)(fd, b, n, at);
+    if (r < 0) failedCall = errno;
+    return r;
+}
+ssize_t watchedPread64(int fd, void* b, size_t n, off64_t at) {
+    const ssize_t r = reinterpret_cast<ssize_t (*)(int, void*, size_t, off64_t)>(realPread64)(fd, b, n, at);
+    if (r < 0) failedCall = errno;
+    return r;
+}
+
+}  // namespace
+
+int takeFailedCall() { return std::exchange(failedCall, 0); }
+
+void watchSystemCalls() {
+    sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    if (!vfs || vfs->iVersion < 3 || !vfs->xGetSystemCall || !vfs->xSetSystemCall) return;
+    const auto watch = [&](const char* name, sqlite3_syscall_ptr& real, sqlite3_syscall_ptr mine) {
+        real = vfs->xGetSystemCall(vfs, name);
+        if (real && vfs->xSetSystemCall(vfs, name, mine) != SQLITE_OK) real = nullptr;
+    };
+    watch("open", realOpen, reinterpret_cast<sqlite3_syscall_ptr>(&watchedOpen));
+    watch("write", realWrite, reinterpret_cast<sqlite3_syscall_ptr>(&watchedWrite));
+    watch("pwrite", realPwrite, reinterpret_cast<sqlite3_syscall_ptr>(&watchedPwrite));
+    watch("pwrite64", realPwrite64, reinterpret_cast<sqlite3_syscall_ptr>(&watchedPwrite64));
+    watch("ftruncate", realFtruncate, reinterpret_cast<sqlite3_syscall_ptr>(&watchedFtruncate));
+    watch("fallocate", realFallocate, reinterpret_cast<sqlite3_syscall_ptr>(&watchedFallocate));
+    watch("read", realRead, reinterpret_cast<sqlite3_syscall_ptr>(&watchedRead));
+    watch("pread", realPread, reinterpret_cast<sqlite3_syscall_ptr>(&watchedPread));
+    watch("pread64", realPread64, reinterpret_cast<sqlite3_syscall_ptr>(&watchedPread64));
+}
+
+bool failedToOpen(int e) { return e != 0 && e != ENOENT && e != EACCES && e != EPERM && e != EROFS && e != EISDIR; }
+
+int systemErrorOf(sqlite3* db, int ext) {
+    const int own = db ? sqlite3_system_errno(db) : 0;
+    const int failed = takeFailedCall();
+    const int primary = ext & 0xff;
+    if (!failed) return own;
+    if (primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY) return failed;
+    if (primary == SQLITE_IOERR && (own == 0 || ext == SQLITE_IOERR_SHMOPEN || ext == SQLITE_IOERR_SHMSIZE)) return failed;
+    return own;
+}
+
+namespace {
+std::optional<VtError> conditionOf(int rc, int systemErrno, const std::string& path) {
+    const int primary = rc & 0xff;
+    const std::string file = quotedPath(path);
+    const auto said = [](long number, std::string text) { return VtError::condition(number, kDatabaseSource, std::move(text)); };
+    // The system's reason for a failed read or write, else the engine's.
+    const auto reason = [&] { return std::string(systemErrno ? systemErrorText(systemErrno) : sqlite3_errstr(rc)); };
+    if (primary == SQLITE_FULL ||
+        ((primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN) && (systemErrno == ENOSPC || systemErrno == EDQUOT)))
+        return said(err::DiskFull, "The disk holding " + file +
+                                       " is full, so the change was not saved. Free some space on that disk and try again.");
+    // A read that failed says nothing of writing: the file could not be read, for the system's reason.
+    if (rc == SQLITE_IOERR_READ || rc == SQLITE_IOERR_SHORT_READ)
+        return said(err::CannotOpen, "The database " + file + " could not be read (" + reason() +
+                                         "), so nothing was done with it. Check the disk, or the file's rights.");
+    // A file of the database (itself, its journal, its log or the log's index) the disk failed to
+    // open (SQLite opens one it cannot open to write read-only, and then refuses to write).
+    if ((primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY) && failedToOpen(systemErrno))
+        return said(err::CannotOpen, "The disk holding " + file + " failed to open it or a file it keeps beside itself (" +
+                                         systemErrorText(systemErrno) + "), so nothing was saved to it. Check the disk.");
+    if (primary == SQLITE_READONLY ||
+        ((primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN) &&
+         (systemErrno == EROFS || systemErrno == EACCES || systemErrno == EPERM)))
+        return said(err::NoWriteAccess, "The database " + file + " cannot be written: the folder " + quotedPath(folderOf(path)) +
+                                            " or the file is read-only, or this user may not write there. The change was not saved.");
+    // A journal file beside an open database could not be made: its folder cannot be written.
+    if (primary == SQLITE_CANTOPEN && systemErrno == ENOENT)
+        return said(err::NoWriteAccess,
+                    "The folder " + quotedPath(folderOf(path)) + " holding the database " + file +
+                        " cannot be written (the database keeps a journal file beside itself while it saves), so the change was "
+                        "not saved. Let this user write in that folder, or move the database to a folder that can be written.");
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+        return said(err::Locked, "The database " + file +
+                                     " is in use by another copy of the program or another program, so the change was not saved. "
+                                     "Try again when it is free.");
+    if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)
+        return said(err::Damaged,
+                    "The database " + file + " is damaged: some of its pages cannot be read. Restore it from a backup copy.");
+    if (primary == SQLITE_IOERR)
+        return said(err::SaveFailed, "The disk holding " + file + " could not be written (" + reason() + "), so the change was not saved.");
+    return std::nullopt;
+}
+}  // namespace
+
+std::optional<VtError> machineCondition(int rc, int systemErrno, const std::string& path) {
+    auto c = conditionOf(rc, systemErrno, path);
+    if (c) c->withSystemError(systemErrno);
+    return c;
+}
+
+}  // namespace vt
