@@ -646,6 +646,80 @@ void forEachId(T& v, F& fn) {
     }
 }
 
+// The leaves of the structs the field walker cannot count, named here as their ids are above.
+template <class F>
+void forEachLeaf(PopulationFigures& v, F& fn) {
+    fn(v.unknown);
+    for (double& p : v.pop) fn(p);
+    for (double& i : v.iu) fn(i);
+}
+template <class F>
+void forEachLeaf(SurveyPoints& v, F& fn) {
+    for (int32_t& p : v.values) fn(p);
+}
+template <class F>
+void forEachLeaf(System& v, F& fn) {
+    fn(v.SystemName);
+    fn(v.Xcor);
+    fn(v.Ycor);
+    fn(v.Production);
+    fn(v.Population);
+    fn(v.OccHab);
+    fn(v.RoughPoints);
+    fn(v.DetailedPoints);
+    fn(v.HWPoints);
+    fn(v.NHWPoints);
+    fn(v.AstPoints);
+    fn(v.CHWPoints);
+    fn(v.CNHWPoints);
+    fn(v.CAstPoints);
+    fn(v.OccupationIncome);
+    fn(v.ICNStatus);
+    fn(v.SystemNumber);
+    fn(v.TPlanets);
+    fn(v.STPlanets);
+    fn(v.AsteroidBelts);
+    fn(v.Selected);
+    fn(v.OriginalXcor);
+    fn(v.OriginalYcor);
+    fn(v.WPs);
+    fn(v.UnexWP);
+    fn(v.Fleet);
+    fn(v.NoPlanets);
+    fn(v.PrimaryHab);
+    fn(v.CompHab);
+    fn(v.UncolonisedT);
+    fn(v.UncolonisedST);
+    fn(v.UnColonisedTComp);
+    fn(v.UnColonisedSTComp);
+    fn(v.ClosedWP);
+    fn(v.Pop400);
+    fn(v.UnColAstPrim);
+    fn(v.UnColAstComp);
+    fn(v.SensorNet);
+    fn(v.BH);
+    fn(v.Shipyard);
+    fn(v.DSBCom);
+    fn(v.MaxImp);
+    fn(v.O2Status);
+    fn(v.DSBXR);
+    fn(v.DSBXr2);
+    fn(v.CombatFleet);
+    fn(v.OtherFleet);
+    fn(v.ShipyardFleet);
+    fn(v.SurveyFleet);
+    fn(v.SupportFleet);
+    fn(v.ConstructionFleet);
+    fn(v.PatrolFleet);
+    fn(v.DefenceFleet);
+    fn(v.Probe);
+    fn(v.SupplyStatus);
+    fn(v.FleetMaint);
+    fn(v.SupplyAllowed);
+    fn(v.SupplyDepot);
+    fn(v.SupplyUsed);
+}
+
 // Every number, text and flag in `v` (ids apart), with the same reach as forEachId.
 template <class T, class F>
 void forEachLeaf(T& v, F& fn) {
@@ -654,7 +728,6 @@ void forEachLeaf(T& v, F& fn) {
         fn(v);
     } else if constexpr (IsOptional<T>::value) {
         if (v) forEachLeaf(*v, fn);
-    } else if constexpr (std::is_same_v<T, PopulationFigures> || std::is_same_v<T, SurveyPoints> || std::is_same_v<T, System>) {
     } else if constexpr (IsVector<T>::value) {
         if constexpr (!std::is_same_v<typename T::value_type, bool>)
             for (auto& e : v) forEachLeaf(e, fn);
