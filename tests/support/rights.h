@@ -591,6 +591,10 @@ struct IsOptional : std::false_type {};
 template <class T>
 struct IsOptional<std::optional<T>> : std::true_type {};
 template <class T>
+struct IsMap : std::false_type {};
+template <class K, class V, class C, class A>
+struct IsMap<std::map<K, V, C, A>> : std::true_type {};
+template <class T>
 struct IsVector : std::false_type {};
 template <class T, class A>
 struct IsVector<std::vector<T, A>> : std::true_type {};
@@ -731,6 +735,9 @@ void forEachLeaf(T& v, F& fn) {
     } else if constexpr (IsVector<T>::value) {
         if constexpr (!std::is_same_v<typename T::value_type, bool>)
             for (auto& e : v) forEachLeaf(e, fn);
+    } else if constexpr (IsMap<T>::value) {
+        // A box's figure by its row: the figure is the command's to take, the key is not.
+        for (auto& entry : v) forEachLeaf(entry.second, fn);
     } else if constexpr (std::is_class_v<T> && std::is_aggregate_v<T>) {
         forEachField(v, [&](auto& m) { forEachLeaf(m, fn); });
     }
