@@ -317,6 +317,34 @@ int64_t weaponDamage(const VolleyWeapon& w) {
     return damage;
 }
 
+std::optional<std::string> slotRefusal(const ResolverSetup& s, size_t k, const VolleyWeapon& w) {
+    const row::Weapons* row = rules<row::Weapons>()->find(w.WeaponID);
+    if (!row) return std::string(kVolleyNotResolved);
+    const int32_t perWeapon = row->MultipleShots == 0 ? 1 : row->MultipleShots;
+    if (w.StaticDamage != row->StaticDamage || w.DamageType != row->DamageType || w.MultipleShots != perWeapon)
+        return std::string(kVolleyNotResolved);
+    // The same steps as rollGroup takes for each group that fires.
+    const WeaponRow& typed = s.weapons[k];
+    double fired = 0;
+    int64_t hits = 0;
+    for (size_t g = 0; g < kGradeGroups; ++g) {
+        const double number = typed.doNotFire ? 0 : boxValue(typed.numbers[g]);
+        const int32_t range = whole(boxValue(s.groups[g].range));
+        int32_t shots = 0;
+        if (number > 0 && row->MaxRange >= range) {
+            fired = whole(fired + number);
+            shots = whole(number * perWeapon);
+        }
+        const int32_t h = w.groupHits[g];
+        if (h < 0 || h > shots) return std::string(kVolleyNotResolved);
+        if (h > 0 && row->StaticDamage == 0 && w.groupDamagePerHit[g] != weaponRangeColumn(*row, 'D', range))
+            return std::string(kVolleyNotResolved);
+        hits += h;
+    }
+    if (w.Hits != hits || w.weaponsFired != static_cast<int32_t>(fired)) return std::string(kVolleyNotResolved);
+    return std::nullopt;
+}
+
 int ResolverLists::weaponPosition(int32_t weaponID) const {
     for (size_t i = 0; i < weapons.size(); ++i)
         if (weapons[i].data == weaponID) return static_cast<int>(i);

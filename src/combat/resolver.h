@@ -116,6 +116,12 @@ struct VolleyWeapon {
 // grade group's hits at that group's damage per hit.
 int64_t weaponDamage(const VolleyWeapon& w);
 
+inline constexpr const char* kVolleyNotResolved = "The volley's hits or damage are not what its weapons and shots give";
+// Whether the slot of weapon type `k` is what resolving `s` with the slot's weapon could have
+// given: the weapon's damage figures, each grade group's damage per hit at its range, the weapons
+// fired, and no more hits in a group than its shots (none out of range). kVolleyNotResolved when not.
+std::optional<std::string> slotRefusal(const ResolverSetup& s, size_t k, const VolleyWeapon& w);
+
 // What a fired volley writes into the window and hands to the application.
 struct VolleyResult {
     std::array<VolleyWeapon, kWeaponTypes> weaponSlots;

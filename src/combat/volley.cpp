@@ -162,6 +162,10 @@ CommandRefusal ApplyVolley::check() const {
     // A player fires his own ships: a volley without firers is the referee's.
     const bool anyFirer = std::any_of(target.firingShipID.begin(), target.firingShipID.end(), [](ShipId id) { return bool(id); });
     if (!access.spaceMaster() && !anyFirer) return std::string(kFireNeedsRights);
+    // The hits are rolled in the window: a volley is taken only as its weapons and shots allow.
+    for (size_t k = 0; k < kWeaponTypes; ++k)
+        if (result.weaponSlots[k].WeaponID)
+            if (auto refused = slotRefusal(setup, k, result.weaponSlots[k])) return refused;
     // The referee's volley too is of ships in the target's system.
     ShipIds firers;
     for (ShipId id : target.firingShipID)

@@ -44,7 +44,7 @@ const std::vector<CommandEntry>& commandList() {
         {"combat.burnout", Right::Player},
         {"combat.fireIDEW", Right::Player},
         {"combat.nextTurn", Right::Player},  // both races: the battle's other side moves on with the turn
-        {"combat.applyVolley", Right::Player},
+        {"combat.applyVolley", Right::Player},  // two races: the firers' player; the target's race is not asked
 
         // Command
         {"command.setVoices", Right::Player},

@@ -38,8 +38,7 @@ WPChanceBoxes loadWPModifiers(bool defaults) {
 }
 
 std::optional<WPModifierValues> readWPModifiers(const WPChanceBoxes& boxes, std::string* refusal) {
-    // The modifier is added to a d100 roll.
-    const NumberField field{"A warp point chance modifier", -100, 100, false};
+    const NumberField& field = kWPModifierField;
     WPModifierValues out;
     for (const auto& [id, text] : boxes.star)
         if (hasStarBox(id)) {
@@ -60,13 +59,13 @@ void SaveWPModifiers::apply() {
     Database& db = dbVeltrane();
     const auto starTypes = rules<row::StarType>();
     const auto systemTypes = rules<row::SystemType>();
-    for (const auto& [id, v] : values.star)
+    for (const auto& [id, v] : modifiers.star)
         if (const row::StarType* t = hasStarBox(id) ? starTypes->find(StarTypeId(id)) : nullptr) {
             row::StarType changed = *t;
             changed.WPModifier = v;
             rows::update(db, changed, &row::StarType::WPModifier);
         }
-    for (const auto& [id, v] : values.system)
+    for (const auto& [id, v] : modifiers.system)
         if (const row::SystemType* t = hasSystemBox(id) ? systemTypes->find(SystemTypeId(id)) : nullptr) {
             row::SystemType changed = *t;
             changed.WPModifier = v;

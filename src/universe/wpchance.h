@@ -9,6 +9,7 @@
 
 #include "core/access.h"
 #include "core/command.h"
+#include "core/numberbox.h"
 
 namespace vt {
 
@@ -30,8 +31,10 @@ struct WPModifierValues {
     std::map<int32_t, double> star;
     std::map<int32_t, double> system;
 };
-// Every box must be a number from -100 to 100 (a fraction is kept as typed): the values, or
-// nullopt with the first refused box's message in `refusal`. Rows without a box are left out.
+// The modifier is added to a d100 roll: a number from -100 to 100 (a fraction is kept as typed).
+inline const NumberField kWPModifierField{"A warp point chance modifier", -100, 100, false};
+// Every box must be a kWPModifierField: the values, or nullopt with the first refused box's
+// message in `refusal`. Rows without a box are left out.
 std::optional<WPModifierValues> readWPModifiers(const WPChanceBoxes& boxes, std::string* refusal);
 
 // "Save": the referee's (the window asks mayRun before it reads the boxes, so a player is refused
@@ -40,8 +43,14 @@ struct SaveWPModifiers {
     static constexpr const char* command = "universe.saveWPModifiers";
     static constexpr const char* refereeOnly = kWPChanceNotAllowed;
     RaceAccess access;
-    WPModifierValues values{};
+    WPModifierValues modifiers{};
     NamedRows rows() const { return NamedRows(); }  // the rules of the game: no row of a race
+    Values values() const {
+        Values v;
+        for (const auto& [id, m] : modifiers.star) v.push_back({&kWPModifierField, m});
+        for (const auto& [id, m] : modifiers.system) v.push_back({&kWPModifierField, m});
+        return v;
+    }
     CommandRefusal check() const { return std::nullopt; }
     void apply();
 };

@@ -2,6 +2,7 @@
 // point defence, EDMs and damage, and a volley applied to its target ship.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <tuple>
 
@@ -581,6 +582,47 @@ TEST_F(VolleyTest, TheDamageAppliedIsWhatTheHitsDealNotWhatTheBoxesSay) {
     }
 }
 
+// The hits are rolled in the window, so a volley is taken only as its weapons and shots allow: a
+// slot handed over with figures no roll of its set-up gives is refused and applies nothing.
+TEST_F(VolleyTest, AVolleyIsTakenOnlyAsItsWeaponsAndShotsAllow) {
+    const int32_t gun = laser("Gun", {{"D1", Variant(5)}, {"MaxRange", Variant(5)}}, 20);
+    battle(40, gun, 10);
+    ResolverSetup s = setup();
+    fire(s, 0, gun, 0, "2");
+    fire(s, 0, gun, 1, "1");
+    dice::script({1, 1, 1});
+    const VolleyResult r = resolve(s);
+    ASSERT_EQ(r.weaponSlots[0].Hits, 3);
+    struct Case {
+        const char* as;
+        std::function<void(VolleyWeapon&, ResolverSetup&)> forge;
+    };
+    const Case cases[] = {
+        {"more hits than the group's shots", [](VolleyWeapon& w, ResolverSetup&) { ++w.groupHits[0], ++w.Hits; }},
+        {"hits in a group that fired nothing", [](VolleyWeapon& w, ResolverSetup&) { w.groupHits[2] = 1, ++w.Hits; }},
+        {"hits below none", [](VolleyWeapon& w, ResolverSetup&) { w.groupHits[1] = -1, w.Hits = 1; }},
+        {"hits out of the weapon's range", [](VolleyWeapon&, ResolverSetup& x) { x.groups[1].range = "7"; }},
+        {"a total not the groups' hits", [](VolleyWeapon& w, ResolverSetup&) { w.Hits = 2000000000; }},
+        {"a damage per hit not the weapon's at the range", [](VolleyWeapon& w, ResolverSetup&) { w.groupDamagePerHit[0] = 2000000000; }},
+        {"a static damage the weapon has not", [](VolleyWeapon& w, ResolverSetup&) { w.StaticDamage = 1000; }},
+        {"another damage type", [](VolleyWeapon& w, ResolverSetup&) { w.DamageType = 3; }},
+        {"more weapons fired than the boxes say", [](VolleyWeapon& w, ResolverSetup&) { w.weaponsFired = 4; }},
+    };
+    for (const Case& c : cases) {
+        VolleyResult forged = r;
+        ResolverSetup set = s;
+        c.forge(forged.weaponSlots[0], set);
+        ApplyVolley volley{to.access, forged, set, to};
+        EXPECT_EQ(run(volley).refusal, kVolleyNotResolved) << c.as;
+        EXPECT_EQ(count("select count(*) from DamagedComponent where ShipID = " + std::to_string(target.ship)), 0) << c.as;
+        EXPECT_EQ(count("select Number from ShipWeapon where ShipID = " + std::to_string(firer.ship)), 10) << c.as;
+    }
+    // The volley as resolved is taken.
+    ApplyVolley volley{to.access, r, s, to};
+    ASSERT_TRUE(run(volley).done);
+    EXPECT_TRUE(inReport(volley.applied.combatReport, "3x Gun:  Hits: 3  Damage: 15\r\n")) << volley.applied.combatReport;
+}
+
 TEST_F(VolleyTest, ADestroyedTargetIsMarkedOrDeletedAsTheRefereeAnswers) {
     const int32_t gun = laser("Gun", {{"D1", Variant(50)}}, 20);
     for (const bool remove : {false, true}) {
@@ -620,7 +662,7 @@ TEST_F(VolleyTest, AVolleyThatFailsOrIsNotAllowedAppliesNothing) {
     ResolverSetup s = setup();
     fire(s, 0, gun, 0, "3");
     dice::script({1, 1, 1});
-    const VolleyResult r = resolve(s);
+    VolleyResult r = resolve(s);
     const auto nothingApplied = [&] {
         EXPECT_EQ(count("select count(*) from DamagedComponent where ShipID = " + std::to_string(target.ship)), 0);
         EXPECT_EQ(count("select Number from ShipWeapon where ShipID = " + std::to_string(firer.ship)), 2);
@@ -640,6 +682,8 @@ TEST_F(VolleyTest, AVolleyThatFailsOrIsNotAllowedAppliesNothing) {
 
     // Another race's ships fire only with the Space Master's access (the window asks for it).
     s.weapons[0].numbers[0] = "1";
+    dice::script({1});
+    r = resolve(s);
     setSpaceMasterMode(false);
     setLoggedOnRace(RaceId(target.race));
     to.access = currentAccess();

@@ -101,10 +101,12 @@ void addCombatSamples(std::map<std::string, Sample>& m) {
          }},
         // A volley from the race's ship at the other race's: its owner or the Space Master fires it
         // (logged, and the firer marked for the battle turn).
-        // One round of a weapon fired by the race's ship at the other race's, missing.
+        // One round of a weapon fired by the race's ship at the other race's, hitting once for a
+        // point of damage: the slot's figures then reach the target and the log.
         {"combat.applyVolley", [](Rights& t) -> Try {
              const ShipId firer(t.ship()), target(t.enemyShip());
-             const WeaponId w(static_cast<int32_t>(weapon(t.data(), "Bolt " + std::to_string(++t.made), ordnanceType(t.data(), "Bolt"), 0, 0)));
+             const WeaponId w(static_cast<int32_t>(
+                 weapon(t.data(), "Bolt " + std::to_string(++t.made), ordnanceType(t.data(), "Bolt"), 0, 0, {{"D0", 1}, {"MultipleShots", 1}})));
              t.add("ShipWeapon", {{"ShipID", firer.value()}, {"WeaponID", w.value()}, {"Number", 10}, {"OrdnanceName", "Bolt"}, {"LauncherType", 1}});
              return [&t, firer, target, w](const RaceAccess& x) {
                  combat::VolleyTarget v;
@@ -118,6 +120,12 @@ void addCombatSamples(std::map<std::string, Sample>& m) {
                  combat::VolleyResult result;
                  result.weaponSlots[0].Name = "Bolt";
                  result.weaponSlots[0].WeaponID = w;
+                 result.weaponSlots[0].MultipleShots = 1;
+                 result.weaponSlots[0].weaponsFired = 1;
+                 result.weaponSlots[0].groupHits[0] = 1;
+                 result.weaponSlots[0].Hits = 1;
+                 result.weaponSlots[0].groupDamagePerHit[0] = 1;
+                 result.volleyDamage = 1;
                  return runAs(combat::ApplyVolley{{}, result, setup, v}, x);
              };
          }},

@@ -142,6 +142,7 @@ void addMapsSamples(std::map<std::string, Sample>& m) {
              return [&t](const RaceAccess& x) {
                  MapDisplayValues v;
                  v.FleetImp = ++t.made % 9;
+                 v.boxes[mapOptionName(mapOptionColumns().front())] = 1;
                  return runAs(SaveMapDisplay{{}, RaceId(t.A()), v}, x);
              };
          }},

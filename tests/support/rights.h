@@ -591,6 +591,10 @@ struct IsOptional : std::false_type {};
 template <class T>
 struct IsOptional<std::optional<T>> : std::true_type {};
 template <class T>
+struct IsMap : std::false_type {};
+template <class K, class V, class C, class A>
+struct IsMap<std::map<K, V, C, A>> : std::true_type {};
+template <class T>
 struct IsVector : std::false_type {};
 template <class T, class A>
 struct IsVector<std::vector<T, A>> : std::true_type {};
@@ -646,6 +650,80 @@ void forEachId(T& v, F& fn) {
     }
 }
 
+// The leaves of the structs the field walker cannot count, named here as their ids are above.
+template <class F>
+void forEachLeaf(PopulationFigures& v, F& fn) {
+    fn(v.unknown);
+    for (double& p : v.pop) fn(p);
+    for (double& i : v.iu) fn(i);
+}
+template <class F>
+void forEachLeaf(SurveyPoints& v, F& fn) {
+    for (int32_t& p : v.values) fn(p);
+}
+template <class F>
+void forEachLeaf(System& v, F& fn) {
+    fn(v.SystemName);
+    fn(v.Xcor);
+    fn(v.Ycor);
+    fn(v.Production);
+    fn(v.Population);
+    fn(v.OccHab);
+    fn(v.RoughPoints);
+    fn(v.DetailedPoints);
+    fn(v.HWPoints);
+    fn(v.NHWPoints);
+    fn(v.AstPoints);
+    fn(v.CHWPoints);
+    fn(v.CNHWPoints);
+    fn(v.CAstPoints);
+    fn(v.OccupationIncome);
+    fn(v.ICNStatus);
+    fn(v.SystemNumber);
+    fn(v.TPlanets);
+    fn(v.STPlanets);
+    fn(v.AsteroidBelts);
+    fn(v.Selected);
+    fn(v.OriginalXcor);
+    fn(v.OriginalYcor);
+    fn(v.WPs);
+    fn(v.UnexWP);
+    fn(v.Fleet);
+    fn(v.NoPlanets);
+    fn(v.PrimaryHab);
+    fn(v.CompHab);
+    fn(v.UncolonisedT);
+    fn(v.UncolonisedST);
+    fn(v.UnColonisedTComp);
+    fn(v.UnColonisedSTComp);
+    fn(v.ClosedWP);
+    fn(v.Pop400);
+    fn(v.UnColAstPrim);
+    fn(v.UnColAstComp);
+    fn(v.SensorNet);
+    fn(v.BH);
+    fn(v.Shipyard);
+    fn(v.DSBCom);
+    fn(v.MaxImp);
+    fn(v.O2Status);
+    fn(v.DSBXR);
+    fn(v.DSBXr2);
+    fn(v.CombatFleet);
+    fn(v.OtherFleet);
+    fn(v.ShipyardFleet);
+    fn(v.SurveyFleet);
+    fn(v.SupportFleet);
+    fn(v.ConstructionFleet);
+    fn(v.PatrolFleet);
+    fn(v.DefenceFleet);
+    fn(v.Probe);
+    fn(v.SupplyStatus);
+    fn(v.FleetMaint);
+    fn(v.SupplyAllowed);
+    fn(v.SupplyDepot);
+    fn(v.SupplyUsed);
+}
+
 // Every number, text and flag in `v` (ids apart), with the same reach as forEachId.
 template <class T, class F>
 void forEachLeaf(T& v, F& fn) {
@@ -654,10 +732,12 @@ void forEachLeaf(T& v, F& fn) {
         fn(v);
     } else if constexpr (IsOptional<T>::value) {
         if (v) forEachLeaf(*v, fn);
-    } else if constexpr (std::is_same_v<T, PopulationFigures> || std::is_same_v<T, SurveyPoints> || std::is_same_v<T, System>) {
     } else if constexpr (IsVector<T>::value) {
         if constexpr (!std::is_same_v<typename T::value_type, bool>)
             for (auto& e : v) forEachLeaf(e, fn);
+    } else if constexpr (IsMap<T>::value) {
+        // A box's figure by its row: the figure is the command's to take, the key is not.
+        for (auto& entry : v) forEachLeaf(entry.second, fn);
     } else if constexpr (std::is_class_v<T> && std::is_aggregate_v<T>) {
         forEachField(v, [&](auto& m) { forEachLeaf(m, fn); });
     }

@@ -265,7 +265,7 @@ void addUniverseSamples(std::map<std::string, Sample>& m) {
         {"universe.saveWPModifiers", [](Rights& t) -> Try {
              return [&t](const RaceAccess& x) {
                  SaveWPModifiers c;
-                 c.values.star[2] = ++t.made % 100;
+                 c.modifiers.star[2] = ++t.made % 100;
                  return runAs(c, x);
              };
          }},

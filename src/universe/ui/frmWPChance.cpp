@@ -59,7 +59,7 @@ void frmWPChance::save() {
     std::string refusal;
     const std::optional<WPModifierValues> values = readWPModifiers(boxes, &refusal);
     if (!values) return dialogs().message(refusal);
-    save.values = *values;
+    save.modifiers = *values;
     if (runShown(save)) accept();
 }
 
