@@ -467,8 +467,6 @@ SaveComponentOrder saveOrderCommand(ShipDesignId designID, const ComponentOrder&
     SaveComponentOrder c;
     c.designID = designID;
     c.lines = order.lines();
-    c.controlSheet = order.controlSheet();
-    c.allPlaced = order.available().empty();
     return c;
 }
 
@@ -489,11 +487,28 @@ std::string orderShipsQuestion(const std::string& className) {
 
 CommandRefusal SaveComponentOrder::check() const {
     if (!rows::find<row::ShipDesign>(dbVeltrane(), designID)) return std::string(kNoDesignRecord);
-    if (!allPlaced) return std::string(kAssignAll);
+    // The order is judged against the design's own components, laid out as the window lays them:
+    // every line a system of the design, each placed no more than it has, all of them placed.
+    const TechCatalogue cat = TechCatalogue::load();
+    const std::optional<WorkingDesign> d = loadDesign(designID, cat);
+    if (!d) return std::string(kNoDesignRecord);
+    for (const OrderLine& l : lines)
+        if (l.count <= 0 || !cat.find(l.techSystemID)) return std::string(kOrderNotOfDesign);
+    ComponentOrder laid(cat);
+    laid.load(*d, hullType(d->hullTypeID), lines);
+    if (!laid.takeNotices().empty()) return std::string(kOrderNotOfDesign);
+    if (!laid.available().empty()) return std::string(kAssignAll);
+    const std::vector<OrderLine> kept = laid.lines();
+    const bool same = kept.size() == lines.size() &&
+                      std::equal(kept.begin(), kept.end(), lines.begin(), [](const OrderLine& a, const OrderLine& b) {
+                          return a.techSystemID == b.techSystemID && a.count == b.count;
+                      });
+    if (!same) return std::string(kOrderNotOfDesign);
     return std::nullopt;
 }
 
 void SaveComponentOrder::apply() {
+    controlSheet = controlSheetText(lines, TechCatalogue::load());
     {
         Database& db = dbVeltrane();
         const std::string& text = controlSheet;

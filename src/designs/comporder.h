@@ -29,6 +29,7 @@ inline const char* kTunerNotDeletable = "Engine tuners can not be deleted";
 inline const char* kEngineNotMovable = "Engine rooms cannot be moved";
 inline const char* kTunerNotMovable = "Engine tuners can not be moved";
 inline const char* kAssignAll = "Please assign all available components before saving";
+inline const char* kOrderNotOfDesign = "This component order does not match the design. Please enter it again";
 
 struct OrderEntry {
     int32_t techSystemID = 0;  // 0 for the header
@@ -126,8 +127,7 @@ struct SaveComponentOrder {
     RaceAccess access;
     ShipDesignId designID;
     std::vector<OrderLine> lines;
-    std::string controlSheet;  // the text saved
-    bool allPlaced = true;     // no component is left to place
+    std::string controlSheet;  // out: the text saved, the order's own
     bool updateShips = false;
     int64_t damagedKept = 0;
     NamedRows rows() const { return NamedRows().subject(designID); }

@@ -193,7 +193,10 @@ TEST_F(OrderTest, SaveWritesRowsTextsAndCarriesDamage) {
     o.addTech();
     o.addTech();
     ASSERT_TRUE(save().done);
-    EXPECT_EQ(saveOrderCommand(d.designID, o).controlSheet, "(IIII-It)LL");
+    EXPECT_EQ(o.controlSheet(), "(IIII-It)LL");
+    EXPECT_EQ(dbVeltrane().scalar("SELECT ControlSheet FROM ShipDesign WHERE ShipDesignID = ?", {Variant(d.designID)}).toTextOr(""),
+              "(IIII-It)LL")
+        << "the save stores the order's own text";
     auto stored = storedOrder(d.designID);
     ASSERT_EQ(stored.size(), 3u);
     EXPECT_EQ(stored[0].techSystemID, 22);

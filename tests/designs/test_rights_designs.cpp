@@ -15,9 +15,14 @@ void addDesignsSamples(std::map<std::string, Sample>& m) {
              const int32_t d = static_cast<int32_t>(build::design(t.data(), t.a).name("Spare " + std::to_string(++t.made)).insert());
              return [d](const RaceAccess& x) { return runAs(DeleteDesign{{}, ShipDesignId(d)}, x); };
          }},
+        // An order of the design's one system: its line's numbers are tried too.
         {"designs.saveComponentOrder", [](Rights& t) -> Try {
-             const int32_t d = static_cast<int32_t>(build::design(t.data(), t.a).name("Spare " + std::to_string(++t.made)).insert());
-             return [d](const RaceAccess& x) { return runAs(SaveComponentOrder{{}, ShipDesignId(d), {}, "", true, false, 0}, x); };
+             t.data().execute("INSERT OR IGNORE INTO TechSystem (TechSystemID, Name, TechLevel, Cost, Spaces) VALUES (9101, 'Plate', 1, 2, 1)");
+             reloadRules();
+             const int32_t d = static_cast<int32_t>(build::design(t.data(), t.a).name("Spare " + std::to_string(++t.made)).hull(3).component(9101, 2).insert());
+             return [d](const RaceAccess& x) {
+                 return runAs(SaveComponentOrder{{}, ShipDesignId(d), {{9101, 2}}, "", false, 0}, x);
+             };
          }},
         {"designs.copyDesign", [](Rights& t) -> Try {
              const int32_t d = static_cast<int32_t>(build::design(t.data(), t.a).name("Spare " + std::to_string(++t.made)).insert());
