@@ -248,8 +248,15 @@ CommandRefusal GiveICN::check() const { return raceRefusal(raceID); }
 
 void GiveICN::apply() {
     for (System* s : systems) {
-        setItem(raceID, s->SystemID, kItemDSBCom, s->WPs);
-        s->DSBCom = s->WPs;
+        // A relay buoy for each warp point the race has charted there, as the map counts them: the
+        // rows', not the figure the window holds.
+        const int32_t charted = gdb().scalar("select count(*) from WarpPoint W join RaceWPSurvey RW on RW.WarpPointID = "
+                                             "W.WarpPointID where RW.RaceID = ? and RW.Charted = 1 and W.SystemID = ?",
+                                             {raceID, s->SystemID})
+                                    .toLongOr(0);
+        s->WPs = charted;
+        setItem(raceID, s->SystemID, kItemDSBCom, charted);
+        s->DSBCom = charted;
         setSurveyColumn(raceID, s->SystemID, "ICNStatus", 5);
         s->ICNStatus = 5;
     }

@@ -325,6 +325,14 @@ TEST_F(MapToolTest, SetUpBoxesHoldTheirLimits) {
     EXPECT_EQ(item(10, kItemDSBCom), 4);
     EXPECT_EQ(survey("ICNStatus", 10), 5);
     EXPECT_FALSE(w->MapSystems()->find(SystemId(10))->Selected);
+
+    // The buoys are the race's charted warp points there, whatever figure the map's copy holds.
+    System forged = *w->MapSystems()->find(SystemId(10));
+    forged.WPs = 1000000;
+    GiveICN icn{spaceMaster(), kMe, {&forged}};
+    ASSERT_TRUE(run(icn).done);
+    EXPECT_EQ(item(10, kItemDSBCom), 4);
+    EXPECT_EQ(forged.DSBCom, 4);
 }
 
 TEST_F(MapToolTest, CyclingVisitsEachSystemOnceThenStartsAgain) {
