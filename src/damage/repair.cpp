@@ -475,10 +475,6 @@ void RepairAll::apply() {
     supply::storeControlSheet(db(), shipID, sheet);
 }
 
-CommandRefusal SetNoRep::check() const {
-    return std::nullopt;
-}
-
 void SetNoRep::apply() { db().execute("update Ship set NoRep = ? where ShipID = ?", {on ? 1 : 0, shipID}); }
 
 CommandRefusal ApplyDamage::check() const { return shipThere(shipID); }

@@ -172,7 +172,6 @@ struct SetNoRep {
     ShipId shipID;
     bool on = false;
     NamedRows rows() const { return NamedRows().subject(shipID); }
-    CommandRefusal check() const;
     void apply();
 };
 

@@ -138,10 +138,6 @@ double fundChangeCost(double magazines, double desiredLoadout, double storedFund
     return reduction ? cost * 0.3 : cost;
 }
 
-CommandRefusal SaveFunds::check() const {
-    return std::nullopt;
-}
-
 void SaveFunds::apply() {
     auto race = gameRace(raceID);
     // The loadouts from the magazines as they stand, not as a window last counted them.
@@ -176,10 +172,6 @@ PopulationRace readPopulationRace(RaceId raceID) {
         p.tstOnly = race->TSTOnly != 0;
     }
     return p;
-}
-
-CommandRefusal StoreSwitch::check() const {
-    return std::nullopt;
 }
 
 void StoreSwitch::apply() {

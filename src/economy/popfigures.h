@@ -56,7 +56,6 @@ struct SaveFunds {
     double missileFund = 0, fighterFund = 0;
     NamedRows rows() const { return NamedRows().subject(raceID); }
     Values values() const { return {{&kMissileFundField, missileFund}, {&kFighterFundField, fighterFund}}; }
-    CommandRefusal check() const;
     void apply();
 };
 
@@ -83,7 +82,6 @@ struct StoreSwitch {
     PopSwitch which = PopSwitch::Moons;
     bool on = false;
     NamedRows rows() const { return NamedRows().subject(raceID); }
-    CommandRefusal check() const;
     void apply();
 };
 

@@ -272,10 +272,6 @@ void sortPopulationRows(std::vector<PopulationRow>& rows, int column, bool natur
         });
 }
 
-CommandRefusal SaveSortType::check() const {
-    return std::nullopt;
-}
-
 void SaveSortType::apply() {
     db().execute("UPDATE Race SET DynamicSort = ?, DynamicSortType = ? WHERE RaceID = ?",
                  {L(column == kNoSortMade ? 0 : column == 0 ? kSavedFirstColumn : column), Variant(natural), L(raceID.value())});

@@ -84,7 +84,6 @@ struct SaveSortType {
     bool natural = false;
     NamedRows rows() const { return NamedRows().subject(raceID); }
     Values values() const { return {{&kSortColumnField, static_cast<double>(column)}}; }
-    CommandRefusal check() const;
     void apply();
 };
 std::optional<std::pair<int, bool>> savedSort(const RaceAccess& access, RaceId raceID);

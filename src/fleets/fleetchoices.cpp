@@ -20,10 +20,6 @@ int fleetViewOption(const RaceAccess& access, RaceId raceID) {
 
 bool askedForPassword(RaceId raceID) { return raceID.value() > 0 && raceID != loggedOnRace() && !spaceMasterMode(); }
 
-CommandRefusal SetRaceFleetChoice::check() const {
-    return std::nullopt;
-}
-
 void SetRaceFleetChoice::apply() {
     const char* column = which == RaceFleetChoice::View         ? "FleetViewOption"
                          : which == RaceFleetChoice::FilterType ? "FleetSortType"

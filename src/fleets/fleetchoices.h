@@ -45,7 +45,6 @@ struct SetRaceFleetChoice {
         return {{which == RaceFleetChoice::View ? &kFleetViewField : which == RaceFleetChoice::FilterType ? &kFilterTypeField : &kFilterValueField,
                  value}};
     }
-    CommandRefusal check() const;
     void apply();
 };
 

@@ -317,10 +317,6 @@ CommandRefusal DeleteFleet::check(RaceId race) const {
 
 void DeleteFleet::apply() { removeFleet(fleetID); }
 
-CommandRefusal DeleteAllSC::check() const {
-    return std::nullopt;
-}
-
 void DeleteAllSC::apply() {
     if (!expendID) return;  // no type chosen: nothing to remove
     db().execute("DELETE FROM ShipSC WHERE ExpendID = ? AND ShipID IN (SELECT ShipID FROM Ship WHERE FleetID = ?)", {expendID, fleetID});
@@ -386,10 +382,6 @@ void CombineFleets::apply() {
         db().execute("UPDATE Commander SET FleetID = 0 WHERE FleetID = ? AND DatagroupID <> 0", {fleetID});
         removeFleet(fleetID);
     }
-}
-
-CommandRefusal DestroyShips::check() const {
-    return std::nullopt;
 }
 
 void DestroyShips::apply(RaceId race) {
@@ -521,10 +513,6 @@ LoadoutCosts UpdateLoadoutCosts(RaceId raceID) {
     return out;
 }
 
-
-CommandRefusal SetAllSC::check() const {
-    return std::nullopt;
-}
 
 void SetAllSC::apply() {
     db().execute("DELETE FROM ShipSC WHERE ShipID IN (SELECT ShipID FROM Ship WHERE FleetID = ?)", {fleetID});

@@ -127,7 +127,6 @@ struct DeleteAllSC {
     FleetId fleetID;
     ExpendId expendID;
     NamedRows rows() const { return NamedRows().subject(fleetID).named(expendID); }
-    CommandRefusal check() const;
     void apply();
 };
 
@@ -173,7 +172,6 @@ struct DestroyShips {
     std::vector<ShipId> gone{};
     std::vector<std::string> notes{};
     NamedRows rows() const { return NamedRows().subject(shipIDs); }
-    CommandRefusal check() const;
     void apply(RaceId race);
 };
 
@@ -238,7 +236,6 @@ struct SetAllSC {
     RaceAccess access;
     FleetId fleetID;
     NamedRows rows() const { return NamedRows().subject(fleetID); }
-    CommandRefusal check() const;
     void apply();
 };
 

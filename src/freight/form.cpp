@@ -159,10 +159,6 @@ void stmpChosen(FreightForm& f, int index) {
     else chooseSIStart(f, f.siStart.index);
 }
 
-CommandRefusal SetTaskDuration::check() const {
-    return std::nullopt;
-}
-
 void SetTaskDuration::apply() {
     auto race = rows::find<row::Race>(db(), raceID);
     race->TaskDurationSMP = smp;

@@ -301,7 +301,6 @@ struct SetTaskDuration {
     int32_t smp = 0;  // 1 to 6
     NamedRows rows() const { return NamedRows().subject(raceID); }
     Values values() const { return {{&kStMPField, static_cast<double>(smp)}}; }
-    CommandRefusal check() const;
     void apply();
 };
 

@@ -155,7 +155,6 @@ struct DeleteGame {
     RaceAccess access;
     GameId gameID;
     NamedRows rows() const { return NamedRows().anyGame(gameID); }  // as SaveGame
-    CommandRefusal check() const { return std::nullopt; }
     void apply();
 };
 

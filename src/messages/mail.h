@@ -73,7 +73,6 @@ struct OpenMessage {
     Box box = Box::Inbox;
     std::optional<std::string> text;
     NamedRows rows() const { return boxRows(messageID, box); }
-    CommandRefusal check() const { return std::nullopt; }
     void apply();
 };
 

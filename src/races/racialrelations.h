@@ -24,7 +24,6 @@ struct SetUpRelations {
     static constexpr const char* command = "races.setUpRelations";
     RaceAccess access;
     NamedRows rows() const { return NamedRows(); }
-    CommandRefusal check() const { return std::nullopt; }
     void apply() { CheckRelationsSetup(); }
 };
 

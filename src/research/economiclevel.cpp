@@ -117,10 +117,6 @@ std::vector<std::string> chooseElType(const RaceAccess& access, RaceId raceID, E
     return UpdateRaceResearchCost(raceID);
 }
 
-CommandRefusal NewEconomicLevel::check() const {
-    return std::nullopt;
-}
-
 std::optional<std::string> newLevelQuestion(const RaceAccess& access, RaceId raceID) {
     const auto race = gameRace(raceID);
     if (!race) return std::nullopt;

@@ -59,7 +59,6 @@ struct NewEconomicLevel {
     bool costType = false;
     std::vector<std::string> told;
     NamedRows rows() const { return NamedRows().subject(raceID); }
-    CommandRefusal check() const;
     void apply();
 };
 std::optional<std::string> newLevelQuestion(const RaceAccess& access, RaceId raceID);

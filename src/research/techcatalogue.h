@@ -54,7 +54,6 @@ struct NewTechSystem {
     RaceAccess access;
     TechSystemId added;
     NamedRows rows() const { return NamedRows(); }
-    CommandRefusal check() const { return std::nullopt; }
     void apply();
 };
 

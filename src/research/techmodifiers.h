@@ -36,7 +36,6 @@ struct SaveModifiers {
     ModifierValues figures{};
     NamedRows rows() const { return NamedRows(); }
     Values values() const;
-    CommandRefusal check() const { return std::nullopt; }
     void apply();
 };
 

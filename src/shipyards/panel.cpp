@@ -590,10 +590,6 @@ std::vector<std::string> ShipyardPanel::deleteComplexQuestions() const {
     return out;
 }
 
-CommandRefusal DeleteComplex::check() const {
-    return std::nullopt;
-}
-
 void DeleteComplex::apply() {
     // The complex goes with its tasks, so no task is left working for a complex that is gone.
     removal::removeOrRaise(db(), "Shipyards", "SELECT ?", {shipyardID}, "the shipyard complex");

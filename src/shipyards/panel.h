@@ -156,7 +156,6 @@ struct DeleteTask {
     RaceAccess access;
     TaskId taskID;
     NamedRows rows() const { return NamedRows().subject(taskID); }
-    CommandRefusal check() const;
     void apply();
 };
 
@@ -210,7 +209,6 @@ struct DeleteComplex {
     RaceAccess access;
     ShipyardId shipyardID;
     NamedRows rows() const { return NamedRows().subject(shipyardID); }
-    CommandRefusal check() const;
     void apply();
 };
 

@@ -441,10 +441,6 @@ void ChangeTaskRate::apply() {
     rows::update(db(), t, &row::ShipyardTask::BuildRate);
 }
 
-CommandRefusal DeleteTask::check() const {
-    return std::nullopt;
-}
-
 void DeleteTask::apply() {
     const auto t = rows::get<row::ShipyardTask>(db(), taskID);
     // This month's history of a task goes with it, and the supply it drew (only that) comes back.

@@ -402,10 +402,6 @@ bool GenerateSystemSupplyStatus(RaceId raceID) {
     return true;
 }
 
-CommandRefusal GenerateSupplyNetwork::check() const {
-    return std::nullopt;
-}
-
 void AllRacesSystemSupply(const std::function<void(const std::string&)>& progress, month::Readings* readings) {
     const auto races = rows::select<row::Race>(db(), "WHERE GameID = ? AND TechLevel > -1 ORDER BY RaceID", {game().nGameID});
     if (races.empty()) return;

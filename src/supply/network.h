@@ -45,7 +45,6 @@ struct GenerateSupplyNetwork {
     RaceId raceID{};
     bool generated = false;  // false when a generation was already running
     NamedRows rows() const { return NamedRows().subject(raceID); }
-    CommandRefusal check() const;
     void apply() { generated = GenerateSystemSupplyStatus(raceID); }
 };
 // Every race of the current game with a tech level above -1; `progress` hears each race's title.

@@ -58,10 +58,6 @@ CommandRefusal RenameItemGroup::check() const {
     return nameRefusal(name, g.RaceID, g.SystemID, groupID);
 }
 
-CommandRefusal SaveGroupPosition::check() const {
-    return std::nullopt;
-}
-
 void RenameItemGroup::apply() {
     auto g = rows::find<row::ItemGroup>(db(), groupID);
     if (!g || !name) return;

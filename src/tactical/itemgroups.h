@@ -69,7 +69,6 @@ struct SaveGroupPosition {
     Values values() const {
         return {{&kSystemPointField, double(bodyX)}, {&kSystemPointField, double(bodyY)}, {&kClockPosition, radian}, {&kQuarterLS, distance}};
     }
-    CommandRefusal check() const;
     void apply();
 };
 // The group's place from the primary star and from the nearest body of the system as the race

@@ -219,10 +219,6 @@ void MoveGroupItems::apply() {
     }
 }
 
-CommandRefusal DeleteItemGroup::check() const {
-    return std::nullopt;
-}
-
 std::optional<std::string> DeleteItemGroup::question() const {
     const auto g = rows::find<row::ItemGroup>(db(), groupID);
     if (!g) return std::nullopt;

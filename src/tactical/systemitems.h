@@ -104,7 +104,6 @@ struct DeleteItemGroup {
     ItemGroupId groupID;
     bool deleted = false;  // out
     NamedRows rows() const { return NamedRows().subject(groupID); }
-    CommandRefusal check() const;
     void apply();
     // "Are you sure you want to delete the item group <name>? Its items become unassigned."; none
     // without the group.

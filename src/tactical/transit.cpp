@@ -63,10 +63,6 @@ std::string transitRecord(const MapGroup& g, const std::string& warpPoint) {
     return out + "\r\n";
 }
 
-CommandRefusal RecordTransitOrder::check() const {
-    return std::nullopt;
-}
-
 void RecordTransitOrder::apply() {
     if (!record.empty()) ordnance::AddToCombatLog(record);
 }

@@ -42,7 +42,6 @@ struct RecordTransitOrder {
     MapGroupId groupID;
     std::string record;
     NamedRows rows() const { return NamedRows().subject(groupID); }
-    CommandRefusal check() const;
     void apply();
 };
 

@@ -12,7 +12,7 @@
 namespace vt::ui {
 
 frmRacialDesign::frmRacialDesign(QWidget* parent)
-    : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmRacialDesign>()) {
+    : RegisteredWindow(parent, Qt::Window), ui_(std::make_unique<Ui::frmRacialDesign>()) {
     ui_->setupUi(this);
     setObjectName(win::frmRacialDesign);
     formLoad(this, false);
@@ -31,10 +31,5 @@ void frmRacialDesign::fillRaces() {
 }
 
 frmRacialDesign::~frmRacialDesign() = default;
-
-void frmRacialDesign::closeEvent(QCloseEvent* e) {
-    formUnload(this, false);
-    QWidget::closeEvent(e);
-}
 
 }  // namespace vt::ui

@@ -1,6 +1,6 @@
 #pragma once
 // "Racial Design": the races of the current game and a percentage box that nothing reads.
-#include <QWidget>
+#include "core/ui/registeredwindow.h"
 #include <memory>
 
 namespace Ui {
@@ -9,14 +9,11 @@ class frmRacialDesign;
 
 namespace vt::ui {
 
-class frmRacialDesign : public QWidget {
+class frmRacialDesign : public RegisteredWindow {
     Q_OBJECT
 public:
     explicit frmRacialDesign(QWidget* parent = nullptr);
     ~frmRacialDesign() override;
-
-protected:
-    void closeEvent(QCloseEvent* e) override;
 
 private:
     void fillRaces();

@@ -56,10 +56,8 @@ bool windowThere(const char* name) { return services().windows.count(name) > 0; 
 
 }  // namespace
 
-frmClass::frmClass(const OpenArgs& args, QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmClass>()) {
-    setAttribute(Qt::WA_DeleteOnClose);
+frmClass::frmClass(const OpenArgs& args, QWidget* parent) : RegisteredWindow(win::frmClass, parent), ui_(std::make_unique<Ui::frmClass>()) {
     ui_->setupUi(this);
-    setObjectName(win::frmClass);
     nOpenClassID_ = args.classID.value();
     nReselectClassID_ = 0;
     ui_->fmTracking->setVisible(game().bMissileTracking);
@@ -650,11 +648,5 @@ void frmClass::lstShips_DblClick() {
 }
 
 // ---- Window ----------------------------------------------------------------------------------
-
-void frmClass::closeEvent(QCloseEvent* e) {
-    formUnload(this);
-    e->accept();
-}
-
 
 }  // namespace vt::ui

@@ -2,7 +2,7 @@
 // The class window: one race's classes at a time (the default race, Space Master mode or its
 // password), the class shown with its figures, lists and ships, and the commands on it. The
 // rules live in classes/classes and classes/classreport; this code wires and reads controls.
-#include <QWidget>
+#include "core/ui/registeredwindow.h"
 #include <memory>
 #include <vector>
 
@@ -19,7 +19,7 @@ namespace vt::ui {
 
 class RaceChooser;
 
-class frmClass : public QWidget {
+class frmClass : public RegisteredWindow {
     Q_OBJECT
 public:
     explicit frmClass(const OpenArgs& args = {}, QWidget* parent = nullptr);
@@ -38,9 +38,6 @@ public:
     void showRace(RaceId raceID);
     void cboClass_Click();
     void cmdPrint_Click();  // the hidden "Old Print (Inv)"
-
-protected:
-    void closeEvent(QCloseEvent* e) override;
 
 private:
     void connectControls();

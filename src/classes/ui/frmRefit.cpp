@@ -28,10 +28,8 @@ using vt::ui::shorthand::s;
 // ---- Refit cost table --------------------------------------------------------------------------
 
 frmRefit::frmRefit(long openClassID, QWidget* parent)
-    : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmRefit>()), nOpenClassID_(openClassID), raceID_(loggedOnRace()) {
-    setAttribute(Qt::WA_DeleteOnClose);
+    : RegisteredWindow(win::frmRefit, parent), ui_(std::make_unique<Ui::frmRefit>()), nOpenClassID_(openClassID), raceID_(loggedOnRace()) {
     ui_->setupUi(this);
-    setObjectName(win::frmRefit);
     connect(ui_->cboClass, &QComboBox::activated, this, [this](int) { runAction("cboClass", [&] { cboClass_Click(); }); });
     connect(ui_->cboNewClass, &QComboBox::activated, this, [this](int) { runAction("cmdSave", [&] { cboNewClass_Click(); }); });
     connect(ui_->cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
@@ -88,11 +86,6 @@ void frmRefit::cmdSave_Click() {
     }
     if (ui_->cboClass->currentIndex() < 0) ui_->cboClass->setFocus();
     else if (ui_->cboNewClass->currentIndex() < 0) ui_->cboNewClass->setFocus();
-}
-
-void frmRefit::closeEvent(QCloseEvent* e) {
-    formUnload(this);
-    e->accept();
 }
 
 QWidget* makeRefitWindow(const OpenArgs& args) {

@@ -1,7 +1,7 @@
 #pragma once
 // The refit cost table: fixed costs of refitting one class of the default race into another of
 // the same hull type.
-#include <QWidget>
+#include "core/ui/registeredwindow.h"
 #include <memory>
 
 #include "core/services.h"
@@ -12,16 +12,13 @@ class frmRefit;
 
 namespace vt::ui {
 
-class frmRefit : public QWidget {
+class frmRefit : public RegisteredWindow {
     Q_OBJECT
 public:
     // `openClassID`: the class to select first (0: the first class).
     explicit frmRefit(long openClassID = 0, QWidget* parent = nullptr);
     ~frmRefit() override;
     void PopulateClassList();
-
-protected:
-    void closeEvent(QCloseEvent* e) override;
 
 private:
     void cboClass_Click();

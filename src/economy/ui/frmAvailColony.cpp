@@ -29,7 +29,7 @@ using economy::ColonySite;
 
 }  // namespace
 
-frmAvailColony::frmAvailColony(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmAvailColony>()) {
+frmAvailColony::frmAvailColony(QWidget* parent) : RegisteredWindow(parent, Qt::Window), ui_(std::make_unique<Ui::frmAvailColony>()) {
     ui_->setupUi(this);
     setObjectName(win::frmAvailColony);
     model_ = new TableModel<ColonySite>(
@@ -131,11 +131,6 @@ void frmAvailColony::gotoSystem() {
     const long system = currentSystem();
     if (services().centreSystemMap) services().centreSystemMap(SystemId(system), true);
     if (services().centreMap) services().centreMap(SystemId(system));
-}
-
-void frmAvailColony::closeEvent(QCloseEvent* e) {
-    formUnload(this);
-    QWidget::closeEvent(e);
 }
 
 }  // namespace vt::ui

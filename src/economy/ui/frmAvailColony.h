@@ -1,6 +1,6 @@
 #pragma once
 // "Available Colony Analysis": the systems a race knows with uncolonised T and ST planets.
-#include <QWidget>
+#include "core/ui/registeredwindow.h"
 #include <memory>
 #include <vector>
 
@@ -18,7 +18,7 @@ class TableModel;
 
 class RaceChooser;
 
-class frmAvailColony : public QWidget {
+class frmAvailColony : public RegisteredWindow {
     Q_OBJECT
 public:
     explicit frmAvailColony(QWidget* parent = nullptr);
@@ -26,9 +26,6 @@ public:
     void PopulateRaceList();
     void CalculateSystemStats(RaceId raceID);
     const TableModel<economy::ColonySite>* model() const { return model_; }
-
-protected:
-    void closeEvent(QCloseEvent* e) override;
 
 private:
     RaceChooser* chooser_ = nullptr;  // the race, with the access its choice was granted with

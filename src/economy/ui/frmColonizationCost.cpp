@@ -20,7 +20,7 @@ using vt::ui::shorthand::s;
 
 }  // namespace
 
-frmColonizationCost::frmColonizationCost(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmColonizationCost>()) {
+frmColonizationCost::frmColonizationCost(QWidget* parent) : RegisteredWindow(parent, Qt::Window), ui_(std::make_unique<Ui::frmColonizationCost>()) {
     ui_->setupUi(this);
     setObjectName(win::frmColonizationCost);
     connect(ui_->cmdCalculate, &QPushButton::clicked, this, &frmColonizationCost::Calculate);
@@ -53,11 +53,6 @@ void frmColonizationCost::Calculate() {
     ui_->txtQ->setText(q(c->quarters));
     ui_->txtCost->setText(q(c->cost));
     ui_->txtTurns->setText(q(c->turns));
-}
-
-void frmColonizationCost::closeEvent(QCloseEvent* e) {
-    formUnload(this);
-    QWidget::closeEvent(e);
 }
 
 }  // namespace vt::ui

@@ -1,7 +1,7 @@
 #pragma once
 // "Colonization Cost": holds, quarters, turns and cost of moving colonists to a world of one
 // environment.
-#include <QWidget>
+#include "core/ui/registeredwindow.h"
 #include <memory>
 
 namespace Ui {
@@ -10,16 +10,13 @@ class frmColonizationCost;
 
 namespace vt::ui {
 
-class frmColonizationCost : public QWidget {
+class frmColonizationCost : public RegisteredWindow {
     Q_OBJECT
 public:
     explicit frmColonizationCost(QWidget* parent = nullptr);
     ~frmColonizationCost() override;
     void PopulateEnv();
     void Calculate();
-
-protected:
-    void closeEvent(QCloseEvent* e) override;
 
 private:
     std::unique_ptr<Ui::frmColonizationCost> ui_;

@@ -21,7 +21,7 @@ using vt::ui::shorthand::q;
 }  // namespace
 
 frmNPRSpend::frmNPRSpend(RaceId raceID, double budget, QWidget* parent)
-    : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmNPRSpend>()), budget_(budget) {
+    : RegisteredWindow(parent, Qt::Window), ui_(std::make_unique<Ui::frmNPRSpend>()), budget_(budget) {
     ui_->setupUi(this);
     setObjectName(win::frmNPRSpend);
     connect(ui_->cmdSpend, &QPushButton::clicked, this, &QWidget::close);
@@ -70,11 +70,6 @@ void frmNPRSpend::DisplayAmounts(double budget) {
     ui_->txtI_5->setText(q(spend.warIndustrial));
     ui_->txtC_5->setText(q(spend.warColonization));
     ui_->lblNote->setText(q(spend.note));
-}
-
-void frmNPRSpend::closeEvent(QCloseEvent* e) {
-    formUnload(this);
-    QWidget::closeEvent(e);
 }
 
 void followNPRSpend(RaceId raceID, double budget) {

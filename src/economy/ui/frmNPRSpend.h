@@ -3,7 +3,7 @@
 // diplomatic situation. A companion of the economics window, which hands it the race and the
 // budget (windowValues().nEconomicsRaceID, nNPRSpendFunds) and tells it when either changes
 // (services().refreshNPRSpend).
-#include <QWidget>
+#include "core/ui/registeredwindow.h"
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -16,7 +16,7 @@ class frmNPRSpend;
 
 namespace vt::ui {
 
-class frmNPRSpend : public QWidget {
+class frmNPRSpend : public RegisteredWindow {
     Q_OBJECT
 public:
     explicit frmNPRSpend(RaceId raceID, double budget, QWidget* parent = nullptr);
@@ -27,9 +27,6 @@ public:
     // Shows every percentage and amount for the budget.
     void DisplayAmounts(double budget);
     RaceId raceID() const { return RaceId(raceID_); }
-
-protected:
-    void closeEvent(QCloseEvent* e) override;
 
 private:
     std::unique_ptr<Ui::frmNPRSpend> ui_;

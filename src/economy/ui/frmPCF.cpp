@@ -33,7 +33,7 @@ long bodyKey(const economy::PCFBody& b) { return b.moon ? -static_cast<long>(b.i
 
 }  // namespace
 
-frmPCF::frmPCF(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmPCF>()) {
+frmPCF::frmPCF(QWidget* parent) : RegisteredWindow(parent, Qt::Window), ui_(std::make_unique<Ui::frmPCF>()) {
     ui_->setupUi(this);
     setObjectName(win::frmPCF);
     chooser_ = new RaceChooser(this, ui_->cboRace, [this](RaceId r) { raceChosen(r); },
@@ -193,11 +193,6 @@ void frmPCF::act(C& cmd, const std::function<bool()>& changed, const QString& st
     if (!runShown(cmd) || !changed()) return;
     RepopulateGrid();
     confirmStored(this, stored + " " + body);
-}
-
-void frmPCF::closeEvent(QCloseEvent* e) {
-    formUnload(this);
-    QWidget::closeEvent(e);
 }
 
 }  // namespace vt::ui

@@ -1,7 +1,7 @@
 #pragma once
 // "Ground Forces": the ground forces (PCF) a race holds on its planets and moons, with setting,
 // buying and upgrading them.
-#include <QWidget>
+#include "core/ui/registeredwindow.h"
 #include <map>
 #include <memory>
 #include <vector>
@@ -25,7 +25,7 @@ struct PCFGridRow {
     std::map<PCFTypeId, double> counts;
 };
 
-class frmPCF : public QWidget {
+class frmPCF : public RegisteredWindow {
     Q_OBJECT
 public:
     explicit frmPCF(QWidget* parent = nullptr);
@@ -38,9 +38,6 @@ public:
     void RepopulateGrid();
     RaceId raceID() const { return RaceId(raceID_); }
     const TableModel<PCFGridRow>* model() const { return model_; }
-
-protected:
-    void closeEvent(QCloseEvent* e) override;
 
 private:
     void raceChosen(RaceId race);

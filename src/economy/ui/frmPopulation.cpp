@@ -79,10 +79,8 @@ void setMoney(QLineEdit* box, double v, int places) { box->setText(popText(Fixed
 
 }  // namespace
 
-frmPopulation::frmPopulation(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmPopulation>()) {
-    setAttribute(Qt::WA_DeleteOnClose);
+frmPopulation::frmPopulation(QWidget* parent) : RegisteredWindow(win::frmPopulation, parent), ui_(std::make_unique<Ui::frmPopulation>()) {
     ui_->setupUi(this);
-    setObjectName(win::frmPopulation);
     showModel(ui_->grdPopGrid, populationModel(this));
     ui_->grdPopGrid->setColumnHidden(economy::kPopBodyType, true);
     // Every heading shows whole.
@@ -481,11 +479,6 @@ void frmPopulation::print() {
     // Titled with the race whose populations are shown. The print runs its own actions, so that
     // nothing written waits on its question.
     reports::runReport(economy::PrintPopulations(RaceId(nRaceID_), raceTitle_, rows));
-}
-
-void frmPopulation::closeEvent(QCloseEvent* e) {
-    formUnload(this);
-    e->accept();
 }
 
 }  // namespace vt::ui

@@ -2,7 +2,7 @@
 // "Dynamic Economics and Populations": every population of one race with its production, the
 // empire's maintenance and balance, the missile and fighter pack funds, occupation and
 // amalgamation, the bulk IU purchases and the modify dialog.
-#include <QWidget>
+#include "core/ui/registeredwindow.h"
 #include <memory>
 
 #include "economy/iupurchase.h"
@@ -20,16 +20,13 @@ template <class Row>
 class TableModel;
 class RaceChooser;
 
-class frmPopulation : public QWidget {
+class frmPopulation : public RegisteredWindow {
     Q_OBJECT
 public:
     explicit frmPopulation(QWidget* parent = nullptr);
     ~frmPopulation() override;
     // Runs the race choice again for the race selected (the password question included).
     void RefreshWindow();
-
-protected:
-    void closeEvent(QCloseEvent* e) override;
 
 private:
     void raceShown(RaceId race);

@@ -17,10 +17,8 @@ namespace vt::ui {
 
 using fleets::InteractionOption;
 
-frmCompareFleets::frmCompareFleets(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmCompareFleets>()) {
-    setAttribute(Qt::WA_DeleteOnClose);
+frmCompareFleets::frmCompareFleets(QWidget* parent) : RegisteredWindow(win::frmCompareFleets, parent), ui_(std::make_unique<Ui::frmCompareFleets>()) {
     ui_->setupUi(this);
-    setObjectName(win::frmCompareFleets);
     // It shows every race: the referee's, which goes when the access it was opened with ends.
     closeWhenAccessEnds(this, [held = currentAccess()] { return held; });
     const std::pair<QCheckBox*, InteractionOption> boxes[] = {{ui_->chkAppear, InteractionOption::InteractionsOnly},
@@ -72,11 +70,6 @@ void frmCompareFleets::DisplayFleetInfo() {
         ui_->txtCF->ensureCursorVisible();
         ui_->txtCF->horizontalScrollBar()->setValue(0);
     }
-}
-
-void frmCompareFleets::closeEvent(QCloseEvent* e) {
-    formUnload(this);
-    e->accept();
 }
 
 }  // namespace vt::ui

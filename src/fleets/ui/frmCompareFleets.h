@@ -1,7 +1,7 @@
 #pragma once
 // "Fleet Movement Interactions": the month's interaction report and the five options that shape
 // it, each stored the moment its box is clicked. The report itself is fleets/interactions.
-#include <QWidget>
+#include "core/ui/registeredwindow.h"
 #include <memory>
 
 namespace Ui {
@@ -10,7 +10,7 @@ class frmCompareFleets;
 
 namespace vt::ui {
 
-class frmCompareFleets : public QWidget {
+class frmCompareFleets : public RegisteredWindow {
     Q_OBJECT
 public:
     explicit frmCompareFleets(QWidget* parent = nullptr);
@@ -18,9 +18,6 @@ public:
 
     // Shows the current game's options and report, the end of the report in view.
     void DisplayFleetInfo();
-
-protected:
-    void closeEvent(QCloseEvent* e) override;
 
 private:
     std::unique_ptr<Ui::frmCompareFleets> ui_;

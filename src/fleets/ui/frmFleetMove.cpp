@@ -79,10 +79,8 @@ public:
 };
 }  // namespace
 
-frmFleetMove::frmFleetMove(const OpenArgs& args, QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmFleetMove>()) {
-    setAttribute(Qt::WA_DeleteOnClose);
+frmFleetMove::frmFleetMove(const OpenArgs& args, QWidget* parent) : RegisteredWindow(win::frmFleetMove, parent), ui_(std::make_unique<Ui::frmFleetMove>()) {
     ui_->setupUi(this);
-    setObjectName(win::frmFleetMove);
     nOpenFleetID_ = args.fleetID;
     // A race outside the game, or one not granted, is said and leaves the race shown before.
     // Opened from a window showing a race's fleet (the fleet window), it shows that race with the
@@ -354,11 +352,6 @@ void frmFleetMove::cmdGoto_Click() {
     if (!f) return;
     if (services().centreMap) services().centreMap(f->SystemID);
     if (services().centreSystemMap) services().centreSystemMap(f->SystemID, false);
-}
-
-void frmFleetMove::closeEvent(QCloseEvent* e) {
-    formUnload(this);
-    e->accept();
 }
 
 }  // namespace vt::ui

@@ -2,7 +2,7 @@
 // "Fleet Movement": one race's movable fleets, the path plotted for the one shown, the systems it
 // can move to next, its switches and speed, stored fleet by fleet with Save. The rules live in
 // fleets/movement; this code wires and reads controls.
-#include <QWidget>
+#include "core/ui/registeredwindow.h"
 #include <memory>
 
 #include "core/services.h"
@@ -20,7 +20,7 @@ namespace vt::ui {
 
 class RaceChooser;
 
-class frmFleetMove : public QWidget {
+class frmFleetMove : public RegisteredWindow {
     Q_OBJECT
 public:
     explicit frmFleetMove(const OpenArgs& args = {}, QWidget* parent = nullptr);
@@ -39,7 +39,6 @@ public:
     void updateMapTools();
 
 protected:
-    void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;
 
 private:

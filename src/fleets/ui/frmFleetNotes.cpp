@@ -7,7 +7,7 @@
 
 namespace vt::ui {
 
-frmFleetNotes::frmFleetNotes(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmFleetNotes>()) {
+frmFleetNotes::frmFleetNotes(QWidget* parent) : RegisteredWindow(parent, Qt::Window), ui_(std::make_unique<Ui::frmFleetNotes>()) {
     setAttribute(Qt::WA_DeleteOnClose);
     ui_->setupUi(this);
     resize(420, 300);
@@ -19,10 +19,5 @@ frmFleetNotes::~frmFleetNotes() = default;
 
 void frmFleetNotes::setNotes(const std::string& text) { ui_->txtNotes->setPlainText(QString::fromStdString(text)); }
 std::string frmFleetNotes::notes() const { return ui_->txtNotes->toPlainText().toStdString(); }
-
-void frmFleetNotes::closeEvent(QCloseEvent* e) {
-    formUnload(this);
-    QWidget::closeEvent(e);
-}
 
 }  // namespace vt::ui

@@ -1,6 +1,6 @@
 #pragma once
 // "Crew Grade Increases": the list of ships whose crews rose a grade in a recorded battle.
-#include <QWidget>
+#include "core/ui/registeredwindow.h"
 #include <memory>
 #include <string>
 
@@ -10,16 +10,13 @@ class frmFleetNotes;
 
 namespace vt::ui {
 
-class frmFleetNotes : public QWidget {
+class frmFleetNotes : public RegisteredWindow {
     Q_OBJECT
 public:
     explicit frmFleetNotes(QWidget* parent = nullptr);
     ~frmFleetNotes() override;
     void setNotes(const std::string& text);
     std::string notes() const;
-
-protected:
-    void closeEvent(QCloseEvent* e) override;
 
 private:
     std::unique_ptr<Ui::frmFleetNotes> ui_;

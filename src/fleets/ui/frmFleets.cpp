@@ -68,10 +68,8 @@ using vt::ui::shorthand::s;
 
 }  // namespace
 
-frmFleets::frmFleets(const OpenArgs& args, QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmFleets>()) {
-    setAttribute(Qt::WA_DeleteOnClose);
+frmFleets::frmFleets(const OpenArgs& args, QWidget* parent) : RegisteredWindow(win::frmFleets, parent), ui_(std::make_unique<Ui::frmFleets>()) {
     ui_->setupUi(this);
-    setObjectName(win::frmFleets);
     nOpenFleetID_ = args.fleetID;
     ui_->cmdUpdate->setEnabled(false);
     ui_->cmdDelete->setEnabled(false);
@@ -344,12 +342,6 @@ void frmFleets::cmdGrade_Click() {
     auto* notes = new frmFleetNotes;
     notes->setNotes(r.notes);
     notes->show();
-}
-
-
-void frmFleets::closeEvent(QCloseEvent* e) {
-    formUnload(this);
-    QWidget::closeEvent(e);
 }
 
 void frmFleets::PopulateRaceList() {

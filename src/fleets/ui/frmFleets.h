@@ -2,7 +2,7 @@
 // The fleet window: one race's fleets at a time (the default race, Space Master mode or its
 // password), the fleet with its ships, lists and views, and the commands that organise fleets.
 // The rules live in fleets/fleetdata and fleets/organise; this code wires and reads controls.
-#include <QWidget>
+#include "core/ui/registeredwindow.h"
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,7 +26,7 @@ namespace vt::ui {
 
 class RaceChooser;
 
-class frmFleets : public QWidget {
+class frmFleets : public RegisteredWindow {
     Q_OBJECT
 public:
     explicit frmFleets(const OpenArgs& args = {}, QWidget* parent = nullptr);
@@ -40,9 +40,6 @@ public:
     void cboRace_Click();
     void showRace(RaceId raceID);
     void cboFleets_Click();
-
-protected:
-    void closeEvent(QCloseEvent* e) override;
 
 private:
     RaceAccess access_;  // what the race's choice was granted with

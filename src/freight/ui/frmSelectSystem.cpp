@@ -37,7 +37,7 @@ RaceAccess askCFNAccess(RaceId raceID) {
 
 }  // namespace
 
-frmSelectSystem::frmSelectSystem(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmSelectSystem>()) {
+frmSelectSystem::frmSelectSystem(QWidget* parent) : RegisteredWindow(parent, Qt::Window), ui_(std::make_unique<Ui::frmSelectSystem>()) {
     ui_->setupUi(this);
     setObjectName(win::frmSelectSystem);
     for (int i = 1; i <= 6; ++i) ui_->cboSTMP->addItem(QString::number(i));
@@ -353,11 +353,6 @@ void frmSelectSystem::show() {
     ui_->fmGovt->setVisible(f.poolShown);
     ui_->cmdCFNTasks->setVisible(f.poolShown);
     showing_ = false;
-}
-
-void frmSelectSystem::closeEvent(QCloseEvent* e) {
-    formUnload(this);
-    QWidget::closeEvent(e);
 }
 
 }  // namespace vt::ui

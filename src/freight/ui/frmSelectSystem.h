@@ -2,7 +2,7 @@
 // "Commercial Freight Network": one race's freight tasks, capacity and government freighter
 // pool. The window shows a freight::FreightForm and hands every choice to the domain, which runs
 // the cascade that choice sets off; the window then shows the form again.
-#include <QWidget>
+#include "core/ui/registeredwindow.h"
 #include <memory>
 
 #include "core/moneytext.h"
@@ -18,7 +18,7 @@ namespace vt::ui {
 
 class RaceChooser;
 
-class frmSelectSystem : public QWidget {
+class frmSelectSystem : public RegisteredWindow {
     Q_OBJECT
 public:
     explicit frmSelectSystem(QWidget* parent = nullptr);
@@ -28,9 +28,6 @@ public:
     // The boxes that show money, with their forms: the window's own rules give one decimal for
     // the task's cost and the system's income, and the shortest text for the listed tasks' costs.
     static std::vector<MoneyBox> moneyBoxes();
-
-protected:
-    void closeEvent(QCloseEvent* e) override;
 
 private:
     // Runs one procedure on the form in an action; a failed action leaves the form as it was.

@@ -65,7 +65,7 @@ public:
 
 // --- Race comparison ---
 
-frmCompare::frmCompare(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmCompare>()) {
+frmCompare::frmCompare(QWidget* parent) : RegisteredWindow(parent, Qt::Window), ui_(std::make_unique<Ui::frmCompare>()) {
     ui_->setupUi(this);
     setObjectName(win::frmCompare);
     // It shows every race: the referee's, which goes when the access it was opened with ends.
@@ -113,15 +113,10 @@ void frmCompare::sortBy(int column) {
     model_->sort(column, up ? Qt::AscendingOrder : Qt::DescendingOrder);
 }
 
-void frmCompare::closeEvent(QCloseEvent* e) {
-    formUnload(this);
-    QWidget::closeEvent(e);
-}
-
 // --- Sector analysis ---
 
 frmSectorIncome::frmSectorIncome(QWidget* parent)
-    : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmSectorIncome>()) {
+    : RegisteredWindow(parent, Qt::Window), ui_(std::make_unique<Ui::frmSectorIncome>()) {
     ui_->setupUi(this);
     setObjectName(win::frmSectorIncome);
     const auto one = [](double v) { return fixed(v, 1); };
@@ -203,11 +198,6 @@ void frmSectorIncome::sortBy(int column) {
 void frmSectorIncome::restrict(bool narrow) {
     QTableView* g = ui_->grdRaceStats;
     for (int c : {2, 3}) g->setColumnHidden(c, narrow);
-}
-
-void frmSectorIncome::closeEvent(QCloseEvent* e) {
-    formUnload(this);
-    QWidget::closeEvent(e);
 }
 
 }  // namespace vt::ui

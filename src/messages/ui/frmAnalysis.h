@@ -1,6 +1,6 @@
 #pragma once
 // The race comparison and the sector analysis windows.
-#include <QWidget>
+#include "core/ui/registeredwindow.h"
 #include <memory>
 
 #include "core/ui/tablemodel.h"
@@ -16,16 +16,13 @@ namespace vt::ui {
 class RaceChooser;
 
 // "Race Comparison": every charted race side by side, in PU or in people as asked at opening.
-class frmCompare : public QWidget {
+class frmCompare : public RegisteredWindow {
     Q_OBJECT
 public:
     explicit frmCompare(QWidget* parent = nullptr);
     ~frmCompare() override;
     // The double click on a column.
     void sortBy(int column);
-
-protected:
-    void closeEvent(QCloseEvent* e) override;
 
 private:
     std::unique_ptr<Ui::frmCompare> ui_;
@@ -35,7 +32,7 @@ private:
 };
 
 // "Dynamic Racial Information by Sector": one race's figures sector by sector.
-class frmSectorIncome : public QWidget {
+class frmSectorIncome : public RegisteredWindow {
     Q_OBJECT
 public:
     explicit frmSectorIncome(QWidget* parent = nullptr);
@@ -44,9 +41,6 @@ public:
     void sortBy(int column);
     // Whether the chosen race's figures are on show.
     bool shown() const { return shown_; }
-
-protected:
-    void closeEvent(QCloseEvent* e) override;
 
 private:
     void raceChosen();

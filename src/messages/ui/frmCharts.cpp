@@ -31,7 +31,7 @@ QColor colourOf(int index, int count) {
 }  // namespace
 
 frmCharts::frmCharts(const RaceAccess& access, QWidget* parent)
-    : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmCharts>()), access_(access) {
+    : RegisteredWindow(parent, Qt::Window), ui_(std::make_unique<Ui::frmCharts>()), access_(access) {
     ui_->setupUi(this);
     setObjectName(win::frmCharts);
     ui_->MSChart1->setRenderHint(QPainter::Antialiasing);
@@ -147,11 +147,6 @@ void frmCharts::draw() {
     QChart* old = ui_->MSChart1->chart();
     ui_->MSChart1->setChart(chart);
     delete old;
-}
-
-void frmCharts::closeEvent(QCloseEvent* e) {
-    formUnload(this);
-    QWidget::closeEvent(e);
 }
 
 QWidget* makeChartsWindow(const RaceAccess& access) { return new frmCharts(access); }

@@ -1,7 +1,7 @@
 #pragma once
 // "Charts": the charted races' incomes turn by turn, as 2D lines, 3D lines or 3D bars, for all
 // races or the player races.
-#include <QWidget>
+#include "core/ui/registeredwindow.h"
 #include <memory>
 
 #include "messages/charts.h"
@@ -15,7 +15,7 @@ namespace vt::ui {
 
 class ChartView3D;
 
-class frmCharts : public QWidget {
+class frmCharts : public RegisteredWindow {
     Q_OBJECT
 public:
     // Drawn with the Space Master's access the menu entry was passed with; closes when it ends.
@@ -33,9 +33,6 @@ public:
     // The 2D chart, kept current in every view, and the 3D views' chart.
     QChart* chart() const;
     ChartView3D* chart3D() const { return chart3D_; }
-
-protected:
-    void closeEvent(QCloseEvent* e) override;
 
 private:
     void draw();

@@ -32,12 +32,11 @@ void fillRaces(QComboBox* box) {
     box->setCurrentIndex(def >= 1 ? box->findData(static_cast<int>(def)) : -1);
 }
 
-
 }  // namespace
 
 // --- Game history ---
 
-frmGameHistory::frmGameHistory(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmGameHistory>()) {
+frmGameHistory::frmGameHistory(QWidget* parent) : RegisteredWindow(parent, Qt::Window), ui_(std::make_unique<Ui::frmGameHistory>()) {
     ui_->setupUi(this);
     setObjectName(win::frmGameHistory);
     // It shows every race: the referee's, which goes when the access it was opened with ends.
@@ -81,14 +80,9 @@ void frmGameHistory::report() {
     reports::runReport(all || race, std::move(run));
 }
 
-void frmGameHistory::closeEvent(QCloseEvent* e) {
-    formUnload(this);
-    QWidget::closeEvent(e);
-}
-
 // --- Race events ---
 
-frmRaceHistory::frmRaceHistory(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmRaceHistory>()) {
+frmRaceHistory::frmRaceHistory(QWidget* parent) : RegisteredWindow(parent, Qt::Window), ui_(std::make_unique<Ui::frmRaceHistory>()) {
     ui_->setupUi(this);
     setObjectName(win::frmRaceHistory);
     connect(ui_->cboRace, &QComboBox::activated, this, [this] { raceChosen(); });
@@ -118,15 +112,10 @@ void frmRaceHistory::raceChosen() {
     showAtEnd(ui_->txtRH, view.text);
 }
 
-void frmRaceHistory::closeEvent(QCloseEvent* e) {
-    formUnload(this);
-    QWidget::closeEvent(e);
-}
-
 // --- Turn notes ---
 
 frmRecordHistory::frmRecordHistory(QWidget* parent)
-    : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmRecordHistory>()) {
+    : RegisteredWindow(parent, Qt::Window), ui_(std::make_unique<Ui::frmRecordHistory>()) {
     ui_->setupUi(this);
     setObjectName(win::frmRecordHistory);
     for (int t = 1; t <= currentGameTurn(); ++t) ui_->cboTurn->addItem(QString::number(t), t);
@@ -165,11 +154,6 @@ void frmRecordHistory::save() {
     const std::string text = storedText(ui_->txtRH);
     history::SaveTurnNote save{access_, raceID_, turn, hidden_, text};
     runShown(save);
-}
-
-void frmRecordHistory::closeEvent(QCloseEvent* e) {
-    formUnload(this);
-    QWidget::closeEvent(e);
 }
 
 }  // namespace vt::ui

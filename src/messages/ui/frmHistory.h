@@ -1,6 +1,6 @@
 #pragma once
 // The game history print-out, a race's events and the default race's turn notes.
-#include <QWidget>
+#include "core/ui/registeredwindow.h"
 #include <memory>
 #include <string>
 
@@ -15,7 +15,7 @@ class frmRecordHistory;
 namespace vt::ui {
 
 // "Game History": the turn report rows of the game for a range of turns, through the report engine.
-class frmGameHistory : public QWidget {
+class frmGameHistory : public RegisteredWindow {
     Q_OBJECT
 public:
     explicit frmGameHistory(QWidget* parent = nullptr);
@@ -23,23 +23,17 @@ public:
     void PopulateRaceList();
     void report();
 
-protected:
-    void closeEvent(QCloseEvent* e) override;
-
 private:
     std::unique_ptr<Ui::frmGameHistory> ui_;
 };
 
 // "Race Events": a race's events text, read only.
-class frmRaceHistory : public QWidget {
+class frmRaceHistory : public RegisteredWindow {
     Q_OBJECT
 public:
     explicit frmRaceHistory(QWidget* parent = nullptr);
     ~frmRaceHistory() override;
     void PopulateRaceList();
-
-protected:
-    void closeEvent(QCloseEvent* e) override;
 
 private:
     void raceChosen();
@@ -48,15 +42,12 @@ private:
 };
 
 // "Race History": the default race's note for each turn.
-class frmRecordHistory : public QWidget {
+class frmRecordHistory : public RegisteredWindow {
     Q_OBJECT
 public:
     explicit frmRecordHistory(QWidget* parent = nullptr);
     ~frmRecordHistory() override;
     void save();
-
-protected:
-    void closeEvent(QCloseEvent* e) override;
 
 private:
     void turnChosen();

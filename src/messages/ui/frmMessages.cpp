@@ -38,7 +38,7 @@ bool sameMessage(const mail::Outgoing& a, const mail::Outgoing& b) {
 
 }  // namespace
 
-frmMessages::frmMessages(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmMessages>()) {
+frmMessages::frmMessages(QWidget* parent) : RegisteredWindow(parent, Qt::Window), ui_(std::make_unique<Ui::frmMessages>()) {
     ui_->setupUi(this);
     setObjectName(win::frmMessages);
     kinds_ = {ui_->chkDip, ui_->chkFlt, ui_->chkGrd, ui_->chkShp, ui_->chkCFN, ui_->chkRes, ui_->chkSurvey, ui_->chkSupply};
@@ -287,11 +287,6 @@ void frmMessages::PrintMessage() {
     int code = 0;
     outsideAction([&] { code = out->deliver(doc, layout, "Racial Messages", reports::Destination::Printer); });
     if (code != 0) dialogs().message("Report Failure - Error Code " + std::to_string(code));
-}
-
-void frmMessages::closeEvent(QCloseEvent* e) {
-    formUnload(this);
-    QWidget::closeEvent(e);
 }
 
 }  // namespace vt::ui

@@ -1,6 +1,6 @@
 #pragma once
 // "Racial Messages": a race's inbox and outbox with their filters, and writing to other races.
-#include <QWidget>
+#include "core/ui/registeredwindow.h"
 #include <memory>
 #include <optional>
 #include <set>
@@ -34,7 +34,7 @@ public:
     }
 };
 
-class frmMessages : public QWidget {
+class frmMessages : public RegisteredWindow {
     Q_OBJECT
 public:
     explicit frmMessages(QWidget* parent = nullptr);
@@ -45,9 +45,6 @@ public:
     // Lists the granted race's messages through the filters as they stand.
     void DisplayMessages();
     void PrintMessage();
-
-protected:
-    void closeEvent(QCloseEvent* e) override;
 
 private:
     void PopulateRaceList();

@@ -30,7 +30,7 @@ constexpr int kUnarmedColumn = 8;
 
 }  // namespace
 
-frmRaceStats::frmRaceStats(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmRaceStats>()) {
+frmRaceStats::frmRaceStats(QWidget* parent) : RegisteredWindow(parent, Qt::Window), ui_(std::make_unique<Ui::frmRaceStats>()) {
     ui_->setupUi(this);
     setObjectName(win::frmRaceStats);
     // The headers stay whatever the breakdown: class names stand under "Hull Type".
@@ -168,11 +168,6 @@ void frmRaceStats::sortBy(int column) {
     bool up = true;
     sort_.clicked(column, column == 0, up);
     model_->sort(column, up ? Qt::AscendingOrder : Qt::DescendingOrder);
-}
-
-void frmRaceStats::closeEvent(QCloseEvent* e) {
-    formUnload(this);
-    QWidget::closeEvent(e);
 }
 
 }  // namespace vt::ui

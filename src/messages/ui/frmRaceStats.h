@@ -1,6 +1,6 @@
 #pragma once
 // "Racial Fleet Analysis": one race's ships by hull type or by class.
-#include <QWidget>
+#include "core/ui/registeredwindow.h"
 #include <memory>
 
 #include "core/ui/tablemodel.h"
@@ -15,7 +15,7 @@ namespace vt::ui {
 
 class RaceChooser;
 
-class frmRaceStats : public QWidget {
+class frmRaceStats : public RegisteredWindow {
     Q_OBJECT
 public:
     explicit frmRaceStats(QWidget* parent = nullptr);
@@ -41,8 +41,6 @@ private:
     RaceChooser* chooser_ = nullptr;  // the race shown and the access its choice was granted with
     fleetstats::Breakdown breakdown_ = fleetstats::Breakdown::HullType;
 
-protected:
-    void closeEvent(QCloseEvent* e) override;
 };
 
 }  // namespace vt::ui

@@ -70,7 +70,7 @@ private:
 
 }  // namespace
 
-frmSummary::frmSummary(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmSummary>()) {
+frmSummary::frmSummary(QWidget* parent) : RegisteredWindow(parent, Qt::Window), ui_(std::make_unique<Ui::frmSummary>()) {
     ui_->setupUi(this);
     setObjectName(win::frmSummary);
     // Every race's system names: the referee's view, which closes when the referee's mode ends.
@@ -164,11 +164,6 @@ void frmSummary::refresh() {
     SetupSystemGrid();
     ui_->grdSysSummary->setUpdatesEnabled(true);
     QApplication::restoreOverrideCursor();
-}
-
-void frmSummary::closeEvent(QCloseEvent* e) {
-    formUnload(this);
-    QWidget::closeEvent(e);
 }
 
 }  // namespace vt::ui

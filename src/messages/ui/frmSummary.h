@@ -1,6 +1,6 @@
 #pragma once
 // "System Summary": every system of the game beside what each chosen race knows of it.
-#include <QWidget>
+#include "core/ui/registeredwindow.h"
 #include <memory>
 
 #include "core/ui/tablemodel.h"
@@ -12,7 +12,7 @@ class frmSummary;
 
 namespace vt::ui {
 
-class frmSummary : public QWidget {
+class frmSummary : public RegisteredWindow {
     Q_OBJECT
 public:
     explicit frmSummary(QWidget* parent = nullptr);
@@ -23,9 +23,6 @@ public:
     void SetupSystemGrid(bool tell = true);
     // Whether the Matches filter is on (the button reads "&All Sys").
     bool filtered() const;
-
-protected:
-    void closeEvent(QCloseEvent* e) override;
 
 private:
     void applyFilter();

@@ -24,7 +24,7 @@ using vt::ui::shorthand::q;
 }  // namespace
 
 frmAmmoTransfer::frmAmmoTransfer(const OpenArgs& args, QWidget* parent)
-    : QWidget(parent), ui_(std::make_unique<Ui::frmAmmoTransfer>()), raceID_(args.raceID.value()) {
+    : RegisteredWindow(parent), ui_(std::make_unique<Ui::frmAmmoTransfer>()), raceID_(args.raceID.value()) {
     ui_->setupUi(this);
     setObjectName(win::frmAmmoTransfer);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -49,11 +49,6 @@ frmAmmoTransfer::frmAmmoTransfer(const OpenArgs& args, QWidget* parent)
 }
 
 frmAmmoTransfer::~frmAmmoTransfer() = default;
-
-void frmAmmoTransfer::closeEvent(QCloseEvent* e) {
-    formUnload(this);
-    QWidget::closeEvent(e);
-}
 
 ordnance::Step frmAmmoTransfer::step() const {
     if (ui_->optSC1->isChecked()) return ordnance::Step::One;

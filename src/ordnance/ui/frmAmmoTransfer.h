@@ -1,7 +1,7 @@
 #pragma once
 // "Ammunition Management": moves magazine ordnance between two ships of a race, or adds it to and
 // removes it from ship A, within the receiving ship's magazine capacity.
-#include <QWidget>
+#include "core/ui/registeredwindow.h"
 #include <memory>
 
 #include "core/services.h"
@@ -15,7 +15,7 @@ namespace vt::ui {
 
 class ItemList;
 
-class frmAmmoTransfer : public QWidget {
+class frmAmmoTransfer : public RegisteredWindow {
     Q_OBJECT
 public:
     explicit frmAmmoTransfer(const OpenArgs& args, QWidget* parent = nullptr);
@@ -24,9 +24,6 @@ public:
     void PopulateShipLists(long openShipID);
     void cboShips_Click(int index);
     void lstLoadout_DblClick(int index);
-
-protected:
-    void closeEvent(QCloseEvent* e) override;
 
 private:
     ordnance::Step step() const;

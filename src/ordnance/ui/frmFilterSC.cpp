@@ -16,7 +16,7 @@
 namespace vt::ui {
 
 frmFilterSC::frmFilterSC(const RaceAccess& access, long raceID, int techLevel, QWidget* parent)
-    : QWidget(parent), ui_(std::make_unique<Ui::frmFilterSC>()), access_(access), raceID_(raceID), techLevel_(techLevel) {
+    : RegisteredWindow(parent), ui_(std::make_unique<Ui::frmFilterSC>()), access_(access), raceID_(raceID), techLevel_(techLevel) {
     ui_->setupUi(this);
     setObjectName(win::frmFilterSC);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -32,11 +32,6 @@ frmFilterSC::frmFilterSC(const RaceAccess& access, long raceID, int techLevel, Q
 }
 
 frmFilterSC::~frmFilterSC() = default;
-
-void frmFilterSC::closeEvent(QCloseEvent* e) {
-    formUnload(this, false);
-    QWidget::closeEvent(e);
-}
 
 void frmFilterSC::PopulateSC() {
     runAction("PopulateSC", [&] { lists_[0]->fill(ordnance::filterSmallCraft(RaceId(static_cast<int32_t>(raceID_)))); });

@@ -1,7 +1,7 @@
 #pragma once
 // "Enable / Disable Cargo and SC": a race's small craft and cargo types withheld from, or offered
 // in, the small craft window's lists of new items.
-#include <QWidget>
+#include "core/ui/registeredwindow.h"
 #include <functional>
 #include <memory>
 
@@ -15,7 +15,7 @@ namespace vt::ui {
 
 class ItemList;
 
-class frmFilterSC : public QWidget {
+class frmFilterSC : public RegisteredWindow {
     Q_OBJECT
 public:
     frmFilterSC(const RaceAccess& access, long raceID, int techLevel, QWidget* parent = nullptr);
@@ -24,9 +24,6 @@ public:
     void PopulateSC();
     void PopulateExpendables();
     void toggle(int list);
-
-protected:
-    void closeEvent(QCloseEvent* e) override;
 
 private:
     std::unique_ptr<Ui::frmFilterSC> ui_;

@@ -18,7 +18,7 @@
 
 namespace vt::ui {
 
-frmXO::frmXO(const OpenArgs& args, QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::frmXO>()), shipID_(args.shipID.value()) {
+frmXO::frmXO(const OpenArgs& args, QWidget* parent) : RegisteredWindow(parent), ui_(std::make_unique<Ui::frmXO>()), shipID_(args.shipID.value()) {
     ui_->setupUi(this);
     setObjectName(win::frmXO);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -49,11 +49,6 @@ frmXO::frmXO(const OpenArgs& args, QWidget* parent) : QWidget(parent), ui_(std::
 }
 
 frmXO::~frmXO() = default;
-
-void frmXO::closeEvent(QCloseEvent* e) {
-    formUnload(this, false);
-    QWidget::closeEvent(e);
-}
 
 void frmXO::PopulateShipLoadout() {
     runAction("PopulateShipLoadout", [&] { lists_[0]->fill(ordnance::xoMagazineList(ShipId(static_cast<int32_t>(shipID_)))); });

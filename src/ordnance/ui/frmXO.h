@@ -1,6 +1,6 @@
 #pragma once
 // "External Ordnance Management": one ship's ordnance moved between its magazine and its XO racks.
-#include <QWidget>
+#include "core/ui/registeredwindow.h"
 #include <memory>
 
 #include "core/services.h"
@@ -13,7 +13,7 @@ namespace vt::ui {
 
 class ItemList;
 
-class frmXO : public QWidget {
+class frmXO : public RegisteredWindow {
     Q_OBJECT
 public:
     explicit frmXO(const OpenArgs& args, QWidget* parent = nullptr);
@@ -22,9 +22,6 @@ public:
     void PopulateShipLoadout();
     void PopulateShipXOLoadout();
     void lstLoadout_DblClick(int index);
-
-protected:
-    void closeEvent(QCloseEvent* e) override;
 
 private:
     std::unique_ptr<Ui::frmXO> ui_;

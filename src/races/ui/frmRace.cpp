@@ -79,10 +79,9 @@ std::optional<FillItem> selectedEntry(QComboBox* c) {
     return FillItem{s(c->currentText()), selectedItemData(c)};
 }
 
-
 }  // namespace
 
-frmRace::frmRace(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmRace>()) {
+frmRace::frmRace(QWidget* parent) : RegisteredWindow(parent, Qt::Window), ui_(std::make_unique<Ui::frmRace>()) {
     setAttribute(Qt::WA_DeleteOnClose);
     buildControls();
     installHotKeys(this);
@@ -761,11 +760,6 @@ bool frmRace::eventFilter(QObject* watched, QEvent* e) {
         if (watched == ui_->txtMaxSystem) txtMaxSystem_LostFocus();
     }
     return QWidget::eventFilter(watched, e);
-}
-
-void frmRace::closeEvent(QCloseEvent* e) {
-    formUnload(this);
-    QWidget::closeEvent(e);
 }
 
 }  // namespace vt::ui

@@ -2,7 +2,7 @@
 // The race window: one race of the current game at a time, shown when the user may see it (the
 // default race, Space Master mode, or its password), with New, Save, Delete, the editing aids of
 // its boxes, the choice of pictures and theme tune, and the Space Master's checks.
-#include <QWidget>
+#include "core/ui/registeredwindow.h"
 #include <array>
 #include <cstdint>
 #include <map>
@@ -26,7 +26,7 @@ class frmRace;
 
 namespace vt::ui {
 
-class frmRace : public QWidget {
+class frmRace : public RegisteredWindow {
     Q_OBJECT
 public:
     explicit frmRace(QWidget* parent = nullptr);
@@ -62,7 +62,6 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
 
 private:
     void buildControls();

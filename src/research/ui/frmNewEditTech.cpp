@@ -34,7 +34,7 @@ void chooseData(QComboBox* c, int32_t id) {
 
 }  // namespace
 
-frmNewEditTech::frmNewEditTech(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmNewEditTech>()) {
+frmNewEditTech::frmNewEditTech(QWidget* parent) : RegisteredWindow(parent, Qt::Window), ui_(std::make_unique<Ui::frmNewEditTech>()) {
     ui_->setupUi(this);
     setObjectName(win::frmNewEditTech);
     connect(ui_->cboTech, &QComboBox::activated, this, [this] { DisplayTechSystem(); });
@@ -200,11 +200,6 @@ void frmNewEditTech::remove() {
     nPendingTechSystemID_ = 0;
     PopulateTechSystems();
     confirmStored(this, QStringLiteral("Deleted the tech system"));
-}
-
-void frmNewEditTech::closeEvent(QCloseEvent* e) {
-    formUnload(this, false);
-    QWidget::closeEvent(e);
 }
 
 }  // namespace vt::ui

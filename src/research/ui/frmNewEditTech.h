@@ -1,7 +1,7 @@
 #pragma once
 // "Add or Edit Technology": the Space Master's editor of the tech system catalogue, one system at
 // a time.
-#include <QWidget>
+#include "core/ui/registeredwindow.h"
 #include <memory>
 
 #include "core/ui/refereecontrols.h"
@@ -15,15 +15,12 @@ class QLineEdit;
 
 namespace vt::ui {
 
-class frmNewEditTech : public QWidget {
+class frmNewEditTech : public RegisteredWindow {
     Q_OBJECT
 public:
     explicit frmNewEditTech(QWidget* parent = nullptr);
     ~frmNewEditTech() override;
     int32_t shownTechSystem() const { return nTechSystemID_; }
-
-protected:
-    void closeEvent(QCloseEvent* e) override;
 
 private:
     void PopulateTechSystems();

@@ -55,7 +55,7 @@ std::vector<MoneyBox> frmNewResearch::moneyBoxes() {
     return out;
 }
 
-frmNewResearch::frmNewResearch(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmNewResearch>()) {
+frmNewResearch::frmNewResearch(QWidget* parent) : RegisteredWindow(parent, Qt::Window), ui_(std::make_unique<Ui::frmNewResearch>()) {
     ui_->setupUi(this);
     setObjectName(win::frmNewResearch);
     // Row ids: the research's RaceTechID, the empty last row 0.
@@ -387,11 +387,6 @@ bool frmNewResearch::eventFilter(QObject* watched, QEvent* e) {
         ui_->txtInfo->clear();
     }
     return QWidget::eventFilter(watched, e);
-}
-
-void frmNewResearch::closeEvent(QCloseEvent* e) {
-    formUnload(this);
-    QWidget::closeEvent(e);
 }
 
 }  // namespace vt::ui

@@ -1,7 +1,7 @@
 #pragma once
 // "Research": one race's economic level research and tech system research, with the orders that
 // change them and the month's research cost.
-#include <QWidget>
+#include "core/ui/registeredwindow.h"
 #include <memory>
 
 #include "core/ui/tablemodel.h"
@@ -17,7 +17,7 @@ namespace vt::ui {
 
 class RaceChooser;
 
-class frmNewResearch : public QWidget {
+class frmNewResearch : public RegisteredWindow {
     Q_OBJECT
 public:
     explicit frmNewResearch(QWidget* parent = nullptr);
@@ -32,7 +32,6 @@ public:
     static std::vector<MoneyBox> moneyBoxes();
 
 protected:
-    void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:

@@ -27,7 +27,7 @@ using vt::ui::shorthand::q;
 
 }  // namespace
 
-frmResearch::frmResearch(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmResearch>()) {
+frmResearch::frmResearch(QWidget* parent) : RegisteredWindow(parent, Qt::Window), ui_(std::make_unique<Ui::frmResearch>()) {
     ui_->setupUi(this);
     setObjectName(win::frmResearch);
     using researchui::px;
@@ -146,11 +146,6 @@ void frmResearch::addTech() {
 void frmResearch::addLevel() {
     research::GiveTechLevel gift{access_, raceID_, 0, ui_->chkDT->isChecked()};
     if (researchui::giveTechLevel(gift, ui_->txtATL->text(), false, this, ui_->cboRace->currentText())) DisplayTechSystems();
-}
-
-void frmResearch::closeEvent(QCloseEvent* e) {
-    formUnload(this);
-    QWidget::closeEvent(e);
 }
 
 }  // namespace vt::ui

@@ -1,7 +1,7 @@
 #pragma once
 // The older "Research" window: one grid of a race's economic level and tech system research, with
 // orders and the Space Master's gifts, and no money. Reached only through the window registry.
-#include <QWidget>
+#include "core/ui/registeredwindow.h"
 #include <memory>
 
 #include "core/ui/tablemodel.h"
@@ -16,7 +16,7 @@ namespace vt::ui {
 
 class RaceChooser;
 
-class frmResearch : public QWidget {
+class frmResearch : public RegisteredWindow {
     Q_OBJECT
 public:
     explicit frmResearch(QWidget* parent = nullptr);
@@ -24,9 +24,6 @@ public:
     void PopulateResearchGrid();
     void DisplayTechSystems();
     RaceId raceShown() const { return raceID_; }
-
-protected:
-    void closeEvent(QCloseEvent* e) override;
 
 private:
     RaceChooser* chooser_ = nullptr;  // the race shown and the access its choice was granted with

@@ -21,7 +21,7 @@ using vt::ui::shorthand::s;
 
 }  // namespace
 
-frmTechModify::frmTechModify(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmTechModify>()) {
+frmTechModify::frmTechModify(QWidget* parent) : RegisteredWindow(parent, Qt::Window), ui_(std::make_unique<Ui::frmTechModify>()) {
     ui_->setupUi(this);
     setObjectName(win::frmTechModify);
     connect(ui_->cmdSave, &QPushButton::clicked, this, [this] {
@@ -65,11 +65,6 @@ bool frmTechModify::SaveParameters() {
     }
     save.figures = *read.values;
     return runShown(save);
-}
-
-void frmTechModify::closeEvent(QCloseEvent* e) {
-    formUnload(this);
-    QWidget::closeEvent(e);
 }
 
 }  // namespace vt::ui

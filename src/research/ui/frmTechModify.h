@@ -1,6 +1,6 @@
 #pragma once
 // "Edit Tech Modifiers": the cost rules of special ship options, shared by every game.
-#include <QWidget>
+#include "core/ui/registeredwindow.h"
 #include <memory>
 
 #include "core/ui/refereecontrols.h"
@@ -12,7 +12,7 @@ class QLineEdit;
 
 namespace vt::ui {
 
-class frmTechModify : public QWidget {
+class frmTechModify : public RegisteredWindow {
     Q_OBJECT
 public:
     explicit frmTechModify(QWidget* parent = nullptr);
@@ -20,9 +20,6 @@ public:
     void LoadParameters();
     // True when the values were written (or there is no row to write); the window then closes.
     bool SaveParameters();
-
-protected:
-    void closeEvent(QCloseEvent* e) override;
 
 private:
     QLineEdit* box(int index) const;

@@ -29,7 +29,7 @@ using vt::ui::shorthand::s;
 
 }  // namespace
 
-frmTechSystems::frmTechSystems(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmTechSystems>()) {
+frmTechSystems::frmTechSystems(QWidget* parent) : RegisteredWindow(parent, Qt::Window), ui_(std::make_unique<Ui::frmTechSystems>()) {
     ui_->setupUi(this);
     setObjectName(win::frmTechSystems);
     using researchui::px;
@@ -179,11 +179,6 @@ bool frmTechSystems::eventFilter(QObject* watched, QEvent* e) {
         if (watched == ui_->txtMax) ui_->optMax->setChecked(true);
     }
     return QWidget::eventFilter(watched, e);
-}
-
-void frmTechSystems::closeEvent(QCloseEvent* e) {
-    formUnload(this);
-    QWidget::closeEvent(e);
 }
 
 }  // namespace vt::ui

@@ -1,7 +1,7 @@
 #pragma once
 // "View Tech Systems": the catalogue or the tech systems a race knows, narrowed and ordered; a
 // known system removed from the race; the race's print-out.
-#include <QWidget>
+#include "core/ui/registeredwindow.h"
 #include <memory>
 
 #include "core/ui/tablemodel.h"
@@ -14,7 +14,7 @@ class frmTechSystems;
 
 namespace vt::ui {
 
-class frmTechSystems : public QWidget {
+class frmTechSystems : public RegisteredWindow {
     Q_OBJECT
 public:
     explicit frmTechSystems(QWidget* parent = nullptr);
@@ -24,7 +24,6 @@ public:
     bool accepted() const { return accepted_; }
 
 protected:
-    void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:

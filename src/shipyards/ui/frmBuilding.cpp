@@ -31,10 +31,8 @@ TableModel<Stat>* model(QObject* owner) {
 
 }  // namespace
 
-frmBuilding::frmBuilding(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmBuilding>()) {
-    setAttribute(Qt::WA_DeleteOnClose);
+frmBuilding::frmBuilding(QWidget* parent) : RegisteredWindow(win::frmBuilding, parent), ui_(std::make_unique<Ui::frmBuilding>()) {
     ui_->setupUi(this);
-    setObjectName(win::frmBuilding);
     showModel(ui_->grdRaceStats, model(this));
     ui_->cboType->addItems({"Hull Type", "Class"});
     ui_->cboType->setCurrentIndex(0);
@@ -68,11 +66,6 @@ void frmBuilding::DisplayRaceStats() {
         for (auto& l : shipyards::analysisLines(chooser_->access(), race, ui_->cboType->currentIndex() == 1)) rows.push_back({++i, std::move(l)});
     });
     static_cast<TableModel<Stat>*>(ui_->grdRaceStats->model())->setRows(std::move(rows));
-}
-
-void frmBuilding::closeEvent(QCloseEvent* e) {
-    formUnload(this);
-    e->accept();
 }
 
 }  // namespace vt::ui

@@ -1,7 +1,7 @@
 #pragma once
 // "Current Shipyard Construction Analysis": a race's current tasks counted by kind and hull type
 // or class, and the items being built.
-#include <QWidget>
+#include "core/ui/registeredwindow.h"
 #include <memory>
 
 #include "core/access.h"
@@ -14,14 +14,11 @@ namespace vt::ui {
 
 class RaceChooser;
 
-class frmBuilding : public QWidget {
+class frmBuilding : public RegisteredWindow {
     Q_OBJECT
 public:
     explicit frmBuilding(QWidget* parent = nullptr);
     ~frmBuilding() override;
-
-protected:
-    void closeEvent(QCloseEvent* e) override;
 
 private:
     void DisplayRaceStats();

@@ -37,10 +37,8 @@ public:
 
 }  // namespace
 
-frmConHistory::frmConHistory(const OpenArgs& args, QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmConHistory>()) {
-    setAttribute(Qt::WA_DeleteOnClose);
+frmConHistory::frmConHistory(const OpenArgs& args, QWidget* parent) : RegisteredWindow(win::frmConHistory, parent), ui_(std::make_unique<Ui::frmConHistory>()) {
     ui_->setupUi(this);
-    setObjectName(win::frmConHistory);
     Column<Line> description{"Task Description", 300, [](const Line& l) { return QString::fromStdString(l.line.text); }};
     Column<Line> cost{"Cost", 93, [](const Line& l) { return QString::fromStdString(l.line.value); }};
     cost.align = Qt::AlignCenter;
@@ -70,11 +68,6 @@ void frmConHistory::PopulateGrid() {
     });
     if (lines.empty()) lines.push_back({1, {}});
     static_cast<HistoryModel*>(model_)->setRows(std::move(lines));
-}
-
-void frmConHistory::closeEvent(QCloseEvent* e) {
-    formUnload(this);
-    e->accept();
 }
 
 }  // namespace vt::ui

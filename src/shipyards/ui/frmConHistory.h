@@ -1,6 +1,6 @@
 #pragma once
 // "Construction History": a race's history rows turn by turn with each turn's total.
-#include <QWidget>
+#include "core/ui/registeredwindow.h"
 #include <memory>
 
 #include "core/services.h"
@@ -14,15 +14,12 @@ class frmConHistory;
 
 namespace vt::ui {
 
-class frmConHistory : public QWidget {
+class frmConHistory : public RegisteredWindow {
     Q_OBJECT
 public:
     // `args.raceID`: the race whose history is shown.
     explicit frmConHistory(const OpenArgs& args, QWidget* parent = nullptr);
     ~frmConHistory() override;
-
-protected:
-    void closeEvent(QCloseEvent* e) override;
 
 private:
     void PopulateGrid();

@@ -56,11 +56,9 @@ Column<TaskLine> col(const char* header, int width, std::string TaskLine::*membe
 
 }  // namespace
 
-frmShipyard::frmShipyard(const OpenArgs& args, QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmShipyard>()) {
-    setAttribute(Qt::WA_DeleteOnClose);
+frmShipyard::frmShipyard(const OpenArgs& args, QWidget* parent) : RegisteredWindow(win::frmShipyard, parent), ui_(std::make_unique<Ui::frmShipyard>()) {
     ui_->setupUi(this);
     plainTitle_ = windowTitle();
-    setObjectName(win::frmShipyard);
     // The designed grid's widths, wide enough for their headings.
     tasks_ = new TableModel<TaskLine>({col("Task Description", 280, &TaskLine::description, false), col("Unit Name", 140, &TaskLine::unitName),
                                        col("Cost (Mc)", 75, &TaskLine::cost, true, true), col("Size", 50, &TaskLine::size, true, true),
@@ -453,11 +451,6 @@ void frmShipyard::showTasks() {
     tasks_->setRows(p_.tasks);
     if (p_.nTaskID && selectId(*ui_->grdTaskGrid->selectionModel(), p_.nTaskID.value())) return;
     ui_->grdTaskGrid->setToolTip({});
-}
-
-void frmShipyard::closeEvent(QCloseEvent* e) {
-    formUnload(this);
-    e->accept();
 }
 
 }  // namespace vt::ui

@@ -1,7 +1,7 @@
 #pragma once
 // "Shipyard Complexes": a race's complexes, the chosen complex's modules, free capacities and
 // tasks, and the task panel. A view over shipyards::ShipyardPanel.
-#include <QWidget>
+#include "core/ui/registeredwindow.h"
 #include <memory>
 #include <vector>
 
@@ -18,7 +18,7 @@ template <class Row>
 class TableModel;
 class RaceChooser;
 
-class frmShipyard : public QWidget {
+class frmShipyard : public RegisteredWindow {
     Q_OBJECT
 public:
     // `args.shipyardID`: the complex to start on (0: the race's first).
@@ -27,9 +27,6 @@ public:
     const shipyards::ShipyardPanel& panel() const { return p_; }
     // The boxes of the complex's module counts, the referee's (greyed for a player).
     std::vector<QWidget*> refereeBoxes() const;
-
-protected:
-    void closeEvent(QCloseEvent* e) override;
 
 private:
     // Runs a handler of the panel in one action, then shows the panel's state.

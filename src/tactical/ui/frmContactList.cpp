@@ -11,10 +11,8 @@
 namespace vt::ui {
 
 frmContactList::frmContactList(frmBattleMap* map, QWidget* parent)
-    : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmContactList>()), map_(map) {
+    : RegisteredWindow(win::frmContactList, parent), ui_(std::make_unique<Ui::frmContactList>()), map_(map) {
     ui_->setupUi(this);
-    setObjectName(win::frmContactList);
-    setAttribute(Qt::WA_DeleteOnClose);
     connect(ui_->cmdGoto, &QPushButton::clicked, this, &frmContactList::gotoContact);
     connect(ui_->lstContactList, &QListWidget::itemDoubleClicked, this, &frmContactList::gotoContact);
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
@@ -35,11 +33,6 @@ void frmContactList::gotoContact() {
     const MapGroupId group(item ? item->data(Qt::UserRole).toInt() : 0);
     if (!group.real()) return;
     map_->JumpToContact(group);
-}
-
-void frmContactList::closeEvent(QCloseEvent* e) {
-    formUnload(this, false);
-    QWidget::closeEvent(e);
 }
 
 }  // namespace vt::ui

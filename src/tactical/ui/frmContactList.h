@@ -1,7 +1,7 @@
 #pragma once
 // "All current contacts throughout the universe": the viewing race's contacts in every system;
 // Go To Contact shows the contact's group on the battle map.
-#include <QWidget>
+#include "core/ui/registeredwindow.h"
 #include <memory>
 #include <vector>
 
@@ -15,16 +15,13 @@ namespace vt::ui {
 
 class frmBattleMap;
 
-class frmContactList : public QWidget {
+class frmContactList : public RegisteredWindow {
     Q_OBJECT
 public:
     explicit frmContactList(frmBattleMap* map, QWidget* parent = nullptr);
     ~frmContactList() override;
     void fill(const std::vector<tactical::Line>& lines);
     void gotoContact();
-
-protected:
-    void closeEvent(QCloseEvent* e) override;
 
 private:
     std::unique_ptr<Ui::frmContactList> ui_;

@@ -24,7 +24,7 @@ using vt::ui::shorthand::q;
 constexpr int kBoxesPerColumn = 10;
 }  // namespace
 
-frmSIReport::frmSIReport(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmSIReport>()) {
+frmSIReport::frmSIReport(QWidget* parent) : RegisteredWindow(parent, Qt::Window), ui_(std::make_unique<Ui::frmSIReport>()) {
     ui_->setupUi(this);
     setObjectName(win::frmSIReport);
     ui_->grdStats->verticalHeader()->hide();
@@ -125,11 +125,6 @@ void frmSIReport::showRows() {
     QAbstractItemModel* old = ui_->grdStats->model();
     showModel(ui_->grdStats, model);
     delete old;
-}
-
-void frmSIReport::closeEvent(QCloseEvent* e) {
-    formUnload(this);
-    QWidget::closeEvent(e);
 }
 
 }  // namespace vt::ui

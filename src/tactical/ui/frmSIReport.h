@@ -1,6 +1,6 @@
 #pragma once
 // "Racial Item Analysis": a race's items of the ticked kinds, system by system.
-#include <QWidget>
+#include "core/ui/registeredwindow.h"
 #include <memory>
 #include <vector>
 
@@ -17,7 +17,7 @@ namespace vt::ui {
 
 class RaceChooser;
 
-class frmSIReport : public QWidget {
+class frmSIReport : public RegisteredWindow {
     Q_OBJECT
 public:
     explicit frmSIReport(QWidget* parent = nullptr);
@@ -28,9 +28,6 @@ public:
     // Double-click sorting: names as text, counts largest first; again reverses.
     void sortBy(int column);
     const std::vector<QCheckBox*>& kindBoxes() const { return boxes_; }
-
-protected:
-    void closeEvent(QCloseEvent* e) override;
 
 private:
     void showRows();

@@ -18,10 +18,8 @@ namespace vt::ui {
 using vt::ui::shorthand::q;
 
 frmTransitOrder::frmTransitOrder(tactical::BattleMap& map, MapGroupId groupID, const RaceAccess& access, QWidget* parent)
-    : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmTransitOrder>()), map_(map), groupID_(groupID), access_(access) {
+    : RegisteredWindow(win::frmTransitOrder, parent), ui_(std::make_unique<Ui::frmTransitOrder>()), map_(map), groupID_(groupID), access_(access) {
     ui_->setupUi(this);
-    setObjectName(win::frmTransitOrder);
-    setAttribute(Qt::WA_DeleteOnClose);
     if (tactical::MapGroup* g = group()) {
         const tactical::TransitPoint wp = tactical::nearestWarpPoint(map_, *g);
         warpPoint_ = wp.name;
@@ -63,11 +61,6 @@ void frmTransitOrder::record() {
     }
     tactical::RecordTransitOrder rec{access_, g->MapGroupID, g->empty() ? std::string() : tactical::transitRecord(*g, warpPoint_)};
     if (runShown(rec)) dialogs().message("The order of transit of " + g->GroupName + " is recorded in the combat log");
-}
-
-void frmTransitOrder::closeEvent(QCloseEvent* e) {
-    formUnload(this, false);
-    QWidget::closeEvent(e);
 }
 
 }  // namespace vt::ui

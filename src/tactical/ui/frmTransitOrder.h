@@ -1,7 +1,7 @@
 #pragma once
 // "Please setup order of transit": the order in which the selected group's ships go through the
 // warp point it lies at, recorded in the combat log. Opened by the battle map's "Transit".
-#include <QWidget>
+#include "core/ui/registeredwindow.h"
 #include <cstdint>
 #include <memory>
 
@@ -14,7 +14,7 @@ class frmTransitOrder;
 
 namespace vt::ui {
 
-class frmTransitOrder : public QWidget {
+class frmTransitOrder : public RegisteredWindow {
     Q_OBJECT
 public:
     // The group must be able to transit (tactical::transitRefusal is empty).
@@ -23,9 +23,6 @@ public:
     MapGroupId groupID() const { return groupID_; }
     void move(int step);
     void record();
-
-protected:
-    void closeEvent(QCloseEvent* e) override;
 
 private:
     void fill(int current);
