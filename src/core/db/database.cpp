@@ -27,6 +27,12 @@ namespace vt {
 
 namespace {
 
+using diskcalls::failedToOpen;
+using diskcalls::folderOf;
+using diskcalls::quotedPath;
+using diskcalls::takeFailedCall;
+using diskcalls::watchSystemCalls;
+
 constexpr std::size_t kStatementCacheSize = 256;
 
 // Whether `sql` changes the schema: its first keyword is CREATE, ALTER or DROP.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/changes.h"
+#include "core/db/diskerrors.h"
 #include "core/db/variant.h"
 #include "core/errors.h"
 
@@ -314,14 +315,6 @@ private:
     std::map<std::string, bool, std::less<>> stmtFacts_;
     unsigned long long useClock_ = 0;
 };
-
-// What a failed write or commit means for the user, in words naming the file, its folder or its
-// disk; nullopt when `rc` is a fault of the program rather than of the machine.
-std::optional<VtError> machineCondition(int rc, int systemErrno, const std::string& path);
-// The system's error behind the extended code `ext` of the last failure on `db`: SQLite's own
-// where it kept one that fits, else that of its last call to the system that failed (SQLite tries
-// a file it cannot open to write again read-only, and keeps the second try's error). Taken once.
-int systemErrorOf(sqlite3* db, int ext);
 
 // Binds values to a prepared statement, 1-based from `first`.
 void bindParams(const Database& db, sqlite3_stmt* st, const Params& params, int first = 1);

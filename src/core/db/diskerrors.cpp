@@ -11,12 +11,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "core/db/database.h"
 #include "core/errors.h"
 
 namespace vt {
 
-std::string folderOf(const std::string& path) {
+std::string diskcalls::folderOf(const std::string& path) {
     std::error_code ec;
     auto abs = std::filesystem::absolute(path, ec);
     return (ec ? std::filesystem::path(path) : abs).parent_path().string();
@@ -82,9 +81,9 @@ ssize_t watchedPread64(int fd, void* b, size_t n, off64_t at) {
 
 }  // namespace
 
-int takeFailedCall() { return std::exchange(failedCall, 0); }
+int diskcalls::takeFailedCall() { return std::exchange(failedCall, 0); }
 
-void watchSystemCalls() {
+void diskcalls::watchSystemCalls() {
     sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
     if (!vfs || vfs->iVersion < 3 || !vfs->xGetSystemCall || !vfs->xSetSystemCall) return;
     const auto watch = [&](const char* name, sqlite3_syscall_ptr& real, sqlite3_syscall_ptr mine) {
@@ -102,11 +101,11 @@ void watchSystemCalls() {
     watch("pread64", realPread64, reinterpret_cast<sqlite3_syscall_ptr>(&watchedPread64));
 }
 
-bool failedToOpen(int e) { return e != 0 && e != ENOENT && e != EACCES && e != EPERM && e != EROFS && e != EISDIR; }
+bool diskcalls::failedToOpen(int e) { return e != 0 && e != ENOENT && e != EACCES && e != EPERM && e != EROFS && e != EISDIR; }
 
 int systemErrorOf(sqlite3* db, int ext) {
     const int own = db ? sqlite3_system_errno(db) : 0;
-    const int failed = takeFailedCall();
+    const int failed = diskcalls::takeFailedCall();
     const int primary = ext & 0xff;
     if (!failed) return own;
     if (primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY) return failed;
@@ -115,6 +114,10 @@ int systemErrorOf(sqlite3* db, int ext) {
 }
 
 namespace {
+using diskcalls::failedToOpen;
+using diskcalls::folderOf;
+using diskcalls::quotedPath;
+
 std::optional<VtError> conditionOf(int rc, int systemErrno, const std::string& path) {
     const int primary = rc & 0xff;
     const std::string file = quotedPath(path);
