@@ -254,7 +254,7 @@ std::vector<StoredIncome> readStoredIncomes(const std::vector<Slot>& slots) {
     for (const RaceKeyRow& r : rows::query<RaceKeyRow>(db(), "SELECT RaceID FROM Race WHERE GameID = ?", {game().nGameID}))
         mark(gameRace, r.RaceID.value());
     std::vector<StoredIncome> out;
-    for (StoredIncome& v : rows::query<StoredIncome>(db(), "SELECT RaceID, SystemID, ProductionIncome, OccupationIncome FROM RaceSysSurvey"))
+    for (StoredIncome& v : rows::scan<StoredIncome>(db(), "SELECT RaceID, SystemID, ProductionIncome, OccupationIncome FROM RaceSysSurvey"))
         if (has(gameRace, v.RaceID.value()) && (v.ProductionIncome != 0 || v.OccupationIncome != 0 || has(slotSystem, v.SystemID.value())))
             out.push_back(v);
     return out;

@@ -216,7 +216,7 @@ void UpdateBattleFleetCost() {
              db(), "SELECT ShipClassID, CASE DesignTypeID WHEN ? THEN Cost / 4 WHEN ? THEN Cost * 0.75 ELSE Cost END AS worth FROM ShipClass",
              {designTypeId(DesignTypeKind::Freighter), designTypeId(DesignTypeKind::SpaceStation)}))
         classWorth[c.ShipClassID.value()] = c.worth;
-    std::vector<LiveShipClass> ships = rows::query<LiveShipClass>(
+    std::vector<LiveShipClass> ships = rows::scan<LiveShipClass>(
         db(), "SELECT s.RaceID, s.ShipID, s.ShipClassID FROM Ship s JOIN Race r ON r.RaceID = s.RaceID WHERE r.GameID = ? AND s.Destroyed = 0",
         {gameID});
     std::sort(ships.begin(), ships.end(),

@@ -165,7 +165,7 @@ class KnownSystems {
 public:
     KnownSystems(Database& db, Races& races)
         : db_(db), places_(existing(db, "select SystemID as id from System order by SystemID")), races_(races),
-          records_(rows::query<SysKnown>(db, systemStatements().columns + races.condition(" where"))),
+          records_(rows::scan<SysKnown>(db, systemStatements().columns + races.condition(" where"))),
           slots_(races.size() * places_.size(), -1) {
         for (std::size_t i = 0; i < records_.size(); ++i) {
             const int32_t race = races_.of(records_[i].RaceID), place = places_.of(records_[i].SystemID);

@@ -15,7 +15,7 @@ std::shared_ptr<const WarpKnowledge> WarpKnowledge::read(Database& db, const std
     out->db_ = &db;
     out->whole_ = where.empty();
     out->writes_ = db.rowWrites(kTable);
-    out->rows = rows::query<Row>(db,
+    out->rows = rows::scan<Row>(db,
                                  "SELECT RaceID, WarpPointID * 16 + CASE WHEN Explored = 1 THEN 8 ELSE 0 END + CASE WHEN (Charted = 0 "
                                  "OR Charted = 1) AND (Explored = 0 OR Explored = 1) THEN Charted * 2 + Explored ELSE 4 END AS packed "
                                  "FROM RaceWPSurvey" +

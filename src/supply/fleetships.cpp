@@ -113,7 +113,7 @@ std::map<RaceId, std::vector<FleetShip>> readFleetShips(const std::vector<RaceId
         ShipId ship;
         size_t at;
     };
-    std::vector<WalkedShip> walked = rows::query<WalkedShip>(
+    std::vector<WalkedShip> walked = rows::scan<WalkedShip>(
         db(), "SELECT DatagroupID, ShipID, FleetID, CrewGradeID, ShipName, NoMaintTurns * 1.0 AS t, NoMaintTurns IS NOT 0 AS unpaid,"
               " Destroyed = 0 AS notDestroyed, ShipClassID, OBSupplies AS onBoard, DamagedXO, DamagedXOG FROM Ship");
     // The ships of the races' fleets kept in place, in the order walked.

@@ -205,7 +205,7 @@ NetworkData readNetworkData(std::vector<RaceId> races, month::Readings* readings
     const bool one = slots == 1;
     const Params params = one ? Params{L(d.races.front().value())} : Params{};
 
-    d.rows = rows::query<SurveyRow>(db(), std::string(kSurveyColumns) + (one ? " WHERE RaceID = ?" : ""), params);
+    d.rows = rows::scan<SurveyRow>(db(), std::string(kSurveyColumns) + (one ? " WHERE RaceID = ?" : ""), params);
     std::vector<int32_t> slot(d.rows.size());
     RunPlaces<RaceId> slotOf(d.races);
     for (size_t i = 0; i < d.rows.size(); ++i) slot[i] = slotOf.of(RaceId(d.rows[i].race()));
@@ -217,7 +217,7 @@ NetworkData readNetworkData(std::vector<RaceId> races, month::Readings* readings
     d.exploredStart.assign(slots + 1, 0);
     if (d.known.empty()) return d;
 
-    for (const WarpRow& w : rows::query<WarpRow>(db(), "SELECT WarpPointID, SystemID, WPLink FROM WarpPoint", {}))
+    for (const WarpRow& w : rows::scan<WarpRow>(db(), "SELECT WarpPointID, SystemID, WPLink FROM WarpPoint", {}))
         d.warps.push_back({w.WarpPointID.value(), d.systems.of(w.SystemID.value()), w.WPLink.value()});
     auto byId = [](const NetworkData::Warp& a, const NetworkData::Warp& b) { return a.id < b.id; };
     if (!std::is_sorted(d.warps.begin(), d.warps.end(), byId)) std::sort(d.warps.begin(), d.warps.end(), byId);

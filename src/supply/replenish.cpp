@@ -191,7 +191,7 @@ bool byShipAndKey(const HeldFigures& a, const HeldFigures& b) { return a.ShipID 
 // are read when a line is written.
 std::vector<HeldFigures> readAllHeld(const Stowage& s) {
     std::vector<HeldFigures> all =
-        rows::query<HeldFigures>(db(), std::string("SELECT ShipID, ") + s.shipKey + " AS K, WeaponID, Number FROM " + s.shipTable, {});
+        rows::scan<HeldFigures>(db(), std::string("SELECT ShipID, ") + s.shipKey + " AS K, WeaponID, Number FROM " + s.shipTable, {});
     if (!std::is_sorted(all.begin(), all.end(), byShipAndKey)) std::sort(all.begin(), all.end(), byShipAndKey);
     return all;
 }
@@ -417,7 +417,7 @@ RunData readRun(const std::string& racesOfClass, const Params& params, bool allH
         std::unordered_map<int32_t, SystemId> systemOf;
         for (const FleetPlace& f : rows::query<FleetPlace>(db(), "SELECT FleetID, SystemID FROM Fleet", {})) systemOf[f.FleetID.value()] = f.SystemID;
         for (const ShipInFleet& r :
-             rows::query<ShipInFleet>(db(), "SELECT ShipID, ShipClassID, FleetID, NoRep IS NOT 0 AS kept FROM Ship", {})) {
+             rows::scan<ShipInFleet>(db(), "SELECT ShipID, ShipClassID, FleetID, NoRep IS NOT 0 AS kept FROM Ship", {})) {
             if (r.kept || !refilled.count(r.ShipClassID.value())) continue;
             const auto fleet = systemOf.find(r.FleetID.value());
             if (fleet == systemOf.end()) continue;

@@ -166,6 +166,10 @@ struct EveryKind {
     FleetId id;
     VT_COLUMNS(EveryKind, whole, big, real, flag, text, id)
 };
+// Both ways of reading a select: rows returned one by one, and rows handed over in one call.
+using ReadSelect = std::vector<EveryKind> (*)(Database&, std::string_view, const Params&);
+const std::pair<const char*, ReadSelect> kReadWays[] = {{"query", &rows::query<EveryKind>}, {"scan", &rows::scan<EveryKind>}};
+
 TEST_F(RowsTest, EachStoredKindReadsIntoEachMemberKind) {
     struct Case {
         const char* value;
@@ -185,27 +189,74 @@ TEST_F(RowsTest, EachStoredKindReadsIntoEachMemberKind) {
         {"NULL", 0, 0, 0.0, false, ""},
         {"4000000000 - 4000000000 + 5", 5, 5, 5.0, true, "5"},
     };
-    for (const Case& c : cases) {
-        const std::string v = c.value;
-        const auto got = rows::query<EveryKind>(db(), "SELECT " + v + " AS whole, " + v + " AS big, " + v + " AS real, " + v +
-                                                          " AS flag, " + v + " AS text, " + v + " AS id");
-        ASSERT_EQ(got.size(), 1u) << c.value;
-        EXPECT_EQ(got[0].whole, c.whole) << c.value;
-        EXPECT_EQ(got[0].big, c.big) << c.value;
-        EXPECT_DOUBLE_EQ(got[0].real, c.real) << c.value;
-        EXPECT_EQ(got[0].flag, c.flag) << c.value;
-        EXPECT_EQ(got[0].text, c.text) << c.value;
-        EXPECT_EQ(got[0].id, FleetId(c.whole)) << c.value;
+    for (const auto& [way, read] : kReadWays) {
+        for (const Case& c : cases) {
+            const std::string v = c.value;
+            const auto got =
+                read(db(), "SELECT " + v + " AS whole, " + v + " AS big, " + v + " AS real, " + v + " AS flag, " + v + " AS text, " + v + " AS id", {});
+            ASSERT_EQ(got.size(), 1u) << way << " " << c.value;
+            EXPECT_EQ(got[0].whole, c.whole) << way << " " << c.value;
+            EXPECT_EQ(got[0].big, c.big) << way << " " << c.value;
+            EXPECT_DOUBLE_EQ(got[0].real, c.real) << way << " " << c.value;
+            EXPECT_EQ(got[0].flag, c.flag) << way << " " << c.value;
+            EXPECT_EQ(got[0].text, c.text) << way << " " << c.value;
+            EXPECT_EQ(got[0].id, FleetId(c.whole)) << way << " " << c.value;
+        }
+        const auto big = read(db(), "SELECT 0 AS whole, 4000000000 AS big, 4000000000 AS real, 1 AS flag, 'x' AS text, 0 AS id", {});
+        EXPECT_EQ(big[0].big, 4000000000LL) << way;
+        EXPECT_DOUBLE_EQ(big[0].real, 4e9) << way;
+        try {
+            read(db(), "SELECT 4000000000 AS whole, 0 AS big, 0 AS real, 0 AS flag, '' AS text, 0 AS id", {});
+            ADD_FAILURE() << way << ": a number beyond 32 bits was read into a 32-bit member";
+        } catch (const VtError& e) {
+            EXPECT_EQ(e.number(), err::Overflow) << way;
+        }
     }
-    const auto big = rows::query<EveryKind>(db(), "SELECT 0 AS whole, 4000000000 AS big, 4000000000 AS real, 1 AS flag, 'x' AS text, 0 AS id");
-    EXPECT_EQ(big[0].big, 4000000000LL);
-    EXPECT_DOUBLE_EQ(big[0].real, 4e9);
+}
+
+// A scan gives query's rows in query's order, whatever the select (ordered, bound, joined, from a
+// subquery of its own); a row that cannot be read stops it with that row's error, and the
+// connection reads on. Nothing else may call the scan's aggregate.
+TEST_F(RowsTest, AScanGivesTheRowsOfTheQueryInItsOrderAndStopsAtARowItCannotRead) {
+    for (int i = 0; i < 300; ++i) {
+        row::Fleet f;
+        f.FleetName = "F" + std::to_string((i * 37) % 300);
+        f.Speed = i % 7;
+        rows::insert(db(), f);
+    }
+    const std::pair<const char*, Params> selects[] = {
+        {"SELECT FleetID, Speed AS ships, Speed * 0.5 AS speed, FleetName AS name FROM Fleet", {}},
+        {"SELECT FleetID, Speed AS ships, Speed AS speed, FleetName AS name FROM Fleet ORDER BY FleetName DESC, FleetID", {}},
+        {"SELECT FleetID, ?1 AS ships, Speed AS speed, FleetName AS name FROM Fleet WHERE Speed > ?2 ORDER BY Speed, FleetID DESC", {9, 2}},
+        {"SELECT a.FleetID, b.FleetID AS ships, a.Speed AS speed, b.FleetName AS name FROM Fleet a JOIN Fleet b ON b.Speed = a.Speed "
+         "WHERE a.FleetID < 20 ORDER BY a.FleetID, b.FleetName",
+         {}},
+        {"WITH s AS (SELECT Speed, count(*) AS n FROM Fleet GROUP BY Speed) SELECT 0 AS FleetID, n AS ships, Speed AS speed, '' AS name "
+         "FROM s ORDER BY n DESC, Speed",
+         {}},
+        {"SELECT FleetID, 1 AS ships, 2 AS speed, FleetName AS name FROM Fleet WHERE FleetID < 0", {}},
+    };
+    for (const auto& [sql, params] : selects) {
+        const auto byQuery = rows::query<FleetFigures>(db(), sql, params);
+        const auto byScan = rows::scan<FleetFigures>(db(), sql, params);
+        ASSERT_EQ(byScan.size(), byQuery.size()) << sql;
+        for (size_t i = 0; i < byQuery.size(); ++i) {
+            EXPECT_EQ(byScan[i].FleetID, byQuery[i].FleetID) << sql << " row " << i;
+            EXPECT_EQ(byScan[i].ships, byQuery[i].ships) << sql << " row " << i;
+            EXPECT_EQ(byScan[i].speed, byQuery[i].speed) << sql << " row " << i;
+            EXPECT_EQ(byScan[i].name, byQuery[i].name) << sql << " row " << i;
+        }
+    }
+    EXPECT_GT(rows::query<FleetFigures>(db(), selects[3].first).size(), 100u);
     try {
-        rows::query<EveryKind>(db(), "SELECT 4000000000 AS whole, 0 AS big, 0 AS real, 0 AS flag, '' AS text, 0 AS id");
-        FAIL() << "a number beyond 32 bits was read into a 32-bit member";
+        rows::scan<EveryKind>(db(), "SELECT CASE WHEN FleetID = 150 THEN 4000000000 ELSE 1 END AS whole, 0 AS big, 0 AS real, 0 AS flag, "
+                                    "'' AS text, 0 AS id FROM Fleet ORDER BY FleetID");
+        ADD_FAILURE() << "a row beyond 32 bits was read";
     } catch (const VtError& e) {
         EXPECT_EQ(e.number(), err::Overflow);
     }
+    EXPECT_EQ(rows::scan<FleetFigures>(db(), "SELECT FleetID, 0 AS ships, 0 AS speed, '' AS name FROM Fleet").size(), 300u);
+    EXPECT_THROW(db().scalar("SELECT vt_rows(FleetID) FROM Fleet"), VtError);
 }
 
 TEST_F(RowsTest, CatalogueReadsOncePerGameDatabaseUntilReloaded) {

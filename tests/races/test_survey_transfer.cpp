@@ -279,8 +279,11 @@ TEST_F(SurveyTransferTest, TheMonthsExchangeTakesAReadingOfTheWarpPointsOnlyWhil
         ApplySurveyTransfers(r);
         return db().counters().statements - before;
     };
+    const long long beforeRead = db().counters().statements;
     readings.keep(WarpKnowledge::read(db()));
-    EXPECT_EQ(statements(&readings), statements(nullptr) - 1);
+    const long long aRead = db().counters().statements - beforeRead;
+    EXPECT_GT(aRead, 0);
+    EXPECT_EQ(statements(&readings), statements(nullptr) - aRead);
 }
 
 TEST_F(SurveyTransferTest, AllSystemDataIsForTheSpaceMasterOnly) {

@@ -21,6 +21,7 @@
 #include "core/db/sqltext.h"
 #include "core/natural.h"
 #include "core/db/recordset.h"
+#include "core/db/rowscan.h"
 #include "core/errors.h"
 
 namespace vt {
@@ -324,6 +325,7 @@ std::shared_ptr<Database> Database::openFile(const std::string& path, const std:
                                   {static_cast<const char*>(b), static_cast<size_t>(nb)});
         },
         nullptr);
+    rowscan::addTo(db->db_);
     sqlite3_update_hook(db->db_, &Database::rowChanged, db.get());
     sqlite3_set_authorizer(db->db_, &authorize, &db->authorizer_);
     db->opened_ = true;
@@ -537,29 +539,31 @@ void bindValue(const Database& db, sqlite3_stmt* st, int idx, const Variant& v) 
     if (rc != SQLITE_OK) db.raise(rc);
 }
 
-Variant readColumn(sqlite3_stmt* st, int i, ColumnKind kind) {
-    switch (sqlite3_column_type(st, i)) {
+Variant readValue(sqlite3_value* value, ColumnKind kind) {
+    switch (sqlite3_value_type(value)) {
         case SQLITE_NULL: return Variant::null();
         case SQLITE_INTEGER: {
-            auto v = static_cast<long long>(sqlite3_column_int64(st, i));
+            auto v = static_cast<long long>(sqlite3_value_int64(value));
             if (kind == ColumnKind::Bool) return Variant(v != 0);
             if (kind == ColumnKind::Real) return Variant(static_cast<double>(v));
             return Variant(v);
         }
         case SQLITE_FLOAT: {
-            double d = sqlite3_column_double(st, i);
+            double d = sqlite3_value_double(value);
             if (kind == ColumnKind::Bool) return Variant(d != 0);
             return Variant(d);
         }
         default: {
-            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-            std::string s(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(st, i)));
+            const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(value));
+            std::string s(p ? p : "", static_cast<size_t>(sqlite3_value_bytes(value)));
             if (kind == ColumnKind::Bool) return Variant(Variant(s).toBool());
             if (kind == ColumnKind::Date) return Variant::date(std::move(s));
             return Variant(std::move(s));
         }
     }
 }
+
+Variant readColumn(sqlite3_stmt* st, int i, ColumnKind kind) { return readValue(sqlite3_column_value(st, i), kind); }
 
 std::pair<long long, long long> Database::schemaCookies() {
     auto cookie = [&](const char* sql) {

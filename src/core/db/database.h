@@ -16,6 +16,7 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+typedef struct Mem sqlite3_value;  // as the library declares it
 
 namespace vt {
 
@@ -322,6 +323,8 @@ void bindParams(const Database& db, sqlite3_stmt* st, const Params& params, int 
 void bindValue(const Database& db, sqlite3_stmt* st, int idx, const Variant& v);
 // Reads column i of the current row, converted by kind.
 Variant readColumn(sqlite3_stmt* st, int i, ColumnKind kind);
+// The same of a value the library hands over.
+Variant readValue(sqlite3_value* value, ColumnKind kind);
 
 // RAII transaction: rolls back unless committed.
 class Transaction {

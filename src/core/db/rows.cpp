@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include "core/db/rowscan.h"
 #include "core/errors.h"
 
 namespace vt::rows::detail {
@@ -17,12 +18,14 @@ bool Reader::next() {
     return false;
 }
 
-Variant Reader::at(int column, ColumnKind kind) const { return readColumn(st_.get(), column, kind); }
+sqlite3_value* Reader::value(int column) const { return row_ ? row_[column] : sqlite3_column_value(st_.get(), column); }
+
+Variant Reader::at(int column, ColumnKind kind) const { return readValue(value(column), kind); }
 
 // Each reads the column's value once and asks it its type: a column call costs its bounds check
 // and its library entry every time, and a month reads millions of columns.
 bool Reader::wholeAt(int column, int64_t& v) const {
-    sqlite3_value* value = sqlite3_column_value(st_.get(), column);
+    sqlite3_value* value = this->value(column);
     switch (sqlite3_value_type(value)) {
         case SQLITE_INTEGER: v = sqlite3_value_int64(value); return true;
         case SQLITE_NULL: v = 0; return true;
@@ -31,7 +34,7 @@ bool Reader::wholeAt(int column, int64_t& v) const {
 }
 
 bool Reader::realAt(int column, double& v) const {
-    sqlite3_value* value = sqlite3_column_value(st_.get(), column);
+    sqlite3_value* value = this->value(column);
     switch (sqlite3_value_type(value)) {
         case SQLITE_INTEGER: v = static_cast<double>(sqlite3_value_int64(value)); return true;
         case SQLITE_FLOAT: v = sqlite3_value_double(value); return true;
@@ -41,7 +44,7 @@ bool Reader::realAt(int column, double& v) const {
 }
 
 bool Reader::textAt(int column, std::string& v) const {
-    sqlite3_value* value = sqlite3_column_value(st_.get(), column);
+    sqlite3_value* value = this->value(column);
     switch (sqlite3_value_type(value)) {
         case SQLITE_TEXT: {
             const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(value));
@@ -52,6 +55,31 @@ bool Reader::textAt(int column, std::string& v) const {
         default: return false;
     }
 }
+
+void scanRows(Database& db, Reader& reader, const std::string& sql, const Params& params, const std::function<void()>& take) {
+    // The select as a named subquery whose columns the aggregate takes in their order; a
+    // subquery read once is read in place, in the order it gives its rows.
+    const int n = reader.columnCount();
+    if (n == 0) return;
+    std::string names;
+    for (int i = 0; i < n; ++i) names += (i == 0 ? "c" : ", c") + std::to_string(i);
+    Database::Statement st = db.prepare("WITH vt_scanned(" + names + ") AS (" + sql + ") SELECT " + rowscan::kFunction + "(" + names +
+                                        ") FROM vt_scanned");
+    bindParams(db, st.get(), params);
+    std::exception_ptr thrown;
+    const int rc = rowscan::run(
+        st.get(),
+        [&](sqlite3_value* const* values) {
+            reader.readFrom(values);
+            take();
+        },
+        thrown);
+    reader.readFrom(nullptr);
+    if (thrown) std::rethrow_exception(thrown);
+    if (rc != SQLITE_DONE) db.raise(rc);
+}
+
+int Reader::columnCount() const { return sqlite3_column_count(st_.get()); }
 
 int Reader::columnNamed(const char* name) const {
     const int n = sqlite3_column_count(st_.get());

@@ -19,6 +19,7 @@
 // or "" (the schema's optional references hold 0). An insert writes the columns that differ from
 // the row type's defaults (which are the schema's), so the database fills in the rest itself.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,11 +49,21 @@ public:
     bool textAt(int column, std::string& v) const;
     // The result column called `name` (case-insensitive); raises when the select has none.
     int columnNamed(const char* name) const;
+    int columnCount() const;
+    // Reads the row of `values` (in the select's column order) from now on, not the statement's
+    // current row: a row handed over by scanRows.
+    void readFrom(sqlite3_value* const* values) { row_ = values; }
 
 private:
+    sqlite3_value* value(int column) const;
     Database* db_;
     Database::Statement st_;
+    sqlite3_value* const* row_ = nullptr;
 };
+
+// Runs the select `sql` of `reader` (prepared with `params`) as one call of the library and
+// calls `take` with each row set as the reader's, in the select's order (see core/db/rowscan.h).
+void scanRows(Database& db, Reader& reader, const std::string& sql, const Params& params, const std::function<void()>& take);
 
 // A whole number of 32 bits; one outside that range raises its overflow through `at`.
 inline int32_t whole32(const Reader& r, int i) {
@@ -358,6 +369,22 @@ std::vector<R> query(Database& db, std::string_view sql, const Params& params = 
         size_t i = 0;
         R::columns([&](const char*, auto member, unsigned) { detail::assign(row.*member, reader, at[i++]); });
     }
+    return out;
+}
+
+// The same rows as query, handed over by the library inside one call rather than returned one
+// by one: for the month's reads of whole tables, where a row's return costs more than its values.
+template <class R>
+std::vector<R> scan(Database& db, std::string_view sql, const Params& params = {}) {
+    detail::Reader reader(db, std::string(sql), params);
+    std::vector<int> at;
+    R::columns([&](const char* name, auto, unsigned) { at.push_back(reader.columnNamed(name)); });
+    std::vector<R> out;
+    detail::scanRows(db, reader, std::string(sql), params, [&] {
+        R& row = out.emplace_back();
+        size_t i = 0;
+        R::columns([&](const char*, auto member, unsigned) { detail::assign(row.*member, reader, at[i++]); });
+    });
     return out;
 }
 
