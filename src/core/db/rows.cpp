@@ -63,7 +63,7 @@ void scanRows(Database& db, Reader& reader, const std::string& sql, const Params
     if (n == 0) return;
     std::string names;
     for (int i = 0; i < n; ++i) names += (i == 0 ? "c" : ", c") + std::to_string(i);
-    Database::Statement st = db.prepare("WITH vt_scanned(" + names + ") AS (" + sql + ") SELECT " + rowscan::kFunction + "(" + names +
+    Database::Statement st = db.prepare("WITH vt_scanned(" + names + ") AS (" + sql + "\n) SELECT " + rowscan::kFunction + "(" + names +
                                         ") FROM vt_scanned");
     bindParams(db, st.get(), params);
     std::exception_ptr thrown;

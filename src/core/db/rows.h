@@ -140,6 +140,20 @@ const std::string& selectList() {
     return list;
 }
 
+// The result column of each member of R (VT_COLUMNS), in member order; raises for a member the
+// select has no column of.
+template <class R>
+std::vector<int> columnsOfMembers(const Reader& reader) {
+    std::vector<int> at;
+    R::columns([&](const char* name, auto, unsigned) { at.push_back(reader.columnNamed(name)); });
+    return at;
+}
+template <class R>
+void readMembers(R& row, const Reader& reader, const std::vector<int>& at) {
+    size_t i = 0;
+    R::columns([&](const char*, auto member, unsigned) { assign(row.*member, reader, at[i++]); });
+}
+
 template <class R>
 void readRow(R& row, const Reader& r, int& i) {
     R::columns([&](const char*, auto member, unsigned) { assign(row.*member, r, i++); });
@@ -361,14 +375,9 @@ std::vector<std::tuple<R...>> join(Database& db, std::string_view fromRest, cons
 template <class R>
 std::vector<R> query(Database& db, std::string_view sql, const Params& params = {}) {
     detail::Reader reader(db, std::string(sql), params);
-    std::vector<int> at;
-    R::columns([&](const char* name, auto, unsigned) { at.push_back(reader.columnNamed(name)); });
+    const std::vector<int> at = detail::columnsOfMembers<R>(reader);
     std::vector<R> out;
-    while (reader.next()) {
-        R& row = out.emplace_back();
-        size_t i = 0;
-        R::columns([&](const char*, auto member, unsigned) { detail::assign(row.*member, reader, at[i++]); });
-    }
+    while (reader.next()) detail::readMembers(out.emplace_back(), reader, at);
     return out;
 }
 
@@ -377,14 +386,9 @@ std::vector<R> query(Database& db, std::string_view sql, const Params& params = 
 template <class R>
 std::vector<R> scan(Database& db, std::string_view sql, const Params& params = {}) {
     detail::Reader reader(db, std::string(sql), params);
-    std::vector<int> at;
-    R::columns([&](const char* name, auto, unsigned) { at.push_back(reader.columnNamed(name)); });
+    const std::vector<int> at = detail::columnsOfMembers<R>(reader);
     std::vector<R> out;
-    detail::scanRows(db, reader, std::string(sql), params, [&] {
-        R& row = out.emplace_back();
-        size_t i = 0;
-        R::columns([&](const char*, auto member, unsigned) { detail::assign(row.*member, reader, at[i++]); });
-    });
+    detail::scanRows(db, reader, std::string(sql), params, [&] { detail::readMembers(out.emplace_back(), reader, at); });
     return out;
 }
 
