@@ -187,7 +187,7 @@ void sheetsInto(std::string& report, const std::vector<SheetAt>& waiting) {
     placeSheets(report, waiting, rebuildDamageAndSheets(ships, {}, {}, nullptr));
 }
 
-// A live ship of a fleet with its months without maintenance and its class's design.
+// A live ship of a fleet with its months without maintenance and its class's design, as read.
 struct LiveShip {
     ShipId ShipID;
     int32_t CrewGradeID{};
@@ -197,6 +197,16 @@ struct LiveShip {
     ShipClassId ShipClassID;
     int32_t DamagedXO{}, DamagedXOG{};
     VT_COLUMNS(LiveShip, ShipID, CrewGradeID, ShipName, t, DesignID, ShipClassID, DamagedXO, DamagedXOG)
+};
+// The same for a pass, its name where the reading keeps it: a fleet's pass copied no name a ship.
+struct PassShip {
+    ShipId ShipID;
+    int32_t CrewGradeID{};
+    const std::string* ShipName{};
+    double t{};
+    int32_t DesignID{};
+    ShipClassId ShipClassID;
+    int32_t DamagedXO{}, DamagedXOG{};
 };
 
 // A component slot of a design.
@@ -260,7 +270,7 @@ namespace {
 // ships' sheets left waiting and its writes to rows it found in `writes`. With `reading`, the
 // damage records and craft are that reading's; with `known`, each waiting ship's class and damage
 // after its pass go into it.
-void failShips(FleetId fleetID, const std::vector<LiveShip>& ships, DesignSlots& designs, std::string& report, std::vector<SheetAt>& waiting,
+void failShips(FleetId fleetID, const std::vector<PassShip>& ships, DesignSlots& designs, std::string& report, std::vector<SheetAt>& waiting,
                DamageWrites& writes, DamageReading* reading = nullptr, KnownDamage* known = nullptr);
 
 // The fleet's pass, its ships' sheets left waiting.
@@ -280,19 +290,24 @@ void failFleet(FleetId fleetID, float unsupplied, std::string& report, std::vect
     db().execute("UPDATE Ship SET NoMaintTurns = NoMaintTurns + ? WHERE FleetID = ? AND Destroyed = 0"
                  " AND EXISTS (SELECT 1 FROM ShipClass c WHERE c.ShipClassID = Ship.ShipClassID)",
                  {static_cast<double>(unsupplied), L(fleetID.value())});
-    for (LiveShip& ship : ships) ship.t += static_cast<double>(unsupplied);
+    std::vector<PassShip> pass;
+    pass.reserve(ships.size());
+    for (const LiveShip& ship : ships)
+        pass.push_back({ship.ShipID, ship.CrewGradeID, &ship.ShipName, ship.t + static_cast<double>(unsupplied), ship.DesignID, ship.ShipClassID,
+                        ship.DamagedXO, ship.DamagedXOG});
     DesignSlots designs;
-    failShips(fleetID, ships, designs, report, waiting, writes);
+    failShips(fleetID, pass, designs, report, waiting, writes);
 }
 
-void failShips(FleetId fleetID, const std::vector<LiveShip>& ships, DesignSlots& designs, std::string& report, std::vector<SheetAt>& waiting,
+void failShips(FleetId fleetID, const std::vector<PassShip>& ships, DesignSlots& designs, std::string& report, std::vector<SheetAt>& waiting,
                DamageWrites& writes, DamageReading* reading, KnownDamage* known) {
     // The slots of the ships' designs (those not read for an earlier fleet), the fleet's damage
     // records and its carried craft, each read once and walked beside its ships: each ship's pass
     // writes only its own rows. The rows of the fleet's other ships are passed over in the walk,
     // so the reads need no more of a ship than the fleet's index holds.
     std::vector<int32_t> designIDs;
-    for (const LiveShip& ship : ships) designIDs.push_back(ship.DesignID);
+    designIDs.reserve(ships.size());
+    for (const PassShip& ship : ships) designIDs.push_back(ship.DesignID);
     readDesigns(designIDs, designs);
     std::vector<SlotDamage> fleetDamage;
     std::vector<row::ShipSC> fleetCraft;
@@ -310,11 +325,11 @@ void failShips(FleetId fleetID, const std::vector<LiveShip>& ships, DesignSlots&
     size_t damageAt = 0, craftAt = 0;
     std::vector<SlotRow> slots;
     const PassRules passRules;
-    for (const LiveShip& ship : ships) {
+    for (const PassShip& ship : ships) {
         const auto [d0, d1] = rowsOf(damage, damageAt, ship.ShipID);
         const auto [c0, c1] = rowsOf(craft, craftAt, ship.ShipID);
         slotsOf(ship.ShipID, designs.byDesign[ship.DesignID], damage.data() + d0, d1 - d0, slots);
-        if (!failShip(passRules, ship.ShipID, ship.ShipName, ship.CrewGradeID, static_cast<float>(ship.t), slots.data(), slots.size(),
+        if (!failShip(passRules, ship.ShipID, *ship.ShipName, ship.CrewGradeID, static_cast<float>(ship.t), slots.data(), slots.size(),
                       craft.data() + c0, c1 - c0, report, writes))
             continue;
         waiting.push_back({report.size(), ship.ShipID});
@@ -323,6 +338,7 @@ void failShips(FleetId fleetID, const std::vector<LiveShip>& ships, DesignSlots&
         d.ShipClassID = ship.ShipClassID;
         d.xo = ship.DamagedXO;
         d.xog = ship.DamagedXOG;
+        d.damaged.reserve(static_cast<size_t>(std::count_if(slots.begin(), slots.end(), [](const SlotRow& slot) { return slot.hasRow; })));
         for (const SlotRow& slot : slots)
             if (slot.hasRow) d.damaged.emplace_back(DesignCompOrderId(slot.DesignCompOrderID), slot.NumberDamaged);
     }
@@ -378,25 +394,35 @@ DamageReading readAllDamage() {
 FleetFailure FleetMaintenanceFailureLater(FleetId fleetID, float unsupplied, const FleetShip* ships, size_t n, DesignSlots& designs,
                                           DamageReading& damage) {
     FleetFailure out;
-    std::vector<LiveShip> live;
+    std::vector<PassShip> live;
+    live.reserve(n);
     for (size_t i = 0; i < n; ++i)
         if (ships[i].live)  // the same sum in doubles as the statement's
-            live.push_back({ships[i].ShipID, ships[i].CrewGradeID, ships[i].ShipName, ships[i].noMaintTurns + static_cast<double>(unsupplied),
+            live.push_back({ships[i].ShipID, ships[i].CrewGradeID, &ships[i].ShipName, ships[i].noMaintTurns + static_cast<double>(unsupplied),
                             ships[i].DesignID, ships[i].ShipClassID, ships[i].damagedXO, ships[i].damagedXOG});
     if (live.empty()) return out;
-    std::sort(live.begin(), live.end(), [](const LiveShip& a, const LiveShip& b) { return a.ShipID < b.ShipID; });
+    const auto byShip = [](const PassShip& a, const PassShip& b) { return a.ShipID < b.ShipID; };
+    if (!std::is_sorted(live.begin(), live.end(), byShip)) std::sort(live.begin(), live.end(), byShip);
     failShips(fleetID, live, designs, out.report, out.waiting, out.writes, &damage, &out.damage);
     // Written by PutSheets: the ships that lost systems with their rebuilt sheets (one write of
     // their rows, not two), the others together.
-    for (const LiveShip& ship : live) out.months.emplace_back(ship.ShipID, ship.t);
+    out.months.reserve(live.size());
+    for (const PassShip& ship : live) out.months.emplace_back(ship.ShipID, ship.t);
     return out;
 }
 
 void DamageWrites::append(DamageWrites&& other) {
-    added.insert(added.end(), other.added.begin(), other.added.end());
-    damaged.insert(damaged.end(), other.damaged.begin(), other.damaged.end());
-    craftLeft.insert(craftLeft.end(), other.craftLeft.begin(), other.craftLeft.end());
-    craftLost.insert(craftLost.end(), other.craftLost.begin(), other.craftLost.end());
+    // A list not yet started takes the other's whole, not a copy of it.
+    const auto onto = [](auto& into, auto& from) {
+        if (into.empty())
+            into = std::move(from);
+        else
+            into.insert(into.end(), from.begin(), from.end());
+    };
+    onto(added, other.added);
+    onto(damaged, other.damaged);
+    onto(craftLeft, other.craftLeft);
+    onto(craftLost, other.craftLost);
     other = {};
 }
 
@@ -418,12 +444,22 @@ void PutSheets(std::vector<FleetFailure>& failures, const std::vector<ShipId>& p
     for (FleetFailure& f : failures) writes.append(std::move(f.writes));
     writes.write();
     std::vector<ShipId> ships;
+    size_t nWaiting = 0;
+    for (const FleetFailure& f : failures) nWaiting += f.waiting.size();
+    ships.reserve(nWaiting);
     for (const FleetFailure& f : failures)
         for (const SheetAt& w : f.waiting) ships.push_back(w.ship);
     // Each fleet's lists are in ship order; the fleets' ships, the race's ships of different
     // fleets, need not be: the fleets' runs merged.
     ShipMonths months;
     KnownDamage known;
+    size_t nMonths = 0, nKnown = 0;
+    for (const FleetFailure& f : failures) {
+        nMonths += f.months.size();
+        nKnown += f.damage.size();
+    }
+    months.reserve(nMonths);
+    known.reserve(nKnown);
     for (FleetFailure& f : failures) {
         months.insert(months.end(), f.months.begin(), f.months.end());
         known.insert(known.end(), std::make_move_iterator(f.damage.begin()), std::make_move_iterator(f.damage.end()));
