@@ -262,6 +262,17 @@ std::vector<row::DesignCompOrder> ordersOf(const ShipFrame& f) {
 
 RowDamage rowDamage(const std::map<DesignCompOrderId, int32_t>& damaged) { return RowDamage(damaged.begin(), damaged.end()); }
 
+// A ship's damage per component row where another list holds it.
+struct DamageSpan {
+    const RowDamage::value_type* from = nullptr;
+    size_t n = 0;
+    const RowDamage::value_type* begin() const { return from; }
+    const RowDamage::value_type* end() const { return from + n; }
+    bool empty() const { return n == 0; }
+    size_t size() const { return n; }
+};
+DamageSpan spanOf(const RowDamage& rows) { return {rows.data(), rows.size()}; }
+
 // The destroyed engines of the three kinds that give speed: a map a ship cost more than the sheet.
 struct EngineLosses {
     int32_t military = 0, commercial = 0, j = 0;
@@ -365,7 +376,7 @@ int32_t calculateSpeed(const SheetRules& given, const ShipFrame& f, const Design
 // The sheet of a ship from its frame, its design's component rows, its destroyed engines and its
 // damage per component row.
 std::string sheetLine(const SheetRules& given, const ShipFrame& f, const DesignRows& rows, const EngineLosses& destroyedByKind,
-                      const RowDamage& damaged) {
+                      DamageSpan damaged) {
     int32_t turnMode = 0;
     const int32_t speed = calculateSpeed(given, f, rows, destroyedByKind, turnMode);
     std::string line;
@@ -435,7 +446,8 @@ std::string sheetFromDamage(const ShipFrame& f) {
         engines = destroyedEngines(*f.ship);
     }
     const SheetRules sheetRules;
-    return sheetLine(sheetRules, f, designRows(sheetRules, ordersOf(f)), engines, rowDamage(damaged));
+    const RowDamage rows = rowDamage(damaged);
+    return sheetLine(sheetRules, f, designRows(sheetRules, ordersOf(f)), engines, spanOf(rows));
 }
 }  // namespace
 
@@ -476,6 +488,16 @@ const int32_t* kindOf(const KindDamage& sums, int32_t kind) {
     return at != sums.end() && at->first == kind ? &at->second : nullptr;
 }
 }  // namespace
+
+void KnownDamage::append(KnownDamage&& other) {
+    const size_t offset = rows.size();
+    rows.insert(rows.end(), other.rows.begin(), other.rows.end());
+    for (auto& [ship, damage] : other.ships) {
+        damage.first += offset;
+        ships.emplace_back(ship, damage);
+    }
+    other.clear();
+}
 
 std::map<ShipId, std::string> UpdateDamageAndSheets(std::vector<ShipId> ships, const ShipMonths& months, const KnownDamage& known) {
     std::map<ShipId, std::string> out;
@@ -554,10 +576,10 @@ struct ReadShips {
 std::vector<const ShipDamage*> givenDamage(const std::vector<ShipId>& ships, const KnownDamage& known, ReadShips& read) {
     std::vector<const ShipDamage*> given(ships.size(), nullptr);
     std::vector<ShipId> unknown;
-    auto k = known.begin();
+    auto k = known.ships.begin();
     for (size_t i = 0; i < ships.size(); ++i) {
-        while (k != known.end() && k->first < ships[i]) ++k;
-        if (k != known.end() && k->first == ships[i])
+        while (k != known.ships.end() && k->first < ships[i]) ++k;
+        if (k != known.ships.end() && k->first == ships[i])
             given[i] = &k->second;
         else
             unknown.push_back(ships[i]);
@@ -581,24 +603,23 @@ std::vector<const ShipDamage*> givenDamage(const std::vector<ShipId>& ships, con
 struct Rebuilt {
     ShipFrame frame;
     const DesignRows* rows;  // of its design
-    const RowDamage* damaged;
+    DamageSpan damaged;
     int32_t xo, xog;  // damaged racks, for the repair cost
     KindDamage sums;
 };
 
 // Each ship that exists, in ship order, with its sums not yet added up.
-std::vector<Rebuilt> shipsToRebuild(const std::vector<ShipId>& ships, const std::vector<const ShipDamage*>& given, const ReadShips& read,
-                                    FrameCache& frames) {
-    static const RowDamage none;
+std::vector<Rebuilt> shipsToRebuild(const std::vector<ShipId>& ships, const std::vector<const ShipDamage*>& given, const KnownDamage& known,
+                                    const ReadShips& read, FrameCache& frames) {
     std::vector<Rebuilt> rebuilt;
     rebuilt.reserve(ships.size());
     for (size_t i = 0; i < ships.size(); ++i) {
         const ShipId ship = ships[i];
         if (const ShipDamage* k = given[i]) {
-            rebuilt.push_back({frames.frameFor(ship, k->ShipClassID), nullptr, &k->damaged, k->xo, k->xog, {}});
+            rebuilt.push_back({frames.frameFor(ship, k->ShipClassID), nullptr, {known.rows.data() + k->first, k->count}, k->xo, k->xog, {}});
         } else if (const auto r = read.ships.find(ship); r != read.ships.end()) {
             const auto d = read.damage.find(ship);
-            rebuilt.push_back({frames.frameFor(ship, r->second.ShipClassID), nullptr, d == read.damage.end() ? &none : &d->second,
+            rebuilt.push_back({frames.frameFor(ship, r->second.ShipClassID), nullptr, d == read.damage.end() ? DamageSpan() : spanOf(d->second),
                                r->second.DamagedXO, r->second.DamagedXOG, {}});
         } else {
             continue;
@@ -612,13 +633,13 @@ std::vector<Rebuilt> shipsToRebuild(const std::vector<ShipId>& ships, const std:
 // design (records of another design, from before a change of class, count for nothing; a ship
 // without its class has none).
 void addUpByKind(Rebuilt& r) {
-    if (!r.frame.cls || r.damaged->empty()) return;
+    if (!r.frame.cls || r.damaged.empty()) return;
     // Both in component row order: walked side by side.
-    r.sums.reserve(r.damaged->size());
-    auto n = r.damaged->begin();
+    r.sums.reserve(r.damaged.size());
+    auto n = r.damaged.begin();
     for (const row::DesignCompOrder& order : r.rows->orders) {
-        while (n != r.damaged->end() && n->first < order.DesignCompOrderID) ++n;
-        if (n == r.damaged->end()) break;
+        while (n != r.damaged.end() && n->first < order.DesignCompOrderID) ++n;
+        if (n == r.damaged.end()) break;
         if (n->first == order.DesignCompOrderID) r.sums.emplace_back(order.TechSystemID.value(), n->second);
     }
     // Into kind order, each kind once with its rows added up.
@@ -721,7 +742,7 @@ RebuiltSheets sheetsOf(const SheetRules& sheetRules, const std::vector<Rebuilt>&
         EngineLosses engines;
         for (TechSystemId e : {kMilitaryEngine, kCommercialEngine, kJEngine})
             if (const int32_t* n = kindOf(r.sums, e.value())) *engines.of(e) = *n;
-        out.emplace_back(ship, sheetLine(sheetRules, r.frame, *r.rows, engines, *r.damaged));
+        out.emplace_back(ship, sheetLine(sheetRules, r.frame, *r.rows, engines, r.damaged));
         // Its repair cost from the same sums, written with its sheet.
         const RepairFigures cost =
             prices.of(r.sums, r.xo, r.xog, r.frame.design && r.frame.design->Armoured, prices.hullSpaceCost(r.frame.design.get()));
@@ -741,7 +762,7 @@ RebuiltSheets rebuildDamageAndSheets(std::vector<ShipId> ships, const ShipMonths
     FrameCache frames;
     ReadShips read;
     const std::vector<const ShipDamage*> given = givenDamage(ships, known, read);
-    std::vector<Rebuilt> rebuilt = shipsToRebuild(ships, given, read, frames);
+    std::vector<Rebuilt> rebuilt = shipsToRebuild(ships, given, known, read, frames);
     for (Rebuilt& r : rebuilt) addUpByKind(r);
     writeKindTotals(rebuilt, heldTotalsOf(ships, allHeld));
     std::vector<SheetFigures> writes;

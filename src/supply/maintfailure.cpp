@@ -334,13 +334,11 @@ void failShips(FleetId fleetID, const std::vector<PassShip>& ships, DesignSlots&
             continue;
         waiting.push_back({report.size(), ship.ShipID});
         if (!known) continue;
-        ShipDamage& d = known->emplace_back(ship.ShipID, ShipDamage{}).second;  // the ships come in ship order
-        d.ShipClassID = ship.ShipClassID;
-        d.xo = ship.DamagedXO;
-        d.xog = ship.DamagedXOG;
-        d.damaged.reserve(static_cast<size_t>(std::count_if(slots.begin(), slots.end(), [](const SlotRow& slot) { return slot.hasRow; })));
+        // The ships come in ship order.
+        const size_t first = known->rows.size();
         for (const SlotRow& slot : slots)
-            if (slot.hasRow) d.damaged.emplace_back(DesignCompOrderId(slot.DesignCompOrderID), slot.NumberDamaged);
+            if (slot.hasRow) known->rows.emplace_back(DesignCompOrderId(slot.DesignCompOrderID), slot.NumberDamaged);
+        known->ships.emplace_back(ship.ShipID, ShipDamage{ship.ShipClassID, first, known->rows.size() - first, ship.DamagedXO, ship.DamagedXOG});
     }
 }
 
@@ -453,20 +451,22 @@ void PutSheets(std::vector<FleetFailure>& failures, const std::vector<ShipId>& p
     // fleets, need not be: the fleets' runs merged.
     ShipMonths months;
     KnownDamage known;
-    size_t nMonths = 0, nKnown = 0;
+    size_t nMonths = 0, nKnown = 0, nRows = 0;
     for (const FleetFailure& f : failures) {
         nMonths += f.months.size();
-        nKnown += f.damage.size();
+        nKnown += f.damage.ships.size();
+        nRows += f.damage.rows.size();
     }
     months.reserve(nMonths);
-    known.reserve(nKnown);
+    known.ships.reserve(nKnown);
+    known.rows.reserve(nRows);
     for (FleetFailure& f : failures) {
         months.insert(months.end(), f.months.begin(), f.months.end());
-        known.insert(known.end(), std::make_move_iterator(f.damage.begin()), std::make_move_iterator(f.damage.end()));
+        known.append(std::move(f.damage));
     }
     const auto byShip = [](const auto& a, const auto& b) { return a.first < b.first; };
     sortRuns(months, byShip);
-    sortRuns(known, byShip);
+    sortRuns(known.ships, byShip);
     // Every Ship row written once, each column given (no column kept by a null): the months of
     // the failing ships without a sheet to rebuild and the paid-up ships' zero together, the sheets
     // rebuilt with their months and repair costs.
