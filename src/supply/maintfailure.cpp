@@ -1,8 +1,10 @@
 #include "supply/maintfailure.h"
 
 #include <algorithm>
+#include <bit>
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "core/db/inparts.h"
@@ -89,8 +91,27 @@ struct PassRules {
     std::shared_ptr<const RulesTable<row::TechSystem>> tech = rules<row::TechSystem>();
 };
 
+// A figure's text, kept from the ship before while the figure stays the same: a fleet's ships
+// mostly share their months without maintenance and their crew grade.
+struct LastText {
+    std::optional<uint32_t> figure;  // its bits: texts of figures that compare equal may differ (0 and -0)
+    std::string text;
+    template <class Make>
+    std::string_view of(float v, Make make) {
+        const auto bits = std::bit_cast<uint32_t>(v);
+        if (figure != bits) {
+            figure = bits;
+            text = make();
+        }
+        return text;
+    }
+};
+struct FigureTexts {
+    LastText chance, months, grade;
+};
+
 bool failShip(const PassRules& rules, ShipId shipID, const std::string& shipName, int32_t crewGradeID, float t, SlotRow* slotRows,
-              size_t nSlots, row::ShipSC* craftRows, size_t nCraft, std::string& report, DamageWrites& writes) {
+              size_t nSlots, row::ShipSC* craftRows, size_t nCraft, std::string& report, DamageWrites& writes, FigureTexts& texts) {
     const row::CrewGrade* grade = rules.grades->find(CrewGradeId(crewGradeID));
     const float m = static_cast<float>(grade ? grade->SysFailureMod : 0);
     const float c = static_cast<float>((t + 1.0) * (t + 1.0) * 10 * m);
@@ -143,14 +164,14 @@ bool failShip(const PassRules& rules, ShipId shipID, const std::string& shipName
     report += craft.empty() ? std::string_view(".") : std::string_view(craft);
     report += kCRLF;
     report += "Chance of maintenance failure was ";
-    report += FixedText(c / 10.0, 1);
+    report += texts.chance.of(c, [&] { return FixedText(c / 10.0, 1); });
     report += "%.";
     report += kCRLF;
     report += "Total turns without maintenance: ";
-    report += FixedText(t, 2);
+    report += texts.months.of(t, [&] { return FixedText(t, 2); });
     report += kCRLF;
     report += "Modification for grade: x";
-    report += GeneralText(m, 7);
+    report += texts.grade.of(m, [&] { return GeneralText(m, 7); });
     report += kCRLF;
     if (lost == 0) {  // only craft were lost: the ship's own damage is unchanged
         report += kCRLF;
@@ -259,7 +280,9 @@ void MaintenanceFailure(ShipId shipID, const std::string& shipName, int32_t crew
     std::vector<SlotRow> slots = readSlots("s.ShipID = ?", {L(shipID.value())});
     std::vector<row::ShipSC> craft = rows::select<row::ShipSC>(db(), "WHERE ShipID = ? ORDER BY ShipSCID", {L(shipID.value())});
     DamageWrites writes;
-    const bool lost = failShip(PassRules(), shipID, shipName, crewGradeID, t, slots.data(), slots.size(), craft.data(), craft.size(), report, writes);
+    FigureTexts texts;
+    const bool lost =
+        failShip(PassRules(), shipID, shipName, crewGradeID, t, slots.data(), slots.size(), craft.data(), craft.size(), report, writes, texts);
     writes.write();
     if (lost) sheetsInto(report, {{report.size(), ShipId(shipID)}});
 }
@@ -325,12 +348,13 @@ void failShips(FleetId fleetID, const std::vector<PassShip>& ships, DesignSlots&
     size_t damageAt = 0, craftAt = 0;
     std::vector<SlotRow> slots;
     const PassRules passRules;
+    FigureTexts texts;
     for (const PassShip& ship : ships) {
         const auto [d0, d1] = rowsOf(damage, damageAt, ship.ShipID);
         const auto [c0, c1] = rowsOf(craft, craftAt, ship.ShipID);
         slotsOf(ship.ShipID, designs.byDesign[ship.DesignID], damage.data() + d0, d1 - d0, slots);
         if (!failShip(passRules, ship.ShipID, *ship.ShipName, ship.CrewGradeID, static_cast<float>(ship.t), slots.data(), slots.size(),
-                      craft.data() + c0, c1 - c0, report, writes))
+                      craft.data() + c0, c1 - c0, report, writes, texts))
             continue;
         waiting.push_back({report.size(), ship.ShipID});
         if (!known) continue;
