@@ -260,12 +260,18 @@ std::vector<row::DesignCompOrder> ordersOf(const ShipFrame& f) {
     return rows::select<row::DesignCompOrder>(db(), "WHERE ShipDesignID = ? ORDER BY DesignCompOrderID", {designOf(f)});
 }
 
-// The systems destroyed of the component row; 0 for a row without damage.
-int32_t damageOf(const RowDamage& damaged, DesignCompOrderId row) {
-    const auto at = std::lower_bound(damaged.begin(), damaged.end(), row, [](const auto& d, DesignCompOrderId id) { return d.first < id; });
-    return at != damaged.end() && at->first == row ? at->second : 0;
-}
 RowDamage rowDamage(const std::map<DesignCompOrderId, int32_t>& damaged) { return RowDamage(damaged.begin(), damaged.end()); }
+
+// A ship's damage per component row where another list holds it.
+struct DamageSpan {
+    const RowDamage::value_type* from = nullptr;
+    size_t n = 0;
+    const RowDamage::value_type* begin() const { return from; }
+    const RowDamage::value_type* end() const { return from + n; }
+    bool empty() const { return n == 0; }
+    size_t size() const { return n; }
+};
+DamageSpan spanOf(const RowDamage& rows) { return {rows.data(), rows.size()}; }
 
 // The destroyed engines of the three kinds that give speed: a map a ship cost more than the sheet.
 struct EngineLosses {
@@ -293,25 +299,41 @@ struct SheetRules {
     std::shared_ptr<const RulesTable<row::TechSystem>> tech = rules<row::TechSystem>();
 };
 
+// A design's component rows (by DesignCompOrderID) with each row's tech system (null for an
+// unknown one) and its engines of the three kinds that give speed (others add none): found once
+// per design, where a month rebuilds the sheets of tens of thousands of ships of a few hundred.
+struct DesignRows {
+    std::vector<row::DesignCompOrder> orders;
+    std::vector<const row::TechSystem*> tech;  // beside `orders`
+    int32_t installed[3] = {0, 0, 0};          // military, commercial, J
+};
+constexpr TechSystemId kDriven[] = {kMilitaryEngine, kCommercialEngine, kJEngine};
+DesignRows designRows(const SheetRules& given, std::vector<row::DesignCompOrder> orders) {
+    DesignRows d;
+    d.orders = std::move(orders);
+    d.tech.reserve(d.orders.size());
+    for (const row::DesignCompOrder& o : d.orders) {
+        const row::TechSystem* t = given.tech->find(o.TechSystemID);
+        d.tech.push_back(t);
+        for (int k = 0; k < 3; ++k)
+            if (o.TechSystemID == kDriven[k]) {
+                if (t && t->Engine) d.installed[k] += o.NumberOfSystems;
+                break;
+            }
+    }
+    return d;
+}
+
 // The speed from the design's engines less the destroyed ones, and the turn mode after engine
-// losses; `orders` are the design's component rows.
-int32_t calculateSpeed(const SheetRules& given, const ShipFrame& f, const std::vector<row::DesignCompOrder>& orders,
-                       const EngineLosses& destroyedByKind, int32_t& turnMode) {
+// losses.
+int32_t calculateSpeed(const SheetRules& given, const ShipFrame& f, const DesignRows& rows, const EngineLosses& destroyedByKind,
+                       int32_t& turnMode) {
     turnMode = 0;
     const row::HullType* hull = f.design ? given.hulls->find(f.design->HullTypeID) : nullptr;
     if (!hull || hull->MaxMilSpeed == 0) return 0;
 
-    const auto& tech = given.tech;
-    // The engines of the three kinds that give speed (others add none), counted without a map:
-    // this runs once for every ship whose sheet is rebuilt.
-    const TechSystemId driven[] = {kMilitaryEngine, kCommercialEngine, kJEngine};
-    int32_t installedOf[3] = {0, 0, 0};
-    for (const row::DesignCompOrder& o : orders)
-        for (int k = 0; k < 3; ++k)
-            if (o.TechSystemID == driven[k]) {
-                if (const row::TechSystem* t = tech->find(o.TechSystemID); t && t->Engine) installedOf[k] += o.NumberOfSystems;
-                break;
-            }
+    const TechSystemId* driven = kDriven;
+    const int32_t* installedOf = rows.installed;
     auto installed = [&](TechSystemId kind) {
         for (int k = 0; k < 3; ++k)
             if (driven[k] == kind) return installedOf[k];
@@ -351,12 +373,12 @@ int32_t calculateSpeed(const SheetRules& given, const ShipFrame& f, const std::v
     return speed;
 }
 
-// The sheet of a ship from its frame, its design's component rows (by DesignCompOrderID), its
-// destroyed engines and its damage per component row.
-std::string sheetLine(const SheetRules& given, const ShipFrame& f, const std::vector<row::DesignCompOrder>& orders,
-                      const EngineLosses& destroyedByKind, const RowDamage& damaged) {
+// The sheet of a ship from its frame, its design's component rows, its destroyed engines and its
+// damage per component row.
+std::string sheetLine(const SheetRules& given, const ShipFrame& f, const DesignRows& rows, const EngineLosses& destroyedByKind,
+                      DamageSpan damaged) {
     int32_t turnMode = 0;
-    const int32_t speed = calculateSpeed(given, f, orders, destroyedByKind, turnMode);
+    const int32_t speed = calculateSpeed(given, f, rows, destroyedByKind, turnMode);
     std::string line;
     line.reserve(64);
     bool spaced = false;
@@ -368,12 +390,15 @@ std::string sheetLine(const SheetRules& given, const ShipFrame& f, const std::ve
         if (spaced) line += ' ';
     }
     if (f.ship) {
-        const RulesTable<row::TechSystem>& tech = *given.tech;
-        for (const row::DesignCompOrder& o : orders) {
-            const row::TechSystem* t = tech.find(o.TechSystemID);
+        // Both in component row order: the damage walked beside the rows.
+        auto at = damaged.begin();
+        for (size_t i = 0; i < rows.orders.size(); ++i) {
+            const row::DesignCompOrder& o = rows.orders[i];
+            const row::TechSystem* t = rows.tech[i];
             if (!t) continue;
             const int n = o.NumberOfSystems;
-            const int d = damageOf(damaged, o.DesignCompOrderID);
+            while (at != damaged.end() && at->first < o.DesignCompOrderID) ++at;
+            const int d = at != damaged.end() && at->first == o.DesignCompOrderID ? at->second : 0;
             if (t->Engine) {
                 const int lost = std::clamp(d, 0, std::max(n, 0));
                 line += '(';
@@ -405,9 +430,10 @@ void storeSheet(ShipId ship, const std::string& line) {
 
 int32_t CalculateSpeed(ShipId shipID, int32_t& turnMode) {
     const ShipFrame f = frameOf(shipID);
+    const SheetRules sheetRules;
     // Without a hull nothing is read: the speed is 0.
-    if (!f.design) return calculateSpeed(SheetRules(), f, {}, {}, turnMode);
-    return calculateSpeed(SheetRules(), f, ordersOf(f), destroyedEngines(*f.ship), turnMode);
+    if (!f.design) return calculateSpeed(sheetRules, f, DesignRows(), {}, turnMode);
+    return calculateSpeed(sheetRules, f, designRows(sheetRules, ordersOf(f)), destroyedEngines(*f.ship), turnMode);
 }
 
 namespace {
@@ -419,7 +445,9 @@ std::string sheetFromDamage(const ShipFrame& f) {
             damaged[d.DesignCompOrderID] = d.NumberDamaged;
         engines = destroyedEngines(*f.ship);
     }
-    return sheetLine(SheetRules(), f, ordersOf(f), engines, rowDamage(damaged));
+    const SheetRules sheetRules;
+    const RowDamage rows = rowDamage(damaged);
+    return sheetLine(sheetRules, f, designRows(sheetRules, ordersOf(f)), engines, spanOf(rows));
 }
 }  // namespace
 
@@ -460,6 +488,16 @@ const int32_t* kindOf(const KindDamage& sums, int32_t kind) {
     return at != sums.end() && at->first == kind ? &at->second : nullptr;
 }
 }  // namespace
+
+void KnownDamage::append(KnownDamage&& other) {
+    const size_t offset = rows.size();
+    rows.insert(rows.end(), other.rows.begin(), other.rows.end());
+    for (auto& [ship, damage] : other.ships) {
+        damage.first += offset;
+        ships.emplace_back(ship, damage);
+    }
+    other.clear();
+}
 
 std::map<ShipId, std::string> UpdateDamageAndSheets(std::vector<ShipId> ships, const ShipMonths& months, const KnownDamage& known) {
     std::map<ShipId, std::string> out;
@@ -512,16 +550,19 @@ public:
         }
         return f;
     }
-    const std::vector<row::DesignCompOrder>& ordersFor(const ShipFrame& f) {
-        auto o = orders_.find(designOf(f));
-        if (o == orders_.end()) o = orders_.emplace(designOf(f), ordersOf(f)).first;
+    const DesignRows& rowsFor(const ShipFrame& f) {
+        auto o = rows_.find(designOf(f));
+        if (o == rows_.end()) o = rows_.emplace(designOf(f), designRows(rules_, ordersOf(f))).first;
         return o->second;
     }
+    // The rules the rows' tech systems were found in.
+    const SheetRules& rules() const { return rules_; }
 
 private:
+    SheetRules rules_;
     std::map<ShipClassId, std::shared_ptr<const row::ShipClass>> classes_;
     std::map<ShipDesignId, std::shared_ptr<const row::ShipDesign>> designs_;
-    std::map<ShipDesignId, std::vector<row::DesignCompOrder>> orders_;
+    std::map<ShipDesignId, DesignRows> rows_;
 };
 
 // The ships not given with their damage, with their class and damage records.
@@ -535,10 +576,10 @@ struct ReadShips {
 std::vector<const ShipDamage*> givenDamage(const std::vector<ShipId>& ships, const KnownDamage& known, ReadShips& read) {
     std::vector<const ShipDamage*> given(ships.size(), nullptr);
     std::vector<ShipId> unknown;
-    auto k = known.begin();
+    auto k = known.ships.begin();
     for (size_t i = 0; i < ships.size(); ++i) {
-        while (k != known.end() && k->first < ships[i]) ++k;
-        if (k != known.end() && k->first == ships[i])
+        while (k != known.ships.end() && k->first < ships[i]) ++k;
+        if (k != known.ships.end() && k->first == ships[i])
             given[i] = &k->second;
         else
             unknown.push_back(ships[i]);
@@ -561,30 +602,29 @@ std::vector<const ShipDamage*> givenDamage(const std::vector<ShipId>& ships, con
 // component kind.
 struct Rebuilt {
     ShipFrame frame;
-    const std::vector<row::DesignCompOrder>* orders;  // of its design
-    const RowDamage* damaged;
+    const DesignRows* rows;  // of its design
+    DamageSpan damaged;
     int32_t xo, xog;  // damaged racks, for the repair cost
     KindDamage sums;
 };
 
 // Each ship that exists, in ship order, with its sums not yet added up.
-std::vector<Rebuilt> shipsToRebuild(const std::vector<ShipId>& ships, const std::vector<const ShipDamage*>& given, const ReadShips& read,
-                                    FrameCache& frames) {
-    static const RowDamage none;
+std::vector<Rebuilt> shipsToRebuild(const std::vector<ShipId>& ships, const std::vector<const ShipDamage*>& given, const KnownDamage& known,
+                                    const ReadShips& read, FrameCache& frames) {
     std::vector<Rebuilt> rebuilt;
     rebuilt.reserve(ships.size());
     for (size_t i = 0; i < ships.size(); ++i) {
         const ShipId ship = ships[i];
         if (const ShipDamage* k = given[i]) {
-            rebuilt.push_back({frames.frameFor(ship, k->ShipClassID), nullptr, &k->damaged, k->xo, k->xog, {}});
+            rebuilt.push_back({frames.frameFor(ship, k->ShipClassID), nullptr, {known.rows.data() + k->first, k->count}, k->xo, k->xog, {}});
         } else if (const auto r = read.ships.find(ship); r != read.ships.end()) {
             const auto d = read.damage.find(ship);
-            rebuilt.push_back({frames.frameFor(ship, r->second.ShipClassID), nullptr, d == read.damage.end() ? &none : &d->second,
+            rebuilt.push_back({frames.frameFor(ship, r->second.ShipClassID), nullptr, d == read.damage.end() ? DamageSpan() : spanOf(d->second),
                                r->second.DamagedXO, r->second.DamagedXOG, {}});
         } else {
             continue;
         }
-        rebuilt.back().orders = &frames.ordersFor(rebuilt.back().frame);
+        rebuilt.back().rows = &frames.rowsFor(rebuilt.back().frame);
     }
     return rebuilt;
 }
@@ -593,12 +633,13 @@ std::vector<Rebuilt> shipsToRebuild(const std::vector<ShipId>& ships, const std:
 // design (records of another design, from before a change of class, count for nothing; a ship
 // without its class has none).
 void addUpByKind(Rebuilt& r) {
-    if (!r.frame.cls || r.damaged->empty()) return;
+    if (!r.frame.cls || r.damaged.empty()) return;
     // Both in component row order: walked side by side.
-    auto n = r.damaged->begin();
-    for (const row::DesignCompOrder& order : *r.orders) {
-        while (n != r.damaged->end() && n->first < order.DesignCompOrderID) ++n;
-        if (n == r.damaged->end()) break;
+    r.sums.reserve(r.damaged.size());
+    auto n = r.damaged.begin();
+    for (const row::DesignCompOrder& order : r.rows->orders) {
+        while (n != r.damaged.end() && n->first < order.DesignCompOrderID) ++n;
+        if (n == r.damaged.end()) break;
         if (n->first == order.DesignCompOrderID) r.sums.emplace_back(order.TechSystemID.value(), n->second);
     }
     // Into kind order, each kind once with its rows added up.
@@ -688,12 +729,12 @@ void writeKindTotals(const std::vector<Rebuilt>& rebuilt, const std::vector<Held
 }
 
 // Each ship's sheet from its sums, and the figures written with it.
-RebuiltSheets sheetsOf(const std::vector<Rebuilt>& rebuilt, const ShipMonths& months, std::vector<SheetFigures>& writes) {
+RebuiltSheets sheetsOf(const SheetRules& sheetRules, const std::vector<Rebuilt>& rebuilt, const ShipMonths& months,
+                       std::vector<SheetFigures>& writes) {
     RebuiltSheets out;
     writes.reserve(rebuilt.size());
     out.reserve(rebuilt.size());
     const RepairPrices prices;
-    const SheetRules sheetRules;
     auto monthsAt = months.begin();  // both in ship order
     for (const Rebuilt& r : rebuilt) {
         const ShipId ship = *r.frame.ship;
@@ -701,7 +742,7 @@ RebuiltSheets sheetsOf(const std::vector<Rebuilt>& rebuilt, const ShipMonths& mo
         EngineLosses engines;
         for (TechSystemId e : {kMilitaryEngine, kCommercialEngine, kJEngine})
             if (const int32_t* n = kindOf(r.sums, e.value())) *engines.of(e) = *n;
-        out.emplace_back(ship, sheetLine(sheetRules, r.frame, *r.orders, engines, *r.damaged));
+        out.emplace_back(ship, sheetLine(sheetRules, r.frame, *r.rows, engines, r.damaged));
         // Its repair cost from the same sums, written with its sheet.
         const RepairFigures cost =
             prices.of(r.sums, r.xo, r.xog, r.frame.design && r.frame.design->Armoured, prices.hullSpaceCost(r.frame.design.get()));
@@ -721,11 +762,11 @@ RebuiltSheets rebuildDamageAndSheets(std::vector<ShipId> ships, const ShipMonths
     FrameCache frames;
     ReadShips read;
     const std::vector<const ShipDamage*> given = givenDamage(ships, known, read);
-    std::vector<Rebuilt> rebuilt = shipsToRebuild(ships, given, read, frames);
+    std::vector<Rebuilt> rebuilt = shipsToRebuild(ships, given, known, read, frames);
     for (Rebuilt& r : rebuilt) addUpByKind(r);
     writeKindTotals(rebuilt, heldTotalsOf(ships, allHeld));
     std::vector<SheetFigures> writes;
-    RebuiltSheets out = sheetsOf(rebuilt, months, writes);
+    RebuiltSheets out = sheetsOf(frames.rules(), rebuilt, months, writes);
     writeSheets(out, writes);
     return out;
 }

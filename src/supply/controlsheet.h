@@ -88,13 +88,24 @@ std::string controlSheetFromDamage(ShipId shipID);
 using RowDamage = std::vector<std::pair<DesignCompOrderId, int32_t>>;
 struct ShipDamage {
     ShipClassId ShipClassID;
-    RowDamage damaged;
-    int32_t xo = 0, xog = 0;  // DamagedXO, DamagedXOG
+    size_t first = 0, count = 0;  // its rows in its KnownDamage's `rows`
+    int32_t xo = 0, xog = 0;      // DamagedXO, DamagedXOG
 };
 // Figures and damage by ship, in ship order, each ship once: sorted lists, as the month gathers
 // them fleet by fleet, where a map cost an allocation a ship.
 using ShipMonths = std::vector<std::pair<ShipId, double>>;
-using KnownDamage = std::vector<std::pair<ShipId, ShipDamage>>;
+struct KnownDamage {
+    std::vector<std::pair<ShipId, ShipDamage>> ships;
+    RowDamage rows;  // every ship's rows, a ship's together: one list, where a list a ship cost an allocation a ship
+    // Adds the other's ships and rows after these (its ships' places in `rows` moved with them),
+    // leaving it empty.
+    void append(KnownDamage&& other);
+    bool empty() const { return ships.empty(); }
+    void clear() {
+        ships.clear();
+        rows.clear();
+    }
+};
 // The sheets rebuilt, by ship (in ship order, each once).
 using RebuiltSheets = std::vector<std::pair<ShipId, std::string>>;
 struct HeldTotal {

@@ -1,8 +1,10 @@
 #include "supply/maintfailure.h"
 
 #include <algorithm>
+#include <bit>
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "core/db/inparts.h"
@@ -89,8 +91,27 @@ struct PassRules {
     std::shared_ptr<const RulesTable<row::TechSystem>> tech = rules<row::TechSystem>();
 };
 
+// A figure's text, kept from the ship before while the figure stays the same: a fleet's ships
+// mostly share their months without maintenance and their crew grade.
+struct LastText {
+    std::optional<uint32_t> figure;  // its bits: texts of figures that compare equal may differ (0 and -0)
+    std::string text;
+    template <class Make>
+    std::string_view of(float v, Make make) {
+        const auto bits = std::bit_cast<uint32_t>(v);
+        if (figure != bits) {
+            figure = bits;
+            text = make();
+        }
+        return text;
+    }
+};
+struct FigureTexts {
+    LastText chance, months, grade;
+};
+
 bool failShip(const PassRules& rules, ShipId shipID, const std::string& shipName, int32_t crewGradeID, float t, SlotRow* slotRows,
-              size_t nSlots, row::ShipSC* craftRows, size_t nCraft, std::string& report, DamageWrites& writes) {
+              size_t nSlots, row::ShipSC* craftRows, size_t nCraft, std::string& report, DamageWrites& writes, FigureTexts& texts) {
     const row::CrewGrade* grade = rules.grades->find(CrewGradeId(crewGradeID));
     const float m = static_cast<float>(grade ? grade->SysFailureMod : 0);
     const float c = static_cast<float>((t + 1.0) * (t + 1.0) * 10 * m);
@@ -143,14 +164,14 @@ bool failShip(const PassRules& rules, ShipId shipID, const std::string& shipName
     report += craft.empty() ? std::string_view(".") : std::string_view(craft);
     report += kCRLF;
     report += "Chance of maintenance failure was ";
-    report += FixedText(c / 10.0, 1);
+    report += texts.chance.of(c, [&] { return FixedText(c / 10.0, 1); });
     report += "%.";
     report += kCRLF;
     report += "Total turns without maintenance: ";
-    report += FixedText(t, 2);
+    report += texts.months.of(t, [&] { return FixedText(t, 2); });
     report += kCRLF;
     report += "Modification for grade: x";
-    report += GeneralText(m, 7);
+    report += texts.grade.of(m, [&] { return GeneralText(m, 7); });
     report += kCRLF;
     if (lost == 0) {  // only craft were lost: the ship's own damage is unchanged
         report += kCRLF;
@@ -187,7 +208,7 @@ void sheetsInto(std::string& report, const std::vector<SheetAt>& waiting) {
     placeSheets(report, waiting, rebuildDamageAndSheets(ships, {}, {}, nullptr));
 }
 
-// A live ship of a fleet with its months without maintenance and its class's design.
+// A live ship of a fleet with its months without maintenance and its class's design, as read.
 struct LiveShip {
     ShipId ShipID;
     int32_t CrewGradeID{};
@@ -197,6 +218,16 @@ struct LiveShip {
     ShipClassId ShipClassID;
     int32_t DamagedXO{}, DamagedXOG{};
     VT_COLUMNS(LiveShip, ShipID, CrewGradeID, ShipName, t, DesignID, ShipClassID, DamagedXO, DamagedXOG)
+};
+// The same for a pass, its name where the reading keeps it: a fleet's pass copied no name a ship.
+struct PassShip {
+    ShipId ShipID;
+    int32_t CrewGradeID{};
+    const std::string* ShipName{};
+    double t{};
+    int32_t DesignID{};
+    ShipClassId ShipClassID;
+    int32_t DamagedXO{}, DamagedXOG{};
 };
 
 // A component slot of a design.
@@ -249,7 +280,9 @@ void MaintenanceFailure(ShipId shipID, const std::string& shipName, int32_t crew
     std::vector<SlotRow> slots = readSlots("s.ShipID = ?", {L(shipID.value())});
     std::vector<row::ShipSC> craft = rows::select<row::ShipSC>(db(), "WHERE ShipID = ? ORDER BY ShipSCID", {L(shipID.value())});
     DamageWrites writes;
-    const bool lost = failShip(PassRules(), shipID, shipName, crewGradeID, t, slots.data(), slots.size(), craft.data(), craft.size(), report, writes);
+    FigureTexts texts;
+    const bool lost =
+        failShip(PassRules(), shipID, shipName, crewGradeID, t, slots.data(), slots.size(), craft.data(), craft.size(), report, writes, texts);
     writes.write();
     if (lost) sheetsInto(report, {{report.size(), ShipId(shipID)}});
 }
@@ -260,7 +293,7 @@ namespace {
 // ships' sheets left waiting and its writes to rows it found in `writes`. With `reading`, the
 // damage records and craft are that reading's; with `known`, each waiting ship's class and damage
 // after its pass go into it.
-void failShips(FleetId fleetID, const std::vector<LiveShip>& ships, DesignSlots& designs, std::string& report, std::vector<SheetAt>& waiting,
+void failShips(FleetId fleetID, const std::vector<PassShip>& ships, DesignSlots& designs, std::string& report, std::vector<SheetAt>& waiting,
                DamageWrites& writes, DamageReading* reading = nullptr, KnownDamage* known = nullptr);
 
 // The fleet's pass, its ships' sheets left waiting.
@@ -280,19 +313,24 @@ void failFleet(FleetId fleetID, float unsupplied, std::string& report, std::vect
     db().execute("UPDATE Ship SET NoMaintTurns = NoMaintTurns + ? WHERE FleetID = ? AND Destroyed = 0"
                  " AND EXISTS (SELECT 1 FROM ShipClass c WHERE c.ShipClassID = Ship.ShipClassID)",
                  {static_cast<double>(unsupplied), L(fleetID.value())});
-    for (LiveShip& ship : ships) ship.t += static_cast<double>(unsupplied);
+    std::vector<PassShip> pass;
+    pass.reserve(ships.size());
+    for (const LiveShip& ship : ships)
+        pass.push_back({ship.ShipID, ship.CrewGradeID, &ship.ShipName, ship.t + static_cast<double>(unsupplied), ship.DesignID, ship.ShipClassID,
+                        ship.DamagedXO, ship.DamagedXOG});
     DesignSlots designs;
-    failShips(fleetID, ships, designs, report, waiting, writes);
+    failShips(fleetID, pass, designs, report, waiting, writes);
 }
 
-void failShips(FleetId fleetID, const std::vector<LiveShip>& ships, DesignSlots& designs, std::string& report, std::vector<SheetAt>& waiting,
+void failShips(FleetId fleetID, const std::vector<PassShip>& ships, DesignSlots& designs, std::string& report, std::vector<SheetAt>& waiting,
                DamageWrites& writes, DamageReading* reading, KnownDamage* known) {
     // The slots of the ships' designs (those not read for an earlier fleet), the fleet's damage
     // records and its carried craft, each read once and walked beside its ships: each ship's pass
     // writes only its own rows. The rows of the fleet's other ships are passed over in the walk,
     // so the reads need no more of a ship than the fleet's index holds.
     std::vector<int32_t> designIDs;
-    for (const LiveShip& ship : ships) designIDs.push_back(ship.DesignID);
+    designIDs.reserve(ships.size());
+    for (const PassShip& ship : ships) designIDs.push_back(ship.DesignID);
     readDesigns(designIDs, designs);
     std::vector<SlotDamage> fleetDamage;
     std::vector<row::ShipSC> fleetCraft;
@@ -310,21 +348,21 @@ void failShips(FleetId fleetID, const std::vector<LiveShip>& ships, DesignSlots&
     size_t damageAt = 0, craftAt = 0;
     std::vector<SlotRow> slots;
     const PassRules passRules;
-    for (const LiveShip& ship : ships) {
+    FigureTexts texts;
+    for (const PassShip& ship : ships) {
         const auto [d0, d1] = rowsOf(damage, damageAt, ship.ShipID);
         const auto [c0, c1] = rowsOf(craft, craftAt, ship.ShipID);
         slotsOf(ship.ShipID, designs.byDesign[ship.DesignID], damage.data() + d0, d1 - d0, slots);
-        if (!failShip(passRules, ship.ShipID, ship.ShipName, ship.CrewGradeID, static_cast<float>(ship.t), slots.data(), slots.size(),
-                      craft.data() + c0, c1 - c0, report, writes))
+        if (!failShip(passRules, ship.ShipID, *ship.ShipName, ship.CrewGradeID, static_cast<float>(ship.t), slots.data(), slots.size(),
+                      craft.data() + c0, c1 - c0, report, writes, texts))
             continue;
         waiting.push_back({report.size(), ship.ShipID});
         if (!known) continue;
-        ShipDamage& d = known->emplace_back(ship.ShipID, ShipDamage{}).second;  // the ships come in ship order
-        d.ShipClassID = ship.ShipClassID;
-        d.xo = ship.DamagedXO;
-        d.xog = ship.DamagedXOG;
+        // The ships come in ship order.
+        const size_t first = known->rows.size();
         for (const SlotRow& slot : slots)
-            if (slot.hasRow) d.damaged.emplace_back(DesignCompOrderId(slot.DesignCompOrderID), slot.NumberDamaged);
+            if (slot.hasRow) known->rows.emplace_back(DesignCompOrderId(slot.DesignCompOrderID), slot.NumberDamaged);
+        known->ships.emplace_back(ship.ShipID, ShipDamage{ship.ShipClassID, first, known->rows.size() - first, ship.DamagedXO, ship.DamagedXOG});
     }
 }
 
@@ -378,25 +416,35 @@ DamageReading readAllDamage() {
 FleetFailure FleetMaintenanceFailureLater(FleetId fleetID, float unsupplied, const FleetShip* ships, size_t n, DesignSlots& designs,
                                           DamageReading& damage) {
     FleetFailure out;
-    std::vector<LiveShip> live;
+    std::vector<PassShip> live;
+    live.reserve(n);
     for (size_t i = 0; i < n; ++i)
         if (ships[i].live)  // the same sum in doubles as the statement's
-            live.push_back({ships[i].ShipID, ships[i].CrewGradeID, ships[i].ShipName, ships[i].noMaintTurns + static_cast<double>(unsupplied),
+            live.push_back({ships[i].ShipID, ships[i].CrewGradeID, &ships[i].ShipName, ships[i].noMaintTurns + static_cast<double>(unsupplied),
                             ships[i].DesignID, ships[i].ShipClassID, ships[i].damagedXO, ships[i].damagedXOG});
     if (live.empty()) return out;
-    std::sort(live.begin(), live.end(), [](const LiveShip& a, const LiveShip& b) { return a.ShipID < b.ShipID; });
+    const auto byShip = [](const PassShip& a, const PassShip& b) { return a.ShipID < b.ShipID; };
+    if (!std::is_sorted(live.begin(), live.end(), byShip)) std::sort(live.begin(), live.end(), byShip);
     failShips(fleetID, live, designs, out.report, out.waiting, out.writes, &damage, &out.damage);
     // Written by PutSheets: the ships that lost systems with their rebuilt sheets (one write of
     // their rows, not two), the others together.
-    for (const LiveShip& ship : live) out.months.emplace_back(ship.ShipID, ship.t);
+    out.months.reserve(live.size());
+    for (const PassShip& ship : live) out.months.emplace_back(ship.ShipID, ship.t);
     return out;
 }
 
 void DamageWrites::append(DamageWrites&& other) {
-    added.insert(added.end(), other.added.begin(), other.added.end());
-    damaged.insert(damaged.end(), other.damaged.begin(), other.damaged.end());
-    craftLeft.insert(craftLeft.end(), other.craftLeft.begin(), other.craftLeft.end());
-    craftLost.insert(craftLost.end(), other.craftLost.begin(), other.craftLost.end());
+    // A list not yet started takes the other's whole, not a copy of it.
+    const auto onto = [](auto& into, auto& from) {
+        if (into.empty())
+            into = std::move(from);
+        else
+            into.insert(into.end(), from.begin(), from.end());
+    };
+    onto(added, other.added);
+    onto(damaged, other.damaged);
+    onto(craftLeft, other.craftLeft);
+    onto(craftLost, other.craftLost);
     other = {};
 }
 
@@ -418,19 +466,31 @@ void PutSheets(std::vector<FleetFailure>& failures, const std::vector<ShipId>& p
     for (FleetFailure& f : failures) writes.append(std::move(f.writes));
     writes.write();
     std::vector<ShipId> ships;
+    size_t nWaiting = 0;
+    for (const FleetFailure& f : failures) nWaiting += f.waiting.size();
+    ships.reserve(nWaiting);
     for (const FleetFailure& f : failures)
         for (const SheetAt& w : f.waiting) ships.push_back(w.ship);
     // Each fleet's lists are in ship order; the fleets' ships, the race's ships of different
     // fleets, need not be: the fleets' runs merged.
     ShipMonths months;
     KnownDamage known;
+    size_t nMonths = 0, nKnown = 0, nRows = 0;
+    for (const FleetFailure& f : failures) {
+        nMonths += f.months.size();
+        nKnown += f.damage.ships.size();
+        nRows += f.damage.rows.size();
+    }
+    months.reserve(nMonths);
+    known.ships.reserve(nKnown);
+    known.rows.reserve(nRows);
     for (FleetFailure& f : failures) {
         months.insert(months.end(), f.months.begin(), f.months.end());
-        known.insert(known.end(), std::make_move_iterator(f.damage.begin()), std::make_move_iterator(f.damage.end()));
+        known.append(std::move(f.damage));
     }
     const auto byShip = [](const auto& a, const auto& b) { return a.first < b.first; };
     sortRuns(months, byShip);
-    sortRuns(known, byShip);
+    sortRuns(known.ships, byShip);
     // Every Ship row written once, each column given (no column kept by a null): the months of
     // the failing ships without a sheet to rebuild and the paid-up ships' zero together, the sheets
     // rebuilt with their months and repair costs.

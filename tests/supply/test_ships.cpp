@@ -416,7 +416,15 @@ TEST_F(Failure, APassOverAReadingLeavesWhatTheFleetsOwnPassLeaves) {
     EXPECT_EQ(dice::scriptedLeft(), 0u);
     EXPECT_EQ(failures[0].report, own);
     EXPECT_NE(own.find("First has suffered the loss of 2 onboard systems"), std::string::npos) << own;
-    EXPECT_NE(own.find("Second has suffered the loss of 1 onboard system, 2x Drone, 1x Probe"), std::string::npos) << own;
+    // Each ship's figures are its own, the second's after the first's other months.
+    EXPECT_NE(own.find("First has suffered the loss of 2 onboard systems.\r\nChance of maintenance failure was 6.2%.\r\n"
+                       "Total turns without maintenance: 1.50\r\n"),
+              std::string::npos)
+        << own;
+    EXPECT_NE(own.find("Second has suffered the loss of 1 onboard system, 2x Drone, 1x Probe\r\nChance of maintenance failure was 4.0%.\r\n"
+                       "Total turns without maintenance: 1.00\r\nModification for grade: x1\r\n"),
+              std::string::npos)
+        << own;
     EXPECT_EQ(figures(), ownFigures);
     EXPECT_NE(ownFigures.find(" 1.5 "), std::string::npos) << ownFigures;
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM ShipSC WHERE ShipID = ?", {f.ships[1]}).toLongLong(), 1);
