@@ -8,6 +8,7 @@
 #include "core/idplaces.h"
 #include "core/monthrun.h"
 #include "core/gamesettings.h"
+#include "races/systemknowledge.h"
 #include "races/warpknowledge.h"
 #include "supply/depots.h"
 #include "core/shorthand.h"
@@ -112,6 +113,15 @@ const char* const kSurveyColumns =
     " CASE WHEN SupplyStatus IS NULL OR SupplyAllowed IS NULL THEN -1 ELSE SupplyAllowed END AS SupplyAllowed,"
     " IFNULL(ControlRaceID, -1) AS ControlRaceID FROM RaceSysSurvey";
 
+// The survey rows as the month's incomes step left its reading of them, while it stands.
+std::vector<SurveyRow> surveyRows(const SystemKnowledge& known) {
+    std::vector<SurveyRow> out;
+    out.reserve(known.rows.size());
+    for (const SystemKnowledge::Row& k : known.rows)
+        out.push_back({k.Row, idPair(k.RaceID, k.SystemID), k.Own, k.SupplyStatus, k.SupplyAllowed, k.Control});
+    return out;
+}
+
 // An explored warp point with its race.
 struct ExploredRow {
     int64_t RaceWarpPoint{};
@@ -197,7 +207,8 @@ std::vector<int32_t> numberSystems(NetworkData& d, const std::vector<SurveyRow>&
 }
 
 // The rows of the races (ascending). Many races are read whole in the tables' own order and the
-// rows of others passed over here; a single race is read through its key.
+// rows of others passed over here; a single race is read through its key. The month's reading of
+// the survey rows, while it stands, is taken in place of reading them.
 NetworkData readNetworkData(std::vector<RaceId> races, month::Readings* readings = nullptr) {
     NetworkData d;
     d.races = std::move(races);
@@ -205,7 +216,11 @@ NetworkData readNetworkData(std::vector<RaceId> races, month::Readings* readings
     const bool one = slots == 1;
     const Params params = one ? Params{L(d.races.front().value())} : Params{};
 
-    d.rows = rows::query<SurveyRow>(db(), std::string(kSurveyColumns) + (one ? " WHERE RaceID = ?" : ""), params);
+    const std::shared_ptr<const SystemKnowledge> figures = readings ? readings->find<SystemKnowledge>() : nullptr;
+    if (figures && figures->standsFor(db()))
+        d.rows = surveyRows(*figures);
+    else
+        d.rows = rows::query<SurveyRow>(db(), std::string(kSurveyColumns) + (one ? " WHERE RaceID = ?" : ""), params);
     std::vector<int32_t> slot(d.rows.size());
     RunPlaces<RaceId> slotOf(d.races);
     for (size_t i = 0; i < d.rows.size(); ++i) slot[i] = slotOf.of(RaceId(d.rows[i].race()));
@@ -378,6 +393,7 @@ void write(const NetworkData& d, const Written& out) {
     if (inList) flush();
     db().execute("UPDATE RaceSysSurvey SET (SupplyStatus, SupplyAllowed) = (SELECT f.Status, f.Allowed FROM temp.SurveySupply f"
                  " WHERE f.Row = RaceSysSurvey.rowid) WHERE rowid IN (SELECT Row FROM temp.SurveySupply)");
+    SystemKnowledge::figuresWritten(db(), db().changes());
     db().execute("DELETE FROM temp.SurveySupply");
 }
 
@@ -424,22 +440,26 @@ double GetAvailableSystemSupply(RaceId raceID, SystemId systemID) {
 void UpdateSystemSupplyUsed(RaceId raceID, SystemId systemID, double amount) {
     db().execute("UPDATE RaceSysSurvey SET SupplyUsed = SupplyUsed + ? WHERE RaceID = ? AND SystemID = ?",
                  {amount, L(raceID.value()), L(systemID.value())});
+    SystemKnowledge::figuresWritten(db(), db().changes());
 }
 
 bool UseSupplyIfAvailable(RaceId raceID, SystemId systemID, double amount) {
     db().execute("UPDATE RaceSysSurvey SET SupplyUsed = SupplyUsed + ? WHERE RaceID = ? AND SystemID = ? AND ? <= SupplyStatus - SupplyUsed",
                  {amount, L(raceID.value()), L(systemID.value()), amount});
+    SystemKnowledge::figuresWritten(db(), db().changes());
     return db().changes() > 0;
 }
 
 void ReturnSystemSupply(RaceId raceID, SystemId systemID, double amount) {
     db().execute("UPDATE RaceSysSurvey SET SupplyUsed = MAX(0, SupplyUsed - ?) WHERE RaceID = ? AND SystemID = ?",
                  {amount, L(raceID.value()), L(systemID.value())});
+    SystemKnowledge::figuresWritten(db(), db().changes());
 }
 
 void ResetSupplyUsedStatus() {
     db().execute("UPDATE RaceSysSurvey SET SupplyUsed = 0 WHERE SupplyUsed <> 0 AND RaceID IN (SELECT RaceID FROM Race WHERE GameID = ?)",
                  {game().nGameID});
+    SystemKnowledge::figuresWritten(db(), db().changes());
 }
 
 }  // namespace vt::supply

@@ -107,7 +107,7 @@ const std::vector<Step>& table() {
         // The cash that arrived is the coming month's income: paid in once the old month is carried.
         {"economy.startingBalance", "Calculating Starting Balance", 150, true,
          {{"SetStartingBalance", call<economy::SetStartingBalance>}, {"PayCashArrivals", call<freight::PayCashArrivals>}}},
-        {"economy.production", "Calculating Production", 160, true, {{"UpdateMonthIncomes", call<economy::UpdateMonthIncomes>}}},
+        {"economy.production", "Calculating Production", 160, true, {{"UpdateMonthIncomes", [](BatchContext& c) { economy::UpdateMonthIncomes(&c.readings); }}}},
         {"supply.networks", "Calculating Supply Networks", 170, true,
          {{"CheckRaceDepotNumbers", [](BatchContext& c) { CheckRaceDepotNumbers(c.gameID, c.turn + 1); }},
           {"AllRacesSystemSupply", [](BatchContext& c) { supply::AllRacesSystemSupply(raceLines(c), &c.readings); }}}},

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "core/maintenance.h"
+#include "core/monthrun.h"
+#include "races/systemknowledge.h"
 #include "supply/depots.h"
 #include "supply/network.h"
 #include "support/access.h"
@@ -165,6 +167,31 @@ TEST_F(Network, EveryRaceInOneRunAsAlone) {
     GenerateSystemSupplyStatus(RaceId(second));
     EXPECT_EQ(of(race), (std::vector<double>{20, 20, 20, 15}));
     EXPECT_EQ(of(second), (std::vector<double>{-1, 40, 40, 40}));
+}
+
+// The month's networks take the incomes step's reading of the survey rows only while every value
+// of it stands: after a write it was not told of, or a supply figure written since, the table is read.
+TEST_F(Network, TheMonthsNetworksTakeTheSurveyReadingOnlyWhileItStands) {
+    auto c = chain(3);
+    income(c[0], 20);
+    month::Readings readings;
+    readings.keep(std::shared_ptr<const SystemKnowledge>(SystemKnowledge::read(db())));
+    income(c[0], 40);
+    AllRacesSystemSupply({}, &readings);
+    EXPECT_EQ(statuses(), (std::vector<double>{40, 40, 40}));
+
+    const auto statements = [&](month::Readings* r) {
+        const long long before = db().counters().statements;
+        AllRacesSystemSupply({}, r);
+        return db().counters().statements - before;
+    };
+    const long long read = statements(nullptr);
+    readings.keep(std::shared_ptr<const SystemKnowledge>(SystemKnowledge::read(db())));
+    EXPECT_EQ(statements(&readings), read - 1);
+    EXPECT_EQ(statuses(), (std::vector<double>{40, 40, 40}));
+    readings.keep(std::shared_ptr<const SystemKnowledge>(SystemKnowledge::read(db())));
+    UpdateSystemSupplyUsed(RaceId(race), SystemId(c[1]), 5);
+    EXPECT_EQ(statements(&readings), read);
 }
 
 TEST_F(Network, UsingAndReturningSupply) {
