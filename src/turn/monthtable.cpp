@@ -94,7 +94,7 @@ const std::vector<Step>& table() {
         {"turn.crews", "Updating crew grades", 80, true,
          {{"UpdateCrewGrades", [](BatchContext& c) { tell(c, UpdateCrewGrades()); }}, {"UpdateCommanders", call<UpdateCommanders>}}},
         {"economy.battleFleetCost", "Calculating cost of battle fleet", 90, true,
-         {{"UpdateBattleFleetCost", call<economy::UpdateBattleFleetCost>}}},
+         {{"UpdateBattleFleetCost", [](BatchContext& c) { economy::UpdateBattleFleetCost(&c.readings); }}}},
         {"turn.construction", "Updating construction", 100, true,
          {{"UpdateConstruction", [](BatchContext& c) { tell(c, UpdateConstruction()); }}}},
         {"turn.childTasks", "Creating small craft and ordnance tasks", 110, true,
@@ -102,7 +102,7 @@ const std::vector<Step>& table() {
         {"turn.yardCapacity", "Checking Shipyards for overcapacity", 120, true,
          {{"CheckShipyardCapacity", call<shipyards::CheckShipyardCapacity>}}},
         {"supply.magazines", "Reloading magazines", 130, true,
-         {{"ReplenishAllMagazines", [](BatchContext& c) { supply::ReplenishAllMagazines(raceLines(c)); }}}, missileTracking},
+         {{"ReplenishAllMagazines", [](BatchContext& c) { supply::ReplenishAllMagazines(raceLines(c), &c.readings); }}}, missileTracking},
         {"turn.relationships", "Updating political relationships", 140, true, {{"UpdateRelationships", call<UpdateRelationships>}}},
         // The cash that arrived is the coming month's income: paid in once the old month is carried.
         {"economy.startingBalance", "Calculating Starting Balance", 150, true,
