@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "core/batchinsert.h"
 #include "core/db/rows.h"
 #include "core/idplaces.h"
 #include "core/monthrun.h"
@@ -361,40 +362,21 @@ void generate(const NetworkData& d, size_t slot, double minSupply, Scratch& s, W
     }
 }
 
-// Writes the figures of the rows that change in one statement, the figures keyed by row in a
-// temporary table: looked up in a list of values, every row written scanned the list; keyed by
-// race and system, each row was looked for in the survey's key first.
+// Writes the figures of the rows that change, each by its rowid through one compiled statement,
+// in the table's order: staged in a temporary table keyed by row and written by one statement,
+// each row was looked up twice and cost more; looked up in a list of values, every row written
+// scanned the list; keyed by race and system, each row was looked for in the survey's key first.
 void write(const NetworkData& d, const Written& out) {
-    if (std::find(out.changed.begin(), out.changed.end(), 1) == out.changed.end()) return;
-    if (db().scalar("SELECT COUNT(*) FROM sqlite_temp_master WHERE type = 'table' AND name = 'SurveySupply'").toLongOr(0) == 0)
-        db().execute("CREATE TEMP TABLE SurveySupply (Row INTEGER PRIMARY KEY, Status REAL, Allowed INTEGER)");
-    db().execute("DELETE FROM temp.SurveySupply");
-    // Many rows to a statement, a few hundred values at a time: one list of them all cost more
-    // to build than to write. In the table's order each row goes to the end of the temporary
-    // table and the update walks the survey forward.
-    constexpr size_t kPerInsert = 256;
-    Params params;
-    params.reserve(3 * kPerInsert);
-    size_t inList = 0;
-    auto flush = [&] {
-        std::string sql = "INSERT INTO temp.SurveySupply (Row, Status, Allowed) VALUES (?, ?, ?)";
-        for (size_t i = 1; i < inList; ++i) sql += ", (?, ?, ?)";
-        db().execute(sql, params);
-        params.clear();
-        inList = 0;
-    };
-    for (size_t at = 0; at < d.rows.size(); ++at) {
-        if (!out.changed[at]) continue;
-        params.push_back(static_cast<long long>(d.rows[at].Row));
-        params.push_back(out.status[at]);
-        params.push_back(L(out.allowed[at]));
-        if (++inList == kPerInsert) flush();
-    }
-    if (inList) flush();
-    db().execute("UPDATE RaceSysSurvey SET (SupplyStatus, SupplyAllowed) = (SELECT f.Status, f.Allowed FROM temp.SurveySupply f"
-                 " WHERE f.Row = RaceSysSurvey.rowid) WHERE rowid IN (SELECT Row FROM temp.SurveySupply)");
-    SystemKnowledge::figuresWritten(db(), db().changes());
-    db().execute("DELETE FROM temp.SurveySupply");
+    std::vector<size_t> changed;
+    for (size_t at = 0; at < d.rows.size(); ++at)
+        if (out.changed[at]) changed.push_back(at);
+    if (changed.empty()) return;
+    const long long written =
+        updateEachByKey("RaceSysSurvey", "rowid", {"SupplyStatus", "SupplyAllowed"}, changed.size(), [&](size_t r, RowBinder& row) {
+            const size_t at = changed[r];
+            row << static_cast<int64_t>(d.rows[at].Row) << out.status[at] << out.allowed[at];
+        });
+    SystemKnowledge::figuresWritten(db(), written);
 }
 
 // The networks of every race of `d`, the figures that change written in one statement.

@@ -192,6 +192,14 @@ TEST_F(Network, TheMonthsNetworksTakeTheSurveyReadingOnlyWhileItStands) {
     readings.keep(std::shared_ptr<const SystemKnowledge>(SystemKnowledge::read(db())));
     UpdateSystemSupplyUsed(RaceId(race), SystemId(c[1]), 5);
     EXPECT_EQ(statements(&readings), read);
+    // The figures the networks write are told: what the races know stands, the figures do not.
+    income(c[0], 50);
+    const auto known = SystemKnowledge::read(db());
+    readings.keep(std::shared_ptr<const SystemKnowledge>(known));
+    AllRacesSystemSupply({}, &readings);
+    EXPECT_EQ(statuses(), (std::vector<double>{50, 50, 50}));
+    EXPECT_FALSE(known->standsFor(db()));
+    EXPECT_TRUE(known->knowledgeStandsFor(db()));
 }
 
 TEST_F(Network, UsingAndReturningSupply) {
