@@ -128,21 +128,24 @@ void updateByKey(const std::string& table, const std::string& key, const std::ve
     updateFromStaged(table, key, columns, rows, fill, false);
 }
 
-void updateEachByKey(const std::string& table, const std::string& key, const std::vector<std::string>& columns, size_t rows,
-                     const FillRow& fill) {
-    if (columns.empty() || rows == 0) return;
+long long updateEachByKey(const std::string& table, const std::string& key, const std::vector<std::string>& columns, size_t rows,
+                          const FillRow& fill) {
+    if (columns.empty() || rows == 0) return 0;
     std::string sets;
     for (size_t c = 0; c < columns.size(); ++c) sets += (c == 0 ? "" : ", ") + columns[c] + " = ?" + std::to_string(c + 2);
     Database& db = shorthand::db();
     Database::Statement s = db.prepare("UPDATE " + table + " SET " + sets + " WHERE " + key + " = ?1");
     const int values = sqlite3_bind_parameter_count(s.get());
+    long long changed = 0;
     for (size_t r = 0; r < rows; ++r) {
         RowBinder out = RowBinderAccess::make(db, s.get());
         fill(r, out);
         if (RowBinderAccess::filled(out) != values) throw VtError(err::InvalidArgument, "updateEachByKey", "A row was given a wrong number of values");
         if (const int rc = sqlite3_step(s.get()); rc != SQLITE_DONE) db.raise(rc);
+        changed += db.changes();
         sqlite3_reset(s.get());
     }
+    return changed;
 }
 
 void updateByKeyKeeping(const std::string& table, const std::string& key, const std::vector<std::string>& columns, const Params& values) {

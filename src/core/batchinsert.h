@@ -48,9 +48,10 @@ void updateByKey(const std::string& table, const std::string& key, const std::ve
                  const FillRow& fill);
 
 // The same with one compiled statement run for each row: for the rows of a narrow table, writing
-// each by its key costs less than staging them all and looking each up twice.
-void updateEachByKey(const std::string& table, const std::string& key, const std::vector<std::string>& columns, size_t rows,
-                     const FillRow& fill);
+// each by its key costs less than staging them all and looking each up twice. Gives how many rows
+// the statement changed in all, as the database counts a statement's own changes.
+long long updateEachByKey(const std::string& table, const std::string& key, const std::vector<std::string>& columns, size_t rows,
+                          const FillRow& fill);
 
 // The same, where a null value keeps the column as it is: rows that change different columns
 // written by one statement, each row once.

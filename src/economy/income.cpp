@@ -11,10 +11,12 @@
 
 #include "core/db/rows.h"
 #include "core/idplaces.h"
+#include "core/monthrun.h"
 #include "core/gamesettings.h"
 #include "core/rules/catalogue.h"
 #include "core/rules/kinds.h"
 #include "economy/monthsteps.h"
+#include "races/systemknowledge.h"
 #include "row/ELResearchType.h"
 #include "row/EconomicLevel.h"
 #include "row/EnvValue.h"
@@ -151,12 +153,12 @@ double occupation(const std::vector<Slot>& slots, size_t from, size_t to, RaceId
     return total;
 }
 
-// A survey row's stored figures.
+// A survey row's stored figures, by its place in the reading of the table.
 struct StoredIncome {
     RaceId RaceID;
     SystemId SystemID;
     double ProductionIncome{}, OccupationIncome{};
-    VT_COLUMNS(StoredIncome, RaceID, SystemID, ProductionIncome, OccupationIncome)
+    size_t at{};
 };
 
 struct RaceKeyRow {
@@ -240,7 +242,7 @@ namespace {
 // The survey rows of the current game's races that can change: a row outside the systems with
 // a slot reckons to 0 and changes only when it holds a figure. One pass over the table, its rows
 // sorted out here: a look-up in a statement's lists for each row costs more.
-std::vector<StoredIncome> readStoredIncomes(const std::vector<Slot>& slots) {
+std::vector<StoredIncome> readStoredIncomes(const std::vector<Slot>& slots, const SystemKnowledge& known) {
     std::vector<bool> slotSystem, gameRace;
     auto mark = [](std::vector<bool>& set, int32_t key) {
         if (key < 0) return;
@@ -254,13 +256,16 @@ std::vector<StoredIncome> readStoredIncomes(const std::vector<Slot>& slots) {
     for (const RaceKeyRow& r : rows::query<RaceKeyRow>(db(), "SELECT RaceID FROM Race WHERE GameID = ?", {game().nGameID}))
         mark(gameRace, r.RaceID.value());
     std::vector<StoredIncome> out;
-    for (StoredIncome& v : rows::scan<StoredIncome>(db(), "SELECT RaceID, SystemID, ProductionIncome, OccupationIncome FROM RaceSysSurvey"))
-        if (has(gameRace, v.RaceID.value()) && (v.ProductionIncome != 0 || v.OccupationIncome != 0 || has(slotSystem, v.SystemID.value())))
-            out.push_back(v);
+    for (size_t at = 0; at < known.rows.size(); ++at) {
+        const SystemKnowledge::Row& v = known.rows[at];
+        if (has(gameRace, v.RaceID) && (v.ProductionIncome != 0 || v.OccupationIncome != 0 || has(slotSystem, v.SystemID)))
+            out.push_back({RaceId(v.RaceID), SystemId(v.SystemID), v.ProductionIncome, v.OccupationIncome, at});
+    }
     return out;
 }
 
-void systemIncomes(std::vector<Slot> slots, const std::vector<StoredIncome>& stored) {
+// The figures that change are written and put into `known` as written.
+void systemIncomes(std::vector<Slot> slots, const std::vector<StoredIncome>& stored, SystemKnowledge& known) {
     // Each system's slots side by side, in the order one system's own reading gives them.
     std::stable_sort(slots.begin(), slots.end(), [](const Slot& a, const Slot& b) { return a.systemID < b.systemID; });
     std::unordered_map<int32_t, std::pair<size_t, size_t>> bySystem;
@@ -278,6 +283,7 @@ void systemIncomes(std::vector<Slot> slots, const std::vector<StoredIncome>& sto
     struct Change {
         int32_t race, system;
         double production, occupation;
+        size_t at;
     };
     std::vector<Change> changes;
     for (const StoredIncome& v : stored) {
@@ -288,11 +294,18 @@ void systemIncomes(std::vector<Slot> slots, const std::vector<StoredIncome>& sto
             occ = occupation(slots, it->second.first, it->second.second, RaceId(race), industryOf);
         }
         if (prod != v.ProductionIncome || occ != v.OccupationIncome)
-            changes.push_back({race, sys, prod, occ});
+            changes.push_back({race, sys, prod, occ, v.at});
     }
-    for (const Change& c : changes)
+    for (const Change& c : changes) {
         db().execute("UPDATE RaceSysSurvey SET ProductionIncome = ?, OccupationIncome = ? WHERE RaceID = ? AND SystemID = ?",
                      {c.production, c.occupation, c.race, c.system});
+        SystemKnowledge::figuresWritten(db(), db().changes());
+        SystemKnowledge::Row& r = known.rows[c.at];
+        r.ProductionIncome = c.production;
+        r.OccupationIncome = c.occupation;
+        r.Own = c.production + c.occupation;  // as the database adds the two stored reals
+    }
+    known.wrote(db());
 }
 
 constexpr int32_t kResearchUnderWay = 2;
@@ -379,8 +392,9 @@ void turnIncome(const std::vector<Slot>& slots, const SurveyKeys& surveyed) {
 
 void UpdateSystemIncomes() {
     std::vector<Slot> slots = readSlots("s.GameID = ?", {game().nGameID});
-    const std::vector<StoredIncome> stored = readStoredIncomes(slots);
-    systemIncomes(std::move(slots), stored);
+    const auto known = SystemKnowledge::read(db());
+    const std::vector<StoredIncome> stored = readStoredIncomes(slots, *known);
+    systemIncomes(std::move(slots), stored, *known);
 }
 
 void UpdateTurnIncome() {
@@ -394,16 +408,18 @@ void UpdateTurnIncome() {
     turnIncome(readSlots("s.GameID = ?", {game().nGameID}), surveyed);
 }
 
-void UpdateMonthIncomes() {
+void UpdateMonthIncomes(month::Readings* readings) {
     std::vector<Slot> slots = readSlots("s.GameID = ?", {game().nGameID});
-    const std::vector<StoredIncome> stored = readStoredIncomes(slots);
+    const auto known = SystemKnowledge::read(db());
+    const std::vector<StoredIncome> stored = readStoredIncomes(slots, *known);
     if (claimMonthStep("UpdateTurnIncome")) {
         // Every survey row of a system with a slot is among the stored ones.
         SurveyKeys surveyed;
         for (const StoredIncome& v : stored) surveyed.insert(idPair(v.RaceID.value(), v.SystemID.value()));
         turnIncome(slots, surveyed);
     }
-    systemIncomes(std::move(slots), stored);
+    systemIncomes(std::move(slots), stored, *known);
+    if (readings) readings->keep(std::shared_ptr<const SystemKnowledge>(known));
 }
 
 }  // namespace vt::economy

@@ -8,6 +8,10 @@
 #include <functional>
 #include <vector>
 
+namespace vt::month {
+class Readings;
+}
+
 namespace vt::economy {
 
 // What a race's industry is reckoned with: its tech level and its government's multipliers.
@@ -52,7 +56,9 @@ void UpdateSystemIncomes();
 // amalgamated into; R'Uzor races earn from their factory ships instead. Once a month.
 void UpdateTurnIncome();
 // The month's production step: UpdateTurnIncome, then UpdateSystemIncomes, with the populations
-// and the survey rows read once for both.
-void UpdateMonthIncomes();
+// and the survey rows read once for both. With the month's readings, its reading of the survey
+// rows, the incomes written put into it, is kept there for the supply networks and the survey
+// exchange.
+void UpdateMonthIncomes(month::Readings* readings = nullptr);
 
 }  // namespace vt::economy

@@ -7,18 +7,21 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "core/rounding.h"
 #include "core/db/rows.h"
 #include "core/lookups.h"
 #include "core/messages.h"
+#include "core/monthrun.h"
 #include "core/numbers.h"
 #include "core/rules/catalogue.h"
 #include "core/rules/kinds.h"
 #include "core/shorthand.h"
 #include "economy/ledger.h"
 #include "economy/racemoney.h"
+#include "economy/shiproster.h"
 #include "row/EconomicTurns.h"
 #include "row/Race.h"
 #include "row/Fleet.h"
@@ -66,6 +69,11 @@ struct LiveShipClass {
     ShipId ShipID;
     ShipClassId ShipClassID;
     VT_COLUMNS(LiveShipClass, RaceID, ShipID, ShipClassID)
+};
+
+struct GameRace {
+    RaceId RaceID;
+    VT_COLUMNS(GameRace, RaceID)
 };
 
 struct RaceForces {
@@ -205,20 +213,31 @@ int32_t GetFleetMaintenance(FleetId fleetID) {
     return wholeMaintenance(modifier * sum);
 }
 
-void UpdateBattleFleetCost() {
+void UpdateBattleFleetCost(month::Readings* readings) {
     const GameId gameID = game().nGameID;
     std::map<int32_t, double> worth;
-    // Each class's worth as the statement figures it, then the race's live ships from the live
-    // ships' index alone (reading every ship row cost most of the step), added up ship by ship in
-    // the order a sum over the race's ships takes them.
+    // Each class's worth as the statement figures it, then the race's live ships, added up ship by
+    // ship in the order a sum over the race's ships takes them. In the month the ships come from a
+    // pass over the ship table kept for the magazines' reload, which would read it again; alone,
+    // from the live ships' index (reading every ship row cost most of the step).
     std::unordered_map<int32_t, double> classWorth;
     for (const ClassWorth& c : rows::query<ClassWorth>(
              db(), "SELECT ShipClassID, CASE DesignTypeID WHEN ? THEN Cost / 4 WHEN ? THEN Cost * 0.75 ELSE Cost END AS worth FROM ShipClass",
              {designTypeId(DesignTypeKind::Freighter), designTypeId(DesignTypeKind::SpaceStation)}))
         classWorth[c.ShipClassID.value()] = c.worth;
-    std::vector<LiveShipClass> ships = rows::scan<LiveShipClass>(
-        db(), "SELECT s.RaceID, s.ShipID, s.ShipClassID FROM Ship s JOIN Race r ON r.RaceID = s.RaceID WHERE r.GameID = ? AND s.Destroyed = 0",
-        {gameID});
+    std::vector<LiveShipClass> ships;
+    if (readings) {
+        std::unordered_set<int32_t> races;
+        for (const GameRace& r : rows::query<GameRace>(db(), "SELECT RaceID FROM Race WHERE GameID = ?", {gameID})) races.insert(r.RaceID.value());
+        const auto roster = ShipRoster::read(db());
+        for (const ShipRoster::Row& s : roster->rows)
+            if (s.live && races.count(s.RaceID.value())) ships.push_back({s.RaceID, s.ShipID, s.ShipClassID});
+        readings->keep(roster);
+    } else {
+        ships = rows::scan<LiveShipClass>(
+            db(), "SELECT s.RaceID, s.ShipID, s.ShipClassID FROM Ship s JOIN Race r ON r.RaceID = s.RaceID WHERE r.GameID = ? AND s.Destroyed = 0",
+            {gameID});
+    }
     std::sort(ships.begin(), ships.end(),
               [](const LiveShipClass& a, const LiveShipClass& b) { return a.RaceID != b.RaceID ? a.RaceID < b.RaceID : a.ShipID < b.ShipID; });
     for (size_t i = 0; i < ships.size();) {

@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <string>
 
+namespace vt::month {
+class Readings;
+}
+
 namespace vt::economy {
 
 // Whether `step` has not run yet in the current month of the current game; marks it as run.
@@ -36,8 +40,9 @@ int32_t GetFleetMaintenance(FleetId fleetID);
 
 // The worth of every race's fleet and ground forces in its chart row of the current month:
 // freighters at a quarter, space stations at three quarters of their class cost; destroyed
-// ships do not count.
-void UpdateBattleFleetCost();
+// ships do not count. With the month's readings, its pass over the ship table is kept there for
+// the magazines' reload.
+void UpdateBattleFleetCost(month::Readings* readings = nullptr);
 
 // Every race's freight network base of the month (a fifth of its production and occupation
 // income), its Extra Pool moved with the base, and the Government Pool's income by the one rule

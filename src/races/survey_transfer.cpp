@@ -18,6 +18,7 @@
 #include "core/numbers.h"
 #include "core/passwords.h"
 #include "races/logon.h"
+#include "races/systemknowledge.h"
 #include "races/warpknowledge.h"
 #include "row/SurveyTransfer.h"
 
@@ -163,9 +164,10 @@ private:
 // the index of the race's record (-1: none).
 class KnownSystems {
 public:
-    KnownSystems(Database& db, Races& races)
+    // With `known` standing for the races' records, they are taken from it.
+    KnownSystems(Database& db, Races& races, const SystemKnowledge* known)
         : db_(db), places_(existing(db, "select SystemID as id from System order by SystemID")), races_(races),
-          records_(rows::scan<SysKnown>(db, systemStatements().columns + races.condition(" where"))),
+          records_(known ? recordsOf(*known, races) : rows::scan<SysKnown>(db, systemStatements().columns + races.condition(" where"))),
           slots_(races.size() * places_.size(), -1) {
         for (std::size_t i = 0; i < records_.size(); ++i) {
             const int32_t race = races_.of(records_[i].RaceID), place = places_.of(records_[i].SystemID);
@@ -209,6 +211,17 @@ public:
     }
 
 private:
+    // The records of the races of the gifts, as a read of them gives them (a record's place among
+    // them matters to nothing).
+    static std::vector<SysKnown> recordsOf(const SystemKnowledge& known, Races& races) {
+        std::vector<SysKnown> out;
+        out.reserve(known.rows.size());
+        for (const SystemKnowledge::Row& k : known.rows)
+            if (races.size() > 2 || races.of(k.RaceID) >= 0)
+                out.push_back({k.RaceID, k.SystemID, k.Probe, k.ICNStatus, k.ControlRaceID, k.RoughPoints, k.DetailedPoints, k.HWPoints,
+                               k.NHWPoints, k.AstPoints, k.CHWPoints, k.CNHWPoints, k.CAstPoints});
+        return out;
+    }
     int32_t* slotsOf(int32_t race) { return &slots_[static_cast<std::size_t>(races_.of(race)) * places_.size()]; }
     Database& db_;
     IdPlaces places_;
@@ -320,7 +333,8 @@ private:
 // changes are written: a standing exchange with nothing new to give reads and writes nothing
 // more than one pass over the records. The warp point records are `known`'s while it stands for
 // the table (the month's supply networks read them all before).
-void giveAll(Database& db, const std::vector<std::pair<int32_t, int32_t>>& gifts, std::shared_ptr<const WarpKnowledge> known = nullptr) {
+void giveAll(Database& db, const std::vector<std::pair<int32_t, int32_t>>& gifts, std::shared_ptr<const WarpKnowledge> known = nullptr,
+             std::shared_ptr<const SystemKnowledge> systemsKnown = nullptr) {
     std::vector<int32_t> ids;
     for (auto [g, r] : gifts)
         if (g != r) ids.insert(ids.end(), {g, r});
@@ -330,7 +344,7 @@ void giveAll(Database& db, const std::vector<std::pair<int32_t, int32_t>>& gifts
     Races races(std::move(ids));
     // Shared records first within each gift, so that the records added are not merged with
     // themselves: the systems, then the warp points.
-    KnownSystems systems(db, races);
+    KnownSystems systems(db, races, systemsKnown && systemsKnown->knowledgeStandsFor(db) ? systemsKnown.get() : nullptr);
     if (!known || !known->standsFor(db)) known = WarpKnowledge::read(db, races.condition(" where"));
     KnownWarpPoints warpPoints(db, races, *known);
     for (auto [g, r] : gifts) {
@@ -377,7 +391,8 @@ void ApplySurveyTransfers(const month::Readings* readings) {
         for (const row::SurveyTransfer& t :
              rows::select<row::SurveyTransfer>(dbVeltrane(), "WHERE GameID = ?", {currentGameId()}))
             gifts.emplace_back(t.SendRaceID.value(), t.ReceiveRaceID.value());
-        giveAll(dbVeltrane(), gifts, readings ? readings->find<WarpKnowledge>() : nullptr);
+        giveAll(dbVeltrane(), gifts, readings ? readings->find<WarpKnowledge>() : nullptr,
+                readings ? readings->find<SystemKnowledge>() : nullptr);
     });
 }
 

@@ -4,10 +4,12 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "core/batchinsert.h"
 #include "core/db/rows.h"
 #include "core/idplaces.h"
 #include "core/monthrun.h"
 #include "core/gamesettings.h"
+#include "races/systemknowledge.h"
 #include "races/warpknowledge.h"
 #include "supply/depots.h"
 #include "core/shorthand.h"
@@ -112,6 +114,15 @@ const char* const kSurveyColumns =
     " CASE WHEN SupplyStatus IS NULL OR SupplyAllowed IS NULL THEN -1 ELSE SupplyAllowed END AS SupplyAllowed,"
     " IFNULL(ControlRaceID, -1) AS ControlRaceID FROM RaceSysSurvey";
 
+// The survey rows as the month's incomes step left its reading of them, while it stands.
+std::vector<SurveyRow> surveyRows(const SystemKnowledge& known) {
+    std::vector<SurveyRow> out;
+    out.reserve(known.rows.size());
+    for (const SystemKnowledge::Row& k : known.rows)
+        out.push_back({k.Row, idPair(k.RaceID, k.SystemID), k.Own, k.SupplyStatus, k.SupplyAllowed, k.Control});
+    return out;
+}
+
 // An explored warp point with its race.
 struct ExploredRow {
     int64_t RaceWarpPoint{};
@@ -197,7 +208,8 @@ std::vector<int32_t> numberSystems(NetworkData& d, const std::vector<SurveyRow>&
 }
 
 // The rows of the races (ascending). Many races are read whole in the tables' own order and the
-// rows of others passed over here; a single race is read through its key.
+// rows of others passed over here; a single race is read through its key. The month's reading of
+// the survey rows, while it stands, is taken in place of reading them.
 NetworkData readNetworkData(std::vector<RaceId> races, month::Readings* readings = nullptr) {
     NetworkData d;
     d.races = std::move(races);
@@ -205,7 +217,11 @@ NetworkData readNetworkData(std::vector<RaceId> races, month::Readings* readings
     const bool one = slots == 1;
     const Params params = one ? Params{L(d.races.front().value())} : Params{};
 
-    d.rows = rows::scan<SurveyRow>(db(), std::string(kSurveyColumns) + (one ? " WHERE RaceID = ?" : ""), params);
+    const std::shared_ptr<const SystemKnowledge> figures = readings ? readings->find<SystemKnowledge>() : nullptr;
+    if (figures && figures->standsFor(db()))
+        d.rows = surveyRows(*figures);
+    else
+        d.rows = rows::scan<SurveyRow>(db(), std::string(kSurveyColumns) + (one ? " WHERE RaceID = ?" : ""), params);
     std::vector<int32_t> slot(d.rows.size());
     RunPlaces<RaceId> slotOf(d.races);
     for (size_t i = 0; i < d.rows.size(); ++i) slot[i] = slotOf.of(RaceId(d.rows[i].race()));
@@ -346,39 +362,21 @@ void generate(const NetworkData& d, size_t slot, double minSupply, Scratch& s, W
     }
 }
 
-// Writes the figures of the rows that change in one statement, the figures keyed by row in a
-// temporary table: looked up in a list of values, every row written scanned the list; keyed by
-// race and system, each row was looked for in the survey's key first.
+// Writes the figures of the rows that change, each by its rowid through one compiled statement,
+// in the table's order: staged in a temporary table keyed by row and written by one statement,
+// each row was looked up twice and cost more; looked up in a list of values, every row written
+// scanned the list; keyed by race and system, each row was looked for in the survey's key first.
 void write(const NetworkData& d, const Written& out) {
-    if (std::find(out.changed.begin(), out.changed.end(), 1) == out.changed.end()) return;
-    if (db().scalar("SELECT COUNT(*) FROM sqlite_temp_master WHERE type = 'table' AND name = 'SurveySupply'").toLongOr(0) == 0)
-        db().execute("CREATE TEMP TABLE SurveySupply (Row INTEGER PRIMARY KEY, Status REAL, Allowed INTEGER)");
-    db().execute("DELETE FROM temp.SurveySupply");
-    // Many rows to a statement, a few hundred values at a time: one list of them all cost more
-    // to build than to write. In the table's order each row goes to the end of the temporary
-    // table and the update walks the survey forward.
-    constexpr size_t kPerInsert = 256;
-    Params params;
-    params.reserve(3 * kPerInsert);
-    size_t inList = 0;
-    auto flush = [&] {
-        std::string sql = "INSERT INTO temp.SurveySupply (Row, Status, Allowed) VALUES (?, ?, ?)";
-        for (size_t i = 1; i < inList; ++i) sql += ", (?, ?, ?)";
-        db().execute(sql, params);
-        params.clear();
-        inList = 0;
-    };
-    for (size_t at = 0; at < d.rows.size(); ++at) {
-        if (!out.changed[at]) continue;
-        params.push_back(static_cast<long long>(d.rows[at].Row));
-        params.push_back(out.status[at]);
-        params.push_back(L(out.allowed[at]));
-        if (++inList == kPerInsert) flush();
-    }
-    if (inList) flush();
-    db().execute("UPDATE RaceSysSurvey SET (SupplyStatus, SupplyAllowed) = (SELECT f.Status, f.Allowed FROM temp.SurveySupply f"
-                 " WHERE f.Row = RaceSysSurvey.rowid) WHERE rowid IN (SELECT Row FROM temp.SurveySupply)");
-    db().execute("DELETE FROM temp.SurveySupply");
+    std::vector<size_t> changed;
+    for (size_t at = 0; at < d.rows.size(); ++at)
+        if (out.changed[at]) changed.push_back(at);
+    if (changed.empty()) return;
+    const long long written =
+        updateEachByKey("RaceSysSurvey", "rowid", {"SupplyStatus", "SupplyAllowed"}, changed.size(), [&](size_t r, RowBinder& row) {
+            const size_t at = changed[r];
+            row << static_cast<int64_t>(d.rows[at].Row) << out.status[at] << out.allowed[at];
+        });
+    SystemKnowledge::figuresWritten(db(), written);
 }
 
 // The networks of every race of `d`, the figures that change written in one statement.
@@ -424,22 +422,26 @@ double GetAvailableSystemSupply(RaceId raceID, SystemId systemID) {
 void UpdateSystemSupplyUsed(RaceId raceID, SystemId systemID, double amount) {
     db().execute("UPDATE RaceSysSurvey SET SupplyUsed = SupplyUsed + ? WHERE RaceID = ? AND SystemID = ?",
                  {amount, L(raceID.value()), L(systemID.value())});
+    SystemKnowledge::figuresWritten(db(), db().changes());
 }
 
 bool UseSupplyIfAvailable(RaceId raceID, SystemId systemID, double amount) {
     db().execute("UPDATE RaceSysSurvey SET SupplyUsed = SupplyUsed + ? WHERE RaceID = ? AND SystemID = ? AND ? <= SupplyStatus - SupplyUsed",
                  {amount, L(raceID.value()), L(systemID.value()), amount});
+    SystemKnowledge::figuresWritten(db(), db().changes());
     return db().changes() > 0;
 }
 
 void ReturnSystemSupply(RaceId raceID, SystemId systemID, double amount) {
     db().execute("UPDATE RaceSysSurvey SET SupplyUsed = MAX(0, SupplyUsed - ?) WHERE RaceID = ? AND SystemID = ?",
                  {amount, L(raceID.value()), L(systemID.value())});
+    SystemKnowledge::figuresWritten(db(), db().changes());
 }
 
 void ResetSupplyUsedStatus() {
     db().execute("UPDATE RaceSysSurvey SET SupplyUsed = 0 WHERE SupplyUsed <> 0 AND RaceID IN (SELECT RaceID FROM Race WHERE GameID = ?)",
                  {game().nGameID});
+    SystemKnowledge::figuresWritten(db(), db().changes());
 }
 
 }  // namespace vt::supply

@@ -49,7 +49,8 @@ struct GenerateSupplyNetwork {
 };
 // Every race of the current game with a tech level above -1; `progress` hears each race's title.
 // With the month's readings, its reading of every race's warp point records is kept there for the
-// survey exchange.
+// survey exchange, and the incomes step's reading of the survey rows is taken while it stands.
+// Every write of the supply figures here tells SystemKnowledge how many rows it wrote.
 void AllRacesSystemSupply(const std::function<void(const std::string&)>& progress = {}, month::Readings* readings = nullptr);
 
 double GetSystemSupplyStatus(RaceId raceID, SystemId systemID);

@@ -10,9 +10,11 @@
 #include "core/db/inparts.h"
 #include "core/db/rows.h"
 #include "core/gamesettings.h"
+#include "core/monthrun.h"
 #include "core/numbers.h"
 #include "core/rounding.h"
 #include "core/rules/kinds.h"
+#include "economy/shiproster.h"
 #include "supply/colliers.h"
 #include "supply/minister.h"
 #include "core/shorthand.h"
@@ -395,7 +397,7 @@ struct RunData {
 };
 
 // The run's data for the races the class condition names (bound with `params`).
-RunData readRun(const std::string& racesOfClass, const Params& params, bool allHeld) {
+RunData readRun(const std::string& racesOfClass, const Params& params, bool allHeld, const economy::ShipRoster* roster = nullptr) {
     RunData run;
     run.classes = rows::query<ClassRow>(db(),
                                         "SELECT ShipClassID, RaceID, ClassName, Collier FROM ShipClass WHERE " + racesOfClass +
@@ -411,13 +413,19 @@ RunData readRun(const std::string& racesOfClass, const Params& params, bool allH
     // the ship table, which says beside each whether it is kept from replenishment (a pass over
     // the index of race, class and fleet and another over the rows for the few kept cost more),
     // their fleets' systems read once beside them, and their classes sorted out here (a look-up in
-    // the statement's list for each row costs more); for one race its classes' ships through the
-    // class index.
+    // the statement's list for each row costs more), the month's pass of the battle fleet cost
+    // taken for it while it stands; for one race its classes' ships through the class index.
     if (allHeld) {
         std::unordered_map<int32_t, SystemId> systemOf;
         for (const FleetPlace& f : rows::query<FleetPlace>(db(), "SELECT FleetID, SystemID FROM Fleet", {})) systemOf[f.FleetID.value()] = f.SystemID;
-        for (const ShipInFleet& r :
-             rows::scan<ShipInFleet>(db(), "SELECT ShipID, ShipClassID, FleetID, NoRep IS NOT 0 AS kept FROM Ship", {})) {
+        std::vector<ShipInFleet> all;
+        if (roster) {
+            all.reserve(roster->rows.size());
+            for (const economy::ShipRoster::Row& r : roster->rows) all.push_back({r.ShipID, r.ShipClassID, r.FleetID, r.kept});
+        } else {
+            all = rows::scan<ShipInFleet>(db(), "SELECT ShipID, ShipClassID, FleetID, NoRep IS NOT 0 AS kept FROM Ship", {});
+        }
+        for (const ShipInFleet& r : all) {
             if (r.kept || !refilled.count(r.ShipClassID.value())) continue;
             const auto fleet = systemOf.find(r.FleetID.value());
             if (fleet == systemOf.end()) continue;
@@ -554,11 +562,12 @@ void ReplenishMagazines(RaceId raceID) {
     replenish(raceID, run, at);
 }
 
-void ReplenishAllMagazines(const std::function<void(const std::string&)>& progress) {
+void ReplenishAllMagazines(const std::function<void(const std::string&)>& progress, const month::Readings* readings) {
     const auto races = rows::select<row::Race>(db(), "WHERE GameID = ? AND TechLevel > -1 ORDER BY RaceID", {game().nGameID});
     if (races.empty()) return;
-    const RunData run =
-        readRun("RaceID IN (SELECT RaceID FROM Race WHERE GameID = ? AND TechLevel > -1)", {game().nGameID}, true);
+    const auto roster = readings ? readings->find<economy::ShipRoster>() : nullptr;
+    const RunData run = readRun("RaceID IN (SELECT RaceID FROM Race WHERE GameID = ? AND TechLevel > -1)", {game().nGameID}, true,
+                                roster && roster->standsFor(db()) ? roster.get() : nullptr);
     size_t at = 0;
     for (const row::Race& race : races) {
         if (progress) progress("\r\n    " + race.RaceTitle);

@@ -9,6 +9,10 @@
 #include <vector>
 #include "row/ids.h"
 
+namespace vt::month {
+class Readings;
+}
+
 namespace vt::supply {
 
 // Per system the race knows (of those in `only`, when given), in system order: 0 when a planet
@@ -26,6 +30,8 @@ void CreateOrdnanceShipyardTask(RaceId raceID, int32_t& shipyardID, const std::s
 
 void ReplenishMagazines(RaceId raceID);
 // Every race of the current game with a tech level above -1; `progress` hears each race's title.
-void ReplenishAllMagazines(const std::function<void(const std::string&)>& progress = {});
+// With the month's readings, the battle fleet cost's pass over the ship table is taken while it
+// stands.
+void ReplenishAllMagazines(const std::function<void(const std::string&)>& progress = {}, const month::Readings* readings = nullptr);
 
 }  // namespace vt::supply

@@ -8,6 +8,7 @@
 #include "core/numbers.h"
 #include "supply/fleetships.h"
 #include "supply/minister.h"
+#include "supply/network.h"
 #include "core/shorthand.h"
 #include "row/RaceSysSurvey.h"
 #include "row/Ship.h"
@@ -102,8 +103,7 @@ void LoadSupplyShip(RaceId raceID, SystemId systemID, ShipId shipID) {
     const double left = sys->SupplyStatus - sys->SupplyUsed;
     if (room <= 0 || left <= 0) return;
     const double amount = left < room ? left : room;
-    db().execute("UPDATE RaceSysSurvey SET SupplyUsed = SupplyUsed + ? WHERE RaceID = ? AND SystemID = ?",
-                 {amount, L(raceID.value()), L(systemID.value())});
+    UpdateSystemSupplyUsed(raceID, systemID, amount);
     db().execute("UPDATE Ship SET OBSupplies = OBSupplies + ? WHERE ShipID = ?", {amount, L(shipID.value())});
     sendMinisterReport(raceID, "Logistics Minister", "Maintenance Supplies Loaded",
                        "Supply Ship " + ship->ShipName + " has loaded " + FixedText(amount, 1) +

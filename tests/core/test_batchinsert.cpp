@@ -50,10 +50,13 @@ TEST_F(BatchWriteTest, KeyedUpdatesChangeOnlyTheRowsGiven) {
         row << static_cast<int64_t>(9) << static_cast<int32_t>(i) << std::string_view("before") << 1.0;
     });
     const int64_t first = db().scalar("SELECT MIN(rowid) FROM MaintenanceHistory WHERE RaceID = 9").toLongLong();
-    // Rows 0, 2, 4 one by one; rows 1 and 3 staged; row 5's description kept by a null.
-    updateEachByKey("MaintenanceHistory", "rowid", {"Maintenance", "Description"}, 3, [&](size_t i, RowBinder& row) {
-        row << first + static_cast<int64_t>(2 * i) << 2.0 << std::string_view("each");
-    });
+    // Rows 0, 2, 4 one by one (and a key of no row, which changes nothing); rows 1 and 3 staged;
+    // row 5's description kept by a null.
+    EXPECT_EQ(updateEachByKey("MaintenanceHistory", "rowid", {"Maintenance", "Description"}, 4,
+                              [&](size_t i, RowBinder& row) {
+                                  row << (i == 3 ? first + 100 : first + static_cast<int64_t>(2 * i)) << 2.0 << std::string_view("each");
+                              }),
+              3);
     updateByKey("MaintenanceHistory", "rowid", {"Maintenance"}, 2,
                 [&](size_t i, RowBinder& row) { row << first + static_cast<int64_t>(2 * i + 1) << 3.0; });
     updateByKeyKeeping("MaintenanceHistory", "rowid", {"Description", "Maintenance"}, {Variant(first + 5), Variant(), Variant(4.0)});

@@ -2,8 +2,10 @@
 #include <cmath>
 
 #include "core/db/variant.h"
+#include "core/monthrun.h"
 #include "core/rounding.h"
 #include "economy/income.h"
+#include "races/systemknowledge.h"
 #include "support/builders.h"
 #include "support/currentgame.h"
 #include "support/fixture.h"
@@ -136,6 +138,30 @@ TEST_F(SystemIncome, MonthlyStoreMatchesTheCalculationAndFallsToZero) {
     UpdateSystemIncomes();
     EXPECT_DOUBLE_EQ(GetSystemIncome(SystemId(sys), RaceId(occupier)), 0);
     EXPECT_DOUBLE_EQ(GetSystemOccupationIncome(SystemId(sys), RaceId(occupier)), 0);
+}
+
+// The month's step keeps its reading of the survey rows with the incomes it wrote put into it:
+// the reading stands and holds what a fresh read of the table gives, the incomes added included.
+TEST_F(SystemIncome, TheMonthsReadingHoldsTheIncomesAsWritten) {
+    db().execute("UPDATE Planet SET RaceID = ?, Population = 500, IU = 300, RaceID2 = ?, Population2 = 80, IU2 = 10,"
+                 " OccupyingRaceID2 = ? WHERE PlanetID = ?",
+                 {occupier, occupied, occupier, planet});
+    db().execute("UPDATE RaceSysSurvey SET ProductionIncome = 7, OccupationIncome = 0.1");
+    month::Readings readings;
+    UpdateMonthIncomes(&readings);
+    const auto kept = readings.find<SystemKnowledge>();
+    ASSERT_TRUE(kept);
+    EXPECT_TRUE(kept->standsFor(db()));
+    const auto fresh = SystemKnowledge::read(db());
+    ASSERT_EQ(kept->rows.size(), fresh->rows.size());
+    for (size_t i = 0; i < fresh->rows.size(); ++i) {
+        const SystemKnowledge::Row &k = kept->rows[i], &f = fresh->rows[i];
+        EXPECT_EQ(k.Row, f.Row);
+        EXPECT_EQ(k.ProductionIncome, f.ProductionIncome) << k.RaceID;
+        EXPECT_EQ(k.OccupationIncome, f.OccupationIncome) << k.RaceID;
+        EXPECT_EQ(k.Own, f.Own) << k.RaceID;
+    }
+    EXPECT_GT(fresh->rows[0].Own + fresh->rows[1].Own, 8) << "the incomes were written anew";
 }
 
 }  // namespace

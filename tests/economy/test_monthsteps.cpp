@@ -4,6 +4,8 @@
 #include "economy/income.h"
 #include "economy/ledger.h"
 #include "economy/monthsteps.h"
+#include "core/monthrun.h"
+#include "economy/shiproster.h"
 #include "support/builders.h"
 #include "support/currentgame.h"
 #include "support/fixture.h"
@@ -288,11 +290,23 @@ TEST_F(MonthSteps, ChartRowsAndTheWorthOfTheFleet) {
     };
     build::fleet(db(), a).ship(cls(1, 400)).ship(cls(2, 100)).ship(cls(4, 200)).ship(cls(1, 1000), "Wreck", {{"Destroyed", 1}}).insert();
     insert("Ship", {{"RaceID", a}, {"ShipClassID", 99999}, {"ShipName", "Of no class"}});  // worth nothing
+    const long long stranger = build::race(db(), build::game(db()).insert()).title("Stranger").insert();
+    insert("Ship", {{"RaceID", stranger}, {"ShipClassID", cls(1, 400)}, {"ShipName", "Of another game"}});
+    insert("HistoricalData", {{"RaceID", stranger}, {"GameTurn", 8}, {"BattleFleetCost", 7.0}});  // its own game's: left alone
     insert("RacePCF", {{"RaceID", a}, {"PCFTypeID", 1}, {"NumberPCF", 3}});
     db().execute("UPDATE PCF SET Cost = 10 WHERE PCFTypeID = 1");
     reloadRules();
     UpdateBattleFleetCost();
     EXPECT_DOUBLE_EQ(db().scalar("SELECT BattleFleetCost FROM HistoricalData WHERE RaceID = ? AND GameTurn = 8", {a}).toDouble(), 605);
+    // The month's run passes over every ship row, keeps the pass for the magazines and comes to the same.
+    db().execute("UPDATE HistoricalData SET BattleFleetCost = 0 WHERE RaceID = ?", {a});
+    month::Readings readings;
+    UpdateBattleFleetCost(&readings);
+    EXPECT_DOUBLE_EQ(db().scalar("SELECT BattleFleetCost FROM HistoricalData WHERE RaceID = ? AND GameTurn = 8", {a}).toDouble(), 605);
+    EXPECT_DOUBLE_EQ(db().scalar("SELECT BattleFleetCost FROM HistoricalData WHERE RaceID = ?", {stranger}).toDouble(), 7);
+    const auto roster = readings.find<ShipRoster>();
+    ASSERT_TRUE(roster);
+    EXPECT_EQ(roster->rows.size(), static_cast<size_t>(db().scalar("SELECT COUNT(*) FROM Ship").toLong()));
 }
 
 TEST_F(MonthSteps, FleetMaintenanceRoundsHalvesToEven) {

@@ -4,7 +4,9 @@
 #include "core/statereset.h"
 #include "races/survey_transfer.h"
 #include "core/monthrun.h"
+#include "races/systemknowledge.h"
 #include "races/warpknowledge.h"
+#include "supply/network.h"
 #include "core/command.h"
 #include "support/builders.h"
 #include "support/currentgame.h"
@@ -284,6 +286,41 @@ TEST_F(SurveyTransferTest, TheMonthsExchangeTakesAReadingOfTheWarpPointsOnlyWhil
     const long long aRead = db().counters().statements - beforeRead;
     EXPECT_GT(aRead, 0);
     EXPECT_EQ(statements(&readings), statements(nullptr) - aRead);
+}
+
+// The month's exchange takes the reading of the survey rows while what the races know stands: the
+// supply figures written since change none of it, any other write of a record has it read anew.
+TEST_F(SurveyTransferTest, TheMonthsExchangeTakesTheSurveyReadingWhileWhatTheRacesKnowStands) {
+    const long long s = build::system(db(), gameID).number(1).insert().id;
+    survey(giver, s, {{"RoughPoints", 30}});
+    survey(taker, s, {{"RoughPoints", 10}});
+    insert("SurveyTransfer", {{"SendRaceID", giver}, {"ReceiveRaceID", taker}, {"GameID", gameID}});
+    month::Readings readings;
+    readings.keep(std::shared_ptr<const SystemKnowledge>(SystemKnowledge::read(db())));
+    db().execute("update RaceSysSurvey set RoughPoints = 50 where RaceID = ?", {Variant(giver)});
+    ApplySurveyTransfers(&readings);
+    EXPECT_EQ(col(taker, s, "RoughPoints").toLong(), 50);
+
+    const auto statements = [&](const month::Readings* r) {
+        const long long before = db().counters().statements;
+        ApplySurveyTransfers(r);
+        return db().counters().statements - before;
+    };
+    const long long read = statements(nullptr);
+    // The reading stands in for one read of the table, which costs what the reading did.
+    const long long beforeReading = db().counters().statements;
+    readings.keep(std::shared_ptr<const SystemKnowledge>(SystemKnowledge::read(db())));
+    const long long aRead = db().counters().statements - beforeReading;
+    EXPECT_GT(aRead, 0);
+    supply::UpdateSystemSupplyUsed(RaceId(taker), SystemId(s), 5);
+    supply::ResetSupplyUsedStatus();
+    EXPECT_EQ(statements(&readings), read - aRead);
+    // Told figure writes and another write together: the other one still counts.
+    readings.keep(std::shared_ptr<const SystemKnowledge>(SystemKnowledge::read(db())));
+    supply::UpdateSystemSupplyUsed(RaceId(taker), SystemId(s), 5);
+    db().execute("update RaceSysSurvey set RoughPoints = 60 where RaceID = ?", {Variant(giver)});
+    ApplySurveyTransfers(&readings);
+    EXPECT_EQ(col(taker, s, "RoughPoints").toLong(), 60);
 }
 
 TEST_F(SurveyTransferTest, AllSystemDataIsForTheSpaceMasterOnly) {

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "core/maintenance.h"
+#include "core/monthrun.h"
+#include "races/systemknowledge.h"
 #include "supply/depots.h"
 #include "supply/network.h"
 #include "support/access.h"
@@ -165,6 +167,43 @@ TEST_F(Network, EveryRaceInOneRunAsAlone) {
     GenerateSystemSupplyStatus(RaceId(second));
     EXPECT_EQ(of(race), (std::vector<double>{20, 20, 20, 15}));
     EXPECT_EQ(of(second), (std::vector<double>{-1, 40, 40, 40}));
+}
+
+// The month's networks take the incomes step's reading of the survey rows only while every value
+// of it stands: after a write it was not told of, or a supply figure written since, the table is read.
+TEST_F(Network, TheMonthsNetworksTakeTheSurveyReadingOnlyWhileItStands) {
+    auto c = chain(3);
+    income(c[0], 20);
+    month::Readings readings;
+    readings.keep(std::shared_ptr<const SystemKnowledge>(SystemKnowledge::read(db())));
+    income(c[0], 40);
+    AllRacesSystemSupply({}, &readings);
+    EXPECT_EQ(statuses(), (std::vector<double>{40, 40, 40}));
+
+    const auto statements = [&](month::Readings* r) {
+        const long long before = db().counters().statements;
+        AllRacesSystemSupply({}, r);
+        return db().counters().statements - before;
+    };
+    const long long read = statements(nullptr);
+    // The reading stands in for one read of the table, which costs what the reading did.
+    const long long beforeReading = db().counters().statements;
+    readings.keep(std::shared_ptr<const SystemKnowledge>(SystemKnowledge::read(db())));
+    const long long aRead = db().counters().statements - beforeReading;
+    EXPECT_GT(aRead, 0);
+    EXPECT_EQ(statements(&readings), read - aRead);
+    EXPECT_EQ(statuses(), (std::vector<double>{40, 40, 40}));
+    readings.keep(std::shared_ptr<const SystemKnowledge>(SystemKnowledge::read(db())));
+    UpdateSystemSupplyUsed(RaceId(race), SystemId(c[1]), 5);
+    EXPECT_EQ(statements(&readings), read);
+    // The figures the networks write are told: what the races know stands, the figures do not.
+    income(c[0], 50);
+    const auto known = SystemKnowledge::read(db());
+    readings.keep(std::shared_ptr<const SystemKnowledge>(known));
+    AllRacesSystemSupply({}, &readings);
+    EXPECT_EQ(statuses(), (std::vector<double>{50, 50, 50}));
+    EXPECT_FALSE(known->standsFor(db()));
+    EXPECT_TRUE(known->knowledgeStandsFor(db()));
 }
 
 TEST_F(Network, UsingAndReturningSupply) {

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "core/gamesettings.h"
+#include "core/monthrun.h"
+#include "economy/shiproster.h"
 #include "supply/colliers.h"
 #include "supply/replenish.h"
 #include "support/builders.h"
@@ -126,6 +128,32 @@ TEST_F(Replenish, ExcessForeignOrdnanceAndShortagesWithoutASource) {
     ReplenishMagazines(RaceId(race));
     EXPECT_EQ(held(t, kMine), 0);
     EXPECT_EQ(message(), body("2x Mine removed from Resolute (Lancer) \r\n12x Harpoon added to Resolute (Lancer) \r\n", "18"));
+}
+
+// The month's reload takes the battle fleet cost's pass over the ships only while no ship row has
+// been written since: a ship kept from replenishment after the pass is kept all the same.
+TEST_F(Replenish, TheMonthsReloadTakesThePassOverTheShipsOnlyWhileItStands) {
+    const long long s = ship(homeSys, lancer, "Resolute");
+    month::Readings readings;
+    readings.keep(economy::ShipRoster::read(db()));
+    db().execute("UPDATE Ship SET NoRep = 1 WHERE ShipID = ?", {s});
+    ReplenishAllMagazines({}, &readings);
+    EXPECT_EQ(held(s, kHarpoon), 0);
+    db().execute("UPDATE Ship SET NoRep = 0 WHERE ShipID = ?", {s});
+    ReplenishAllMagazines();
+    EXPECT_EQ(held(s, kHarpoon), 12);
+    const auto statements = [&](const month::Readings* r) {
+        const long long before = db().counters().statements;
+        ReplenishAllMagazines({}, r);
+        return db().counters().statements - before;
+    };
+    const long long read = statements(nullptr);
+    // The pass stands in for one read of the table, which costs what the pass did.
+    const long long beforePass = db().counters().statements;
+    readings.keep(economy::ShipRoster::read(db()));
+    const long long aRead = db().counters().statements - beforePass;
+    EXPECT_GT(aRead, 0);
+    EXPECT_EQ(statements(&readings), read - aRead);
 }
 
 // The race alone, or every race in one run (which notes the colliers of all races once).
