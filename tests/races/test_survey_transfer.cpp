@@ -276,14 +276,8 @@ TEST_F(SurveyTransferTest, TheMonthsExchangeTakesAReadingOfTheWarpPointsOnlyWhil
                           {Variant(taker), Variant(wp)}).toTextOr("none"),
               "1/1");
     // One that stands is taken in place of a read of the table (nothing is left to give now).
-    const auto statements = [&](const month::Readings* r) {
-        const long long before = db().counters().statements;
-        ApplySurveyTransfers(r);
-        return db().counters().statements - before;
-    };
-    const long long beforeRead = db().counters().statements;
-    readings.keep(WarpKnowledge::read(db()));
-    const long long aRead = db().counters().statements - beforeRead;
+    const auto statements = [&](const month::Readings* r) { return statementsOf([&] { ApplySurveyTransfers(r); }); };
+    const long long aRead = statementsOf([&] { readings.keep(WarpKnowledge::read(db())); });
     EXPECT_GT(aRead, 0);
     EXPECT_EQ(statements(&readings), statements(nullptr) - aRead);
 }
@@ -301,16 +295,11 @@ TEST_F(SurveyTransferTest, TheMonthsExchangeTakesTheSurveyReadingWhileWhatTheRac
     ApplySurveyTransfers(&readings);
     EXPECT_EQ(col(taker, s, "RoughPoints").toLong(), 50);
 
-    const auto statements = [&](const month::Readings* r) {
-        const long long before = db().counters().statements;
-        ApplySurveyTransfers(r);
-        return db().counters().statements - before;
-    };
+    const auto statements = [&](const month::Readings* r) { return statementsOf([&] { ApplySurveyTransfers(r); }); };
     const long long read = statements(nullptr);
     // The reading stands in for one read of the table, which costs what the reading did.
-    const long long beforeReading = db().counters().statements;
-    readings.keep(std::shared_ptr<const SystemKnowledge>(SystemKnowledge::read(db())));
-    const long long aRead = db().counters().statements - beforeReading;
+    const long long aRead =
+        statementsOf([&] { readings.keep(std::shared_ptr<const SystemKnowledge>(SystemKnowledge::read(db()))); });
     EXPECT_GT(aRead, 0);
     supply::UpdateSystemSupplyUsed(RaceId(taker), SystemId(s), 5);
     supply::ResetSupplyUsedStatus();

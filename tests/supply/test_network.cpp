@@ -180,16 +180,11 @@ TEST_F(Network, TheMonthsNetworksTakeTheSurveyReadingOnlyWhileItStands) {
     AllRacesSystemSupply({}, &readings);
     EXPECT_EQ(statuses(), (std::vector<double>{40, 40, 40}));
 
-    const auto statements = [&](month::Readings* r) {
-        const long long before = db().counters().statements;
-        AllRacesSystemSupply({}, r);
-        return db().counters().statements - before;
-    };
+    const auto statements = [&](month::Readings* r) { return statementsOf([&] { AllRacesSystemSupply({}, r); }); };
     const long long read = statements(nullptr);
     // The reading stands in for one read of the table, which costs what the reading did.
-    const long long beforeReading = db().counters().statements;
-    readings.keep(std::shared_ptr<const SystemKnowledge>(SystemKnowledge::read(db())));
-    const long long aRead = db().counters().statements - beforeReading;
+    const long long aRead =
+        statementsOf([&] { readings.keep(std::shared_ptr<const SystemKnowledge>(SystemKnowledge::read(db()))); });
     EXPECT_GT(aRead, 0);
     EXPECT_EQ(statements(&readings), read - aRead);
     EXPECT_EQ(statuses(), (std::vector<double>{40, 40, 40}));

@@ -142,16 +142,10 @@ TEST_F(Replenish, TheMonthsReloadTakesThePassOverTheShipsOnlyWhileItStands) {
     db().execute("UPDATE Ship SET NoRep = 0 WHERE ShipID = ?", {s});
     ReplenishAllMagazines();
     EXPECT_EQ(held(s, kHarpoon), 12);
-    const auto statements = [&](const month::Readings* r) {
-        const long long before = db().counters().statements;
-        ReplenishAllMagazines({}, r);
-        return db().counters().statements - before;
-    };
+    const auto statements = [&](const month::Readings* r) { return statementsOf([&] { ReplenishAllMagazines({}, r); }); };
     const long long read = statements(nullptr);
     // The pass stands in for one read of the table, which costs what the pass did.
-    const long long beforePass = db().counters().statements;
-    readings.keep(economy::ShipRoster::read(db()));
-    const long long aRead = db().counters().statements - beforePass;
+    const long long aRead = statementsOf([&] { readings.keep(economy::ShipRoster::read(db())); });
     EXPECT_GT(aRead, 0);
     EXPECT_EQ(statements(&readings), read - aRead);
 }

@@ -34,6 +34,13 @@ protected:
     // Removes the hidden rows of the native peoples (race ids 2 to 27), for a fixture that numbers
     // its own races from 1 and whose rules never meet a native.
     void withoutNativeRaces() { db().execute("delete from Race where GameID = 0 and \"Default\" = 1"); }
+    // The statements the game database hands out while `run` runs.
+    template <class F>
+    long long statementsOf(F&& run) {
+        const long long before = db().counters().statements;
+        run();
+        return db().counters().statements - before;
+    }
 
     std::filesystem::path dir;  // the working folder during the test
     ScriptedDialogs dlg;
