@@ -47,6 +47,7 @@
 #include "core/db/pagecheck.h"
 #include "core/dialogs.h"
 #include "core/gamesettings.h"
+#include "core/heap.h"
 #include "core/rules/catalogue.h"
 #include "core/settings.h"
 #include "economy/income.h"
@@ -630,6 +631,7 @@ double median(std::vector<double> v) {
 // changes no row of the file. The first floor's file is then compared with the month's: a
 // difference left is an error.
 void BM_MonthAgainstFloor(benchmark::State& state) {
+    vt::keepHeapForGames();  // as the programs run the month
     const char* monthsText = std::getenv("VT_BENCH_MONTHS");
     const int kMonths = monthsText && std::atoi(monthsText) > 0 ? std::atoi(monthsText) : 4;
     const char* runsText = std::getenv("VT_BENCH_FLOOR_RUNS");

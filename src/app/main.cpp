@@ -9,6 +9,7 @@
 #include "core/context.h"
 #include "core/db/database.h"
 #include "core/gamefolder.h"
+#include "core/heap.h"
 #include "core/settings.h"
 #include "core/version.h"
 #include "core/windows.h"
@@ -22,6 +23,7 @@
 #include "reports/ui/qtreportoutput.h"
 
 int main(int argc, char** argv) {
+    vt::keepHeapForGames();
     // The command line is answered before a display is opened: --help, --version and a wrong
     // argument need no screen.
     vt::ui::ProgramArguments args;

@@ -20,6 +20,7 @@
 #include "core/errors.h"
 #include "core/gamedb.h"
 #include "core/gamefolder.h"
+#include "core/heap.h"
 #include "core/numbers.h"
 #include "core/ownfolder.h"
 #include "core/removal.h"
@@ -523,6 +524,7 @@ int run(const Command& c, Arguments& a);
 }  // namespace
 
 int main(int argc, char** argv) {
+    vt::keepHeapForGames();
     if (argc < 2) return usage();
     const std::string cmd = argv[1];
     if (cmd == "--version") {
