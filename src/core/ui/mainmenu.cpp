@@ -255,176 +255,197 @@ void addThemeFromMenu() {
     addTheme(*name, std::filesystem::current_path());
 }
 
+// The main menu, one part a function, menu by menu in the bar's order.
+void addFileAndRefereeEntries(std::vector<Entry>& e) {
+    const auto add = [&e](Entry x) { e.push_back(std::move(x)); };
+    const char* const G = "mnuFile";
+    add(opening(win::frmSelectRace,
+                shell(G, "Select Default Race", "mnuSelectDefault", "Ctrl+R", selectDefaultRace, racePickerAvailable)));
+    add(opening(win::frmGame, shell(G, "Game Info", "mnuGame", "Ctrl+I", showGameWindow, gameWindowAvailable)));
+    add(shell(G, "Next Move Impulse", "mnuImpulse", "Ctrl+Shift+F2", nextImpulse, serviceReady(&Services::nextImpulse)));
+    add(shell(G, "Next Turn", "mnuEndTurn", "Ctrl+Shift+F1", nextTurn, serviceReady(&Services::endTurn)));
+    add(window(G, "Restore an Earlier Month", "mnuRestoreMonth", nullptr, win::frmRestoreMonth));
+    add(window(G, "Turn Results", "mnuTurnResults", nullptr, win::frmTurnResults));
+    add(shell(G, "Select Database", "mnuPath", nullptr, selectDatabase));
+    add(action(G, "Add Theme", "mnuAddTheme", nullptr, std::function<void()>(addThemeFromMenu)));
+    add(shell(G, "Exit", "mnuExit", nullptr, exitProgram));
+
+    const char* const SM = "mnuSpaceMaster";
+    add(shell(SM, "Spacemaster On", "mnuSM", "Ctrl+S", spacemasterOn));
+    add(shell(SM, "Spacemaster Off", "mnuSMOff", "Ctrl+O", spacemasterOff));
+    add(window(SM, "System Summary", "mnuSummary", "Ctrl+F9", win::frmSummary, "Loading System Summary..."));
+    add(window(SM, "Fleet Interactions", "mnuInteraction", "Ctrl+Q", win::frmCompareFleets));
+    add(window(SM, "Comparison", "mnuCompare", nullptr, win::frmCompare, "Loading Race Comparison..."));
+    add(action(SM, "Charts", "mnuChart", nullptr, std::function<void()>(charts), windowReady(win::frmCharts)));
+    add(window(SM, "Modify Warp Links", "mnuModifyWarpLinks", "Ctrl+L", win::frmModifyWP));
+    add(window(SM, "Game History Report", "mnuStart", "Ctrl+G", win::frmGameHistory, "Loading Game History..."));
+    add(window(SM, "Provide Sensor Data", "mnuResAvail", "Ctrl+P", win::frmAvailRes));
+    add(window(SM, "Amalgamation", "mnuAmalgamation", nullptr, win::frmAmalgamation));
+    add(window(SM, "Race vs Race Status", "mnuRaceStatus", nullptr, win::frmRacialRelations));
+    // The repairs rewrite every race's rows: the referee's password first (their guards).
+    add(action(SM, "Update to KZR ICN", "mnUDB", nullptr, [] {
+        if (passMenuGuard("mnUDB")) updateToKzrIcnCommand();
+    }));
+    add(shell(SM, "Create Initial Map Groups", "mnuCMG", nullptr, [] {
+        bool pass = false;
+        if (!runAction("mnuCMG_Click", [&] { pass = passMenuGuard("mnuCMG"); }) || !pass) return;
+        MapGroupRepair r;
+        if (runAction("mnuCMG_Click", [&] { r = createInitialMapGroups(); })) dialogs().message(r.text());
+    }));
+    add(action(SM, "Update Depot Numbers", "mnuDepot", nullptr, [] {
+        if (passMenuGuard("mnuDepot")) updateDepotNumbersCommand(currentGameId(), currentGameTurn());
+    }));
+}
+
+void addRaceAndMilitaryEntries(std::vector<Entry>& e) {
+    const auto add = [&e](Entry x) { e.push_back(std::move(x)); };
+    const char* const R = "mnuRace";
+    add(window(R, "Race Creation Wizard", "mnuCreateRace", nullptr, win::frmRaceCreation));
+    add(window(R, "View Race Details", "mnuRaceDetails", "F2", win::frmRace));
+
+    const char* const MIL = "mnuMil";
+    add(window(MIL, "Commanders", "mnuCommanders", "F3", win::frmOfficers));
+    add(window(MIL, "Fleets", "mnuFleets", "F4", win::frmFleets));
+    add(window(MIL, "Ships", "mnuShips", "F6", win::frmShip));
+    add(window(MIL, "System Items", "mnuItems", "Ctrl+F", win::frmSystemExp));
+    add(opening(win::frmSC, action(MIL, "Small Craft && Cargo", "mnuCargo", nullptr, std::function<void()>(smallCraftAndCargo),
+               windowReady(win::frmSC))));
+    add(opening(win::frmAmmoTransfer, action(MIL, "Ammo Transfer", "mnuAmmo", nullptr, std::function<void()>(ammoTransfer),
+               windowReady(win::frmAmmoTransfer))));
+    add(action(MIL, "Order of Battle", "mnuHierarchy", "Ctrl+H",
+               [] { openTreeWindow(kTreeFleets, kRaceForOrderOfBattle); }, windowReady(win::frmFleetTree)));
+    add(action(MIL, "Class Deployments", "mnuClassDep", "Ctrl+Y",
+               [] { openTreeWindow(kTreeClassDeployments, kRaceForClassDeployments); },
+               windowReady(win::frmFleetTree)));
+    add(window(MIL, "Admin Commands", "mnuAdmin", "Ctrl+F4", win::frmAdminCommand));
+    add(action(MIL, "Command Structure", "mnuCommand", "Shift+F1",
+               [] { openTreeWindow(kTreeCommand, kRaceForOrderOfBattle); }, windowReady(win::frmFleetTree)));
+    add(window(MIL, "Racial Fleet Analysis", "mnuStats", "Shift+F6", win::frmRaceStats));
+    add(window(MIL, "Racial Item Analysis", "mnuRIA", "Shift+F8", win::frmSIReport));
+    add(window(MIL, "Transfer Fleet", "mnuTransferFleet", "Shift+F11", win::frmGiveFleet));
+    add(window(MIL, "Fast OB Creation", "mnuFastOB", "Shift+F9", win::frmCreateOB));
+    add(window(MIL, "Damaged Ships", "mnuDamShips", "Shift+F12", win::frmDamagedShips));
+}
+
+void addEconomyAndSystemEntries(std::vector<Entry>& e) {
+    const auto add = [&e](Entry x) { e.push_back(std::move(x)); };
+    const char* const EC = "mnuEconMenu";
+    add(window(EC, "Economics - Turn Based", "mnuEconomics", "Ctrl+F1", win::frmEconomics));
+    add(window(EC, "Economics - Dynamic", "mnuPopulations", "Ctrl+F2", win::frmPopulation,
+               "Loading Dynamic Economics..."));
+    add(window(EC, "Shipyard Complexes", "mnuShipyard", "Ctrl+F3", win::frmShipyard, "Loading Shipyard Complexes..."));
+    add(window(EC, "Shipbuilding Analysis", "mnuShipAnal", nullptr, win::frmBuilding));
+    add(window(EC, "CFN (1024x768)", "mnuMovePop", "Ctrl+F6", win::frmSelectSystem));
+    add(window(EC, "Racial System Analysis", "mnuRSA", "Ctrl+W", win::frmSystemData));
+    add(window(EC, "Racial Sector Analysis", "mnuSectorAnalysis", nullptr, win::frmSectorIncome,
+               "Loading Racial Sector Analysis..."));
+    add(window(EC, "Fund Transfers", "mnuFundTransfer", nullptr, win::frmFundTransfer));
+    add(window(EC, "Machine Race Growth", "mnuMachineGrowth", nullptr, win::frmMachine));
+    add(window(EC, "R'Uzor Economics", "mnuJRill", "Ctrl+J", win::frmJRill));
+
+    const char* const SY = "mnuSystems";
+    add(opening(win::frmSystem1024, action(SY, "View or Generate ", "mnuGen", "F9",
+               [](const OpenArgs& a) { services().launchSystemWindow(a); },
+               serviceReady(&Services::launchSystemWindow))));
+    add(action(SY, "New Galactic Map", "mnuGGM", "F11", [](const OpenArgs& a) { services().openGalacticMap(a); },
+               serviceReady(&Services::openGalacticMap)));
+    add(window(SY, "Sectors", "mnuSectorAssign", nullptr, win::frmSector));
+    add(window(SY, "Available Colony Sites", "mnuACS", "Ctrl+A", win::frmAvailColony));
+    add(action(SY, "System Distance Tree", "mnuSDT", nullptr,
+               [] { openTreeWindow(kTreeSystemDistances, kRaceForDistanceTree); }, windowReady(win::frmFleetTree)));
+    add(window(SY, "Transfer System Knowledge", "mnuTransferSys", nullptr, win::frmTransferSys));
+    add(action(SY, "Old Galactic Map", "mnuMap", "Ctrl+F11", [] { openOldMap("Loading Galactic Map...", false); },
+               windowReady(win::frmMap)));
+    add(window(SY, "Tactical Map", "mnuBattleMap", "Shift+F4", win::frmBattleMap));
+}
+
+void addTechnologyCombatAndCalculatorEntries(std::vector<Entry>& e) {
+    const auto add = [&e](Entry x) { e.push_back(std::move(x)); };
+    const char* const T = "mnuTechnology";
+    add(window(T, "Research", "mnuNewResearch", "F7", win::frmNewResearch));
+    add(window(T, "View Tech Systems", "mnuTechSys", "Ctrl+F12", win::frmTechSystems));
+    add(opening(win::frmDesign, action(T, "Unit Design", "mnuDesign", "F8", [] { openDesignWindow(ShipDesignId()); }, windowReady(win::frmDesign))));
+    add(window(T, "Automated Design", "mnuAutoDesign", "Ctrl+F8", win::frmAutoDesign));
+    add(window(T, "Ship Classes", "mnuClasses", "F5", win::frmClass));
+    add(window(T, "Racial Design", "mnuRD", nullptr, win::frmRacialDesign));
+    add(window(T, "Design Philosophy", "mnuPhil", "Ctrl+D", win::frmDesignPhil));
+    add(window(T, "Fleet Moves", "mnuMoves", "F12", win::frmFleetMove));
+    add(window(T, "Political Offers", "mnuPolitics", "Ctrl+F7", win::frmRelations));
+    add(opening(win::frmRaceHistory, action(T, "Empire Events", "mnuHistory", "Ctrl+F5", std::function<void()>(empireEvents),
+               windowReady(win::frmRaceHistory))));
+    add(window(T, "Messages", "mnuMessages", "Ctrl+M", win::frmMessages));
+    add(window(T, "Ground Forces", "mnuGround", "Ctrl+N", win::frmPCF));
+    add(window(T, "Record History", "mnuRecHist", "Shift+F5", win::frmRecordHistory));
+    add(action(T, "Update Sys Control", "mnuUpdatControl", nullptr,
+               [] { updateSysControlCommand(currentAccess(), loggedOnRace()); }));
+    add(action(T, "Make Fleets Visible To Allies", "mnuMakeFleetsVisible", nullptr,
+               [] { makeFleetsVisibleCommand(currentAccess(), loggedOnRace()); }));
+
+    const char* const CB = "mnuCombat";
+    add(window(CB, "Battle Window", "mnuBattleWindow", "Ctrl+B", win::frmBattle));
+    add(window(CB, "Advanced Weapon Resolver (Requires 1024x768)", "mnuResolver", "Shift+F3", win::frmWeapons));
+    add(window(CB, "Resolve Fighter Engagement", "mnuFighters", nullptr, win::frmFighters));
+    add(window(CB, "Mine Attack Resolution", "mnuMines", "Ctrl+U", win::frmMines));
+    add(window(CB, "Ramming Calculation", "mnuRam", "Shift+F7", win::frmRam));
+    add(window(CB, "SBMHAWK Wave Calculation", "mnuSBMHAWK", nullptr, win::frmCarrierPods));
+    add(window(CB, "Strikewave with Point Defence", "mnuSW", nullptr, win::frmStrikewave));
+    add(window(CB, "Quick Dice Resolution One", "mnuQuick", nullptr, win::frmQuickFire));
+    add(window(CB, "Quick Dice Resolution Two", "mnuQuick2", nullptr, win::frmQuickFire2));
+    add(window(CB, "Weapon Stats", "mnuWpnStats", nullptr, win::frmWeaponStats));
+
+    const char* const CA = "mnuMiscCalc";
+    add(window(CA, "Distance Calculation", "mnuDist", "Ctrl+K", win::frmTime));
+    add(window(CA, "Colonization Calculation", "mnuCC", "Ctrl+C", win::frmColonizationCost));
+    add(window(CA, "Garrison Calculation", "mnuGarrison", nullptr, win::frmGarrison));
+    add(window(CA, "Loadout Calculation", "mnuLoadout", nullptr, win::frmLoadout));
+    add(window(CA, "Strike Time Calculation", "mnuStrike", nullptr, win::frmFighterCalc));
+    add(window(CA, "Speed vs Distance Calculation", "mnuSVD", nullptr, win::frmSpeed));
+    add(window(CA, "Dice Rolls", "mnuDiceRolls", nullptr, win::frmDiceRoll));
+}
+
+void addMaintenanceMiscAndHelpEntries(std::vector<Entry>& e) {
+    const auto add = [&e](Entry x) { e.push_back(std::move(x)); };
+    const char* const GP = "mnuMaint";
+    auto switchEntry = [&](const char* caption, const char* name, SwitchKind k) {
+        Entry s = shell(GP, caption, name, nullptr, [k] { flipSwitchCommand(k); });
+        s.checkable = true;
+        add(s);
+    };
+    switchEntry("Sensors Check All Systems", "mnuSensors", SwitchKind::AllSensors);
+    switchEntry("Music On", "mnuMusic", SwitchKind::MusicOn);
+    switchEntry("Voice and Effects On", "mnuSound", SwitchKind::SoundOn);
+    switchEntry("Use 1024 for System View", "mnu1024", SwitchKind::Use1024);
+    // In the main window Ctrl+E is this entry's (the fuller editor); from the other windows the
+    // hot key opens the shorter one.
+    add(window(GP, "Edit Tech Systems", "mnuEdit", "Ctrl+E", win::frmNewEditTech));
+    add(window(GP, "Tech Modifiers", "mnuParameters", nullptr, win::frmTechModify));
+    add(window(GP, "Government Types", "munGovt", nullptr, win::frmGovTypes, nullptr, true));
+    add(window(GP, "Chance of Population", "mnuPopChance", nullptr, win::frmPopChance, nullptr, true));
+    add(window(GP, "Maintenance Costs", "mnuShipMaint", nullptr, win::frmMaint));
+    add(window(GP, "Warp Point Chance Modifiers", "mnuWPMod", nullptr, win::frmWPChance, nullptr, true));
+    add(window(GP, "Hull Types", "mnuHullTypes", nullptr, win::frmHulls));
+
+    const char* const MI = "mnuMisc";
+    add(action(MI, "Win95 Calculator", "mnuCalc", "Shift+F2", std::function<void()>(startCalculator)));
+    add(window(MI, "Firing Charts", "mnuFiringCharts", nullptr, win::frmWeaponStats));
+    add(shell(MI, "Compact Database", "mnuCompact", nullptr, compactDatabase));
+    add(action(MI, "Reset Window Positions", "mnuReset", nullptr,
+               [] { resetWindowPositionsCommand(currentGameId()); }));
+
+    const char* const H = "mnuHelp";
+    add(window(H, "Referee's Guide", "mnuGuide", "F1", win::frmGuide));
+    add(shell(H, "About", "mnuAbout", nullptr, showAbout));
+    add(opening(win::frmCopyright, shell(H, "Information", "mnuCopyright", nullptr, showInformation)));
+}
+
 const std::vector<Entry>& entries() {
     static const std::vector<Entry> all = [] {
         std::vector<Entry> e;
-        auto add = [&e](Entry x) { e.push_back(std::move(x)); };
-        const char* const G = "mnuFile";
-        add(opening(win::frmSelectRace,
-                    shell(G, "Select Default Race", "mnuSelectDefault", "Ctrl+R", selectDefaultRace, racePickerAvailable)));
-        add(opening(win::frmGame, shell(G, "Game Info", "mnuGame", "Ctrl+I", showGameWindow, gameWindowAvailable)));
-        add(shell(G, "Next Move Impulse", "mnuImpulse", "Ctrl+Shift+F2", nextImpulse, serviceReady(&Services::nextImpulse)));
-        add(shell(G, "Next Turn", "mnuEndTurn", "Ctrl+Shift+F1", nextTurn, serviceReady(&Services::endTurn)));
-        add(window(G, "Restore an Earlier Month", "mnuRestoreMonth", nullptr, win::frmRestoreMonth));
-        add(window(G, "Turn Results", "mnuTurnResults", nullptr, win::frmTurnResults));
-        add(shell(G, "Select Database", "mnuPath", nullptr, selectDatabase));
-        add(action(G, "Add Theme", "mnuAddTheme", nullptr, std::function<void()>(addThemeFromMenu)));
-        add(shell(G, "Exit", "mnuExit", nullptr, exitProgram));
-
-        const char* const SM = "mnuSpaceMaster";
-        add(shell(SM, "Spacemaster On", "mnuSM", "Ctrl+S", spacemasterOn));
-        add(shell(SM, "Spacemaster Off", "mnuSMOff", "Ctrl+O", spacemasterOff));
-        add(window(SM, "System Summary", "mnuSummary", "Ctrl+F9", win::frmSummary, "Loading System Summary..."));
-        add(window(SM, "Fleet Interactions", "mnuInteraction", "Ctrl+Q", win::frmCompareFleets));
-        add(window(SM, "Comparison", "mnuCompare", nullptr, win::frmCompare, "Loading Race Comparison..."));
-        add(action(SM, "Charts", "mnuChart", nullptr, std::function<void()>(charts), windowReady(win::frmCharts)));
-        add(window(SM, "Modify Warp Links", "mnuModifyWarpLinks", "Ctrl+L", win::frmModifyWP));
-        add(window(SM, "Game History Report", "mnuStart", "Ctrl+G", win::frmGameHistory, "Loading Game History..."));
-        add(window(SM, "Provide Sensor Data", "mnuResAvail", "Ctrl+P", win::frmAvailRes));
-        add(window(SM, "Amalgamation", "mnuAmalgamation", nullptr, win::frmAmalgamation));
-        add(window(SM, "Race vs Race Status", "mnuRaceStatus", nullptr, win::frmRacialRelations));
-        // The repairs rewrite every race's rows: the referee's password first (their guards).
-        add(action(SM, "Update to KZR ICN", "mnUDB", nullptr, [] {
-            if (passMenuGuard("mnUDB")) updateToKzrIcnCommand();
-        }));
-        add(shell(SM, "Create Initial Map Groups", "mnuCMG", nullptr, [] {
-            bool pass = false;
-            if (!runAction("mnuCMG_Click", [&] { pass = passMenuGuard("mnuCMG"); }) || !pass) return;
-            MapGroupRepair r;
-            if (runAction("mnuCMG_Click", [&] { r = createInitialMapGroups(); })) dialogs().message(r.text());
-        }));
-        add(action(SM, "Update Depot Numbers", "mnuDepot", nullptr, [] {
-            if (passMenuGuard("mnuDepot")) updateDepotNumbersCommand(currentGameId(), currentGameTurn());
-        }));
-
-        const char* const R = "mnuRace";
-        add(window(R, "Race Creation Wizard", "mnuCreateRace", nullptr, win::frmRaceCreation));
-        add(window(R, "View Race Details", "mnuRaceDetails", "F2", win::frmRace));
-
-        const char* const MIL = "mnuMil";
-        add(window(MIL, "Commanders", "mnuCommanders", "F3", win::frmOfficers));
-        add(window(MIL, "Fleets", "mnuFleets", "F4", win::frmFleets));
-        add(window(MIL, "Ships", "mnuShips", "F6", win::frmShip));
-        add(window(MIL, "System Items", "mnuItems", "Ctrl+F", win::frmSystemExp));
-        add(opening(win::frmSC, action(MIL, "Small Craft && Cargo", "mnuCargo", nullptr, std::function<void()>(smallCraftAndCargo),
-                   windowReady(win::frmSC))));
-        add(opening(win::frmAmmoTransfer, action(MIL, "Ammo Transfer", "mnuAmmo", nullptr, std::function<void()>(ammoTransfer),
-                   windowReady(win::frmAmmoTransfer))));
-        add(action(MIL, "Order of Battle", "mnuHierarchy", "Ctrl+H",
-                   [] { openTreeWindow(kTreeFleets, kRaceForOrderOfBattle); }, windowReady(win::frmFleetTree)));
-        add(action(MIL, "Class Deployments", "mnuClassDep", "Ctrl+Y",
-                   [] { openTreeWindow(kTreeClassDeployments, kRaceForClassDeployments); },
-                   windowReady(win::frmFleetTree)));
-        add(window(MIL, "Admin Commands", "mnuAdmin", "Ctrl+F4", win::frmAdminCommand));
-        add(action(MIL, "Command Structure", "mnuCommand", "Shift+F1",
-                   [] { openTreeWindow(kTreeCommand, kRaceForOrderOfBattle); }, windowReady(win::frmFleetTree)));
-        add(window(MIL, "Racial Fleet Analysis", "mnuStats", "Shift+F6", win::frmRaceStats));
-        add(window(MIL, "Racial Item Analysis", "mnuRIA", "Shift+F8", win::frmSIReport));
-        add(window(MIL, "Transfer Fleet", "mnuTransferFleet", "Shift+F11", win::frmGiveFleet));
-        add(window(MIL, "Fast OB Creation", "mnuFastOB", "Shift+F9", win::frmCreateOB));
-        add(window(MIL, "Damaged Ships", "mnuDamShips", "Shift+F12", win::frmDamagedShips));
-
-        const char* const EC = "mnuEconMenu";
-        add(window(EC, "Economics - Turn Based", "mnuEconomics", "Ctrl+F1", win::frmEconomics));
-        add(window(EC, "Economics - Dynamic", "mnuPopulations", "Ctrl+F2", win::frmPopulation,
-                   "Loading Dynamic Economics..."));
-        add(window(EC, "Shipyard Complexes", "mnuShipyard", "Ctrl+F3", win::frmShipyard, "Loading Shipyard Complexes..."));
-        add(window(EC, "Shipbuilding Analysis", "mnuShipAnal", nullptr, win::frmBuilding));
-        add(window(EC, "CFN (1024x768)", "mnuMovePop", "Ctrl+F6", win::frmSelectSystem));
-        add(window(EC, "Racial System Analysis", "mnuRSA", "Ctrl+W", win::frmSystemData));
-        add(window(EC, "Racial Sector Analysis", "mnuSectorAnalysis", nullptr, win::frmSectorIncome,
-                   "Loading Racial Sector Analysis..."));
-        add(window(EC, "Fund Transfers", "mnuFundTransfer", nullptr, win::frmFundTransfer));
-        add(window(EC, "Machine Race Growth", "mnuMachineGrowth", nullptr, win::frmMachine));
-        add(window(EC, "R'Uzor Economics", "mnuJRill", "Ctrl+J", win::frmJRill));
-
-        const char* const SY = "mnuSystems";
-        add(opening(win::frmSystem1024, action(SY, "View or Generate ", "mnuGen", "F9",
-                   [](const OpenArgs& a) { services().launchSystemWindow(a); },
-                   serviceReady(&Services::launchSystemWindow))));
-        add(action(SY, "New Galactic Map", "mnuGGM", "F11", [](const OpenArgs& a) { services().openGalacticMap(a); },
-                   serviceReady(&Services::openGalacticMap)));
-        add(window(SY, "Sectors", "mnuSectorAssign", nullptr, win::frmSector));
-        add(window(SY, "Available Colony Sites", "mnuACS", "Ctrl+A", win::frmAvailColony));
-        add(action(SY, "System Distance Tree", "mnuSDT", nullptr,
-                   [] { openTreeWindow(kTreeSystemDistances, kRaceForDistanceTree); }, windowReady(win::frmFleetTree)));
-        add(window(SY, "Transfer System Knowledge", "mnuTransferSys", nullptr, win::frmTransferSys));
-        add(action(SY, "Old Galactic Map", "mnuMap", "Ctrl+F11", [] { openOldMap("Loading Galactic Map...", false); },
-                   windowReady(win::frmMap)));
-        add(window(SY, "Tactical Map", "mnuBattleMap", "Shift+F4", win::frmBattleMap));
-
-        const char* const T = "mnuTechnology";
-        add(window(T, "Research", "mnuNewResearch", "F7", win::frmNewResearch));
-        add(window(T, "View Tech Systems", "mnuTechSys", "Ctrl+F12", win::frmTechSystems));
-        add(opening(win::frmDesign, action(T, "Unit Design", "mnuDesign", "F8", [] { openDesignWindow(ShipDesignId()); }, windowReady(win::frmDesign))));
-        add(window(T, "Automated Design", "mnuAutoDesign", "Ctrl+F8", win::frmAutoDesign));
-        add(window(T, "Ship Classes", "mnuClasses", "F5", win::frmClass));
-        add(window(T, "Racial Design", "mnuRD", nullptr, win::frmRacialDesign));
-        add(window(T, "Design Philosophy", "mnuPhil", "Ctrl+D", win::frmDesignPhil));
-        add(window(T, "Fleet Moves", "mnuMoves", "F12", win::frmFleetMove));
-        add(window(T, "Political Offers", "mnuPolitics", "Ctrl+F7", win::frmRelations));
-        add(opening(win::frmRaceHistory, action(T, "Empire Events", "mnuHistory", "Ctrl+F5", std::function<void()>(empireEvents),
-                   windowReady(win::frmRaceHistory))));
-        add(window(T, "Messages", "mnuMessages", "Ctrl+M", win::frmMessages));
-        add(window(T, "Ground Forces", "mnuGround", "Ctrl+N", win::frmPCF));
-        add(window(T, "Record History", "mnuRecHist", "Shift+F5", win::frmRecordHistory));
-        add(action(T, "Update Sys Control", "mnuUpdatControl", nullptr,
-                   [] { updateSysControlCommand(currentAccess(), loggedOnRace()); }));
-        add(action(T, "Make Fleets Visible To Allies", "mnuMakeFleetsVisible", nullptr,
-                   [] { makeFleetsVisibleCommand(currentAccess(), loggedOnRace()); }));
-
-        const char* const CB = "mnuCombat";
-        add(window(CB, "Battle Window", "mnuBattleWindow", "Ctrl+B", win::frmBattle));
-        add(window(CB, "Advanced Weapon Resolver (Requires 1024x768)", "mnuResolver", "Shift+F3", win::frmWeapons));
-        add(window(CB, "Resolve Fighter Engagement", "mnuFighters", nullptr, win::frmFighters));
-        add(window(CB, "Mine Attack Resolution", "mnuMines", "Ctrl+U", win::frmMines));
-        add(window(CB, "Ramming Calculation", "mnuRam", "Shift+F7", win::frmRam));
-        add(window(CB, "SBMHAWK Wave Calculation", "mnuSBMHAWK", nullptr, win::frmCarrierPods));
-        add(window(CB, "Strikewave with Point Defence", "mnuSW", nullptr, win::frmStrikewave));
-        add(window(CB, "Quick Dice Resolution One", "mnuQuick", nullptr, win::frmQuickFire));
-        add(window(CB, "Quick Dice Resolution Two", "mnuQuick2", nullptr, win::frmQuickFire2));
-        add(window(CB, "Weapon Stats", "mnuWpnStats", nullptr, win::frmWeaponStats));
-
-        const char* const CA = "mnuMiscCalc";
-        add(window(CA, "Distance Calculation", "mnuDist", "Ctrl+K", win::frmTime));
-        add(window(CA, "Colonization Calculation", "mnuCC", "Ctrl+C", win::frmColonizationCost));
-        add(window(CA, "Garrison Calculation", "mnuGarrison", nullptr, win::frmGarrison));
-        add(window(CA, "Loadout Calculation", "mnuLoadout", nullptr, win::frmLoadout));
-        add(window(CA, "Strike Time Calculation", "mnuStrike", nullptr, win::frmFighterCalc));
-        add(window(CA, "Speed vs Distance Calculation", "mnuSVD", nullptr, win::frmSpeed));
-        add(window(CA, "Dice Rolls", "mnuDiceRolls", nullptr, win::frmDiceRoll));
-
-        const char* const GP = "mnuMaint";
-        auto switchEntry = [&](const char* caption, const char* name, SwitchKind k) {
-            Entry s = shell(GP, caption, name, nullptr, [k] { flipSwitchCommand(k); });
-            s.checkable = true;
-            add(s);
-        };
-        switchEntry("Sensors Check All Systems", "mnuSensors", SwitchKind::AllSensors);
-        switchEntry("Music On", "mnuMusic", SwitchKind::MusicOn);
-        switchEntry("Voice and Effects On", "mnuSound", SwitchKind::SoundOn);
-        switchEntry("Use 1024 for System View", "mnu1024", SwitchKind::Use1024);
-        // In the main window Ctrl+E is this entry's (the fuller editor); from the other windows the
-        // hot key opens the shorter one.
-        add(window(GP, "Edit Tech Systems", "mnuEdit", "Ctrl+E", win::frmNewEditTech));
-        add(window(GP, "Tech Modifiers", "mnuParameters", nullptr, win::frmTechModify));
-        add(window(GP, "Government Types", "munGovt", nullptr, win::frmGovTypes, nullptr, true));
-        add(window(GP, "Chance of Population", "mnuPopChance", nullptr, win::frmPopChance, nullptr, true));
-        add(window(GP, "Maintenance Costs", "mnuShipMaint", nullptr, win::frmMaint));
-        add(window(GP, "Warp Point Chance Modifiers", "mnuWPMod", nullptr, win::frmWPChance, nullptr, true));
-        add(window(GP, "Hull Types", "mnuHullTypes", nullptr, win::frmHulls));
-
-        const char* const MI = "mnuMisc";
-        add(action(MI, "Win95 Calculator", "mnuCalc", "Shift+F2", std::function<void()>(startCalculator)));
-        add(window(MI, "Firing Charts", "mnuFiringCharts", nullptr, win::frmWeaponStats));
-        add(shell(MI, "Compact Database", "mnuCompact", nullptr, compactDatabase));
-        add(action(MI, "Reset Window Positions", "mnuReset", nullptr,
-                   [] { resetWindowPositionsCommand(currentGameId()); }));
-
-        const char* const H = "mnuHelp";
-        add(window(H, "Referee's Guide", "mnuGuide", "F1", win::frmGuide));
-        add(shell(H, "About", "mnuAbout", nullptr, showAbout));
-        add(opening(win::frmCopyright, shell(H, "Information", "mnuCopyright", nullptr, showInformation)));
+        addFileAndRefereeEntries(e);
+        addRaceAndMilitaryEntries(e);
+        addEconomyAndSystemEntries(e);
+        addTechnologyCombatAndCalculatorEntries(e);
+        addMaintenanceMiscAndHelpEntries(e);
         return e;
     }();
     return all;
