@@ -1,5 +1,7 @@
 #include "core/db/pagecheck.h"
 
+#include "core/db/keyderive.h"
+
 #include <openssl/core_names.h>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
@@ -60,15 +62,15 @@ std::map<std::pair<std::string, PageKeys::Salt>, std::shared_future<std::shared_
 std::shared_ptr<const PageKeys> PageKeys::derive(const std::string& key, const Salt& salt) {
     std::shared_ptr<PageKeys> k(new PageKeys());
     k->salt_ = salt;
-    if (!PKCS5_PBKDF2_HMAC(key.data(), static_cast<int>(key.size()), salt.data(), kSaltSize, kKdfRounds, EVP_sha1(), 32, k->encKey_))
-        return nullptr;
+    if (!pbkdf2Sha1(key, salt.data(), kSaltSize, kKdfRounds, k->encKey_, sizeof k->encKey_)) return nullptr;
     return k->finish() ? k : nullptr;
 }
 
 bool PageKeys::finish() {
     unsigned char hmacSalt[kSaltSize];
     for (std::size_t i = 0; i < kSaltSize; ++i) hmacSalt[i] = salt_[i] ^ 0x3a;
-    if (!PKCS5_PBKDF2_HMAC(reinterpret_cast<const char*>(encKey_), 32, hmacSalt, kSaltSize, 2, EVP_sha1(), 32, hmacKey_))
+    if (!pbkdf2Sha1(std::string_view(reinterpret_cast<const char*>(encKey_), sizeof encKey_), hmacSalt, kSaltSize, 2, hmacKey_,
+                    sizeof hmacKey_))
         return false;
     raw_ = "x'" + hex(encKey_, sizeof encKey_) + hex(salt_.data(), salt_.size()) + "'";
     return true;
