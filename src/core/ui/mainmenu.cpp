@@ -256,8 +256,7 @@ void addThemeFromMenu() {
 }
 
 // The main menu, one part a function, menu by menu in the bar's order.
-void addFileAndRefereeEntries(std::vector<Entry>& e) {
-    const auto add = [&e](Entry x) { e.push_back(std::move(x)); };
+void addFileAndRefereeEntries(const std::function<void(Entry)>& add) {
     const char* const G = "mnuFile";
     add(opening(win::frmSelectRace,
                 shell(G, "Select Default Race", "mnuSelectDefault", "Ctrl+R", selectDefaultRace, racePickerAvailable)));
@@ -297,8 +296,7 @@ void addFileAndRefereeEntries(std::vector<Entry>& e) {
     }));
 }
 
-void addRaceAndMilitaryEntries(std::vector<Entry>& e) {
-    const auto add = [&e](Entry x) { e.push_back(std::move(x)); };
+void addRaceAndMilitaryEntries(const std::function<void(Entry)>& add) {
     const char* const R = "mnuRace";
     add(window(R, "Race Creation Wizard", "mnuCreateRace", nullptr, win::frmRaceCreation));
     add(window(R, "View Race Details", "mnuRaceDetails", "F2", win::frmRace));
@@ -327,8 +325,7 @@ void addRaceAndMilitaryEntries(std::vector<Entry>& e) {
     add(window(MIL, "Damaged Ships", "mnuDamShips", "Shift+F12", win::frmDamagedShips));
 }
 
-void addEconomyAndSystemEntries(std::vector<Entry>& e) {
-    const auto add = [&e](Entry x) { e.push_back(std::move(x)); };
+void addEconomyAndSystemEntries(const std::function<void(Entry)>& add) {
     const char* const EC = "mnuEconMenu";
     add(window(EC, "Economics - Turn Based", "mnuEconomics", "Ctrl+F1", win::frmEconomics));
     add(window(EC, "Economics - Dynamic", "mnuPopulations", "Ctrl+F2", win::frmPopulation,
@@ -359,8 +356,7 @@ void addEconomyAndSystemEntries(std::vector<Entry>& e) {
     add(window(SY, "Tactical Map", "mnuBattleMap", "Shift+F4", win::frmBattleMap));
 }
 
-void addTechnologyCombatAndCalculatorEntries(std::vector<Entry>& e) {
-    const auto add = [&e](Entry x) { e.push_back(std::move(x)); };
+void addTechnologyCombatAndCalculatorEntries(const std::function<void(Entry)>& add) {
     const char* const T = "mnuTechnology";
     add(window(T, "Research", "mnuNewResearch", "F7", win::frmNewResearch));
     add(window(T, "View Tech Systems", "mnuTechSys", "Ctrl+F12", win::frmTechSystems));
@@ -403,8 +399,7 @@ void addTechnologyCombatAndCalculatorEntries(std::vector<Entry>& e) {
     add(window(CA, "Dice Rolls", "mnuDiceRolls", nullptr, win::frmDiceRoll));
 }
 
-void addMaintenanceMiscAndHelpEntries(std::vector<Entry>& e) {
-    const auto add = [&e](Entry x) { e.push_back(std::move(x)); };
+void addMaintenanceMiscAndHelpEntries(const std::function<void(Entry)>& add) {
     const char* const GP = "mnuMaint";
     auto switchEntry = [&](const char* caption, const char* name, SwitchKind k) {
         Entry s = shell(GP, caption, name, nullptr, [k] { flipSwitchCommand(k); });
@@ -441,11 +436,10 @@ void addMaintenanceMiscAndHelpEntries(std::vector<Entry>& e) {
 const std::vector<Entry>& entries() {
     static const std::vector<Entry> all = [] {
         std::vector<Entry> e;
-        addFileAndRefereeEntries(e);
-        addRaceAndMilitaryEntries(e);
-        addEconomyAndSystemEntries(e);
-        addTechnologyCombatAndCalculatorEntries(e);
-        addMaintenanceMiscAndHelpEntries(e);
+        const auto add = [&e](Entry x) { e.push_back(std::move(x)); };
+        for (const auto part : {addFileAndRefereeEntries, addRaceAndMilitaryEntries, addEconomyAndSystemEntries,
+                                addTechnologyCombatAndCalculatorEntries, addMaintenanceMiscAndHelpEntries})
+            part(add);
         return e;
     }();
     return all;
