@@ -82,7 +82,7 @@ std::vector<Slot> readSlots(const std::string& systemFilter, const Params& param
     std::vector<Slot> out;
     const auto env = rules<row::EnvValue>();
     const auto minerals = rules<row::MinContent>();
-    for (const BodyRow& b : rows::query<BodyRow>(db(), planets + " UNION ALL " + moons + " ORDER BY IsMoon, BodyID", both)) {
+    for (const BodyRow& b : rows::scan<BodyRow>(db(), planets + " UNION ALL " + moons + " ORDER BY IsMoon, BodyID", both)) {
         const row::EnvValue* e = env->find(b.EnvValueID);
         const row::MinContent* m = minerals->find(b.MinContentID);
         if (!e || !m) continue;

@@ -132,7 +132,7 @@ void overLists(const std::vector<int32_t>& ids, Params fixed, Each each) {
 // one that is gone has no place.
 IdPlaces existing(Database& db, const char* existingIds) {
     std::vector<int32_t> ids;
-    for (const Existing& e : rows::query<Existing>(db, existingIds)) ids.push_back(e.id);
+    for (const Existing& e : rows::scan<Existing>(db, existingIds)) ids.push_back(e.id);
     return IdPlaces(std::move(ids));
 }
 

@@ -23,7 +23,7 @@ struct CollierRow {
 
 void GetCollierContents(RaceId raceID, CollierList& list) {
     list.assign(1, CollierMagazineEntry{});
-    for (const CollierRow& w : rows::query<CollierRow>(
+    for (const CollierRow& w : rows::scan<CollierRow>(
              db(),
              "SELECT f.SystemID, w.ShipWeaponID, w.WeaponID, w.Number FROM Ship s JOIN Fleet f ON f.FleetID = s.FleetID"
              " JOIN ShipClass c ON c.ShipClassID = s.ShipClassID JOIN ShipWeapon w ON w.ShipID = s.ShipID"
@@ -50,7 +50,7 @@ void GetCollierContents(RaceId raceID, const CollierShips& ships, CollierList& l
         return;
     }
     list.assign(1, CollierMagazineEntry{});
-    for (const CollierRow& w : rows::query<CollierRow>(
+    for (const CollierRow& w : rows::scan<CollierRow>(
              db(),
              "SELECT c.SystemID, w.ShipWeaponID, w.WeaponID, w.Number FROM temp.CollierShip c JOIN ShipWeapon w ON w.ShipID = c.ShipID"
              " WHERE c.RaceID = ? ORDER BY c.SystemID, c.ShipID, w.ShipWeaponID",

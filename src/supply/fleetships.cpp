@@ -97,7 +97,7 @@ std::map<RaceId, std::vector<FleetShip>> readFleetShips(const std::vector<RaceId
     // through the fleet index for every ship of every race, or a join for every ship, cost more
     // than the walk and the sort.
     // The races' fleets in reading order (race, then fleet), each found by its id through `fleetAt`.
-    std::vector<FleetOfRace> fleets = rows::query<FleetOfRace>(db(), "SELECT FleetID, RaceID, SystemID FROM Fleet WHERE RaceID IN (" + list + ")");
+    std::vector<FleetOfRace> fleets = rows::scan<FleetOfRace>(db(), "SELECT FleetID, RaceID, SystemID FROM Fleet WHERE RaceID IN (" + list + ")");
     std::sort(fleets.begin(), fleets.end(), [](const FleetOfRace& a, const FleetOfRace& b) {
         return std::tie(a.RaceID, a.FleetID) < std::tie(b.RaceID, b.FleetID);
     });

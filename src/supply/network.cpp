@@ -438,6 +438,63 @@ void ReturnSystemSupply(RaceId raceID, SystemId systemID, double amount) {
     SystemKnowledge::figuresWritten(db(), db().changes());
 }
 
+namespace {
+
+struct HeldRecord {
+    int64_t rec{};
+    int32_t SystemID{};
+    double SupplyStatus{}, SupplyUsed{};
+    bool numbers{};
+    VT_COLUMNS(HeldRecord, rec, SystemID, SupplyStatus, SupplyUsed, numbers)
+};
+
+}  // namespace
+
+SupplyLedger::SupplyLedger(RaceId raceID, std::vector<SystemId> systems) : race_(raceID) {
+    std::sort(systems.begin(), systems.end());
+    systems.erase(std::unique(systems.begin(), systems.end()), systems.end());
+    constexpr std::size_t kList = 500;
+    for (std::size_t at = 0; at < systems.size(); at += kList) {
+        std::string list;
+        for (std::size_t i = at; i < std::min(systems.size(), at + kList); ++i)
+            list += (i > at ? "," : "") + std::to_string(systems[i].value());
+        for (const HeldRecord& r : rows::scan<HeldRecord>(
+                 db(),
+                 "SELECT rec, SystemID, CASE WHEN numbers THEN SupplyStatus ELSE 0 END AS SupplyStatus,"
+                 " CASE WHEN numbers THEN SupplyUsed ELSE 0 END AS SupplyUsed, numbers FROM (SELECT rowid AS rec, SystemID,"
+                 " SupplyStatus, SupplyUsed, typeof(SupplyStatus) IN ('integer', 'real') AND typeof(SupplyUsed) IN ('integer', 'real')"
+                 " AS numbers FROM RaceSysSurvey WHERE RaceID = ? AND SystemID IN (" +
+                     list + "))",
+                 {L(raceID.value())})) {
+            if (r.numbers) held_.emplace(r.SystemID, Held{r.rec, r.SupplyStatus, r.SupplyUsed, false});
+        }
+    }
+}
+
+double SupplyLedger::available(SystemId systemID) const {
+    const auto it = held_.find(systemID.value());
+    if (it == held_.end()) return GetAvailableSystemSupply(race_, systemID);
+    return it->second.status - it->second.used;
+}
+
+void SupplyLedger::use(SystemId systemID, double amount) {
+    const auto it = held_.find(systemID.value());
+    if (it == held_.end()) return UpdateSystemSupplyUsed(race_, systemID, amount);
+    it->second.used = it->second.used + amount;
+    it->second.drawn = true;
+}
+
+void SupplyLedger::write() {
+    std::vector<std::pair<int64_t, double>> drawn;
+    for (const auto& [system, h] : held_)
+        if (h.drawn) drawn.emplace_back(h.row, h.used);
+    held_.clear();
+    std::sort(drawn.begin(), drawn.end());
+    const long long written = updateEachByKey("RaceSysSurvey", "rowid", {"SupplyUsed"}, drawn.size(),
+                                              [&](size_t i, RowBinder& out) { out << drawn[i].first << drawn[i].second; });
+    SystemKnowledge::figuresWritten(db(), written);
+}
+
 void ResetSupplyUsedStatus() {
     db().execute("UPDATE RaceSysSurvey SET SupplyUsed = 0 WHERE SupplyUsed <> 0 AND RaceID IN (SELECT RaceID FROM Race WHERE GameID = ?)",
                  {game().nGameID});

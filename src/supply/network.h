@@ -64,4 +64,27 @@ void ReturnSystemSupply(RaceId raceID, SystemId systemID, double amount);
 // Sets the supply used back to 0 in every system of every race of the current game.
 void ResetSupplyUsedStatus();
 
+// The supply a race's systems have left this month while its fleets draw on it one after
+// another, as GetAvailableSystemSupply gives it and UpdateSystemSupplyUsed takes it: the records
+// of `systems` read together, the draws added up here, and each record drawn on written once by
+// write(). A system without a record, or whose figures are not numbers, is asked and written as
+// before.
+class SupplyLedger {
+public:
+    SupplyLedger(RaceId raceID, std::vector<SystemId> systems);
+    double available(SystemId systemID) const;
+    void use(SystemId systemID, double amount);
+    // Writes what each record drawn on has used; nothing is held after it.
+    void write();
+
+private:
+    struct Held {
+        int64_t row = 0;
+        double status = 0, used = 0;
+        bool drawn = false;
+    };
+    RaceId race_;
+    std::unordered_map<int32_t, Held> held_;
+};
+
 }  // namespace vt::supply

@@ -315,7 +315,7 @@ void refill(const Stowage& s, const std::vector<LoadoutRow>& loadout, std::vecto
 
 SourceList CheckAllSysForPop(RaceId raceID, long minPopulation, const std::vector<int32_t>* only) {
     std::set<SystemId> populated;
-    for (const SystemRow& r : rows::query<SystemRow>(db(),
+    for (const SystemRow& r : rows::scan<SystemRow>(db(),
                                                      "SELECT DISTINCT st.SystemID FROM Planet p JOIN Star st ON st.StarID = p.StarID"
                                                      " WHERE (p.RaceID = ? AND p.Population >= ?) OR (p.RaceID2 = ? AND p.Population2 >= ?)",
                                                      {L(raceID.value()), minPopulation, L(raceID.value()), minPopulation}))
@@ -341,7 +341,7 @@ SourceList CheckAllSysForPop(RaceId raceID, long minPopulation, const std::vecto
     forEachPart(systems, [&](const std::string& marks, const Params& keys) {
         Params p{L(raceID.value())};
         p.insert(p.end(), keys.begin(), keys.end());
-        for (const SystemRow& r : rows::query<SystemRow>(
+        for (const SystemRow& r : rows::scan<SystemRow>(
                  db(), "SELECT SystemID FROM RaceSysSurvey WHERE RaceID = ? AND SystemID IN (" + marks + ") ORDER BY SystemID", p))
             add(r);
     });
@@ -417,7 +417,7 @@ RunData readRun(const std::string& racesOfClass, const Params& params, bool allH
     // taken for it while it stands; for one race its classes' ships through the class index.
     if (allHeld) {
         std::unordered_map<int32_t, SystemId> systemOf;
-        for (const FleetPlace& f : rows::query<FleetPlace>(db(), "SELECT FleetID, SystemID FROM Fleet", {})) systemOf[f.FleetID.value()] = f.SystemID;
+        for (const FleetPlace& f : rows::scan<FleetPlace>(db(), "SELECT FleetID, SystemID FROM Fleet", {})) systemOf[f.FleetID.value()] = f.SystemID;
         std::vector<ShipInFleet> all;
         if (roster) {
             all.reserve(roster->rows.size());

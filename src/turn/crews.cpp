@@ -202,7 +202,7 @@ void UpdateCommanders() {
     if (!economy::claimMonthStep("UpdateCommanders")) return;
     const Params game_{game().nGameID};
     std::unordered_map<int32_t, int32_t> higher;
-    for (const KeyValue& r : rows::query<KeyValue>(
+    for (const KeyValue& r : rows::scan<KeyValue>(
              db(), "SELECT FleetID AS key, HigherFleetID AS value FROM Fleet WHERE RaceID IN (SELECT RaceID FROM Race WHERE GameID = ?)",
              game_))
         higher[r.key] = r.value;
@@ -225,7 +225,7 @@ void UpdateCommanders() {
     std::unordered_map<int32_t, Flagship> ships;  // as this pass has left them
     std::vector<int32_t> released;
     RaceLines lines;
-    for (const FlagshipRow& r : rows::query<FlagshipRow>(
+    for (const FlagshipRow& r : rows::scan<FlagshipRow>(
              db(),
              "SELECT c.CommanderID, c.RaceID, c.Name, c.GradeID, c.FleetID, s.ShipID, s.ShipName, s.FleetID AS ShipFleetID, s.CrewGradeID,"
              " s.TurnsAsFlagship FROM Commander c JOIN Ship s ON s.ShipID = c.FlagshipID WHERE c.FlagshipID > 0"

@@ -78,7 +78,7 @@ struct FleetRow {
 std::vector<UpkeepFleet> upkeepFleets(int32_t race) {
     std::vector<UpkeepFleet> out;
     // OutOfSupply is NOT NULL, so reading it as a figure loses nothing.
-    for (const FleetRow& f : rows::query<FleetRow>(
+    for (const FleetRow& f : rows::scan<FleetRow>(
              db(),
              "SELECT FleetID AS id, ReadinessID AS readiness, SystemID AS system, FleetName AS name, OBMaint AS obMaint,"
              " OutOfSupply AS outOfSupply FROM Fleet WHERE RaceID = ? ORDER BY FleetID",
@@ -175,12 +175,12 @@ void otherUpkeep(const UpkeepRace& race, double total, HistoryLines& history, co
     double ground = 0;
     // The race's own rows through the key: "+" keeps the moon index (whose 0 holds every race's
     // planet garrisons) out of the choice.
-    std::vector<Garrison> garrisons = rows::query<Garrison>(
+    std::vector<Garrison> garrisons = rows::scan<Garrison>(
         db(),
         "SELECT g.PCFTypeID AS type, g.PlanetID AS planet, 0 AS moon, g.NumberPCF AS number FROM RacePCF g"
         " JOIN Planet p ON p.PlanetID = g.PlanetID WHERE g.RaceID = ? AND +g.MoonID = 0 ORDER BY g.PlanetID, g.PCFTypeID",
         {L(race.id)});
-    for (Garrison& g : rows::query<Garrison>(
+    for (Garrison& g : rows::scan<Garrison>(
              db(),
              "SELECT g.PCFTypeID AS type, m.PlanetID AS planet, m.MoonID AS moon, g.NumberPCF AS number FROM RacePCF g"
              " JOIN Moon m ON m.MoonID = g.MoonID WHERE g.RaceID = ? ORDER BY g.MoonID, g.PCFTypeID",
@@ -300,7 +300,14 @@ void UpdateTurnSupply(const std::function<void(const std::string&)>& line, const
         // A supplied fleet's ships back at no months without maintenance, written together.
         std::vector<ShipId> paidUp;
         size_t shipsAt = 0;
-        for (const UpkeepFleet& f : upkeepFleets(race.id)) {
+        const std::vector<UpkeepFleet> fleets = upkeepFleets(race.id);
+        // The systems the fleets draw on are read together and what each used written once, after
+        // the last fleet (nothing between reads the supply used).
+        std::vector<SystemId> drawnOn;
+        for (const UpkeepFleet& f : fleets)
+            if (f.modifier != 0 && f.readiness < kOutOfSupply) drawnOn.push_back(SystemId(f.system));
+        supply::SupplyLedger ledger(RaceId(race.id), std::move(drawnOn));
+        for (const UpkeepFleet& f : fleets) {
             if (f.modifier == 0) continue;
             const supply::FleetRun run = supply::shipsOfFleet(ships, shipsAt, FleetId(f.id));
             auto setSupplied = [&] {
@@ -315,11 +322,11 @@ void UpdateTurnSupply(const std::function<void(const std::string&)>& line, const
             } else {
                 const auto it = need.find(f.id);
                 const double requirement = (it == need.end() ? 0.0 : it->second) * f.modifier;
-                const double available = supply::GetAvailableSystemSupply(RaceId(race.id), SystemId(f.system));
+                const double available = ledger.available(SystemId(f.system));
                 double charge = 0;
                 bool supplied = false;
                 if (available > requirement) {
-                    supply::UpdateSystemSupplyUsed(RaceId(race.id), SystemId(f.system), requirement);
+                    ledger.use(SystemId(f.system), requirement);
                     setSupplied();
                     charge = requirement;
                     supplied = true;
@@ -327,7 +334,7 @@ void UpdateTurnSupply(const std::function<void(const std::string&)>& line, const
                     const double shortfall = requirement - available;
                     charge = available;
                     const double drawn = onBoard.draw(SystemId(f.system), shortfall);
-                    supply::UpdateSystemSupplyUsed(RaceId(race.id), SystemId(f.system), available);
+                    ledger.use(SystemId(f.system), available);
                     if (drawn == shortfall) {
                         setSupplied();
                         supplied = true;
@@ -349,6 +356,7 @@ void UpdateTurnSupply(const std::function<void(const std::string&)>& line, const
             reports.push_back({f.name + " Maintenance Report", f.name + status + kCrLf + kCrLf});
             if (tick) tick();
         }
+        ledger.write();
         if (!failing.empty() && !damageRead) {
             damage = supply::readAllDamage();
             damageRead = true;

@@ -107,7 +107,7 @@ void growPass(bool moons, const Slot& s, const std::function<void()>& tick, std:
     else sql += " JOIN Star st ON st.StarID = b.StarID";
     sql += std::string(" JOIN System sy ON sy.SystemID = st.SystemID JOIN Race r ON r.RaceID = b.") + s.race +
            " WHERE sy.GameID = ? AND b." + s.pop + " > 0 ORDER BY r.RaceID, b." + table + "ID";
-    const auto bodies = rows::query<GrowthRow>(db(), sql, {g.nGameID});
+    const auto bodies = rows::scan<GrowthRow>(db(), sql, {g.nGameID});
     const std::string machineSql = "UPDATE " + table + " SET " + s.pop + " = ?, " + s.growth + " = 0" +
                                    (moons ? "" : std::string(", ") + s.bonus + " = 0") + " WHERE " + table + "ID = ?";
     const std::string normalSql = "UPDATE " + table + " SET " + s.pop + " = ?, " + s.growth + " = ?" +

@@ -223,6 +223,47 @@ TEST_F(Network, UsingAndReturningSupply) {
     EXPECT_DOUBLE_EQ(GetSystemSupplyStatus(RaceId(race), SystemId(s + 999)), 0);
 }
 
+// The ledger gives and takes as the table does, record by record, and writes once what each
+// record used; a system with a text in its figures, or without a record, is left to the table.
+TEST_F(Network, TheLedgerDrawsAsTheTableDoesAndWritesEachRecordOnce) {
+    const long long plain = system(), text = system(), none = 999999;
+    for (long long s : {plain, text}) income(s, 50);
+    GenerateSystemSupplyStatus(RaceId(race));
+    db().execute("UPDATE RaceSysSurvey SET SupplyUsed = 4 WHERE RaceID = ? AND SystemID = ?", {race, plain});
+    db().execute("UPDATE RaceSysSurvey SET SupplyUsed = 'x' WHERE RaceID = ? AND SystemID = ?", {race, text});
+    auto dump = [&] {
+        return db().scalar("SELECT group_concat(SystemID || ':' || quote(SupplyStatus) || ':' || quote(SupplyUsed), ' ') FROM "
+                           "(SELECT * FROM RaceSysSurvey WHERE RaceID = ? ORDER BY rowid)",
+                           {race})
+            .toText();
+    };
+    const std::vector<std::pair<long long, double>> draws = {{plain, 12.5}, {text, 3}, {plain, 0.25}, {text, 1}, {none, 2}, {plain, 0}};
+    const std::string before = dump();
+    // The table's own way, then rolled back.
+    std::vector<double> seen;
+    db().execute("SAVEPOINT direct");
+    for (const auto& [s, amount] : draws) {
+        seen.push_back(GetAvailableSystemSupply(RaceId(race), SystemId(s)));
+        UpdateSystemSupplyUsed(RaceId(race), SystemId(s), amount);
+    }
+    const std::string direct = dump();
+    db().execute("ROLLBACK TO direct");
+    db().execute("RELEASE direct");
+    ASSERT_EQ(dump(), before);
+    SupplyLedger ledger(RaceId(race), {SystemId(plain), SystemId(text), SystemId(none), SystemId(plain)});
+    std::vector<double> got;
+    for (const auto& [s, amount] : draws) {
+        got.push_back(ledger.available(SystemId(s)));
+        ledger.use(SystemId(s), amount);
+    }
+    EXPECT_EQ(got, seen);
+    EXPECT_DOUBLE_EQ(got[2], 50 - 4 - 12.5);
+    const long long writes = db().rowWrites("RaceSysSurvey");
+    ledger.write();
+    EXPECT_EQ(db().rowWrites("RaceSysSurvey") - writes, 1);  // the plain record, once
+    EXPECT_EQ(dump(), direct);
+}
+
 TEST_F(Network, DepotAllowanceAndGrowth) {
     const long long home = system(), away = system();
     db().execute("UPDATE Race SET SystemID = ?", {home});
