@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/db/database.h"
 #include "core/gamedb.h"
 #include "core/keptmonths.h"
 #include "core/ownfolder.h"
@@ -20,6 +21,7 @@ namespace vt {
 namespace {
 // The library's own limit on a path it opens.
 std::size_t libraryPathLimit() {
+    Database::startLibrary();
     const sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
     return vfs ? static_cast<std::size_t>(vfs->mxPathname) : 512;
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,6 +25,26 @@ using namespace vt;
 namespace {
 
 class GameFolder : public test::DbTest {};
+
+// The library is set up before its first use, whichever way in comes first: the folder's path
+// limit (asked before any game is opened) or a connection. Its count of memory then stays off.
+void useTheLibrary() {
+    auto db = Database::open(":memory:", std::nullopt, true);
+    db->execute("CREATE TABLE t (a)");
+    db->execute("INSERT INTO t VALUES (randomblob(5000))");
+}
+
+TEST(LibraryStart, FromTheFoldersPathLimit) {
+    EXPECT_GT(longestGameFolderPath("Veltrane.mdb"), 0u);
+    useTheLibrary();
+    EXPECT_EQ(sqlite3_memory_highwater(0), 0);
+}
+
+TEST(LibraryStart, FromAConnection) {
+    useTheLibrary();
+    EXPECT_GT(longestGameFolderPath("Veltrane.mdb"), 0u);
+    EXPECT_EQ(sqlite3_memory_highwater(0), 0);
+}
 
 TEST_F(GameFolder, StartsInTheNamedFolderElseAGameHereElseTheDataFolder) {
     const fs::path here = fs::current_path();  // the fixture's folder holds a game

@@ -47,6 +47,7 @@ void copyReportOntoAFreeInode(const fs::path& from, const fs::path& to) {
     } remover;
     for (int attempt = 0;; ++attempt) {
         fs::copy_file(from, to);
+        Database::startLibrary();
         sqlite3* h = nullptr;
         const bool free = sqlite3_open_v2(to.c_str(), &h, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
                           sqlite3_exec(h, "BEGIN EXCLUSIVE; ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK;

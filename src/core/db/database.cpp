@@ -210,12 +210,15 @@ std::shared_ptr<Database> Database::openToMend(const std::string& path, const st
     return openFile(path, key, false, true);
 }
 
-std::shared_ptr<Database> Database::openFile(const std::string& path, const std::optional<std::string>& key, bool create,
-                                             bool damagedToMend) {
-    // SQLite's count of memory in use takes a lock on every allocation; nothing reads it. Set
-    // before the library starts, that is before the first connection.
+void Database::startLibrary() {
+    // SQLite's count of memory in use takes a lock on every allocation; nothing reads it.
     static const bool configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
     (void)configured;
+}
+
+std::shared_ptr<Database> Database::openFile(const std::string& path, const std::optional<std::string>& key, bool create,
+                                             bool damagedToMend) {
+    startLibrary();
     static const bool watching = (watchSystemCalls(), true);
     (void)watching;
     takeFailedCall();

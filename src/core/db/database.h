@@ -51,6 +51,9 @@ public:
     // Opens an encrypted file whose first page fits `key` although later pages fail their check,
     // so that a kept copy can be written over it; anything else is refused as open() refuses it.
     static std::shared_ptr<Database> openToMend(const std::string& path, const std::string& key);
+    // Sets the library up as the program uses it; to be called before any other call into it
+    // (the first call starts it, and a setting made after that is refused). Once is enough.
+    static void startLibrary();
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
