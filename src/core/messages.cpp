@@ -22,6 +22,10 @@ void AddRaceMessage(RaceId RaceID, int32_t MessageTypeID, const std::string& Aut
     m.ArrivalTurn = ArrivalTurn;
     rows::insertAll(db, m);  // an empty author, subject or time is stored as the empty text
     // A missing race row raises "no current record" here: a message nobody can read is a fault.
+    // The flag is written only where it is not set yet: a month sends thousands of messages.
+    const Variant set = db.scalar("SELECT UnreadMessages IS 1 FROM Race WHERE RaceID = ?", {Variant(RaceID)});
+    if (set.isEmpty()) throw VtError(err::NoCurrentRecord, kDatabaseSource, "No current record.");
+    if (set.toLongOr(0) == 1) return;
     row::Race race;
     race.RaceID = RaceId(RaceID);
     race.UnreadMessages = true;

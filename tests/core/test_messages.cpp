@@ -31,6 +31,12 @@ TEST_F(MessagesTest, MessageStoredWithItsFieldsAndUnreadFlagRaised) {
     EXPECT_EQ(rs["Delete"], Variant(false));
     EXPECT_EQ(db().scalar("select UnreadMessages from Race where RaceID = ?", {race}), Variant(true));
     EXPECT_EQ(db().scalar("select UnreadMessages from Race where RaceID = ?", {other}), Variant(false));
+    // A race already flagged keeps its flag: its row is not written again.
+    const long long raceWrites = db().rowWrites("Race");
+    AddRaceMessage(RaceId(race), 7, "Survey Officer", "Survey Complete", "Again.", "Turn 12, Imp 0", 13);
+    EXPECT_EQ(db().rowWrites("Race"), raceWrites);
+    EXPECT_EQ(db().scalar("select count(*) from Message").toLong(), 2);
+    EXPECT_EQ(db().scalar("select UnreadMessages from Race where RaceID = ?", {race}), Variant(true));
 }
 
 TEST_F(MessagesTest, EmptyTextWritesNothingAtAll) {
