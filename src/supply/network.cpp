@@ -1,7 +1,6 @@
 #include "supply/network.h"
 
 #include <algorithm>
-#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -439,46 +438,57 @@ void ReturnSystemSupply(RaceId raceID, SystemId systemID, double amount) {
     SystemKnowledge::figuresWritten(db(), db().changes());
 }
 
-SupplyLedger::SupplyLedger()
-    : held_(rows::scan<Held>(
-          db(),
-          "SELECT rec, RaceID, SystemID, CASE WHEN numbers THEN SupplyStatus ELSE 0 END AS SupplyStatus,"
-          " CASE WHEN numbers THEN SupplyUsed ELSE 0 END AS SupplyUsed, numbers FROM (SELECT rowid AS rec, RaceID, SystemID,"
-          " SupplyStatus, SupplyUsed, typeof(SupplyStatus) IN ('integer', 'real') AND typeof(SupplyUsed) IN ('integer', 'real')"
-          " AS numbers FROM RaceSysSurvey WHERE typeof(RaceID) = 'integer' AND typeof(SystemID) = 'integer'"
-          " AND RaceID BETWEEN -2147483648 AND 2147483647 AND SystemID BETWEEN -2147483648 AND 2147483647)")) {
-    std::sort(held_.begin(), held_.end(),
-              [](const Held& a, const Held& b) { return std::tie(a.RaceID, a.SystemID) < std::tie(b.RaceID, b.SystemID); });
-}
+namespace {
 
-std::size_t SupplyLedger::at(RaceId raceID, SystemId systemID) const {
-    const std::pair<int32_t, int32_t> key{raceID.value(), systemID.value()};
-    const auto it = std::lower_bound(held_.begin(), held_.end(), key,
-                                     [](const Held& h, const std::pair<int32_t, int32_t>& k) { return std::make_pair(h.RaceID, h.SystemID) < k; });
-    const bool kept = it != held_.end() && it->RaceID == key.first && it->SystemID == key.second && it->numbers;
-    return kept ? static_cast<std::size_t>(it - held_.begin()) : held_.size();
-}
+struct HeldRecord {
+    int64_t rec{};
+    int32_t SystemID{};
+    double SupplyStatus{}, SupplyUsed{};
+    bool numbers{};
+    VT_COLUMNS(HeldRecord, rec, SystemID, SupplyStatus, SupplyUsed, numbers)
+};
 
-double SupplyLedger::available(RaceId raceID, SystemId systemID) const {
-    const std::size_t i = at(raceID, systemID);
-    return i < held_.size() ? held_[i].SupplyStatus - held_[i].SupplyUsed : GetAvailableSystemSupply(raceID, systemID);
-}
+}  // namespace
 
-void SupplyLedger::use(RaceId raceID, SystemId systemID, double amount) {
-    const std::size_t i = at(raceID, systemID);
-    if (i == held_.size()) return UpdateSystemSupplyUsed(raceID, systemID, amount);
-    held_[i].SupplyUsed = held_[i].SupplyUsed + amount;
-    held_[i].drawn = true;
-}
-
-void SupplyLedger::write(RaceId raceID) {
-    std::vector<std::pair<int64_t, double>> drawn;
-    const auto first = std::lower_bound(held_.begin(), held_.end(), raceID.value(), [](const Held& h, int32_t r) { return h.RaceID < r; });
-    for (auto it = first; it != held_.end() && it->RaceID == raceID.value(); ++it)
-        if (it->drawn) {
-            drawn.emplace_back(it->rec, it->SupplyUsed);
-            it->drawn = false;
+SupplyLedger::SupplyLedger(RaceId raceID, std::vector<SystemId> systems) : race_(raceID) {
+    std::sort(systems.begin(), systems.end());
+    systems.erase(std::unique(systems.begin(), systems.end()), systems.end());
+    constexpr std::size_t kList = 500;
+    for (std::size_t at = 0; at < systems.size(); at += kList) {
+        std::string list;
+        for (std::size_t i = at; i < std::min(systems.size(), at + kList); ++i)
+            list += (i > at ? "," : "") + std::to_string(systems[i].value());
+        for (const HeldRecord& r : rows::scan<HeldRecord>(
+                 db(),
+                 "SELECT rec, SystemID, CASE WHEN numbers THEN SupplyStatus ELSE 0 END AS SupplyStatus,"
+                 " CASE WHEN numbers THEN SupplyUsed ELSE 0 END AS SupplyUsed, numbers FROM (SELECT rowid AS rec, SystemID,"
+                 " SupplyStatus, SupplyUsed, typeof(SupplyStatus) IN ('integer', 'real') AND typeof(SupplyUsed) IN ('integer', 'real')"
+                 " AS numbers FROM RaceSysSurvey WHERE RaceID = ? AND SystemID IN (" +
+                     list + "))",
+                 {L(raceID.value())})) {
+            if (r.numbers) held_.emplace(r.SystemID, Held{r.rec, r.SupplyStatus, r.SupplyUsed, false});
         }
+    }
+}
+
+double SupplyLedger::available(SystemId systemID) const {
+    const auto it = held_.find(systemID.value());
+    if (it == held_.end()) return GetAvailableSystemSupply(race_, systemID);
+    return it->second.status - it->second.used;
+}
+
+void SupplyLedger::use(SystemId systemID, double amount) {
+    const auto it = held_.find(systemID.value());
+    if (it == held_.end()) return UpdateSystemSupplyUsed(race_, systemID, amount);
+    it->second.used = it->second.used + amount;
+    it->second.drawn = true;
+}
+
+void SupplyLedger::write() {
+    std::vector<std::pair<int64_t, double>> drawn;
+    for (const auto& [system, h] : held_)
+        if (h.drawn) drawn.emplace_back(h.row, h.used);
+    held_.clear();
     std::sort(drawn.begin(), drawn.end());
     const long long written = updateEachByKey("RaceSysSurvey", "rowid", {"SupplyUsed"}, drawn.size(),
                                               [&](size_t i, RowBinder& out) { out << drawn[i].first << drawn[i].second; });

@@ -9,7 +9,6 @@
 #include <unordered_map>
 #include <vector>
 #include "core/command.h"
-#include "core/db/rows.h"
 #include "row/ids.h"
 
 namespace vt::month {
@@ -65,29 +64,27 @@ void ReturnSystemSupply(RaceId raceID, SystemId systemID, double amount);
 // Sets the supply used back to 0 in every system of every race of the current game.
 void ResetSupplyUsedStatus();
 
-// The supply the systems have left this month while the races' fleets draw on it one after
-// another, as GetAvailableSystemSupply gives it and UpdateSystemSupplyUsed takes it: every record
-// read in one pass, the draws added up here, and each record drawn on written once by write(). A
-// system without a record, or whose figures are not numbers, is asked and written as before.
+// The supply a race's systems have left this month while its fleets draw on it one after
+// another, as GetAvailableSystemSupply gives it and UpdateSystemSupplyUsed takes it: the records
+// of `systems` read together, the draws added up here, and each record drawn on written once by
+// write(). A system without a record, or whose figures are not numbers, is asked and written as
+// before.
 class SupplyLedger {
 public:
-    SupplyLedger();
-    double available(RaceId raceID, SystemId systemID) const;
-    void use(RaceId raceID, SystemId systemID, double amount);
-    // Writes what each record of the race drawn on has used since.
-    void write(RaceId raceID);
+    SupplyLedger(RaceId raceID, std::vector<SystemId> systems);
+    double available(SystemId systemID) const;
+    void use(SystemId systemID, double amount);
+    // Writes what each record drawn on has used; nothing is held after it.
+    void write();
 
 private:
     struct Held {
-        int64_t rec{};
-        int32_t RaceID{}, SystemID{};
-        double SupplyStatus{}, SupplyUsed{};
-        bool numbers{}, drawn{};
-        VT_COLUMNS(Held, rec, RaceID, SystemID, SupplyStatus, SupplyUsed, numbers)
+        int64_t row = 0;
+        double status = 0, used = 0;
+        bool drawn = false;
     };
-    // The place of the record in held_, held_.size() for none that the ledger keeps.
-    std::size_t at(RaceId raceID, SystemId systemID) const;
-    std::vector<Held> held_;  // by race and system
+    RaceId race_;
+    std::unordered_map<int32_t, Held> held_;
 };
 
 }  // namespace vt::supply

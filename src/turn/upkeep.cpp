@@ -277,9 +277,6 @@ void UpdateTurnSupply(const std::function<void(const std::string&)>& line, const
     std::vector<RaceId> raceIDs;
     for (const UpkeepRace& race : races) raceIDs.push_back(RaceId(race.id));
     std::map<RaceId, std::vector<supply::FleetShip>> shipsOfRaces = supply::readFleetShips(raceIDs);
-    // The supply each system has left, read once for every race: a race's fleets draw only on its
-    // own records, each written once after its last fleet (nothing between reads the supply used).
-    supply::SupplyLedger ledger;
     // The damage and craft of every ship, read once when the first fleet fails.
     supply::DamageReading damage;
     bool damageRead = false;
@@ -303,7 +300,14 @@ void UpdateTurnSupply(const std::function<void(const std::string&)>& line, const
         // A supplied fleet's ships back at no months without maintenance, written together.
         std::vector<ShipId> paidUp;
         size_t shipsAt = 0;
-        for (const UpkeepFleet& f : upkeepFleets(race.id)) {
+        const std::vector<UpkeepFleet> fleets = upkeepFleets(race.id);
+        // The systems the fleets draw on are read together and what each used written once, after
+        // the last fleet (nothing between reads the supply used).
+        std::vector<SystemId> drawnOn;
+        for (const UpkeepFleet& f : fleets)
+            if (f.modifier != 0 && f.readiness < kOutOfSupply) drawnOn.push_back(SystemId(f.system));
+        supply::SupplyLedger ledger(RaceId(race.id), std::move(drawnOn));
+        for (const UpkeepFleet& f : fleets) {
             if (f.modifier == 0) continue;
             const supply::FleetRun run = supply::shipsOfFleet(ships, shipsAt, FleetId(f.id));
             auto setSupplied = [&] {
@@ -318,11 +322,11 @@ void UpdateTurnSupply(const std::function<void(const std::string&)>& line, const
             } else {
                 const auto it = need.find(f.id);
                 const double requirement = (it == need.end() ? 0.0 : it->second) * f.modifier;
-                const double available = ledger.available(RaceId(race.id), SystemId(f.system));
+                const double available = ledger.available(SystemId(f.system));
                 double charge = 0;
                 bool supplied = false;
                 if (available > requirement) {
-                    ledger.use(RaceId(race.id), SystemId(f.system), requirement);
+                    ledger.use(SystemId(f.system), requirement);
                     setSupplied();
                     charge = requirement;
                     supplied = true;
@@ -330,7 +334,7 @@ void UpdateTurnSupply(const std::function<void(const std::string&)>& line, const
                     const double shortfall = requirement - available;
                     charge = available;
                     const double drawn = onBoard.draw(SystemId(f.system), shortfall);
-                    ledger.use(RaceId(race.id), SystemId(f.system), available);
+                    ledger.use(SystemId(f.system), available);
                     if (drawn == shortfall) {
                         setSupplied();
                         supplied = true;
@@ -352,7 +356,7 @@ void UpdateTurnSupply(const std::function<void(const std::string&)>& line, const
             reports.push_back({f.name + " Maintenance Report", f.name + status + kCrLf + kCrLf});
             if (tick) tick();
         }
-        ledger.write(RaceId(race.id));
+        ledger.write();
         if (!failing.empty() && !damageRead) {
             damage = supply::readAllDamage();
             damageRead = true;

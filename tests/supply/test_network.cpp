@@ -250,18 +250,16 @@ TEST_F(Network, TheLedgerDrawsAsTheTableDoesAndWritesEachRecordOnce) {
     db().execute("ROLLBACK TO direct");
     db().execute("RELEASE direct");
     ASSERT_EQ(dump(), before);
-    SupplyLedger ledger;
+    SupplyLedger ledger(RaceId(race), {SystemId(plain), SystemId(text), SystemId(none), SystemId(plain)});
     std::vector<double> got;
     for (const auto& [s, amount] : draws) {
-        got.push_back(ledger.available(RaceId(race), SystemId(s)));
-        ledger.use(RaceId(race), SystemId(s), amount);
+        got.push_back(ledger.available(SystemId(s)));
+        ledger.use(SystemId(s), amount);
     }
     EXPECT_EQ(got, seen);
     EXPECT_DOUBLE_EQ(got[2], 50 - 4 - 12.5);
     const long long writes = db().rowWrites("RaceSysSurvey");
-    ledger.write(RaceId(race + 1));
-    EXPECT_EQ(db().rowWrites("RaceSysSurvey"), writes);  // another race drew on nothing
-    ledger.write(RaceId(race));
+    ledger.write();
     EXPECT_EQ(db().rowWrites("RaceSysSurvey") - writes, 1);  // the plain record, once
     EXPECT_EQ(dump(), direct);
 }
