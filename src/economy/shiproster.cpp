@@ -14,7 +14,8 @@ std::shared_ptr<const ShipRoster> ShipRoster::read(Database& db) {
     auto out = std::make_shared<ShipRoster>();
     out->db_ = &db;
     out->writes_ = db.rowWrites(kShipTable);
-    out->rows = rows::scan<Row>(db, "SELECT ShipID, RaceID, ShipClassID, FleetID, NoRep IS NOT 0 AS kept, Destroyed = 0 AS live FROM Ship");
+    out->rows = rows::scan<Row>(db, "SELECT ShipID, RaceID, ShipClassID, FleetID, NoRep IS NOT 0 AS kept, Destroyed = 0 AS live FROM Ship", {},
+                                rows::rowsAtMost(db, kShipTable));
     return out;
 }
 

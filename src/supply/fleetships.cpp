@@ -115,7 +115,8 @@ std::map<RaceId, std::vector<FleetShip>> readFleetShips(const std::vector<RaceId
     };
     std::vector<WalkedShip> walked = rows::scan<WalkedShip>(
         db(), "SELECT DatagroupID, ShipID, FleetID, CrewGradeID, ShipName, NoMaintTurns * 1.0 AS t, NoMaintTurns IS NOT 0 AS unpaid,"
-              " Destroyed = 0 AS notDestroyed, ShipClassID, OBSupplies AS onBoard, DamagedXO, DamagedXOG FROM Ship");
+              " Destroyed = 0 AS notDestroyed, ShipClassID, OBSupplies AS onBoard, DamagedXO, DamagedXOG FROM Ship",
+        {}, rows::rowsAtMost(db(), "Ship"));
     // The ships of the races' fleets kept in place, in the order walked.
     std::vector<size_t> fleetOf;  // per kept ship, its fleet's place in `fleets`
     fleetOf.reserve(walked.size());

@@ -401,7 +401,8 @@ DamageReading readAllDamage() {
     // Read in the tables' own order and sorted here: an ordered read walks the key's index and
     // looks each row up again.
     DamageReading out;
-    out.damage = rows::scan<SlotDamage>(db(), "SELECT d.ShipID, d.DesignCompOrderID, d.NumberDamaged, d.rowid FROM DamagedDesignComp d");
+    out.damage = rows::scan<SlotDamage>(db(), "SELECT d.ShipID, d.DesignCompOrderID, d.NumberDamaged, d.rowid FROM DamagedDesignComp d", {},
+                                        rows::rowsAtMost(db(), "DamagedDesignComp"));
     sortRuns(out.damage, [](const SlotDamage& a, const SlotDamage& b) {
         return a.ShipID != b.ShipID ? a.ShipID < b.ShipID : a.DesignCompOrderID < b.DesignCompOrderID;
     });

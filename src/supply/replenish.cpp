@@ -193,7 +193,8 @@ bool byShipAndKey(const HeldFigures& a, const HeldFigures& b) { return a.ShipID 
 // are read when a line is written.
 std::vector<HeldFigures> readAllHeld(const Stowage& s) {
     std::vector<HeldFigures> all =
-        rows::scan<HeldFigures>(db(), std::string("SELECT ShipID, ") + s.shipKey + " AS K, WeaponID, Number FROM " + s.shipTable, {});
+        rows::scan<HeldFigures>(db(), std::string("SELECT ShipID, ") + s.shipKey + " AS K, WeaponID, Number FROM " + s.shipTable, {},
+                                rows::rowsAtMost(db(), s.shipTable));
     if (!std::is_sorted(all.begin(), all.end(), byShipAndKey)) std::sort(all.begin(), all.end(), byShipAndKey);
     return all;
 }
@@ -423,7 +424,8 @@ RunData readRun(const std::string& racesOfClass, const Params& params, bool allH
             all.reserve(roster->rows.size());
             for (const economy::ShipRoster::Row& r : roster->rows) all.push_back({r.ShipID, r.ShipClassID, r.FleetID, r.kept});
         } else {
-            all = rows::scan<ShipInFleet>(db(), "SELECT ShipID, ShipClassID, FleetID, NoRep IS NOT 0 AS kept FROM Ship", {});
+            all = rows::scan<ShipInFleet>(db(), "SELECT ShipID, ShipClassID, FleetID, NoRep IS NOT 0 AS kept FROM Ship", {},
+                                         rows::rowsAtMost(db(), "Ship"));
         }
         for (const ShipInFleet& r : all) {
             if (r.kept || !refilled.count(r.ShipClassID.value())) continue;

@@ -168,7 +168,23 @@ struct EveryKind {
 };
 // Both ways of reading a select: rows returned one by one, and rows handed over in one call.
 using ReadSelect = std::vector<EveryKind> (*)(Database&, std::string_view, const Params&);
-const std::pair<const char*, ReadSelect> kReadWays[] = {{"query", &rows::query<EveryKind>}, {"scan", &rows::scan<EveryKind>}};
+std::vector<EveryKind> scanWithRoom(Database& db, std::string_view sql, const Params& params) {
+    return rows::scan<EveryKind>(db, sql, params, 3);
+}
+const std::pair<const char*, ReadSelect> kReadWays[] = {
+    {"query", &rows::query<EveryKind>}, {"scan", [](Database& db, std::string_view sql, const Params& params) { return rows::scan<EveryKind>(db, sql, params); }},
+    {"scan with room made", &scanWithRoom}};
+
+// Room for the rows a whole table can give: its last rowid, none for an empty table or one whose
+// last row lies far out.
+TEST_F(RowsTest, RoomIsMadeForAsManyRowsAsTheLastRowidUpToABound) {
+    db().execute("CREATE TEMP TABLE Roomy (a)");
+    EXPECT_EQ(rows::rowsAtMost(db(), "Roomy"), 0u);
+    db().execute("INSERT INTO Roomy (rowid, a) VALUES (1, 'x'), (250, 'y')");
+    EXPECT_EQ(rows::rowsAtMost(db(), "Roomy"), 250u);
+    db().execute("INSERT INTO Roomy (rowid, a) VALUES (9000000000, 'far')");
+    EXPECT_EQ(rows::rowsAtMost(db(), "Roomy"), 0u);
+}
 
 TEST_F(RowsTest, EachStoredKindReadsIntoEachMemberKind) {
     struct Case {

@@ -56,6 +56,21 @@ bool Reader::textAt(int column, std::string& v) const {
     }
 }
 
+}  // namespace vt::rows::detail
+
+namespace vt::rows {
+
+std::size_t rowsAtMost(Database& db, std::string_view table) {
+    constexpr int64_t kBound = int64_t{16} << 20;
+    const Variant last = db.scalar("SELECT max(rowid) FROM \"" + std::string(table) + "\"");
+    const int64_t n = last.isNull() || last.isEmpty() ? 0 : last.toLongLong();
+    return n > 0 && n <= kBound ? static_cast<std::size_t>(n) : 0;
+}
+
+}  // namespace vt::rows
+
+namespace vt::rows::detail {
+
 void scanRows(Database& db, Reader& reader, const std::string& sql, const Params& params, const std::function<void()>& take) {
     // The select as a named subquery whose columns the aggregate takes in their order; a
     // subquery read once is read in place, in the order it gives its rows.

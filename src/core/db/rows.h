@@ -383,14 +383,21 @@ std::vector<R> query(Database& db, std::string_view sql, const Params& params = 
 
 // The same rows as query, handed over by the library inside one call rather than returned one
 // by one: for the month's reads of whole tables, where a row's return costs more than its values.
+// `expected` rows are made room for at once.
 template <class R>
-std::vector<R> scan(Database& db, std::string_view sql, const Params& params = {}) {
+std::vector<R> scan(Database& db, std::string_view sql, const Params& params = {}, std::size_t expected = 0) {
     detail::Reader reader(db, std::string(sql), params);
     const std::vector<int> at = detail::columnsOfMembers<R>(reader);
     std::vector<R> out;
+    out.reserve(expected);
     detail::scanRows(db, reader, std::string(sql), params, [&] { detail::readMembers(out.emplace_back(), reader, at); });
     return out;
 }
+
+// How many rows a read of the whole of `table` (a name of code's own) can give at most, as far as
+// room made for them is worth it: its highest rowid, none above a bound (a row far out would
+// make room for nothing that comes).
+std::size_t rowsAtMost(Database& db, std::string_view table);
 
 // The first row of a select, if any.
 template <class R>
