@@ -28,6 +28,7 @@
 
 #include "core/ownfolder.h"
 #include "row/ids.h"
+#include "core/db/contenthash.h"
 
 namespace vt {
 
@@ -171,8 +172,7 @@ struct PagesRead {
     unsigned known = 0;
 };
 PagesRead lastPagesRead();
-// xxHash64 of `n` bytes at `data`.
-std::uint64_t contentHash(const void* data, std::size_t n, std::uint64_t seed = 0);
+using vt::contentHash;
 
 // Checks every page of the file of `db` as keep() does, without a copy (the month when the
 // installation keeps none).

@@ -48,7 +48,7 @@ namespace vt::months {
 
 namespace {
 
-constexpr char kKnownMark[8] = {'V', 'T', 'W', 'H', 'O', 'L', 'E', '1'};
+constexpr char kKnownMark[8] = {'V', 'T', 'W', 'H', 'O', 'L', 'E', '2'};
 
 }  // namespace
 
@@ -151,54 +151,6 @@ void rememberGameWhole(Database& db, const std::string& key) {
 PagesRead lastPagesRead() {
     std::lock_guard<std::mutex> hold(lastReadLock);
     return lastRead;
-}
-
-namespace {
-constexpr std::uint64_t kP1 = 0x9E3779B185EBCA87ULL, kP2 = 0xC2B2AE3D27D4EB4FULL, kP3 = 0x165667B19E3779F9ULL,
-                        kP4 = 0x85EBCA77C2B2AE63ULL, kP5 = 0x27D4EB2F165667C5ULL;
-inline std::uint64_t rotl64(std::uint64_t x, int r) { return (x << r) | (x >> (64 - r)); }
-inline std::uint64_t read64(const unsigned char* p) {
-    std::uint64_t v;
-    std::memcpy(&v, p, 8);
-    return v;
-}
-inline std::uint64_t xxRound(std::uint64_t acc, std::uint64_t in) { return rotl64(acc + in * kP2, 31) * kP1; }
-inline std::uint64_t xxMerge(std::uint64_t h, std::uint64_t v) { return (h ^ xxRound(0, v)) * kP1 + kP4; }
-}  // namespace
-
-std::uint64_t contentHash(const void* data, std::size_t n, std::uint64_t seed) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    const unsigned char* const end = p + n;
-    std::uint64_t h;
-    if (n >= 32) {
-        // Four lanes of 8 bytes, each its own chain, so the multiplies overlap.
-        std::uint64_t v1 = seed + kP1 + kP2, v2 = seed + kP2, v3 = seed, v4 = seed - kP1;
-        for (; end - p >= 32; p += 32) {
-            v1 = xxRound(v1, read64(p));
-            v2 = xxRound(v2, read64(p + 8));
-            v3 = xxRound(v3, read64(p + 16));
-            v4 = xxRound(v4, read64(p + 24));
-        }
-        h = rotl64(v1, 1) + rotl64(v2, 7) + rotl64(v3, 12) + rotl64(v4, 18);
-        h = xxMerge(xxMerge(xxMerge(xxMerge(h, v1), v2), v3), v4);
-    } else {
-        h = seed + kP5;
-    }
-    h += n;
-    for (; end - p >= 8; p += 8) h = rotl64(h ^ xxRound(0, read64(p)), 27) * kP1 + kP4;
-    if (end - p >= 4) {
-        std::uint32_t v;
-        std::memcpy(&v, p, 4);
-        h = rotl64(h ^ (static_cast<std::uint64_t>(v) * kP1), 23) * kP2 + kP3;
-        p += 4;
-    }
-    for (; p < end; ++p) h = rotl64(h ^ (*p * kP5), 11) * kP1;
-    h ^= h >> 33;
-    h *= kP2;
-    h ^= h >> 29;
-    h *= kP3;
-    h ^= h >> 32;
-    return h;
 }
 
 }  // namespace vt::months

@@ -480,7 +480,7 @@ TEST_F(KeptMonths, RememberingAfterACommitTakesOnlyTheLoggedPagesAsWhole) {
     EXPECT_NE(said.find("is damaged: some of its pages cannot be read (page " + std::to_string(page + 1) + " of"), std::string::npos) << said;
 }
 
-// The record's hash is xxHash64, with its published values.
+// Below 64 bytes the record's hash is xxHash64, with its published values.
 TEST(ContentHash, IsTheHashItNames) {
     const std::vector<std::pair<std::string, std::uint64_t>> known = {
         {"", 0xEF46DB3751D8E999ULL},
@@ -489,6 +489,40 @@ TEST(ContentHash, IsTheHashItNames) {
         {"Nobody inspects the spammish repetition", 0xFBCEA83C8A378BF1ULL},
     };
     for (const auto& [text, hash] : known) EXPECT_EQ(months::contentHash(text.data(), text.size()), hash) << text;
+}
+
+// From 64 bytes on, every way this processor runs gives the stored figures (the files of another
+// machine hold them too), at every length about the stripes, blocks and the last stripe.
+TEST(ContentHash, EveryWayGivesTheSameFigures) {
+    std::vector<unsigned char> bytes(70000);
+    std::uint64_t s = 12345;
+    for (unsigned char& b : bytes) b = static_cast<unsigned char>((s = s * 6364136223846793005ULL + 1442695040888963407ULL) >> 56);
+    const auto ways = contentHashWays();
+    ASSERT_FALSE(ways.empty());
+    for (std::size_t n : {63u, 64u, 65u, 127u, 128u, 129u, 1023u, 1024u, 1025u, 1088u, 4096u, 65535u, 65536u, 65537u, 70000u})
+        for (const auto& [name, hash] : ways) {
+            EXPECT_EQ(hash(bytes.data(), n, 0), contentHash(bytes.data(), n)) << name << " " << n;
+            EXPECT_EQ(hash(bytes.data() + 1, n - 1, 7), contentHash(bytes.data() + 1, n - 1, 7)) << name << " " << n;
+        }
+    // The figures as files hold them.
+    EXPECT_EQ(contentHash(bytes.data(), 64), 0x5FA89C751615EFCBULL);
+    EXPECT_EQ(contentHash(bytes.data(), 4096), 0x84E3D814AB49BF93ULL);
+    EXPECT_EQ(contentHash(bytes.data(), 65536), 0xB8CF28D56C4B8A72ULL);
+}
+
+// Damage shows: every bit flipped (a sample across a run) and two stripes of a block swapped
+// change the figure.
+TEST(ContentHash, AFlippedBitOrSwappedStripesChangeIt) {
+    std::vector<unsigned char> run(65536);
+    for (std::size_t i = 0; i < run.size(); ++i) run[i] = static_cast<unsigned char>(i * 31 + 7);
+    const std::uint64_t whole = contentHash(run.data(), run.size());
+    for (std::size_t bit = 0; bit < run.size() * 8; bit += 61) {
+        run[bit / 8] ^= static_cast<unsigned char>(1u << (bit % 8));
+        EXPECT_NE(contentHash(run.data(), run.size()), whole) << bit;
+        run[bit / 8] ^= static_cast<unsigned char>(1u << (bit % 8));
+    }
+    std::swap_ranges(run.begin() + 3 * 64, run.begin() + 4 * 64, run.begin() + 5 * 64);
+    EXPECT_NE(contentHash(run.data(), run.size()), whole);
 }
 
 // The way back that a damaged game's message names works: over a damaged page of a table (the
