@@ -19,8 +19,7 @@ std::shared_ptr<const WarpKnowledge> WarpKnowledge::read(Database& db, const std
                                  "SELECT RaceID, WarpPointID * 16 + CASE WHEN Explored = 1 THEN 8 ELSE 0 END + CASE WHEN (Charted = 0 "
                                  "OR Charted = 1) AND (Explored = 0 OR Explored = 1) THEN Charted * 2 + Explored ELSE 4 END AS packed "
                                  "FROM RaceWPSurvey" +
-                                     where,
-                                 {}, where.empty() ? rows::rowsAtMost(db, kTable) : 0);
+                                     where);
     return out;
 }
 
