@@ -238,19 +238,18 @@ void UpdateBattleFleetCost(month::Readings* readings) {
             db(), "SELECT s.RaceID, s.ShipID, s.ShipClassID FROM Ship s JOIN Race r ON r.RaceID = s.RaceID WHERE r.GameID = ? AND s.Destroyed = 0",
             {gameID});
     }
-    std::sort(ships.begin(), ships.end(),
-              [](const LiveShipClass& a, const LiveShipClass& b) { return a.RaceID != b.RaceID ? a.RaceID < b.RaceID : a.ShipID < b.ShipID; });
-    for (size_t i = 0; i < ships.size();) {
-        const RaceId race = ships[i].RaceID;
-        double sum = 0;
-        bool any = false;
-        for (; i < ships.size() && ships[i].RaceID == race; ++i)
-            if (const auto c = classWorth.find(ships[i].ShipClassID.value()); c != classWorth.end()) {
-                sum += c->second;
-                any = true;
-            }
-        if (any) worth[race.value()] += sum;
-    }
+    // Each race's ships summed in the order of their ids: the table's order needs no sort.
+    if (!std::is_sorted(ships.begin(), ships.end(), [](const LiveShipClass& a, const LiveShipClass& b) { return a.ShipID < b.ShipID; }))
+        std::sort(ships.begin(), ships.end(), [](const LiveShipClass& a, const LiveShipClass& b) { return a.ShipID < b.ShipID; });
+    std::map<int32_t, std::pair<double, bool>> sums;  // by race: the sum, and whether any ship counted
+    for (const LiveShipClass& ship : ships)
+        if (const auto c = classWorth.find(ship.ShipClassID.value()); c != classWorth.end()) {
+            auto& [sum, any] = sums[ship.RaceID.value()];
+            sum += c->second;
+            any = true;
+        }
+    for (const auto& [race, sum] : sums)
+        if (sum.second) worth[race] += sum.first;
     const auto pcf = rules<row::PCF>();
     for (const RaceForces& f : rows::query<RaceForces>(db(),
                                                        "SELECT p.RaceID, p.PCFTypeID, SUM(p.NumberPCF) AS units FROM RacePCF p"

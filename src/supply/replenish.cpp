@@ -17,6 +17,7 @@
 #include "economy/shiproster.h"
 #include "supply/colliers.h"
 #include "supply/minister.h"
+#include "supply/runsort.h"
 #include "core/shorthand.h"
 #include "row/ConHistory.h"
 #include "row/Race.h"
@@ -195,7 +196,7 @@ std::vector<HeldFigures> readAllHeld(const Stowage& s) {
     std::vector<HeldFigures> all =
         rows::scan<HeldFigures>(db(), std::string("SELECT ShipID, ") + s.shipKey + " AS K, WeaponID, Number FROM " + s.shipTable, {},
                                 rows::rowsAtMost(db(), s.shipTable));
-    if (!std::is_sorted(all.begin(), all.end(), byShipAndKey)) std::sort(all.begin(), all.end(), byShipAndKey);
+    sortRuns(all, byShipAndKey);  // the table's order is a few runs of it
     return all;
 }
 

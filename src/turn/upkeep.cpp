@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 #include "core/batchinsert.h"
@@ -186,13 +187,20 @@ void otherUpkeep(const UpkeepRace& race, double total, HistoryLines& history, co
              " JOIN Moon m ON m.MoonID = g.MoonID WHERE g.RaceID = ? ORDER BY g.MoonID, g.PCFTypeID",
              {L(race.id)}))
         garrisons.push_back(g);
+    // A body's name once for all its garrisons: nothing is written meanwhile.
+    std::unordered_map<int32_t, std::string> planetNames, moonNames;
+    auto named = [&](std::unordered_map<int32_t, std::string>& names, int32_t body, bool moon) -> const std::string& {
+        auto it = names.find(body);
+        if (it == names.end()) it = names.emplace(body, GetBodyName(RaceId(race.id), body, moon)).first;
+        return it->second;
+    };
     for (const Garrison& g : garrisons) {
         const row::PCF* pcf = rules<row::PCF>()->find(PCFTypeId(g.type));
         if (!pcf) continue;
         const double upkeep = pcf->Cost * g.number * 0.15;
         ground += upkeep;
-        std::string where = GetBodyName(RaceId(race.id), g.planet, false);
-        if (g.moon != 0) where += " - " + GetBodyName(RaceId(race.id), g.moon, true);
+        std::string where = named(planetNames, g.planet, false);
+        if (g.moon != 0) where += " - " + named(moonNames, g.moon, true);
         history.add(shortestText(static_cast<float>(g.number)) + "x " + pcf->Description + " (" + where + ")", upkeep);
     }
     if (tick) tick();
