@@ -1,6 +1,7 @@
 #include "supply/network.h"
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -450,7 +451,58 @@ struct HeldRecord {
 
 }  // namespace
 
-SupplyLedger::SupplyLedger(RaceId raceID, std::vector<SystemId> systems) : race_(raceID) {
+namespace {
+
+struct UsedRecord {
+    int64_t rec{};
+    int32_t RaceID{};
+    double SupplyUsed{};
+    bool numbers{};
+    VT_COLUMNS(UsedRecord, rec, RaceID, SupplyUsed, numbers)
+};
+
+// Whether two figures are the same stored: bit for bit, so that even a -0 is written as 0.
+bool sameFigure(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+}  // namespace
+
+SupplyReset::SupplyReset() {
+    std::vector<int64_t> now;
+    for (const UsedRecord& r : rows::scan<UsedRecord>(
+             db(),
+             "SELECT rec, RaceID, CASE WHEN numbers THEN SupplyUsed ELSE 0 END AS SupplyUsed, numbers FROM (SELECT rowid AS rec, RaceID,"
+             " SupplyUsed, typeof(SupplyStatus) IN ('integer', 'real') AND typeof(SupplyUsed) IN ('integer', 'real') AND"
+             " typeof(SystemID) = 'integer' AND SystemID BETWEEN -2147483648 AND 2147483647 AS numbers FROM RaceSysSurvey"
+             " WHERE SupplyUsed <> 0 AND RaceID IN (SELECT RaceID FROM Race WHERE GameID = ?))",
+             {game().nGameID})) {
+        if (r.numbers)
+            byRace_[r.RaceID].push_back({r.rec, r.SupplyUsed});
+        else
+            now.push_back(r.rec);
+    }
+    const long long written = updateEachByKey("RaceSysSurvey", "rowid", {"SupplyUsed"}, now.size(),
+                                              [&](size_t i, RowBinder& out) { out << now[i] << int64_t{0}; });
+    SystemKnowledge::figuresWritten(db(), written);
+}
+
+void SupplyReset::finish() {
+    std::vector<int64_t> left;
+    for (const auto& [race, pending] : byRace_)
+        for (const Pending& p : pending) left.push_back(p.rec);
+    byRace_.clear();
+    std::sort(left.begin(), left.end());
+    const long long written = updateEachByKey("RaceSysSurvey", "rowid", {"SupplyUsed"}, left.size(),
+                                              [&](size_t i, RowBinder& out) { out << left[i] << int64_t{0}; });
+    SystemKnowledge::figuresWritten(db(), written);
+}
+
+SupplyLedger::SupplyLedger(RaceId raceID, std::vector<SystemId> systems, SupplyReset* reset) : race_(raceID) {
+    if (reset) {
+        if (const auto it = reset->byRace_.find(raceID.value()); it != reset->byRace_.end()) {
+            for (const SupplyReset::Pending& p : it->second) before_.emplace(p.rec, p.used);
+            reset->byRace_.erase(it);
+        }
+    }
     std::sort(systems.begin(), systems.end());
     systems.erase(std::unique(systems.begin(), systems.end()), systems.end());
     constexpr std::size_t kList = 500;
@@ -466,7 +518,11 @@ SupplyLedger::SupplyLedger(RaceId raceID, std::vector<SystemId> systems) : race_
                  " AS numbers FROM RaceSysSurvey WHERE RaceID = ? AND SystemID IN (" +
                      list + "))",
                  {L(raceID.value())})) {
-            if (r.numbers) held_.emplace(r.SystemID, Held{r.rec, r.SupplyStatus, r.SupplyUsed, false});
+            if (!r.numbers) continue;
+            // A record set back uses nothing yet; one that was not kept its figure (0 in the game).
+            const auto set = before_.find(r.rec);
+            held_.emplace(r.SystemID, Held{r.rec, r.SupplyStatus, set != before_.end() ? 0.0 : r.SupplyUsed, false});
+            if (set == before_.end()) before_.emplace(r.rec, r.SupplyUsed);
         }
     }
 }
@@ -485,13 +541,18 @@ void SupplyLedger::use(SystemId systemID, double amount) {
 }
 
 void SupplyLedger::write() {
-    std::vector<std::pair<int64_t, double>> drawn;
+    // Each record's figure now: what it used where drawn on, 0 where set back and not drawn on.
+    std::map<int64_t, double> now;
+    for (const auto& [row, figure] : before_) now.emplace(row, 0.0);
     for (const auto& [system, h] : held_)
-        if (h.drawn) drawn.emplace_back(h.row, h.used);
+        if (h.drawn) now[h.row] = h.used;
+    std::vector<std::pair<int64_t, double>> changed;
+    for (const auto& [row, figure] : now)
+        if (const auto was = before_.find(row); was == before_.end() || !sameFigure(was->second, figure)) changed.emplace_back(row, figure);
     held_.clear();
-    std::sort(drawn.begin(), drawn.end());
-    const long long written = updateEachByKey("RaceSysSurvey", "rowid", {"SupplyUsed"}, drawn.size(),
-                                              [&](size_t i, RowBinder& out) { out << drawn[i].first << drawn[i].second; });
+    before_.clear();
+    const long long written = updateEachByKey("RaceSysSurvey", "rowid", {"SupplyUsed"}, changed.size(),
+                                              [&](size_t i, RowBinder& out) { out << changed[i].first << changed[i].second; });
     SystemKnowledge::figuresWritten(db(), written);
 }
 

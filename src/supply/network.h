@@ -5,6 +5,7 @@
 // (its own, or controlled by a race that lets it draw supply there).
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -64,17 +65,36 @@ void ReturnSystemSupply(RaceId raceID, SystemId systemID, double amount);
 // Sets the supply used back to 0 in every system of every race of the current game.
 void ResetSupplyUsedStatus();
 
+// The supply used of the game's races set back to 0 at the start of the fleets' supply, as
+// ResetSupplyUsedStatus() sets it, but held: each race's records are written by its ledger (with
+// what they use now, and not at all where that is what they used before), those left by
+// finish(). A record whose figures are not all numbers is set back at once.
+class SupplyReset {
+public:
+    SupplyReset();
+    // Sets back the records no ledger took.
+    void finish();
+
+private:
+    friend class SupplyLedger;
+    struct Pending {
+        int64_t rec = 0;
+        double used = 0;
+    };
+    std::map<int32_t, std::vector<Pending>> byRace_;
+};
+
 // The supply a race's systems have left this month while its fleets draw on it one after
 // another, as GetAvailableSystemSupply gives it and UpdateSystemSupplyUsed takes it: the records
-// of `systems` read together, the draws added up here, and each record drawn on written once by
-// write(). A system without a record, or whose figures are not numbers, is asked and written as
-// before.
+// of `systems` read together, the draws added up here, and each record drawn on (or set back by
+// `reset`) written once by write(), where its figure changes. A system without a record, or whose
+// figures are not numbers, is asked and written as before.
 class SupplyLedger {
 public:
-    SupplyLedger(RaceId raceID, std::vector<SystemId> systems);
+    SupplyLedger(RaceId raceID, std::vector<SystemId> systems, SupplyReset* reset = nullptr);
     double available(SystemId systemID) const;
     void use(SystemId systemID, double amount);
-    // Writes what each record drawn on has used; nothing is held after it.
+    // Writes what each record drawn on or set back uses now; nothing is held after it.
     void write();
 
 private:
@@ -85,6 +105,8 @@ private:
     };
     RaceId race_;
     std::unordered_map<int32_t, Held> held_;
+    // The figure each record set back or drawn on had before the month, by rowid.
+    std::map<int64_t, double> before_;
 };
 
 }  // namespace vt::supply

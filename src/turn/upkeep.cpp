@@ -274,7 +274,8 @@ void UpdateTurnMaintenance(const std::function<void()>& tick) {
 }
 
 void UpdateTurnSupply(const std::function<void(const std::string&)>& line, const std::function<void()>& tick) {
-    supply::ResetSupplyUsedStatus();
+    // The supply used set back to 0, each race's records written by its ledger.
+    supply::SupplyReset reset;
     // The race's maintenance reports, sent once the damage and sheets of all its fleets' ships that
     // lost systems are rebuilt together (nothing else the fleets' supply reads or writes them).
     struct Report {
@@ -314,7 +315,7 @@ void UpdateTurnSupply(const std::function<void(const std::string&)>& line, const
         std::vector<SystemId> drawnOn;
         for (const UpkeepFleet& f : fleets)
             if (f.modifier != 0 && f.readiness < kOutOfSupply) drawnOn.push_back(SystemId(f.system));
-        supply::SupplyLedger ledger(RaceId(race.id), std::move(drawnOn));
+        supply::SupplyLedger ledger(RaceId(race.id), std::move(drawnOn), &reset);
         for (const UpkeepFleet& f : fleets) {
             if (f.modifier == 0) continue;
             const supply::FleetRun run = supply::shipsOfFleet(ships, shipsAt, FleetId(f.id));
@@ -378,6 +379,7 @@ void UpdateTurnSupply(const std::function<void(const std::string&)>& line, const
             supply::sendMinisterReport(RaceId(race.id), "Logistics Minister", reports[i].subject, reports[i].opening + failures[i].report);
         otherUpkeep(race, total, history, tick);
     }
+    reset.finish();
 }
 
 }  // namespace vt::turn

@@ -264,6 +264,55 @@ TEST_F(Network, TheLedgerDrawsAsTheTableDoesAndWritesEachRecordOnce) {
     EXPECT_EQ(dump(), direct);
 }
 
+// The supply used set back through the ledgers leaves the table as setting it back and drawing
+// record by record leaves it, and writes only the figures that change: a record drawn on to what
+// it used before is not written; one not drawn on is set back; a text is set back at once; another
+// race's records are set back by finish().
+TEST_F(Network, TheHeldSetBackWritesOnlyTheFiguresThatChange) {
+    const long long same = system(), idle = system(), fresh = system(), text = system();
+    for (long long s : {same, idle, fresh, text}) income(s, 50);
+    GenerateSystemSupplyStatus(RaceId(race));
+    const long long other = build::race(db(), gameID).title("Others").techLevel(2).insert();
+    insert("RaceSysSurvey", {{"RaceID", other}, {"SystemID", same}, {"SupplyStatus", 9}, {"SupplyUsed", 5}});
+    const auto used = [&](long long r, long long s, const char* value) {
+        db().execute(std::string("UPDATE RaceSysSurvey SET SupplyUsed = ") + value + " WHERE RaceID = ? AND SystemID = ?", {r, s});
+    };
+    used(race, same, "4.5"), used(race, idle, "3"), used(race, text, "'x'");
+    auto dump = [&] {
+        return db().scalar("SELECT group_concat(RaceID || ':' || SystemID || ':' || quote(SupplyUsed), ' ') FROM "
+                           "(SELECT * FROM RaceSysSurvey ORDER BY rowid)")
+            .toText();
+    };
+    const std::vector<std::pair<long long, double>> draws = {{same, 4}, {fresh, 2}, {same, 0.5}};
+    db().execute("SAVEPOINT direct");
+    ResetSupplyUsedStatus();
+    std::vector<double> seen;
+    for (const auto& [s, amount] : draws) {
+        seen.push_back(GetAvailableSystemSupply(RaceId(race), SystemId(s)));
+        UpdateSystemSupplyUsed(RaceId(race), SystemId(s), amount);
+    }
+    const std::string direct = dump();
+    db().execute("ROLLBACK TO direct");
+    db().execute("RELEASE direct");
+
+    const long long start = db().rowWrites("RaceSysSurvey");
+    SupplyReset reset;
+    EXPECT_EQ(db().rowWrites("RaceSysSurvey") - start, 1);  // the text, at once
+    SupplyLedger ledger(RaceId(race), {SystemId(same), SystemId(fresh)}, &reset);
+    std::vector<double> got;
+    for (const auto& [s, amount] : draws) {
+        got.push_back(ledger.available(SystemId(s)));
+        ledger.use(SystemId(s), amount);
+    }
+    EXPECT_EQ(got, seen);
+    const long long before = db().rowWrites("RaceSysSurvey");
+    ledger.write();
+    EXPECT_EQ(db().rowWrites("RaceSysSurvey") - before, 2);  // idle set back, fresh drawn on; same as it was
+    reset.finish();
+    EXPECT_EQ(db().rowWrites("RaceSysSurvey") - before, 3);  // and the other race's
+    EXPECT_EQ(dump(), direct);
+}
+
 TEST_F(Network, DepotAllowanceAndGrowth) {
     const long long home = system(), away = system();
     db().execute("UPDATE Race SET SystemID = ?", {home});
