@@ -464,10 +464,17 @@ struct UsedRecord {
 // Whether two figures are the same stored: bit for bit, so that even a -0 is written as 0.
 bool sameFigure(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
+// Writes each record's supply used, by rowid, and tells the survey reading.
+void writeUsed(const std::vector<std::pair<int64_t, double>>& figures) {
+    const long long written = updateEachByKey("RaceSysSurvey", "rowid", {"SupplyUsed"}, figures.size(),
+                                              [&](size_t i, RowBinder& out) { out << figures[i].first << figures[i].second; });
+    SystemKnowledge::figuresWritten(db(), written);
+}
+
 }  // namespace
 
 SupplyReset::SupplyReset() {
-    std::vector<int64_t> now;
+    std::vector<std::pair<int64_t, double>> now;
     for (const UsedRecord& r : rows::scan<UsedRecord>(
              db(),
              "SELECT rec, RaceID, CASE WHEN numbers THEN SupplyUsed ELSE 0 END AS SupplyUsed, numbers FROM (SELECT rowid AS rec, RaceID,"
@@ -478,22 +485,18 @@ SupplyReset::SupplyReset() {
         if (r.numbers)
             byRace_[r.RaceID].push_back({r.rec, r.SupplyUsed});
         else
-            now.push_back(r.rec);
+            now.emplace_back(r.rec, 0.0);
     }
-    const long long written = updateEachByKey("RaceSysSurvey", "rowid", {"SupplyUsed"}, now.size(),
-                                              [&](size_t i, RowBinder& out) { out << now[i] << int64_t{0}; });
-    SystemKnowledge::figuresWritten(db(), written);
+    writeUsed(now);
 }
 
 void SupplyReset::finish() {
-    std::vector<int64_t> left;
+    std::vector<std::pair<int64_t, double>> left;
     for (const auto& [race, pending] : byRace_)
-        for (const Pending& p : pending) left.push_back(p.rec);
+        for (const Pending& p : pending) left.emplace_back(p.rec, 0.0);
     byRace_.clear();
     std::sort(left.begin(), left.end());
-    const long long written = updateEachByKey("RaceSysSurvey", "rowid", {"SupplyUsed"}, left.size(),
-                                              [&](size_t i, RowBinder& out) { out << left[i] << int64_t{0}; });
-    SystemKnowledge::figuresWritten(db(), written);
+    writeUsed(left);
 }
 
 SupplyLedger::SupplyLedger(RaceId raceID, std::vector<SystemId> systems, SupplyReset* reset) : race_(raceID) {
@@ -551,9 +554,7 @@ void SupplyLedger::write() {
         if (const auto was = before_.find(row); was == before_.end() || !sameFigure(was->second, figure)) changed.emplace_back(row, figure);
     held_.clear();
     before_.clear();
-    const long long written = updateEachByKey("RaceSysSurvey", "rowid", {"SupplyUsed"}, changed.size(),
-                                              [&](size_t i, RowBinder& out) { out << changed[i].first << changed[i].second; });
-    SystemKnowledge::figuresWritten(db(), written);
+    writeUsed(changed);
 }
 
 void ResetSupplyUsedStatus() {

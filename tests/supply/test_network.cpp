@@ -70,6 +70,37 @@ protected:
         }
         return c;
     }
+    // Every survey record's supply status and use, as the table holds them.
+    std::string supplyUsed() {
+        return db().scalar("SELECT group_concat(RaceID || ':' || SystemID || ':' || quote(SupplyStatus) || ':' || quote(SupplyUsed), ' ')"
+                           " FROM (SELECT * FROM RaceSysSurvey ORDER BY rowid)")
+            .toText();
+    }
+    using Draws = std::vector<std::pair<long long, double>>;
+    // The table's own way with the race's draws (the supply used set back first when asked): what
+    // each draw found there, and the table it leaves (rolled back after).
+    std::pair<std::vector<double>, std::string> drawnByTheTable(const Draws& draws, bool setBack) {
+        db().execute("SAVEPOINT direct");
+        if (setBack) ResetSupplyUsedStatus();
+        std::vector<double> seen;
+        for (const auto& [s, amount] : draws) {
+            seen.push_back(GetAvailableSystemSupply(RaceId(race), SystemId(s)));
+            UpdateSystemSupplyUsed(RaceId(race), SystemId(s), amount);
+        }
+        std::pair<std::vector<double>, std::string> out{seen, supplyUsed()};
+        db().execute("ROLLBACK TO direct");
+        db().execute("RELEASE direct");
+        return out;
+    }
+    // The same through a ledger, written.
+    std::vector<double> drawnByTheLedger(SupplyLedger& ledger, const Draws& draws) {
+        std::vector<double> got;
+        for (const auto& [s, amount] : draws) {
+            got.push_back(ledger.available(SystemId(s)));
+            ledger.use(SystemId(s), amount);
+        }
+        return got;
+    }
     long long gameID = 0, race = 0;
     std::vector<long long> systems;
     std::map<long long, std::vector<long long>> freeWP;
@@ -231,37 +262,18 @@ TEST_F(Network, TheLedgerDrawsAsTheTableDoesAndWritesEachRecordOnce) {
     GenerateSystemSupplyStatus(RaceId(race));
     db().execute("UPDATE RaceSysSurvey SET SupplyUsed = 4 WHERE RaceID = ? AND SystemID = ?", {race, plain});
     db().execute("UPDATE RaceSysSurvey SET SupplyUsed = 'x' WHERE RaceID = ? AND SystemID = ?", {race, text});
-    auto dump = [&] {
-        return db().scalar("SELECT group_concat(SystemID || ':' || quote(SupplyStatus) || ':' || quote(SupplyUsed), ' ') FROM "
-                           "(SELECT * FROM RaceSysSurvey WHERE RaceID = ? ORDER BY rowid)",
-                           {race})
-            .toText();
-    };
-    const std::vector<std::pair<long long, double>> draws = {{plain, 12.5}, {text, 3}, {plain, 0.25}, {text, 1}, {none, 2}, {plain, 0}};
-    const std::string before = dump();
-    // The table's own way, then rolled back.
-    std::vector<double> seen;
-    db().execute("SAVEPOINT direct");
-    for (const auto& [s, amount] : draws) {
-        seen.push_back(GetAvailableSystemSupply(RaceId(race), SystemId(s)));
-        UpdateSystemSupplyUsed(RaceId(race), SystemId(s), amount);
-    }
-    const std::string direct = dump();
-    db().execute("ROLLBACK TO direct");
-    db().execute("RELEASE direct");
-    ASSERT_EQ(dump(), before);
+    const Draws draws = {{plain, 12.5}, {text, 3}, {plain, 0.25}, {text, 1}, {none, 2}, {plain, 0}};
+    const std::string before = supplyUsed();
+    const auto [seen, direct] = drawnByTheTable(draws, false);
+    ASSERT_EQ(supplyUsed(), before);
     SupplyLedger ledger(RaceId(race), {SystemId(plain), SystemId(text), SystemId(none), SystemId(plain)});
-    std::vector<double> got;
-    for (const auto& [s, amount] : draws) {
-        got.push_back(ledger.available(SystemId(s)));
-        ledger.use(SystemId(s), amount);
-    }
+    const std::vector<double> got = drawnByTheLedger(ledger, draws);
     EXPECT_EQ(got, seen);
     EXPECT_DOUBLE_EQ(got[2], 50 - 4 - 12.5);
     const long long writes = db().rowWrites("RaceSysSurvey");
     ledger.write();
     EXPECT_EQ(db().rowWrites("RaceSysSurvey") - writes, 1);  // the plain record, once
-    EXPECT_EQ(dump(), direct);
+    EXPECT_EQ(supplyUsed(), direct);
 }
 
 // The supply used set back through the ledgers leaves the table as setting it back and drawing
@@ -278,39 +290,20 @@ TEST_F(Network, TheHeldSetBackWritesOnlyTheFiguresThatChange) {
         db().execute(std::string("UPDATE RaceSysSurvey SET SupplyUsed = ") + value + " WHERE RaceID = ? AND SystemID = ?", {r, s});
     };
     used(race, same, "4.5"), used(race, idle, "3"), used(race, text, "'x'");
-    auto dump = [&] {
-        return db().scalar("SELECT group_concat(RaceID || ':' || SystemID || ':' || quote(SupplyUsed), ' ') FROM "
-                           "(SELECT * FROM RaceSysSurvey ORDER BY rowid)")
-            .toText();
-    };
-    const std::vector<std::pair<long long, double>> draws = {{same, 4}, {fresh, 2}, {same, 0.5}};
-    db().execute("SAVEPOINT direct");
-    ResetSupplyUsedStatus();
-    std::vector<double> seen;
-    for (const auto& [s, amount] : draws) {
-        seen.push_back(GetAvailableSystemSupply(RaceId(race), SystemId(s)));
-        UpdateSystemSupplyUsed(RaceId(race), SystemId(s), amount);
-    }
-    const std::string direct = dump();
-    db().execute("ROLLBACK TO direct");
-    db().execute("RELEASE direct");
+    const Draws draws = {{same, 4}, {fresh, 2}, {same, 0.5}};
+    const auto [seen, direct] = drawnByTheTable(draws, true);
 
     const long long start = db().rowWrites("RaceSysSurvey");
     SupplyReset reset;
     EXPECT_EQ(db().rowWrites("RaceSysSurvey") - start, 1);  // the text, at once
     SupplyLedger ledger(RaceId(race), {SystemId(same), SystemId(fresh)}, &reset);
-    std::vector<double> got;
-    for (const auto& [s, amount] : draws) {
-        got.push_back(ledger.available(SystemId(s)));
-        ledger.use(SystemId(s), amount);
-    }
-    EXPECT_EQ(got, seen);
+    EXPECT_EQ(drawnByTheLedger(ledger, draws), seen);
     const long long before = db().rowWrites("RaceSysSurvey");
     ledger.write();
     EXPECT_EQ(db().rowWrites("RaceSysSurvey") - before, 2);  // idle set back, fresh drawn on; same as it was
     reset.finish();
     EXPECT_EQ(db().rowWrites("RaceSysSurvey") - before, 3);  // and the other race's
-    EXPECT_EQ(dump(), direct);
+    EXPECT_EQ(supplyUsed(), direct);
 }
 
 TEST_F(Network, DepotAllowanceAndGrowth) {
