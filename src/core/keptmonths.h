@@ -26,9 +26,9 @@
 #include <string>
 #include <vector>
 
+#include "core/db/contenthash.h"
 #include "core/ownfolder.h"
 #include "row/ids.h"
-#include "core/db/contenthash.h"
 
 namespace vt {
 

@@ -30,7 +30,6 @@ void AddRaceMessage(RaceId RaceID, int32_t MessageTypeID, const std::string& Aut
     race.RaceID = RaceId(RaceID);
     race.UnreadMessages = true;
     rows::update(db, race, &row::Race::UnreadMessages);
-    if (db.changes() == 0) throw VtError(err::NoCurrentRecord, kDatabaseSource, "No current record.");
 }
 
 bool CheckRelationshipFriendly(RaceId RaceOneID, RaceId RaceTwoID) {

@@ -241,15 +241,10 @@ void UpdateBattleFleetCost(month::Readings* readings) {
     // Each race's ships summed in the order of their ids: the table's order needs no sort.
     if (!std::is_sorted(ships.begin(), ships.end(), [](const LiveShipClass& a, const LiveShipClass& b) { return a.ShipID < b.ShipID; }))
         std::sort(ships.begin(), ships.end(), [](const LiveShipClass& a, const LiveShipClass& b) { return a.ShipID < b.ShipID; });
-    std::map<int32_t, std::pair<double, bool>> sums;  // by race: the sum, and whether any ship counted
+    std::map<int32_t, double> sums;  // by race, of the races with a ship that counts
     for (const LiveShipClass& ship : ships)
-        if (const auto c = classWorth.find(ship.ShipClassID.value()); c != classWorth.end()) {
-            auto& [sum, any] = sums[ship.RaceID.value()];
-            sum += c->second;
-            any = true;
-        }
-    for (const auto& [race, sum] : sums)
-        if (sum.second) worth[race] += sum.first;
+        if (const auto c = classWorth.find(ship.ShipClassID.value()); c != classWorth.end()) sums[ship.RaceID.value()] += c->second;
+    for (const auto& [race, sum] : sums) worth[race] += sum;
     const auto pcf = rules<row::PCF>();
     for (const RaceForces& f : rows::query<RaceForces>(db(),
                                                        "SELECT p.RaceID, p.PCFTypeID, SUM(p.NumberPCF) AS units FROM RacePCF p"

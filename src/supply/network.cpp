@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "core/batchinsert.h"
+#include "core/db/inparts.h"
 #include "core/db/rows.h"
 #include "core/idplaces.h"
 #include "core/monthrun.h"
@@ -506,28 +507,28 @@ SupplyLedger::SupplyLedger(RaceId raceID, std::vector<SystemId> systems, SupplyR
             reset->byRace_.erase(it);
         }
     }
-    std::sort(systems.begin(), systems.end());
-    systems.erase(std::unique(systems.begin(), systems.end()), systems.end());
-    constexpr std::size_t kList = 500;
-    for (std::size_t at = 0; at < systems.size(); at += kList) {
-        std::string list;
-        for (std::size_t i = at; i < std::min(systems.size(), at + kList); ++i)
-            list += (i > at ? "," : "") + std::to_string(systems[i].value());
+    std::vector<int32_t> ids;
+    for (const SystemId s : systems) ids.push_back(s.value());
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    forEachPart(ids, [&](const std::string& marks, const Params& keys) {
+        Params p{L(raceID.value())};
+        p.insert(p.end(), keys.begin(), keys.end());
         for (const HeldRecord& r : rows::scan<HeldRecord>(
                  db(),
                  "SELECT rec, SystemID, CASE WHEN numbers THEN SupplyStatus ELSE 0 END AS SupplyStatus,"
                  " CASE WHEN numbers THEN SupplyUsed ELSE 0 END AS SupplyUsed, numbers FROM (SELECT rowid AS rec, SystemID,"
                  " SupplyStatus, SupplyUsed, typeof(SupplyStatus) IN ('integer', 'real') AND typeof(SupplyUsed) IN ('integer', 'real')"
                  " AS numbers FROM RaceSysSurvey WHERE RaceID = ? AND SystemID IN (" +
-                     list + "))",
-                 {L(raceID.value())})) {
+                     marks + "))",
+                 p)) {
             if (!r.numbers) continue;
             // A record set back uses nothing yet; one that was not kept its figure (0 in the game).
             const auto set = before_.find(r.rec);
             held_.emplace(r.SystemID, Held{r.rec, r.SupplyStatus, set != before_.end() ? 0.0 : r.SupplyUsed, false});
             if (set == before_.end()) before_.emplace(r.rec, r.SupplyUsed);
         }
-    }
+    });
 }
 
 double SupplyLedger::available(SystemId systemID) const {

@@ -167,10 +167,14 @@ std::uint64_t stripeHash(const unsigned char* p, std::size_t n, std::uint64_t se
     return avalanche(h);
 }
 
+std::uint64_t hashBy(const void* data, std::size_t n, std::uint64_t seed, Accumulate accumulate) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    return n < kStripe ? xxHash64(p, n, seed) : stripeHash(p, n, seed, accumulate);
+}
+
 template <Accumulate A>
 std::uint64_t hashWith(const void* data, std::size_t n, std::uint64_t seed) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    return n < kStripe ? xxHash64(p, n, seed) : stripeHash(p, n, seed, A);
+    return hashBy(data, n, seed, A);
 }
 
 Accumulate bestAccumulate() {
@@ -185,8 +189,7 @@ Accumulate bestAccumulate() {
 
 std::uint64_t contentHash(const void* data, std::size_t n, std::uint64_t seed) {
     static const Accumulate accumulate = bestAccumulate();
-    const auto* p = static_cast<const unsigned char*>(data);
-    return n < kStripe ? xxHash64(p, n, seed) : stripeHash(p, n, seed, accumulate);
+    return hashBy(data, n, seed, accumulate);
 }
 
 std::vector<std::pair<const char*, ContentHashWay>> contentHashWays() {
