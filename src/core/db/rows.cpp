@@ -18,30 +18,11 @@ bool Reader::next() {
     return false;
 }
 
-sqlite3_value* Reader::value(int column) const { return row_ ? row_[column] : sqlite3_column_value(st_.get(), column); }
+static_assert(Reader::kInteger == SQLITE_INTEGER && Reader::kFloat == SQLITE_FLOAT && Reader::kNull == SQLITE_NULL);
+
+sqlite3_value* Reader::columnValue(int column) const { return sqlite3_column_value(st_.get(), column); }
 
 Variant Reader::at(int column, ColumnKind kind) const { return readValue(value(column), kind); }
-
-// Each reads the column's value once and asks it its type: a column call costs its bounds check
-// and its library entry every time, and a month reads millions of columns.
-bool Reader::wholeAt(int column, int64_t& v) const {
-    sqlite3_value* value = this->value(column);
-    switch (sqlite3_value_type(value)) {
-        case SQLITE_INTEGER: v = sqlite3_value_int64(value); return true;
-        case SQLITE_NULL: v = 0; return true;
-        default: return false;
-    }
-}
-
-bool Reader::realAt(int column, double& v) const {
-    sqlite3_value* value = this->value(column);
-    switch (sqlite3_value_type(value)) {
-        case SQLITE_INTEGER: v = static_cast<double>(sqlite3_value_int64(value)); return true;
-        case SQLITE_FLOAT: v = sqlite3_value_double(value); return true;
-        case SQLITE_NULL: v = 0; return true;
-        default: return false;
-    }
-}
 
 bool Reader::textAt(int column, std::string& v) const {
     sqlite3_value* value = this->value(column);
@@ -71,7 +52,8 @@ std::size_t rowsAtMost(Database& db, std::string_view table) {
 
 namespace vt::rows::detail {
 
-void scanRows(Database& db, Reader& reader, const std::string& sql, const Params& params, const std::function<void()>& take) {
+void scanRows(Database& db, Reader& reader, const std::string& sql, const Params& params, void (*take)(void* with, sqlite3_value* const* values),
+              void* with) {
     // The select as a named subquery whose columns the aggregate takes in their order; a
     // subquery read once is read in place, in the order it gives its rows.
     const int n = reader.columnCount();
@@ -82,13 +64,7 @@ void scanRows(Database& db, Reader& reader, const std::string& sql, const Params
                                         ") FROM vt_scanned");
     bindParams(db, st.get(), params);
     std::exception_ptr thrown;
-    const int rc = rowscan::run(
-        st.get(),
-        [&](sqlite3_value* const* values) {
-            reader.readFrom(values);
-            take();
-        },
-        thrown);
+    const int rc = rowscan::run(st.get(), {take, with}, thrown);
     reader.readFrom(nullptr);
     if (thrown) std::rethrow_exception(thrown);
     if (rc != SQLITE_DONE) db.raise(rc);

@@ -31,6 +31,14 @@
 #include "core/db/id.h"
 #include "core/db/row.h"
 
+// The library's own calls for a value's kind and figures (as sqlite3.h declares them), so that a
+// column's number is read where it is assigned: a month reads millions of them.
+extern "C" {
+int sqlite3_value_type(sqlite3_value*);
+long long sqlite3_value_int64(sqlite3_value*);
+double sqlite3_value_double(sqlite3_value*);
+}
+
 namespace vt::rows {
 
 namespace detail {
@@ -38,14 +46,31 @@ namespace detail {
 // Steps through the rows of one select, reading columns by index.
 class Reader {
 public:
+    // The library's kinds of value (SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_NULL; checked in rows.cpp).
+    static constexpr int kInteger = 1, kFloat = 2, kNull = 5;
     Reader(Database& db, const std::string& sql, const Params& params);
     bool next();
     Variant at(int column, ColumnKind kind) const;
     // The column read straight, without a Variant, when it holds the plain kind asked for (a Null
     // reads as 0 or ""); false for any other value, which `at` then converts. A month reads
     // millions of columns.
-    bool wholeAt(int column, int64_t& v) const;  // a whole number
-    bool realAt(int column, double& v) const;    // a whole or real number
+    bool wholeAt(int column, int64_t& v) const {  // a whole number
+        sqlite3_value* x = value(column);
+        switch (sqlite3_value_type(x)) {
+            case kInteger: v = sqlite3_value_int64(x); return true;
+            case kNull: v = 0; return true;
+            default: return false;
+        }
+    }
+    bool realAt(int column, double& v) const {  // a whole or real number
+        sqlite3_value* x = value(column);
+        switch (sqlite3_value_type(x)) {
+            case kInteger: v = static_cast<double>(sqlite3_value_int64(x)); return true;
+            case kFloat: v = sqlite3_value_double(x); return true;
+            case kNull: v = 0; return true;
+            default: return false;
+        }
+    }
     bool textAt(int column, std::string& v) const;
     // The result column called `name` (case-insensitive); raises when the select has none.
     int columnNamed(const char* name) const;
@@ -55,15 +80,18 @@ public:
     void readFrom(sqlite3_value* const* values) { row_ = values; }
 
 private:
-    sqlite3_value* value(int column) const;
+    sqlite3_value* value(int column) const { return row_ ? row_[column] : columnValue(column); }
+    sqlite3_value* columnValue(int column) const;
     Database* db_;
     Database::Statement st_;
     sqlite3_value* const* row_ = nullptr;
 };
 
 // Runs the select `sql` of `reader` (prepared with `params`) as one call of the library and
-// calls `take` with each row set as the reader's, in the select's order (see core/db/rowscan.h).
-void scanRows(Database& db, Reader& reader, const std::string& sql, const Params& params, const std::function<void()>& take);
+// calls `take(with, values)` with each row's values, in the select's order (see
+// core/db/rowscan.h); `take` sets them as the reader's.
+void scanRows(Database& db, Reader& reader, const std::string& sql, const Params& params, void (*take)(void* with, sqlite3_value* const* values),
+              void* with);
 
 // A whole number of 32 bits; one outside that range raises its overflow through `at`.
 inline int32_t whole32(const Reader& r, int i) {
@@ -390,7 +418,19 @@ std::vector<R> scan(Database& db, std::string_view sql, const Params& params = {
     const std::vector<int> at = detail::columnsOfMembers<R>(reader);
     std::vector<R> out;
     out.reserve(expected);
-    detail::scanRows(db, reader, std::string(sql), params, [&] { detail::readMembers(out.emplace_back(), reader, at); });
+    struct Taking {
+        detail::Reader& reader;
+        const std::vector<int>& at;
+        std::vector<R>& out;
+    } taking{reader, at, out};
+    detail::scanRows(
+        db, reader, std::string(sql), params,
+        [](void* with, sqlite3_value* const* values) {
+            auto& t = *static_cast<Taking*>(with);
+            t.reader.readFrom(values);
+            detail::readMembers(t.out.emplace_back(), t.reader, t.at);
+        },
+        &taking);
     return out;
 }
 

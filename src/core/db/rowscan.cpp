@@ -9,7 +9,7 @@ namespace vt::rowscan {
 namespace {
 
 struct Taking {
-    const std::function<void(sqlite3_value* const*)>* take = nullptr;
+    Taker take{};
     std::exception_ptr* thrown = nullptr;
 };
 // The select being run on this thread (a connection is used by one thread at a time, and `take`
@@ -23,7 +23,7 @@ void stepRow(sqlite3_context* ctx, int, sqlite3_value** values) {
         return;
     }
     try {
-        (*t->take)(values);
+        t->take.call(t->take.with, values);
     } catch (...) {
         *t->thrown = std::current_exception();
         sqlite3_result_error(ctx, "a row could not be read", -1);
@@ -36,8 +36,8 @@ void endRows(sqlite3_context* ctx) { sqlite3_result_null(ctx); }
 
 void addTo(sqlite3* db) { sqlite3_create_function_v2(db, kFunction, -1, SQLITE_UTF8, nullptr, nullptr, &stepRow, &endRows, nullptr); }
 
-int run(sqlite3_stmt* st, const std::function<void(sqlite3_value* const*)>& take, std::exception_ptr& thrown) {
-    Taking t{&take, &thrown};
+int run(sqlite3_stmt* st, Taker take, std::exception_ptr& thrown) {
+    Taking t{take, &thrown};
     Taking* outer = std::exchange(running, &t);
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
