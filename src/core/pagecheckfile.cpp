@@ -67,13 +67,23 @@ std::optional<std::set<std::size_t>> loggedRuns(Database& db, int pageSize) {
     };
     unsigned char head[kHead];
     if (log->pMethods->xRead(log, head, kHead, 0) != SQLITE_OK || word(head + 8) != static_cast<std::uint32_t>(pageSize)) return std::nullopt;
-    for (sqlite3_int64 at = kHead; at + kFrameHead + pageSize <= size; at += kFrameHead + pageSize) {
-        unsigned char frame[kFrameHead];
-        if (log->pMethods->xRead(log, frame, kFrameHead, at) != SQLITE_OK) return std::nullopt;
-        if (std::memcmp(frame + 8, head + 16, 8) != 0) continue;
-        const std::uint32_t pgno = word(frame);
-        if (pgno == 0) return std::nullopt;
-        runs.insert(static_cast<std::size_t>((static_cast<std::uint64_t>(pgno) - 1) * static_cast<std::uint64_t>(pageSize) / kKnownRun));
+    // Whole frames a read, some at a time: a read of each header alone costs a call of the system
+    // a frame, and a month's log holds tens of thousands.
+    const sqlite3_int64 frameSize = kFrameHead + pageSize;
+    const sqlite3_int64 frames = (size - kHead) / frameSize;
+    constexpr sqlite3_int64 kFramesARead = 16;
+    std::vector<unsigned char> chunk(static_cast<std::size_t>(std::min(frames, kFramesARead) * frameSize));
+    for (sqlite3_int64 first = 0; first < frames; first += kFramesARead) {
+        const sqlite3_int64 n = std::min(kFramesARead, frames - first);
+        if (log->pMethods->xRead(log, chunk.data(), static_cast<int>(n * frameSize), kHead + first * frameSize) != SQLITE_OK)
+            return std::nullopt;
+        for (sqlite3_int64 i = 0; i < n; ++i) {
+            const unsigned char* frame = chunk.data() + i * frameSize;
+            if (std::memcmp(frame + 8, head + 16, 8) != 0) continue;
+            const std::uint32_t pgno = word(frame);
+            if (pgno == 0) return std::nullopt;
+            runs.insert(static_cast<std::size_t>((static_cast<std::uint64_t>(pgno) - 1) * static_cast<std::uint64_t>(pageSize) / kKnownRun));
+        }
     }
     return runs;
 }
