@@ -1,5 +1,6 @@
 #pragma once
 // The C library's heap set for a program that reads a large game whole.
+#include <cstdint>
 
 namespace vt {
 
@@ -8,5 +9,12 @@ namespace vt {
 // page zeroed by the kernel). The settings are made when the program is loaded, before its own
 // static objects; a program calls this so that they are linked in (a call sets them again).
 void keepHeapForGames();
+
+// Before a month of a game file of `bytes`: the heap grown at once by about what the month lays
+// its rows and the file's pages in, its pages made by the kernel in one call rather than one fault
+// at a time, and kept for the month (see keepHeapForGames): three fifths of `bytes`, in blocks of
+// 16 MiB, at most 192 MiB. Returns the bytes made; 0 where the system makes pages only as they
+// are touched.
+std::uint64_t prepareHeapFor(std::uint64_t bytes);
 
 }  // namespace vt

@@ -1,10 +1,13 @@
 #include "turn/endturn.h"
 
 #include <chrono>
+#include <filesystem>
+#include <system_error>
 
 #include "core/action.h"
 #include "core/context.h"
 #include "core/gamesettings.h"
+#include "core/heap.h"
 #include "core/keptmonths.h"
 #include "core/monthwatch.h"
 #include "games/games.h"
@@ -47,6 +50,9 @@ MonthResult runMonth(month::ProgressSink& progress, const std::vector<month::Pha
             return;
         }
         DialogsDuringRun during(batch);
+        // The memory the month's steps read into, made at once (see core/heap.h).
+        std::error_code sized;
+        if (const auto bytes = std::filesystem::file_size(dbVeltrane().path(), sized); !sized) prepareHeapFor(bytes);
         const auto start = std::chrono::steady_clock::now();
         copy = months::keepBeforeMonth(g.nGameID, g.nGameTurn);
         result.keptSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
