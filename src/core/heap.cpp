@@ -31,9 +31,9 @@ void keepHeapForGames() { setHeap(); }
 
 std::uint64_t prepareHeapFor(std::uint64_t bytes) {
 #ifdef MADV_POPULATE_WRITE
-    // A month's rows and pages come to about the file's size: three fifths of it is made, in
+    // A month's rows and pages come to about the file's size: nine tenths of it is made, in
     // blocks the heap gives (under the threshold above), at most what its freed top keeps.
-    const std::uint64_t want = std::min<std::uint64_t>(bytes / 5 * 3, kMostMade);
+    const std::uint64_t want = std::min<std::uint64_t>(bytes / 10 * 9, kMostMade);
     const auto page = static_cast<std::uintptr_t>(std::max(4096L, ::sysconf(_SC_PAGESIZE)));
     std::vector<void*> blocks;
     bool made = true;

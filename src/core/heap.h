@@ -12,7 +12,7 @@ void keepHeapForGames();
 
 // Before a month of a game file of `bytes`: the heap grown at once by about what the month lays
 // its rows and the file's pages in, its pages made by the kernel in one call rather than one fault
-// at a time, and kept for the month (see keepHeapForGames): three fifths of `bytes`, in blocks of
+// at a time, and kept for the month (see keepHeapForGames): nine tenths of `bytes`, in blocks of
 // 16 MiB, at most 192 MiB. Returns the bytes made; 0 where the system makes pages only as they
 // are touched.
 std::uint64_t prepareHeapFor(std::uint64_t bytes);

@@ -30,7 +30,8 @@ std::shared_ptr<SystemKnowledge> SystemKnowledge::read(Database& db) {
         "SELECT rowid AS Row, RaceID, SystemID, ProductionIncome, OccupationIncome, ProductionIncome + OccupationIncome AS Own,"
         " SupplyStatus, CASE WHEN SupplyStatus IS NULL OR SupplyAllowed IS NULL THEN -1 ELSE SupplyAllowed END AS SupplyAllowed,"
         " IFNULL(ControlRaceID, -1) AS Control, Probe, ICNStatus, ControlRaceID, RoughPoints, DetailedPoints, HWPoints, NHWPoints,"
-        " AstPoints, CHWPoints, CNHWPoints, CAstPoints FROM RaceSysSurvey");
+        " AstPoints, CHWPoints, CNHWPoints, CAstPoints FROM RaceSysSurvey",
+        {}, rows::rowsAtMost(db, kSurveyTable));
     return out;
 }
 

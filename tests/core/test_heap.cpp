@@ -19,12 +19,12 @@ long faultsSoFar() {
 }  // namespace
 
 // The heap made before a month is kept in it, its pages already there: a block of nearly that
-// size taken afterwards is written without faulting its pages in. What is made is three fifths of
+// size taken afterwards is written without faulting its pages in. What is made is nine tenths of
 // the file's size in whole blocks of 16 MiB, and no more than 192 MiB for any file.
 TEST(Heap, WhatIsMadeBeforeAMonthStaysAndIsWrittenWithoutFaults) {
     const std::uint64_t made = vt::prepareHeapFor(100u << 20);
     if (made == 0) GTEST_SKIP() << "this system makes pages only as they are touched";
-    EXPECT_EQ(made, 48u << 20);  // 60 MiB asked: three whole blocks
+    EXPECT_EQ(made, 80u << 20);  // 90 MiB asked: five whole blocks
     EXPECT_GE(mallinfo2().fordblks, made);
 
     const std::size_t n = made - (1u << 20);
@@ -36,6 +36,6 @@ TEST(Heap, WhatIsMadeBeforeAMonthStaysAndIsWrittenWithoutFaults) {
     std::free(p);
     EXPECT_LT(faults, static_cast<long>(n / 4096 / 100)) << "of " << n / 4096 << " pages";
 
-    EXPECT_EQ(vt::prepareHeapFor(8u << 20), 0u);             // under a block: nothing
+    EXPECT_EQ(vt::prepareHeapFor(16u << 20), 0u);            // under a block: nothing
     EXPECT_EQ(vt::prepareHeapFor(std::uint64_t{4} << 30), 192u << 20);  // a file of 4 GiB: the most
 }

@@ -297,8 +297,9 @@ TEST_F(SurveyTransferTest, TheMonthsExchangeTakesTheSurveyReadingWhileWhatTheRac
 
     const auto statements = [&](const month::Readings* r) { return statementsOf([&] { ApplySurveyTransfers(r); }); };
     const long long read = statements(nullptr);
-    // The reading stands in for one read of the table, which costs what the reading did.
-    const long long aRead =
+    // The reading stands in for one read of the table, which costs what the reading did less the
+    // room it makes for its rows first (the table's last rowid asked).
+    const long long aRead = -1 +
         statementsOf([&] { readings.keep(std::shared_ptr<const SystemKnowledge>(SystemKnowledge::read(db()))); });
     EXPECT_GT(aRead, 0);
     supply::UpdateSystemSupplyUsed(RaceId(taker), SystemId(s), 5);

@@ -213,8 +213,9 @@ TEST_F(Network, TheMonthsNetworksTakeTheSurveyReadingOnlyWhileItStands) {
 
     const auto statements = [&](month::Readings* r) { return statementsOf([&] { AllRacesSystemSupply({}, r); }); };
     const long long read = statements(nullptr);
-    // The reading stands in for one read of the table, which costs what the reading did.
-    const long long aRead =
+    // The reading stands in for one read of the table, which costs what the reading did less the
+    // room it makes for its rows first (the table's last rowid asked).
+    const long long aRead = -1 +
         statementsOf([&] { readings.keep(std::shared_ptr<const SystemKnowledge>(SystemKnowledge::read(db()))); });
     EXPECT_GT(aRead, 0);
     EXPECT_EQ(statements(&readings), read - aRead);
