@@ -239,8 +239,8 @@ void UpdateBattleFleetCost(month::Readings* readings) {
             {gameID});
     }
     // Each race's ships summed in the order of their ids: the table's order needs no sort.
-    if (!std::is_sorted(ships.begin(), ships.end(), [](const LiveShipClass& a, const LiveShipClass& b) { return a.ShipID < b.ShipID; }))
-        std::sort(ships.begin(), ships.end(), [](const LiveShipClass& a, const LiveShipClass& b) { return a.ShipID < b.ShipID; });
+    const auto byShip = [](const LiveShipClass& a, const LiveShipClass& b) { return a.ShipID < b.ShipID; };
+    if (!std::is_sorted(ships.begin(), ships.end(), byShip)) std::sort(ships.begin(), ships.end(), byShip);
     std::map<int32_t, double> sums;  // by race, of the races with a ship that counts
     for (const LiveShipClass& ship : ships)
         if (const auto c = classWorth.find(ship.ShipClassID.value()); c != classWorth.end()) sums[ship.RaceID.value()] += c->second;

@@ -545,14 +545,17 @@ void SupplyLedger::use(SystemId systemID, double amount) {
 }
 
 void SupplyLedger::write() {
-    // Each record's figure now: what it used where drawn on, 0 where set back and not drawn on.
-    std::map<int64_t, double> now;
-    for (const auto& [row, figure] : before_) now.emplace(row, 0.0);
+    // Each record's figure now, in rowid order (every record held is in before_): what it used
+    // where drawn on, 0 where set back and not drawn on.
+    std::unordered_map<int64_t, double> drawn;
     for (const auto& [system, h] : held_)
-        if (h.drawn) now[h.row] = h.used;
+        if (h.drawn) drawn[h.row] = h.used;
     std::vector<std::pair<int64_t, double>> changed;
-    for (const auto& [row, figure] : now)
-        if (const auto was = before_.find(row); was == before_.end() || !sameFigure(was->second, figure)) changed.emplace_back(row, figure);
+    for (const auto& [row, was] : before_) {
+        const auto d = drawn.find(row);
+        const double figure = d == drawn.end() ? 0.0 : d->second;
+        if (!sameFigure(was, figure)) changed.emplace_back(row, figure);
+    }
     held_.clear();
     before_.clear();
     writeUsed(changed);
