@@ -22,6 +22,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -284,6 +285,7 @@ PartialReads partialReads(sqlite3* db, const ReadColumns& reads, const std::set<
 struct FloorRead {
     std::string table, select;
     int columns = 0;
+    bool throughPartial = false;
 };
 std::vector<FloorRead> floorReads(sqlite3* db, const ReadColumns& reads, const PartialReads& partial) {
     std::set<std::string> mainTables;
@@ -305,7 +307,7 @@ std::vector<FloorRead> floorReads(sqlite3* db, const ReadColumns& reads, const P
                 const std::string through = "SELECT count(*) FROM main." + quoted(table) + " INDEXED BY " + quoted(ix.name) + tail;
                 const bool takes = sqlite3_prepare_v2(db, through.c_str(), -1, &probe, nullptr) == SQLITE_OK;
                 sqlite3_finalize(probe);
-                out.push_back({table, takes ? through : "SELECT count(*) FROM main." + quoted(table) + tail, n});
+                out.push_back({table, takes ? through : "SELECT count(*) FROM main." + quoted(table) + tail, n, true});
             }
         } else {
             out.push_back({table, "SELECT count(*) FROM main." + quoted(table) + " WHERE " + sum + " < 0", n});
@@ -314,7 +316,7 @@ std::vector<FloorRead> floorReads(sqlite3* db, const ReadColumns& reads, const P
     return out;
 }
 
-void readOnce(vt::Database& db, const std::vector<FloorRead>& reads, const PartialReads& partial) {
+void readOnce(vt::Database& db, const std::vector<FloorRead>& reads) {
     long long counted = 0;
     for (const FloorRead& r : reads) {
         const auto at = std::chrono::steady_clock::now();
@@ -323,7 +325,7 @@ void readOnce(vt::Database& db, const std::vector<FloorRead>& reads, const Parti
         if (std::getenv("VT_BENCH_TABLES"))  // the floor's read by table
             std::fprintf(stderr, "  read %-24s %3d columns %8.1f ms%s\n", r.table.c_str(), r.columns,
                          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - at).count(),
-                         partial.count(r.table) ? "  (through its partial index)" : "");
+                         r.throughPartial ? "  (through its partial index)" : "");
     }
     benchmark::DoNotOptimize(counted);
 }
@@ -360,10 +362,9 @@ std::vector<std::string> changeStatements(const std::vector<TableChange>& change
 
 // The net changes applied in one transaction; with `reads`, the transaction first reads what the
 // month read (floor (c)).
-void applyChanges(vt::Database& db, const std::vector<TableChange>& changes, const std::vector<FloorRead>* reads = nullptr,
-                  const PartialReads& partial = {}) {
+void applyChanges(vt::Database& db, const std::vector<TableChange>& changes, const std::vector<FloorRead>* reads = nullptr) {
     db.begin();
-    if (reads) readOnce(db, *reads, partial);
+    if (reads) readOnce(db, *reads);
     for (const std::string& s : changeStatements(changes)) db.execute(s);
     db.commit();
 }
@@ -396,6 +397,86 @@ double median(std::vector<double> v) {
 
 namespace fs = std::filesystem;
 
+// The pages read from the game's files while recording: each read of one page's length through
+// the library's file layer, with the descriptor it came from (named by its file while still open).
+namespace pagereads {
+
+std::mutex lock;
+bool recording = false;
+std::vector<std::pair<int, off64_t>> reads;
+sqlite3_syscall_ptr real = nullptr;
+
+ssize_t recorded(int fd, void* buffer, size_t n, off64_t at) {
+    const ssize_t r = reinterpret_cast<ssize_t (*)(int, void*, size_t, off64_t)>(real)(fd, buffer, n, at);
+    if (n == static_cast<size_t>(vt::Database::kPageSize) && r == static_cast<ssize_t>(n)) {
+        std::lock_guard<std::mutex> hold(lock);
+        if (recording) reads.emplace_back(fd, at);
+    }
+    return r;
+}
+
+void start() {
+    static const bool installed = [] {
+        sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+        if (!vfs || vfs->iVersion < 3 || !vfs->xGetSystemCall || !vfs->xSetSystemCall) return false;
+        real = vfs->xGetSystemCall(vfs, "pread64");
+        return real && vfs->xSetSystemCall(vfs, "pread64", reinterpret_cast<sqlite3_syscall_ptr>(&recorded)) == SQLITE_OK;
+    }();
+    if (!installed) throw std::runtime_error("the library's reads cannot be watched");
+    std::lock_guard<std::mutex> hold(lock);
+    reads.clear();
+    recording = true;
+}
+
+// Ends the recording: the pages (from 1) read from `file`, which is still open.
+std::set<unsigned> stop(const fs::path& file) {
+    std::lock_guard<std::mutex> hold(lock);
+    recording = false;
+    std::error_code ec;
+    const fs::path wanted = fs::canonical(file, ec);
+    std::map<int, bool> ofFile;
+    std::set<unsigned> pages;
+    for (const auto& [fd, at] : reads) {
+        auto it = ofFile.find(fd);
+        if (it == ofFile.end()) it = ofFile.emplace(fd, fs::read_symlink("/proc/self/fd/" + std::to_string(fd), ec) == wanted && !ec).first;
+        if (it->second) pages.insert(static_cast<unsigned>(at / vt::Database::kPageSize) + 1);
+    }
+    reads.clear();
+    return pages;
+}
+
+}  // namespace pagereads
+
+// The pages of `table` in the game of `folder`: those one read of all its rows and columns takes
+// from the file, on a connection of its own (its cache empty, the log moved into the file first).
+std::set<unsigned> tablePages(const fs::path& folder, const std::string& table) {
+    auto db = openCampaign(folder);
+    rawExec(db->handle(), "PRAGMA wal_checkpoint(TRUNCATE)");
+    std::string sum;
+    for (Raw q(db->handle(), "PRAGMA main.table_info(" + quoted(table) + ")"); q.step();)
+        sum += (sum.empty() ? "(" : " + (") + quoted(reinterpret_cast<const char*>(sqlite3_column_text(q.s, 1))) + " IS NULL)";
+    pagereads::start();
+    Raw q(db->handle(), "SELECT count(*) FROM main." + quoted(table) + " NOT INDEXED WHERE " + (sum.empty() ? "rowid IS NULL" : sum) + " < 0");
+    q.step();
+    return pagereads::stop(folder / "Veltrane.mdb");
+}
+
+// A table the month reads through partial indexes is read in their rows alone only where the
+// month read under a tenth of its pages, as the outside tool's lean floor leaves such a table out;
+// one of whose pages it read more (`Planet`: its populated rows lie on most of them) is read whole.
+void readWholeWhereTheMonthReadMuch(PartialReads& partial, const std::set<unsigned>& monthPages, const fs::path& before) {
+    for (auto it = partial.begin(); it != partial.end();) {
+        const std::set<unsigned> pages = tablePages(before, it->first);
+        size_t got = 0;
+        for (unsigned p : pages) got += monthPages.count(p);
+        const bool whole = pages.size() >= 2 && got * 10 >= pages.size();
+        std::fprintf(stderr, "       %s: the month read %zu of its %zu pages; floor (c) reads %s\n", it->first.c_str(), got, pages.size(),
+                     whole ? "it whole" : "its partial index's rows");
+        it = whole ? partial.erase(it) : std::next(it);
+    }
+}
+
+
 // A month ended in this process as the programs end it, its dice from `seed`, with what it read
 // observed: the tables and columns, and the statements' plans for the partial indexes.
 struct ObservedMonth {
@@ -404,6 +485,7 @@ struct ObservedMonth {
     vt::Database::Counters from, to;
     ReadColumns reads;
     PartialReads partial;
+    std::set<unsigned> pages;  // of the game file, read one at a time
 };
 
 ObservedMonth observeMonth(vt::Database& db, uint64_t seed) {
@@ -415,6 +497,7 @@ ObservedMonth observeMonth(vt::Database& db, uint64_t seed) {
         if (action == SQLITE_READ && table) o.reads[table].insert(column ? column : "");
     });
     vt::dice::seed(seed);
+    pagereads::start();
     o.from = db.counters();
     const auto start = std::chrono::steady_clock::now();
     const double cpuFrom = processCpuMs();
@@ -422,6 +505,7 @@ ObservedMonth observeMonth(vt::Database& db, uint64_t seed) {
     o.cpuMs = processCpuMs() - cpuFrom;
     o.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     o.to = db.counters();
+    o.pages = pagereads::stop(db.path());
     db.setAccessObserver(nullptr);
     vt::Database::setStatementObserver(nullptr);
     o.partial = partialReads(db.handle(), o.reads, compiledTexts());
@@ -463,7 +547,7 @@ struct FloorTime {
 };
 
 FloorTime floorInProcess(const fs::path& before, const fs::path& floorDir, const fs::path& diffFile, const std::vector<TableChange>& changes,
-                         const std::vector<FloorRead>* reads, const PartialReads& partial, sqlite3* against) {
+                         const std::vector<FloorRead>* reads, sqlite3* against) {
     FloorTime t;
     copyGame(before, floorDir);
     auto target = openCampaign(floorDir);
@@ -472,7 +556,7 @@ FloorTime floorInProcess(const fs::path& before, const fs::path& floorDir, const
     t.from = target->counters();
     const auto at = std::chrono::steady_clock::now();
     const double cpuAt = processCpuMs();
-    applyChanges(*target, changes, reads, partial);
+    applyChanges(*target, changes, reads);
     t.cpuMs = processCpuMs() - cpuAt;
     t.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - at).count();
     t.to = target->counters();
@@ -559,14 +643,18 @@ ProcessRatio wholeProcesses(const fs::path& wholeBefore, const fs::path& floorBa
 // month reads taken first (see floorReads and applyChanges). The months keep as many copies as the
 // settings' default (12; VT_BENCH_KEPT: how many, 0 for none); the floors keep none, as a copy
 // changes no row of the file. The first floor's file is then compared with the month's: a
-// difference left is an error. Then as many rounds of the month and floor (c) as whole processes
-// (see wholeProcesses): the median of their processor time's ratios is the month's figure.
+// difference left is an error. Then VT_BENCH_ROUNDS rounds (5 unless given) of the month and
+// floor (c) as whole processes (see wholeProcesses): the median of their processor time's ratios
+// is the month's figure.
 void BM_MonthAgainstFloor(benchmark::State& state) {
     vt::keepHeapForGames();  // as the programs run the month
     const char* monthsText = std::getenv("VT_BENCH_MONTHS");
     const int kMonths = monthsText && std::atoi(monthsText) > 0 ? std::atoi(monthsText) : 4;
     const char* runsText = std::getenv("VT_BENCH_FLOOR_RUNS");
     const int kRuns = vt::bench::tiny() ? 1 : runsText && std::atoi(runsText) > 0 ? std::atoi(runsText) : 3;
+    // The whole processes' rounds (VT_BENCH_ROUNDS, 5 unless given), as many as the outside tool's.
+    const char* roundsText = std::getenv("VT_BENCH_ROUNDS");
+    const int kRounds = vt::bench::tiny() ? 1 : roundsText && std::atoi(roundsText) > 0 ? std::atoi(roundsText) : 5;
     std::vector<double> perRow, monthsMs, monthsCpu, floorsCpu;
     double firstRatio = 0, lastRatio = 0;
     for (auto _ : state) {
@@ -600,7 +688,7 @@ void BM_MonthAgainstFloor(benchmark::State& state) {
             vt::Database& db = *vt::ctx().game;
             const uint64_t seed = 7 + static_cast<uint64_t>(m);  // as the tool's months: 7, 8, 9, ...
             state.ResumeTiming();
-            const ObservedMonth o = observeMonth(db, seed);
+            ObservedMonth o = observeMonth(db, seed);
             state.PauseTiming();
             vt::ctx().settings.keptMonths = savedKept;
             vt::ctx().dialogs = savedDialogs;
@@ -615,14 +703,15 @@ void BM_MonthAgainstFloor(benchmark::State& state) {
                     for (size_t i : c.changedColumns) columns += " " + c.columns[i];
                     std::fprintf(stderr, "  %-24s +%ld ~%ld -%ld%s\n", c.table.c_str(), c.added, c.changed, c.removed, columns.c_str());
                 }
+            readWholeWhereTheMonthReadMuch(o.partial, o.pages, before);
             const std::vector<FloorRead> reads = floorReads(db.handle(), o.reads, o.partial);
             std::vector<double> floors, floorsC, floorsCCpu;
             FloorTime c;
             for (int run = 0; run < kRuns; ++run) {
-                const FloorTime f = floorInProcess(before, floorDir, diffFile, changes, nullptr, {}, run == 0 ? db.handle() : nullptr);
+                const FloorTime f = floorInProcess(before, floorDir, diffFile, changes, nullptr, run == 0 ? db.handle() : nullptr);
                 if (f.differs) state.SkipWithError("the floor's file differs from the month's");
                 floors.push_back(f.ms);
-                c = floorInProcess(before, floorDir, diffFile, changes, &reads, o.partial, nullptr);
+                c = floorInProcess(before, floorDir, diffFile, changes, &reads, nullptr);
                 floorsC.push_back(c.ms);
                 floorsCCpu.push_back(c.cpuMs);
             }
@@ -651,10 +740,10 @@ void BM_MonthAgainstFloor(benchmark::State& state) {
             copyGame(before, floorBase);
             dropTriggers(*openCampaign(floorBase));
             const ProcessRatio p = wholeProcesses(wholeBefore, floorBase, floorScript(key, floorBase / "Veltrane.mdb", diffFile, reads, changes), seed,
-                                                  kept, db.handle(), kRuns, scratch);
+                                                  kept, db.handle(), kRounds, scratch);
             if (!p.error.empty()) state.SkipWithError(p.error.c_str());
             std::fprintf(stderr, "       whole processes (%d rounds): cpu ms month %.1f floor (c) %.1f ratio %.2f; wall ms month %.1f floor (c) %.1f\n",
-                         kRuns, p.monthCpuMs, p.floorCpuMs, p.ratio, p.monthMs, p.floorMs);
+                         kRounds, p.monthCpuMs, p.floorCpuMs, p.ratio, p.monthMs, p.floorMs);
             if (m == 0) state.counters["vs_floor_c_m1"] = p.ratio;
             if (m == 3) state.counters["vs_floor_c_m4"] = p.ratio;
             if (m == 0) state.counters["in one process: vs_floor_c_m1"] = floorsCpu.back() > 0 ? o.cpuMs / floorsCpu.back() : 0.0;
