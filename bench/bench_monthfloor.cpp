@@ -590,7 +590,7 @@ void setKept(const fs::path& folder, int kept) {
 // The first round's files are compared with the month's of this process, so each side timed did
 // the month's whole work.
 struct ProcessRatio {
-    double monthCpuMs = 0, floorCpuMs = 0, monthMs = 0, floorMs = 0, ratio = 0;
+    double monthCpuMs = 0, floorCpuMs = 0, monthSystemMs = 0, floorSystemMs = 0, monthMs = 0, floorMs = 0, ratio = 0;
     std::string error;
 };
 
@@ -599,7 +599,7 @@ ProcessRatio wholeProcesses(const fs::path& wholeBefore, const fs::path& floorBa
     ProcessRatio p;
     const fs::path run = scratch / "run", out = scratch / "output.txt";
     fs::create_directories(scratch);
-    std::vector<double> ratios, monthCpu, floorCpu, monthMs, floorMs;
+    std::vector<double> ratios, monthCpu, floorCpu, monthSystem, floorSystem, monthMs, floorMs;
     for (int round = 0; round < rounds && p.error.empty(); ++round) {
         vt::bench::ProcessTime sides[2];
         for (const int side : round % 2 ? std::vector<int>{1, 0} : std::vector<int>{0, 1}) {
@@ -624,6 +624,8 @@ ProcessRatio wholeProcesses(const fs::path& wholeBefore, const fs::path& floorBa
         ratios.push_back(sides[1].cpuMs > 0 ? sides[0].cpuMs / sides[1].cpuMs : 0);
         monthCpu.push_back(sides[0].cpuMs);
         floorCpu.push_back(sides[1].cpuMs);
+        monthSystem.push_back(sides[0].systemMs);
+        floorSystem.push_back(sides[1].systemMs);
         monthMs.push_back(sides[0].wallMs);
         floorMs.push_back(sides[1].wallMs);
     }
@@ -632,6 +634,8 @@ ProcessRatio wholeProcesses(const fs::path& wholeBefore, const fs::path& floorBa
     p.ratio = median(ratios);
     p.monthCpuMs = median(monthCpu);
     p.floorCpuMs = median(floorCpu);
+    p.monthSystemMs = median(monthSystem);
+    p.floorSystemMs = median(floorSystem);
     p.monthMs = median(monthMs);
     p.floorMs = median(floorMs);
     return p;
@@ -742,8 +746,9 @@ void BM_MonthAgainstFloor(benchmark::State& state) {
             const ProcessRatio p = wholeProcesses(wholeBefore, floorBase, floorScript(key, floorBase / "Veltrane.mdb", diffFile, reads, changes), seed,
                                                   kept, db.handle(), kRounds, scratch);
             if (!p.error.empty()) state.SkipWithError(p.error.c_str());
-            std::fprintf(stderr, "       whole processes (%d rounds): cpu ms month %.1f floor (c) %.1f ratio %.2f; wall ms month %.1f floor (c) %.1f\n",
-                         kRounds, p.monthCpuMs, p.floorCpuMs, p.ratio, p.monthMs, p.floorMs);
+            std::fprintf(stderr, "       whole processes (%d rounds): cpu ms month %.1f floor (c) %.1f ratio %.2f (the kernel's %.1f and %.1f);"
+                         " wall ms month %.1f floor (c) %.1f\n",
+                         kRounds, p.monthCpuMs, p.floorCpuMs, p.ratio, p.monthSystemMs, p.floorSystemMs, p.monthMs, p.floorMs);
             if (m == 0) state.counters["vs_floor_c_m1"] = p.ratio;
             if (m == 3) state.counters["vs_floor_c_m4"] = p.ratio;
             if (m == 0) state.counters["in one process: vs_floor_c_m1"] = floorsCpu.back() > 0 ? o.cpuMs / floorsCpu.back() : 0.0;

@@ -74,7 +74,8 @@ ProcessTime runWholeProcess(const std::vector<std::string>& argv, const std::str
     while (::wait4(pid, &status, 0, &u) < 0 && errno == EINTR) {
     }
     t.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    t.cpuMs = ms(u.ru_utime) + ms(u.ru_stime);
+    t.systemMs = ms(u.ru_stime);
+    t.cpuMs = ms(u.ru_utime) + t.systemMs;
     t.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     if (t.exitCode != 0) t.output = contents(outputFile);
     return t;

@@ -10,7 +10,7 @@ namespace vt::bench {
 
 struct ProcessTime {
     int exitCode = -1;  // -1: it did not start, or ended by a signal
-    double wallMs = 0, cpuMs = 0;
+    double wallMs = 0, cpuMs = 0, systemMs = 0;  // cpuMs holds systemMs, the kernel's part
     std::string output;  // its standard output and error, for a run that failed
 };
 
