@@ -13,6 +13,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
@@ -24,7 +25,6 @@
 #include <memory>
 #include <mutex>
 #include <set>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -277,6 +277,17 @@ PartialReads partialReads(sqlite3* db, const ReadColumns& reads, const std::set<
     return out;
 }
 
+// The sum that touches every value of `table`'s columns inside the engine, "(c1 IS NULL) + (c2 IS
+// NULL) + ...", and how many columns it names; a table without columns reads its row numbers.
+std::string everyValueOf(sqlite3* db, const std::string& table, int* columns = nullptr) {
+    std::string sum;
+    int n = 0;
+    for (Raw q(db, "PRAGMA main.table_info(" + quoted(table) + ")"); q.step(); ++n)
+        sum += (sum.empty() ? "(" : " + (") + quoted(reinterpret_cast<const char*>(sqlite3_column_text(q.s, 1))) + " IS NULL)";
+    if (columns) *columns = n;
+    return sum.empty() ? "(rowid IS NULL)" : sum;
+}
+
 // Floor (c)'s read: every value of every column of every table the month reads, in every row, taken
 // inside the engine in its own type by one `SELECT count(*) FROM T WHERE (c1 IS NULL) + (c2 IS NULL)
 // + ... < 0` a table: nothing is turned into text or copied out to the program, the least any month
@@ -287,6 +298,7 @@ struct FloorRead {
     int columns = 0;
     bool throughPartial = false;
 };
+
 std::vector<FloorRead> floorReads(sqlite3* db, const ReadColumns& reads, const PartialReads& partial) {
     std::set<std::string> mainTables;
     for (Raw q(db, "SELECT name FROM main.sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"); q.step();)
@@ -295,10 +307,8 @@ std::vector<FloorRead> floorReads(sqlite3* db, const ReadColumns& reads, const P
     for (const auto& read : reads) {
         const std::string& table = read.first;
         if (!mainTables.count(table)) continue;
-        std::string sum;
         int n = 0;
-        for (Raw q(db, "PRAGMA main.table_info(" + quoted(table) + ")"); q.step(); ++n)
-            sum += (sum.empty() ? "(" : " + (") + quoted(reinterpret_cast<const char*>(sqlite3_column_text(q.s, 1))) + " IS NULL)";
+        const std::string sum = everyValueOf(db, table, &n);
         if (auto it = partial.find(table); it != partial.end()) {
             for (const PartialIndex& ix : it->second) {
                 const std::string tail = " WHERE (" + ix.where + ") AND " + sum + " < 0";
@@ -452,11 +462,9 @@ std::set<unsigned> stop(const fs::path& file) {
 std::set<unsigned> tablePages(const fs::path& folder, const std::string& table) {
     auto db = openCampaign(folder);
     rawExec(db->handle(), "PRAGMA wal_checkpoint(TRUNCATE)");
-    std::string sum;
-    for (Raw q(db->handle(), "PRAGMA main.table_info(" + quoted(table) + ")"); q.step();)
-        sum += (sum.empty() ? "(" : " + (") + quoted(reinterpret_cast<const char*>(sqlite3_column_text(q.s, 1))) + " IS NULL)";
+    const std::string sum = everyValueOf(db->handle(), table);
     pagereads::start();
-    Raw q(db->handle(), "SELECT count(*) FROM main." + quoted(table) + " NOT INDEXED WHERE " + (sum.empty() ? "rowid IS NULL" : sum) + " < 0");
+    Raw q(db->handle(), "SELECT count(*) FROM main." + quoted(table) + " NOT INDEXED WHERE " + sum + " < 0");
     q.step();
     return pagereads::stop(folder / "Veltrane.mdb");
 }
@@ -475,7 +483,6 @@ void readWholeWhereTheMonthReadMuch(PartialReads& partial, const std::set<unsign
         it = whole ? partial.erase(it) : std::next(it);
     }
 }
-
 
 // A month ended in this process as the programs end it, its dice from `seed`, with what it read
 // observed: the tables and columns, and the statements' plans for the partial indexes.
@@ -564,23 +571,10 @@ FloorTime floorInProcess(const fs::path& before, const fs::path& floorDir, const
     return t;
 }
 
-// `KeptMonths = kept` in a folder's settings file (its kept months gone with 0), as a referee sets it.
+// `KeptMonths = kept` in a folder's settings (a later line of a key is the one taken), its kept
+// months gone with 0, as a referee sets it.
 void setKept(const fs::path& folder, int kept) {
-    const fs::path ini = folder / vt::InstallSettings::kFileName;
-    std::ifstream in(ini);
-    std::string text, line;
-    bool set = false;
-    while (std::getline(in, line)) {
-        const size_t first = line.find_first_not_of(" \t");
-        if (first != std::string::npos && line.compare(first, 10, "KeptMonths") == 0 && !set) {
-            line = "KeptMonths = " + std::to_string(kept);
-            set = true;
-        }
-        text += line + "\n";
-    }
-    in.close();
-    if (!set) text += "KeptMonths = " + std::to_string(kept) + "\n";
-    std::ofstream(ini, std::ios::trunc) << text;
+    std::ofstream(folder / vt::InstallSettings::kFileName, std::ios::app) << "\nKeptMonths = " << kept << "\n";
     if (kept == 0) fs::remove_all(folder / vt::months::kFolderName);
 }
 
@@ -599,9 +593,9 @@ ProcessRatio wholeProcesses(const fs::path& wholeBefore, const fs::path& floorBa
     ProcessRatio p;
     const fs::path run = scratch / "run", out = scratch / "output.txt";
     fs::create_directories(scratch);
-    std::vector<double> ratios, monthCpu, floorCpu, monthSystem, floorSystem, monthMs, floorMs;
+    std::vector<std::array<vt::bench::ProcessTime, 2>> timed;  // month, floor
     for (int round = 0; round < rounds && p.error.empty(); ++round) {
-        vt::bench::ProcessTime sides[2];
+        std::array<vt::bench::ProcessTime, 2> sides;
         for (const int side : round % 2 ? std::vector<int>{1, 0} : std::vector<int>{0, 1}) {
             fs::remove_all(run);
             if (side == 0) {
@@ -620,24 +614,22 @@ ProcessRatio wholeProcesses(const fs::path& wholeBefore, const fs::path& floorBa
             if (round == 0 && !netChanges(openCampaign(run)->handle(), monthAfter, false).empty())
                 p.error = std::string(name) + " left a file other than the month's";
         }
-        if (!p.error.empty()) break;
-        ratios.push_back(sides[1].cpuMs > 0 ? sides[0].cpuMs / sides[1].cpuMs : 0);
-        monthCpu.push_back(sides[0].cpuMs);
-        floorCpu.push_back(sides[1].cpuMs);
-        monthSystem.push_back(sides[0].systemMs);
-        floorSystem.push_back(sides[1].systemMs);
-        monthMs.push_back(sides[0].wallMs);
-        floorMs.push_back(sides[1].wallMs);
+        if (p.error.empty()) timed.push_back(sides);
     }
     fs::remove_all(run);
     fs::remove(out);
-    p.ratio = median(ratios);
-    p.monthCpuMs = median(monthCpu);
-    p.floorCpuMs = median(floorCpu);
-    p.monthSystemMs = median(monthSystem);
-    p.floorSystemMs = median(floorSystem);
-    p.monthMs = median(monthMs);
-    p.floorMs = median(floorMs);
+    const auto of = [&timed](auto figure) {
+        std::vector<double> v;
+        for (const auto& t : timed) v.push_back(figure(t));
+        return median(v);
+    };
+    p.ratio = of([](const auto& t) { return t[1].cpuMs > 0 ? t[0].cpuMs / t[1].cpuMs : 0; });
+    p.monthCpuMs = of([](const auto& t) { return t[0].cpuMs; });
+    p.floorCpuMs = of([](const auto& t) { return t[1].cpuMs; });
+    p.monthSystemMs = of([](const auto& t) { return t[0].systemMs; });
+    p.floorSystemMs = of([](const auto& t) { return t[1].systemMs; });
+    p.monthMs = of([](const auto& t) { return t[0].wallMs; });
+    p.floorMs = of([](const auto& t) { return t[1].wallMs; });
     return p;
 }
 
