@@ -9,6 +9,7 @@
 #include "core/access.h"
 #include "core/command.h"
 #include "core/db/variant.h"
+#include "fleets/fleetchoices.h"
 #include "fleets/fleetdata.h"
 
 namespace vt::fleets {
@@ -42,7 +43,6 @@ struct SaveResult {
 // The fleet name box's field: a longer name is cut (the window tells so before it saves).
 inline const char* kFleetNameThing = "fleet";
 inline const NumberField kOBMaintField{"The onboard maintenance", 0, 1e6, false};
-inline const NumberField kFleetImportanceField{"The fleet importance", 0, 99, true};
 inline const char* kChooseReadiness = "Please choose a readiness state from the list";
 
 // Save Fleet. Refuses an empty or placeholder name, a typed-over readiness, a bad onboard
