@@ -59,7 +59,8 @@ struct SaveFleet {
     double loadedOBMaint = 0;
     SystemId loadedSystemID;
     SaveResult result{};
-    NamedRows rows() const { return NamedRows().subject(edits.FleetID).own(edits.RaceID).own(edits.HigherFleetID).own(edits.HigherCommandID).known(edits.SystemID).known(loadedSystemID); }
+    // The location and the one the window read: where the fleet stands is the race's to keep.
+    NamedRows rows() const;
     // The maintenance the window read is what a change is booked against: within the box's range.
     Values values() const { return {{&kOBMaintField, loadedOBMaint}}; }
     CommandRefusal check(RaceId race) const;

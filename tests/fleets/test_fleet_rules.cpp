@@ -264,6 +264,54 @@ TEST_F(FleetRules, SaveFleetKeepsTheImportanceTyped) {
     EXPECT_DOUBLE_EQ(importance(), 2.5);
 }
 
+// The referee's removal of a race's record of a system leaves its fleets there: the race still
+// renames the fleet where it stands and plots its moves from there (a patrol back to it too),
+// while a place it names anew must still be one it knows.
+TEST_F(FleetRules, AFleetInASystemItsRaceNoLongerKnowsTakesItsOrders) {
+    const long long vega = build::system(db(), gameID).number(2).surveyedBy(race, "Vega").insert().id;
+    const long long lost = build::system(db(), gameID).number(3).insert().id;
+    const long long f = build::fleet(db(), race).name("First").at(sys.id).insert().id;
+    db().execute("DELETE FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?", {race, sys.id});
+    const RaceAccess player = test::playerOf(race);
+    FleetEdits e;
+    e.FleetID = FleetId(f);
+    e.RaceID = RaceId(race);
+    e.FleetName = "Stranded";
+    e.SystemID = SystemId(sys.id);
+    e.readinessIndex = 2;
+    e.obMaintText = "0";
+    SaveFleet renamed{player, e, 0, SystemId(sys.id)};
+    EXPECT_TRUE(run(renamed).done) << run(renamed).refusal;
+    EXPECT_EQ(db().scalar("SELECT FleetName FROM Fleet WHERE FleetID = ?", {f}).toText(), "Stranded");
+    MoveOrders o;
+    o.fleetID = FleetId(f);
+    o.startSystemID = SystemId(sys.id);
+    o.path = {SystemId(vega), SystemId(0), SystemId(sys.id)};
+    o.patrol = true;
+    o.speedText = "6";
+    SaveFleetMoves moves{player, o};
+    const CommandResult plotted = run(moves);
+    EXPECT_TRUE(plotted.done) << plotted.refusal;
+    EXPECT_EQ(count("SELECT COUNT(*) FROM FleetMove WHERE FleetID = ?", {f}), 3);
+    // A place named anew: refused unless known, with nothing written.
+    o.path = {SystemId(lost)};
+    o.patrol = false;
+    SaveFleetMoves away{player, o};
+    EXPECT_EQ(run(away).refusal, "The race has no record of that system");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM FleetMove WHERE FleetID = ?", {f}), 3);
+    e.SystemID = SystemId(lost);
+    SaveFleet moved{player, e, 0, SystemId(sys.id)};
+    EXPECT_EQ(run(moved).refusal, "The race has no record of that system");
+    // ... and the window's loaded place is the fleet's only while the fleet stands there.
+    e.SystemID = SystemId(vega);
+    SaveFleet stale{player, e, 0, SystemId(lost)};
+    EXPECT_EQ(run(stale).refusal, "The race has no record of that system");
+    EXPECT_EQ(db().scalar("SELECT SystemID FROM Fleet WHERE FleetID = ?", {f}).toLong(), sys.id);
+    SaveFleet toVega{player, e, 0, SystemId(sys.id)};
+    EXPECT_TRUE(run(toVega).done);
+    EXPECT_EQ(db().scalar("SELECT SystemID FROM Fleet WHERE FleetID = ?", {f}).toLong(), vega);
+}
+
 // A location changed by hand takes every group of the fleet along, not the main one alone.
 TEST_F(FleetRules, SaveFleetMovesEveryMapGroupToTheNewLocation) {
     const long long there = build::system(db(), gameID).number(2).surveyedBy(race, "Vega").insert().id;
