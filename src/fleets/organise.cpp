@@ -38,6 +38,7 @@
 #include "supply/controlsheet.h"
 #include "supply/repaircost.h"
 #include "core/shorthand.h"
+#include "fleets/fleetchoices.h"
 
 namespace vt::fleets {
 

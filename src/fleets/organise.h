@@ -9,7 +9,6 @@
 #include "core/access.h"
 #include "core/command.h"
 #include "core/db/variant.h"
-#include "fleets/fleetchoices.h"
 #include "fleets/fleetdata.h"
 
 namespace vt::fleets {
@@ -25,7 +24,7 @@ struct FleetEdits {
     FleetId HigherFleetID;
     AdminCommandId HigherCommandID;
     SystemId SystemID;
-    std::string importanceText = "0";  // txtImp
+    std::string importanceText = "0";  // txtImp, read with kFleetImportanceField (fleetchoices.h)
     bool visible = false;
     std::string History, Orders;
     int readinessIndex = -1;     // chosen entry of cboReadiness; -1 typed over
