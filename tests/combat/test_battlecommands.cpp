@@ -18,6 +18,7 @@
 #include "support/currentgame.h"
 #include "support/fixture.h"
 #include "support/logon.h"
+#include "vtdb/rulecheck.h"
 
 using namespace vt;
 using namespace vt::combat;
@@ -310,6 +311,39 @@ TEST_F(BattleTest, EDMLaunchesFillSlotsAndNextTurnFreesThoseOfTheTurnLeft) {
     forged.ships = ids(away), forged.otherShips = ids(f);
     EXPECT_EQ(run(forged).refusal, kNotYourShips);
     EXPECT_EQ(shipInt(away.ships[0], "EDM1"), 4);
+}
+
+// Bases on both sides: a hull that cannot move has its sheet rebuilt at turn mode 0 by the next
+// turn's shield recharge and by a burnout, and `vtdb check` takes that sheet as the class's.
+TEST_F(BattleTest, ThePlayersNextTurnAndABurnoutLeaveBasesSheetsTheCheckTakes) {
+    const long long hull = insert("HullType", {{"HullTypeDesc", "Base"}, {"MaxMilSpeed", 0}, {"EngPerMP", 1}});
+    reloadRules();
+    const auto base = [&](long long race) {
+        const long long d = build::design(db(), race).hull(static_cast<int>(hull)).component(9001, 2).insert();
+        const long long c = build::shipClass(db(), d).set({{"TurnMode", 6}, {"DesignCode", "[6] HH [0]"}}).insert();
+        return fleet(race, c, {{{"CurrentControl", "[6] HH [0]"}}});
+    };
+    const long long sol = build::system(db(), g).number(3).surveyedBy(a, "Sol").insert().id;
+    auto ours = base(a), theirs = base(b);
+    db().execute("UPDATE Fleet SET SystemID = ?", {sol});
+    const auto sheetProblems = [] {
+        std::string out;
+        for (const std::string& p : tools::ruleProblems())
+            if (p.find("control sheet") != std::string::npos) out += p + "\n";
+        return out;
+    };
+    ASSERT_EQ(sheetProblems(), "");
+    NextTurn next{mine, ids(ours), ids(theirs), 1};
+    const CommandResult played = run(next);
+    ASSERT_TRUE(played.done) << played.refusal;
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Ship WHERE CurrentControl = '[0] HH [0]'").toLong(), 2);
+    EXPECT_EQ(sheetProblems(), "");
+    db().execute("UPDATE Ship SET CurrentControl = '[6] HH [0]'");
+    dice::script({1});
+    Burnout burnt{mine, ids(ours), kFleetOne, {}};
+    ASSERT_TRUE(run(burnt).done);
+    EXPECT_EQ(dice::scriptedLeft(), 0u);
+    EXPECT_EQ(sheetProblems(), "");
 }
 
 TEST_F(BattleTest, SimTransitRollsPairsAndSkipsDestroyedShips) {

@@ -135,8 +135,10 @@ struct ShipSheet {
     VT_COLUMNS(ShipSheet, ShipID, ShipName, CurrentControl, DesignCode, damaged, foreignDamage)
 };
 
-// A ship's control sheet is its class's design's: an undamaged ship's is its class's DesignCode,
-// a damaged one's what its damage records make of that design's systems.
+// A ship's control sheet is its class's design's: its class's DesignCode, which a ship is given when
+// it is made or repaired whole and which damage outside the component order leaves as it was, or
+// what its damage records make of that design's systems once a rebuild has written it. A rebuild
+// with no damage need not give the DesignCode: a hull that cannot move turns at mode 0.
 void shipSheets(std::vector<std::string>& out) {
     for (const ShipSheet& s : rows::query<ShipSheet>(
              dbVeltrane(),
@@ -153,8 +155,10 @@ void shipSheets(std::vector<std::string>& out) {
         const std::string name = "ship " + std::to_string(s.ShipID.value()) + " (" + s.ShipName + ")";
         if (s.foreignDamage > 0) out.push_back(name + " has damage records of systems its class's design does not hold");
         if (s.CurrentControl.empty() || s.DesignCode.empty()) continue;  // nothing to compare, as damage marks read it
-        const std::string expected = s.damaged ? supply::controlSheetFromDamage(s.ShipID) : s.DesignCode;
-        if (s.CurrentControl != expected)
+        if (s.CurrentControl == s.DesignCode) continue;
+        const std::string rebuilt = supply::controlSheetFromDamage(s.ShipID);
+        const std::string& expected = s.damaged ? rebuilt : s.DesignCode;
+        if (s.CurrentControl != rebuilt)
             out.push_back(name + " has control sheet \"" + s.CurrentControl + "\" where its class's design gives \"" + expected +
                           "\"");
     }
