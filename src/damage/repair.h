@@ -194,8 +194,8 @@ struct ApplyDamage {
     Notices notices;    // out
     bool nothingLeft = false;  // out
     NamedRows rows() const { return NamedRows().subject(shipID); }
-    // Any 32-bit amount is the box's; the type is one of the four options.
-    Values values() const { return {{&kDamageTypeField, double(type)}}; }
+    // The amount is any 32-bit whole number, as the box takes it; the type one of the four options.
+    Values values() const { return {{&kDamageTypeField, double(type)}, {&kDamageAmountField, double(points)}}; }
     CommandRefusal check() const;
     void apply();
 };
