@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 
 #include "combat/battlecommands.h"
 #include "combat/firesetup.h"
@@ -344,6 +345,29 @@ TEST_F(BattleTest, ThePlayersNextTurnAndABurnoutLeaveBasesSheetsTheCheckTakes) {
     ASSERT_TRUE(run(burnt).done);
     EXPECT_EQ(dice::scriptedLeft(), 0u);
     EXPECT_EQ(sheetProblems(), "");
+}
+
+// The log is the game's: a player writes it before he has chosen a side (a turn's heading, a
+// clearing, what he typed), and as his own side, but never as another race's side.
+TEST_F(BattleTest, APlayerWritesTheLogBeforeASideButNotAsAnotherRace) {
+    const auto write = [&](RaceId side, const std::string& text, bool append) {
+        WriteCombatLog w{mine, side, text, append};
+        return run(w);
+    };
+    ASSERT_FALSE(mine.spaceMaster());
+    for (const auto& [side, text, append, log] : std::vector<std::tuple<RaceId, std::string, bool, std::string>>{
+             {RaceId(), turnHeading(2), true, "Turn 2\r\n\r\n"},
+             {RaceId(), "typed\r\n", true, "Turn 2\r\n\r\ntyped\r\n"},
+             {RaceId(), turnHeading(1), false, "Turn 1\r\n\r\n"},
+             {RaceId(static_cast<int32_t>(a)), "own side\r\n", true, "Turn 1\r\n\r\nown side\r\n"}}) {
+        const CommandResult r = write(side, text, append);
+        EXPECT_TRUE(r.done) << text << ": " << r.refusal;
+        EXPECT_EQ(combatLog(), log) << text;
+    }
+    const CommandResult theirs = write(RaceId(static_cast<int32_t>(b)), "", false);
+    EXPECT_FALSE(theirs.done);
+    EXPECT_TRUE(theirs.refused());
+    EXPECT_EQ(combatLog(), "Turn 1\r\n\r\nown side\r\n");
 }
 
 TEST_F(BattleTest, SimTransitRollsPairsAndSkipsDestroyedShips) {
