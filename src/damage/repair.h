@@ -210,7 +210,8 @@ struct MarkDestroyed {
     void apply();
 };
 
-// The damaged ships window: a race's ships that need repair.
+// The damaged ships window: a race's ships that need repair, the damaged hull spaces with one
+// decimal and the repair cost in the ledger's form, as the unit window shows both.
 struct DamagedShipRow {
     ShipId shipID;
     std::string name, className, fleet, location, hull, cost;

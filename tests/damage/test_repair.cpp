@@ -469,7 +469,7 @@ TEST_F(RepairTest, PanelListsAndRacks) {
 
 TEST_F(RepairTest, DamagedShipsOfARace) {
     techSystem(db(), 9001, "A");
-    auto s = damageableShip(db(), {{9001, 1}}, {}, {}, {{"ClassName", "Hawk"}}, {{"RepairCost", 12}, {"DamagedHull", 0}});
+    auto s = damageableShip(db(), {{9001, 1}}, {}, {}, {{"ClassName", "Hawk"}}, {{"RepairCost", 3.33}, {"DamagedHull", 0}});
     const long long fleet = shipCol(s.ship, "FleetID").toLong();
     const long long system = db().scalar("select SystemID from Fleet where FleetID = ?", {fleet}).toLong();
     EXPECT_TRUE(damagedShips(currentAccess(), RaceId(id(s.race))).empty());  // its fleet's place is unknown to the race
@@ -478,8 +478,11 @@ TEST_F(RepairTest, DamagedShipsOfARace) {
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].className, "Hawk");
     EXPECT_EQ(rows[0].location, "Vega");
+    // The figures in the unit window's forms: the cost to the cent, as its Repair Cost box shows it.
     EXPECT_EQ(rows[0].hull, "0.0");
-    EXPECT_EQ(rows[0].cost, "12.0");
+    EXPECT_EQ(rows[0].cost, "3.33");
+    db().execute("update Ship set RepairCost = 12");
+    EXPECT_EQ(damagedShips(currentAccess(), RaceId(id(s.race)))[0].cost, "12.00");
     db().execute("update Ship set RepairCost = 0, DamagedHull = 3");
     EXPECT_TRUE(damagedShips(currentAccess(), RaceId(id(s.race))).empty());
     // A race with no row has no password to match.

@@ -435,7 +435,7 @@ TEST_F(ShipWindow, DamagedShipsListBehindThePasswordAndHandOver) {
     ASSERT_EQ(grid.rowCount(), 1);
     EXPECT_EQ(grid.data(grid.index(0, 0), Qt::DisplayRole).toString(), "Charlie");
     EXPECT_EQ(grid.data(grid.index(0, 3), Qt::DisplayRole).toString(), "Sol");
-    EXPECT_EQ(grid.data(grid.index(0, 5), Qt::DisplayRole).toString(), "12.0");
+    EXPECT_EQ(grid.data(grid.index(0, 5), Qt::DisplayRole).toString(), "12.00");
     // Another race refused: the box goes back to the Terrans, whose ships the list still shows.
     for (int i = 0; i < races->count(); ++i)
         if (races->itemText(i) != "Terrans") {
