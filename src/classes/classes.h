@@ -12,6 +12,7 @@
 #include "core/fillers.h"
 #include "core/numberbox.h"
 #include "row/ShipClass.h"
+#include "row/ShipDesign.h"
 #include "supply/craft.h"
 #include "core/access.h"
 #include "core/command.h"
@@ -90,10 +91,16 @@ struct ShipEntry {
     std::string name;
     ShipId shipID;
 };
+struct Capacities {
+    int32_t boatBayPoints = 0, hangarBays = 0, xogRacks = 0;
+};
+// The room a class has for small craft: its boat-bay points and hangar bays, and its design's
+// XOG racks. The window shows these and Set SC checks against them.
+Capacities classCapacities(const row::ShipClass& shipClass, const row::ShipDesign& design);
 struct ClassDisplay {
     ShipClassRow row;
     row::ShipClass shown;  // the whole row as read, for Save Class
-    int32_t xogRacks = 0;
+    Capacities caps;
     std::string controlSheet;   // lines separated by CR LF
     std::string missileMoney, fighterMoney;
     int magazineTotal = 0;
@@ -206,11 +213,8 @@ MagazineSplit splitMagazines(const std::string& boxText, int magazineTotal);
 std::vector<FillItem> PopulateSCList(RaceId raceID, int techLevel);
 using supply::SCUsage;
 using supply::ClassSCUsage;
-struct Capacities {
-    int32_t boatBayPoints = 0, hangarBays = 0, xogRacks = 0;
-};
 // Set SC for one craft type: adds, changes or deletes its ClassSC row; a change over the class's
-// capacities is refused and leaves the rows as they were.
+// capacities (read from its rows as it runs) is refused and leaves the rows as they were.
 struct SetStandardSC {
     static constexpr const char* command = "classes.setStandardSC";
     RaceAccess access;
@@ -218,7 +222,6 @@ struct SetStandardSC {
     ExpendId expendID;
     int32_t number = 0;
     bool remove = false;  // the delete was asked and answered yes
-    Capacities caps;
     NamedRows rows() const { return NamedRows().subject(classID).named(expendID); }
     Values values() const { return {{&kCraftNumberField, static_cast<double>(number)}}; }
     CommandRefusal check() const;
@@ -233,7 +236,7 @@ struct StandardSCPlan {
     SetStandardSC cmd;
 };
 StandardSCPlan planStandardSC(ShipClassId classID, ExpendId expendID, const std::string& craftName,
-                              const std::string& numberText, const Capacities& caps);
+                              const std::string& numberText);
 
 // ---- Prefab, delete, re-number ---------------------------------------------------------------
 // The prefabricated part class of a class; `made` is its new key.
