@@ -309,7 +309,7 @@ std::optional<SaveClass> readSaveClass(const ClassSettings& boxes, std::string* 
     c.ammoSF = *ammoSF;
     c.mag = *mag;
     c.magSF = *magSF;
-    c.resupply = static_cast<int32_t>(*resupply);  // whole, within the field's range
+    c.resupply = *resupply;
     if (boxes.nameTypeID >= 0) c.nameType = ShipNameTypeId(boxes.nameTypeID);
     c.commandClass = boxes.commandClass;
     c.shown = boxes.shown;

@@ -173,7 +173,8 @@ inline const NumberField kAmmoCostField{"The missile ammo cost", 0, 1e6, false};
 inline const NumberField kAmmoSFCostField{"The fighter ammo cost", 0, 1e6, false};
 inline const NumberField kMagazineField{"The missile magazine", 0, 1e6, false};
 inline const NumberField kMagazineSFField{"The fighter magazine", 0, 1e6, false};
-inline const NumberField kResupplyField{"The reload priority", 0, 1000, true};
+// Any number: it only orders the classes for reloading, highest first.
+inline const NumberField kResupplyField{"The reload priority", -1e9, 1e9, false};
 // Save Class: writes the class's settings columns and recomputes the race's loadout rates. Only
 // the columns the user changed from `shown` are written; when another copy changed one of them
 // meanwhile it is refused (refusedAsChanged tells that refusal).
@@ -183,7 +184,7 @@ struct SaveClass {
     ShipClassId classID;
     std::string className, notes;
     double ammo = 0, ammoSF = 0, mag = 0, magSF = 0;
-    int32_t resupply = 0;
+    double resupply = 0;
     std::optional<ShipNameTypeId> nameType;  // none: no entry selected (kept as stored); 0: no kind of name
     std::optional<ShipClassId> commandClass;
     std::optional<row::ShipClass> shown;
@@ -192,7 +193,7 @@ struct SaveClass {
     }
     Values values() const {
         return {{&kAmmoCostField, ammo}, {&kAmmoSFCostField, ammoSF}, {&kMagazineField, mag}, {&kMagazineSFField, magSF},
-                {&kResupplyField, double(resupply)}};
+                {&kResupplyField, resupply}};
     }
     CommandRefusal check() const;
     void apply();

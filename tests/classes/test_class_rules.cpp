@@ -157,7 +157,7 @@ TEST_F(ClassTest, SaveClassRefusesBadBoxesAndWritesNothing) {
                  {"mag", "lots", "The missile magazine must be a number from 0 to 1000000"},
                  {"magSF", "", "The fighter magazine must be a number from 0 to 1000000"},
                  {"ammo", "5x", "The missile ammo cost must be a number from 0 to 1000000"},
-                 {"resupply", "high", "The reload priority must be a whole number from 0 to 1000"}};
+                 {"resupply", "high", "The reload priority must be a number from -1000000000 to 1000000000"}};
     for (const auto& c : cases) {
         ClassSettings s = settings(kestrel);
         std::string f = c.field;
@@ -172,6 +172,17 @@ TEST_F(ClassTest, SaveClassRefusesBadBoxesAndWritesNothing) {
     EXPECT_EQ(save(own, race).refusal, kOwnCommandClass);
     EXPECT_EQ(save(settings(99999), race).refusal, "The class is gone");
     EXPECT_EQ(value("SELECT ClassName FROM ShipClass WHERE ShipClassID = ?", {kestrel}).toText(), "Kestrel");
+}
+
+// The reload priority only orders the classes: below the default, far above it or between two.
+TEST_F(ClassTest, SaveClassTakesAnyReloadPriority) {
+    for (const auto& [typed, stored] : {std::pair{"-1", -1.0}, std::pair{"1500", 1500.0}, std::pair{"2.5", 2.5}}) {
+        ClassSettings s = settings(kestrel);
+        s.resupply = typed;
+        std::string refusal;
+        EXPECT_TRUE(save(s, race, &refusal).done) << typed << ": " << refusal;
+        EXPECT_DOUBLE_EQ(loadShipClass(ShipClassId(kestrel))->Resupply, stored) << typed;
+    }
 }
 
 // The window read the row, another copy changed an edited column: refused, nothing written.
