@@ -316,10 +316,6 @@ std::optional<SaveClass> readSaveClass(const ClassSettings& boxes, std::string* 
     return c;
 }
 
-bool refusedAsChanged(const std::string& refusal) {
-    return refusal == changedElsewhere("class", false) || refusal == changedElsewhere("class", true);
-}
-
 namespace {
 // The row Save Class compares with and the row it writes.
 std::pair<row::ShipClass, row::ShipClass> savedRows(const SaveClass& s, const row::ShipClass& stored) {

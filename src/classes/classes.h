@@ -177,7 +177,7 @@ inline const NumberField kMagazineSFField{"The fighter magazine", 0, 1e6, false}
 inline const NumberField kResupplyField{"The reload priority", -1e9, 1e9, false};
 // Save Class: writes the class's settings columns and recomputes the race's loadout rates. Only
 // the columns the user changed from `shown` are written; when another copy changed one of them
-// meanwhile it is refused (refusedAsChanged tells that refusal).
+// meanwhile it is refused.
 struct SaveClass {
     static constexpr const char* command = "classes.saveClass";
     RaceAccess access;
@@ -201,8 +201,6 @@ struct SaveClass {
 // The boxes read into Save Class, every box first (an empty name, a text that is no number): the
 // command, or nullopt with the first box's refusal in `refusal`. A name too long is cut (and said).
 std::optional<SaveClass> readSaveClass(const ClassSettings& boxes, std::string* refusal);
-// Whether a refusal of Save Class says the class changed elsewhere (the window shows it anew).
-bool refusedAsChanged(const std::string& refusal);
 // The magazine boxes on leaving one: the box's text (possibly clamped) and the other box's text.
 struct MagazineSplit {
     std::string box, other;

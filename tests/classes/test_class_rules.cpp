@@ -191,7 +191,7 @@ TEST_F(ClassTest, SaveClassRefusesWhatChangedElsewhere) {
     s.shown = rows::find<row::ShipClass>(db(), ShipClassId(static_cast<int32_t>(kestrel)));
     db().execute("UPDATE ShipClass SET Notes = 'Elsewhere' WHERE ShipClassID = ?", {kestrel});
     const CommandResult r = save(s, race);
-    EXPECT_TRUE(refusedAsChanged(r.refusal)) << r.refusal;
+    EXPECT_EQ(r.refusal, changedElsewhere("class", false));
     EXPECT_EQ(value("SELECT ClassName FROM ShipClass WHERE ShipClassID = ?", {kestrel}).toText(), "Kestrel");
     EXPECT_EQ(value("SELECT Notes FROM ShipClass WHERE ShipClassID = ?", {kestrel}).toText(), "Elsewhere");
 }

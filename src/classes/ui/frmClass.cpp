@@ -447,12 +447,11 @@ void frmClass::cmdUpdate_Click() {
     save->access = access_;
     const CommandResult r = run(*save);
     if (!r.done) {
-        if (r.refused()) dialogs().message(r.refusal);
-        if (refusedAsChanged(r.refusal)) {
-            // What the class holds now, in place of the edits that were not saved.
-            nReselectClassID_ = saved.value();
-            runAction("cmdUpdate", [&] { PopulateClassList(); });
-        }
+        if (!r.refused()) return;
+        dialogs().message(r.refusal);
+        // What the class holds now, in place of the edits that were not saved.
+        nReselectClassID_ = saved.value();
+        runAction("cmdUpdate", [&] { PopulateClassList(); });
         return;
     }
     runAction("cmdUpdate", [&] {
