@@ -380,9 +380,10 @@ void ShipyardPanel::PopulateClassList() {
         case kBuildStation: where += " AND DesignTypeID IN (4, 8) AND PrefabID = 0"; break;
         case kPrefab: case kAssemble: case kFastAssemble: where += " AND PrefabID > 0"; break;
         case kRepair: case kRefit: case kReactivate:
+            // The ships at the complex as it is stored, not at a complex fleet chosen and not saved.
             where += " AND PrefabID = 0 AND ShipClassID IN (SELECT s.ShipClassID FROM Ship s JOIN Fleet f ON f.FleetID = s.FleetID"
                      " WHERE f.SystemID = ?)";
-            ps.push_back(nSystemID);
+            ps.push_back(GetShipyardLocation(nShipyardID));
             break;
         case kBuildPDC: where += " AND DesignTypeID IN (6, 7) AND PrefabID = 0"; break;
         default: where += " AND PrefabID = 0"; break;
@@ -460,10 +461,10 @@ void ShipyardPanel::PopulateShipList() {
     Params ps{nClassID};
     if (nTaskTypeID.value() == kRepair || nTaskTypeID.value() == kRefit) {
         where += " AND FleetID IN (SELECT FleetID FROM Fleet WHERE SystemID = ?)";
-        ps.push_back(nSystemID);
+        ps.push_back(GetShipyardLocation(nShipyardID));
     } else if (nTaskTypeID.value() == kReactivate) {
         where += " AND FleetID IN (SELECT FleetID FROM Fleet WHERE SystemID = ? AND ReadinessID = 1)";
-        ps.push_back(nSystemID);
+        ps.push_back(GetShipyardLocation(nShipyardID));
     }
     const bool assembly = nTaskTypeID.value() == kAssemble || nTaskTypeID.value() == kFastAssemble;
     for (const auto& s : rows::select<row::Ship>(db(), where + " ORDER BY ShipName COLLATE NATURALSORT, ShipID", ps))

@@ -81,6 +81,8 @@ inline const char* kBelowZero = "Build rate cannot be reduced below zero";
 inline const char* kNotEditable = "This task type cannot be edited";
 inline const char* kNoUnitName = "No unit name chosen";
 inline const char* kInsufficientSupply = "There is insufficient supply available in this system to create this task";
+inline const char* kComplexNowhere = "The complex's fleet is gone: choose the fleet holding its modules and save the complex first";
+inline const char* kShipAway = "The ship is not in the complex's system: only ships of fleets there can be worked on";
 
 // ---- commands on tasks ----------------------------------------------------------------------
 
@@ -98,8 +100,7 @@ struct AddTask {
     static constexpr const char* command = "shipyards.addTask";
     static constexpr const char* notCovered = kRefusedRace;
     RaceAccess access;
-    ShipyardId shipyardID;
-    SystemId systemID;
+    ShipyardId shipyardID;     // the task's system is the complex's, read from its rows
     std::string shipyardName;
     TaskTypeId taskType;       // the kind of task (kBuild, kRefit ...)
     bool toSystem = false;     // small craft or stores for the system, not a ship
@@ -116,7 +117,7 @@ struct AddTask {
     bool firstInClass = false, withSC = false, withMissiles = false;
     std::string nextName;      // set by apply(): the name for the next unit of the class ("" none)
     NamedRows rows() const {
-        return NamedRows().subject(shipyardID).named(taskType).own(classID).own(refitID).own(fleetID).own(shipID).named(expendID).known(systemID);
+        return NamedRows().subject(shipyardID).named(taskType).own(classID).own(refitID).own(fleetID).own(shipID).named(expendID);
     }
     // The typed figures (a kind without a number of craft carries none).
     Values values() const {

@@ -104,6 +104,13 @@ std::optional<SystemId> shipSystem(ShipId shipID) {
     return s ? fleetSystem(s->FleetID) : std::nullopt;
 }
 
+// Where the complex is: its complex fleet's system as stored (none when that fleet is gone).
+SystemId yardSystem(ShipyardId shipyardID) { return SystemId(GetShipyardLocation(shipyardID)); }
+
+// A repair, conversion or reactivation works on a ship at the yard: the lists offer only the ships
+// of fleets in the complex's system, and a ship elsewhere would wait there for good.
+bool worksOnShipAtYard(int32_t kind) { return kind == kRepair || kind == kRefit || kind == kReactivate; }
+
 }  // namespace
 
 std::optional<AddTask> ShipyardPanel::taskToAdd(std::string& refusal) const {
@@ -131,7 +138,6 @@ std::optional<AddTask> ShipyardPanel::taskToAdd(std::string& refusal) const {
     if (shown.num && !(number = readNumberBox(box.Num, kNumberField, &refusal))) return std::nullopt;
     a.access = access;
     a.shipyardID = nShipyardID;
-    a.systemID = nSystemID;
     a.shipyardName = shipyard.text();
     a.taskType = TaskTypeId(kind);
     a.toSystem = toSystem;
@@ -181,6 +187,9 @@ CommandRefusal AddTask::check(RaceId race) const {
     const int32_t kind = taskType.value();
     const RaceId owner = race;
     if (!owner) return kNoComplexRecord;
+    const SystemId systemID = yardSystem(shipyardID);
+    if (!systemID) return kComplexNowhere;
+    if (worksOnShipAtYard(kind) && shipID && shipSystem(shipID) != std::optional<SystemId>(systemID)) return kShipAway;
     // The system's supply covers the cost, and the yard's free capacity of the kind the rate: both
     // as the rows give them now, whatever the panel last showed.
     const auto supplyCovers = [&] {
@@ -226,16 +235,17 @@ CommandRefusal AddTask::check(RaceId race) const {
 std::vector<std::string> addTaskQuestions(const AddTask& a) {
     a.access.require(raceOf(a), kRefusedRace);
     std::vector<std::string> out;
-    auto away = [&](std::optional<SystemId> sys) { return sys && *sys != a.systemID; };
+    const SystemId systemID = yardSystem(a.shipyardID);
+    auto away = [&](std::optional<SystemId> sys) { return sys && *sys != systemID; };
     const char* kFleetAway = "Selected fleet is not in same system as shipyard. Do you still wish to proceed?";
-    const char* kShipAway =
+    const char* kShipAwayQuestion =
         "Selected ship belongs to a fleet which is not in same system as the shipyard. Do you still wish to proceed?";
     switch (a.taskType.value()) {
         case kBuild: case kBuildStation: case kPrefab: case kReactivate: case kBuildPDC:
             if (away(fleetSystem(a.fleetID))) out.push_back(kFleetAway);
             break;
-        case kRepair: case kRefit: case kPrepFighters:
-            if (away(shipSystem(a.shipID))) out.push_back(kShipAway);
+        case kPrepFighters:
+            if (away(shipSystem(a.shipID))) out.push_back(kShipAwayQuestion);
             break;
         case kAssemble: case kFastAssemble:
             if (away(fleetSystem(a.fleetID))) out.push_back(kFleetAway);
@@ -244,7 +254,7 @@ std::vector<std::string> addTaskQuestions(const AddTask& a) {
                               "wish to proceed?");
             break;
         case kSmallCraft: case kMiscBuild:
-            if (!a.toSystem && away(shipSystem(a.shipID))) out.push_back(kShipAway);
+            if (!a.toSystem && away(shipSystem(a.shipID))) out.push_back(kShipAwayQuestion);
             break;
         default: break;
     }
@@ -330,6 +340,7 @@ void storeChildTasks(const AddTask& a, const row::ShipyardTask& t) {
 void AddTask::apply(RaceId race) {
     const int32_t kind = taskType.value();
     const RaceId raceID = race;
+    const SystemId systemID = yardSystem(shipyardID);
     // The cost is drawn from the system's supply before anything else is written.
     double drawn = 0;
     if (game().bSYSupplyRulesActive) {

@@ -238,44 +238,6 @@ TEST_F(YardTest, ShipyardCommandRepairsRefitsAndOrdersSmallCraft) {
 
 // ---- the task panel ----------------------------------------------------------------------------
 
-class PanelTest : public YardTest {
-protected:
-    void SetUp() override {
-        YardTest::SetUp();
-        db().execute("UPDATE HullType SET HullCost = 2.5 WHERE HullTypeID = 3");
-        reloadRules();
-        p.load();
-        // The logged-on race, as the window's race chooser shows it.
-        p.showRace(RaceId(static_cast<int32_t>(race)), currentAccess());
-    }
-    void kind(int taskTypeID) { p.chooseTaskType(p.taskType.find(taskTypeID)); }
-    void pickClass(long long classID) { p.chooseClass(p.cls.find(static_cast<int32_t>(classID))); }
-    // Add Task as the window runs it: the panel's refusal, else the command's, else the questions
-    // each answered `yes`. "" when stored; the questions asked go into `asked`.
-    std::string add(ShipyardPanel& q, bool yes = true) {
-        asked.clear();
-        std::string refusal;
-        auto order = q.taskToAdd(refusal);
-        if (!order) return refusal;
-        AddTask a = *order;
-        if (const CommandRefusal r = refusalNow(a)) return *r;
-        asked = addTaskQuestions(a);
-        if (!asked.empty() && !yes) return "answered No";
-        const CommandResult r = run(a);
-        if (!r) return r.refusal.empty() ? "not stored" : r.refusal;
-        q.taskAdded(a.nextName);
-        return "";
-    }
-    std::string add() { return add(p); }
-    template <class C>
-    std::string runOn(C c) {
-        const CommandResult r = run(c);
-        return r.done ? std::string() : r.refusal;
-    }
-    std::vector<std::string> asked;
-    ShipyardPanel p;
-};
-
 TEST_F(PanelTest, OpensOnTheDefaultRacesComplex) {
     EXPECT_EQ(p.nRaceID, RaceId(race));
     EXPECT_EQ(p.nShipyardID, ShipyardId(complex));
