@@ -2,7 +2,11 @@
 // figures a player's task is costed and bounded by.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <tuple>
+
 #include "core/gamesettings.h"
+#include "core/numberbox.h"
 #include "shipyards/lookups.h"
 #include "shipyards/panel.h"
 #include "support/access.h"
@@ -66,6 +70,108 @@ TEST_F(PanelTest, AYardsBuildGoesOnAfterTheRaceForgetsItsSystem) {
     p.tick.first = true;
     EXPECT_EQ(add(), "");
     EXPECT_EQ(number("SELECT SystemID FROM ShipyardTask"), sol);
+}
+
+// The task row a command stores (its figures, description and planetary flag), read back and
+// undone; the refusal when it is refused.
+class ForgedTask : public PanelTest {
+protected:
+    std::string stored(AddTask a) {
+        db().begin();
+        const CommandResult r = run(a);
+        const std::string out =
+            r.done ? value("SELECT printf('%g %g %g %s %d', Cost, TotalSpaces, BuildRate, TaskDescription, coalesce(PlanetaryBuild, 0))"
+                           " FROM ShipyardTask WHERE ParentTaskID IS NULL OR ParentTaskID = 0")
+                         .toText()
+                   : "refused: " + r.refusal;
+        db().rollback();
+        return out;
+    }
+    // The build the panel sets up: Alpha, first of its class, for the home fleet.
+    AddTask build() {
+        kind(kBuild);
+        pickClass(alpha);
+        p.chooseFleet(p.fleet.find(static_cast<int32_t>(homeFleet.id)));
+        p.box.Ship = "Able Two";
+        p.setFirst(true);
+        std::string refusal;
+        const auto order = p.taskToAdd(refusal);
+        EXPECT_TRUE(order) << refusal;
+        return order.value_or(AddTask{});
+    }
+};
+
+// A player's task is costed, sized and rated as his panel shows it, worked out from the rows:
+// whatever figures his command carries (none, the middle or either end of the boxes' ranges, or
+// the testers' free Destroyer on planetary industry), it stores what the honest command stores.
+TEST_F(ForgedTask, APlayersTaskStoresThePanelsFiguresWhateverItCarries) {
+    p.access = playerOf(race);
+    const AddTask honest = build();
+    EXPECT_EQ(stored(honest), "120 30 2 Build Alpha 0");
+    struct Forge {
+        const char* what;
+        std::function<void(AddTask&)> set;
+    };
+    std::vector<Forge> forged;
+    for (const auto& [name, member, high] : {std::tuple{"cost", &AddTask::cost, kCostField.high},
+                                             std::tuple{"spaces", &AddTask::spaces, kSpacesField.high},
+                                             std::tuple{"rate", &AddTask::rate, kRateField.high}})
+        for (double v : {0.0, high / 2, high})
+            forged.push_back({name, [member = member, v](AddTask& a) { a.*member = v; }});
+    for (const Forge& f : forged) {
+        AddTask a = honest;
+        f.set(a);
+        EXPECT_EQ(stored(a), stored(honest)) << f.what;
+    }
+    // On planetary industry: the panel's planetary figures, not the ones handed.
+    p.setPlanet(true);
+    const AddTask planetary = build();
+    AddTask free = planetary;
+    free.cost = 0, free.spaces = 1, free.rate = 1e6;
+    EXPECT_EQ(stored(free), stored(planetary));
+    EXPECT_EQ(stored(planetary), "240 30 " + plain(number("SELECT PlanetaryRate FROM BuildRates WHERE TechLevelID = 0") * 0.5) +
+                                     " Build Alpha (PI) 1");
+    // A choice the panel does not offer (an obsolete class) has no figures to take.
+    db().execute("UPDATE ShipClass SET Obsolete = 1 WHERE ShipClassID = ?", {alpha});
+    EXPECT_EQ(stored(honest), "refused: No class selected");
+}
+
+// The referee's typed figures are stored as typed, planetary industry taking any rate; each is
+// still a number of its box's range.
+TEST_F(ForgedTask, TheRefereesFiguresAreStoredAsTypedWithinTheirRanges) {
+    p.access = spaceMaster();
+    p.setPlanet(true);
+    AddTask a = build();
+    a.cost = 0, a.spaces = 1, a.rate = 1e6;
+    EXPECT_EQ(stored(a), "0 1 1e+06 Build Alpha (PI) 1");
+    a.cost = -1;
+    EXPECT_EQ(stored(a), "refused: " + rangeMessage(kCostField));
+}
+
+// A small craft task carries the number typed, 1 at least, for the referee and the player alike;
+// a kind without a number stores none.
+TEST_F(ForgedTask, TheNumberOfCraftIsInItsRangeForEveryone) {
+    const long long wasp = expendable(db(), "Wasp", 1);
+    insertRow(db(), "RaceTech", {{"RaceID", race}, {"TechID", value("SELECT TechSystemID FROM Expendables WHERE ExpendID = ?", {wasp})}});
+    reloadRules();
+    for (bool referee : {true, false}) {
+        p.access = referee ? spaceMaster() : playerOf(race);
+        kind(kSmallCraft);
+        p.chooseSC(p.sc.find(static_cast<int32_t>(wasp)));
+        std::string refusal;
+        auto order = p.taskToAdd(refusal);
+        ASSERT_TRUE(order) << refusal;
+        EXPECT_EQ(stored(*order).rfind("refused", 0), std::string::npos) << referee;
+        order->number = 0;
+        EXPECT_EQ(stored(*order), "refused: " + rangeMessage(kNumberField)) << referee;
+    }
+    p.access = playerOf(race);
+    AddTask a = build();
+    a.number = 7;
+    db().begin();
+    ASSERT_TRUE(run(a));
+    EXPECT_EQ(number("SELECT Number FROM ShipyardTask"), 0);
+    db().rollback();
 }
 
 }  // namespace

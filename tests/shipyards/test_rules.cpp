@@ -323,6 +323,7 @@ TEST_F(PanelTest, NumberedNamesRunOnFromTheClassCount) {
 }
 
 TEST_F(PanelTest, AddTaskChecksInOrderAndStoresNothingWhenRefused) {
+    p.access = spaceMaster();  // the figures typed into the boxes are the referee's
     kind(1);
     pickClass(alpha);
     p.chooseFleet(p.fleet.find(static_cast<int32_t>(homeFleet.id)));
@@ -392,6 +393,7 @@ TEST_F(PanelTest, AddTaskChecksInOrderAndStoresNothingWhenRefused) {
 // figures the panel last showed: boxes that say more let no larger rate through, boxes that say
 // less refuse none the yards can take.
 TEST_F(PanelTest, AddTaskJudgesTheRateByTheComplexNotThePanelsBoxes) {
+    p.access = spaceMaster();  // the figures typed into the boxes are the referee's
     kind(1);
     pickClass(alpha);
     p.chooseFleet(p.fleet.find(static_cast<int32_t>(homeFleet.id)));
@@ -426,6 +428,7 @@ TEST_F(PanelTest, ABuildAtAComplexWithoutYardsNeedsPlanetaryIndustry) {
 }
 
 TEST_F(PanelTest, ScheduledOrdnanceBecomesAChildTaskWithItsOwnHistory) {
+    p.access = spaceMaster();  // the figures typed into the boxes are the referee's
     insertRow(db(), "ClassOrdnance", {{"ShipClassID", alpha}, {"OrdnanceName", "Missile"}, {"Number", 40}, {"MgSpace", 1}, {"Cost", 2}});
     db().execute("UPDATE ShipClass SET TotalNumber = 3 WHERE ShipClassID = ?", {alpha});
     kind(1);
@@ -453,6 +456,7 @@ TEST_F(PanelTest, ScheduledOrdnanceBecomesAChildTaskWithItsOwnHistory) {
 }
 
 TEST_F(PanelTest, SupplyIsDrawnOrTheTaskRefusedAndOnlyWhatWasDrawnComesBack) {
+    p.access = spaceMaster();  // the figures typed into the boxes are the referee's
     game().bSYSupplyRulesActive = true;
     kind(1);
     pickClass(alpha);
