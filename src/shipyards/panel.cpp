@@ -548,7 +548,8 @@ CommandRefusal SaveComplex::check(RaceId race) const {
     const bool taken = owner && db().scalar("SELECT EXISTS (SELECT 1 FROM Shipyards WHERE RaceID = ? AND ShipyardName = ? AND ShipyardID <> ?)",
                                             {owner, name, shipyardID})
                                     .toLongOr(0);
-    if (name == kPlaceholder || Trim(name).empty() || taken) return kUniqueName;
+    // A name of blanks is a name as typed: only the placeholder and no name at all are none.
+    if (name == kPlaceholder || name.empty() || taken) return kUniqueName;
     if (!complexFleetID) return "Please select a fleet which contains those units with shipyard modules which will form the shipyard complex";
     if (!owner) return kNoComplexToSave;
     return std::nullopt;

@@ -554,6 +554,12 @@ TEST_F(PanelTest, AnAccessNotCoveringTheRaceLeavesNoRaceAndComplexNamesAreUnique
     p.complexSaved(true, "Outer Yards");
     EXPECT_EQ(value("SELECT Modules FROM Shipyards WHERE ShipyardName = 'Outer Yards'").toLongOr(0), 3);
     EXPECT_TRUE(p.enabled.cmdNew);
+    // A name of blanks is stored as typed; no name at all is refused.
+    p.shipyardText = "";
+    EXPECT_EQ(runOn(p.complexToSave()), kUniqueName);
+    p.shipyardText = "   ";
+    ASSERT_EQ(runOn(p.complexToSave()), "");
+    EXPECT_EQ(value("SELECT ShipyardName FROM Shipyards WHERE ShipyardID = ?", {p.nShipyardID}).toText(), "   ");
 }
 
 TEST_F(PanelTest, ListsAndFiguresOfTheRaceShownNeedAnAccessThatStillCoversIt) {
