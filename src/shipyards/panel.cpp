@@ -56,6 +56,21 @@ using panelparts::taskTypeRow;
 
 }  // namespace
 
+namespace {
+
+// Classes of one name (a fleet given by another race brings a copy of its class under the same
+// name) are told apart by their ids, in every class list of the panel.
+std::vector<FillItem> classItems(const std::vector<row::ShipClass>& classes, RaceId raceID) {
+    std::map<std::string, int> named;
+    for (const auto& c : rows::select<row::ShipClass>(db(), "WHERE RaceID = ?", {raceID})) ++named[c.ClassName];
+    return itemsOf(classes, [&](const row::ShipClass& c) {
+        const bool shared = named[c.ClassName] > 1;
+        return FillItem{shared ? c.ClassName + " (class " + std::to_string(c.ShipClassID.value()) + ")" : c.ClassName, c.ShipClassID.value()};
+    });
+}
+
+}  // namespace
+
 int Choice::find(int32_t data) const {
     for (size_t i = 0; i < items.size(); ++i)
         if (items[i].itemData == data) return static_cast<int>(i);
@@ -389,8 +404,7 @@ void ShipyardPanel::PopulateClassList() {
         default: where += " AND PrefabID = 0"; break;
     }
     if (!bShowObsolete) where += " AND Obsolete = 0";
-    cls.items = itemsOf(rows::select<row::ShipClass>(db(), where + " ORDER BY ClassName COLLATE NATURALSORT, ShipClassID", ps),
-                        [](const row::ShipClass& c) { return FillItem{c.ClassName, c.ShipClassID.value()}; });
+    cls.items = classItems(rows::select<row::ShipClass>(db(), where + " ORDER BY ClassName COLLATE NATURALSORT, ShipClassID", ps), nRaceID);
     if (!cls.items.empty()) chooseClass(0);
 }
 
@@ -400,12 +414,12 @@ void ShipyardPanel::PopulateRefitClasses(ShipClassId classID) {
     refit.clear();
     const Variant hull = db().scalar(
         "SELECT d.HullTypeID FROM ShipClass c JOIN ShipDesign d ON d.ShipDesignID = c.DesignID WHERE c.ShipClassID = ?", {classID});
-    refit.items = itemsOf(
+    refit.items = classItems(
         rows::select<row::ShipClass>(db(),
                                      "WHERE ShipClassID <> ? AND Obsolete = 0 AND DesignID IN (SELECT ShipDesignID FROM ShipDesign"
                                      " WHERE HullTypeID = ? AND RaceID = ?) ORDER BY ClassName COLLATE NATURALSORT, ShipClassID",
                                      {classID, hull.toLongOr(0), nRaceID}),
-        [](const row::ShipClass& c) { return FillItem{c.ClassName, c.ShipClassID.value()}; });
+        nRaceID);
     if (!refit.items.empty()) chooseRefit(0);
 }
 

@@ -72,6 +72,34 @@ TEST_F(PanelTest, AYardsBuildGoesOnAfterTheRaceForgetsItsSystem) {
     EXPECT_EQ(number("SELECT SystemID FROM ShipyardTask"), sol);
 }
 
+// A cost the task panel shows is the one the task grid shows, in the same form, planetary
+// surcharge or not; classes of one name (a given fleet's copy beside the race's own) are told
+// apart in the class and refit lists, and so in the task's description.
+TEST_F(PanelTest, BoxAndGridShowOneCostOneWayAndClassesOfOneNameApart) {
+    p.access = spaceMaster();
+    db().execute("UPDATE ShipClass SET Cost = 99 WHERE ShipClassID = ?", {alpha});
+    p.setPlanet(true);
+    kind(kBuild);
+    pickClass(alpha);
+    p.chooseFleet(p.fleet.find(static_cast<int32_t>(homeFleet.id)));
+    p.box.Ship = "Able Two";
+    EXPECT_EQ(p.box.Cost, "198.0");
+    ASSERT_EQ(add(), "");
+    ASSERT_EQ(p.tasks.size(), 1u);
+    EXPECT_EQ(p.tasks[0].cost, p.box.Cost);
+    const long long copy = build::shipClass(db(), warDesign).name("Alpha").insert();
+    const std::string a = "Alpha (class " + std::to_string(alpha) + ")", c = "Alpha (class " + std::to_string(copy) + ")";
+    kind(kBuild);
+    EXPECT_EQ(texts(p.cls), (std::vector<std::string>{a, c, "Beta"}));
+    kind(kRefit);
+    pickClass(alpha);
+    EXPECT_EQ(texts(p.refit), (std::vector<std::string>{c, "Beta"}));
+    std::string refusal;
+    const auto order = p.taskToAdd(refusal);
+    ASSERT_TRUE(order) << refusal;
+    EXPECT_EQ(order->description, "Convert " + a + " (PI) to " + c);
+}
+
 // The task row a command stores (its figures, description and planetary flag), read back and
 // undone; the refusal when it is refused.
 class ForgedTask : public PanelTest {

@@ -261,11 +261,11 @@ TEST_F(PanelTest, BuildCostFollowsFirstInClassPrototypeAndPlanetaryIndustry) {
     EXPECT_EQ(p.box.Cost, "480.0");  // (100 + 4 × 75) × 1.2
     EXPECT_EQ(p.box.Rate, "5");      // tech level 0 + 5
     p.setPlanet(true);
-    EXPECT_EQ(p.box.Cost, "960");
+    EXPECT_EQ(p.box.Cost, "960.0");  // in the grid's form, as every cost
     p.setHull(false);
     EXPECT_FALSE(p.tick.hull);
     EXPECT_TRUE(p.tick.first);
-    EXPECT_EQ(p.box.Cost, "240");
+    EXPECT_EQ(p.box.Cost, "240.0");
 }
 
 TEST_F(PanelTest, KindFiguresOfRepairFastAssemblyAndReactivation) {
