@@ -406,13 +406,14 @@ void storeChildTasks(const AddTask& a, const row::ShipyardTask& t) {
 }  // namespace
 
 void AddTask::apply(RaceId race) {
+    // The figures check() judged: a player's worked out again, never the ones handed.
     std::string refusal;
-    if (const std::optional<AddTask> stored = asStored(*this, race, refusal)) {
-        cost = stored->cost;
-        spaces = stored->spaces;
-        rate = stored->rate;
-        description = stored->description;
-    }
+    const std::optional<AddTask> stored = asStored(*this, race, refusal);
+    if (!stored) throw VtError::condition(err::AccessRefused, kProgramSource, refusal);
+    cost = stored->cost;
+    spaces = stored->spaces;
+    rate = stored->rate;
+    description = stored->description;
     const int32_t kind = taskType.value();
     const RaceId raceID = race;
     const SystemId systemID = yardSystem(shipyardID);

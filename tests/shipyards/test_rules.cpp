@@ -230,7 +230,16 @@ TEST_F(YardTest, ShipyardCommandRepairsRefitsAndOrdersSmallCraft) {
     EXPECT_NE(send(SystemId(sol), {ShipId(able)}).find("Able is already in a shipyard so no additional task is possible"), std::string::npos);
     std::string refusal;
     send(SystemId(far), {ShipId(able)}, &refusal);
+    EXPECT_EQ(refusal, kFleetElsewhere);
+    // A fleet away from the yard is worked on by none: not by the yard of a system it is not in,
+    // and not where it is without a yard.
+    db().execute("DELETE FROM ShipyardTask");
+    db().execute("UPDATE Fleet SET SystemID = ? WHERE FleetID = ?", {far, homeFleet.id});
+    send(SystemId(sol), {ShipId(able)}, &refusal);
+    EXPECT_EQ(refusal, kFleetElsewhere);
+    send(SystemId(far), {ShipId(able)}, &refusal);
     EXPECT_EQ(refusal, kNoComplexHere);
+    EXPECT_EQ(number("SELECT COUNT(*) FROM ShipyardTask"), 0);
     // Another race's player sends nothing.
     SendToShipyard foreign{test::playerOf(other), FleetId(homeFleet.id), SystemId(sol), {ShipId(static_cast<int32_t>(baker))}};
     EXPECT_FALSE(run(foreign));
