@@ -322,6 +322,8 @@ void ShipyardPanel::setPlanet(bool on) {
     tick.planet = on;
     bPlanetary = on;
     chooseClass(cls.current);
+    // A craft's figures follow the tick at once too: a player's task is stored as they show.
+    if (shown.sc && sc.chosen()) chooseSC(sc.current);
 }
 
 void ShipyardPanel::setNames(bool on) {

@@ -180,6 +180,7 @@ TEST_F(ForgedTask, TheRefereesFiguresAreStoredAsTypedWithinTheirRanges) {
 // a kind without a number stores none.
 TEST_F(ForgedTask, TheNumberOfCraftIsInItsRangeForEveryone) {
     const long long wasp = expendable(db(), "Wasp", 1);
+    db().execute("UPDATE TechSystem SET Cost = 5 WHERE TechSystemID = (SELECT TechSystemID FROM Expendables WHERE ExpendID = ?)", {wasp});
     insertRow(db(), "RaceTech", {{"RaceID", race}, {"TechID", value("SELECT TechSystemID FROM Expendables WHERE ExpendID = ?", {wasp})}});
     reloadRules();
     for (bool referee : {true, false}) {
@@ -193,6 +194,17 @@ TEST_F(ForgedTask, TheNumberOfCraftIsInItsRangeForEveryone) {
         order->number = 0;
         EXPECT_EQ(stored(*order), "refused: " + rangeMessage(kNumberField)) << referee;
     }
+    // The craft's cost follows the planetary tick as soon as it is ticked, as the player's task
+    // stores it.
+    const double cost = boxValue(p.box.Cost);
+    ASSERT_EQ(cost, 5);
+    p.setPlanet(true);
+    EXPECT_DOUBLE_EQ(boxValue(p.box.Cost), cost * 1.5);
+    std::string refusal;
+    const auto planetary = p.taskToAdd(refusal);
+    ASSERT_TRUE(planetary) << refusal;
+    EXPECT_DOUBLE_EQ(boxValue(stored(*planetary)), cost * 1.5);
+    p.setPlanet(false);
     p.access = playerOf(race);
     AddTask a = build();
     a.number = 7;
