@@ -70,7 +70,7 @@ inline const char* kDeleteNotCleared = "You are not cleared to delete this game"
 // window has no games to list and nowhere to make one, so it is not opened.
 inline const char* kNoGameDatabaseForInfo =
     "No game database is open, so there are no games to show or make. Open one with \"Game > Select Database\"; "
-    "a damaged game refused at start is put back with the vtdb restore line its message names.";
+    "a damaged game refused at start is put back first, as its message said (with vtdb restore, or from a backup copy).";
 inline const char* kConfirmDeleteGame = "Are you sure you want to delete this game";
 inline const char* kRaceWizardOffer =
     "The first step in setting up a new game is to create the races starting the game. If you want to start "
