@@ -50,7 +50,6 @@ void BM_UpdateCFNTasks2000(benchmark::State& state) {
     for (auto _ : state) {
         db.begin();
         vt::freight::UpdateCFNTasks();
-        vt::freight::PayCashArrivals();
         state.PauseTiming();
         left = db.scalar("SELECT COUNT(*) FROM CFNTasks").toLongOr(0);
         db.rollback();

@@ -107,11 +107,15 @@ std::string MDICaptionText() {
             else
                 gameText += " Impulse " + std::to_string(shown->GameImpulse);
         }
-        std::string text = gameText + "   " + raceText;
-        if (spaceMasterMode()) text += " (SM)";
-        if (mail) text += " - You've Got Mail";
+        // A separator only between two parts: with no default race the caption would otherwise
+        // end in blanks, or show them before " (SM)".
+        std::string text = gameText;
+        auto add = [&](const char* separator, const std::string& part) { text += (text.empty() ? "" : separator) + part; };
+        if (!raceText.empty()) add("   ", raceText);
+        if (spaceMasterMode()) add(" ", "(SM)");
+        if (mail) add(" - ", "You've Got Mail");
         // Nothing of this copy is saved any more (Database refuses it): the caption says why.
-        if (restoredElsewhere()) text += " - Restored by another copy: open the game again";
+        if (restoredElsewhere()) add(" - ", "Restored by another copy: open the game again");
         return text;
     });
 }

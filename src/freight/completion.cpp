@@ -114,7 +114,7 @@ void complete(const row::CFNTasks& t, int nextTurn, Notes& told) {
             break;
         }
         case 3:
-            // The money itself is paid in by PayCashArrivals, once the month's ledger is closed.
+            // Money moved inside the race's own treasury: no balance changes.
             letter += NumberText(t.ItemAmount) + " MC has been transported from " + startName + " to " + destName;
             break;
         default: break;
@@ -136,19 +136,9 @@ std::vector<std::string> UpdateCFNTasks() {
     // that its cargo always arrives.
     const char* const due = "WHERE GameID = ? AND Duration <= 1";
     for (const auto& t : rows::select<row::CFNTasks>(db(), std::string(due) + " ORDER BY CFNTaskID", {gameID})) complete(t, nextTurn, told);
-    // A due cash task stays, at Duration 0, until its money is paid in.
-    removal::remove(db(), "CFNTasks", std::string("SELECT CFNTaskID FROM CFNTasks ") + due + " AND TaskType <> 3", {gameID});
+    removal::remove(db(), "CFNTasks", std::string("SELECT CFNTaskID FROM CFNTasks ") + due, {gameID});
     db().execute("UPDATE CFNTasks SET Duration = MAX(Duration - 1, 0), MultiTurn = 1 WHERE GameID = ?", {gameID});
     return told;
-}
-
-void PayCashArrivals() {
-    const Variant gameID(game().nGameID);
-    const char* const arrived = "WHERE GameID = ? AND TaskType = 3 AND Duration = 0";
-    db().execute(std::string("UPDATE EconomicTurns SET MiscIncome = MiscIncome + (SELECT SUM(ItemAmount) FROM CFNTasks ") + arrived +
-                     " AND CFNTasks.RaceID = EconomicTurns.RaceID) WHERE RaceID IN (SELECT RaceID FROM CFNTasks " + arrived + ")",
-                 {gameID, gameID});
-    removal::remove(db(), "CFNTasks", std::string("SELECT CFNTaskID FROM CFNTasks ") + arrived, {gameID});
 }
 
 }  // namespace vt::freight

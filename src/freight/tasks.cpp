@@ -506,13 +506,12 @@ void AddTask::apply() {
         rows::update(db(), ship, &row::Ship::Transit);
     }
     rows::insert(db(), t);
-    // The month's freight and colonisation costs, and a cash task's money.
+    // The month's freight and colonisation costs. A cash task moves money inside the race's own
+    // treasury: it charges its freight alone, and Misc Expenditure stays the referee's.
     if (auto e = rows::find<row::EconomicTurns>(db(), r)) {
         e->CFNCosts += t.CFNCost;
         e->Colonisation += t.ColCost;
-        // The money of a cash task leaves with it; it arrives when the task completes.
-        if (t.TaskType == 3) e->MiscExp += t.ItemAmount;
-        rows::update(db(), *e, &row::EconomicTurns::CFNCosts, &row::EconomicTurns::Colonisation, &row::EconomicTurns::MiscExp);
+        rows::update(db(), *e, &row::EconomicTurns::CFNCosts, &row::EconomicTurns::Colonisation);
     }
     if (recomputeIncome) economy::CalculateCFNIncome(r);
 }
@@ -583,17 +582,10 @@ void DeleteTask::apply() {
     deleted = *t;
     const bool carried = t->MultiTurn == 1;
     const RaceId race = t->RaceID;
-    auto ledger = rows::find<row::EconomicTurns>(db(), race);
     Notes told;  // giving back refuses nothing the check let through
     int32_t result = 0;
     if (t->TaskType == 3) {
-        // The money goes back whole: off the month's spending while the task is new, as far as the
-        // spending still holds it (the referee may have typed it lower since), the rest as income.
-        if (ledger) {
-            const double offSpending = carried ? 0.0 : std::max(0.0, std::min(ledger->MiscExp, t->ItemAmount));
-            ledger->MiscExp -= offSpending;
-            ledger->MiscIncome += t->ItemAmount - offSpending;
-        }
+        // A cash task took nothing from the ledger but its costs: nothing to give back.
     } else if (t->ItemTypeID == 0) {
         if (fromSparePTU(*t)) {
             GiveBackSparePTU(race, t->StartSystemID, t->ItemAmount);
@@ -607,13 +599,11 @@ void DeleteTask::apply() {
         ship->Transit = false;
         rows::update(db(), *ship, &row::Ship::Transit);
     }
+    auto ledger = carried ? std::nullopt : rows::find<row::EconomicTurns>(db(), race);
     if (ledger) {
-        if (!carried) {
-            ledger->CFNCosts = std::max(0.0, ledger->CFNCosts - static_cast<float>(t->CFNCost));
-            ledger->Colonisation = std::max(0.0, ledger->Colonisation - static_cast<float>(t->ColCost));
-        }
-        rows::update(db(), *ledger, &row::EconomicTurns::CFNCosts, &row::EconomicTurns::Colonisation, &row::EconomicTurns::MiscExp,
-                     &row::EconomicTurns::MiscIncome);
+        ledger->CFNCosts = std::max(0.0, ledger->CFNCosts - static_cast<float>(t->CFNCost));
+        ledger->Colonisation = std::max(0.0, ledger->Colonisation - static_cast<float>(t->ColCost));
+        rows::update(db(), *ledger, &row::EconomicTurns::CFNCosts, &row::EconomicTurns::Colonisation);
     }
     removal::removeRecord(db(), "CFNTasks", t->CFNTaskID.value());
     economy::CalculateCFNIncome(race);

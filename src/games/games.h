@@ -66,6 +66,11 @@ inline const char* kPasswordsDiffer = "Password and Confirm are not identical";
 inline const char* kGameNameTooLong = "Maximum length of game name is  50 characters";
 inline constexpr const char* kSaveNotCleared = "No valid Space Master password entered. Any changes will not be recorded";
 inline const char* kDeleteNotCleared = "You are not cleared to delete this game";
+// Game Info with no game database open (a damaged one refused at start, or none chosen): the
+// window has no games to list and nowhere to make one, so it is not opened.
+inline const char* kNoGameDatabaseForInfo =
+    "No game database is open, so there are no games to show or make. Open one with \"Game > Select Database\"; "
+    "a damaged game refused at start is put back first, as its message said (with vtdb restore, or from a backup copy).";
 inline const char* kConfirmDeleteGame = "Are you sure you want to delete this game";
 inline const char* kRaceWizardOffer =
     "The first step in setting up a new game is to create the races starting the game. If you want to start "

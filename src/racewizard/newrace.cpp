@@ -42,6 +42,7 @@
 #include "row/ThemeClass.h"
 #include "row/ThemeRank.h"
 #include "row/ThemeSystem.h"
+#include "universe/growth.h"
 #include "universe/habitability.h"
 #include "universe/homesystem.h"
 
@@ -346,6 +347,21 @@ HomeRefusal takeExistingHome(NewRace& r, SystemId systemID, PlanetId planetID, c
     r.iu = newIU;
     r.homeName = name;
     return {};
+}
+
+std::optional<std::string> homeAboveMaximum(const NewRace& r) {
+    // Without growth months nothing ever cuts it.
+    if (r.home != HomeOption::Existing || !r.homePlanetID.real() || game().bGrowthOff || game().nGrowthFreq < 1) return std::nullopt;
+    auto p = rows::find<row::Planet>(db(), r.homePlanetID);
+    if (!p) return std::nullopt;
+    Habitability h;
+    for (int i = 0; i <= 10; ++i) h.RaceHI[i] = r.hi[i];
+    h.nHIMode = hiMode(r.hi);
+    const int32_t most = planetPopulationMaximum(p->EnvValueID.value(), p->Type, static_cast<int32_t>(p->HabIndex), h);
+    if (r.population <= most) return std::nullopt;
+    // The growth month cuts it without a word, so the referee hears it here.
+    return "This planet holds at most " + NumberText(most) + " PU of this race: the " + NumberText(r.population) +
+           " PU typed are stored, and the next growth month brings them down to " + NumberText(most) + " PU.";
 }
 
 // ---- Starting technology --------------------------------------------------------------------

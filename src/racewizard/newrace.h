@@ -166,6 +166,11 @@ struct HomeRefusal {
 HomeRefusal takeExistingHome(NewRace& r, SystemId systemID, PlanetId planetID, const std::string& population,
                              const std::string& iu, const std::string& name, std::optional<std::string>* iuCut);
 
+// When the population typed for an existing home planet is above what the planet holds for the
+// race in the growth months, what the wizard tells before it goes on (the population is stored
+// as typed); none otherwise, and for no planet.
+std::optional<std::string> homeAboveMaximum(const NewRace& r);
+
 // ---- Starting technology --------------------------------------------------------------------
 
 // Wild-card candidates above level `level`: systems with a development cost, not yet chosen,

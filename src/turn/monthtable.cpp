@@ -104,9 +104,7 @@ const std::vector<Step>& table() {
         {"supply.magazines", "Reloading magazines", 130, true,
          {{"ReplenishAllMagazines", [](BatchContext& c) { supply::ReplenishAllMagazines(raceLines(c), &c.readings); }}}, missileTracking},
         {"turn.relationships", "Updating political relationships", 140, true, {{"UpdateRelationships", call<UpdateRelationships>}}},
-        // The cash that arrived is the coming month's income: paid in once the old month is carried.
-        {"economy.startingBalance", "Calculating Starting Balance", 150, true,
-         {{"SetStartingBalance", call<economy::SetStartingBalance>}, {"PayCashArrivals", call<freight::PayCashArrivals>}}},
+        {"economy.startingBalance", "Calculating Starting Balance", 150, true, {{"SetStartingBalance", call<economy::SetStartingBalance>}}},
         {"economy.production", "Calculating Production", 160, true, {{"UpdateMonthIncomes", [](BatchContext& c) { economy::UpdateMonthIncomes(&c.readings); }}}},
         {"supply.networks", "Calculating Supply Networks", 170, true,
          {{"CheckRaceDepotNumbers", [](BatchContext& c) { CheckRaceDepotNumbers(c.gameID, c.turn + 1); }},

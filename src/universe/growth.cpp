@@ -53,10 +53,13 @@ double levelBonus(double population, double keep) {
     return best ? static_cast<double>(best->BonusPTU) : keep;
 }
 
-// A planet population's maximum by environment, type and the loaded race's habitability.
-// Environments the rules give none (gas and ice giants) hold an outpost at most.
 int32_t planetMaximum(int32_t env, const std::string& type, int32_t habIndex) {
-    const Habitability& h = habitability();
+    return planetPopulationMaximum(env, type, habIndex, habitability());
+}
+
+}  // namespace
+
+int32_t planetPopulationMaximum(int32_t env, const std::string& type, int32_t habIndex, const Habitability& h) {
     if (env == 1 && type == "T") {
         if (h.nHIMode == 1 || h.nHIMode == 2)
             return (habIndex >= 0 && habIndex <= 11 && h.RaceHI[habIndex] == 1) ? 3200 : 800;
@@ -66,6 +69,8 @@ int32_t planetMaximum(int32_t env, const std::string& type, int32_t habIndex) {
     if (env == 4) return 50;
     return 16;
 }
+
+namespace {
 
 // A moon of a type without a maximum grows as an O1 moon, and the referee is told.
 int32_t moonMaximum(const std::string& type, std::vector<std::string>& told) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "core/state.h"
 #include "row/ids.h"
 
 namespace vt {
@@ -21,6 +22,10 @@ void ClearMachineRaceTotals();
 // (0 grows, 1 never, 2 when the slot's own flag is set); never without the race's row.
 bool MachineRaceGrowthAllowed(RaceId raceID, const std::string& bodyType, int32_t growthFlag);
 void AddMachineRaceGrowth(RaceId raceID, float growth);
+
+// A planet population's maximum in the growth months, by environment, type and the race's
+// habitability. Environments the rules give none (gas and ice giants) hold an outpost at most.
+int32_t planetPopulationMaximum(int32_t env, const std::string& type, int32_t habIndex, const Habitability& h);
 
 inline const char* kIncorrectMoonType = "ERROR: incorrect EnvValueID in cmdGrowth";
 

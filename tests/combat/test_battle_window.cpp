@@ -180,7 +180,10 @@ TEST_F(BattleWindowTest, ARefusedPasswordClearsTheSideAndItsSelection) {
     EXPECT_EQ(w->selection(combat::kFleetTwo).ids(), (combat::ShipIds{ShipId(static_cast<int32_t>(fleets[2].ships[1]))}));
     setSpaceMasterMode(false);
     choose(child<QComboBox>(*w, "cboRace2"), "Bellatrix Union");  // the password window is cancelled
-    EXPECT_TRUE(dlg.sawText("Incorrect Password"));
+    // A cancel is no wrong password: the password window was shown, and nothing else is said.
+    ASSERT_FALSE(dlg.shown.empty());
+    EXPECT_EQ(dlg.shown.back().kind, "password");
+    EXPECT_FALSE(dlg.sawText("Incorrect Password"));
     EXPECT_EQ(rows(*w, "grdFleet2"), 0);
     EXPECT_EQ(child<QComboBox>(*w, "cboFleet2")->count(), 0);
     EXPECT_TRUE(w->selection(combat::kFleetTwo).empty());

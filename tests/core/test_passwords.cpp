@@ -230,7 +230,7 @@ TEST_F(PasswordTest, SpacemasterOnAndOff) {
     dlg.passwords = {"referee"};
     SpacemasterOn();
     EXPECT_TRUE(spaceMasterMode());
-    EXPECT_EQ(currentCaption(), "Alpha  Turn 12 Impulse 3    (SM)");
+    EXPECT_EQ(currentCaption(), "Alpha  Turn 12 Impulse 3 (SM)");
 
     // A failed attempt while on turns the mode off and the caption loses the mark.
     dlg.clear();
@@ -239,7 +239,7 @@ TEST_F(PasswordTest, SpacemasterOnAndOff) {
     EXPECT_FALSE(spaceMasterMode());
     EXPECT_EQ(dlg.lastMessage(),
               "No valid Space Master password entered. Use Default Race (Ctrl-R) to log on as a race-level user");
-    EXPECT_EQ(currentCaption(), "Alpha  Turn 12 Impulse 3   ");
+    EXPECT_EQ(currentCaption(), "Alpha  Turn 12 Impulse 3");
 
     dlg.passwords = {"referee"};
     SpacemasterOn();

@@ -85,7 +85,9 @@ TEST_F(WindowsTest, CaptionForms) {
         {static_cast<long>(race), false, false, 3, "Alpha  Turn 12 Impulse 3   Terran Union"},
         {static_cast<long>(race), true, true, 3, "Alpha  Turn 12 Impulse 3   Terran Union (SM) - You've Got Mail"},
         {static_cast<long>(race), false, false, 7, "Alpha  Turn 12 Impulses Complete   Terran Union"},
-        {0, false, true, 3, "Alpha  Turn 12 Impulse 3   "},
+        // No default race: no separator left at the end, nor before the Space Master mark.
+        {0, false, true, 3, "Alpha  Turn 12 Impulse 3"},
+        {0, true, false, 3, "Alpha  Turn 12 Impulse 3 (SM)"},
     };
     for (const auto& c : cases) {
         setLoggedOnRace(RaceId(c.raceID));
@@ -98,7 +100,7 @@ TEST_F(WindowsTest, CaptionForms) {
     game().nGameID = GameId();
     setLoggedOnRace({});
     setSpaceMasterMode(false);
-    EXPECT_EQ(MDICaptionText(), "   ");
+    EXPECT_EQ(MDICaptionText(), "");
     setLoadingCaption("Loading System View...");
     EXPECT_EQ(currentCaption(), "Loading System View...");
 }

@@ -1,10 +1,12 @@
 // Costing, capacity, adding and deleting tasks, the government pool and the month's completion.
+#include <algorithm>
 #include <ostream>
 
 #include "core/access.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
 #include "core/loggedon.h"
+
 #include "freight/completion.h"
 #include "row/CFNTasks.h"
 #include "freight/form.h"
@@ -409,7 +411,7 @@ TEST_F(FreightTasks, CashAndItemTasks) {
     ASSERT_EQ(add(f), "");
     EXPECT_EQ(text("SELECT Description FROM CFNTasks WHERE TaskType = 3"), "Transport 250MC Cash");
     EXPECT_DOUBLE_EQ(num("SELECT ItemAmount FROM CFNTasks WHERE TaskType = 3"), 250);
-    EXPECT_DOUBLE_EQ(num("SELECT MiscExp FROM EconomicTurns WHERE RaceID = ?", {race}), 250);
+    EXPECT_DOUBLE_EQ(num("SELECT MiscExp FROM EconomicTurns WHERE RaceID = ?", {race}), 0);  // its freight alone is charged
     EXPECT_DOUBLE_EQ(num("SELECT CFNCosts FROM EconomicTurns WHERE RaceID = ?", {race}), 50 + 2 + 5);
 
     // A task carried into a further month asks first and refunds no cost; the goods still go back.
@@ -464,9 +466,11 @@ TEST_F(FreightTasks, AddTaskRefusesATaskBeyondTheFreeCapacityTheRowsGive) {
     EXPECT_TRUE(run(add).done);
 }
 
-// A new cash task deleted gives its money back whole, however the referee typed Misc Expenditure
-// since: off the spending as far as it holds the money, the rest as income.
-TEST_F(FreightTasks, ADeletedCashTaskGivesAllItsMoneyBack) {
+// A cash task moves money inside the race's own treasury: adding, deleting or completing one
+// leaves Misc Expenditure and Misc Income as the referee typed them, so no typed figure can be
+// paid back twice or a task arrive unpaid (two tasks of 100 and 200, 50 typed, the 200 deleted).
+TEST_F(FreightTasks, ACashTaskMovesNoMoneyInOrOutOfTheLedger) {
+    insert("ReportTurn", {{"GameID", gameID}, {"RaceID", race}, {"GameTurn", 6}});
     FreightForm f;
     openOnRace(f);
     setColonisation(f, false);
@@ -477,21 +481,30 @@ TEST_F(FreightTasks, ADeletedCashTaskGivesAllItsMoneyBack) {
         return std::pair{num("SELECT MiscExp FROM EconomicTurns WHERE RaceID = ?", {race}),
                          num("SELECT MiscIncome FROM EconomicTurns WHERE RaceID = ?", {race})};
     };
-    struct Case {
-        double typed;  // Misc Expenditure as the referee left it after the task was added
-        std::pair<double, double> after;
-    };
-    for (const Case& k : {Case{100, {0, 0}}, Case{130, {30, 0}}, Case{30, {0, 70}}, Case{0, {0, 100}}}) {
-        db().execute("UPDATE EconomicTurns SET MiscExp = 0, MiscIncome = 0 WHERE RaceID = ?", {race});
-        setCash(f, "100");
-        ASSERT_EQ(add(f), "");
-        EXPECT_EQ(misc(), std::pair(100.0, 0.0));
-        db().execute("UPDATE EconomicTurns SET MiscExp = ? WHERE RaceID = ?", {k.typed, race});
-        f.taskIndex = 0;
-        ASSERT_EQ(remove(f), "");
-        EXPECT_EQ(misc(), k.after) << k.typed;
-        EXPECT_EQ(num("SELECT COUNT(*) FROM CFNTasks"), 0);
+    db().execute("UPDATE EconomicTurns SET MiscExp = 0, MiscIncome = 0 WHERE RaceID = ?", {race});
+    const double costsBefore = num("SELECT CFNCosts FROM EconomicTurns WHERE RaceID = ?", {race});
+    for (const char* amount : {"100", "200"}) {
+        setCash(f, amount);
+        ASSERT_EQ(add(f), "") << amount;
     }
+    EXPECT_EQ(misc(), std::pair(0.0, 0.0));
+    const double costs = num("SELECT CFNCosts FROM EconomicTurns WHERE RaceID = ?", {race});
+    EXPECT_GT(costs, costsBefore);  // the freight is charged
+
+    db().execute("UPDATE EconomicTurns SET MiscExp = 50 WHERE RaceID = ?", {race});
+    f.taskIndex = static_cast<int>(std::find_if(f.tasks.begin(), f.tasks.end(), [](const TaskLine& t) { return t.description == "Transport 200MC Cash"; }) -
+                                   f.tasks.begin());
+    ASSERT_LT(f.taskIndex, static_cast<int>(f.tasks.size()));
+    ASSERT_EQ(remove(f), "");
+    EXPECT_EQ(misc(), std::pair(50.0, 0.0));
+    EXPECT_LT(num("SELECT CFNCosts FROM EconomicTurns WHERE RaceID = ?", {race}), costs);  // its freight cost is refunded
+    EXPECT_EQ(text("SELECT GROUP_CONCAT(Description) FROM CFNTasks"), "Transport 100MC Cash");
+
+    db().execute("UPDATE CFNTasks SET Duration = 1");
+    UpdateCFNTasks();
+    EXPECT_EQ(num("SELECT COUNT(*) FROM CFNTasks"), 0);
+    EXPECT_EQ(misc(), std::pair(50.0, 0.0));
+    EXPECT_EQ(num("SELECT COUNT(*) FROM Message WHERE RaceID = ? AND MessageText LIKE '%100 MC has been transported from%'", {race}), 1);
 }
 
 TEST_F(FreightTasks, SparePTUBonusFirstThenGrowthThenMoons) {
@@ -580,11 +593,8 @@ TEST_F(FreightCompletion, CountsDownAndDelivers) {
     UpdateCFNTasks();
     EXPECT_DOUBLE_EQ(num("SELECT Duration FROM CFNTasks WHERE CFNTaskID = ?", {later}), 2);
     EXPECT_EQ(num("SELECT MultiTurn FROM CFNTasks WHERE CFNTaskID = ?", {later}), 1);
-    // The cash stays, counted down to 0, until the month's ledger is closed; then it is paid in.
-    EXPECT_EQ(num("SELECT COUNT(*) FROM CFNTasks WHERE GameID = ?", {gameID}), 2);
+    // The cash arrives as a letter and a report line; no balance changes.
     EXPECT_DOUBLE_EQ(num("SELECT MiscIncome FROM EconomicTurns WHERE RaceID = ?", {race}), 0);
-    PayCashArrivals();
-    EXPECT_DOUBLE_EQ(num("SELECT MiscIncome FROM EconomicTurns WHERE RaceID = ?", {race}), 250);
     EXPECT_EQ(num("SELECT COUNT(*) FROM CFNTasks WHERE GameID = ?", {gameID}), 1);
     EXPECT_EQ(num("SELECT COUNT(*) FROM CFNTasks WHERE GameID = ?", {gameID + 1}), 1);
     EXPECT_DOUBLE_EQ(num("SELECT Population FROM Moon WHERE MoonID = ?", {m}), 2.5);
@@ -703,7 +713,6 @@ TEST_F(FreightTasks, CargoInsideOneSystemArrivesAtTheMonthsEnd) {
     setCash(f, "40");
     ASSERT_EQ(add(f), "");
     EXPECT_DOUBLE_EQ(num("SELECT Duration FROM CFNTasks WHERE TaskType = 3"), 0);
-    EXPECT_DOUBLE_EQ(num("SELECT MiscExp FROM EconomicTurns WHERE RaceID = ?", {race}), 40);
 
     const long long x = vt::test::expendable(db(), "Cargo Pod", 1);
     const auto fleet = build::fleet(db(), race).name("Arrivals").at(a.id).insert();
@@ -718,9 +727,7 @@ TEST_F(FreightTasks, CargoInsideOneSystemArrivesAtTheMonthsEnd) {
     task(0, 2, 1, kit.ships[0]);
     task(-3, 3, 15, 0);  // stuck below 0 by an older month
     UpdateCFNTasks();
-    PayCashArrivals();
     EXPECT_EQ(num("SELECT COUNT(*) FROM CFNTasks"), 0);
-    EXPECT_DOUBLE_EQ(num("SELECT MiscIncome FROM EconomicTurns WHERE RaceID = ?", {race}), 40 + 15);
     EXPECT_EQ(num("SELECT NumExpend FROM SystemItem WHERE RaceID = ? AND SystemID = ? AND ExpendID = ?", {race, a.id, x}), 3);
     EXPECT_EQ(num("SELECT FleetID FROM Ship WHERE ShipID = ?", {kit.ships[0]}), fleet.id);
     EXPECT_EQ(num("SELECT COUNT(*) FROM Message WHERE RaceID = ? AND Subject = 'CFN Task Completed'", {race}), 4);
@@ -737,11 +744,9 @@ TEST_F(FreightCompletion, TwoThousandTasksInOnePass) {
         // As the month's run calls it: inside its action's transaction.
         Transaction t(db());
         UpdateCFNTasks();
-        PayCashArrivals();
         t.commit();
     }
     EXPECT_EQ(num("SELECT COUNT(*) FROM CFNTasks"), 1000);
-    EXPECT_DOUBLE_EQ(num("SELECT MiscIncome FROM EconomicTurns WHERE RaceID = ?", {race}), 10000);
     EXPECT_EQ(num("SELECT COUNT(*) FROM Message"), 1000);
 }
 

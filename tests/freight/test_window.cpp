@@ -172,8 +172,8 @@ TEST_F(FreightWindow, DeletingATaskAsksAndACarriedTaskAsksAgain) {
     EXPECT_EQ(count(), 0);
     EXPECT_EQ(grid->model()->rowCount(), 0);
     EXPECT_EQ(ui::storedConfirmation(&w), "Deleted freight task Transport 40MC Cash");
-    // Carried: the money comes back as income, no cost is refunded.
-    EXPECT_DOUBLE_EQ(db().scalar("SELECT MiscIncome FROM EconomicTurns WHERE RaceID = ?", {race}).toDoubleOr(-1), 40);
+    // Carried: no cost is refunded, and a cash task's money never left the ledger.
+    EXPECT_DOUBLE_EQ(db().scalar("SELECT MiscIncome FROM EconomicTurns WHERE RaceID = ?", {race}).toDoubleOr(-1), 0);
     EXPECT_DOUBLE_EQ(db().scalar("SELECT CFNCosts FROM EconomicTurns WHERE RaceID = ?", {race}).toDoubleOr(-1), 50);
 }
 

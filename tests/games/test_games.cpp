@@ -5,9 +5,12 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QApplication>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 
+#include "core/context.h"
 #include "core/gamesettings.h"
 #include "core/loggedon.h"
 #include "core/session.h"
@@ -112,6 +115,25 @@ TEST_F(GameWindowTest, EmptyDatabaseOffersOnlyNew) {
     EXPECT_FALSE(enabled(f, "txtHGR"));
     EXPECT_TRUE(child<QLineEdit>(f, "txtHGR")->text().isEmpty());
     EXPECT_EQ(games(), 0);
+}
+
+// Game Info with no game database open (a damaged one refused at start) says what is wrong and
+// what to do, and opens no window that could only fail.
+TEST_F(GameWindowTest, GameInfoWithNoDatabaseOpenSaysSoAndOpensNothing) {
+    const auto held = ctx().game;
+    ctx().game.reset();
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            opened = true;
+            w->close();
+        }
+    });
+    ui::execGameWindow();
+    QApplication::processEvents();
+    ctx().game = held;
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{kNoGameDatabaseForInfo});
 }
 
 TEST_F(GameWindowTest, NewGameStoresProposedDefaultsAndBecomesCurrent) {

@@ -110,6 +110,47 @@ TEST_F(WizardWindowTest, StandardSystemToFinish) {
     EXPECT_EQ(count("select HI5 from Race where RaceID = ?", {Variant(race)}), 1);
 }
 
+// A population above what the home planet holds for the race is stored as typed (only 0 is
+// refused), but the referee hears that the next growth month cuts it, which it does silently.
+TEST_F(WizardWindowTest, AHomePopulationAboveThePlanetsMaximumIsToldAndKept) {
+    auto sys = build::system(db(), gameID).number(4).planet("T", {{"HabIndex", 5}, {"EnvValueID", 1}}).insert();
+    const std::string told = "This planet holds at most 800 PU of this race: the 900 PU typed are stored, and the next growth"
+                             " month brings them down to 800 PU.";
+    struct Case {
+        const char* benign;  // the habitability box ticked
+        const char* population;
+        bool growthOff;
+        bool tells;
+    } cases[] = {{"chkHabIndex_3", "900", false, true},
+                 {"chkHabIndex_3", "800", false, false},
+                 {"chkHabIndex_5", "900", false, false},
+                 {"chkHabIndex_3", "900", true, false}};  // no growth month will cut it
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.benign) + " " + k.population + (k.growthOff ? " growth off" : ""));
+        dlg.clear();
+        game().nGrowthFreq = 1;
+        game().bGrowthOff = k.growthOff;
+        frmRaceCreation w(true, spaceMaster());
+        w.show();
+        toHomePage(w);
+        child<QCheckBox>(w, k.benign)->setChecked(true);
+        child<QRadioButton>(w, "optSys2")->setChecked(true);
+        w.next();
+        ASSERT_EQ(w.currentId(), 9);
+        auto* system = child<QComboBox>(w, "cboSystem");
+        system->setCurrentIndex(system->findData(QVariant::fromValue(static_cast<int>(sys.id))));
+        ASSERT_EQ(child<QComboBox>(w, "cboPlanet")->currentData().toLongLong(), sys.planets[0]);
+        type(w, "txtNewPop", k.population);
+        type(w, "txtNewIU", "100");
+        type(w, "txtNewSysName", "Home");
+        w.next();
+        EXPECT_EQ(w.currentId(), 12);  // accepted either way
+        EXPECT_EQ(dlg.messages(), k.tells ? std::vector<std::string>{told} : std::vector<std::string>{});
+        dlg.answers = {Answer::Yes};  // abandon: the next case starts afresh
+        w.reject();
+    }
+}
+
 // The steps as the referee reads them: one number a page, counting up, except the three ways to
 // a home system (chosen, named, made by hand), which are one step.
 TEST_F(WizardWindowTest, EachPageCarriesItsStepCaption) {

@@ -825,14 +825,16 @@ TEST_F(SixMonths, TheSeamsBetweenWindowsAndMonthsHold) {
         w->close();
     }
 
-    // 40 MC in cash from Sol to Sol.
+    // 40 MC in cash from Sol to Sol: it moves no money in or out of the ledger.
+    const double spentBefore = economy::readLedger(RaceId(terrans)).miscExp;
     sendCash(sol, sol, "40");
     ASSERT_EQ(count("select count(*) from CFNTasks where RaceID = ?", {terrans}), 1);
+    EXPECT_EQ(economy::readLedger(RaceId(terrans)).miscExp, spentBefore);
     nextTurn();
     // The cash arrived at the month's end; the repair waits for its ship, and the yard says why.
     EXPECT_EQ(count("select count(*) from CFNTasks where RaceID = ?", {terrans}), 0);
     EXPECT_EQ(count("select count(*) from Message where RaceID = ? and MessageText like '%40 MC has been transported from Sol to Sol%'", {terrans}), 1);
-    EXPECT_GE(economy::readLedger(RaceId(terrans)).miscIncome, 40.0);
+    EXPECT_EQ(economy::readLedger(RaceId(terrans)).miscIncome, 0.0);
     EXPECT_EQ(count("select count(*) from ShipyardTask where ShipID = ? and CompletedSpaces = 0", {ours[0]}), 1);
     EXPECT_EQ(count("select count(*) from Message where RaceID = ? and Subject like ? and MessageText like '%at the yard in the Sol system, and it is with Home Fleet in %'",
                     {terrans, away + " awaited by %"}),

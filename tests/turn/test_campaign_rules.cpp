@@ -97,11 +97,9 @@ TEST_F(CampaignRules, MadeAsTheRulesAllow) {
     EXPECT_EQ(num("SELECT COUNT(*) FROM Planet p JOIN Star st ON st.StarID = p.StarID JOIN Race r ON r.SystemID = st.SystemID"
                   " WHERE p.RaceID <> 0 AND p.RaceID <> r.RaceID"),
               0);
-    // The money of every cash task left the race's ledger; the colonists came from a named world.
+    // Cash tasks charge their freight, not their money; the colonists came from a named world.
     EXPECT_EQ(num("SELECT COUNT(*) FROM CFNTasks WHERE TaskType = 3"), 2 * races);
-    EXPECT_EQ(num("SELECT COUNT(*) FROM EconomicTurns e WHERE e.MiscExp < (SELECT SUM(ItemAmount) FROM CFNTasks t"
-                  " WHERE t.RaceID = e.RaceID AND t.TaskType = 3)"),
-              0);
+    EXPECT_EQ(num("SELECT COUNT(*) FROM EconomicTurns WHERE MiscExp <> 0"), 0);
     EXPECT_EQ(num("SELECT COUNT(*) FROM CFNTasks WHERE TaskType = 0 AND BodyID > 0 AND DestBodyID > 0"), races);
     // The ledger's production is the sum of the systems' as the map shows them, the home system's
     // among them.
@@ -219,8 +217,7 @@ TEST_F(CampaignRules, NewTechModifierPricesLeaveTheClassesMadeBeforeSound) {
 }
 
 // The month starts where the economics window and the turn results showed the old one to end,
-// cash shipments included: their money was spent in the month they left, and what arrives is the
-// new month's Misc Income.
+// and cash shipments arriving change no balance: their money moved inside the race's treasury.
 TEST_F(CampaignRules, TheNextMonthStartsAtTheBalanceShown) {
     const fs::path played = root / "balance";
     fs::remove_all(played);
@@ -250,7 +247,7 @@ TEST_F(CampaignRules, TheNextMonthStartsAtTheBalanceShown) {
         SCOPED_TRACE("race " + std::to_string(s.race));
         const double start = ctx().game->scalar("SELECT StartingBalance FROM EconomicTurns WHERE RaceID = ?", {s.race}).toDoubleOr(-1e9);
         EXPECT_EQ(economy::money(start), economy::money(s.balance));
-        EXPECT_DOUBLE_EQ(ctx().game->scalar("SELECT MiscIncome FROM EconomicTurns WHERE RaceID = ?", {s.race}).toDoubleOr(-1), s.arriving);
+        EXPECT_DOUBLE_EQ(ctx().game->scalar("SELECT MiscIncome FROM EconomicTurns WHERE RaceID = ?", {s.race}).toDoubleOr(-1), 0);
     }
     EXPECT_EQ(num("SELECT COUNT(*) FROM CFNTasks WHERE Duration < 1"), 0);
 }

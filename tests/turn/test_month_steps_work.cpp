@@ -113,7 +113,7 @@ TEST_F(MonthStepsWork, EveryStepAndEveryRuleChangesTheGoldenCampaignsMonths) {
         ++perStep[r.step];
         names.push_back(r.name);
     }
-    for (const char* named : {"OrbitalMotion", "SetBonusPTU", "UpdateCommanders", "UpdateOrdnanceTasks", "PayCashArrivals",
+    for (const char* named : {"OrbitalMotion", "SetBonusPTU", "UpdateCommanders", "UpdateOrdnanceTasks",
                               "CheckRaceDepotNumbers", "AllRacesSystemSupply", "CreateTradeHistory", "LoadAllSupplyShips",
                               "UpdateTurnMaintenance", "ClearCompareFleets"})
         EXPECT_NE(std::find(names.begin(), names.end(), named), names.end()) << named << " is not in the month's table";

@@ -1,12 +1,19 @@
 // The progress window of the month's run: the log of the steps, the bar, and no closing mid-run.
 #include <gtest/gtest.h>
 
+#include <QEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 
+#include "core/context.h"
+#include "core/gamesettings.h"
+#include "core/windows.h"
+#include "support/builders.h"
 #include "support/fixture.h"
+#include "support/logon.h"
 #include "support/widgets.h"
+#include "turn/endturn.h"
 #include "turn/ui/frmProgress.h"
 
 namespace vt::turn::test {
@@ -40,6 +47,51 @@ TEST_F(ProgressWindow, LogsEachAnnouncedStepAndShowsHowFarTheRunIs) {
     w.finish();
     w.close();
     EXPECT_FALSE(w.isVisible());
+}
+
+// The month starts as soon as the window is shown and pumps events only at its steps: the
+// window must have been painted by then, or it stays an empty frame through the first step.
+TEST_F(ProgressWindow, IsPaintedBeforeTheRunGoesOn) {
+    struct Paints : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) ++count;
+            return false;
+        }
+    } paints;
+    ui::frmProgress w;
+    w.installEventFilter(&paints);
+    w.showPainted();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_GT(paints.count, 0);
+    w.finish();
+}
+
+// A refused month says so under the game's caption, not under "Awaiting password" that Next
+// Turn put up while the password was asked.
+TEST_F(ProgressWindow, ARefusedMonthPutsTheCaptionBackBeforeItsRefusal) {
+    struct CaptionAtMessage : vt::test::ScriptedDialogs {
+        std::vector<std::string> captions;
+        void message(const std::string& text, const std::string& title) override {
+            captions.push_back(currentCaption());
+            ScriptedDialogs::message(text, title);
+        }
+    } dialogs;
+    Dialogs* const held = ctx().dialogs;
+    ctx().dialogs = &dialogs;
+    const auto g = vt::test::build::game(db()).name("Alpha").turn(4).impulse(3).hashedSMPassword("master").insert();
+    game().nGameID = GameId(g);
+    game().nGameTurn = 4;
+    game().nGameImpulse = 3;
+    vt::setMasterPassword(db().scalar("SELECT SMPassword FROM Game").toText());
+    vt::setSpaceMasterMode(false);
+    setLoadingCaption("Awaiting password");
+    const bool ended = ui::runNextTurn();  // the password window is cancelled
+    ctx().dialogs = held;
+    EXPECT_FALSE(ended);
+    EXPECT_EQ(dialogs.messages(), std::vector<std::string>{kNoSpaceMasterRights});
+    EXPECT_EQ(dialogs.captions, std::vector<std::string>{"Alpha  Turn 4 Impulse 3"});
+    EXPECT_EQ(currentCaption(), "Alpha  Turn 4 Impulse 3");
 }
 
 }  // namespace

@@ -380,7 +380,8 @@ void frmBattle::chooseRace(Side s) {
         opened = askRaceAccess(RaceId(race));
         if (opened.covers(RaceId(race))) fleets = combat::battleFleetList(opened, RaceId(race), in);
     });
-    if (!opened.covers(RaceId(race))) dialogs().message(combat::kBattleIncorrectPassword);
+    // The password window says a wrong password itself and closes only on a right one or a
+    // cancel: a refusal here is a cancel, and telling it as a wrong password would be untrue.
     side.fromMap = false;
     fleetBox->clear();
     if (!opened.covers(RaceId(race))) {

@@ -17,6 +17,7 @@
 
 #include "core/access.h"
 #include "core/action.h"
+#include "core/databases.h"
 #include "core/numbers.h"
 #include "core/services.h"
 #include "core/ui/inputfilter.h"
@@ -61,6 +62,10 @@ using vt::ui::shorthand::s;
 }  // namespace
 
 void execGameWindow() {
+    if (!gameDatabaseOpen()) {
+        dialogs().message(kNoGameDatabaseForInfo);
+        return;
+    }
     frmGame w(mainWindow());
     w.exec();
 }

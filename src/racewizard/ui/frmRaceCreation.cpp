@@ -227,6 +227,8 @@ bool frmRaceCreation::validateCurrentPage() {
                     if (no.field == HomeField::Name) ui_->txtNewSysName->setFocus();
                     if (no.field == HomeField::Planet) ui_->cboPlanet->setFocus();
                     ok = false;
+                } else if (auto note = homeAboveMaximum(race_)) {
+                    dialogs().message(*note);
                 }
                 break;
             }

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QWindow>
 
 #include "core/access.h"
 #include "core/action.h"
@@ -19,6 +20,7 @@ namespace vt::ui {
 namespace {
 constexpr int kDotMs = 2000;
 constexpr int kPumpMs = 50;
+constexpr int kMapWaitMs = 2000;  // a window system that never maps the window is not waited for
 }  // namespace
 
 frmProgress::frmProgress(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::frmProgress>()) {
@@ -39,6 +41,21 @@ frmProgress::frmProgress(QWidget* parent) : QDialog(parent), ui_(std::make_uniqu
 }
 
 frmProgress::~frmProgress() { formUnload(this); }
+
+void frmProgress::showPainted() {
+    show();
+    raise();
+    // The month starts at once and pumps only at its steps: until the window system has mapped
+    // the window and it has been painted, it would stay an empty (often black) frame, and the
+    // password window's remains would show on the main window behind it.
+    QElapsedTimer waited;
+    waited.start();
+    while (windowHandle() && !windowHandle()->isExposed() && waited.elapsed() < kMapWaitMs)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, kPumpMs);
+    if (QWidget* behind = parentWidget()) behind->repaint();
+    repaint();
+    pump();
+}
 
 void frmProgress::addText(const QString& text) {
     QTextCursor c = ui_->txtProgress->textCursor();
@@ -104,16 +121,17 @@ bool runNextTurn() {
     // The referee's right to end the month is asked here, before anything runs.
     const RaceAccess referee = askSpaceMasterAccess();
     const turn::MonthResult r = turn::EndTurn(referee, [&]() -> month::ProgressSink& {
+        // The password was given: until the first step names itself the caption is the game's.
+        SetMDICaption();
         window = std::make_unique<frmProgress>(mainWindow());
-        window->show();
-        window->raise();
+        window->showPainted();
         return *window;
     });
-    const bool shown = window != nullptr;
     if (window) window->finish();
     window.reset();
-    // A month refused or stopped leaves no step's caption behind.
-    if (shown && !r.ended) SetMDICaption();
+    // The caption is put right before anything is told: a month refused (before any step) would
+    // leave "Awaiting password" behind its refusal, one stopped the caption of its last step.
+    SetMDICaption();
     running = false;
     if (!r.refusal.empty()) dialogs().message(r.refusal);
     if (const std::string report = turn::monthReport(r); !report.empty()) dialogs().message(report);

@@ -24,6 +24,8 @@ public:
     void announce(const std::string& caption, bool logged, int done, int total) override;
     void line(const std::string& text) override;
     void tick() override;
+    // Shows the window and has it painted before the run goes on.
+    void showPainted();
     // The run has ended: the window may close.
     void finish();
 
