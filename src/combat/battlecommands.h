@@ -23,7 +23,6 @@ namespace vt::combat {
 
 // ---- Texts ---------------------------------------------------------------------------------------
 
-inline constexpr const char* kBattleIncorrectPassword = "Incorrect Password";
 inline constexpr const char* kSelectAttacker = "Please select at least one attacking ship";
 inline constexpr const char* kSixShips =
     "No more than six ships may be selected as attacking units (and even then only if they have command datalink)";
