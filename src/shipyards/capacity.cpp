@@ -162,7 +162,7 @@ bool reachesTotal(double completed, double rate, double total) {
     return !(static_cast<float>(static_cast<float>(completed) + static_cast<float>(rate)) < static_cast<float>(total));
 }
 
-ComplexDisplay complexDisplay(ShipyardId shipyardID, RaceId raceID, int32_t techLevel, double constMod) {
+ComplexDisplay complexDisplay(ShipyardId shipyardID, RaceId raceID, int32_t techLevel, double constMod, TaskId leftOut) {
     ComplexDisplay d;
     d.rates = raceRates(techLevel, constMod);
     auto yard = rows::find<row::Shipyards>(db(), ShipyardId(shipyardID));
@@ -183,7 +183,7 @@ ComplexDisplay complexDisplay(ShipyardId shipyardID, RaceId raceID, int32_t tech
     for (const auto& t : rows::select<row::ShipyardTask>(db(), "WHERE ShipyardID = ? ORDER BY TaskID", {shipyardID})) {
         const int32_t kind = t.TaskTypeID.value();
         if (!rules<row::TaskType>()->find(t.TaskTypeID)) continue;
-        if (t.PlanetaryBuild != 0) continue;
+        if (t.PlanetaryBuild != 0 || (leftOut && t.TaskID == leftOut)) continue;
         const double rate = kindRate(kind);
         if (rate != 0) {
             const float draw = static_cast<float>(t.BuildRate / rate);

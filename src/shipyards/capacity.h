@@ -46,6 +46,8 @@ struct ComplexDisplay {
 bool reachesTotal(double completed, double rate, double total);
 
 inline const char* kNoComplexRecord = "No Record of Name in cboShipyard_Click";
-ComplexDisplay complexDisplay(ShipyardId shipyardID, RaceId raceID, int32_t techLevel, double constMod);
+// `leftOut`: a task counted as if it were not there (the task being edited: what the complex could
+// give it is its own share and what is free).
+ComplexDisplay complexDisplay(ShipyardId shipyardID, RaceId raceID, int32_t techLevel, double constMod, TaskId leftOut = TaskId());
 
 }  // namespace vt::shipyards

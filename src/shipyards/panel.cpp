@@ -210,7 +210,7 @@ void ShipyardPanel::chooseComplexFleet(int index) {
 void ShipyardPanel::DisplayComplexInfo() {
     requireShown();
     const int32_t techLevel = static_cast<int32_t>(num(box.TL));
-    const ComplexDisplay d = complexDisplay(nShipyardID, nRaceID, techLevel, nConstMod);
+    const ComplexDisplay d = complexDisplay(nShipyardID, nRaceID, techLevel, nConstMod, nLeftOutTaskID);
     if (!d.refusal.empty()) notices.push_back(d.refusal);
     if (d.found) {
         box.SY = d.SY;

@@ -272,6 +272,7 @@ public:
     TaskId nTaskID;
     bool bNewRace = false, bRaceLoading = false;
     ShipyardId nOpenShipyardID;  // the complex to select on the next complex list fill
+    TaskId nLeftOutTaskID;       // a task whose capacity counts as free (an edited task's rate worked out again)
     // What the race's choice was granted with; every command below refuses, writing nothing,
     // unless it covers the race shown (and the complex is that race's).
     RaceAccess access;
@@ -395,8 +396,14 @@ struct TaskEdit {
 TaskEdit loadTaskEdit(const RaceAccess& access, TaskId taskID);
 
 // Saves the editor's values: a unit name of 1 to 40 characters, the rate and the completed spaces
-// numbers not below 0 (above the task's size or the complex's free capacity too: the editor
-// overrides them), a fleet of the race (none keeps the stored one).
+// numbers not below 0, a fleet of the race (none keeps the stored one). The referee's figures may
+// pass the task's size and the complex's capacity: the editor is his override. The completed
+// spaces are his alone (refereeFields()); a player's rate may always stay or fall, and rise only
+// as far as Add Task would rate the task now, with the task's own share of the complex counted
+// free, and the complex has room for it (rateAboveYard, or the capacity's refusal).
+inline const NumberField kEditRateField{"Build rate", 0, 1e9, false};
+inline const NumberField kEditCompletedField{"Completed spaces", 0, 1e9, false};
+std::string rateAboveYard(double most);
 struct EditTask {
     static constexpr const char* command = "shipyards.editTask";
     static constexpr const char* notCovered = kRefusedRace;
@@ -406,11 +413,13 @@ struct EditTask {
     double rate = 0, completed = 0;
     FleetId fleetID;
     NamedRows rows() const { return NamedRows().subject(taskID).own(fleetID); }
-    CommandRefusal check() const;
+    Values values() const { return {{&kEditRateField, rate}, {&kEditCompletedField, completed}}; }
+    RefereeFields refereeFields() const;
+    CommandRefusal check(RaceId race) const;
     void apply();
 };
-// The editor's boxes as a command: the name's refusal first, then each number read within the
-// task's size; none with the refusal.
+// The editor's boxes as a command: the name's refusal first, then each number read in its range (a
+// box left as shown carries the stored figure); none with the refusal.
 std::optional<EditTask> taskEditOf(const RaceAccess& access, TaskId taskID, const std::string& name, const std::string& rate,
                                    const std::string& completed, FleetId fleetID, std::string& refusal);
 

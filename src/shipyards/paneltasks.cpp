@@ -78,12 +78,12 @@ const char* rateBeyondCapacity(int32_t kind) {
 struct FreeCapacity {
     double kind = 0, construction = 0;
 };
-std::optional<FreeCapacity> freeCapacityFor(ShipyardId shipyardID, RaceId raceID, int32_t kind) {
+std::optional<FreeCapacity> freeCapacityFor(ShipyardId shipyardID, RaceId raceID, int32_t kind, TaskId leftOut = TaskId()) {
     if (kind < 1 || kind > 12 || !taskTypeRow(kind)) return std::nullopt;
     const auto race = rows::find<row::Race>(db(), raceID);
     const row::GovType* gov = race ? rules<row::GovType>()->find(race->GovTypeID) : nullptr;
     if (!race || !gov) return std::nullopt;
-    const ComplexDisplay d = complexDisplay(shipyardID, race->RaceID, race->TechLevel, gov->ConstMod);
+    const ComplexDisplay d = complexDisplay(shipyardID, race->RaceID, race->TechLevel, gov->ConstMod, leftOut);
     if (!d.found) return std::nullopt;
     ShipyardPanel p;
     p.box.CC = d.CC, p.box.RC = d.RC, p.box.AC = d.AC, p.box.FAC = d.FAC, p.box.RFC = d.RFC, p.box.RAC = d.RAC, p.box.PF = d.PF;
@@ -92,6 +92,15 @@ std::optional<FreeCapacity> freeCapacityFor(ShipyardId shipyardID, RaceId raceID
 std::optional<double> freeCapacityFor(const row::ShipyardTask& t) {
     const auto c = freeCapacityFor(t.ShipyardID, t.RaceID, t.TaskTypeID.value());
     return c ? std::optional<double>(c->kind) : std::nullopt;
+}
+
+// The complex's free capacity of the kind takes the rate (a task on planetary industry, or of a
+// kind no yard bounds, takes any); a small build of up to 7 a month goes on 3 free.
+bool capacityTakes(ShipyardId shipyardID, RaceId raceID, int32_t kind, bool planetary, double rate, TaskId leftOut = TaskId()) {
+    if (planetary || kind < 1 || kind > 12) return true;
+    const FreeCapacity free = freeCapacityFor(shipyardID, raceID, kind, leftOut).value_or(FreeCapacity{});
+    const bool allowance = kind == kBuild && rate <= 7 && free.construction >= 3;
+    return free.kind >= rate || allowance;
 }
 
 std::optional<SystemId> fleetSystem(FleetId fleetID) {
@@ -188,7 +197,7 @@ namespace {
 
 // The task as the panel shows it for the command's choices, worked out now from the rows by the
 // panel's own handlers: none, with the panel's refusal, for a choice the panel would not offer.
-std::optional<AddTask> retraced(const AddTask& a, RaceId raceID, std::string& refusal) {
+std::optional<AddTask> retraced(const AddTask& a, RaceId raceID, std::string& refusal, TaskId leftOut = TaskId()) {
     const auto r = rows::find<row::Race>(db(), raceID);
     const row::GovType* gov = r ? rules<row::GovType>()->find(r->GovTypeID) : nullptr;
     if (!r || !gov) {
@@ -204,6 +213,7 @@ std::optional<AddTask> retraced(const AddTask& a, RaceId raceID, std::string& re
     p.tick.names = r->ShipNames != 0;
     p.PopulateFleetList();
     p.shipyard.items = {{a.shipyardName, a.shipyardID.value()}};
+    p.nLeftOutTaskID = leftOut;
     p.chooseComplex(0);
     p.setPlanet(a.planetary);
     p.tick.planet = a.planetTick;
@@ -266,11 +276,7 @@ CommandRefusal AddTask::checkStored(RaceId race) const {
             .toLongOr(0) != 0;
     };
     if (game().bSYSupplyRulesActive && !supplyCovers()) return kInsufficientSupply;
-    if (!planetary && kind >= 1 && kind <= 12) {
-        const FreeCapacity free = freeCapacityFor(shipyardID, owner, kind).value_or(FreeCapacity{});
-        const bool allowance = kind == kBuild && rate <= 7 && free.construction >= 3;
-        if (free.kind < rate && !allowance) return rateBeyondCapacity(kind);
-    }
+    if (!capacityTakes(shipyardID, owner, kind, planetary, rate)) return rateBeyondCapacity(kind);
     // Small craft, fighters and stores fit the ship they are built for, counting what it already
     // carries or has under construction.
     const int32_t n = number;
@@ -591,14 +597,42 @@ TaskEdit loadTaskEdit(const RaceAccess& access, TaskId taskID) {
 
 namespace {
 
-const NumberField kEditRateField{"Build rate", 0, 1e9, false};
-const NumberField kEditCompletedField{"Completed spaces", 0, 1e9, false};
-
 // The unit becomes a ship of that name: refused (the row unchanged) rather than cut.
 CommandRefusal unitNameRefusal(const std::string& name) {
     if (name.empty()) return kNoUnitName;
     if (Utf8Length(name) > static_cast<std::size_t>(kMaxShipName)) return nameLengthMessage("unit", kMaxShipName);
     return std::nullopt;
+}
+
+// A box left as the editor showed it keeps the stored figure, not the shown rounding of it.
+std::optional<double> editedFigure(const std::string& text, double stored, const NumberField& field, std::string& refusal) {
+    if (text == singleText(stored)) return stored;
+    return readNumberBox(text, field, &refusal);
+}
+
+// The rate Add Task would give the task now, from its row, with the task's own share of the
+// complex counted as free: none when the panel would not offer its choices now.
+std::optional<double> rateAsAdded(const row::ShipyardTask& t, const RaceAccess& access, FleetId fleetID) {
+    const auto y = rows::find<row::Shipyards>(db(), t.ShipyardID);
+    if (!y) return std::nullopt;
+    const int32_t kind = t.TaskTypeID.value();
+    AddTask a;
+    a.access = access;
+    a.shipyardID = t.ShipyardID;
+    a.shipyardName = y->ShipyardName;
+    a.taskType = t.TaskTypeID;
+    a.planetary = a.planetTick = t.PlanetaryBuild != 0;
+    a.classID = t.ClassID;
+    a.refitID = ShipClassId(t.RefitID);
+    a.fleetID = fleetID ? fleetID : t.FleetID;
+    a.shipID = t.ShipID;
+    a.toSystem = !t.ShipID && (kind == kSmallCraft || kind == kMiscBuild);
+    a.expendID = ExpendId(t.SCID);
+    a.number = t.Number;
+    a.unitName = t.UnitName;
+    std::string refusal;
+    const std::optional<AddTask> shown = retraced(a, t.RaceID, refusal, t.TaskID);
+    return shown ? std::optional<double>(shown->rate) : std::nullopt;
 }
 
 }  // namespace
@@ -612,22 +646,35 @@ std::optional<EditTask> taskEditOf(const RaceAccess& access, TaskId taskID, cons
         refusal = *r;
         return std::nullopt;
     }
-    const auto r = readNumberBox(rate, kEditRateField, &refusal);
+    const auto r = editedFigure(rate, t->BuildRate, kEditRateField, refusal);
     if (!r) return std::nullopt;
-    const auto done = readNumberBox(completed, kEditCompletedField, &refusal);
+    const auto done = editedFigure(completed, t->CompletedSpaces, kEditCompletedField, refusal);
     if (!done) return std::nullopt;
     return EditTask{access, taskID, name, *r, *done, fleetID};
 }
 
-CommandRefusal EditTask::check() const {
+// The spaces done decide when the unit is delivered: the referee's to set.
+RefereeFields EditTask::refereeFields() const {
+    return RefereeFields().field(taskID, "CompletedSpaces", completed, "the completed spaces");
+}
+
+CommandRefusal EditTask::check(RaceId race) const {
     const auto t = rows::find<row::ShipyardTask>(db(), taskID);
     if (!t) return kNoTaskRecord;
     if (const CommandRefusal r = unitNameRefusal(name)) return r;
-    // The editor is the override of what the month and the capacities would give: neither the
-    // complex's free capacity nor the task's size bounds its figures.
-    for (const auto& [value, field] : {std::pair{rate, kEditRateField}, std::pair{completed, kEditCompletedField}})
-        if (!(value >= field.low && value <= field.high)) return rangeMessage(field);
+    // The referee's figures override what the month and the capacities would give. A player keeps
+    // or lowers his rate, or raises it as far as Add Task would rate the task now and the complex
+    // has room for it.
+    if (access.spaceMaster() || rate <= t->BuildRate) return std::nullopt;
+    const std::optional<double> most = rateAsAdded(*t, access, fleetID);
+    if (!most || rate > *most) return rateAboveYard(std::max(t->BuildRate, most.value_or(0)));
+    if (!capacityTakes(t->ShipyardID, race, t->TaskTypeID.value(), t->PlanetaryBuild != 0, rate, taskID))
+        return rateBeyondCapacity(t->TaskTypeID.value());
     return std::nullopt;
+}
+
+std::string rateAboveYard(double most) {
+    return "Only the Space Master may set a build rate above " + singleText(most) + ", what the complex gives this task now";
 }
 
 void EditTask::apply() {

@@ -616,8 +616,8 @@ TEST_F(PanelTest, DeletingAComplexTakesItsTasks) {
 }
 
 // The editor is the referee's override: a rate beyond the task's size or the complex's free
-// capacity, and completed spaces beyond the size, are stored as typed; only what is no number of
-// spaces, and names the ship could not take, are refused.
+// capacity, and completed spaces beyond the size, are stored as he types them; only what is no
+// number of spaces, and names the ship could not take, are refused, to him and the player alike.
 TEST_F(PanelTest, TaskEditorOverridesSizeAndCapacityButRefusesLetters) {
     const long long t = task(1, 2, {{"TotalSpaces", 10}, {"UnitName", "Old"}});
     const RaceAccess own = test::accessFor(race);
@@ -637,9 +637,9 @@ TEST_F(PanelTest, TaskEditorOverridesSizeAndCapacityButRefusesLetters) {
     EXPECT_EQ(save(test::accessFor(race), "", "3", "0"), kNoUnitName);
     EXPECT_EQ(save(test::accessFor(race), std::string(41, 'n'), "3", "0"), "Maximum length of unit name is  40 characters");
     EXPECT_EQ(value("SELECT UnitName FROM ShipyardTask").toText(), "Old");
-    EXPECT_EQ(save(test::accessFor(race), "New's", "3", "1.5"), "");
+    EXPECT_EQ(save(spaceMaster(), "New's", "3", "1.5"), "");
     EXPECT_EQ(value("SELECT UnitName FROM ShipyardTask").toText(), "New's");
-    EXPECT_EQ(save(test::accessFor(race), std::string(40, 'n'), "3", "1.5"), "");
+    EXPECT_EQ(save(spaceMaster(), std::string(40, 'n'), "3", "1.5"), "");
     EXPECT_DOUBLE_EQ(number("SELECT CompletedSpaces FROM ShipyardTask"), 1.5);
     // Beyond the complex's free capacity (a rate of 9 is) and beyond the task's size.
     struct C { const char* rate; const char* done; double storedRate, storedDone; };

@@ -296,7 +296,8 @@ TEST_F(YardWindow, HistoryAndAnalysisWindowsFollowNewTasks) {
 
 TEST_F(YardWindow, TaskEditorSavesCheckedValuesOnly) {
     const long long t = task(1, 2, {{"TotalSpaces", 10}, {"UnitName", "Old"}, {"FleetID", homeFleet.id}});
-    frmEditShipyardTask e(TaskId(t), test::accessFor(race));
+    frmEditShipyardTask e(TaskId(t), test::spaceMaster());
+    EXPECT_TRUE(e.completedBox()->isEnabled());
     EXPECT_EQ(e.windowTitle(), "Edit Shipyard Task");
     EXPECT_EQ(child<QComboBox>(e, "cboFleet")->currentText(), "Home Fleet");
     child<QLineEdit>(e, "txtRate")->setText("2,5");
@@ -309,6 +310,23 @@ TEST_F(YardWindow, TaskEditorSavesCheckedValuesOnly) {
     click(e, "cmdSave");
     EXPECT_EQ(e.result(), QDialog::Accepted);
     EXPECT_DOUBLE_EQ(number("SELECT BuildRate FROM ShipyardTask"), 12.5);
+}
+
+// The player's editor greys the completed spaces and says why; a rate above what his yards give
+// the task is refused with the figure they give, the row unchanged.
+TEST_F(YardWindow, APlayersTaskEditorGreysTheCompletedSpaces) {
+    const long long t = task(1, 2, {{"TotalSpaces", 10}, {"UnitName", "Old"}, {"FleetID", homeFleet.id}});
+    frmEditShipyardTask e(TaskId(t), test::playerOf(race));
+    EXPECT_FALSE(e.completedBox()->isEnabled());
+    EXPECT_EQ(e.completedBox()->toolTip(), "Greyed: only the Space Master may change the completed spaces");
+    child<QLineEdit>(e, "txtRate")->setText("12.5");
+    click(e, "cmdSave");
+    EXPECT_EQ(dlg.lastMessage(), shipyards::rateAboveYard(2));
+    EXPECT_EQ(e.result(), 0);
+    child<QLineEdit>(e, "txtRate")->setText("1.5");
+    click(e, "cmdSave");
+    EXPECT_EQ(e.result(), QDialog::Accepted);
+    EXPECT_DOUBLE_EQ(number("SELECT BuildRate FROM ShipyardTask"), 1.5);
 }
 
 TEST_F(YardWindow, HistoryAndAnalysisWindowsShowTheRace) {

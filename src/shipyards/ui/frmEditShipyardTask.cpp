@@ -4,6 +4,7 @@
 #include "core/dialogs.h"
 #include "core/ui/runcommand.h"
 #include "core/ui/inputfilter.h"
+#include "core/ui/windowprep.h"
 #include "core/windowids.h"
 #include "shipyards/panel.h"
 #include "ui_frmEditShipyardTask.h"
@@ -21,6 +22,7 @@ frmEditShipyardTask::frmEditShipyardTask(TaskId taskID, RaceAccess access, QWidg
     ui_->txtName->setText(QString::fromStdString(e.name));
     ui_->txtRate->setText(QString::fromStdString(e.rate));
     ui_->txtCompleted->setText(QString::fromStdString(e.completed));
+    setUsable(ui_->txtCompleted, access_.spaceMaster(), "Greyed: only the Space Master may change the completed spaces");
     name_ = ui_->txtName->text();
     rate_ = ui_->txtRate->text();
     completed_ = ui_->txtCompleted->text();
@@ -45,6 +47,8 @@ frmEditShipyardTask::frmEditShipyardTask(TaskId taskID, RaceAccess access, QWidg
 }
 
 frmEditShipyardTask::~frmEditShipyardTask() = default;
+
+QWidget* frmEditShipyardTask::completedBox() const { return ui_->txtCompleted; }
 
 bool frmEditShipyardTask::edited() const {
     return ui_->txtName->text() != name_ || ui_->txtRate->text() != rate_ || ui_->txtCompleted->text() != completed_ ||

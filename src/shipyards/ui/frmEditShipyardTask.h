@@ -17,6 +17,8 @@ public:
     // `access`: what the shipyard window was granted; a task of a race it does not cover shows nothing.
     frmEditShipyardTask(TaskId taskID, RaceAccess access, QWidget* parent = nullptr);
     ~frmEditShipyardTask() override;
+    // The completed spaces: the referee's (greyed for a player).
+    QWidget* completedBox() const;
 
 public slots:
     void reject() override;
