@@ -485,11 +485,8 @@ CommandRefusal CreateSector::check() const {
     if (auto r = raceRefusal(raceID)) return r;
     const std::string refusal = sectorNameRefusal(raceID, name);
     if (!refusal.empty()) return refusal;
-    // The capital and the member systems are systems the race knows, never another race's record.
-    auto known = [&](SystemId s) { return rows::find<row::RaceSysSurvey>(gdb(), raceID, s).has_value(); };
-    if (capitalID.real() && !known(capitalID)) return std::string(kNoRecordOfSystem);
-    for (SystemId s : systemIDs)
-        if (!known(s)) return std::string(kNoRecordOfSystem);
+    // The capital is a system the race knows, never another race's record.
+    if (capitalID.real() && !rows::find<row::RaceSysSurvey>(gdb(), raceID, capitalID)) return std::string(kNoRecordOfSystem);
     return std::nullopt;
 }
 
@@ -506,6 +503,7 @@ void CreateSector::apply() {
     rows::insert(db, sector);
     created = sector.AdminCommandID;
     if (!systemIDs.empty()) {
+        // Only the race's own records join: a system it has none of is passed over.
         Params p{created, raceID};
         for (SystemId s : systemIDs) p.push_back(s);
         db.execute("update RaceSysSurvey set SectorID = ? where RaceID = ? and SystemID in (" +

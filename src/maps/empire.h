@@ -200,7 +200,9 @@ struct PopulateSystems {
 // Why a sector of that name cannot be made (empty when it can); an empty name makes none.
 std::string sectorNameRefusal(RaceId raceID, const std::string& name);
 // Adds the sector with a random colour and gives it every system of the race's survey rows
-// among `systemIDs`; refused with sectorNameRefusal. `created` is the new sector.
+// among `systemIDs`; one the race has no record of is passed over and nothing of it is stored.
+// Refused with sectorNameRefusal, and for a capital the race has no record of. `created` is the
+// new sector.
 struct CreateSector {
     static constexpr const char* command = "maps.createSector";
     RaceAccess access;
@@ -208,8 +210,8 @@ struct CreateSector {
     std::string name;
     SystemId capitalID;
     std::vector<SystemId> systemIDs;
-    AdminCommandId created;
-    NamedRows rows() const { return NamedRows().subject(raceID).known(capitalID).known(systemIDs); }
+    AdminCommandId created;  // out
+    NamedRows rows() const { return NamedRows().subject(raceID).known(capitalID).ifKnown(systemIDs); }
     CommandRefusal check() const;
     void apply();
 };

@@ -455,6 +455,25 @@ TEST_F(MapToolTest, SectorsNeedACapitalAndAFreshName) {
     EXPECT_EQ(survey("SectorID", 12), sector);
     EXPECT_EQ(survey("SectorID", 11), 0);
     EXPECT_GE(child<QComboBox>(*w, "cboSector")->findData(static_cast<int>(sector)), 0);
+
+    // A highlighted system the race has no record of (the other race's, in its own sector) is
+    // passed over: the rest joins, and the race gains no record of it, nor the other race's a change.
+    insert("System", {{"SystemID", 13}, {"GameID", gameID}, {"SystemNumber", 13}, {"SystemTypeID", 3}});
+    const long long theirs = insert("AdminCommand", {{"RaceID", kAlien}, {"ACDescription", "Theirs"}, {"Sector", 1}});
+    insert("RaceSysSurvey", {{"RaceID", kAlien}, {"SystemID", 13}, {"Name", "Hidden"}, {"SectorID", theirs}});
+    auto records = [&] { return db().scalar("select group_concat(RaceID || ':' || SectorID) from RaceSysSurvey where SystemID = 13").toText(); };
+    const std::string before = records();
+    for (const RaceAccess& x : {playerOf(kMe.value()), spaceMaster()}) {
+        CreateSector c{x, kMe, x.spaceMaster() ? "Deep" : "Far", SystemId(10), {SystemId(13), SystemId(10)}};
+        ASSERT_TRUE(run(c).done) << x.spaceMaster();
+        EXPECT_EQ(survey("SectorID", 10), c.created.value());
+        EXPECT_EQ(records(), before);
+    }
+    // The capital is the race's own record, never one it has none of.
+    CreateSector unknownCapital{playerOf(kMe.value()), kMe, "Lost", SystemId(13), {SystemId(10)}};
+    EXPECT_EQ(run(unknownCapital).refusal, unknownPlaceRefusal(rowKind(SystemId())));
+    unknownCapital.access = spaceMaster();
+    EXPECT_EQ(run(unknownCapital).refusal, kNoRecordOfSystem);
 }
 
 TEST_F(MapToolTest, TransfersNeedTheGiversRightsAndAskBeforeWriting) {

@@ -62,8 +62,11 @@ void addMapsSamples(std::map<std::string, Sample>& m) {
              return [&t](const RaceAccess& x) { return runAs(SetICNLayout{{}, RaceId(t.A()), mapSystemOf(t).SystemID, 1}, x); };
          }},
         {"maps.createSector", [](Rights& t) -> Try {
-             return [&t](const RaceAccess& x) {
-                 return runAs(CreateSector{{}, RaceId(t.A()), "Rim " + std::to_string(++t.made), SystemId(t.S()), {SystemId(t.S())}}, x);
+             // A second system of the race's beside the capital, which the walk makes one it has no record of.
+             const auto rim = build::system(t.data(), t.gameId().value()).number(60 + ++t.made).surveyedBy(t.A(), "Rim").insert();
+             const SystemId second(static_cast<int32_t>(rim.id));
+             return [&t, second](const RaceAccess& x) {
+                 return runAs(CreateSector{{}, RaceId(t.A()), "Rim " + std::to_string(++t.made), SystemId(t.S()), {SystemId(t.S()), second}}, x);
              };
          }},
         {"maps.giveSystemItem", [](Rights& t) -> Try {
