@@ -10,7 +10,7 @@ namespace vt {
 
 std::string rangeMessage(const NumberField& f) {
     return f.name + " must be " + (f.whole ? "a whole number" : "a number") + " from " + NumberText(f.low) + " to " +
-           NumberText(f.high);
+           NumberText(f.high) + (f.why ? std::string(": ") + f.why : std::string());
 }
 
 std::optional<double> readNumberBox(std::string_view text, const NumberField& f, std::string* message) {
