@@ -386,12 +386,12 @@ std::string literal(const std::string& text) {
     return out + "'";
 }
 
-// Floor (c) as the statements of a process of its own: the file opened as a shell of the library
-// opens it with the folder's password (the library's own key derivation), the connection set as the
+// Floor (c) as the standard input of a process of its own: the folder's password on its first line
+// (the floor's program keys the file with it, see bench/floor), then the connection set as the
 // program sets its own, then in one transaction the month's reads and its net changes.
 std::string floorScript(const std::string& key, const std::filesystem::path& file, const std::filesystem::path& diffFile,
                         const std::vector<FloorRead>& reads, const std::vector<TableChange>& changes) {
-    std::string out = "PRAGMA key = " + literal(key) + ";\nPRAGMA cipher_page_size = " + std::to_string(vt::Database::kPageSize) +
+    std::string out = key + "\nPRAGMA cipher_page_size = " + std::to_string(vt::Database::kPageSize) +
                       ";\nSELECT count(*) FROM sqlite_master;\nPRAGMA foreign_keys = OFF;\nPRAGMA cache_size = -" +
                       std::to_string(vt::Database::cacheKiBFor(file.string())) + ";\nPRAGMA temp_store = MEMORY;\nATTACH " +
                       literal(diffFile.string()) + " AS d KEY '';\nBEGIN;\n";
@@ -583,8 +583,12 @@ void setKept(const fs::path& folder, int kept) {
 // (its kept months too), the floor's program on the game from before with its triggers dropped.
 // The first round's files are compared with the month's of this process, so each side timed did
 // the month's whole work.
+// Two floors: one that opens the file as the month opens it (the program's own key derivation and
+// heap made before; the figure), and one that leaves the key's derivation to the library, as its
+// own shell would (the figure before).
 struct ProcessRatio {
-    double monthCpuMs = 0, floorCpuMs = 0, monthSystemMs = 0, floorSystemMs = 0, monthMs = 0, floorMs = 0, ratio = 0;
+    double monthCpuMs = 0, floorCpuMs = 0, monthSystemMs = 0, floorSystemMs = 0, monthMs = 0, floorMs = 0, ratio = 0, wallRatio = 0;
+    double libraryFloorCpuMs = 0, libraryFloorMs = 0, libraryRatio = 0;
     std::string error;
 };
 
@@ -593,10 +597,10 @@ ProcessRatio wholeProcesses(const fs::path& wholeBefore, const fs::path& floorBa
     ProcessRatio p;
     const fs::path run = scratch / "run", out = scratch / "output.txt";
     fs::create_directories(scratch);
-    std::vector<std::array<vt::bench::ProcessTime, 2>> timed;  // month, floor
+    std::vector<std::array<vt::bench::ProcessTime, 3>> timed;  // month, floor, the library's floor
     for (int round = 0; round < rounds && p.error.empty(); ++round) {
-        std::array<vt::bench::ProcessTime, 2> sides;
-        for (const int side : round % 2 ? std::vector<int>{1, 0} : std::vector<int>{0, 1}) {
+        std::array<vt::bench::ProcessTime, 3> sides;
+        for (const int side : round % 2 ? std::vector<int>{2, 1, 0} : std::vector<int>{0, 1, 2}) {
             fs::remove_all(run);
             if (side == 0) {
                 fs::copy(wholeBefore, run, fs::copy_options::recursive);
@@ -604,9 +608,11 @@ ProcessRatio wholeProcesses(const fs::path& wholeBefore, const fs::path& floorBa
                 sides[0] = vt::bench::runWholeProcess({VT_BENCH_VTDB, "month", run.string(), "--seed", std::to_string(seed)}, "", out);
             } else {
                 copyGame(floorBase, run);
-                sides[1] = vt::bench::runWholeProcess({VT_BENCH_FLOOR, (run / "Veltrane.mdb").string()}, script, out);
+                std::vector<std::string> command{VT_BENCH_FLOOR, (run / "Veltrane.mdb").string()};
+                if (side == 2) command.push_back("--library-key");
+                sides[side] = vt::bench::runWholeProcess(command, script, out);
             }
-            const char* name = side == 0 ? "vtdb month" : "the floor's process";
+            const char* name = side == 0 ? "vtdb month" : side == 1 ? "the floor's process" : "the library-keyed floor's process";
             if (sides[side].exitCode != 0) {
                 p.error = std::string(name) + " failed: " + sides[side].output.substr(sides[side].output.size() > 600 ? sides[side].output.size() - 600 : 0);
                 break;
@@ -630,6 +636,10 @@ ProcessRatio wholeProcesses(const fs::path& wholeBefore, const fs::path& floorBa
     p.floorSystemMs = of([](const auto& t) { return t[1].systemMs; });
     p.monthMs = of([](const auto& t) { return t[0].wallMs; });
     p.floorMs = of([](const auto& t) { return t[1].wallMs; });
+    p.wallRatio = of([](const auto& t) { return t[1].wallMs > 0 ? t[0].wallMs / t[1].wallMs : 0; });
+    p.libraryRatio = of([](const auto& t) { return t[2].cpuMs > 0 ? t[0].cpuMs / t[2].cpuMs : 0; });
+    p.libraryFloorCpuMs = of([](const auto& t) { return t[2].cpuMs; });
+    p.libraryFloorMs = of([](const auto& t) { return t[2].wallMs; });
     return p;
 }
 
@@ -739,10 +749,16 @@ void BM_MonthAgainstFloor(benchmark::State& state) {
                                                   kept, db.handle(), kRounds, scratch);
             if (!p.error.empty()) state.SkipWithError(p.error.c_str());
             std::fprintf(stderr, "       whole processes (%d rounds): cpu ms month %.1f floor (c) %.1f ratio %.2f (the kernel's %.1f and %.1f);"
-                         " wall ms month %.1f floor (c) %.1f\n",
-                         kRounds, p.monthCpuMs, p.floorCpuMs, p.ratio, p.monthSystemMs, p.floorSystemMs, p.monthMs, p.floorMs);
+                         " wall ms month %.1f floor (c) %.1f ratio %.2f\n",
+                         kRounds, p.monthCpuMs, p.floorCpuMs, p.ratio, p.monthSystemMs, p.floorSystemMs, p.monthMs, p.floorMs, p.wallRatio);
+            std::fprintf(stderr, "       against the library-keyed floor: cpu ms %.1f ratio %.2f; wall ms %.1f\n", p.libraryFloorCpuMs,
+                         p.libraryRatio, p.libraryFloorMs);
             if (m == 0) state.counters["vs_floor_c_m1"] = p.ratio;
             if (m == 3) state.counters["vs_floor_c_m4"] = p.ratio;
+            if (m == 0) state.counters["wall vs_floor_c_m1"] = p.wallRatio;
+            if (m == 3) state.counters["wall vs_floor_c_m4"] = p.wallRatio;
+            if (m == 0) state.counters["vs_library_keyed_floor_m1"] = p.libraryRatio;
+            if (m == 3) state.counters["vs_library_keyed_floor_m4"] = p.libraryRatio;
             if (m == 0) state.counters["in one process: vs_floor_c_m1"] = floorsCpu.back() > 0 ? o.cpuMs / floorsCpu.back() : 0.0;
             if (m == 3) state.counters["in one process: vs_floor_c_m4"] = floorsCpu.back() > 0 ? o.cpuMs / floorsCpu.back() : 0.0;
             vt::ctx().game = saved;

@@ -198,6 +198,10 @@ std::vector<ShipEntry> classShips(ShipClassId classID) {
     return out;
 }
 
+Capacities classCapacities(const row::ShipClass& shipClass, const row::ShipDesign& design) {
+    return {shipClass.BoatBayPoints, shipClass.HangarBays, design.XOGRacks};
+}
+
 std::optional<ClassDisplay> showClass(const RaceAccess& access, RaceId raceID, ShipClassId classID, double missileLoadout,
                                       double fighterLoadout) {
     access.require(raceID);
@@ -211,7 +215,7 @@ std::optional<ClassDisplay> showClass(const RaceAccess& access, RaceId raceID, S
     const auto& [shipClass, design] = found.front();
     d.row = readShipClassRow(shipClass);
     d.shown = shipClass;
-    d.xogRacks = design.XOGRacks;
+    d.caps = classCapacities(shipClass, design);
     d.controlSheet = controlSheetText(d.row, DisplayLoadoutLine(classID));
     d.magazineTotal = static_cast<int>(roundHalfEven(d.row.MagazineCapacity + d.row.MagazineCapacitySF));
     std::tie(d.missileMoney, d.fighterMoney) = magazineMoney(d.row, missileLoadout, fighterLoadout);
@@ -305,15 +309,11 @@ std::optional<SaveClass> readSaveClass(const ClassSettings& boxes, std::string* 
     c.ammoSF = *ammoSF;
     c.mag = *mag;
     c.magSF = *magSF;
-    c.resupply = static_cast<int32_t>(*resupply);  // whole, within the field's range
+    c.resupply = *resupply;
     if (boxes.nameTypeID >= 0) c.nameType = ShipNameTypeId(boxes.nameTypeID);
     c.commandClass = boxes.commandClass;
     c.shown = boxes.shown;
     return c;
-}
-
-bool refusedAsChanged(const std::string& refusal) {
-    return refusal == changedElsewhere("class", false) || refusal == changedElsewhere("class", true);
 }
 
 namespace {
@@ -391,11 +391,10 @@ std::vector<FillItem> PopulateSCList(RaceId raceID, int techLevel) {
 }
 
 StandardSCPlan planStandardSC(ShipClassId classID, ExpendId expendID, const std::string& craftName,
-                              const std::string& numberText, const Capacities& caps) {
+                              const std::string& numberText) {
     StandardSCPlan p;
     p.cmd.classID = classID;
     p.cmd.expendID = expendID;
-    p.cmd.caps = caps;
     if (!expendID.real()) {
         p.refusal = kSelectCraftType;
         return p;
@@ -426,27 +425,38 @@ namespace {
 Variant classSCRow(ShipClassId classID, ExpendId expendID) {
     return db().scalar("SELECT ClassSCID FROM ClassSC WHERE ClassID = ? AND ExpendID = ? ORDER BY ClassSCID LIMIT 1", {classID, expendID});
 }
+// The class's capacities as its rows hold them now; nullopt when the class or its design is gone.
+std::optional<Capacities> storedCapacities(ShipClassId classID) {
+    const auto found = rows::join<row::ShipClass, row::ShipDesign>(
+        db(), "ShipClass JOIN ShipDesign ON ShipDesign.ShipDesignID = ShipClass.DesignID WHERE ShipClass.ShipClassID = ?", {classID});
+    if (found.empty()) return std::nullopt;
+    const auto& [shipClass, design] = found.front();
+    return classCapacities(shipClass, design);
+}
 // The new number written (in a savepoint of its own when only tried): whether the class's craft
 // then fit its capacities.
-bool writeSC(const SetStandardSC& c) {
+bool writeSC(const SetStandardSC& c, const Capacities& caps) {
     const Variant existing = classSCRow(c.classID, c.expendID);
     if (existing.isEmpty())
         db().execute("INSERT INTO ClassSC (ExpendID, ClassID, Number) VALUES (?, ?, ?)", {c.expendID, c.classID, c.number});
     else
         db().execute("UPDATE ClassSC SET Number = ? WHERE ClassSCID = ?", {c.number, existing});
     const SCUsage u = ClassSCUsage(c.classID.value());
-    return u.BoatBayPointsUsed <= c.caps.boatBayPoints && u.HangarBaysUsed <= c.caps.hangarBays && u.XOGRacksUsed <= c.caps.xogRacks;
+    return u.BoatBayPointsUsed <= caps.boatBayPoints && u.HangarBaysUsed <= caps.hangarBays && u.XOGRacksUsed <= caps.xogRacks;
 }
 }  // namespace
 
 CommandRefusal SetStandardSC::check() const {
     if (!classExists(classID)) return std::string(kNoClassSelected);
     if (remove) return std::nullopt;
+    // A class whose design is gone is not shown, so it has no room to fill.
+    const auto caps = storedCapacities(classID);
+    if (!caps) return std::string(kNoClassSelected);
     // Tried and undone: the room is counted with the rows as they would stand.
     db().begin();
     bool fits = false;
     try {
-        fits = writeSC(*this);
+        fits = writeSC(*this, *caps);
     } catch (...) {
         db().rollback();
         throw;
@@ -461,7 +471,7 @@ void SetStandardSC::apply() {
         db().execute("DELETE FROM ClassSC WHERE ClassSCID = ?", {classSCRow(classID, expendID)});
         return;
     }
-    writeSC(*this);
+    writeSC(*this, *storedCapacities(classID));  // checked in the same transaction
 }
 
 CommandRefusal LoadClassShips::check() const {

@@ -12,6 +12,7 @@
 #include "core/fillers.h"
 #include "core/numberbox.h"
 #include "row/ShipClass.h"
+#include "row/ShipDesign.h"
 #include "supply/craft.h"
 #include "core/access.h"
 #include "core/command.h"
@@ -90,10 +91,16 @@ struct ShipEntry {
     std::string name;
     ShipId shipID;
 };
+struct Capacities {
+    int32_t boatBayPoints = 0, hangarBays = 0, xogRacks = 0;
+};
+// The room a class has for small craft: its boat-bay points and hangar bays, and its design's
+// XOG racks. The window shows these and Set SC checks against them.
+Capacities classCapacities(const row::ShipClass& shipClass, const row::ShipDesign& design);
 struct ClassDisplay {
     ShipClassRow row;
     row::ShipClass shown;  // the whole row as read, for Save Class
-    int32_t xogRacks = 0;
+    Capacities caps;
     std::string controlSheet;   // lines separated by CR LF
     std::string missileMoney, fighterMoney;
     int magazineTotal = 0;
@@ -166,17 +173,18 @@ inline const NumberField kAmmoCostField{"The missile ammo cost", 0, 1e6, false};
 inline const NumberField kAmmoSFCostField{"The fighter ammo cost", 0, 1e6, false};
 inline const NumberField kMagazineField{"The missile magazine", 0, 1e6, false};
 inline const NumberField kMagazineSFField{"The fighter magazine", 0, 1e6, false};
-inline const NumberField kResupplyField{"The reload priority", 0, 1000, true};
+// Any number: it only orders the classes for reloading, highest first.
+inline const NumberField kResupplyField{"The reload priority", -1e9, 1e9, false};
 // Save Class: writes the class's settings columns and recomputes the race's loadout rates. Only
 // the columns the user changed from `shown` are written; when another copy changed one of them
-// meanwhile it is refused (refusedAsChanged tells that refusal).
+// meanwhile it is refused.
 struct SaveClass {
     static constexpr const char* command = "classes.saveClass";
     RaceAccess access;
     ShipClassId classID;
     std::string className, notes;
     double ammo = 0, ammoSF = 0, mag = 0, magSF = 0;
-    int32_t resupply = 0;
+    double resupply = 0;
     std::optional<ShipNameTypeId> nameType;  // none: no entry selected (kept as stored); 0: no kind of name
     std::optional<ShipClassId> commandClass;
     std::optional<row::ShipClass> shown;
@@ -185,7 +193,7 @@ struct SaveClass {
     }
     Values values() const {
         return {{&kAmmoCostField, ammo}, {&kAmmoSFCostField, ammoSF}, {&kMagazineField, mag}, {&kMagazineSFField, magSF},
-                {&kResupplyField, double(resupply)}};
+                {&kResupplyField, resupply}};
     }
     CommandRefusal check() const;
     void apply();
@@ -193,8 +201,6 @@ struct SaveClass {
 // The boxes read into Save Class, every box first (an empty name, a text that is no number): the
 // command, or nullopt with the first box's refusal in `refusal`. A name too long is cut (and said).
 std::optional<SaveClass> readSaveClass(const ClassSettings& boxes, std::string* refusal);
-// Whether a refusal of Save Class says the class changed elsewhere (the window shows it anew).
-bool refusedAsChanged(const std::string& refusal);
 // The magazine boxes on leaving one: the box's text (possibly clamped) and the other box's text.
 struct MagazineSplit {
     std::string box, other;
@@ -206,11 +212,8 @@ MagazineSplit splitMagazines(const std::string& boxText, int magazineTotal);
 std::vector<FillItem> PopulateSCList(RaceId raceID, int techLevel);
 using supply::SCUsage;
 using supply::ClassSCUsage;
-struct Capacities {
-    int32_t boatBayPoints = 0, hangarBays = 0, xogRacks = 0;
-};
 // Set SC for one craft type: adds, changes or deletes its ClassSC row; a change over the class's
-// capacities is refused and leaves the rows as they were.
+// capacities (read from its rows as it runs) is refused and leaves the rows as they were.
 struct SetStandardSC {
     static constexpr const char* command = "classes.setStandardSC";
     RaceAccess access;
@@ -218,7 +221,6 @@ struct SetStandardSC {
     ExpendId expendID;
     int32_t number = 0;
     bool remove = false;  // the delete was asked and answered yes
-    Capacities caps;
     NamedRows rows() const { return NamedRows().subject(classID).named(expendID); }
     Values values() const { return {{&kCraftNumberField, static_cast<double>(number)}}; }
     CommandRefusal check() const;
@@ -233,7 +235,7 @@ struct StandardSCPlan {
     SetStandardSC cmd;
 };
 StandardSCPlan planStandardSC(ShipClassId classID, ExpendId expendID, const std::string& craftName,
-                              const std::string& numberText, const Capacities& caps);
+                              const std::string& numberText);
 
 // ---- Prefab, delete, re-number ---------------------------------------------------------------
 // The prefabricated part class of a class; `made` is its new key.

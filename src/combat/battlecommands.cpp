@@ -821,9 +821,6 @@ void NextTurn::apply() {
 }
 
 std::string combatLog() { return ordnance::SaveCombatLog({}, true); }
-// Before a side is chosen the log is the Space Master's; a side's race must still be in the game.
-CommandRefusal WriteCombatLog::check() const { return std::nullopt; }
-
 void WriteCombatLog::apply() {
     if (append) ordnance::AddToCombatLog(text);
     else ordnance::SaveCombatLog(text, false);

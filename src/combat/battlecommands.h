@@ -398,8 +398,9 @@ struct NextTurn {
 };
 // The current game's combat log.
 std::string combatLog();
-// The battle's log: a side's race (or, before a side is chosen, anyone under a live access) adds a
-// turn's heading to it, clears it or stores what was typed into it.
+// The battle's log, the game's and no race's: a side's race (or, before a side is chosen, anyone
+// under a live access, a player too) adds a turn's heading to it, clears it or stores what was
+// typed into it. It has no rules beyond the side's race, when one is named.
 struct WriteCombatLog {
     static constexpr const char* command = "combat.writeCombatLog";
     RaceAccess access;
@@ -407,7 +408,6 @@ struct WriteCombatLog {
     std::string text;
     bool append = true;  // else the log becomes `text`
     NamedRows rows() const { return NamedRows().subject(raceID); }
-    CommandRefusal check() const;
     void apply();
 };
 // "Turn 3" and two line breaks.

@@ -13,6 +13,7 @@
 #include "core/db/database.h"
 #include "core/db/variant.h"
 #include "core/lookups.h"
+#include "core/moneytext.h"
 #include "core/numberbox.h"
 #include "core/numbers.h"
 #include "core/rounding.h"
@@ -513,7 +514,8 @@ std::vector<DamagedShipRow> damagedShips(const RaceAccess& access, RaceId raceID
              " join RaceSysSurvey y on y.SystemID = f.SystemID and y.RaceID = ?"
              " where s.RaceID = ? and s.RepairCost > 0",
              {raceID, raceID}))
-        out.push_back({r.ship, r.name, r.className, r.fleet, r.system, FixedText(r.hull, 1), FixedText(r.cost, 1)});
+        // The cost as the unit window and the ledger show money, so one figure reads alike in both.
+        out.push_back({r.ship, r.name, r.className, r.fleet, r.system, FixedText(r.hull, 1), MoneyText(r.cost)});
     return out;
 }
 

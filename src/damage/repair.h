@@ -194,8 +194,8 @@ struct ApplyDamage {
     Notices notices;    // out
     bool nothingLeft = false;  // out
     NamedRows rows() const { return NamedRows().subject(shipID); }
-    // Any 32-bit amount is the box's; the type is one of the four options.
-    Values values() const { return {{&kDamageTypeField, double(type)}}; }
+    // The amount is any 32-bit whole number, as the box takes it; the type one of the four options.
+    Values values() const { return {{&kDamageTypeField, double(type)}, {&kDamageAmountField, double(points)}}; }
     CommandRefusal check() const;
     void apply();
 };
@@ -210,7 +210,8 @@ struct MarkDestroyed {
     void apply();
 };
 
-// The damaged ships window: a race's ships that need repair.
+// The damaged ships window: a race's ships that need repair, the damaged hull spaces with one
+// decimal and the repair cost in the ledger's form, as the unit window shows both.
 struct DamagedShipRow {
     ShipId shipID;
     std::string name, className, fleet, location, hull, cost;

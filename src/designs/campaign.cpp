@@ -59,9 +59,9 @@ std::optional<std::string> saveFullOrder(const WorkingDesign& d, const TechCatal
 }
 
 // Create Class for the generator, which holds the rights: the check, then the class.
-std::optional<int32_t> makeClass(const WorkingDesign& d, const DesignContext& c, RaceId raceID, std::string className) {
+std::optional<int32_t> makeClass(ShipDesignId designID, RaceId raceID, std::string className) {
     keepNameLength(className, kMaxClassName, "class");
-    CreateClass k{{}, d, c, false, raceID, className, {}};
+    CreateClass k{{}, designID, false, raceID, className, {}};
     if (k.check()) return std::nullopt;
     k.apply();
     return k.made.value();
@@ -84,13 +84,13 @@ std::optional<CampaignDesign> makeFromTemplate(RaceId raceID, const Template& t,
         if (cat.find(tech)) d.setNumber(tech, n);
     std::optional<DesignContext> c = designContext(cat, d);
     if (!c || d.numbers.empty()) return std::nullopt;
-    if (!saveDesign(d, *c, raceID)) return std::nullopt;
+    if (!saveDesign(d, raceID)) return std::nullopt;
     CampaignDesign out{t.name, d.designID, {}};
     if (auto sheet = saveFullOrder(d, cat, c->hull)) d.controlSheet = *sheet;
     if (!d.controlSheet.empty()) {
         std::string className = GetClassName(raceID);
         if (className == kEnterClassName) className = t.name;
-        if (auto id = makeClass(d, *c, raceID, className)) out.classID = ShipClassId(*id);
+        if (auto id = makeClass(d.designID, raceID, className)) out.classID = ShipClassId(*id);
     }
     return out;
 }
@@ -121,12 +121,8 @@ int32_t MakeCampaignClassCopy(int32_t shipClassID, const std::string& className)
     const Variant design = dbVeltrane().scalar("SELECT DesignID FROM ShipClass WHERE ShipClassID = ?", {Variant(shipClassID)});
     const Variant race = dbVeltrane().scalar("SELECT RaceID FROM ShipClass WHERE ShipClassID = ?", {Variant(shipClassID)});
     if (design.isEmpty() || race.isEmpty()) return 0;
-    const TechCatalogue cat = TechCatalogue::load();
-    std::optional<WorkingDesign> d = loadDesign(ShipDesignId(static_cast<int32_t>(design.toLongOr(0))), cat);
-    if (!d) return 0;
-    std::optional<DesignContext> c = designContext(cat, *d);
-    if (!c) return 0;
-    return makeClass(*d, *c, RaceId(static_cast<int32_t>(race.toLongOr(0))), className).value_or(0);
+    return makeClass(ShipDesignId(static_cast<int32_t>(design.toLongOr(0))), RaceId(static_cast<int32_t>(race.toLongOr(0))), className)
+        .value_or(0);
 }
 
 }  // namespace vt

@@ -116,16 +116,20 @@ void takeDesignFigures(row::ShipClass& k, const WorkingDesign& d, const DesignSt
     k.XOG = value(s.xogText) > 0;
 }
 
-}  // namespace
-
-row::ShipClass designClassFigures(const WorkingDesign& d, const DesignContext& c) {
-    const DesignStats s = computeStats(d, c.cat, c.type, c.hull, c.prices, {false, true});
+// A new class's figures from the design's recompute.
+row::ShipClass classFigures(const WorkingDesign& d, const DesignStats& s, const HullTypeRow& hull) {
     row::ShipClass k;
-    takeDesignFigures(k, d, s, c.hull);
+    takeDesignFigures(k, d, s, hull);
     k.DesignID = ShipDesignId(d.designID);
     k.HullSpaces = whole(value(s.txtSpaces));
     k.MagazineCapacity = value(s.txtMag);  // for missiles and small craft together
     return k;
+}
+
+}  // namespace
+
+row::ShipClass designClassFigures(const WorkingDesign& d, const DesignContext& c) {
+    return classFigures(d, computeStats(d, c.cat, c.type, c.hull, c.prices, {false, true}), c.hull);
 }
 
 std::optional<DesignContext> designContext(const TechCatalogue& cat, const WorkingDesign& d) {
@@ -134,6 +138,18 @@ std::optional<DesignContext> designContext(const TechCatalogue& cat, const Worki
     if (!type || !hull) return std::nullopt;
     return DesignContext{cat, *type, *hull, modifierPrices()};
 }
+
+namespace {
+// The rules rows a design is priced with, read as they stand when a command runs (a window's copy
+// may be older than an edit of the hull types).
+struct CurrentRules {
+    TechCatalogue cat = TechCatalogue::load();
+    std::optional<DesignContext> context;
+    explicit CurrentRules(const WorkingDesign& d) : context(designContext(cat, d)) {}
+    CurrentRules(const CurrentRules&) = delete;  // the context points into `cat`
+    CurrentRules& operator=(const CurrentRules&) = delete;
+};
+}  // namespace
 
 // ---- Save -----------------------------------------------------------------------------------
 
@@ -312,7 +328,9 @@ CommandRefusal SaveDesign::check() const {
     }
     if (auto r = designNameRefusal(db, design, raceID)) return r;
     if (auto r = rackCountsRefusal(design)) return r;
-    if (auto r = designCodeRefusal(design, context.cat)) return r;
+    const CurrentRules rules(design);
+    if (!rules.context) return std::string(kNoDesignRules);
+    if (auto r = designCodeRefusal(design, rules.cat)) return r;
     // The design is written whole: refused when another copy changed it since it was loaded.
     if (design.designID && !design.storedStamp.empty() && designStamp(design.designID) != design.storedStamp) {
         elsewhere = true;
@@ -323,13 +341,17 @@ CommandRefusal SaveDesign::check() const {
     return std::nullopt;
 }
 
-SaveQuestions saveQuestions(const WorkingDesign& d, const DesignContext& c) {
+SaveQuestions saveQuestions(const WorkingDesign& d) {
     SaveQuestions q;
-    DesignStats s = computeStats(d, c.cat, c.type, c.hull, c.prices, {false, true});
-    const double spaces = value(s.txtSpaces);
-    const double support = value(s.txtLS) + (d.designTypeID.value() == 7 ? s.nSpecialSpaces : 0);
-    if (spaces > support) q.warnings.push_back(kLifeSupportWarning);
-    if (d.designTypeID.value() == 4 && spaces > 2000) q.warnings.push_back(kStationWarning);
+    const CurrentRules rules(d);
+    if (rules.context) {
+        const DesignContext& c = *rules.context;
+        DesignStats s = computeStats(d, c.cat, c.type, c.hull, c.prices, {false, true});
+        const double spaces = value(s.txtSpaces);
+        const double support = value(s.txtLS) + (d.designTypeID.value() == 7 ? s.nSpecialSpaces : 0);
+        if (spaces > support) q.warnings.push_back(kLifeSupportWarning);
+        if (d.designTypeID.value() == 4 && spaces > 2000) q.warnings.push_back(kStationWarning);
+    }
     if (const auto name = firstClassOf(dbVeltrane(), d.designID)) {
         q.updateClasses = "Saving this design will update the " + *name +
                           " class which is based on this design. Do you still wish to save any changes?";
@@ -341,6 +363,8 @@ SaveQuestions saveQuestions(const WorkingDesign& d, const DesignContext& c) {
 void SaveDesign::apply() {
     Database& db = dbVeltrane();
     WorkingDesign& d = design;
+    const CurrentRules rules(d);
+    const DesignContext& context = *rules.context;  // checked in the same transaction
     DesignStats s = computeStats(d, context.cat, context.type, context.hull, context.prices, {false, true});
     d.xoText = s.xoText;
     d.xogText = s.xogText;
@@ -353,9 +377,9 @@ void SaveDesign::apply() {
     mismatch = orderMismatch(db, d, context.cat);
 }
 
-std::optional<ShipDesignId> saveDesign(WorkingDesign& d, const DesignContext& c, RaceId raceID) {
+std::optional<ShipDesignId> saveDesign(WorkingDesign& d, RaceId raceID) {
     return trap("cmdUpdate", [&]() -> std::optional<ShipDesignId> {
-        SaveDesign cmd{RaceAccess(), d, c, raceID};
+        SaveDesign cmd{RaceAccess(), d, raceID};
         if (cmd.check()) return std::nullopt;
         Transaction tx(dbVeltrane());
         cmd.apply();
@@ -453,33 +477,30 @@ std::optional<std::string> classCreationRefusal(const WorkingDesign& d, bool des
 }
 
 CommandRefusal CreateClass::check() const {
-    if (auto refusal = classCreationRefusal(design, designChanged, &context.cat)) return refusal;
-    const auto stored = storedDesign(design.designID);
-    if (!stored) return std::string(kNoDesignRecord);
+    if (designChanged || !designID.real()) return std::string(kSaveBeforeClass);
+    const TechCatalogue cat = TechCatalogue::load();
+    const auto d = loadDesign(designID, cat);
+    const auto stored = storedDesign(designID);
+    if (!d || !stored) return std::string(kNoDesignRecord);
+    if (auto refusal = classCreationRefusal(*d, false, &cat)) return refusal;
+    if (!designContext(cat, *d)) return std::string(kNoDesignRules);
     if (!raceOfGame(raceID)) return std::string("Please choose a Race");
     if (raceID != stored->RaceID && !access.spaceMaster()) return std::string(kRaceNotCovered);
-    // Rack counts are whole and not below 0; the recompute holds them to the hull's room.
-    for (const auto& [text, name] : {std::pair{&design.xoText, "XO racks"}, std::pair{&design.xogText, "XOg racks"}}) {
-        std::string refusal;
-        if (!readNumberBox(*text, {name, 0, 1e6, true}, &refusal)) return refusal;
-    }
     return std::nullopt;
 }
 
 void CreateClass::apply() {
     {
-        const WorkingDesign& d = design;
-        const DesignContext& c = context;
+        // The design as saved, as the window showed it once its changes were saved.
+        const TechCatalogue cat = TechCatalogue::load();
+        const WorkingDesign d = *loadDesign(designID, cat);
+        const DesignContext c = *designContext(cat, d);  // checked in the same transaction
         Database& db = dbVeltrane();
         DesignStats s = computeStats(d, c.cat, c.type, c.hull, c.prices, {false, true});
         ClassTexts t = composeClassTexts(classTextInput(d, s, c.hull.HullAbbr, className), d, c.cat);
-        row::ShipClass k;
+        row::ShipClass k = classFigures(d, s, c.hull);
         k.RaceID = RaceId(raceID);
         k.ClassName = className;
-        takeDesignFigures(k, d, s, c.hull);
-        k.DesignID = ShipDesignId(d.designID);
-        k.HullSpaces = whole(value(s.txtSpaces));
-        k.MagazineCapacity = value(s.txtMag);
         k.DesignCode = standardControlSheet(d.controlSheet, s.txtTM, s.txtSpeed);
         k.NameAndType = t.NameAndType;
         k.HullMods = t.HullMods;

@@ -53,7 +53,8 @@ inline const char* kNoDesignRecord = "There is no record of this design. This ma
 inline const char* kMismatchTitle = "Mismatch between Design and Component Order";
 
 // Everything the design's records are made from: the design value and the rules rows its
-// recompute used.
+// recompute used. The commands read it afresh from the rules as they run.
+inline const char* kNoDesignRules = "There is no record of this design's type or hull type";
 struct DesignContext {
     const TechCatalogue& cat;
     DesignTypeRow type;
@@ -73,13 +74,13 @@ row::ShipClass designClassFigures(const WorkingDesign& d, const DesignContext& c
 // hull type and standard control sheet) and, when `updateShips`, the undamaged ships' control
 // sheets (`damagedKept` counts the damaged ones, which keep theirs). A design with classes is
 // saved only with `updateClasses` (the answer to saveQuestions' first question). A design changed
-// by another copy since it was loaded (its storedStamp) is refused and `elsewhere` set.
+// by another copy since it was loaded (its storedStamp) is refused and `elsewhere` set. The
+// classes are priced with the design's type and hull rows as the rules hold them now.
 inline const char* kClassesNotAgreed = "The classes built on this design were not to be updated: nothing was saved";
 struct SaveDesign {
     static constexpr const char* command = "designs.saveDesign";
     RaceAccess access;
     WorkingDesign design;  // out: the saved row's id and what the recompute held the racks to
-    DesignContext context;
     RaceId raceID;
     bool updateClasses = false;
     bool updateShips = false;
@@ -97,10 +98,10 @@ struct SaveQuestions {
     std::vector<std::string> warnings;
     std::optional<std::string> updateClasses, updateShips;
 };
-SaveQuestions saveQuestions(const WorkingDesign& d, const DesignContext& c);
+SaveQuestions saveQuestions(const WorkingDesign& d);
 // The same save without questions or rights (the campaign maker's new designs, which have no
 // classes): nullopt when refused; `d.designID` then names the saved row.
-std::optional<ShipDesignId> saveDesign(WorkingDesign& d, const DesignContext& c, RaceId raceID);
+std::optional<ShipDesignId> saveDesign(WorkingDesign& d, RaceId raceID);
 
 // The race picker of class creation: the races the user may give a class to (the default race;
 // every race of the game under Space Master rights), and the class name offered per pick.
@@ -149,19 +150,19 @@ inline const char* kOfferOrderForSheet = "Open Set Component Order now?";
 std::optional<std::string> classCreationRefusal(const WorkingDesign& d, bool designChanged, const TechCatalogue* cat = nullptr);
 
 // Create Class: refuses without a design code, with unsaved changes or with rack boxes that are
-// no whole count; adds one class of the chosen race built on the saved design (`made`). The
-// design's race's player makes classes of his own race; a class of another race on it is the
-// referee's. The window cuts a name too long first (and says so).
+// no whole count; adds one class of the chosen race built on the saved design (`made`), priced
+// from the design and rules rows as stored when it runs. The design's race's player makes classes
+// of his own race; a class of another race on it is the referee's. The window cuts a name too
+// long first (and says so).
 struct CreateClass {
     static constexpr const char* command = "designs.createClass";
     RaceAccess access;
-    WorkingDesign design;
-    DesignContext context;
-    bool designChanged = false;
+    ShipDesignId designID;
+    bool designChanged = false;  // the window holds edits not saved
     RaceId raceID;
     std::string className;
     ShipClassId made;
-    NamedRows rows() const { return NamedRows().subject(design.designID).named(raceID); }  // the design's
+    NamedRows rows() const { return NamedRows().subject(designID).named(raceID); }  // the design's
     CommandRefusal check() const;
     void apply();
 };

@@ -99,6 +99,7 @@ void DesignSession::addBasics() {
 
 bool DesignSession::load(ShipDesignId id) {
     auto loaded = loadDesign(id, cat_);
+    prices_ = modifierPrices();  // as Save prices the design's classes: the rules as they stand now
     if (!loaded) {
         design_.designID = ShipDesignId();
         return false;
@@ -163,9 +164,7 @@ std::optional<std::string> DesignSession::closeQuestion() const {
 }
 
 SaveDesign DesignSession::saveCommand(const RaceAccess& access) const {
-    const DesignContext c{cat_, type_, hull_, prices_};
-    SaveDesign cmd{access, design_, c, raceID_};
-    return cmd;
+    return SaveDesign{access, design_, raceID_};
 }
 
 void DesignSession::afterSave(std::optional<ShipDesignId> saved, bool changedElsewhere, int64_t damagedKept) {

@@ -27,7 +27,6 @@
 #include <vector>
 
 #include "reports/fontsubset.h"
-#include "reports/pdfcompression.h"
 
 namespace vt::reports {
 
@@ -76,10 +75,10 @@ std::string textString(const QString& s) {
 std::string deflated(const std::string& in) {
     uLongf size = compressBound(static_cast<uLong>(in.size()));
     std::string out(size, '\0');
-    // The level Turn Results packed Qt's pages at: above it the pages hardly shrink (14 MB of
-    // PDFs at 10x, 12 at zlib's default) and the packing takes half as long again.
+    // zlib's default level: the files go to the players, so they are packed as small as a plain
+    // writer packs them.
     if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(in.data()),
-                  static_cast<uLong>(in.size()), kFastPdfLevel) != Z_OK)
+                  static_cast<uLong>(in.size()), Z_DEFAULT_COMPRESSION) != Z_OK)
         return {};
     out.resize(size);
     return out;
@@ -499,9 +498,11 @@ qreal PdfEngine::drawRun(QPointF p, qreal scaleX, qreal scaleY, QStringView text
     if (size <= 0) return refuse("a font of no size"), 0;
     // Each glyph's advance at this size against the widths' table: where they differ (another
     // size than the basis) the run says by how much, so every glyph stands where the layout put it.
+    // A difference under a thousandth of an em is carried to the next glyph rather than written,
+    // so no glyph strays by more than that and the run holds only the moves that show.
     adjust_.assign(glyphRun_.size(), 0.0);
     bool adjusted = false;
-    double width = 0;
+    double width = 0, carried = 0;
     for (std::size_t i = 0; i < glyphRun_.size(); ++i) {
         const quint32 g = glyphRun_[i];
         float& advance = font.advances[g];
@@ -511,8 +512,8 @@ qreal PdfEngine::drawRun(QPointF p, qreal scaleX, qreal scaleY, QStringView text
             advance = static_cast<float>(a.x());
         }
         width += advance;
-        const double d = face.widthOf(g) - advance * 1000.0 / size;
-        if (std::fabs(d) > 0.001) adjust_[i] = d, adjusted = true;
+        carried += face.widthOf(g) - advance * 1000.0 / size;
+        if (std::fabs(carried) >= 1.0 && i + 1 < glyphRun_.size()) adjust_[i] = carried, carried = 0, adjusted = true;
     }
     prepare();
     if (!inText_) {

@@ -1,5 +1,7 @@
 #include "research/techmodifiers.h"
 
+#include <algorithm>
+#include <type_traits>
 #include <vector>
 
 #include "core/action.h"
@@ -36,6 +38,13 @@ const Column kColumns[] = {
     {"IT4Cost", {"Engine tuner four cost per hull space", 0, 32767, true}},
 };
 
+// The nine edited values of a row, in the window's order.
+template <class F>
+void eachEdited(row::TechSystemModifiers& m, F f) {
+    f(0, m.AMCost), f(1, m.AM2Cost), f(2, m.AM3Cost), f(3, m.ACCost), f(4, m.XORackCost);
+    f(5, m.IT2Factor), f(6, m.IT2Cost), f(7, m.IT3Cost), f(8, m.IT4Cost);
+}
+
 // The one row the window edits (the first, should there be more).
 std::optional<row::TechSystemModifiers> firstRow() {
     const auto rows = rules<row::TechSystemModifiers>();
@@ -67,6 +76,16 @@ ModifiersRead readModifiers(const ModifierTexts& texts) {
     out.message.clear();
     out.values = values;
     return out;
+}
+
+row::TechSystemModifiers modifierPricesAtEnd(const row::TechSystemModifiers& stored, bool highest) {
+    row::TechSystemModifiers end = stored;
+    eachEdited(end, [highest](std::size_t i, auto& v) {
+        using V = std::remove_reference_t<decltype(v)>;
+        const V bound = static_cast<V>(highest ? kColumns[i].field.high : kColumns[i].field.low);
+        v = highest ? std::max(v, bound) : std::min(v, bound);
+    });
+    return end;
 }
 
 Values SaveModifiers::values() const {

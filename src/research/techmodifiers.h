@@ -7,6 +7,7 @@
 
 #include "core/access.h"
 #include "core/command.h"
+#include "row/TechSystemModifiers.h"
 
 namespace vt::research {
 
@@ -28,8 +29,14 @@ struct ModifiersRead {
 };
 ModifiersRead readModifiers(const ModifierTexts& texts);
 
+// The prices at one end of what Save Modifiers may store: each of the nine values at its box's
+// lowest (highest), or as stored where the stored value lies beyond; the other three as stored.
+// A class keeps the cost of the prices it was made by, so its figures lie between the two ends.
+row::TechSystemModifiers modifierPricesAtEnd(const row::TechSystemModifiers& stored, bool highest);
+
 // Writes the nine values into the row (none is created): the referee's. Each is declared with the
-// range of its box.
+// range of its box. The classes already made keep their figures; a design saved again takes the
+// new prices.
 struct SaveModifiers {
     static constexpr const char* command = "research.saveModifiers";
     RaceAccess access;

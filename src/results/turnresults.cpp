@@ -42,7 +42,6 @@
 #include "core/textlog.h"
 #include "economy/ledger.h"
 #include "reports/engine.h"
-#include "reports/pdfcompression.h"
 #include "reports/pdfpages.h"
 #include "research/research.h"
 #include "row/TechSystem.h"
@@ -518,7 +517,6 @@ std::string writeOnePdf(const Sheet& sheet, int turn, const QSizeF& page, const 
             QBuffer file(&bytes);
             file.open(QIODevice::WriteOnly);
             {
-                const reports::FastPdfCompression fast;
                 QPdfWriter writer(&file);
                 writer.setPageLayout(pageLayout);
                 writer.setTitle(title);

@@ -170,6 +170,8 @@ ShipyardId firstComplexIn(RaceId raceID, SystemId systemID) {
 
 CommandRefusal SendToShipyard::check(RaceId race) const {
     const RaceId raceID = race;
+    const Variant at = db().scalar("SELECT SystemID FROM Fleet WHERE FleetID = ?", {fleetID});
+    if (raceID && at.toLongOr(0) != systemID.value()) return kFleetElsewhere;
     if (!raceID || !firstComplexIn(raceID, systemID)) return kNoComplexHere;
     if (shipIDs.empty()) return kShipsNotInFleet;
     for (const ShipId shipID : shipIDs) {

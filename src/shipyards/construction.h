@@ -29,10 +29,12 @@ int32_t CreateShipyardTask(ShipId shipID, ShipyardId shipyardID, int32_t kind, f
 double reactivationCost(double maintenanceCost);
 
 // The fleet window's Shipyard command: the fleet's ships (in list order) go to the race's first
-// complex in `systemID` for repair, refit or reactivation and get their missing standard small
-// craft. Refused with kNoComplexHere; `summary` (set by apply()) is the "Shipyard Summary" the
-// window shows, after `told` (what the figures met).
+// complex in `systemID`, the fleet's system, for repair, refit or reactivation and get their
+// missing standard small craft. Refused with kNoComplexHere, or kFleetElsewhere when the fleet's
+// row puts it in another system (a yard works on ships there only); `summary` (set by apply()) is
+// the "Shipyard Summary" the window shows, after `told` (what the figures met).
 inline const char* kNoComplexHere = "No shipyard complexes in the fleet's current system";
+inline const char* kFleetElsewhere = "The fleet is not in the system shown: save its location first, then send its ships to the yard";
 // Every ship named is one of the fleet's (a list shown before a ship left is refused, not skipped).
 inline const char* kShipsNotInFleet = "Please choose ships that are in the fleet";
 inline const char* kSummaryTitle = "Shipyard Summary";

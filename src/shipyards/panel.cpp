@@ -56,6 +56,21 @@ using panelparts::taskTypeRow;
 
 }  // namespace
 
+namespace {
+
+// Classes of one name (a fleet given by another race brings a copy of its class under the same
+// name) are told apart by their ids, in every class list of the panel.
+std::vector<FillItem> classItems(const std::vector<row::ShipClass>& classes, RaceId raceID) {
+    std::map<std::string, int> named;
+    for (const auto& c : rows::select<row::ShipClass>(db(), "WHERE RaceID = ?", {raceID})) ++named[c.ClassName];
+    return itemsOf(classes, [&](const row::ShipClass& c) {
+        const bool shared = named[c.ClassName] > 1;
+        return FillItem{shared ? c.ClassName + " (class " + std::to_string(c.ShipClassID.value()) + ")" : c.ClassName, c.ShipClassID.value()};
+    });
+}
+
+}  // namespace
+
 int Choice::find(int32_t data) const {
     for (size_t i = 0; i < items.size(); ++i)
         if (items[i].itemData == data) return static_cast<int>(i);
@@ -380,16 +395,16 @@ void ShipyardPanel::PopulateClassList() {
         case kBuildStation: where += " AND DesignTypeID IN (4, 8) AND PrefabID = 0"; break;
         case kPrefab: case kAssemble: case kFastAssemble: where += " AND PrefabID > 0"; break;
         case kRepair: case kRefit: case kReactivate:
+            // The ships at the complex as it is stored, not at a complex fleet chosen and not saved.
             where += " AND PrefabID = 0 AND ShipClassID IN (SELECT s.ShipClassID FROM Ship s JOIN Fleet f ON f.FleetID = s.FleetID"
                      " WHERE f.SystemID = ?)";
-            ps.push_back(nSystemID);
+            ps.push_back(GetShipyardLocation(nShipyardID));
             break;
         case kBuildPDC: where += " AND DesignTypeID IN (6, 7) AND PrefabID = 0"; break;
         default: where += " AND PrefabID = 0"; break;
     }
     if (!bShowObsolete) where += " AND Obsolete = 0";
-    cls.items = itemsOf(rows::select<row::ShipClass>(db(), where + " ORDER BY ClassName COLLATE NATURALSORT, ShipClassID", ps),
-                        [](const row::ShipClass& c) { return FillItem{c.ClassName, c.ShipClassID.value()}; });
+    cls.items = classItems(rows::select<row::ShipClass>(db(), where + " ORDER BY ClassName COLLATE NATURALSORT, ShipClassID", ps), nRaceID);
     if (!cls.items.empty()) chooseClass(0);
 }
 
@@ -399,12 +414,12 @@ void ShipyardPanel::PopulateRefitClasses(ShipClassId classID) {
     refit.clear();
     const Variant hull = db().scalar(
         "SELECT d.HullTypeID FROM ShipClass c JOIN ShipDesign d ON d.ShipDesignID = c.DesignID WHERE c.ShipClassID = ?", {classID});
-    refit.items = itemsOf(
+    refit.items = classItems(
         rows::select<row::ShipClass>(db(),
                                      "WHERE ShipClassID <> ? AND Obsolete = 0 AND DesignID IN (SELECT ShipDesignID FROM ShipDesign"
                                      " WHERE HullTypeID = ? AND RaceID = ?) ORDER BY ClassName COLLATE NATURALSORT, ShipClassID",
                                      {classID, hull.toLongOr(0), nRaceID}),
-        [](const row::ShipClass& c) { return FillItem{c.ClassName, c.ShipClassID.value()}; });
+        nRaceID);
     if (!refit.items.empty()) chooseRefit(0);
 }
 
@@ -460,10 +475,10 @@ void ShipyardPanel::PopulateShipList() {
     Params ps{nClassID};
     if (nTaskTypeID.value() == kRepair || nTaskTypeID.value() == kRefit) {
         where += " AND FleetID IN (SELECT FleetID FROM Fleet WHERE SystemID = ?)";
-        ps.push_back(nSystemID);
+        ps.push_back(GetShipyardLocation(nShipyardID));
     } else if (nTaskTypeID.value() == kReactivate) {
         where += " AND FleetID IN (SELECT FleetID FROM Fleet WHERE SystemID = ? AND ReadinessID = 1)";
-        ps.push_back(nSystemID);
+        ps.push_back(GetShipyardLocation(nShipyardID));
     }
     const bool assembly = nTaskTypeID.value() == kAssemble || nTaskTypeID.value() == kFastAssemble;
     for (const auto& s : rows::select<row::Ship>(db(), where + " ORDER BY ShipName COLLATE NATURALSORT, ShipID", ps))
@@ -547,7 +562,8 @@ CommandRefusal SaveComplex::check(RaceId race) const {
     const bool taken = owner && db().scalar("SELECT EXISTS (SELECT 1 FROM Shipyards WHERE RaceID = ? AND ShipyardName = ? AND ShipyardID <> ?)",
                                             {owner, name, shipyardID})
                                     .toLongOr(0);
-    if (name == kPlaceholder || Trim(name).empty() || taken) return kUniqueName;
+    // A name of blanks is a name as typed: only the placeholder and no name at all are none.
+    if (name == kPlaceholder || name.empty() || taken) return kUniqueName;
     if (!complexFleetID) return "Please select a fleet which contains those units with shipyard modules which will form the shipyard complex";
     if (!owner) return kNoComplexToSave;
     return std::nullopt;

@@ -13,6 +13,7 @@
 #include "core/access.h"
 #include "core/command.h"
 #include "core/owners.h"
+#include "shipyards/lookups.h"
 
 namespace vt::row {
 struct ShipyardTask;
@@ -81,15 +82,21 @@ inline const char* kBelowZero = "Build rate cannot be reduced below zero";
 inline const char* kNotEditable = "This task type cannot be edited";
 inline const char* kNoUnitName = "No unit name chosen";
 inline const char* kInsufficientSupply = "There is insufficient supply available in this system to create this task";
+inline const char* kComplexNowhere = "The complex's fleet is gone: choose the fleet holding its modules and save the complex first";
+inline const char* kShipAway = "The ship is not in the complex's system: only ships of fleets there can be worked on";
 
 // ---- commands on tasks ----------------------------------------------------------------------
 
 // A new task as the panel's choices describe it (ShipyardPanel::taskToAdd reads them, refusing a
 // missing choice or an unreadable figure first). The window asks addTaskQuestions() before it
-// runs it. check() refuses a rate beyond the complex's free capacity, a cost beyond the system's
-// supply (both read from the rows, not the panel's boxes), and craft or stores that do not fit the
-// ship; apply() draws the supply, counts the class's new unit, stores the task, its child tasks
-// and its history.
+// runs it. The task's system is the complex's as its rows say. Cost, spaces and rate are the
+// referee's to type: a player's task takes the figures the panel shows for its choices, worked
+// out again from the rows inside the action (choices the panel would not offer are refused), so
+// the three it carries are declared for the referee only. check() refuses a ship worked on away
+// from the complex, a rate beyond the complex's free capacity, a cost beyond the system's supply
+// (both read from the rows, not the panel's boxes), and craft or stores that do not fit the ship;
+// apply() draws the supply, counts the class's new unit, stores the task, its child tasks and its
+// history.
 inline const NumberField kCostField{"Task cost", 0, 1e9, false};
 inline const NumberField kSpacesField{"Total spaces", 0, 1e6, false};
 inline const NumberField kRateField{"Build rate", 0, 1e6, false};
@@ -98,8 +105,7 @@ struct AddTask {
     static constexpr const char* command = "shipyards.addTask";
     static constexpr const char* notCovered = kRefusedRace;
     RaceAccess access;
-    ShipyardId shipyardID;
-    SystemId systemID;
+    ShipyardId shipyardID;     // the task's system is the complex's, read from its rows
     std::string shipyardName;
     TaskTypeId taskType;       // the kind of task (kBuild, kRefit ...)
     bool toSystem = false;     // small craft or stores for the system, not a ship
@@ -113,19 +119,23 @@ struct AddTask {
     int32_t number = 0;        // how many craft or stores
     std::string unitName, description;
     double cost = 0, spaces = 0, rate = 0;
-    bool firstInClass = false, withSC = false, withMissiles = false;
+    bool firstInClass = false, prototypeHull = false, withSC = false, withMissiles = false;
     std::string nextName;      // set by apply(): the name for the next unit of the class ("" none)
     NamedRows rows() const {
-        return NamedRows().subject(shipyardID).named(taskType).own(classID).own(refitID).own(fleetID).own(shipID).named(expendID).known(systemID);
+        return NamedRows().subject(shipyardID).named(taskType).own(classID).own(refitID).own(fleetID).own(shipID).named(expendID);
     }
-    // The typed figures (a kind without a number of craft carries none).
+    // The typed figures: the number of craft or stores of a kind that builds them, and the
+    // referee's cost, spaces and rate.
     Values values() const {
-        Values v{{&kCostField, cost}, {&kSpacesField, spaces}, {&kRateField, rate}};
-        if (number != 0) v.push_back({&kNumberField, double(number)});
+        Values v;
+        if (taskType.value() >= kSmallCraft && taskType.value() <= kMiscBuild) v.push_back({&kNumberField, double(number)});
+        if (access.spaceMaster()) v.insert(v.end(), {{&kCostField, cost}, {&kSpacesField, spaces}, {&kRateField, rate}});
         return v;
     }
     CommandRefusal check(RaceId race) const;
     void apply(RaceId race);
+    // The rules of the task with its figures as they are stored.
+    CommandRefusal checkStored(RaceId race) const;
 };
 // The questions Add Task asks, in order (a fleet or ship away from the yard, the first of a class
 // without First in Class ticked); each must be answered Yes.

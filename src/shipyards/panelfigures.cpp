@@ -84,7 +84,8 @@ void ShipyardPanel::classFigures() {
     const int32_t kind = nTaskTypeID.value();
     const double cost = c->Cost, spaces = c->HullSpaces;
     const bool atmos = c->AtmosphereCapable == 1;
-    auto planetFactor = [&](double factor) { box.Cost = plain(num(box.Cost) * factor); };
+    // A cost shows as the task grid shows it, one decimal, planetary surcharge or not.
+    auto planetFactor = [&](double factor) { box.Cost = fmt1(num(box.Cost) * factor); };
     auto yardRate = [&](bool machineShopsCount) {
         const bool modules = num(box.SY) > 0 || (machineShopsCount && num(box.MS) > 0);
         box.Rate = plain(rate * (modules ? nModuleRate : nMobileRate));
@@ -229,7 +230,7 @@ void ShipyardPanel::chooseRefit(int index) {
     if (cost == 0) box.Cost = "??";
     else if (tick.first) box.Cost = fmt1(cost + (1.2 - 1) * newCost);
     else box.Cost = fmt1(cost);
-    if (bPlanetary) box.Cost = plain(num(box.Cost) * (target && target->AtmosphereCapable == 1 ? 1.5 : 2));
+    if (bPlanetary) box.Cost = fmt1(num(box.Cost) * (target && target->AtmosphereCapable == 1 ? 1.5 : 2));
 }
 
 void ShipyardPanel::chooseSC(int index) {
@@ -286,7 +287,7 @@ void ShipyardPanel::setNumber(const std::string& text) {
 void ShipyardPanel::numberChanged() {
     if (box.costTag.empty()) return;
     const double n = num(box.Num);
-    box.Cost = plain(n * num(box.costTag));
+    box.Cost = fmt1(n * num(box.costTag));
     box.Spaces = plain(n * num(box.spacesTag));
     box.Rate = box.Spaces;
     if (!bPlanetary && num(box.CC) < num(box.Rate)) box.Rate = box.CC;
@@ -321,6 +322,8 @@ void ShipyardPanel::setPlanet(bool on) {
     tick.planet = on;
     bPlanetary = on;
     chooseClass(cls.current);
+    // A craft's figures follow the tick at once too: a player's task is stored as they show.
+    if (shown.sc && sc.chosen()) chooseSC(sc.current);
 }
 
 void ShipyardPanel::setNames(bool on) {

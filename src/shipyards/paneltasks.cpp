@@ -104,6 +104,13 @@ std::optional<SystemId> shipSystem(ShipId shipID) {
     return s ? fleetSystem(s->FleetID) : std::nullopt;
 }
 
+// Where the complex is: its complex fleet's system as stored (none when that fleet is gone).
+SystemId yardSystem(ShipyardId shipyardID) { return SystemId(GetShipyardLocation(shipyardID)); }
+
+// A repair, conversion or reactivation works on a ship at the yard: the lists offer only the ships
+// of fleets in the complex's system, and a ship elsewhere would wait there for good.
+bool worksOnShipAtYard(int32_t kind) { return kind == kRepair || kind == kRefit || kind == kReactivate; }
+
 }  // namespace
 
 std::optional<AddTask> ShipyardPanel::taskToAdd(std::string& refusal) const {
@@ -131,7 +138,6 @@ std::optional<AddTask> ShipyardPanel::taskToAdd(std::string& refusal) const {
     if (shown.num && !(number = readNumberBox(box.Num, kNumberField, &refusal))) return std::nullopt;
     a.access = access;
     a.shipyardID = nShipyardID;
-    a.systemID = nSystemID;
     a.shipyardName = shipyard.text();
     a.taskType = TaskTypeId(kind);
     a.toSystem = toSystem;
@@ -150,6 +156,7 @@ std::optional<AddTask> ShipyardPanel::taskToAdd(std::string& refusal) const {
     a.spaces = *spaces;
     a.rate = *rate;
     a.firstInClass = tick.first;
+    a.prototypeHull = tick.hull;
     a.withSC = shown.schedSC && tick.sc;
     a.withMissiles = shown.missiles && tick.missiles;
     return a;
@@ -177,10 +184,80 @@ CommandRefusal ShipyardPanel::taskChoicesMade(int32_t kind, bool toSystem) const
     return std::nullopt;
 }
 
+namespace {
+
+// The task as the panel shows it for the command's choices, worked out now from the rows by the
+// panel's own handlers: none, with the panel's refusal, for a choice the panel would not offer.
+std::optional<AddTask> retraced(const AddTask& a, RaceId raceID, std::string& refusal) {
+    const auto r = rows::find<row::Race>(db(), raceID);
+    const row::GovType* gov = r ? rules<row::GovType>()->find(r->GovTypeID) : nullptr;
+    if (!r || !gov) {
+        refusal = kNoComplexRecord;
+        return std::nullopt;
+    }
+    ShipyardPanel p;
+    p.access = a.access;
+    p.PopulateTaskType();
+    p.nRaceID = raceID;
+    p.box.TL = std::to_string(r->TechLevel);
+    p.nConstMod = static_cast<float>(gov->ConstMod);
+    p.tick.names = r->ShipNames != 0;
+    p.PopulateFleetList();
+    p.shipyard.items = {{a.shipyardName, a.shipyardID.value()}};
+    p.chooseComplex(0);
+    p.setPlanet(a.planetary);
+    p.tick.planet = a.planetTick;
+    p.tick.first = a.firstInClass;
+    p.tick.hull = false;
+    p.chooseTaskType(p.taskType.find(a.taskType.value()));
+    if (!p.taskType.chosen()) {
+        refusal = "No task type selected";
+        return std::nullopt;
+    }
+    if (p.shown.cboClass) p.chooseClass(p.cls.find(a.classID.value()));
+    if (p.shown.refit) p.chooseRefit(p.refit.find(a.refitID.value()));
+    if (p.shown.sc) {
+        p.chooseSC(p.sc.find(a.expendID.value()));
+        if (p.sc.chosen()) p.setNumber(std::to_string(a.number));
+    }
+    if (p.shown.cboShip) p.chooseShip(p.ship.find(a.toSystem ? 0 : a.shipID.value()));
+    if (p.shown.hull && a.prototypeHull) p.setHull(true);
+    if (p.shown.fleet) p.chooseFleet(p.fleet.find(a.fleetID.value()));
+    if (p.shown.txtShip) p.box.Ship = a.unitName;
+    return p.taskToAdd(refusal);
+}
+
+// The task as it is stored: the referee's as he typed it; a player's costed, sized, rated and
+// described as the panel shows it now.
+std::optional<AddTask> asStored(const AddTask& a, RaceId raceID, std::string& refusal) {
+    if (a.access.spaceMaster()) return a;
+    const std::optional<AddTask> shown = retraced(a, raceID, refusal);
+    if (!shown) return std::nullopt;
+    AddTask out = a;
+    out.cost = shown->cost;
+    out.spaces = shown->spaces;
+    out.rate = shown->rate;
+    out.description = shown->description;
+    return out;
+}
+
+}  // namespace
+
 CommandRefusal AddTask::check(RaceId race) const {
+    if (!race) return kNoComplexRecord;
+    const SystemId systemID = yardSystem(shipyardID);
+    if (!systemID) return kComplexNowhere;
+    if (worksOnShipAtYard(taskType.value()) && shipID && shipSystem(shipID) != std::optional<SystemId>(systemID)) return kShipAway;
+    std::string refusal;
+    const std::optional<AddTask> stored = asStored(*this, race, refusal);
+    if (!stored) return refusal;
+    return stored->checkStored(race);
+}
+
+CommandRefusal AddTask::checkStored(RaceId race) const {
     const int32_t kind = taskType.value();
     const RaceId owner = race;
-    if (!owner) return kNoComplexRecord;
+    const SystemId systemID = yardSystem(shipyardID);
     // The system's supply covers the cost, and the yard's free capacity of the kind the rate: both
     // as the rows give them now, whatever the panel last showed.
     const auto supplyCovers = [&] {
@@ -226,16 +303,17 @@ CommandRefusal AddTask::check(RaceId race) const {
 std::vector<std::string> addTaskQuestions(const AddTask& a) {
     a.access.require(raceOf(a), kRefusedRace);
     std::vector<std::string> out;
-    auto away = [&](std::optional<SystemId> sys) { return sys && *sys != a.systemID; };
+    const SystemId systemID = yardSystem(a.shipyardID);
+    auto away = [&](std::optional<SystemId> sys) { return sys && *sys != systemID; };
     const char* kFleetAway = "Selected fleet is not in same system as shipyard. Do you still wish to proceed?";
-    const char* kShipAway =
+    const char* kShipAwayQuestion =
         "Selected ship belongs to a fleet which is not in same system as the shipyard. Do you still wish to proceed?";
     switch (a.taskType.value()) {
         case kBuild: case kBuildStation: case kPrefab: case kReactivate: case kBuildPDC:
             if (away(fleetSystem(a.fleetID))) out.push_back(kFleetAway);
             break;
-        case kRepair: case kRefit: case kPrepFighters:
-            if (away(shipSystem(a.shipID))) out.push_back(kShipAway);
+        case kPrepFighters:
+            if (away(shipSystem(a.shipID))) out.push_back(kShipAwayQuestion);
             break;
         case kAssemble: case kFastAssemble:
             if (away(fleetSystem(a.fleetID))) out.push_back(kFleetAway);
@@ -244,7 +322,7 @@ std::vector<std::string> addTaskQuestions(const AddTask& a) {
                               "wish to proceed?");
             break;
         case kSmallCraft: case kMiscBuild:
-            if (!a.toSystem && away(shipSystem(a.shipID))) out.push_back(kShipAway);
+            if (!a.toSystem && away(shipSystem(a.shipID))) out.push_back(kShipAwayQuestion);
             break;
         default: break;
     }
@@ -328,8 +406,17 @@ void storeChildTasks(const AddTask& a, const row::ShipyardTask& t) {
 }  // namespace
 
 void AddTask::apply(RaceId race) {
+    // The figures check() judged: a player's worked out again, never the ones handed.
+    std::string refusal;
+    const std::optional<AddTask> stored = asStored(*this, race, refusal);
+    if (!stored) throw VtError::condition(err::AccessRefused, kProgramSource, refusal);
+    cost = stored->cost;
+    spaces = stored->spaces;
+    rate = stored->rate;
+    description = stored->description;
     const int32_t kind = taskType.value();
     const RaceId raceID = race;
+    const SystemId systemID = yardSystem(shipyardID);
     // The cost is drawn from the system's supply before anything else is written.
     double drawn = 0;
     if (game().bSYSupplyRulesActive) {
@@ -378,7 +465,7 @@ void AddTask::apply(RaceId race) {
     t.SCID = expendID.value();
     t.ShipID = shipID;
     t.UnitName = unitName;
-    t.Number = number;
+    if (kind >= kSmallCraft && kind <= kMiscBuild) t.Number = number;
     t.TaskDescription = description;
     t.BuildSC = withSC ? 1 : 0;
     t.BuildMissiles = withMissiles ? 1 : 0;

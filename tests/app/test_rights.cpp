@@ -68,11 +68,11 @@ TEST(CommandList, EveryListedCommandIsWalkedByItsDomainsRightsFile) {
 }
 
 // A player's command acts for the race of its subject rows: the runner refuses one whose rows
-// name no race, to every user, unless its list entry says why it may go without. None may today;
-// a command given that leave (a transfer from no race, a design stored for none) fails here until
-// it is named with its reason.
+// name no race, to every user, unless its list entry says why it may go without: the game's combat
+// log, which the battle window writes before a side is chosen. A command given that leave (a
+// transfer from no race, a design stored for none) fails here until it is named with its reason.
 TEST(CommandList, EveryPlayersCommandNeedsARaceUnlessNamedHere) {
-    const std::set<std::string> withoutRace = {};
+    const std::set<std::string> withoutRace = {"combat.writeCombatLog"};
     int players = 0;
     for (const CommandEntry& e : commandList()) {
         if (e.right != Right::Player) {

@@ -390,7 +390,7 @@ TEST_F(DesignRun, WizardRacesGetEveryClassWithinItsHullFromTheirOwnTech) {
                 // The class carries what the design window gives its design, as a class made from
                 // it with Create Class does (a survey ship's science rate included).
                 const row::ShipClass made = rows::get<row::ShipClass>(db(), r.shipClassID);
-                CreateClass create{currentAccess(), *d, *c, false, RaceId(race), "Created " + where, {}};
+                CreateClass create{currentAccess(), d->designID, false, RaceId(race), "Created " + where, {}};
                 ASSERT_TRUE(run(create).done) << where;
                 const row::ShipClass other = rows::get<row::ShipClass>(db(), create.made);
                 const row::ShipClass want = designClassFigures(*d, *c);

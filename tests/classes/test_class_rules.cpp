@@ -157,7 +157,7 @@ TEST_F(ClassTest, SaveClassRefusesBadBoxesAndWritesNothing) {
                  {"mag", "lots", "The missile magazine must be a number from 0 to 1000000"},
                  {"magSF", "", "The fighter magazine must be a number from 0 to 1000000"},
                  {"ammo", "5x", "The missile ammo cost must be a number from 0 to 1000000"},
-                 {"resupply", "high", "The reload priority must be a whole number from 0 to 1000"}};
+                 {"resupply", "high", "The reload priority must be a number from -1000000000 to 1000000000"}};
     for (const auto& c : cases) {
         ClassSettings s = settings(kestrel);
         std::string f = c.field;
@@ -174,13 +174,24 @@ TEST_F(ClassTest, SaveClassRefusesBadBoxesAndWritesNothing) {
     EXPECT_EQ(value("SELECT ClassName FROM ShipClass WHERE ShipClassID = ?", {kestrel}).toText(), "Kestrel");
 }
 
+// The reload priority only orders the classes: below the default, far above it or between two.
+TEST_F(ClassTest, SaveClassTakesAnyReloadPriority) {
+    for (const auto& [typed, stored] : {std::pair{"-1", -1.0}, std::pair{"1500", 1500.0}, std::pair{"2.5", 2.5}}) {
+        ClassSettings s = settings(kestrel);
+        s.resupply = typed;
+        std::string refusal;
+        EXPECT_TRUE(save(s, race, &refusal).done) << typed << ": " << refusal;
+        EXPECT_DOUBLE_EQ(loadShipClass(ShipClassId(kestrel))->Resupply, stored) << typed;
+    }
+}
+
 // The window read the row, another copy changed an edited column: refused, nothing written.
 TEST_F(ClassTest, SaveClassRefusesWhatChangedElsewhere) {
     ClassSettings s = settings(kestrel);
     s.shown = rows::find<row::ShipClass>(db(), ShipClassId(static_cast<int32_t>(kestrel)));
     db().execute("UPDATE ShipClass SET Notes = 'Elsewhere' WHERE ShipClassID = ?", {kestrel});
     const CommandResult r = save(s, race);
-    EXPECT_TRUE(refusedAsChanged(r.refusal)) << r.refusal;
+    EXPECT_EQ(r.refusal, changedElsewhere("class", false));
     EXPECT_EQ(value("SELECT ClassName FROM ShipClass WHERE ShipClassID = ?", {kestrel}).toText(), "Kestrel");
     EXPECT_EQ(value("SELECT Notes FROM ShipClass WHERE ShipClassID = ?", {kestrel}).toText(), "Elsewhere");
 }
@@ -234,10 +245,9 @@ TEST_F(ClassTest, DisplayShowsLoadoutsSumsAndShips) {
 TEST_F(ClassTest, StandardSmallCraftStayWithinCapacityAndWholeNumbers) {
     // ExpendID 1: small craft of 4 boat-bay points; ExpendID 2: fighters. The class has 8 points, 6 bays.
     const ShipClassId k(static_cast<int32_t>(kestrel));
-    const Capacities caps{8, 6, 0};
     auto rows = [&] { return count("ClassSC", "ClassID = ?", {kestrel}); };
     auto number = [&](int expend) { return value("SELECT Number FROM ClassSC WHERE ClassID = ? AND ExpendID = ?", {kestrel, expend}); };
-    auto plan = [&](int expend, const char* name, const char* typed) { return planStandardSC(k, ExpendId(expend), name, typed, caps); };
+    auto plan = [&](int expend, const char* name, const char* typed) { return planStandardSC(k, ExpendId(expend), name, typed); };
     // Set SC as the window runs it once the question (if any) is answered yes.
     auto set = [&](int expend, const char* name, const char* typed) {
         StandardSCPlan p = plan(expend, name, typed);
@@ -279,6 +289,28 @@ TEST_F(ClassTest, StandardSmallCraftStayWithinCapacityAndWholeNumbers) {
     orphan.classID = ShipClassId(99999);
     EXPECT_EQ(run(orphan).refusal, "The class is gone");
     EXPECT_EQ(count("ClassSC", "1 = 1", {}), 1);
+}
+
+TEST_F(ClassTest, StandardSmallCraftMeetTheRoomTheClassRowsHoldAsTheyRun) {
+    const ShipClassId k(static_cast<int32_t>(kestrel));
+    db().execute("UPDATE ShipDesign SET XOGRacks = 2 WHERE ShipDesignID = ?", {design});
+    const auto shown = showClass(test::accessFor(race), RaceId(race), k, 0, 0);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(std::tuple(shown->caps.boatBayPoints, shown->caps.hangarBays, shown->caps.xogRacks), std::tuple(8, 6, 2));
+    auto set = [&](const char* typed) {
+        StandardSCPlan p = planStandardSC(k, ExpendId(1), "Shuttle", typed);
+        p.cmd.access = test::accessFor(race);
+        const CommandResult r = run(p.cmd);
+        return r.done ? std::string("done") : r.refusal;
+    };
+    // Another copy halves the boat bays after the window showed 8: the rows decide, not the window.
+    db().execute("UPDATE ShipClass SET BoatBayPoints = 4 WHERE ShipClassID = ?", {kestrel});
+    EXPECT_EQ(set("2"), kOverCapacity);
+    EXPECT_EQ(set("1"), "done");
+    EXPECT_EQ(value("SELECT Number FROM ClassSC WHERE ClassID = ?", {kestrel}).toLong(), 1);
+    // A class whose design is gone is shown as none, so it takes no craft.
+    db().execute("UPDATE ShipClass SET DesignID = 99999 WHERE ShipClassID = ?", {kestrel});
+    EXPECT_EQ(set("1"), kNoClassSelected);
 }
 
 TEST_F(ClassTest, PrefabClassStandsForItsSource) {

@@ -164,6 +164,21 @@ TEST_F(ClassWindow, SaveClassStoresTheBoxesAndShowsTheSavedClass) {
     EXPECT_DOUBLE_EQ(value("SELECT MagazineCapacity FROM ShipClass WHERE ShipClassID = ?", {kestrel}).toDouble(), 10);
 }
 
+// A refused Save Class leaves the window showing the class as stored, not the edits refused.
+TEST_F(ClassWindow, ARefusedSaveShowsTheStoredClass) {
+    auto w = open();
+    ASSERT_EQ(w->nClassID(), ShipClassId(kestrel));
+    auto* command = child<QComboBox>(*w, "cboCommandClass");
+    command->setCurrentIndex(command->findText("Kestrel"));  // picked without its own store
+    child<QPlainTextEdit>(*w, "txtDetails")->setPlainText("Long range");
+    click(*w, "cmdUpdate");
+    EXPECT_EQ(dlg.lastMessage(), kOwnCommandClass);
+    EXPECT_EQ(w->nClassID(), ShipClassId(kestrel));
+    EXPECT_EQ(command->currentText(), "No Command Ship");
+    EXPECT_EQ(child<QPlainTextEdit>(*w, "txtDetails")->toPlainText(), "");
+    EXPECT_EQ(value("SELECT CommandClassID || '/' || coalesce(Notes, '') FROM ShipClass WHERE ShipClassID = ?", {kestrel}).toText(), "0/");
+}
+
 TEST_F(ClassWindow, SmallCraftPanelSetsTheComplementWithinCapacity) {
     insert("RaceTech", {{"RaceID", race}, {"TechID", 80}});
     insert("RaceTech", {{"RaceID", race}, {"TechID", 81}});  // a fighter of tech level 2 under note 20

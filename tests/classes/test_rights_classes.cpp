@@ -62,9 +62,10 @@ void addClassesSamples(std::map<std::string, Sample>& m) {
          }},
         {"classes.setStandardSC", [](Rights& t) -> Try {
              const int32_t c = t.newClass();
-             // Craft 1 of the rules: one takes 4 of the 8 boat-bay points.
+             // Craft 1 of the rules: one takes 4 of the class's 8 boat-bay points.
+             t.data().execute("UPDATE ShipClass SET BoatBayPoints = 8 WHERE ShipClassID = ?", {c});
              return [c](const RaceAccess& x) {
-                 return runAs(classes::SetStandardSC{{}, ShipClassId(c), ExpendId(1), 1, false, {8, 6, 0}}, x);
+                 return runAs(classes::SetStandardSC{{}, ShipClassId(c), ExpendId(1), 1, false}, x);
              };
          }},
         {"classes.addPrefab", [](Rights& t) -> Try {

@@ -131,7 +131,7 @@ TEST_F(TransferTest, ADamagedShipTakesItsDamageToTheNewOwnersRecords) {
     const auto listed = damage::damagedShips(spaceMaster(), RaceId(static_cast<int32_t>(other)));
     ASSERT_EQ(listed.size(), 1u);
     EXPECT_EQ(listed[0].location, "Sol");
-    EXPECT_EQ(listed[0].cost, "20.3");
+    EXPECT_EQ(listed[0].cost, "20.33");
     bool placed = false;
     for (const fleets::ListEntry& e : fleets::systemEntries(spaceMaster(), GameId(static_cast<int32_t>(gameID)), RaceId(static_cast<int32_t>(other))))
         placed = placed || e.value == sol;

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTableView>
@@ -116,6 +117,35 @@ TEST_F(BattleWindowTest, APlayersNextTurnOnTheMapsHandOverMovesBothSidesOn) {
     EXPECT_TRUE(dlg.shown.empty()) << dlg.lastMessage();
     EXPECT_EQ(w->battleTurn(), 2);
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Ship WHERE EDM1 <> 0").toLong(), 0);
+}
+
+// Before he chooses a side a player keeps the battle's log as the referee does: lowering the turn
+// heads it, what he types is stored, and Clear CR starts it afresh, with nothing refused.
+TEST_F(BattleWindowTest, APlayersLogBeforeASideTakesHeadingsTypingAndClearing) {
+    ASSERT_FALSE(currentAccess().spaceMaster());
+    auto* w = dynamic_cast<frmBattle*>(openWindow(win::frmBattle));
+    ASSERT_TRUE(w);
+    ASSERT_EQ(child<QComboBox>(*w, "cboRace1")->currentIndex(), -1);
+    const auto log = [&] { return db().scalar("SELECT CombatLog FROM Game WHERE GameID = ?", {g}).toTextOr(""); };
+    dlg.clear();
+    click(*w, "UpDown1Down");
+    QApplication::processEvents();
+    EXPECT_TRUE(dlg.shown.empty()) << dlg.lastMessage();
+    EXPECT_EQ(log(), "Turn 1\r\n\r\n");
+    auto* text = child<QPlainTextEdit>(*w, "txtCombatLog");
+    EXPECT_EQ(text->toPlainText().toStdString(), "Turn 1\n\n");
+    text->moveCursor(QTextCursor::End);
+    text->insertPlainText("Kestrel hit\n");
+    QApplication::processEvents();
+    EXPECT_TRUE(dlg.shown.empty()) << dlg.lastMessage();
+    EXPECT_EQ(log(), "Turn 1\r\n\r\nKestrel hit\r\n");
+    click(*w, "UpDown1Up");
+    click(*w, "UpDown1Up");
+    dlg.answers = {Answer::Yes};
+    click(*w, "cmdCRClear");
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{});
+    EXPECT_EQ(log(), "Turn 3\r\n\r\n");
+    EXPECT_EQ(text->toPlainText().toStdString(), "Turn 3\n\n");
 }
 
 // Side two is offered the fleets of the battle's system, side one's fleet's: a fleet of another

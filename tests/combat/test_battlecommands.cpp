@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 
 #include "combat/battlecommands.h"
 #include "combat/firesetup.h"
@@ -18,6 +19,7 @@
 #include "support/currentgame.h"
 #include "support/fixture.h"
 #include "support/logon.h"
+#include "vtdb/rulecheck.h"
 
 using namespace vt;
 using namespace vt::combat;
@@ -310,6 +312,62 @@ TEST_F(BattleTest, EDMLaunchesFillSlotsAndNextTurnFreesThoseOfTheTurnLeft) {
     forged.ships = ids(away), forged.otherShips = ids(f);
     EXPECT_EQ(run(forged).refusal, kNotYourShips);
     EXPECT_EQ(shipInt(away.ships[0], "EDM1"), 4);
+}
+
+// Bases on both sides: a hull that cannot move has its sheet rebuilt at turn mode 0 by the next
+// turn's shield recharge and by a burnout, and `vtdb check` takes that sheet as the class's.
+TEST_F(BattleTest, ThePlayersNextTurnAndABurnoutLeaveBasesSheetsTheCheckTakes) {
+    const long long hull = insert("HullType", {{"HullTypeDesc", "Base"}, {"MaxMilSpeed", 0}, {"EngPerMP", 1}});
+    reloadRules();
+    const auto base = [&](long long race) {
+        const long long d = build::design(db(), race).hull(static_cast<int>(hull)).component(9001, 2).insert();
+        const long long c = build::shipClass(db(), d).set({{"TurnMode", 6}, {"DesignCode", "[6] HH [0]"}}).insert();
+        return fleet(race, c, {{{"CurrentControl", "[6] HH [0]"}}});
+    };
+    const long long sol = build::system(db(), g).number(3).surveyedBy(a, "Sol").insert().id;
+    auto ours = base(a), theirs = base(b);
+    db().execute("UPDATE Fleet SET SystemID = ?", {sol});
+    const auto sheetProblems = [] {
+        std::string out;
+        for (const std::string& p : tools::ruleProblems())
+            if (p.find("control sheet") != std::string::npos) out += p + "\n";
+        return out;
+    };
+    ASSERT_EQ(sheetProblems(), "");
+    NextTurn next{mine, ids(ours), ids(theirs), 1};
+    const CommandResult played = run(next);
+    ASSERT_TRUE(played.done) << played.refusal;
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Ship WHERE CurrentControl = '[0] HH [0]'").toLong(), 2);
+    EXPECT_EQ(sheetProblems(), "");
+    db().execute("UPDATE Ship SET CurrentControl = '[6] HH [0]'");
+    dice::script({1});
+    Burnout burnt{mine, ids(ours), kFleetOne, {}};
+    ASSERT_TRUE(run(burnt).done);
+    EXPECT_EQ(dice::scriptedLeft(), 0u);
+    EXPECT_EQ(sheetProblems(), "");
+}
+
+// The log is the game's: a player writes it before he has chosen a side (a turn's heading, a
+// clearing, what he typed), and as his own side, but never as another race's side.
+TEST_F(BattleTest, APlayerWritesTheLogBeforeASideButNotAsAnotherRace) {
+    const auto write = [&](RaceId side, const std::string& text, bool append) {
+        WriteCombatLog w{mine, side, text, append};
+        return run(w);
+    };
+    ASSERT_FALSE(mine.spaceMaster());
+    for (const auto& [side, text, append, log] : std::vector<std::tuple<RaceId, std::string, bool, std::string>>{
+             {RaceId(), turnHeading(2), true, "Turn 2\r\n\r\n"},
+             {RaceId(), "typed\r\n", true, "Turn 2\r\n\r\ntyped\r\n"},
+             {RaceId(), turnHeading(1), false, "Turn 1\r\n\r\n"},
+             {RaceId(static_cast<int32_t>(a)), "own side\r\n", true, "Turn 1\r\n\r\nown side\r\n"}}) {
+        const CommandResult r = write(side, text, append);
+        EXPECT_TRUE(r.done) << text << ": " << r.refusal;
+        EXPECT_EQ(combatLog(), log) << text;
+    }
+    const CommandResult theirs = write(RaceId(static_cast<int32_t>(b)), "", false);
+    EXPECT_FALSE(theirs.done);
+    EXPECT_TRUE(theirs.refused());
+    EXPECT_EQ(combatLog(), "Turn 1\r\n\r\nown side\r\n");
 }
 
 TEST_F(BattleTest, SimTransitRollsPairsAndSkipsDestroyedShips) {

@@ -10,6 +10,8 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
+#include <functional>
+
 #include "combat/presets.h"
 #include "combat/ui/calcwindow.h"
 #include "combat/ui/resolverwindow.h"
@@ -128,6 +130,53 @@ TEST_F(ResolverWindowTest, FireShowsTheVolleyAndAHandOverFillsTheWindow) {
     EXPECT_EQ(child<QGroupBox>(*w, "fmDefender")->title(), "Defending Ship");
     click(*w, "cmdReset");
     EXPECT_EQ(child<QLineEdit>(*w, "txtNumWeapon3_1")->text(), "0");
+}
+
+// The result boxes and the report show the shot fired: any change of the shot takes them away,
+// so no figure stands beside a set-up it was not fired with. The window's own option is no shot.
+TEST_F(ResolverWindowTest, TheLastShotsFiguresGoOnceTheShotChanges) {
+    const int32_t gun = static_cast<int32_t>(weapon(db(), "Test Gun", 0, 0, 0, {{"R3", Variant(20)}, {"D3", Variant(4)}, {"MaxRange", Variant(9)}}));
+    combat::VolleyTarget target;
+    target.defenderText = "BB Target";
+    const auto setUp = [&] {
+        handOverVolley(target, [&](combat::ResolverSetup& s, const combat::ResolverLists& lists) {
+            combat::clearAttackGrid(s);
+            s.weapons[2].weapon = lists.weaponPosition(gun);
+            s.weapons[2].numbers[1] = "2";
+            s.groups[1].range = "3";
+        });
+    };
+    setUp();
+    QWidget* w = findForm(win::frmWeapons);
+    ASSERT_NE(w, nullptr);
+    const auto shown = [&] {
+        QString all;
+        for (const char* box : {"txtHits_2", "txtPDStop_2", "txtEDMStop_2", "txtDamage_2", "txtTotalDamage"}) all += child<QLineEdit>(*w, box)->text();
+        return (all + child<QPlainTextEdit>(*w, "txtDetail")->toPlainText()).toStdString();
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"a weapon number typed", [&] { child<QLineEdit>(*w, "txtNumWeapon3_1")->setText("3"); }},
+        {"a range typed", [&] { child<QLineEdit>(*w, "txtRange_1")->setText("4"); }},
+        {"another grade", [&] { child<QComboBox>(*w, "cboGradeAttack_1")->setCurrentIndex(2); }},
+        {"the blind spot ticked", [&] { child<QCheckBox>(*w, "chkBS_1")->click(); }},
+        {"point defence typed", [&] { child<QLineEdit>(*w, "txtPD1Num")->setText("1"); }},
+        {"ECM ticked", [&] { child<QCheckBox>(*w, "chkECM")->click(); }},
+        {"Reset", [&] { click(*w, "cmdReset"); }},
+        {"the target cleared", [&] { click(*w, "cmdClear"); }},
+        {"another hand-over", setUp},
+    };
+    for (const auto& [name, change] : changes) {
+        setUp();
+        dice::script({1, 10});
+        click(*w, "cmdFire");
+        ASSERT_EQ(child<QLineEdit>(*w, "txtHits_2")->text(), "2") << name;
+        change();
+        EXPECT_EQ(shown(), "") << name;
+    }
+    dice::script({1, 10});
+    click(*w, "cmdFire");
+    child<QCheckBox>(*w, "chkZeroRange")->click();
+    EXPECT_EQ(child<QLineEdit>(*w, "txtTotalDamage")->text(), "8");
 }
 
 TEST_F(ResolverWindowTest, PresetsAreChosenSavedAndLoadedFromTheWindow) {

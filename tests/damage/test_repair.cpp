@@ -2,6 +2,8 @@
 // damage and repair commands.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "damage/damage.h"
 #include "damage/repair.h"
 #include "core/rules/catalogue.h"
@@ -10,6 +12,7 @@
 #include "support/fixture.h"
 #include "support/access.h"
 #include "support/logon.h"
+#include "vtdb/rulecheck.h"
 
 using namespace vt;
 using namespace vt::damage;
@@ -324,6 +327,51 @@ TEST_F(RepairTest, PartialAndFullShieldRepair) {
     EXPECT_EQ(rowDamage(s.ship, r[2]), 1);  // other systems keep their damage
 }
 
+// A base's hull cannot move, so a rebuilt sheet gives it turn mode 0 where its class's DesignCode
+// gives the class's; `vtdb check` takes either, and the sheet damage outside the order leaves as it
+// was, but still finds a sheet that neither gives.
+TEST_F(RepairTest, EveryDamageCommandLeavesABaseASheetTheCheckTakes) {
+    techSystem(db(), 9001, "S", {{"NoteID", 34}});
+    techSystem(db(), 9002, "H");
+    const std::string code = "[6] SSHH [0]";
+    auto s = damageableShip(db(), {{9001, 2}, {9002, 2}}, {{"MaxMilSpeed", 0}, {"EngPerMP", 1}}, {},
+                            {{"TurnMode", 6}, {"DesignCode", code}}, {{"CurrentControl", code}});
+    const ShipId ship(id(s.ship));
+    const ShipDesignId design(id(s.design));
+    const auto sheetProblems = [] {
+        std::string out;
+        for (const std::string& p : tools::ruleProblems())
+            if (p.find("control sheet") != std::string::npos) out += p + "\n";
+        return out;
+    };
+    ASSERT_EQ(sheetProblems(), "");
+    const std::vector<std::pair<const char*, std::function<CommandResult()>>> commands = {
+        {"Apply Damage of 0 points", [&] { return runCopy(ApplyDamage{currentAccess(), ship, 0, 0}); }},
+        {"Repair All Shields", [&] { return runCopy(RepairAllShields{currentAccess(), ship}); }},
+        {"Repair Some Shields", [&] { return runCopy(RepairSomeShields{currentAccess(), ship, design, 0}); }},
+        {"Damage All", [&] { return runCopy(DamageAll{currentAccess(), ship, design}); }},
+        {"Repair All", [&] { return runCopy(RepairAll{currentAccess(), ship}); }},
+    };
+    for (const auto& [name, command] : commands) {
+        // Each on the ship as it was made.
+        db().execute("delete from DamagedComponent");
+        db().execute("delete from DamagedDesignComp");
+        db().execute("update Ship set CurrentControl = ?", {code});
+        ASSERT_TRUE(command().done) << name;
+        EXPECT_EQ(sheetProblems(), "") << name << " left " << shipCol(s.ship, "CurrentControl").toText();
+    }
+    // What a rebuild wrote: the shield marked, turn mode 0.
+    EXPECT_TRUE(runCopy(ApplyDamage{currentAccess(), ship, 0, 1, true}).done);
+    EXPECT_EQ(shipCol(s.ship, "CurrentControl").toText(), "[0] xSHH [0]");
+    EXPECT_EQ(sheetProblems(), "");
+    db().execute("delete from DamagedDesignComp");
+    db().execute("delete from DamagedComponent");
+    db().execute("update Ship set CurrentControl = '[6] SSHH [1]'");
+    EXPECT_NE(sheetProblems(), "");
+    db().execute("update Ship set CurrentControl = '[0] xSHH [0]'");  // marks no damage record gives
+    EXPECT_NE(sheetProblems(), "");
+}
+
 TEST_F(RepairTest, DamageAndRepairOutsideTheOrderSurviveARebuild) {
     techSystem(db(), 9001, "A");
     techSystem(db(), 9002, "B");
@@ -421,7 +469,7 @@ TEST_F(RepairTest, PanelListsAndRacks) {
 
 TEST_F(RepairTest, DamagedShipsOfARace) {
     techSystem(db(), 9001, "A");
-    auto s = damageableShip(db(), {{9001, 1}}, {}, {}, {{"ClassName", "Hawk"}}, {{"RepairCost", 12}, {"DamagedHull", 0}});
+    auto s = damageableShip(db(), {{9001, 1}}, {}, {}, {{"ClassName", "Hawk"}}, {{"RepairCost", 3.33}, {"DamagedHull", 0}});
     const long long fleet = shipCol(s.ship, "FleetID").toLong();
     const long long system = db().scalar("select SystemID from Fleet where FleetID = ?", {fleet}).toLong();
     EXPECT_TRUE(damagedShips(currentAccess(), RaceId(id(s.race))).empty());  // its fleet's place is unknown to the race
@@ -430,8 +478,11 @@ TEST_F(RepairTest, DamagedShipsOfARace) {
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].className, "Hawk");
     EXPECT_EQ(rows[0].location, "Vega");
+    // The figures in the unit window's forms: the cost to the cent, as its Repair Cost box shows it.
     EXPECT_EQ(rows[0].hull, "0.0");
-    EXPECT_EQ(rows[0].cost, "12.0");
+    EXPECT_EQ(rows[0].cost, "3.33");
+    db().execute("update Ship set RepairCost = 12");
+    EXPECT_EQ(damagedShips(currentAccess(), RaceId(id(s.race)))[0].cost, "12.00");
     db().execute("update Ship set RepairCost = 0, DamagedHull = 3");
     EXPECT_TRUE(damagedShips(currentAccess(), RaceId(id(s.race))).empty());
     // A race with no row has no password to match.

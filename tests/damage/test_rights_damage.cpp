@@ -63,8 +63,11 @@ void addDamageSamples(std::map<std::string, Sample>& m) {
              t.add("DamagedComponent", {{"ShipID", s}, {"ComponentID", 9001}, {"Number", 2}});
              return [s](const RaceAccess& x) { return runAs(damage::RepairAll{{}, ShipId(s)}, x); };
          }},
+        // The points land on a component row, so a number the command does not declare shows.
         {"damage.applyDamage", [](Rights& t) -> Try {
              const int32_t s = t.ship();
+             const ShipDesignId design = mountsArray(t);
+             t.add("DesignCompOrder", {{"ShipDesignID", design.value()}, {"TechSystemID", 9001}, {"NumberOfSystems", 3}});
              return [s](const RaceAccess& x) { return runAs(damage::ApplyDamage{{}, ShipId(s), 0, 1}, x); };
          }},
         {"damage.markDestroyed", [](Rights& t) -> Try {

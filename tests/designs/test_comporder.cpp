@@ -162,8 +162,7 @@ TEST_F(OrderTest, SaveWritesRowsTextsAndCarriesDamage) {
     WorkingDesign d = design(1, 15, {{22, 4}, {74, 1}, {124, 2}});
     d.name = "Alpha";
     d.controlSheet = "ALBr";
-    auto c = designContext(cat, d);
-    runAction("cmdUpdate", [&] { saveDesign(d, *c, raceId()); });
+    runAction("cmdUpdate", [&] { saveDesign(d, raceId()); });
     long cls = insert("ShipClass", {{"RaceID", raceID}, {"DesignID", d.designID}, {"ClassName", "Alpha"},
                                     {"TurnMode", 2}, {"Speed", 12}});
     long ship = insert("Ship", {{"ShipClassID", cls}});
@@ -232,8 +231,7 @@ TEST_F(OrderTest, SaveWritesRowsTextsAndCarriesDamage) {
 TEST_F(OrderTest, LoadingAMismatchedOrderDeletesNothing) {
     WorkingDesign d = design(1, 15, {{22, 4}, {124, 10}});
     d.name = "Alpha";
-    auto c = designContext(cat, d);
-    runAction("cmdUpdate", [&] { saveDesign(d, *c, raceId()); });
+    runAction("cmdUpdate", [&] { saveDesign(d, raceId()); });
     insert("DesignCompOrder", {{"ShipDesignID", d.designID}, {"TechSystemID", 22}, {"NumberOfSystems", 3}});
     insert("DesignCompOrder", {{"ShipDesignID", d.designID}, {"TechSystemID", 124}, {"NumberOfSystems", 12}});
     ComponentOrder o(cat);

@@ -312,8 +312,7 @@ TEST_F(DesignWindowTest, PrintItemsPastTheirColumnStartANewLine) {
 TEST_F(DesignWindowTest, CreateClassWithoutADesignCodeOffersTheComponentOrder) {
     WorkingDesign d = design(1, 15, {{22, 4}, {124, 3}});
     d.name = "Alpha";
-    auto c = designContext(cat, d);
-    runAction("cmdUpdate", [&] { saveDesign(d, *c, raceId()); });
+    runAction("cmdUpdate", [&] { saveDesign(d, raceId()); });
     ui::frmDesign w(raceId(), d.designID.value());
     auto* create = child<QPushButton>(w, "cmdCreate");
     ASSERT_TRUE(create->isEnabled());
@@ -336,8 +335,7 @@ TEST_F(DesignWindowTest, CreateClassOnAStaleSheetSaysWhatDiffersAndOffersTheComp
     WorkingDesign d = design(1, 15, {{22, 4}, {124, 3}});
     d.name = "Alpha";
     d.controlSheet = "(IIII)LL";  // as the order below writes it
-    auto c = designContext(cat, d);
-    runAction("cmdUpdate", [&] { saveDesign(d, *c, raceId()); });
+    runAction("cmdUpdate", [&] { saveDesign(d, raceId()); });
     insert("DesignCompOrder", {{"ShipDesignID", d.designID}, {"TechSystemID", 22}, {"NumberOfSystems", 4}});
     insert("DesignCompOrder", {{"ShipDesignID", d.designID}, {"TechSystemID", 124}, {"NumberOfSystems", 2}});
     ui::frmDesign w(raceId(), d.designID.value());
@@ -359,8 +357,7 @@ TEST_F(DesignWindowTest, CreateClassOnAStaleSheetSaysWhatDiffersAndOffersTheComp
 TEST_F(DesignWindowTest, SavedOrderReachesTheDesignWindow) {
     WorkingDesign d = design(1, 15, {{22, 4}, {124, 3}});
     d.name = "Alpha";
-    auto c = designContext(cat, d);
-    runAction("cmdUpdate", [&] { saveDesign(d, *c, raceId()); });
+    runAction("cmdUpdate", [&] { saveDesign(d, raceId()); });
     ui::frmDesign w(raceId(), d.designID.value());
     ASSERT_TRUE(child<QPushButton>(w, "cmdSetOrder")->isEnabled());
     child<QPushButton>(w, "cmdSetOrder")->click();
@@ -435,13 +432,11 @@ TEST_F(DesignWindowTest, TheRacesTechFollowsResearchFinishedElsewhere) {
 TEST_F(DesignWindowTest, DesignsMadeElsewhereJoinTheList) {
     WorkingDesign d = design(1, 15, {{22, 4}});
     d.name = "Alpha";
-    auto c = designContext(cat, d);
-    runAction("cmdUpdate", [&] { saveDesign(d, *c, raceId()); });
+    runAction("cmdUpdate", [&] { saveDesign(d, raceId()); });
     ui::frmDesign w(raceId(), d.designID.value());
     WorkingDesign e = design(1, 15, {{22, 2}});
     e.name = "Beta";
-    auto c2 = designContext(cat, e);
-    runAction("cmdUpdate", [&] { saveDesign(e, *c2, raceId()); });
+    runAction("cmdUpdate", [&] { saveDesign(e, raceId()); });
     test::refreshWindows();
     EXPECT_EQ(test::items(child<QComboBox>(w, "cboDesigns")), (QStringList{"Alpha", "Beta"}));
     EXPECT_EQ(child<QComboBox>(w, "cboDesigns")->currentText(), "Alpha");

@@ -5,6 +5,8 @@
 #include "designs/classtexts.h"
 #include "designs/comporder.h"
 #include "designs/records.h"
+#include "designs/session.h"
+#include "core/rules/catalogue.h"
 #include "designs/ui/designsave.h"
 #include "support/access.h"
 
@@ -22,8 +24,7 @@ protected:
     }
     // As the design window saves: its questions asked, its refusal and notes shown.
     std::optional<ShipDesignId> save(WorkingDesign& d, int64_t* damagedKept = nullptr) {
-        auto c = designContext(cat, d);
-        SaveDesign cmd{currentAccess(), d, *c, raceId()};
+        SaveDesign cmd{currentAccess(), d, raceId()};
         if (!ui::runSaveDesign(cmd)) return std::nullopt;
         d = cmd.design;
         if (damagedKept) *damagedKept = cmd.damagedKept;
@@ -98,7 +99,7 @@ TEST_F(RecordsTest, ResaveRewritesClassesOnlyWhenAnswered) {
               "save any changes?");
     EXPECT_EQ(count("select NumberOfSystems from ShipComponent where ShipDesignID = ? and TechSystemID = 124", {*id}), 2);
     // Run without the answer, the command refuses too.
-    SaveDesign unasked{currentAccess(), d, *designContext(cat, d), raceId()};
+    SaveDesign unasked{currentAccess(), d, raceId()};
     EXPECT_EQ(run(unasked).refusal, kClassesNotAgreed);
     EXPECT_EQ(count("select NumberOfSystems from ShipComponent where ShipDesignID = ? and TechSystemID = 124", {*id}), 2);
 
@@ -157,9 +158,8 @@ TEST_F(RecordsTest, SaveReportsAnOrderHoldingMore) {
 
 TEST_F(RecordsTest, CreateClassFromSavedDesign) {
     WorkingDesign d = destroyer("Bulwark");
-    auto c = designContext(cat, d);
     auto create = [&]() -> std::optional<int32_t> {
-        CreateClass k{currentAccess(), d, *c, false, raceId(), "Bulwark", {}};
+        CreateClass k{currentAccess(), d.designID, false, raceId(), "Bulwark", {}};
         const CommandResult r = run(k);
         if (!r.done) {
             dlg.message(r.refusal);
@@ -189,15 +189,52 @@ TEST_F(RecordsTest, CreateClassFromSavedDesign) {
     EXPECT_EQ(rs["Speed"].toDouble(), 6);
     EXPECT_EQ(rs["TurnMode"].toLong(), 2);
     EXPECT_EQ(rs["AvailableQuarters"].toLong(), s.nAvailableQuarters);
-    EXPECT_EQ(rs["DesignCode"].toText(), "[2] B(EEEE-It)Sx3AAWAx12 [6]");
+    EXPECT_EQ(rs["DesignCode"].toText(), "[2] AAAA(IIIIII)LLBr [6]");  // the sheet saved, not the one in the window
     EXPECT_EQ(rs["NameAndType"].toText(), "BULWARK class DD  ");
     EXPECT_FALSE(rs["XOG"].toBool());
     EXPECT_EQ(rs["Notes"].toText(), "");
     create();
     EXPECT_EQ(count("select count(*) from ShipClass where DesignID = ?", {d.designID}), 2);
-    d.xoText = "1.5";
-    EXPECT_FALSE(create());
-    EXPECT_EQ(dlg.lastMessage(), "XO racks must be a whole number from 0 to 1000000");
+    // The window's unsaved edits make no class.
+    CreateClass changed{currentAccess(), d.designID, true, raceId(), "Bulwark", {}};
+    EXPECT_EQ(run(changed).refusal, kSaveBeforeClass);
+}
+
+// A design window keeps the rules rows it opened with; Save and Create Class price the classes
+// with the design and rules rows as stored when they run, as a check of the game recomputes them.
+TEST_F(RecordsTest, ClassesArePricedFromTheRowsTheCommandReads) {
+    WorkingDesign d = destroyer("Bulwark");
+    ASSERT_TRUE(save(d));
+    auto figures = [&] {
+        const TechCatalogue now = TechCatalogue::load();
+        const auto stored = loadDesign(d.designID, now);
+        return designClassFigures(*stored, *designContext(now, *stored));
+    };
+    auto cost = [&](ShipClassId k) { return db().scalar("select Cost from ShipClass where ShipClassID = ?", {k}).toDouble(); };
+    CreateClass first{currentAccess(), d.designID, false, raceId(), "Bulwark", {}};
+    ASSERT_TRUE(run(first).done);
+    EXPECT_DOUBLE_EQ(cost(first.made), 55);
+
+    DesignSession window(raceId());
+    window.open(d.designID.value());
+    window.setName("Bulwark");
+    db().execute("update HullType set HullCost = HullCost + 5 where HullTypeID = 15");
+    reloadRules();
+    const double raised = figures().Cost;
+    ASSERT_GT(raised, 55);
+    SaveDesign again = window.saveCommand(currentAccess());
+    again.updateClasses = true;
+    ASSERT_TRUE(run(again).done);
+    EXPECT_DOUBLE_EQ(cost(first.made), raised);
+
+    // Another copy moves the saved design to a larger hull while this window shows the old one.
+    db().execute("update ShipDesign set HullTypeID = 16 where ShipDesignID = ?", {d.designID});
+    const double larger = figures().Cost;
+    ASSERT_NE(larger, raised);
+    CreateClass second{currentAccess(), d.designID, false, raceId(), "Rampart", {}};
+    ASSERT_TRUE(run(second).done);
+    EXPECT_DOUBLE_EQ(cost(second.made), larger);
+    EXPECT_EQ(db().scalar("select HullTypeID from ShipClass where ShipClassID = ?", {second.made}).toLong(), 16);
 }
 
 // A class takes the design's control sheet as it stands: one its stored order wrote for other
@@ -216,8 +253,7 @@ TEST_F(RecordsTest, CreateClassRefusesASheetItsOrderWroteForOtherComponents) {
         w = *loadDesign(w.designID, cat);
     };
     auto create = [&](const WorkingDesign& w) {
-        auto c = designContext(cat, w);
-        CreateClass k{currentAccess(), w, *c, false, raceId(), "Bombard", {}};
+        CreateClass k{currentAccess(), w.designID, false, raceId(), "Bombard", {}};
         return run(k).refusal;
     };
     WorkingDesign d = destroyer("Bombard");
@@ -341,9 +377,8 @@ TEST_F(RecordsTest, CopyKeepsEveryAttribute) {
     for (ShipDesignId made : {*copy, raced}) {
         WorkingDesign again = *loadDesign(made, cat);
         const long owner = count("select RaceID from ShipDesign where ShipDesignID = ?", {made});
-        auto c = designContext(cat, again);
         std::optional<ShipDesignId> saved;
-        runAction("cmdUpdate", [&] { saved = saveDesign(again, *c, RaceId(owner)); });
+        runAction("cmdUpdate", [&] { saved = saveDesign(again, RaceId(owner)); });
         EXPECT_TRUE(saved) << again.name;
     }
 }

@@ -34,12 +34,7 @@ void addDesignsSamples(std::map<std::string, Sample>& m) {
              reloadRules();
              const int32_t d = static_cast<int32_t>(build::design(t.data(), t.a).name("Spare " + std::to_string(++t.made)).hull(3).component(9101, 2).insert());
              t.data().execute("UPDATE ShipDesign SET ControlSheet = 'L' WHERE ShipDesignID = ?", {d});
-             auto cat = std::make_shared<TechCatalogue>(TechCatalogue::load());
-             return [&t, d, cat](const RaceAccess& x) {
-                 const auto w = loadDesign(ShipDesignId(d), *cat);
-                 const auto c = designContext(*cat, *w);
-                 return runAs(CreateClass{{}, *w, *c, false, RaceId(t.A()), "Kite", {}}, x);
-             };
+             return [&t, d](const RaceAccess& x) { return runAs(CreateClass{{}, ShipDesignId(d), false, RaceId(t.A()), "Kite", {}}, x); };
          }},
         {"designs.saveDesign", [](Rights& t) -> Try {
              const int32_t d = static_cast<int32_t>(build::design(t.data(), t.a).name("Spare " + std::to_string(++t.made)).insert());
@@ -47,8 +42,7 @@ void addDesignsSamples(std::map<std::string, Sample>& m) {
              return [&t, d, cat](const RaceAccess& x) {
                  auto w = loadDesign(ShipDesignId(d), *cat);
                  w->name = "Saved " + std::to_string(++t.made);
-                 const auto c = designContext(*cat, *w);
-                 return runAs(SaveDesign{{}, *w, *c, RaceId(t.A())}, x);
+                 return runAs(SaveDesign{{}, *w, RaceId(t.A())}, x);
              };
          }},
         {"designs.saveHullType", [](Rights& t) -> Try {

@@ -157,8 +157,7 @@ TEST_F(DesignWindowsTest, ComponentOrderWindow) {
     WorkingDesign d = design(1, 15, {{22, 4}, {74, 1}, {124, 3}});
     d.name = "Alpha";
     d.controlSheet = "ALBr";
-    auto c = designContext(cat, d);
-    runAction("cmdUpdate", [&] { saveDesign(d, *c, raceId()); });
+    runAction("cmdUpdate", [&] { saveDesign(d, raceId()); });
 
     ui::frmSetOrder w(raceId(), d.designID);
     w.show();
@@ -218,8 +217,7 @@ TEST_F(DesignWindowsTest, DesignPickedInTheOrderWindowIsShownInTheDesignWindow) 
     for (int i = 0; i < 2; ++i) {
         WorkingDesign d = design(1, 15, {{22, 4}, {74, 1}});
         d.name = names[i];
-        auto c = designContext(cat, d);
-        runAction("cmdUpdate", [&] { saveDesign(d, *c, raceId()); });
+        runAction("cmdUpdate", [&] { saveDesign(d, raceId()); });
         ids[i] = d.designID;
     }
     setLoggedOnRace(RaceId(raceID));
@@ -257,8 +255,7 @@ TEST_F(DesignWindowsTest, ComponentOrderWindowForAnotherRaceAsksItsPassword) {
     WorkingDesign d = design(1, 15, {{22, 4}, {74, 1}});
     d.name = "Alpha";
     d.controlSheet = "ALBr";
-    auto c = designContext(cat, d);
-    runAction("cmdUpdate", [&] { saveDesign(d, *c, raceId()); });
+    runAction("cmdUpdate", [&] { saveDesign(d, raceId()); });
     db().execute("update Race set Password = ? where RaceID = ?", {HashPassword("pw"), raceID});
     setSpaceMasterMode(false);
     setLoggedOnRace(RaceId(addRace("Zeth")));

@@ -12,8 +12,10 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "reports/engine.h"
@@ -128,6 +130,45 @@ TEST(PdfPages, ShowsThePagesQtsWriterShowsInTheirOrder) {
     EXPECT_TRUE(undated(byLayout.bytes) == undated(ours.bytes));
     // Fewer bytes, though the sheet is short and its faces weigh: one string a run, not a move a glyph.
     EXPECT_LT(ours.bytes.size(), qtPdf(doc, {}).size());
+}
+
+// Each stream inflated and packed again at zlib's default level: the same bytes. And the runs
+// move a glyph only where it would stray by a thousandth of an em or more.
+TEST(PdfPages, PacksAtTheDefaultLevelAndWritesNoMoveUnderAThousandthOfAnEm) {
+    QTextDocument doc;
+    prepare(doc, sheet());
+    const QByteArray pdf = documentPdf(doc, a4(), {QStringLiteral("Packed"), QStringLiteral("Veltrane Assistant")}).bytes;
+    ASSERT_FALSE(pdf.isEmpty());
+    const std::string bytes = pdf.toStdString();
+    const QRegularExpression lengthOf(QStringLiteral("/Length (\\d+)\\n/Filter /FlateDecode\\n[^>]*>>\\nstream\\n"));
+    const QRegularExpression array(QStringLiteral("\\[([^\\]]*)\\] TJ")), number(QStringLiteral("> (-?[0-9.]+) <"));
+    int streams = 0, moves = 0;
+    auto it = lengthOf.globalMatch(QString::fromLatin1(pdf));
+    while (it.hasNext()) {
+        const auto m = it.next();
+        const std::string packed = bytes.substr(static_cast<std::size_t>(m.capturedEnd()), m.captured(1).toULongLong());
+        std::string plain(packed.size() * 40 + 1024, '\0');
+        uLongf n = plain.size();
+        ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(plain.data()), &n, reinterpret_cast<const Bytef*>(packed.data()), packed.size()), Z_OK);
+        plain.resize(n);
+        std::string again(compressBound(n), '\0');
+        uLongf size = again.size();
+        ASSERT_EQ(compress2(reinterpret_cast<Bytef*>(again.data()), &size, reinterpret_cast<const Bytef*>(plain.data()), n, Z_DEFAULT_COMPRESSION), Z_OK);
+        again.resize(size);
+        EXPECT_TRUE(again == packed) << "stream " << streams << " is not packed at the default level";
+        ++streams;
+        auto runs = array.globalMatch(QString::fromLatin1(plain.data(), static_cast<qsizetype>(plain.size())));
+        while (runs.hasNext()) {
+            auto moved = number.globalMatch(runs.next().captured(1));
+            while (moved.hasNext()) {
+                const double d = moved.next().captured(1).toDouble();
+                EXPECT_GE(std::abs(d), 1.0) << "a move of " << d << " thousandths of an em";
+                ++moves;
+            }
+        }
+    }
+    EXPECT_GT(streams, 4) << "the pages and the face";
+    EXPECT_GT(moves, 0) << "the sheet's runs move some glyph, or this proves nothing";
 }
 
 TEST(PdfPages, WhatItDoesNotDrawIsLeftToQtsWriter) {

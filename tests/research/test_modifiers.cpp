@@ -4,7 +4,11 @@
 #include "core/action.h"
 #include "core/command.h"
 #include "core/menuguards.h"
+#include "core/db/rows.h"
+#include "designs/records.h"
 #include "research/techmodifiers.h"
+#include "row/ShipClass.h"
+#include "vtdb/rulecheck.h"
 #include "row/TechSystemModifiers.h"
 #include "support.h"
 #include "support/logon.h"
@@ -81,6 +85,39 @@ TEST_F(ModifiersTest, NoRowIsCreatedAndTheSaveNeedsSpaceMasterRights) {
     EXPECT_FALSE(research::loadModifiers());
     EXPECT_EQ(save(t), -1);
     EXPECT_EQ(count("select count(*) from TechSystemModifiers"), 0);
+}
+
+// A class keeps the figures of the prices it was made by, as the check of a game judges them: a
+// legal save of the prices leaves nothing reported, a class whose cost no price gives still is.
+TEST_F(ModifiersTest, AClassKeepsItsCostThroughALegalSaveAndTheCheckAgrees) {
+    // A destroyer with atmospheric capability, advanced manoeuvring, XO racks and a second tuner,
+    // every option the nine prices cost.
+    const long long design = build::design(db(), race).name("Lancer").designType(1).hull(15)
+                                 .component(22, 6).component(124, 2).component(15, 1).component(8, 2).component(4, 1).insert();
+    db().execute("update ShipDesign set AtmosCap = 1, AdvMan = 1, EngTune2 = 1, XORacks = 2 where ShipDesignID = ?", {design});
+    const TechCatalogue cat = TechCatalogue::load();
+    const auto working = loadDesign(ShipDesignId(static_cast<int32_t>(design)), cat);
+    ASSERT_TRUE(working);
+    row::ShipClass made = designClassFigures(*working, *designContext(cat, *working));
+    made.RaceID = RaceId(static_cast<int32_t>(race));
+    made.ClassName = "Lancer";
+    rows::insert(db(), made);
+    auto classProblems = [] {
+        std::string lines;
+        for (const std::string& p : tools::ruleProblems())
+            if (p.rfind("class ", 0) == 0) lines += p + "\n";
+        return lines;
+    };
+    ASSERT_EQ(classProblems(), "");
+    for (const research::ModifierTexts& prices : {research::ModifierTexts{"2.5", "2", "3", "0.75", "5", "0.2", "10", "12", "14"},
+                                                  research::ModifierTexts{"1000", "1000", "1000", "1000", "32767", "1000", "32767", "32767", "32767"},
+                                                  research::ModifierTexts{"0", "0", "0", "0", "0", "0", "0", "0", "0"}}) {
+        ASSERT_EQ(save(prices), -1) << refusal;
+        EXPECT_EQ(db().scalar("select Cost from ShipClass where ShipClassID = ?", {made.ShipClassID}).toDouble(), made.Cost);
+        EXPECT_EQ(classProblems(), "") << prices[0];
+    }
+    db().execute("update ShipClass set Cost = 1 where ShipClassID = ?", {made.ShipClassID});
+    EXPECT_NE(classProblems().find("has Cost 1 where its design gives "), std::string::npos) << classProblems();
 }
 
 }  // namespace

@@ -291,6 +291,23 @@ TEST_F(ShipWindow, ANewShipShowsNoPlaceholderHistory) {
     EXPECT_EQ(db().scalar("SELECT Details FROM Ship WHERE ShipID = ?", {a}).toText(), kNewShipDetails);
 }
 
+// Another class is the referee's to give: refused at Save, the window shows the ship's class again.
+TEST_F(ShipWindow, ARefusedClassChangeShowsTheStoredClass) {
+    test::build::shipClass(db(), design).name("Other").insert();
+    auto w = open();
+    ASSERT_EQ(w->state().shipID.value(), a);
+    auto* classes = child<QComboBox>(*w, "cboClass");
+    classes->setCurrentIndex(classes->findText("Other"));
+    w->cboClass_Click();
+    ASSERT_NE(w->state().classID.value(), cls);
+    dlg.passwords = {"wrong"};
+    click(*w, "cmdUpdate");
+    EXPECT_EQ(dlg.lastMessage(), ships::kNeedSMForUnits);
+    EXPECT_EQ(classes->currentText(), "Kestrel");
+    EXPECT_EQ(w->state().classID.value(), cls);
+    EXPECT_EQ(db().scalar("SELECT ShipClassID FROM Ship WHERE ShipID = ?", {a}).toLong(), cls);
+}
+
 TEST_F(ShipWindow, NewShipWithoutClassesAsksAndMakesNothing) {
     setSpaceMasterMode(true);
     const long long bare = test::build::race(db(), gameID).title("Bare").insert();
@@ -435,7 +452,7 @@ TEST_F(ShipWindow, DamagedShipsListBehindThePasswordAndHandOver) {
     ASSERT_EQ(grid.rowCount(), 1);
     EXPECT_EQ(grid.data(grid.index(0, 0), Qt::DisplayRole).toString(), "Charlie");
     EXPECT_EQ(grid.data(grid.index(0, 3), Qt::DisplayRole).toString(), "Sol");
-    EXPECT_EQ(grid.data(grid.index(0, 5), Qt::DisplayRole).toString(), "12.0");
+    EXPECT_EQ(grid.data(grid.index(0, 5), Qt::DisplayRole).toString(), "12.00");
     // Another race refused: the box goes back to the Terrans, whose ships the list still shows.
     for (int i = 0; i < races->count(); ++i)
         if (races->itemText(i) != "Terrans") {

@@ -50,7 +50,6 @@ void addShipyardsSamples(std::map<std::string, Sample>& m) {
              shipyards::AddTask add;
              add.shipyardID = ShipyardId(static_cast<int32_t>(
                  t.add("Shipyards", {{"RaceID", t.a}, {"ShipyardName", "Yards " + std::to_string(++t.made)}, {"ComplexFleetID", t.fleet.id}})));
-             add.systemID = SystemId(t.S());
              add.taskType = TaskTypeId(1);
              add.classID = ShipClassId(static_cast<int32_t>(t.cls));
              add.fleetID = FleetId(t.F());

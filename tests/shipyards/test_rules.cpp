@@ -230,51 +230,22 @@ TEST_F(YardTest, ShipyardCommandRepairsRefitsAndOrdersSmallCraft) {
     EXPECT_NE(send(SystemId(sol), {ShipId(able)}).find("Able is already in a shipyard so no additional task is possible"), std::string::npos);
     std::string refusal;
     send(SystemId(far), {ShipId(able)}, &refusal);
+    EXPECT_EQ(refusal, kFleetElsewhere);
+    // A fleet away from the yard is worked on by none: not by the yard of a system it is not in,
+    // and not where it is without a yard.
+    db().execute("DELETE FROM ShipyardTask");
+    db().execute("UPDATE Fleet SET SystemID = ? WHERE FleetID = ?", {far, homeFleet.id});
+    send(SystemId(sol), {ShipId(able)}, &refusal);
+    EXPECT_EQ(refusal, kFleetElsewhere);
+    send(SystemId(far), {ShipId(able)}, &refusal);
     EXPECT_EQ(refusal, kNoComplexHere);
+    EXPECT_EQ(number("SELECT COUNT(*) FROM ShipyardTask"), 0);
     // Another race's player sends nothing.
     SendToShipyard foreign{test::playerOf(other), FleetId(homeFleet.id), SystemId(sol), {ShipId(static_cast<int32_t>(baker))}};
     EXPECT_FALSE(run(foreign));
 }
 
 // ---- the task panel ----------------------------------------------------------------------------
-
-class PanelTest : public YardTest {
-protected:
-    void SetUp() override {
-        YardTest::SetUp();
-        db().execute("UPDATE HullType SET HullCost = 2.5 WHERE HullTypeID = 3");
-        reloadRules();
-        p.load();
-        // The logged-on race, as the window's race chooser shows it.
-        p.showRace(RaceId(static_cast<int32_t>(race)), currentAccess());
-    }
-    void kind(int taskTypeID) { p.chooseTaskType(p.taskType.find(taskTypeID)); }
-    void pickClass(long long classID) { p.chooseClass(p.cls.find(static_cast<int32_t>(classID))); }
-    // Add Task as the window runs it: the panel's refusal, else the command's, else the questions
-    // each answered `yes`. "" when stored; the questions asked go into `asked`.
-    std::string add(ShipyardPanel& q, bool yes = true) {
-        asked.clear();
-        std::string refusal;
-        auto order = q.taskToAdd(refusal);
-        if (!order) return refusal;
-        AddTask a = *order;
-        if (const CommandRefusal r = refusalNow(a)) return *r;
-        asked = addTaskQuestions(a);
-        if (!asked.empty() && !yes) return "answered No";
-        const CommandResult r = run(a);
-        if (!r) return r.refusal.empty() ? "not stored" : r.refusal;
-        q.taskAdded(a.nextName);
-        return "";
-    }
-    std::string add() { return add(p); }
-    template <class C>
-    std::string runOn(C c) {
-        const CommandResult r = run(c);
-        return r.done ? std::string() : r.refusal;
-    }
-    std::vector<std::string> asked;
-    ShipyardPanel p;
-};
 
 TEST_F(PanelTest, OpensOnTheDefaultRacesComplex) {
     EXPECT_EQ(p.nRaceID, RaceId(race));
@@ -299,11 +270,11 @@ TEST_F(PanelTest, BuildCostFollowsFirstInClassPrototypeAndPlanetaryIndustry) {
     EXPECT_EQ(p.box.Cost, "480.0");  // (100 + 4 × 75) × 1.2
     EXPECT_EQ(p.box.Rate, "5");      // tech level 0 + 5
     p.setPlanet(true);
-    EXPECT_EQ(p.box.Cost, "960");
+    EXPECT_EQ(p.box.Cost, "960.0");  // in the grid's form, as every cost
     p.setHull(false);
     EXPECT_FALSE(p.tick.hull);
     EXPECT_TRUE(p.tick.first);
-    EXPECT_EQ(p.box.Cost, "240");
+    EXPECT_EQ(p.box.Cost, "240.0");
 }
 
 TEST_F(PanelTest, KindFiguresOfRepairFastAssemblyAndReactivation) {
@@ -361,6 +332,7 @@ TEST_F(PanelTest, NumberedNamesRunOnFromTheClassCount) {
 }
 
 TEST_F(PanelTest, AddTaskChecksInOrderAndStoresNothingWhenRefused) {
+    p.access = spaceMaster();  // the figures typed into the boxes are the referee's
     kind(1);
     pickClass(alpha);
     p.chooseFleet(p.fleet.find(static_cast<int32_t>(homeFleet.id)));
@@ -430,6 +402,7 @@ TEST_F(PanelTest, AddTaskChecksInOrderAndStoresNothingWhenRefused) {
 // figures the panel last showed: boxes that say more let no larger rate through, boxes that say
 // less refuse none the yards can take.
 TEST_F(PanelTest, AddTaskJudgesTheRateByTheComplexNotThePanelsBoxes) {
+    p.access = spaceMaster();  // the figures typed into the boxes are the referee's
     kind(1);
     pickClass(alpha);
     p.chooseFleet(p.fleet.find(static_cast<int32_t>(homeFleet.id)));
@@ -464,6 +437,7 @@ TEST_F(PanelTest, ABuildAtAComplexWithoutYardsNeedsPlanetaryIndustry) {
 }
 
 TEST_F(PanelTest, ScheduledOrdnanceBecomesAChildTaskWithItsOwnHistory) {
+    p.access = spaceMaster();  // the figures typed into the boxes are the referee's
     insertRow(db(), "ClassOrdnance", {{"ShipClassID", alpha}, {"OrdnanceName", "Missile"}, {"Number", 40}, {"MgSpace", 1}, {"Cost", 2}});
     db().execute("UPDATE ShipClass SET TotalNumber = 3 WHERE ShipClassID = ?", {alpha});
     kind(1);
@@ -491,6 +465,7 @@ TEST_F(PanelTest, ScheduledOrdnanceBecomesAChildTaskWithItsOwnHistory) {
 }
 
 TEST_F(PanelTest, SupplyIsDrawnOrTheTaskRefusedAndOnlyWhatWasDrawnComesBack) {
+    p.access = spaceMaster();  // the figures typed into the boxes are the referee's
     game().bSYSupplyRulesActive = true;
     kind(1);
     pickClass(alpha);
@@ -588,6 +563,12 @@ TEST_F(PanelTest, AnAccessNotCoveringTheRaceLeavesNoRaceAndComplexNamesAreUnique
     p.complexSaved(true, "Outer Yards");
     EXPECT_EQ(value("SELECT Modules FROM Shipyards WHERE ShipyardName = 'Outer Yards'").toLongOr(0), 3);
     EXPECT_TRUE(p.enabled.cmdNew);
+    // A name of blanks is stored as typed; no name at all is refused.
+    p.shipyardText = "";
+    EXPECT_EQ(runOn(p.complexToSave()), kUniqueName);
+    p.shipyardText = "   ";
+    ASSERT_EQ(runOn(p.complexToSave()), "");
+    EXPECT_EQ(value("SELECT ShipyardName FROM Shipyards WHERE ShipyardID = ?", {p.nShipyardID}).toText(), "   ");
 }
 
 TEST_F(PanelTest, ListsAndFiguresOfTheRaceShownNeedAnAccessThatStillCoversIt) {

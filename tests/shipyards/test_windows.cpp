@@ -132,6 +132,32 @@ TEST_F(YardWindow, TheModuleCountsAreStoredByTheRefereeOnly) {
     }
 }
 
+// A new task's cost, spaces and rate are greyed for the race's player, whose task takes the
+// figures they show; the referee types them.
+TEST_F(YardWindow, APlayersTaskTakesTheFiguresItsGreyedBoxesShow) {
+    {
+        test::playerOf(race);
+        auto w = open<frmShipyard>(OpenArgs{});
+        ASSERT_EQ(w->taskFigureBoxes().size(), 3u);
+        for (QWidget* box : w->taskFigureBoxes()) EXPECT_FALSE(box->isEnabled()) << box->objectName().toStdString();
+        child<QLineEdit>(*w, "txtShip")->setText("Able Two");
+        emit child<QLineEdit>(*w, "txtShip")->textEdited("Able Two");
+        auto* fleet = child<QComboBox>(*w, "cboFleet");
+        fleet->setCurrentIndex(fleet->findText("Home Fleet"));
+        emit fleet->activated(fleet->currentIndex());
+        click(*w, "chkFirst");
+        const std::string shown = child<QLineEdit>(*w, "txtCost")->text().toStdString() + " " +
+                                  child<QLineEdit>(*w, "txtSpaces")->text().toStdString() + " " +
+                                  child<QLineEdit>(*w, "txtRate")->text().toStdString();
+        EXPECT_EQ(shown, "120.0 30 2");
+        click(*w, "cmdTask");
+        EXPECT_EQ(value("SELECT printf('%.1f %g %g', Cost, TotalSpaces, BuildRate) FROM ShipyardTask").toText(), shown);
+    }
+    test::spaceMaster();
+    auto w = open<frmShipyard>(OpenArgs{});
+    for (QWidget* box : w->taskFigureBoxes()) EXPECT_TRUE(box->isEnabled()) << box->objectName().toStdString();
+}
+
 // The caption carries the economics window's remaining funds only while both show one race:
 // another race chosen here drops them, and they come back with a race the economics window shows.
 TEST_F(YardWindow, TheCaptionCarriesTheFundsOfTheRaceShownOnly) {

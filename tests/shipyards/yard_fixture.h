@@ -3,6 +3,7 @@
 // is 0.5) owning the complex "Home Yards": a fleet at Sol whose one ship carries three shipyard
 // modules, so its yards build 3 × 5 × 0.5 = 7.5 hull spaces a month. Warship classes Alpha and
 // Beta share a hull type; a second race sits behind a password.
+#include "core/command.h"
 #include "core/db/database.h"
 #include "core/rules/catalogue.h"
 #include "core/services.h"
@@ -10,6 +11,7 @@
 #include "support/currentgame.h"
 #include "support/fixture.h"
 #include "support/logon.h"
+#include "shipyards/panel.h"
 
 namespace vt::test {
 
@@ -55,6 +57,45 @@ protected:
     long long gameID = 0, race = 0, other = 0, sol = 0, far = 0, yardDesign = 0, yardClass = 0, yardFleet = 0, complex = 0;
     long long warDesign = 0, alpha = 0, beta = 0;
     BuiltFleet homeFleet;
+};
+
+// The task panel on the default race's complex, and Add Task as the window runs it.
+class PanelTest : public YardTest {
+protected:
+    void SetUp() override {
+        YardTest::SetUp();
+        db().execute("UPDATE HullType SET HullCost = 2.5 WHERE HullTypeID = 3");
+        reloadRules();
+        p.load();
+        // The logged-on race, as the window's race chooser shows it.
+        p.showRace(RaceId(static_cast<int32_t>(race)), currentAccess());
+    }
+    void kind(int taskTypeID) { p.chooseTaskType(p.taskType.find(taskTypeID)); }
+    void pickClass(long long classID) { p.chooseClass(p.cls.find(static_cast<int32_t>(classID))); }
+    // Add Task as the window runs it: the panel's refusal, else the command's, else the questions
+    // each answered `yes`. "" when stored; the questions asked go into `asked`.
+    std::string add(shipyards::ShipyardPanel& q, bool yes = true) {
+        asked.clear();
+        std::string refusal;
+        auto order = q.taskToAdd(refusal);
+        if (!order) return refusal;
+        shipyards::AddTask a = *order;
+        if (const CommandRefusal r = refusalNow(a)) return *r;
+        asked = addTaskQuestions(a);
+        if (!asked.empty() && !yes) return "answered No";
+        const CommandResult r = run(a);
+        if (!r) return r.refusal.empty() ? "not stored" : r.refusal;
+        q.taskAdded(a.nextName);
+        return "";
+    }
+    std::string add() { return add(p); }
+    template <class C>
+    std::string runOn(C c) {
+        const CommandResult r = run(c);
+        return r.done ? std::string() : r.refusal;
+    }
+    std::vector<std::string> asked;
+    shipyards::ShipyardPanel p;
 };
 
 }  // namespace vt::test

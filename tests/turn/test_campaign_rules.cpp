@@ -21,6 +21,7 @@
 #include "economy/ledger.h"
 #include "games/games.h"
 #include "maps/maplayout.h"
+#include "research/techmodifiers.h"
 #include "shipyards/lookups.h"
 #include "support/access.h"
 #include "vtdb/campaign_run.h"
@@ -193,6 +194,28 @@ TEST_F(CampaignRules, ANewMaintenanceRateLeavesTheClassesMadeBeforeSound) {
     const std::vector<std::string> found = problems();
     ASSERT_EQ(found.size(), 1u);
     EXPECT_NE(found[0].find("has MaintenanceCost"), std::string::npos) << found[0];
+}
+
+// New tech modifier prices reach designs saved from then on: the classes made before keep their
+// costs, and the check finds them sound at any prices the window may store.
+TEST_F(CampaignRules, NewTechModifierPricesLeaveTheClassesMadeBeforeSound) {
+    const fs::path changed = root / "modifiers";
+    fs::remove_all(changed);
+    fs::copy(root / "c", changed, fs::copy_options::recursive);
+    open(changed);
+    resetStateForStartUp();
+    game() = readGameSettings(readGameRow(GameId(ctx().game->scalar("SELECT MIN(GameID) FROM Game").toLongOr(0))));
+    reloadRules();
+    const auto costs = [&] { return ctx().game->scalar("SELECT SUM(Cost) FROM ShipClass").toDoubleOr(-1); };
+    const double before = costs();
+    for (const research::ModifierValues& prices : {research::ModifierValues{3, 4, 5, 2, 12, 0.3, 20, 30, 40},
+                                                   research::ModifierValues{0, 0, 0, 0, 0, 0, 0, 0, 0}}) {
+        research::SaveModifiers save{vt::test::spaceMaster(), prices};
+        const CommandResult r = run(save);
+        ASSERT_TRUE(r.done) << r.refusal;
+        EXPECT_DOUBLE_EQ(costs(), before);
+        EXPECT_EQ(problems(), std::vector<std::string>{});
+    }
 }
 
 // The month starts where the economics window and the turn results showed the old one to end,

@@ -709,7 +709,7 @@ TEST_F(UpkeepTest, MaintenanceFailuresAreCostedAndListedAsDamaged) {
         // as the unit window shows it.
         EXPECT_DOUBLE_EQ(num("SELECT RepairCost FROM Ship WHERE ShipID = ?", {ship}), 9.33);
         EXPECT_DOUBLE_EQ(damage::repairFigures(ship, ShipDesignId(static_cast<int32_t>(design))).cost, 9.33);
-        EXPECT_EQ(row.cost, "9.3");
+        EXPECT_EQ(row.cost, "9.33");
         EXPECT_DOUBLE_EQ(num("SELECT DamagedHull FROM Ship WHERE ShipID = ?", {ship}), 4);
     }
 }

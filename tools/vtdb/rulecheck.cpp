@@ -1,5 +1,6 @@
 #include "rulecheck.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/bodies.h"
@@ -10,6 +11,7 @@
 #include "designs/catalogue.h"
 #include "designs/design.h"
 #include "designs/records.h"
+#include "research/techmodifiers.h"
 #include "row/ShipClass.h"
 #include "supply/controlsheet.h"
 
@@ -74,8 +76,21 @@ void freightDurations(std::vector<std::string>& out) {
 
 bool differs(double stored, double computed) { return std::fabs(stored - computed) > 0.005 * std::max(1.0, std::fabs(computed)); }
 
+// A figure outside what its design gives, anywhere from `low` to `high`.
+void judgeFigure(std::vector<std::string>& out, const std::string& what, double stored, double low, double high) {
+    if (low > high) std::swap(low, high);
+    if ((stored >= low || !differs(stored, low)) && (stored <= high || !differs(stored, high))) return;
+    out.push_back(what + " " + GeneralText(stored, 7) + " where its design gives " + GeneralText(low, 7) +
+                  (differs(high, low) ? " to " + GeneralText(high, 7) : std::string()));
+}
+
 void classFigures(std::vector<std::string>& out) {
     const TechCatalogue cat = TechCatalogue::load();
+    // A class keeps the figures of the prices it was made by: the referee may have changed the
+    // tech modifiers since, which reaches designs saved from then on. So the figures the prices
+    // move are judged against every price the tech modifiers window may store.
+    const ModifierPrices cheapest = research::modifierPricesAtEnd(modifierPrices(), false);
+    const ModifierPrices dearest = research::modifierPricesAtEnd(modifierPrices(), true);
     // A prefabricated part class stands for another class's parts: Add Prefab gives it the hull,
     // cost and level of that class and no ship's figures, so its design gives it none.
     for (const row::ShipClass& k : rows::select<row::ShipClass>(dbVeltrane(), "WHERE PrefabID = 0 ORDER BY ShipClassID", {})) {
@@ -83,38 +98,33 @@ void classFigures(std::vector<std::string>& out) {
         if (!d) continue;  // a class without its design is an orphan row, reported as such
         std::optional<DesignContext> c = designContext(cat, *d);
         if (!c) continue;
-        const row::ShipClass f = designClassFigures(*d, *c);
-        const std::string name = "class " + std::to_string(k.ShipClassID.value()) + " (" + k.ClassName + ")";
-        struct Figure {
-            const char* name;
-            double stored, computed;
-        };
-        // What the design fixes, whichever way the class was made (wizard, Create Class,
-        // automatic design, campaign).
-        const Figure figures[] = {
-            {"HullSpaces", static_cast<double>(k.HullSpaces), static_cast<double>(f.HullSpaces)},
-            {"TL", k.TL, f.TL},
-            {"Speed", k.Speed, f.Speed},
-            {"Cost", k.Cost, f.Cost},
-            {"AvailableQuarters", static_cast<double>(k.AvailableQuarters), static_cast<double>(f.AvailableQuarters)},
-            {"AvailableHolds", static_cast<double>(k.AvailableHolds), static_cast<double>(f.AvailableHolds)},
-            {"TurnMode", static_cast<double>(k.TurnMode), static_cast<double>(f.TurnMode)},
-            {"magazines", k.MagazineCapacity + k.MagazineCapacitySF, f.MagazineCapacity},
-        };
-        for (const Figure& g : figures)
-            if (differs(g.stored, g.computed))
-                out.push_back(name + " has " + g.name + " " + GeneralText(g.stored, 7) + " where its design gives " +
-                              GeneralText(g.computed, 7));
         // The maintenance is the design's at the rate its type had when the class was made: the
         // referee may have changed the rate since, and that reaches new designs only. So the
         // stored figure is judged against every rate the maintenance settings allow.
         DesignContext lowest = *c, highest = *c;
+        lowest.prices = cheapest;
         lowest.type.Maintenance = 0.01;
+        highest.prices = dearest;
         highest.type.Maintenance = 1.0;
-        const double low = designClassFigures(*d, lowest).MaintenanceCost, high = designClassFigures(*d, highest).MaintenanceCost;
-        if ((k.MaintenanceCost < low && differs(k.MaintenanceCost, low)) || (k.MaintenanceCost > high && differs(k.MaintenanceCost, high)))
-            out.push_back(name + " has MaintenanceCost " + GeneralText(k.MaintenanceCost, 7) + " where its design gives " +
-                          GeneralText(low, 7) + " to " + GeneralText(high, 7));
+        const row::ShipClass f = designClassFigures(*d, *c), lo = designClassFigures(*d, lowest), hi = designClassFigures(*d, highest);
+        const std::string name = "class " + std::to_string(k.ShipClassID.value()) + " (" + k.ClassName + ")";
+        // What the design fixes, whichever way the class was made (wizard, Create Class,
+        // automatic design, campaign).
+        auto figure = [&](const char* column, auto member) {
+            auto at = [&](const row::ShipClass& r) { return static_cast<double>(r.*member); };
+            const double now = at(f);
+            judgeFigure(out, name + " has " + column, at(k), std::min({now, at(lo), at(hi)}), std::max({now, at(lo), at(hi)}));
+        };
+        using C = row::ShipClass;
+        figure("HullSpaces", &C::HullSpaces);
+        figure("TL", &C::TL);
+        figure("Speed", &C::Speed);
+        figure("Cost", &C::Cost);
+        figure("AvailableQuarters", &C::AvailableQuarters);
+        figure("AvailableHolds", &C::AvailableHolds);
+        figure("TurnMode", &C::TurnMode);
+        judgeFigure(out, name + " has magazines", k.MagazineCapacity + k.MagazineCapacitySF, f.MagazineCapacity, f.MagazineCapacity);
+        judgeFigure(out, name + " has MaintenanceCost", k.MaintenanceCost, lo.MaintenanceCost, hi.MaintenanceCost);
         if (k.Cost <= 0) out.push_back(name + " has no cost");
     }
 }
@@ -135,8 +145,10 @@ struct ShipSheet {
     VT_COLUMNS(ShipSheet, ShipID, ShipName, CurrentControl, DesignCode, damaged, foreignDamage)
 };
 
-// A ship's control sheet is its class's design's: an undamaged ship's is its class's DesignCode,
-// a damaged one's what its damage records make of that design's systems.
+// A ship's control sheet is its class's design's: its class's DesignCode, which a ship is given when
+// it is made or repaired whole and which damage outside the component order leaves as it was, or
+// what its damage records make of that design's systems once a rebuild has written it. A rebuild
+// with no damage need not give the DesignCode: a hull that cannot move turns at mode 0.
 void shipSheets(std::vector<std::string>& out) {
     for (const ShipSheet& s : rows::query<ShipSheet>(
              dbVeltrane(),
@@ -153,8 +165,10 @@ void shipSheets(std::vector<std::string>& out) {
         const std::string name = "ship " + std::to_string(s.ShipID.value()) + " (" + s.ShipName + ")";
         if (s.foreignDamage > 0) out.push_back(name + " has damage records of systems its class's design does not hold");
         if (s.CurrentControl.empty() || s.DesignCode.empty()) continue;  // nothing to compare, as damage marks read it
-        const std::string expected = s.damaged ? supply::controlSheetFromDamage(s.ShipID) : s.DesignCode;
-        if (s.CurrentControl != expected)
+        if (s.CurrentControl == s.DesignCode) continue;
+        const std::string rebuilt = supply::controlSheetFromDamage(s.ShipID);
+        const std::string& expected = s.damaged ? rebuilt : s.DesignCode;
+        if (s.CurrentControl != rebuilt)
             out.push_back(name + " has control sheet \"" + s.CurrentControl + "\" where its class's design gives \"" + expected +
                           "\"");
     }

@@ -363,9 +363,6 @@ void frmClass::cboClass_Click() {
     nClassID_ = r.ShipClassID;
     updateClassCommands();
     nClassDesignID_ = r.DesignID.value();
-    nClassBoatBayPoints_ = r.BoatBayPoints;
-    nClassHangarBays_ = r.HangarBays;
-    nClassXOGRacks_ = d->xogRacks;
     ui_->txtHull->setText(q(r.HullType));
     ui_->txtControl->setPlainText(q(d->controlSheet).replace("\r\n", "\n"));
     ui_->txtCost->setText(q(plain(r.Cost)));
@@ -450,12 +447,11 @@ void frmClass::cmdUpdate_Click() {
     save->access = access_;
     const CommandResult r = run(*save);
     if (!r.done) {
-        if (r.refused()) dialogs().message(r.refusal);
-        if (refusedAsChanged(r.refusal)) {
-            // What the class holds now, in place of the edits that were not saved.
-            nReselectClassID_ = saved.value();
-            runAction("cmdUpdate", [&] { PopulateClassList(); });
-        }
+        if (!r.refused()) return;
+        dialogs().message(r.refusal);
+        // What the class holds now, in place of the edits that were not saved.
+        nReselectClassID_ = saved.value();
+        runAction("cmdUpdate", [&] { PopulateClassList(); });
         return;
     }
     runAction("cmdUpdate", [&] {
@@ -484,8 +480,7 @@ void frmClass::cmdAddSC_Click() {
     if (!nClassID_) return;
     StandardSCPlan plan;
     if (!runAction("cmdAddSC", [&] {
-            plan = planStandardSC(nClassID_, ExpendId(selectedItemData(ui_->cboSC)), s(ui_->cboSC->currentText()), s(ui_->txtNumSC->text()),
-                                  {nClassBoatBayPoints_, nClassHangarBays_, nClassXOGRacks_});
+            plan = planStandardSC(nClassID_, ExpendId(selectedItemData(ui_->cboSC)), s(ui_->cboSC->currentText()), s(ui_->txtNumSC->text()));
         }))
         return;
     bool listed = true;  // the rows as they stand now are listed again

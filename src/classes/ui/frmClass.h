@@ -78,7 +78,6 @@ private:
     std::optional<row::ShipClass> shownClass_;  // the class's row as shown
     ShipClassId nClassID_;
     int32_t nClassDesignID_ = 0, nRaceTechLevelShown_ = 0, nReselectClassID_ = 0;
-    int32_t nClassBoatBayPoints_ = 0, nClassHangarBays_ = 0, nClassXOGRacks_ = 0;
     int nMagazineTotal_ = 0;
     long nOpenClassID_ = 0;
     double nMissileLoadout_ = 0, nFighterLoadout_ = 0;

@@ -96,7 +96,10 @@ public:
         });
         connect(ui.cmdLoad, &QPushButton::clicked, this, [this] {
             if (const std::string r = combat::presetRefusal(preset_, true); !r.empty()) return dialogs().message(r);
-            if (combat::loadPreset(preset_, model_, ui.chkWeaponOnly->isChecked(), lists_)) showModel();
+            if (combat::loadPreset(preset_, model_, ui.chkWeaponOnly->isChecked(), lists_)) {
+                showModel();
+                clearResults();
+            }
         });
         connect(ui.cmdFire, &QPushButton::clicked, this, [this] { fire(); });
         connect(ui.cmdDetail, &QPushButton::clicked, this, [this] {
@@ -112,6 +115,7 @@ public:
         connect(ui.cmdReset, &QPushButton::clicked, this, [this] {
             combat::resetWeaponNumbers(model_);
             showModel();
+            clearResults();
         });
         connect(ui.cmdClose, &QPushButton::clicked, this, [this] { close(); });
         const bool battle = windowInstalled(win::frmBattle);
@@ -127,6 +131,7 @@ public:
                   const std::function<void(combat::ResolverSetup&, const combat::ResolverLists&)>& fill) {
         if (fill) fill(model_, lists_);
         showModel();
+        clearResults();
         target_ = target;
         ui.fmDefender->setTitle(q("Defending Ship: " + target.defenderText));
         // The frame names the firers as the report heading does, with wider separators.
@@ -138,14 +143,20 @@ public:
         activateWindow();
     }
 
+    // The shot has no target now: what the last one did is no longer shown as this one's.
     void clearTarget() {
-        target_.targetShipID = {};
-        ui.fmDefender->setTitle("Defending Ship");
+        forgetTarget();
+        clearResults();
     }
 
     void setTurn(std::optional<int32_t> turn) { target_.battleTurn = turn; }
 
 private:
+    void forgetTarget() {
+        target_.targetShipID = {};
+        ui.fmDefender->setTitle("Defending Ship");
+    }
+
     template <class T>
     T* control(const std::string& name) {
         return findChild<T*>(q(name));
@@ -196,12 +207,14 @@ private:
         for (auto* b : pdType_) fill(b, lists_.pointDefence);
     }
 
-    // Each control edits its field; `shows_` puts the fields back into the controls.
+    // Each control edits its field; `shows_` puts the fields back into the controls. An edit
+    // changes the shot, so the figures of the last one fired go.
     void bind(QLineEdit* box, std::string& field, std::function<void()> after = {}) {
         connect(box, &QLineEdit::textChanged, this, [this, &field, after](const QString& t) {
             if (showing_) return;
             field = t.toStdString();
             if (after) after();
+            clearResults();
         });
         shows_.push_back([box, &field] { box->setText(q(field)); });
     }
@@ -212,12 +225,15 @@ private:
                 change(on);
             else
                 field = on;
+            clearResults();
         });
         shows_.push_back([box, &field] { box->setChecked(field); });
     }
     void bind(QComboBox* box, int& field) {
         connect(box, &QComboBox::currentIndexChanged, this, [this, &field](int i) {
-            if (!showing_) field = i;
+            if (showing_) return;
+            field = i;
+            clearResults();
         });
         shows_.push_back([box, &field] { box->setCurrentIndex(field < box->count() ? field : -1); });
     }
@@ -263,13 +279,17 @@ private:
             if (showing_) return;
             combat::setEMPoints(model_.defender, t.toStdString());
             showModel();
+            clearResults();
         });
         shows_.push_back([this] { ui.txtEM->setText(q(model_.defender.emPoints)); });
         bind(ui.txtNumEDM, d.edMissiles);
-        bind(ui.chkZeroRange, model_.noZeroRangeWarnings, [this](bool on) {
+        // A setting of the window, not of the shot.
+        connect(ui.chkZeroRange, &QCheckBox::toggled, this, [this](bool on) {
+            if (showing_) return;
             model_.noZeroRangeWarnings = on;
             combat::storeNoZeroRangeWarnings(on);
         });
+        shows_.push_back([this] { ui.chkZeroRange->setChecked(model_.noZeroRangeWarnings); });
     }
 
     void showModel() {
@@ -317,8 +337,8 @@ private:
         }
         // A volley refused on applying leaves no result standing as though it had been fired.
         if (!a.applied) clearResults();
-        // A deleted target cannot be fired at again.
-        if (a.targetDeleted) clearTarget();
+        // A deleted target cannot be fired at again; the figures of the shot that took it stay.
+        if (a.targetDeleted) forgetTarget();
     }
 
     // The volley fired with the side's access, or with the Space Master's where the side's does

@@ -16,7 +16,7 @@ bool runSaveDesign(SaveDesign& cmd) {
     cmd.elsewhere = asked.elsewhere;
     if (!may) return false;
     SaveQuestions q;
-    if (!runAction("cmdUpdate", [&] { q = saveQuestions(cmd.design, cmd.context); })) return false;
+    if (!runAction("cmdUpdate", [&] { q = saveQuestions(cmd.design); })) return false;
     for (const std::string& w : q.warnings) dialogs().message(w);
     if (q.updateClasses) {
         if (!dialogs().yesNo(*q.updateClasses)) return false;

@@ -456,10 +456,7 @@ void frmDesign::createClass() {
     if (!chosen || chosen->first == 0) return;
     std::string className = chosen->second;
     keepNameLength(className, kMaxClassName, "class");
-    std::optional<ModifierPrices> prices;
-    if (!runAction("cmdCreate", [&] { prices = modifierPrices(); })) return;
-    CreateClass cmd{access_, d, {session_->catalogue(), session_->type(), session_->hull(), *prices},
-                    session_->unsaved(), RaceId(static_cast<int32_t>(chosen->first)), className, {}};
+    CreateClass cmd{access_, d.designID, session_->unsaved(), RaceId(static_cast<int32_t>(chosen->first)), className, {}};
     if (runShown(cmd)) confirmStored(this, "Created class " + QString::fromStdString(chosen->second));
 }
 

@@ -849,6 +849,16 @@ void frmShip::cmdUpdate_Click() {
     e.advanceID = selectedId<CrewGradeAdvanceId>(ui_->cboAdv);
     const bool firstSave = !ui_->cmdNew->isEnabled();
     const ShipId shipID = st_.shipID;
+    // What the ship holds now, in place of the edits that were not saved (a class or a grade the
+    // player may not give does not stay on screen as if it were the ship's).
+    auto showStored = [&] {
+        if (firstSave) {
+            showStoredBoxes(this);
+            return;
+        }
+        PopulateShipList();
+        selectShipID(shipID);
+    };
     std::string refusal;
     std::optional<SaveShip> save = shipSaveOf(st_, e, firstSave, refusal);
     if (!save) {
@@ -857,19 +867,15 @@ void frmShip::cmdUpdate_Click() {
         return;
     }
     // A new class is the referee's.
-    if (save->classChanged() && !refereeAccess(save->access)) return;
+    if (save->classChanged() && !refereeAccess(save->access)) {
+        showStored();
+        return;
+    }
     if (save->nameCut) dialogs().message(kShipNameCut);
     const CommandResult r = run(*save);
     if (r.refused()) {
         dialogs().message(r.refusal);
-        if (!firstSave) {
-            // What the ship holds now, in place of the edits that were not saved (a grade the
-            // player may not give does not stay on screen as if it were the ship's).
-            PopulateShipList();
-            selectShipID(shipID);
-        } else {
-            showStoredBoxes(this);
-        }
+        showStored();
         return;
     }
     if (!r) return;

@@ -377,6 +377,7 @@ void frmShipyard::cmdEdit_Click(long taskID) {
 }
 
 std::vector<QWidget*> frmShipyard::refereeBoxes() const { return {ui_->txtSY, ui_->txtSYM, ui_->txtMS}; }
+std::vector<QWidget*> frmShipyard::taskFigureBoxes() const { return {ui_->txtCost, ui_->txtSpaces, ui_->txtRate}; }
 
 void frmShipyard::showPanel() {
     showing_ = true;
@@ -443,6 +444,8 @@ void frmShipyard::showPanel() {
     setUsable(u.cmdClose, e.cmdClose, "Greyed: save or delete the new complex first");
     setUsable(u.cmdName, e.cmdName, "Greyed: the chosen class has no name category");
     for (QWidget* box : refereeBoxes()) setUsable(box, p.access.spaceMaster(), "Greyed: only the Space Master stores a complex's modules");
+    for (QWidget* box : taskFigureBoxes())
+        setUsable(box, p.access.spaceMaster(), "Greyed: a player's task costs and builds as these figures show; only the Space Master types them");
     showTasks();
     showing_ = false;
 }

@@ -27,6 +27,9 @@ public:
     const shipyards::ShipyardPanel& panel() const { return p_; }
     // The boxes of the complex's module counts, the referee's (greyed for a player).
     std::vector<QWidget*> refereeBoxes() const;
+    // A new task's cost, spaces and rate: the referee's to type; a player's task takes the figures
+    // they show (greyed for him).
+    std::vector<QWidget*> taskFigureBoxes() const;
 
 private:
     // Runs a handler of the panel in one action, then shows the panel's state.

@@ -1,0 +1,218 @@
+// Add Task against what the rows say: the yard's own system, the ships worked on there, and the
+// figures a player's task is costed and bounded by.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <tuple>
+
+#include "core/gamesettings.h"
+#include "core/numberbox.h"
+#include "shipyards/lookups.h"
+#include "shipyards/panel.h"
+#include "support/access.h"
+#include "universe/links.h"
+#include "yard_fixture.h"
+
+namespace vt::test {
+namespace {
+
+using namespace vt::shipyards;
+
+std::vector<std::string> texts(const Choice& c) {
+    std::vector<std::string> out;
+    for (const auto& i : c.items) out.push_back(i.text);
+    return out;
+}
+
+// A repair, a conversion and a reactivation work on a ship at the yard: the lists offer only the
+// ships of fleets in the complex's stored system (a complex fleet chosen and not saved moves
+// nothing), and a ship of a fleet elsewhere is refused to the referee and the player alike.
+TEST_F(PanelTest, WorkOnAShipTakesOnlyShipsInTheComplexsSystem) {
+    const BuiltFleet away = build::fleet(db(), race).name("Far Fleet").at(far).ship(alpha, "Baker").insert();
+    db().execute("UPDATE Ship SET RepairCost = 12.5, DamagedHull = 3");
+    db().execute("UPDATE Fleet SET ReadinessID = 1 WHERE FleetID IN (?, ?)", {homeFleet.id, away.id});
+    p.chooseComplexFleet(p.complexFleet.find(static_cast<int32_t>(away.id)));
+    for (int k : {kRepair, kRefit, kReactivate}) {
+        kind(k);
+        pickClass(alpha);
+        EXPECT_EQ(texts(p.ship), std::vector<std::string>{"Able"}) << k;
+    }
+    kind(kRepair);
+    pickClass(alpha);
+    std::string refusal;
+    const auto order = p.taskToAdd(refusal);
+    ASSERT_TRUE(order) << refusal;
+    for (bool referee : {true, false}) {
+        AddTask a = *order;
+        a.access = referee ? spaceMaster() : playerOf(race);
+        a.shipID = ShipId(static_cast<int32_t>(away.ships[0]));
+        EXPECT_EQ(runOn(a), kShipAway);
+    }
+    EXPECT_EQ(number("SELECT COUNT(*) FROM ShipyardTask"), 0);
+    // The ship at the yard is repaired there.
+    p.access = spaceMaster();
+    EXPECT_EQ(add(), "");
+    EXPECT_EQ(number("SELECT SystemID FROM ShipyardTask"), sol);
+}
+
+// The referee's Remove Sys leaves the race's fleets and yards where they are: the yard's own
+// system is the yard's, so the player's build there goes on; the other places a task names are
+// still the race's own rows.
+TEST_F(PanelTest, AYardsBuildGoesOnAfterTheRaceForgetsItsSystem) {
+    RemoveSystemKnowledge forget{spaceMaster(), RaceId(static_cast<int32_t>(race)), "Terrans", SystemId(static_cast<int32_t>(sol))};
+    ASSERT_TRUE(run(forget));
+    ASSERT_EQ(number("SELECT COUNT(*) FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?", {race, sol}), 0);
+    p.showRace(RaceId(static_cast<int32_t>(race)), playerOf(race));
+    kind(kBuild);
+    pickClass(alpha);
+    p.chooseFleet(p.fleet.find(static_cast<int32_t>(homeFleet.id)));
+    p.box.Ship = "Able Two";
+    p.tick.first = true;
+    EXPECT_EQ(add(), "");
+    EXPECT_EQ(number("SELECT SystemID FROM ShipyardTask"), sol);
+}
+
+// A cost the task panel shows is the one the task grid shows, in the same form, planetary
+// surcharge or not; classes of one name (a given fleet's copy beside the race's own) are told
+// apart in the class and refit lists, and so in the task's description.
+TEST_F(PanelTest, BoxAndGridShowOneCostOneWayAndClassesOfOneNameApart) {
+    p.access = spaceMaster();
+    db().execute("UPDATE ShipClass SET Cost = 99 WHERE ShipClassID = ?", {alpha});
+    p.setPlanet(true);
+    kind(kBuild);
+    pickClass(alpha);
+    p.chooseFleet(p.fleet.find(static_cast<int32_t>(homeFleet.id)));
+    p.box.Ship = "Able Two";
+    EXPECT_EQ(p.box.Cost, "198.0");
+    ASSERT_EQ(add(), "");
+    ASSERT_EQ(p.tasks.size(), 1u);
+    EXPECT_EQ(p.tasks[0].cost, p.box.Cost);
+    const long long copy = build::shipClass(db(), warDesign).name("Alpha").insert();
+    const std::string a = "Alpha (class " + std::to_string(alpha) + ")", c = "Alpha (class " + std::to_string(copy) + ")";
+    kind(kBuild);
+    EXPECT_EQ(texts(p.cls), (std::vector<std::string>{a, c, "Beta"}));
+    kind(kRefit);
+    pickClass(alpha);
+    EXPECT_EQ(texts(p.refit), (std::vector<std::string>{c, "Beta"}));
+    std::string refusal;
+    const auto order = p.taskToAdd(refusal);
+    ASSERT_TRUE(order) << refusal;
+    EXPECT_EQ(order->description, "Convert " + a + " (PI) to " + c);
+}
+
+// The task row a command stores (its figures, description and planetary flag), read back and
+// undone; the refusal when it is refused.
+class ForgedTask : public PanelTest {
+protected:
+    std::string stored(AddTask a) {
+        db().begin();
+        const CommandResult r = run(a);
+        const std::string out =
+            r.done ? value("SELECT printf('%g %g %g %s %d', Cost, TotalSpaces, BuildRate, TaskDescription, coalesce(PlanetaryBuild, 0))"
+                           " FROM ShipyardTask WHERE ParentTaskID IS NULL OR ParentTaskID = 0")
+                         .toText()
+                   : "refused: " + r.refusal;
+        db().rollback();
+        return out;
+    }
+    // The build the panel sets up: Alpha, first of its class, for the home fleet.
+    AddTask build() {
+        kind(kBuild);
+        pickClass(alpha);
+        p.chooseFleet(p.fleet.find(static_cast<int32_t>(homeFleet.id)));
+        p.box.Ship = "Able Two";
+        p.setFirst(true);
+        std::string refusal;
+        const auto order = p.taskToAdd(refusal);
+        EXPECT_TRUE(order) << refusal;
+        return order.value_or(AddTask{});
+    }
+};
+
+// A player's task is costed, sized and rated as his panel shows it, worked out from the rows:
+// whatever figures his command carries (none, the middle or either end of the boxes' ranges, or
+// the testers' free Destroyer on planetary industry), it stores what the honest command stores.
+TEST_F(ForgedTask, APlayersTaskStoresThePanelsFiguresWhateverItCarries) {
+    p.access = playerOf(race);
+    const AddTask honest = build();
+    EXPECT_EQ(stored(honest), "120 30 2 Build Alpha 0");
+    struct Forge {
+        const char* what;
+        std::function<void(AddTask&)> set;
+    };
+    std::vector<Forge> forged;
+    for (const auto& [name, member, high] : {std::tuple{"cost", &AddTask::cost, kCostField.high},
+                                             std::tuple{"spaces", &AddTask::spaces, kSpacesField.high},
+                                             std::tuple{"rate", &AddTask::rate, kRateField.high}})
+        for (double v : {0.0, high / 2, high})
+            forged.push_back({name, [member = member, v](AddTask& a) { a.*member = v; }});
+    for (const Forge& f : forged) {
+        AddTask a = honest;
+        f.set(a);
+        EXPECT_EQ(stored(a), stored(honest)) << f.what;
+    }
+    // On planetary industry: the panel's planetary figures, not the ones handed.
+    p.setPlanet(true);
+    const AddTask planetary = build();
+    AddTask free = planetary;
+    free.cost = 0, free.spaces = 1, free.rate = 1e6;
+    EXPECT_EQ(stored(free), stored(planetary));
+    EXPECT_EQ(stored(planetary), "240 30 " + plain(number("SELECT PlanetaryRate FROM BuildRates WHERE TechLevelID = 0") * 0.5) +
+                                     " Build Alpha (PI) 1");
+    // A choice the panel does not offer (an obsolete class) has no figures to take.
+    db().execute("UPDATE ShipClass SET Obsolete = 1 WHERE ShipClassID = ?", {alpha});
+    EXPECT_EQ(stored(honest), "refused: No class selected");
+}
+
+// The referee's typed figures are stored as typed, planetary industry taking any rate; each is
+// still a number of its box's range.
+TEST_F(ForgedTask, TheRefereesFiguresAreStoredAsTypedWithinTheirRanges) {
+    p.access = spaceMaster();
+    p.setPlanet(true);
+    AddTask a = build();
+    a.cost = 0, a.spaces = 1, a.rate = 1e6;
+    EXPECT_EQ(stored(a), "0 1 1e+06 Build Alpha (PI) 1");
+    a.cost = -1;
+    EXPECT_EQ(stored(a), "refused: " + rangeMessage(kCostField));
+}
+
+// A small craft task carries the number typed, 1 at least, for the referee and the player alike;
+// a kind without a number stores none.
+TEST_F(ForgedTask, TheNumberOfCraftIsInItsRangeForEveryone) {
+    const long long wasp = expendable(db(), "Wasp", 1);
+    db().execute("UPDATE TechSystem SET Cost = 5 WHERE TechSystemID = (SELECT TechSystemID FROM Expendables WHERE ExpendID = ?)", {wasp});
+    insertRow(db(), "RaceTech", {{"RaceID", race}, {"TechID", value("SELECT TechSystemID FROM Expendables WHERE ExpendID = ?", {wasp})}});
+    reloadRules();
+    for (bool referee : {true, false}) {
+        p.access = referee ? spaceMaster() : playerOf(race);
+        kind(kSmallCraft);
+        p.chooseSC(p.sc.find(static_cast<int32_t>(wasp)));
+        std::string refusal;
+        auto order = p.taskToAdd(refusal);
+        ASSERT_TRUE(order) << refusal;
+        EXPECT_EQ(stored(*order).rfind("refused", 0), std::string::npos) << referee;
+        order->number = 0;
+        EXPECT_EQ(stored(*order), "refused: " + rangeMessage(kNumberField)) << referee;
+    }
+    // The craft's cost follows the planetary tick as soon as it is ticked, as the player's task
+    // stores it.
+    const double cost = boxValue(p.box.Cost);
+    ASSERT_EQ(cost, 5);
+    p.setPlanet(true);
+    EXPECT_DOUBLE_EQ(boxValue(p.box.Cost), cost * 1.5);
+    std::string refusal;
+    const auto planetary = p.taskToAdd(refusal);
+    ASSERT_TRUE(planetary) << refusal;
+    EXPECT_DOUBLE_EQ(boxValue(stored(*planetary)), cost * 1.5);
+    p.setPlanet(false);
+    p.access = playerOf(race);
+    AddTask a = build();
+    a.number = 7;
+    db().begin();
+    ASSERT_TRUE(run(a));
+    EXPECT_EQ(number("SELECT Number FROM ShipyardTask"), 0);
+    db().rollback();
+}
+
+}  // namespace
+}  // namespace vt::test
