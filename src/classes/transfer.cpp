@@ -16,6 +16,8 @@
 #include "row/Fleet.h"
 #include "row/Race.h"
 #include "row/RaceSysSurvey.h"
+#include "row/System.h"
+#include "universe/generation.h"
 #include "row/ShipClass.h"
 #include "row/ShipDesign.h"
 
@@ -118,17 +120,22 @@ void carryDamage(Database& db, FleetId fleetID, const row::ShipClass& source, Sh
     }
 }
 
-// The receiving race learns the system its new fleet is in, as the giving race knows it, so the
-// fleet has a place in its windows (the fleet's location, its damaged ships). What it knows
-// beyond that (surveys, warp points) stays the giver's to give.
+// The receiving race learns the system its new fleet is in, so the fleet has a place in its
+// windows (the fleet's location, its damaged ships). It names the system as it names any system
+// it reaches, from its own pool of names or by number: the giver's name is the giver's own. What
+// the giver knows beyond the place on the map (surveys, warp points) stays the giver's to give.
 void learnFleetSystem(Database& db, SystemId systemID, RaceId givingRace, RaceId receivingRace) {
     if (!systemID || rows::find<row::RaceSysSurvey>(db, receivingRace, systemID)) return;
+    const auto system = rows::find<row::System>(db, systemID);
+    if (!system) return;
     row::RaceSysSurvey known;
     known.RaceID = receivingRace;
     known.SystemID = systemID;
     known.TurnDiscovered = static_cast<int32_t>(game().nGameTurn);
+    SystemGenerator naming;
+    naming.runRace = receivingRace;
+    known.Name = naming.getSystemName(system->SystemNumber, system->SystemTypeID, nullptr, true);
     if (const auto giver = rows::find<row::RaceSysSurvey>(db, givingRace, systemID)) {
-        known.Name = giver->Name;
         known.Xcor = giver->Xcor;
         known.Ycor = giver->Ycor;
     }

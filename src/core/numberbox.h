@@ -15,11 +15,11 @@ struct NumberField {
     double high = 0;
     bool whole = true;
     const char* belowLow = nullptr;  // the field's own sentence for a value below its range, if it has one
-    const char* why = nullptr;       // what a range wider than the rules give protects, for the message
+    const char* why = nullptr;       // the later step a bound protects, said after the range
 };
 
-// "Hull size must be a whole number from 1 to 100000" (or "a number from ... to ..."), with
-// ": " and the field's `why` when it has one.
+// "Hull size must be a whole number from 1 to 100000" (or "a number from ... to ..."), and the
+// field's reason when it has one.
 std::string rangeMessage(const NumberField& f);
 
 // The value of `text` for the field, or nullopt (with the range message in `message` when given).

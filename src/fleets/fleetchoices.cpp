@@ -34,7 +34,7 @@ CommandRefusal SetFleetChoice::check(RaceId race) const {
 
 void SetFleetChoice::apply() {
     const char* column = which == FleetChoice::MapDisplay ? "ShowFleet" : which == FleetChoice::VisibleToAllies ? "Visible" : "Importance";
-    const int v = which == FleetChoice::VisibleToAllies ? (value != 0 ? 1 : 0) : value;
+    const Variant v = which == FleetChoice::Importance ? Variant(value) : Variant(static_cast<int32_t>(value));
     dbVeltrane().execute(std::string("UPDATE Fleet SET ") + column + " = ? WHERE FleetID = ?", {v, fleetID});
 }
 

@@ -50,15 +50,25 @@ struct SetRaceFleetChoice {
 
 // One fleet's choices: how it is drawn on the galactic map (0 not at all, else the kind of fleet
 // its symbol shows, 1 Combat Fleet ... 8 Other, in the fleet window's order), whether allies see
-// it on their maps (0 or 1), and its importance, which the race's fleet filter compares to.
+// it on their maps (0 or 1), and its importance (1 the highest), which the race's fleet filter
+// compares to. The importance keeps its fraction; the galactic map reads it as a 32-bit whole
+// number, which the bound keeps it within.
 enum class FleetChoice { MapDisplay, VisibleToAllies, Importance };
+inline const NumberField kMapDisplayField{"Galactic map display", 0, 8, true};
+inline const NumberField kVisibleToAlliesField{"Visible to allies", 0, 1, true};
+inline const NumberField kFleetImportanceField{"The fleet importance", 0, 1e9, false, nullptr,
+                                               "the galactic map counts it as a whole number"};
 struct SetFleetChoice {
     static constexpr const char* command = "fleets.setFleetChoice";
     RaceAccess access;
     FleetId fleetID;
     FleetChoice which = FleetChoice::MapDisplay;
-    int value = 0;
+    double value = 0;
     NamedRows rows() const { return NamedRows().subject(fleetID); }
+    Values values() const {
+        return {{which == FleetChoice::MapDisplay ? &kMapDisplayField : which == FleetChoice::VisibleToAllies ? &kVisibleToAlliesField : &kFleetImportanceField,
+                 value}};
+    }
     CommandRefusal check(RaceId race) const;
     void apply();
 };

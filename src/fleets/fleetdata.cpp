@@ -32,6 +32,13 @@
 
 namespace vt::fleets {
 
+void fleetPlace(NamedRows& rows, FleetId fleetID, SystemId place) {
+    const bool standsThere = place.real() && fleetID.real() &&
+                             dbVeltrane().scalar("SELECT SystemID FROM Fleet WHERE FleetID = ?", {fleetID}).toLongOr(0) == place.value();
+    if (standsThere) rows.named(place);
+    else rows.known(place);
+}
+
 namespace {
 
 // A list line: its text and the id it stands for, selected AS text and AS id.

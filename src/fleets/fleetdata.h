@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/access.h"
+#include "core/declared.h"
 
 #include "row/Fleet.h"
 #include "row/Ship.h"
@@ -28,6 +29,11 @@ struct ListEntry {
     long value = 0;
     bool operator==(const ListEntry&) const = default;
 };
+
+// A place a command on the fleet names: where the fleet stands now is the race's to name, known
+// or not (the referee may have taken the race's record of the system away, and its fleets there
+// stay), so it is only of this game; any other place must be one the race knows.
+void fleetPlace(NamedRows& rows, FleetId fleetID, SystemId place);
 
 // Races of the game that are not the rules' default rows, by title.
 std::vector<ListEntry> raceEntries(GameId gameID);

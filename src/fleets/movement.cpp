@@ -200,6 +200,13 @@ MoveRefusal moveRefusal(const MoveOrders& o) {
     return {};
 }
 
+NamedRows SaveFleetMoves::rows() const {
+    NamedRows r = NamedRows().subject(orders.fleetID);
+    fleetPlace(r, orders.fleetID, orders.startSystemID);
+    for (SystemId stop : orders.path) fleetPlace(r, orders.fleetID, stop);
+    return r;
+}
+
 CommandRefusal SaveFleetMoves::check() const {
     MoveRefusal r = moveRefusal(orders);
     if (r.kind == MoveSave::Saved) return std::nullopt;

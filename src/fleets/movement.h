@@ -121,7 +121,8 @@ struct SaveFleetMoves {
     RaceAccess access;
     MoveOrders orders;
     std::string note{};
-    NamedRows rows() const { return NamedRows().subject(orders.fleetID).known(orders.startSystemID).known(orders.path); }
+    // The start and every stop: where the fleet stands is the race's to name (a patrol ends there).
+    NamedRows rows() const;
     CommandRefusal check() const;
     void apply();
 };

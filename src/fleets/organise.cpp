@@ -38,6 +38,7 @@
 #include "supply/controlsheet.h"
 #include "supply/repaircost.h"
 #include "core/shorthand.h"
+#include "fleets/fleetchoices.h"
 
 namespace vt::fleets {
 
@@ -148,6 +149,13 @@ std::optional<FleetFigures> fleetFigures(const FleetEdits& e, std::string* refus
 }
 
 }  // namespace
+
+NamedRows SaveFleet::rows() const {
+    NamedRows r = NamedRows().subject(edits.FleetID).own(edits.RaceID).own(edits.HigherFleetID).own(edits.HigherCommandID);
+    fleetPlace(r, edits.FleetID, edits.SystemID);
+    fleetPlace(r, edits.FleetID, loadedSystemID);
+    return r;
+}
 
 CommandRefusal SaveFleet::check(RaceId race) const {
     const FleetEdits& e = edits;

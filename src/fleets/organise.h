@@ -24,7 +24,7 @@ struct FleetEdits {
     FleetId HigherFleetID;
     AdminCommandId HigherCommandID;
     SystemId SystemID;
-    std::string importanceText = "0";  // txtImp
+    std::string importanceText = "0";  // txtImp, read with kFleetImportanceField (fleetchoices.h)
     bool visible = false;
     std::string History, Orders;
     int readinessIndex = -1;     // chosen entry of cboReadiness; -1 typed over
@@ -42,7 +42,6 @@ struct SaveResult {
 // The fleet name box's field: a longer name is cut (the window tells so before it saves).
 inline const char* kFleetNameThing = "fleet";
 inline const NumberField kOBMaintField{"The onboard maintenance", 0, 1e6, false};
-inline const NumberField kFleetImportanceField{"The fleet importance", 0, 99, true};
 inline const char* kChooseReadiness = "Please choose a readiness state from the list";
 
 // Save Fleet. Refuses an empty or placeholder name, a typed-over readiness, a bad onboard
@@ -59,7 +58,8 @@ struct SaveFleet {
     double loadedOBMaint = 0;
     SystemId loadedSystemID;
     SaveResult result{};
-    NamedRows rows() const { return NamedRows().subject(edits.FleetID).own(edits.RaceID).own(edits.HigherFleetID).own(edits.HigherCommandID).known(edits.SystemID).known(loadedSystemID); }
+    // The location and the one the window read: where the fleet stands is the race's to keep.
+    NamedRows rows() const;
     // The maintenance the window read is what a change is booked against: within the box's range.
     Values values() const { return {{&kOBMaintField, loadedOBMaint}}; }
     CommandRefusal check(RaceId race) const;

@@ -12,6 +12,7 @@
 #include "core/removal.h"
 #include "core/rules/catalogue.h"
 #include "core/shorthand.h"
+#include "fleets/fleetdata.h"
 #include "row/CrewGrade.h"
 #include "row/Fleet.h"
 #include "row/MapGroup.h"
@@ -128,8 +129,27 @@ int32_t GetBestGroupSpeed(MapGroupId groupID) {
 }
 
 
+namespace {
+
+// A group's system is its fleet's: one named elsewhere (a window shown before the fleet moved)
+// is refused, so no group stands where none of its ships are.
+CommandRefusal outsideFleetRefusal(FleetId fleetID, SystemId systemID) {
+    const auto fleet = rows::find<row::Fleet>(db(), fleetID);
+    if (fleet && fleet->SystemID != systemID) return std::string(kGroupInFleetSystem);
+    return std::nullopt;
+}
+
+}  // namespace
+
+NamedRows NewMapGroup::rows() const {
+    NamedRows r = NamedRows().subject(fleetID);
+    fleets::fleetPlace(r, fleetID, locationSystemID);
+    return r;
+}
+
 CommandRefusal NewMapGroup::check() const {
     if (CommandRefusal r = rowsRefusal(fleetID)) return r;
+    if (CommandRefusal r = outsideFleetRefusal(fleetID, locationSystemID)) return r;
     return nameRefusal(fleetID, MapGroupId(), name);
 }
 
@@ -271,8 +291,16 @@ Values SaveMapGroupPlace::values() const {
     return v;
 }
 
+NamedRows SaveMapGroupPlace::rows() const {
+    NamedRows r = NamedRows().subject(fleetID).own(groupID);
+    fleets::fleetPlace(r, fleetID, systemID);
+    return r;
+}
+
 CommandRefusal SaveMapGroupPlace::check() const {
     if (CommandRefusal r = rowsRefusal(fleetID, groupID)) return r;
+    if (position)
+        if (CommandRefusal r = outsideFleetRefusal(fleetID, systemID)) return r;
     if (!position && (!speed || *speed <= 0)) return std::string(kSpeedForDestination);
     return std::nullopt;
 }

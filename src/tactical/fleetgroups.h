@@ -73,7 +73,7 @@ struct NewMapGroup {
     SystemId locationSystemID;
     std::optional<std::string> name;
     MapGroupId made;  // out
-    NamedRows rows() const { return NamedRows().subject(fleetID).known(locationSystemID); }
+    NamedRows rows() const;  // the location: where the fleet stands is the race's to name
     CommandRefusal check() const;
     void apply();
 };
@@ -161,10 +161,14 @@ inline const NumberField kGroupRadian{"Radian", 1, 12, false};
 inline const NumberField kGroupDistance{"Distance", 0, 1e6, false};
 inline const NumberField kGroupSpeed{"Set speed", 0, 1e4, true};
 
+// A group's ships sail with their fleet, so a group stands in its fleet's system.
+inline constexpr const char* kGroupInFleetSystem =
+    "A map group stands in its fleet's system: save the fleet at its new location first";
 // Saves a group of the fleet at a clock position (1 to 12) and distance (tactical hexes, 0 or
-// more) from a body's point: with `position` its system and place (and the same destination, so
-// it has none), else its destination and the speed typed (refused unless above 0:
-// kSpeedForDestination). `saved` is false when the group is not the fleet's.
+// more) from a body's point: with `position` its place in the fleet's system (any other is
+// refused: kGroupInFleetSystem) and the same destination, so it has none; else its destination
+// and the speed typed (refused unless above 0: kSpeedForDestination). `saved` is false when the
+// group is not the fleet's.
 struct SaveMapGroupPlace {
     static constexpr const char* command = "tactical.saveMapGroupPlace";
     RaceAccess access;
@@ -176,7 +180,7 @@ struct SaveMapGroupPlace {
     double radian = 1, distance = 0;
     std::optional<double> speed;  // as read from its box (none: not a number of its field)
     bool saved = false;  // out
-    NamedRows rows() const { return NamedRows().subject(fleetID).own(groupID).known(systemID); }
+    NamedRows rows() const;
     Values values() const;
     CommandRefusal check() const;
     void apply();

@@ -51,9 +51,10 @@ struct RenameItemGroup {
     void apply();
 };
 
-// The boxes of a group's place: the clock position and the distance in quarter light-seconds,
-// whose 250 map units each must stay a 32-bit whole number.
-inline const NumberField kClockPosition{"Clock position", 0, 12, true};
+// The boxes of a group's place: the clock position (any number; outside 1 to 12 the group is
+// on the body, and the bound only keeps its rounding to a 32-bit whole number sound) and the
+// distance in quarter light-seconds, whose 250 map units each must stay a 32-bit whole number.
+inline const NumberField kClockPosition{"Clock position", -1e9, 1e9, false, nullptr, "it is rounded to a 32-bit whole number"};
 inline const NumberField kQuarterLS{"Distance", 0, 8e6, false};
 // Places the group at a clock position (1 to 12; any other puts it on the body) and distance (in
 // quarter light-seconds, 0 or more) from a body's point, under the body's name.

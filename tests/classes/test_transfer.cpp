@@ -10,6 +10,7 @@
 #include "class_fixture.h"
 #include "support/logon.h"
 #include "support/widgets.h"
+#include "core/gamesettings.h"
 #include "core/menuguards.h"
 #include "support/access.h"
 
@@ -91,6 +92,23 @@ TEST_F(TransferTest, LaterTransfersReuseTheMappingBackAndForthButNotForAThirdRac
 // receiving class's design (the same systems, in the same order), so its repair cost shows in
 // the new owner's Damaged Ships, the fleet has its place in the new owner's Fleets window, and the
 // game keeps the rules `vtdb check` reports. Given back, the damage is the first design's again.
+// The receiver names the system of his new fleet as he names any system he reaches: the first
+// name of his own pool (taken from it), never the giver's private name.
+TEST_F(TransferTest, TheReceiverNamesTheSystemOfHisNewFleetFromHisOwnPool) {
+    const long long far = build::system(db(), gameID).number(9).surveyedBy(race, "Homeworld of the Giver").insert().id;
+    db().execute("update Fleet set SystemID = ? where FleetID = ?", {Variant(far), Variant(given)});
+    game().bUseThemes = true;
+    db().execute("update Race set ThemeID = 3 where RaceID = ?", {Variant(other)});
+    insert("RaceSystemName", {{"RaceID", other}, {"RaceSystemName", "Rigel"}});
+    insert("RaceSystemName", {{"RaceID", other}, {"RaceSystemName", "Deneb"}});
+    GiveFleet give{spaceMaster(), RaceId(static_cast<int32_t>(race)), RaceId(static_cast<int32_t>(other)), FleetId(given)};
+    ASSERT_TRUE(run(give).done);
+    EXPECT_EQ(value("select Name from RaceSysSurvey where RaceID = ? and SystemID = ?", {Variant(other), Variant(far)}).toText(), "Rigel");
+    EXPECT_EQ(value("select group_concat(RaceSystemName) from RaceSystemName where RaceID = ?", {Variant(other)}).toText(), "Deneb");
+    EXPECT_EQ(value("select Name from RaceSysSurvey where RaceID = ? and SystemID = ?", {Variant(race), Variant(far)}).toText(),
+              "Homeworld of the Giver");
+}
+
 TEST_F(TransferTest, ADamagedShipTakesItsDamageToTheNewOwnersRecords) {
     const long long sol = build::system(db(), gameID).number(4).surveyedBy(race, "Sol").insert().id;
     db().execute("update Fleet set SystemID = ? where FleetID = ?", {Variant(sol), Variant(given)});
@@ -130,7 +148,7 @@ TEST_F(TransferTest, ADamagedShipTakesItsDamageToTheNewOwnersRecords) {
     EXPECT_EQ(damageProblems(), "");
     const auto listed = damage::damagedShips(spaceMaster(), RaceId(static_cast<int32_t>(other)));
     ASSERT_EQ(listed.size(), 1u);
-    EXPECT_EQ(listed[0].location, "Sol");
+    EXPECT_EQ(listed[0].location, "System 4");  // his own name for it, not the giver's
     EXPECT_EQ(listed[0].cost, "20.33");
     bool placed = false;
     for (const fleets::ListEntry& e : fleets::systemEntries(spaceMaster(), GameId(static_cast<int32_t>(gameID)), RaceId(static_cast<int32_t>(other))))
@@ -138,7 +156,7 @@ TEST_F(TransferTest, ADamagedShipTakesItsDamageToTheNewOwnersRecords) {
     EXPECT_TRUE(placed) << "the new owner's Fleets window has no Location for the fleet";
     EXPECT_EQ(value("select TurnDiscovered || '/' || Name from RaceSysSurvey where RaceID = ? and SystemID = ?", {Variant(other), Variant(sol)})
                   .toText(),
-              "7/Sol");
+              "7/System 4");
     // What the new owner knew of the system stays as it was; he learns nothing more of it.
     giveFleet(FleetId(given), RaceId(other), RaceId(race));
     EXPECT_EQ(damage(), std::to_string(design) + ":110x1+0," + std::to_string(design) + ":4x3+1");

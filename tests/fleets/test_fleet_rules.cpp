@@ -11,6 +11,9 @@
 #include "support/currentgame.h"
 #include "support/fixture.h"
 #include "core/textlog.h"
+#include "fleets/fleetchoices.h"
+
+#include <limits>
 
 namespace vt::fleets {
 namespace {
@@ -192,6 +195,121 @@ TEST_F(FleetRules, SaveFleetNameChecksCutAndMaintenanceLedger) {
     // Saved again against what the first save stored: nothing more is booked.
     EXPECT_TRUE(save(r.OBMaint, r.SystemID).first.done);
     EXPECT_DOUBLE_EQ(db().scalar("SELECT Maintenance FROM EconomicTurns WHERE RaceID = ?", {race}).toDouble(), 115);
+}
+
+// Each choice is stored the moment it changes, so each is held to its own range: what the list,
+// the tick or the importance box can give, and nothing a forged command carries.
+TEST_F(FleetRules, FleetChoicesStoreWhatTheirBoxesGiveAndRefuseTheRest) {
+    const long long f = build::fleet(db(), race).name("First").at(sys.id).insert().id;
+    struct Case {
+        FleetChoice which;
+        const char* column;
+        std::vector<double> stored, refused;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Case cases[] = {
+        {FleetChoice::MapDisplay, "ShowFleet", {0, 8, 4}, {-1, 9, 2.5, 2147483647, nan}},
+        {FleetChoice::VisibleToAllies, "Visible", {1, 0}, {-1, 2, 0.5, 2147483647}},
+        {FleetChoice::Importance, "Importance", {2.5, 150, 1e9, 1}, {-1, 1e9 + 1, 2147483647, 1e308, nan}},
+    };
+    for (const Case& c : cases) {
+        for (double v : c.stored) {
+            SetFleetChoice cmd{test::playerOf(race), FleetId(f), c.which, v};
+            EXPECT_TRUE(run(cmd).done) << c.column << " " << v;
+            EXPECT_DOUBLE_EQ(db().scalar(std::string("SELECT ") + c.column + " FROM Fleet WHERE FleetID = ?", {f}).toDouble(), v) << c.column;
+        }
+        const double kept = c.stored.back();
+        for (double v : c.refused) {
+            SetFleetChoice cmd{test::playerOf(race), FleetId(f), c.which, v};
+            EXPECT_TRUE(run(cmd).refused()) << c.column << " " << v;
+            EXPECT_DOUBLE_EQ(db().scalar(std::string("SELECT ") + c.column + " FROM Fleet WHERE FleetID = ?", {f}).toDouble(), kept) << c.column << " " << v;
+        }
+    }
+    SetFleetChoice big{test::spaceMaster(), FleetId(f), FleetChoice::Importance, 3e9};
+    EXPECT_EQ(run(big).refusal, "The fleet importance must be a number from 0 to 1000000000: the galactic map counts it as a whole number");
+}
+
+// Save Fleet stores the importance typed, fraction and all, and a save with nothing changed
+// leaves it as it is.
+TEST_F(FleetRules, SaveFleetKeepsTheImportanceTyped) {
+    const long long f = build::fleet(db(), race).name("First").at(sys.id).insert().id;
+    FleetEdits e;
+    e.FleetID = FleetId(f);
+    e.RaceID = RaceId(race);
+    e.FleetName = "First";
+    e.SystemID = SystemId(sys.id);
+    e.readinessIndex = 2;
+    e.obMaintText = "0";
+    auto importance = [&] { return db().scalar("SELECT Importance FROM Fleet WHERE FleetID = ?", {f}).toDouble(); };
+    for (const char* typed : {"2.5", "150", "0"}) {
+        e.importanceText = typed;
+        e.shown = loadFleet(FleetId(f));
+        SaveFleet c{test::playerOf(race), e, 0, SystemId(sys.id)};
+        EXPECT_TRUE(run(c).done) << typed;
+        EXPECT_DOUBLE_EQ(importance(), std::stod(typed));
+    }
+    e.importanceText = "2.5";
+    e.shown = loadFleet(FleetId(f));
+    SaveFleet first{test::playerOf(race), e, 0, SystemId(sys.id)};
+    ASSERT_TRUE(run(first).done);
+    e.shown = loadFleet(FleetId(f));
+    SaveFleet again{test::playerOf(race), e, 0, SystemId(sys.id)};
+    ASSERT_TRUE(run(again).done);
+    EXPECT_DOUBLE_EQ(importance(), 2.5);
+    for (const char* bad : {"-1", "2147483647", "ten"}) {
+        e.importanceText = bad;
+        SaveFleet c{test::playerOf(race), e, 0, SystemId(sys.id)};
+        EXPECT_EQ(run(c).refusal, rangeMessage(kFleetImportanceField)) << bad;
+    }
+    EXPECT_DOUBLE_EQ(importance(), 2.5);
+}
+
+// The referee's removal of a race's record of a system leaves its fleets there: the race still
+// renames the fleet where it stands and plots its moves from there (a patrol back to it too),
+// while a place it names anew must still be one it knows.
+TEST_F(FleetRules, AFleetInASystemItsRaceNoLongerKnowsTakesItsOrders) {
+    const long long vega = build::system(db(), gameID).number(2).surveyedBy(race, "Vega").insert().id;
+    const long long lost = build::system(db(), gameID).number(3).insert().id;
+    const long long f = build::fleet(db(), race).name("First").at(sys.id).insert().id;
+    db().execute("DELETE FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?", {race, sys.id});
+    const RaceAccess player = test::playerOf(race);
+    FleetEdits e;
+    e.FleetID = FleetId(f);
+    e.RaceID = RaceId(race);
+    e.FleetName = "Stranded";
+    e.SystemID = SystemId(sys.id);
+    e.readinessIndex = 2;
+    e.obMaintText = "0";
+    SaveFleet renamed{player, e, 0, SystemId(sys.id)};
+    EXPECT_TRUE(run(renamed).done) << run(renamed).refusal;
+    EXPECT_EQ(db().scalar("SELECT FleetName FROM Fleet WHERE FleetID = ?", {f}).toText(), "Stranded");
+    MoveOrders o;
+    o.fleetID = FleetId(f);
+    o.startSystemID = SystemId(sys.id);
+    o.path = {SystemId(vega), SystemId(0), SystemId(sys.id)};
+    o.patrol = true;
+    o.speedText = "6";
+    SaveFleetMoves moves{player, o};
+    const CommandResult plotted = run(moves);
+    EXPECT_TRUE(plotted.done) << plotted.refusal;
+    EXPECT_EQ(count("SELECT COUNT(*) FROM FleetMove WHERE FleetID = ?", {f}), 3);
+    // A place named anew: refused unless known, with nothing written.
+    o.path = {SystemId(lost)};
+    o.patrol = false;
+    SaveFleetMoves away{player, o};
+    EXPECT_EQ(run(away).refusal, "The race has no record of that system");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM FleetMove WHERE FleetID = ?", {f}), 3);
+    e.SystemID = SystemId(lost);
+    SaveFleet moved{player, e, 0, SystemId(sys.id)};
+    EXPECT_EQ(run(moved).refusal, "The race has no record of that system");
+    // ... and the window's loaded place is the fleet's only while the fleet stands there.
+    e.SystemID = SystemId(vega);
+    SaveFleet stale{player, e, 0, SystemId(lost)};
+    EXPECT_EQ(run(stale).refusal, "The race has no record of that system");
+    EXPECT_EQ(db().scalar("SELECT SystemID FROM Fleet WHERE FleetID = ?", {f}).toLong(), sys.id);
+    SaveFleet toVega{player, e, 0, SystemId(sys.id)};
+    EXPECT_TRUE(run(toVega).done);
+    EXPECT_EQ(db().scalar("SELECT SystemID FROM Fleet WHERE FleetID = ?", {f}).toLong(), vega);
 }
 
 // A location changed by hand takes every group of the fleet along, not the main one alone.

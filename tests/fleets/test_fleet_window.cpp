@@ -357,20 +357,24 @@ TEST_F(FleetWindow, MapDisplayAlliesAndImportanceAreStoredOnTheFleetShown) {
     emit map->activated(3);  // "Survey Fleet"
     EXPECT_EQ(child<QCheckBox>(*w, "chkAllies")->text(), "Visible to allies on System Map");
     child<QCheckBox>(*w, "chkAllies")->click();
-    child<QSpinBox>(*w, "txtImp")->setValue(7);
+    child<StepTextBox>(*w, "txtImp")->setText("7.5");
     auto column = [&](const char* c, long long fleet) {
-        return db().scalar(std::string("SELECT ") + c + " FROM Fleet WHERE FleetID = ?", {fleet}).toLong();
+        return db().scalar(std::string("SELECT ") + c + " FROM Fleet WHERE FleetID = ?", {fleet}).toDouble();
     };
     EXPECT_EQ(column("ShowFleet", main), 3);
     EXPECT_EQ(column("Visible", main), 1);
-    EXPECT_EQ(column("Importance", main), 7);
+    EXPECT_EQ(column("Importance", main), 7.5);
     for (const char* c : {"ShowFleet", "Visible", "Importance"}) EXPECT_EQ(column(c, sub), c[0] == 'S' ? 1 : c[0] == 'V' ? 0 : 5) << c;
 
     // Showing the fleet again shows what was stored.
     auto again = open();
     EXPECT_EQ(child<QComboBox>(*again, "cboMap")->currentText(), "Survey Fleet");
     EXPECT_TRUE(child<QCheckBox>(*again, "chkAllies")->isChecked());
-    EXPECT_EQ(child<QSpinBox>(*again, "txtImp")->value(), 7);
+    EXPECT_EQ(child<StepTextBox>(*again, "txtImp")->text(), "7.5");
+    // Saved with nothing changed, the fraction stays.
+    click(*again, "cmdUpdate");
+    EXPECT_EQ(column("Importance", main), 7.5);
+    EXPECT_EQ(child<StepTextBox>(*again, "txtImp")->text(), "7.5");
 }
 
 TEST_F(FleetWindow, ReorganisationMovesShipsBothWays) {

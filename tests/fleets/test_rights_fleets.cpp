@@ -120,17 +120,24 @@ void addFleetsSamples(std::map<std::string, Sample>& m) {
              t.data().execute("UPDATE Fleet SET ShowFleet = 1 WHERE FleetID = ?", {t.fleet.id});
              return [&t](const RaceAccess& x) { return runAs(fleets::SetSystemDefence{{}, FleetId(t.F())}, x); };
          }},
+        // Each choice a sample of its own, so each value's range is walked whatever ran before.
         {"fleets.setRaceFleetChoice", [](Rights& t) -> Try {
-             return [&t](const RaceAccess& x) {
-                 const auto which = static_cast<RaceFleetChoice>(++t.made % 3);
-                 return runAs(SetRaceFleetChoice{{}, RaceId(t.A()), which, static_cast<double>(1 + t.made % 3)}, x);
-             };
+             return [&t](const RaceAccess& x) { return runAs(SetRaceFleetChoice{{}, RaceId(t.A()), RaceFleetChoice::View, 4}, x); };
+         }},
+        {"fleets.setRaceFleetChoice#filterType", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(SetRaceFleetChoice{{}, RaceId(t.A()), RaceFleetChoice::FilterType, 2}, x); };
+         }},
+        {"fleets.setRaceFleetChoice#filterValue", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(SetRaceFleetChoice{{}, RaceId(t.A()), RaceFleetChoice::FilterValue, 2.5}, x); };
          }},
         {"fleets.setFleetChoice", [](Rights& t) -> Try {
-             return [&t](const RaceAccess& x) {
-                 const auto which = static_cast<FleetChoice>(++t.made % 3);
-                 return runAs(SetFleetChoice{{}, FleetId(t.F()), which, 1 + t.made % 2}, x);
-             };
+             return [&t](const RaceAccess& x) { return runAs(SetFleetChoice{{}, FleetId(t.F()), FleetChoice::MapDisplay, 3}, x); };
+         }},
+        {"fleets.setFleetChoice#allies", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(SetFleetChoice{{}, FleetId(t.F()), FleetChoice::VisibleToAllies, 1}, x); };
+         }},
+        {"fleets.setFleetChoice#importance", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) { return runAs(SetFleetChoice{{}, FleetId(t.F()), FleetChoice::Importance, 2.5}, x); };
          }},
         {"fleets.transferShips", [](Rights& t) -> Try {
              const int32_t s = t.ship();

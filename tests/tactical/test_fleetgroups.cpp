@@ -210,6 +210,36 @@ TEST_F(FleetGroupsTest, PlacesDestinationsAndStatusTexts) {
     EXPECT_EQ(place(FleetId(), true, SystemId(0), 1, 1, std::nullopt), kGroupsFleetGone);
 }
 
+// A group's ships sail with their fleet: no command puts a group in another system, even one
+// the race knows, and the fleet's own system is the race's to place groups in even after the
+// referee has taken its record of that system away.
+TEST_F(FleetGroupsTest, GroupsStandInTheirFleetsSystemKnownOrNot) {
+    const long long vega = build::system(db(), g).number(2).surveyedBy(a, "Vega").insert().id;
+    const auto placed = [&](int32_t group) {
+        return db().scalar("SELECT SystemID || '/' || Xcor || '/' || Ycor FROM MapGroup WHERE MapGroupID = ?", {Variant(static_cast<long>(group))}).toText();
+    };
+    for (int32_t group : {main, other}) {
+        SaveMapGroupPlace c;
+        c.access = accessFor(a), c.fleetID = FleetId(fleet), c.groupID = MapGroupId(group), c.systemID = SystemId(static_cast<int32_t>(vega));
+        c.radian = 1, c.distance = 8;
+        const std::string before = placed(group);
+        EXPECT_EQ(run(c).refusal, kGroupInFleetSystem) << group;
+        EXPECT_EQ(placed(group), before);
+    }
+    NewMapGroup elsewhere{accessFor(a), FleetId(fleet), SystemId(static_cast<int32_t>(vega)), "Rear", {}};
+    EXPECT_EQ(run(elsewhere).refusal, kGroupInFleetSystem);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM MapGroup WHERE FleetID = ?", {Variant(fleet)}).toLongOr(0), 2);
+
+    db().execute("DELETE FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?", {Variant(a), Variant(sys)});
+    NewMapGroup rear{accessFor(a), FleetId(fleet), system(), "Rear", {}};
+    EXPECT_TRUE(run(rear).done) << run(rear).refusal;
+    SaveMapGroupPlace here;
+    here.access = accessFor(a), here.fleetID = FleetId(fleet), here.groupID = MapGroupId(other), here.systemID = system();
+    here.radian = 1, here.distance = 8;
+    EXPECT_TRUE(run(here).done);
+    EXPECT_EQ(placed(other), std::to_string(sys) + "/0/-2000");
+}
+
 // ---- The frame in the fleet window
 
 class MapGroupsFrameTest : public FleetGroupsTest {
@@ -262,6 +292,12 @@ TEST_F(MapGroupsFrameTest, TheFrameShowsTheGroupsAndMovesShipsWithTheSpeedQuesti
     dlg.answers.push_back(Answer::Yes);
     click(*w, "cmdDeleteMapGroup");
     EXPECT_EQ(items(child<QComboBox>(*w, "cboGroups")), QStringList{"Van"});
+
+    // The additional group is placed in the fleet's system as the primary one is.
+    for (const char* option : {"optAdd", "optPos"}) child<QRadioButton>(*w, option)->click();
+    auto* systems = child<QComboBox>(*w, "cboSystems");
+    EXPECT_FALSE(systems->isEnabled());
+    EXPECT_EQ(systems->currentData().toLongLong(), sys);
 
     click(*w, "cmdMapGroups");
     EXPECT_TRUE(frame->isHidden());

@@ -44,16 +44,18 @@ TEST_F(TacticalTest, PositionsByClockAndDistanceFromABodyWithTheirStatusTexts) {
     struct Case {
         double radian, distance;
         double x, y;
-    } cases[] = {{4, 0.25, 62, 0}, {4, 0.75, 188, 0}, {1, 4, 0, -1000}, {0, 9, 0, 0}, {1, 8e6, 0, -2e9}};
+    } cases[] = {{4, 0.25, 62, 0}, {4, 0.75, 188, 0}, {1, 4, 0, -1000}, {0, 9, 0, 0}, {1, 8e6, 0, -2e9},
+                 // Outside 1 to 12 the group is on the body; a fraction rounds, halves to even.
+                 {13, 4, 0, 0}, {-3, 4, 0, 0}, {3.5, 4, 1000, 0}, {4.5, 4, 1000, 0}, {0.5, 4, 0, 0}, {1e9, 4, 0, 0}};
     for (const Case& c : cases) {
         SaveGroupPosition cmd{playerOf(a), g, 0, 0, c.radian, c.distance, "Alpha-A"};
         ASSERT_TRUE(run(cmd).done);
         EXPECT_EQ(db().scalar("SELECT Xcor FROM ItemGroup").toDouble(), c.x) << c.radian << " " << c.distance;
         EXPECT_EQ(db().scalar("SELECT Ycor FROM ItemGroup").toDouble(), c.y) << c.radian << " " << c.distance;
     }
-    // A clock position the box would not take is refused with its sentence.
-    SaveGroupPosition past{playerOf(a), g, 0, 0, 13, 4, "Alpha-A"};
-    EXPECT_EQ(run(past).refusal, rangeMessage(kClockPosition));
+    // One past what rounds to a 32-bit whole number is refused, and says why.
+    SaveGroupPosition past{playerOf(a), g, 0, 0, 3e9, 4, "Alpha-A"};
+    EXPECT_EQ(run(past).refusal, "Clock position must be a number from -1000000000 to 1000000000: it is rounded to a 32-bit whole number");
     // Another race's player moves nothing (the place was open to anyone).
     SaveGroupPosition theirs{playerOf(b), g, 0, 0, 1, 8, "Alpha-A"};
     EXPECT_EQ(run(theirs).refusal, kRaceNotCovered);

@@ -217,7 +217,7 @@ void frmFleets::connectFleetSettings() {
     connect(ui_->cboMap, &QComboBox::activated, this, [this](int i) {
         if (bFleetLoading_ || !nFleetID_) return;
         if (i != kShowSystemDefence) {
-            SetFleetChoice c{access_, nFleetID_, FleetChoice::MapDisplay, i};
+            SetFleetChoice c{access_, nFleetID_, FleetChoice::MapDisplay, static_cast<double>(i)};
             runShown(c);
             return;
         }
@@ -229,11 +229,16 @@ void frmFleets::connectFleetSettings() {
     });
     connect(ui_->chkAllies, &QCheckBox::clicked, this, [this](bool on) {
         if (bFleetLoading_ || !nFleetID_) return;
-        SetFleetChoice c{access_, nFleetID_, FleetChoice::VisibleToAllies, on ? 1 : 0};
+        SetFleetChoice c{access_, nFleetID_, FleetChoice::VisibleToAllies, on ? 1.0 : 0.0};
         runShown(c);
     });
-    connect(ui_->txtImp, &QSpinBox::valueChanged, this, [this](int v) {
-        if (bRaceLoading_ || bFleetLoading_ || !nFleetID_ || v <= 0) return;
+    // The importance as typed, fraction and all; the arrows step it from 1 to 9. What is not
+    // above 0 is not stored here (Save Fleet stores it).
+    ui_->txtImp->setArrowRange(1, 9);
+    connect(ui_->txtImp, &StepTextBox::textChanged, this, [this] {
+        if (bRaceLoading_ || bFleetLoading_ || !nFleetID_) return;
+        const double v = LeadingNumber(s(ui_->txtImp->text()));
+        if (!(v > 0)) return;
         SetFleetChoice c{access_, nFleetID_, FleetChoice::Importance, v};
         runShown(c);
     });
@@ -476,7 +481,7 @@ void frmFleets::cboFleets_Click() {
         if (f.HigherFleetID && ui_->cboHigherFleet->currentIndex() < 0) ui_->cboHigherFleet->setCurrentIndex(0);
         ui_->cboMap->setCurrentIndex(f.ShowFleet);
         ui_->chkAllies->setChecked(f.Visible == 1);
-        ui_->txtImp->setValue(static_cast<int>(f.Importance));
+        ui_->txtImp->setText(q(NumberText(f.Importance)));
         ui_->txtOrders->setPlainText(q(f.Orders));
         ui_->txtHistory->setPlainText(q(f.History));
         ui_->txtOrganization->setPlainText(q(organisationText(fleetID)));

@@ -260,17 +260,7 @@ void MapGroupsFrame::cboGroups_Click() {
         system = mapGroupSystem(group);
         best = GetBestGroupSpeed(group);
     });
-    if (system) {
-        nGroupSystemID = *system;
-        if (additional) {
-            auto* systems = control<QComboBox>("cboSystems");
-            const int at = systems->findData(system->value());
-            if (at >= 0) {
-                systems->setCurrentIndex(at);
-                cboSystems_Click();
-            }
-        }
-    }
+    if (system) nGroupSystemID = *system;
     PopulateOtherGroup();
     if (additional) {
         control<QLineEdit>("txtMaxSpeed")->setText(QString::number(best));
@@ -278,11 +268,17 @@ void MapGroupsFrame::cboGroups_Click() {
     }
 }
 
-void MapGroupsFrame::optMain_Click() {
+// A group stands in its fleet's system, so the system list shows the fleet's location for
+// either group and is never open to another choice.
+void MapGroupsFrame::showLocationSystem() {
     auto* systems = control<QComboBox>("cboSystems");
-    systems->setCurrentIndex(control<QComboBox>("cboLocation")->currentIndex());
-    cboSystems_Click();
     systems->setEnabled(false);
+    systems->setCurrentIndex(systems->findData(location().value()));
+    cboSystems_Click();
+}
+
+void MapGroupsFrame::optMain_Click() {
+    showLocationSystem();
     int32_t best = 0;
     runAction("optMain_Click", [&] { best = GetBestGroupSpeed(nMainGroupID); });
     control<QLineEdit>("txtMaxSpeed")->setText(QString::number(best));
@@ -291,14 +287,8 @@ void MapGroupsFrame::optMain_Click() {
 }
 
 void MapGroupsFrame::optAdd_Click() {
-    auto* systems = control<QComboBox>("cboSystems");
     const bool pos = control<QRadioButton>("optPos")->isChecked();
-    if (pos) systems->setEnabled(true);
-    const int at = systems->findData(nGroupSystemID.value());
-    if (at >= 0) {
-        systems->setCurrentIndex(at);
-        cboSystems_Click();
-    }
+    showLocationSystem();
     auto* groups = control<QComboBox>("cboGroups");
     if (groups->count() > 0) {
         int32_t best = 0;
@@ -312,7 +302,7 @@ void MapGroupsFrame::optAdd_Click() {
 }
 
 void MapGroupsFrame::optPos_Click() {
-    control<QComboBox>("cboSystems")->setEnabled(control<QRadioButton>("optAdd")->isChecked());
+    control<QComboBox>("cboSystems")->setEnabled(false);
     setCaption("Set Position of: " + groupName());
 }
 
@@ -352,7 +342,7 @@ void MapGroupsFrame::cmdSaveLocation_Click() {
     cmd.fleetID = fleet();
     cmd.groupID = group;
     cmd.position = position;
-    cmd.systemID = main ? location() : chosenSystem();
+    cmd.systemID = location();
     cmd.bodyX = nBodyX, cmd.bodyY = nBodyY;
     if (!position) cmd.speed = readNumberBox(s(control<QLineEdit>("txtSetSpeed")->text()), kGroupSpeed);
     const auto saved = [&] {

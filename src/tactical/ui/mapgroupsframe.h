@@ -46,6 +46,7 @@ private:
     FleetId fleet() const;
     RaceId race() const;
     SystemId location() const;  // the fleet's
+    void showLocationSystem();
     void setCaption(const QString& lead);
     QString groupName() const;
     // The group Save and Delete Plot act on, 0 when there is none.
