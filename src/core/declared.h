@@ -65,6 +65,8 @@ enum class Role : std::uint8_t {
     Own,      // another row it names that must be of the subject's race (a flagship, a fleet to join)
     Named,    // another row it names, of any race or none, of this game (a volley's target, a payee)
     Known,    // a place (a system, or a row of one) that a player's race has a record of
+    IfKnown,  // a place the command takes where the race has a record of it and passes over
+              // where it has none (the highlighted systems a sector is made of)
     AnyGame,  // a game of the file, the one in hand or another (the game window's): there
 };
 
@@ -100,6 +102,8 @@ public:
     NamedRows& named(const IdT& ids) { return as(ids, Role::Named); }
     template <class IdT>
     NamedRows& known(const IdT& ids) { return as(ids, Role::Known); }
+    template <class IdT>
+    NamedRows& ifKnown(const IdT& ids) { return as(ids, Role::IfKnown); }
     // A game the game window keeps, whichever game is in hand.
     NamedRows& anyGame(GameId id) { return add(rowKind(id), id.value(), Role::AnyGame); }
 

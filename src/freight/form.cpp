@@ -10,6 +10,7 @@
 #include "core/gamesettings.h"
 #include "core/shorthand.h"
 #include "core/db/rows.h"
+#include "core/moneytext.h"
 #include "core/numbers.h"
 #include "core/passwords.h"
 #include "core/rules/catalogue.h"
@@ -264,7 +265,7 @@ void chooseSystem(FreightForm& f, int index) {
     const int32_t capacity = 2 * shuttles + (income >= 200 ? static_cast<int32_t>(std::floor(income / 100)) : 0);
     f.txtPTUCapacity = std::to_string(capacity);
     f.txtPTUAvail = std::to_string(capacity - used);
-    f.txtSysIncome = FixedText(income, 1);
+    f.txtSysIncome = MoneyText(income);  // as the ledger and the map show a system's income
     f.txtShuttles = std::to_string(shuttles);
 }
 

@@ -108,11 +108,22 @@ int32_t heldItems(RaceId raceID, SystemId systemID, ExpendId expendID) {
 
 // ---------------------------------------------------------------- DSB-com
 
-DSBComQuote quoteDSBCom(const System& s) {
+namespace {
+// The warp points of the system the race has charted, as the map counts them.
+int32_t chartedWarpPoints(RaceId race, SystemId sys) {
+    return static_cast<int32_t>(gdb()
+                                    .scalar("select count(*) from WarpPoint W join RaceWPSurvey RW on RW.WarpPointID = W.WarpPointID "
+                                            "where RW.RaceID = ? and RW.Charted = 1 and W.SystemID = ?",
+                                            {race, sys})
+                                    .toLong());
+}
+}  // namespace
+
+DSBComQuote quoteDSBCom(RaceId raceID, SystemId systemID) {
     DSBComQuote q;
-    q.warpPoints = s.WPs;
-    q.held = s.DSBCom;
-    q.missing = std::max(0, s.WPs - s.DSBCom);
+    q.warpPoints = chartedWarpPoints(raceID, systemID);
+    q.held = heldItems(raceID, systemID, kItemDSBCom);
+    q.missing = std::max(0, q.warpPoints - q.held);
     q.cost = q.missing * kPriceDSBCom;
     return q;
 }
@@ -130,6 +141,7 @@ std::string dsbComReport(const System& s, const DSBComQuote& q) {
 CommandRefusal BuyDSBCom::check() const { return surveyRefusal(raceID, systemID); }
 
 void BuyDSBCom::apply() {
+    quote = quoteDSBCom(raceID, systemID);
     stock = std::max(heldItems(raceID, systemID, kItemDSBCom), quote.warpPoints);
     setItem(raceID, systemID, kItemDSBCom, stock);
     booked = bookMisc(raceID, quote.cost);
@@ -138,7 +150,7 @@ void BuyDSBCom::apply() {
 
 // ---------------------------------------------------------------- sensor nets
 
-std::optional<NetQuote> quoteSensorNet(const System& s, SensorNetId netID) {
+std::optional<NetQuote> quoteSensorNet(RaceId raceID, SystemId systemID, SensorNetId netID) {
     const auto net = readNet(netID);
     if (!net) return std::nullopt;
     NetQuote q;
@@ -147,7 +159,8 @@ std::optional<NetQuote> quoteSensorNet(const System& s, SensorNetId netID) {
     q.expendID = net->type;
     const bool xr = q.expendID == kItemDSBXr;
     q.kind = xr ? "DSB-Xr" : "DSB-Xr2";
-    q.held = xr ? s.DSBXR : s.DSBXr2;
+    // Every net not of DSB-Xr is counted as the map counts DSB-Xr2, whatever its own kind.
+    q.held = heldItems(raceID, systemID, xr ? kItemDSBXr : kItemDSBXr2);
     q.missing = std::max(0, q.number - q.held);
     q.cost = q.missing * (xr ? kPriceDSBXr : kPriceDSBXr2);
     return q;
@@ -164,13 +177,18 @@ std::string netReport(const System& s, const NetQuote& q) {
            " system. " + num(q.cost) + "MC has been added to the Misc Expenditure field on the Economics Window.";
 }
 
-CommandRefusal BuySensorNet::check() const { return surveyRefusal(raceID, systemID); }
+CommandRefusal BuySensorNet::check() const {
+    if (auto r = surveyRefusal(raceID, systemID)) return r;
+    if (!netID.real() || !readNet(netID)) return std::string(kNoSuchNet);
+    return std::nullopt;
+}
 
 void BuySensorNet::apply() {
+    quote = *quoteSensorNet(raceID, systemID, netID);
     stock = std::max(heldItems(raceID, systemID, quote.expendID), quote.number);
     setItem(raceID, systemID, quote.expendID, stock);
     booked = quote.cost > 0 ? bookMisc(raceID, quote.cost) : false;
-    setSurveyColumn(raceID, systemID, "SensorNet", quote.netID.value());
+    setSurveyColumn(raceID, systemID, "SensorNet", netID.value());
 }
 
 CommandRefusal RemoveSensorNet::check() const { return surveyRefusal(raceID, systemID); }
@@ -467,11 +485,8 @@ CommandRefusal CreateSector::check() const {
     if (auto r = raceRefusal(raceID)) return r;
     const std::string refusal = sectorNameRefusal(raceID, name);
     if (!refusal.empty()) return refusal;
-    // The capital and the member systems are systems the race knows, never another race's record.
-    auto known = [&](SystemId s) { return rows::find<row::RaceSysSurvey>(gdb(), raceID, s).has_value(); };
-    if (capitalID.real() && !known(capitalID)) return std::string(kNoRecordOfSystem);
-    for (SystemId s : systemIDs)
-        if (!known(s)) return std::string(kNoRecordOfSystem);
+    // The capital is a system the race knows, never another race's record.
+    if (capitalID.real() && !rows::find<row::RaceSysSurvey>(gdb(), raceID, capitalID)) return std::string(kNoRecordOfSystem);
     return std::nullopt;
 }
 
@@ -488,6 +503,7 @@ void CreateSector::apply() {
     rows::insert(db, sector);
     created = sector.AdminCommandID;
     if (!systemIDs.empty()) {
+        // Only the race's own records join: a system it has none of is passed over.
         Params p{created, raceID};
         for (SystemId s : systemIDs) p.push_back(s);
         db.execute("update RaceSysSurvey set SectorID = ? where RaceID = ? and SystemID in (" +

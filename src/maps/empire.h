@@ -27,11 +27,6 @@ constexpr double kPriceDSBCom = 150, kPriceDSBXr = 45, kPriceDSBXr2 = 55;
 std::vector<SystemId> systemIDs(const std::vector<System*>& systems);
 std::vector<SystemId> systemIDs(const std::vector<System>& systems);
 
-// A purchase's cost and the buoys it stocks, as its quote states them: never below nothing, so a
-// quote cannot pay the race for its buoys.
-inline const NumberField kPurchaseCostField{"Cost", 0, 1e12, false};
-inline const NumberField kPurchaseCountField{"Number of buoys", 0, 1e6, true};
-
 // The number of items the referee gives (the Give box).
 inline const NumberField kGiveItemsField{"Number of items", 0, 2147483647.0, true};
 
@@ -39,30 +34,30 @@ inline const NumberField kGiveItemsField{"Number of items", 0, 2147483647.0, tru
 int32_t heldItems(RaceId raceID, SystemId systemID, ExpendId expendID);
 
 // ---- DSB-com for every charted warp point (ICN status 5)
+// The quotes are read from the race's rows (its charted warp points, its buoys in the system):
+// the window shows the one a purchase will book, and the purchase reads it again inside its
+// transaction, so it books the price of what it stocks whatever the window held.
 struct DSBComQuote {
     int32_t warpPoints = 0, held = 0, missing = 0;
     double cost = 0;
 };
-DSBComQuote quoteDSBCom(const System& s);
+DSBComQuote quoteDSBCom(RaceId raceID, SystemId systemID);
 std::string dsbComQuestion(const System& s, const DSBComQuote& q);
 std::string dsbComReport(const System& s, const DSBComQuote& q);
 // Stocks the system up to one DSB-com per warp point (buoys beyond that are kept), books the
 // cost as miscellaneous expenditure and sets ICN status 5. Purchases, layouts and sectors below
 // are the race's own to make, in systems it has a record of (kNoRecordOfSystem otherwise).
-// `stock` is the new count; `booked` whether a ledger row took the cost.
+// `quote` is what was booked, `stock` the new count, `booked` whether a ledger row took the cost.
 inline constexpr const char* kNoRecordOfSystem = "The race has no record of this system";
 struct BuyDSBCom {
     static constexpr const char* command = "maps.buyDSBCom";
     RaceAccess access;
     RaceId raceID;
     SystemId systemID;
-    DSBComQuote quote;
-    int32_t stock = 0;
+    DSBComQuote quote;  // out
+    int32_t stock = 0;  // out
     bool booked = false;
     NamedRows rows() const { return NamedRows().subject(raceID).known(systemID); }
-    Values values() const {
-        return {{&kPurchaseCostField, quote.cost}, {&kPurchaseCountField, static_cast<double>(quote.warpPoints)}};
-    }
     CommandRefusal check() const;
     void apply();
 };
@@ -75,22 +70,22 @@ struct NetQuote {
     double cost = 0;
     std::string kind;  // "DSB-Xr" or "DSB-Xr2"
 };
-// The net's price for the system; nullopt when there is no such net.
-std::optional<NetQuote> quoteSensorNet(const System& s, SensorNetId netID);
+// The net's price for the race's system; nullopt when there is no such net.
+std::optional<NetQuote> quoteSensorNet(RaceId raceID, SystemId systemID, SensorNetId netID);
 std::string netQuestion(const System& s, const NetQuote& q);
 std::string netReport(const System& s, const NetQuote& q);
-// Stocks the net's buoys (surplus kept), books the cost and stores the net. `stock` is the new
-// count of the net's buoys.
+// Stocks the chosen net's buoys (surplus kept), books the cost and stores the net. `quote` is
+// what was booked, `stock` the new count of the net's buoys.
 struct BuySensorNet {
     static constexpr const char* command = "maps.buySensorNet";
     RaceAccess access;
     RaceId raceID;
     SystemId systemID;
-    NetQuote quote;
-    int32_t stock = 0;
+    SensorNetId netID;
+    NetQuote quote;     // out
+    int32_t stock = 0;  // out
     bool booked = false;
-    NamedRows rows() const { return NamedRows().subject(raceID).known(systemID).named(quote.netID).named(quote.expendID); }
-    Values values() const { return {{&kPurchaseCostField, quote.cost}, {&kPurchaseCountField, static_cast<double>(quote.number)}}; }
+    NamedRows rows() const { return NamedRows().subject(raceID).known(systemID).named(netID); }
     CommandRefusal check() const;
     void apply();
 };
@@ -205,7 +200,9 @@ struct PopulateSystems {
 // Why a sector of that name cannot be made (empty when it can); an empty name makes none.
 std::string sectorNameRefusal(RaceId raceID, const std::string& name);
 // Adds the sector with a random colour and gives it every system of the race's survey rows
-// among `systemIDs`; refused with sectorNameRefusal. `created` is the new sector.
+// among `systemIDs`; one the race has no record of is passed over and nothing of it is stored.
+// Refused with sectorNameRefusal, and for a capital the race has no record of. `created` is the
+// new sector.
 struct CreateSector {
     static constexpr const char* command = "maps.createSector";
     RaceAccess access;
@@ -213,8 +210,8 @@ struct CreateSector {
     std::string name;
     SystemId capitalID;
     std::vector<SystemId> systemIDs;
-    AdminCommandId created;
-    NamedRows rows() const { return NamedRows().subject(raceID).known(capitalID).known(systemIDs); }
+    AdminCommandId created;  // out
+    NamedRows rows() const { return NamedRows().subject(raceID).known(capitalID).ifKnown(systemIDs); }
     CommandRefusal check() const;
     void apply();
 };

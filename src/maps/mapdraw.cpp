@@ -575,9 +575,10 @@ QRectF nameBox(const Surface& s, const System& sys, double r, const std::string&
     return QRectF(sys.Xcor - rnd(s.textWidth(text) / 2), sys.Ycor + 1.2 * r, s.textWidth(text), s.textHeight());
 }
 
-// Prints a label at (x, y). In a full redraw only where it meets no label printed before it (a
-// few pixels apart side by side), trying `tries` lines downwards; one that finds no place is left
-// out and kept for the map's tool tip.
+// Prints a label at (x, y) on the map's background, so a warp line under it stops at its edge and
+// the letters read. In a full redraw only where it meets no label printed before it (a few pixels
+// apart side by side), trying `tries` lines downwards; one that finds no place is left out and
+// kept for the map's tool tip.
 bool placeLabel(Surface& s, DrawContext& c, SystemId system, double x, double y, const std::string& text, int tries = 1) {
     if (c.namesPrinted) {
         const double gap = 4 * s.tpp();  // a few pixels between neighbouring labels
@@ -595,6 +596,7 @@ bool placeLabel(Surface& s, DrawContext& c, SystemId system, double x, double y,
         }
         c.result.labels.push_back({text, QRectF(x, y, s.textWidth(text), s.textHeight())});
     }
+    s.filledBox(x, y, x + s.textWidth(text), y + s.textHeight(), colourOf(c.o.nMapBackColour));
     s.currentX = x;
     s.currentY = y;
     s.fore = kYellow;

@@ -18,8 +18,9 @@ using shorthand::db;
 
 namespace {
 
-// A hand-set modifier beyond a d100 roll's reach means nothing more.
-constexpr double kRCModifierLimit = 100;
+// Modifiers of either sign offset each other, so neither is held to a d100 roll's reach; the
+// limits keep the whole-number column and the offer's sum in their integers.
+constexpr double kTemporaryRCLimit = 1e9, kPermanentRCLimit = 1e12;
 
 // The row from `one` to `two`, made with only its game and races when missing.
 row::Relationship relationshipRow(int32_t one, int32_t two) {
@@ -109,9 +110,13 @@ RCPrompt rcPrompt(bool temporary) {
 }
 
 const NumberField& rcField(bool temporary) {
-    // The temporary column holds whole numbers.
-    static const NumberField kTemporary{"Temporary RC modifier", -kRCModifierLimit, kRCModifierLimit, true};
-    static const NumberField kPermanent{"Permanent RC modifier", -kRCModifierLimit, kRCModifierLimit, false};
+    // Any modifier the later steps can still add to: the temporary column holds whole numbers,
+    // to which a rejected offer or a blunder adds, and an offer makes the two with the states'
+    // modifiers one whole number.
+    static const NumberField kTemporary{"Temporary RC modifier", -kTemporaryRCLimit, kTemporaryRCLimit, true, nullptr,
+                                        "the relationship keeps it as a whole number, and offers add to it"};
+    static const NumberField kPermanent{"Permanent RC modifier", -kPermanentRCLimit, kPermanentRCLimit, false, nullptr,
+                                        "an offer adds it to the other modifiers as one whole number"};
     return temporary ? kTemporary : kPermanent;
 }
 

@@ -5,7 +5,9 @@
 // labels wait until finish(), which places them in rank order (then drawing order). A label goes
 // where its drawer put it when that is free, else just right of the icons on that line, then a
 // line above, a line below, two lines above, two below and three, each there or right of the
-// icons; one that finds no free place is left out and counted.
+// icons; one that finds no free place is left out and counted. A label placed over a body's
+// disc (a star, a planet) is printed in a colour that stands out from what lies behind it: its
+// own where that contrasts enough, else the grey from black to white that contrasts most.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,6 +15,16 @@
 #include "tactical/painter.h"
 
 namespace vt::tactical {
+
+// The contrast of two rgb() colours, 1 (the same light) to 21 (black on white), from their
+// relative luminance as displays give it.
+double contrast(int32_t a, int32_t b);
+// What a label needs behind it to be read.
+inline constexpr double kLabelContrast = 4.5;
+// The map's space, behind everything drawn.
+inline constexpr int32_t kSpaceColour = 0;
+// The label's colour, or the grey that stands out most from every colour in `behind`.
+int32_t readableColour(int32_t colour, const std::vector<int32_t>& behind);
 
 struct LabelRect {
     int32_t x = 0, y = 0, width = 0, height = 0;
@@ -38,12 +50,12 @@ public:
     const std::vector<std::string>& leftOut() const { return leftOut_; }
 
     void circle(int32_t x, int32_t y, int32_t radius, int32_t colour, bool filled, int32_t fill, int32_t pen) override {
-        if (filled) icon(x, y, radius);
+        if (filled) icon(x, y, radius), disc(x, y, radius, 0, 360, fill);
         out_.circle(x, y, radius, colour, filled, fill, pen);
     }
     void wedge(int32_t x, int32_t y, int32_t radius, int32_t start, int32_t end, int32_t colour, bool filled,
                int32_t fill) override {
-        if (filled) icon(x, y, radius);
+        if (filled) icon(x, y, radius), disc(x, y, radius, start, end, fill);
         out_.wedge(x, y, radius, start, end, colour, filled, fill);
     }
     void dot(int32_t x, int32_t y, int32_t colour, int32_t pen) override { out_.dot(x, y, colour, pen); }
@@ -64,6 +76,17 @@ private:
     void icon(int32_t x, int32_t y, int32_t radius) {
         if (radius <= kIconRadius) icons_.push_back({x - radius / 2, y - radius / 2, radius, radius});
     }
+    // A filled shape larger than an icon, which labels may stand on: a body's disc or a wedge of one.
+    struct Disc {
+        int32_t x, y, radius, start, end, fill;
+        bool holds(double px, double py) const;
+    };
+    void disc(int32_t x, int32_t y, int32_t radius, int32_t start, int32_t end, int32_t fill) {
+        if (radius > kIconRadius) discs_.push_back({x, y, radius, start, end, fill});
+    }
+    // The colours behind a label's box, the last drawn where shapes overlap; none where it stands
+    // on space alone.
+    std::vector<int32_t> behind(const LabelRect& at) const;
     struct Queued {
         int rank;
         int32_t x, y, colour;
@@ -74,6 +97,7 @@ private:
     std::vector<Queued> queued_;
     std::vector<Placed> placed_;
     std::vector<LabelRect> icons_;
+    std::vector<Disc> discs_;
     std::vector<std::string> leftOut_;
 };
 

@@ -315,8 +315,11 @@ struct PlanetEntry {
     std::string habIndex, distance, radian;
 };
 
-// The planet's place, both required; a moon's, where an empty box reads 0.
-inline const NumberField kPlanetDistance{"Distance", 0, 100, false};
+// The planet's place, both required; a moon's, where an empty box reads 0. A planet's distance is
+// any number the system map can still draw: it places the planet that many hexes out, and a belt
+// there gets an asteroid row for each hex of its orbit (6 for every 12 of distance).
+inline const NumberField kPlanetDistance{"Distance", -12000, 12000, false, nullptr,
+                                         "a belt there has an asteroid in each hex of its orbit, and the system map draws them all"};
 inline const NumberField kPlanetRadian{"Radian", 0, 12, false};
 inline const NumberField kMoonDistance{"Distance", 0, 10, false};
 inline const NumberField kMoonRadian{"Radian", 0, 6, false};

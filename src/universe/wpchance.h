@@ -31,8 +31,10 @@ struct WPModifierValues {
     std::map<int32_t, double> star;
     std::map<int32_t, double> system;
 };
-// The modifier is added to a d100 roll: a number from -100 to 100 (a fraction is kept as typed).
-inline const NumberField kWPModifierField{"A warp point chance modifier", -100, 100, false};
+// The modifier is added to a d100 roll, any number (a fraction is kept as typed) as long as the
+// system's and the star's together, made a whole number, still fit the roll's whole number.
+inline const NumberField kWPModifierField{"A warp point chance modifier", -1e9, 1e9, false, nullptr,
+                                          "the system's and the star's are added to the d100 roll as one whole number"};
 // Every box must be a kWPModifierField: the values, or nullopt with the first refused box's
 // message in `refusal`. Rows without a box are left out.
 std::optional<WPModifierValues> readWPModifiers(const WPChanceBoxes& boxes, std::string* refusal);

@@ -6,6 +6,7 @@
 
 #include "classes/amalgamation.h"
 #include "classes/ui/frmAmalgamation.h"
+#include "vtdb/rulecheck.h"
 #include "class_fixture.h"
 #include "support/logon.h"
 #include "support/widgets.h"
@@ -102,6 +103,34 @@ TEST_F(AmalgamationTest, TheLedgerAddsUpAndTheGiversFiguresGoToZero) {
                     "where RaceID = ?", {Variant(race)}).toText(), "700.0/30.0/25.0/1.5");
     EXPECT_EQ(value("select StartingBalance || '/' || Income || '/' || Research from EconomicTurns where RaceID = ?",
                     {Variant(other)}).toText(), "0.0/0.0/40.0");
+}
+
+// The month's end booked each race's trade into its ledger, its turn report and its chart figures;
+// the amalgamation carries the giver's month on in the receiver's ledger, and `vtdb check` finds
+// the reports as they are, since each keeps what its race earned. A report the month did not
+// write so is still named.
+TEST_F(AmalgamationTest, TheTurnReportsKeepWhatEachRaceTradedAndTheCheckFindsThemSound) {
+    // The fixture's classes are not what the check is about.
+    auto reports = [] {
+        std::vector<std::string> out;
+        for (const std::string& p : tools::ruleProblems())
+            if (p.starts_with("turn report")) out.push_back(p);
+        return out;
+    };
+    for (const auto& [r, trade] : {std::pair{race, 368.09}, std::pair{other, 725.2}}) {
+        insert("EconomicTurns", {{"RaceID", r}, {"Trade", trade}});
+        insert("ReportTurn", {{"GameID", gameID}, {"RaceID", r}, {"GameTurn", 7}, {"Trade", trade}});
+        insert("HistoricalData", {{"RaceID", r}, {"GameTurn", 7}, {"Trade", trade}});
+    }
+    EXPECT_EQ(reports(), std::vector<std::string>{});
+    Amalgamate merge{spaceMaster(), RaceId(race), RaceId(other), {}};
+    ASSERT_TRUE(run(merge).done);
+    EXPECT_DOUBLE_EQ(value("select Trade from EconomicTurns where RaceID = ?", {Variant(race)}).toDouble(), 368.09 + 725.2);
+    EXPECT_EQ(value("select group_concat(Trade, '/') from (select Trade from ReportTurn order by RaceID)").toText(), "368.09/725.2");
+    EXPECT_EQ(reports(), std::vector<std::string>{});
+    db().execute("update ReportTurn set Trade = 12 where RaceID = ?", {Variant(race)});
+    EXPECT_EQ(reports(),
+              std::vector<std::string>{"turn report of race " + std::to_string(race) + " for turn 7 gives trade 12.00 where the month booked 368.09"});
 }
 
 TEST(AmalgamationStats, WeightsByPopulationAndRoundsHalfToEven) {

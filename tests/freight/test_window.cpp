@@ -16,6 +16,8 @@
 #include "core/windowids.h"
 #include "core/ui/mainmenu.h"
 #include "economy/ledger.h"
+#include "economy/income.h"
+#include "core/moneytext.h"
 #include "economy/ui/frmEconomics.h"
 #include "economy/ui/install.h"
 #include "freight/ui/frmSelectSystem.h"
@@ -90,7 +92,7 @@ TEST_F(FreightWindow, OpensOnTheDefaultRaceAndAddsACashTask) {
     // Every box the window lists as money is in its form; the referee's money boxes are listed.
     const std::vector<MoneyBox> money = ui::frmSelectSystem::moneyBoxes();
     EXPECT_GE(vt::test::expectMoneyForms(w, money), 3);
-    for (const auto& [box, form] : {std::pair{"txtCost", MoneyForm::OneDecimal}, std::pair{"txtSysIncome", MoneyForm::OneDecimal},
+    for (const auto& [box, form] : {std::pair{"txtCost", MoneyForm::OneDecimal}, std::pair{"txtSysIncome", MoneyForm::Ledger},
                                     std::pair{"txtMaint", MoneyForm::Ledger}})
         EXPECT_EQ(vt::test::listedForm(money, box), form) << box;
     EXPECT_EQ(vt::test::listedForm(money, "grdCFNTasks", 5), MoneyForm::Plain);
@@ -104,10 +106,16 @@ TEST_F(FreightWindow, OpensOnTheDefaultRaceAndAddsACashTask) {
 // with nothing stored, and stores the size answered.
 TEST_F(FreightWindow, ColonistsToNewColoniesAskTheirSize) {
     db().execute("UPDATE RaceSysSurvey SET HWPoints = 50, NHWPoints = 50 WHERE RaceID = ?", {race});
-    insert("Planet", {{"StarID", a.starID}, {"Type", "T"}, {"Name", "Home"}, {"RaceID", race}, {"Population", 50.0}, {"GrowthPTU", 12.0}});
+    insert("Planet", {{"StarID", a.starID}, {"Type", "T"}, {"Name", "Home"}, {"RaceID", race}, {"Population", 50.0}, {"GrowthPTU", 12.0},
+                      {"IU", 20.5}, {"EnvValueID", 1}, {"MinContentID", 3}});
     insert("Planet", {{"StarID", b.starID}, {"Type", "O2"}, {"Name", "Rock"}, {"MinContentID", 3}});
     ui::frmSelectSystem w;
     ASSERT_EQ(child<QComboBox>(w, "cboSystem")->currentText(), "Alpha");
+    // The start system's income as the ledger writes it, to the hundredth.
+    double population = 0;
+    const double income = economy::CalculateSystemIncome(SystemId(static_cast<int32_t>(a.id)), RaceId(static_cast<int32_t>(race)), population);
+    EXPECT_EQ(child<QLineEdit>(w, "txtSysIncome")->text().toStdString(), MoneyText(income));
+    EXPECT_EQ(child<QLineEdit>(w, "txtSysIncome")->text(), "63.45");
     auto* dest = child<QComboBox>(w, "cboDestSystem");
     const int beta = dest->findText("Beta");
     dest->setCurrentIndex(beta);

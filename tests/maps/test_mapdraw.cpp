@@ -138,6 +138,29 @@ TEST_F(MapDrawTest, HiddenLinkIsAStubTwoRadiiLongWithTheFarName) {
     EXPECT_TRUE(any(QRect(140, 100, 80, 20), kYellow));  // "Beyond" printed at the stub's end
 }
 
+// A name a warp line runs through is printed on the map's background: the line stops at the
+// name's edge and goes on beyond it, the letters stand on black.
+TEST_F(MapDrawTest, ANameIsPrintedOverTheWarpLinesThatCrossIt) {
+    at(1, "West", 100, 100);
+    at(2, "East", 700, 100);
+    link(warpPoint(1, 3), warpPoint(2, 3));
+    // A system just above the line, whose name below it the line runs through.
+    const double radius = SystemList(kMe).view().nMapRadius;
+    at(3, "Crossroads", 400, static_cast<int>(100 - 1.2 * radius / 15 - 4));
+    SystemList list(kMe);
+    MapOptions o;
+    o.nShowNames = 1;
+    const MapDrawResult r = draw(list, o);
+    const auto name = std::find_if(r.labels.begin(), r.labels.end(), [](const auto& l) { return l.text == "Crossroads"; });
+    ASSERT_NE(name, r.labels.end());
+    const QRect box((name->rect.left()) / 15, name->rect.top() / 15, name->rect.width() / 15, name->rect.height() / 15);
+    ASSERT_TRUE(box.top() < 100 && box.bottom() > 100) << "the line must run through the name";
+    EXPECT_TRUE(any(box, kYellow));
+    EXPECT_FALSE(any(box, kGreen)) << "the line is drawn through the letters";
+    EXPECT_TRUE(any(QRect(box.left() - 20, 99, 10, 3), kGreen));   // the line up to the name
+    EXPECT_TRUE(any(QRect(box.right() + 10, 99, 10, 3), kGreen));  // and on beyond it
+}
+
 TEST_F(MapDrawTest, CountsLabelRingsAndBars) {
     at(1, "Rich", 200, 150, {{"ProductionIncome", 100.0}, {"DetailedPoints", 100}, {"RoughPoints", 50}},
        {{"TPlanets", 2}});

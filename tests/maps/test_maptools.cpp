@@ -179,6 +179,32 @@ TEST_F(MapToolTest, BuyingDSBComBooksItsCostAndSetsTheStatus) {
     trigger(10, "mnuDSBcom");
     EXPECT_EQ(item(10, kItemDSBCom), 9);
     EXPECT_DOUBLE_EQ(misc(), 460);
+
+    // The price is the rows' (4 charted warp points, 1 buoy), whatever the map's copy holds: a copy
+    // of 40 warp points and none held neither stocks 40 nor books them, one covering them all books
+    // nothing for 3 missing buoys.
+    db().execute("update SystemItem set NumExpend = 1 where ExpendID = 29");
+    for (const auto& [wps, held] : {std::pair{40, 0}, std::pair{4, 4}}) {
+        const double before = misc();
+        System* s = w->MapSystems()->find(SystemId(10));
+        s->WPs = wps;
+        s->DSBCom = held;
+        dlg.clear();
+        dlg.answers = {Answer::Yes};
+        trigger(10, "mnuDSBcom");
+        EXPECT_TRUE(dlg.sawText("This system has 4 warp points and 1 DSB-com. It will cost 450MC")) << wps;
+        EXPECT_TRUE(dlg.sawText("3x DSB-com have been added to the System Items for the Alpha system. 450MC")) << wps;
+        EXPECT_EQ(item(10, kItemDSBCom), 4) << wps;
+        EXPECT_DOUBLE_EQ(misc(), before + 450) << wps;
+        db().execute("update SystemItem set NumExpend = 1 where ExpendID = 29");
+    }
+    // A player's command carries no price: run without the window, it books what the rows give.
+    BuyDSBCom bought{playerOf(kMe.value()), kMe, SystemId(10)};
+    const double before = misc();
+    ASSERT_TRUE(run(bought).done);
+    EXPECT_EQ(bought.quote.missing, 3);
+    EXPECT_EQ(bought.stock, 4);
+    EXPECT_DOUBLE_EQ(misc(), before + 450);
 }
 
 TEST_F(MapToolTest, SensorNetsAreBoughtWithoutLosingBuoysAndNoneRemovesTheNet) {
@@ -214,6 +240,19 @@ TEST_F(MapToolTest, SensorNetsAreBoughtWithoutLosingBuoysAndNoneRemovesTheNet) {
     emit net->activated(0);
     EXPECT_EQ(survey("SensorNet", 10), 0);
     EXPECT_EQ(item(10, kItemDSBXr), 20);
+
+    // The price is the rows' (2 held), not the map copy's: a copy holding the 6 the net needs
+    // does not get the 4 missing for nothing.
+    db().execute("update SystemItem set NumExpend = 2 where ExpendID = 7");
+    w->MapSystems()->find(SystemId(10))->DSBXR = 6;
+    dlg.clear();
+    dlg.answers = {Answer::Yes};
+    net->setCurrentIndex(picket);
+    emit net->activated(picket);
+    EXPECT_TRUE(dlg.sawText("The upgrade will require the purchase of 4 new DSB-Xr at a cost of 180MC"));
+    EXPECT_TRUE(dlg.sawText("4x DSB-Xr have been added to the System Items for the Alpha system. 180MC"));
+    EXPECT_EQ(item(10, kItemDSBXr), 6);
+    EXPECT_DOUBLE_EQ(misc(), 370);
 }
 
 TEST_F(MapToolTest, IcnLayoutsNeedTheirBuoys) {
@@ -416,6 +455,25 @@ TEST_F(MapToolTest, SectorsNeedACapitalAndAFreshName) {
     EXPECT_EQ(survey("SectorID", 12), sector);
     EXPECT_EQ(survey("SectorID", 11), 0);
     EXPECT_GE(child<QComboBox>(*w, "cboSector")->findData(static_cast<int>(sector)), 0);
+
+    // A highlighted system the race has no record of (the other race's, in its own sector) is
+    // passed over: the rest joins, and the race gains no record of it, nor the other race's a change.
+    insert("System", {{"SystemID", 13}, {"GameID", gameID}, {"SystemNumber", 13}, {"SystemTypeID", 3}});
+    const long long theirs = insert("AdminCommand", {{"RaceID", kAlien}, {"ACDescription", "Theirs"}, {"Sector", 1}});
+    insert("RaceSysSurvey", {{"RaceID", kAlien}, {"SystemID", 13}, {"Name", "Hidden"}, {"SectorID", theirs}});
+    auto records = [&] { return db().scalar("select group_concat(RaceID || ':' || SectorID) from RaceSysSurvey where SystemID = 13").toText(); };
+    const std::string before = records();
+    for (const RaceAccess& x : {playerOf(kMe.value()), spaceMaster()}) {
+        CreateSector c{x, kMe, x.spaceMaster() ? "Deep" : "Far", SystemId(10), {SystemId(13), SystemId(10)}};
+        ASSERT_TRUE(run(c).done) << x.spaceMaster();
+        EXPECT_EQ(survey("SectorID", 10), c.created.value());
+        EXPECT_EQ(records(), before);
+    }
+    // The capital is the race's own record, never one it has none of.
+    CreateSector unknownCapital{playerOf(kMe.value()), kMe, "Lost", SystemId(13), {SystemId(10)}};
+    EXPECT_EQ(run(unknownCapital).refusal, unknownPlaceRefusal(rowKind(SystemId())));
+    unknownCapital.access = spaceMaster();
+    EXPECT_EQ(run(unknownCapital).refusal, kNoRecordOfSystem);
 }
 
 TEST_F(MapToolTest, TransfersNeedTheGiversRightsAndAskBeforeWriting) {
@@ -847,19 +905,6 @@ TEST_F(MapTest, PlacesAndNetsThatNameNothingOrAreUnknownAreRefusedAndStoreNothin
         }
         return out;
     };
-    NetQuote quote;
-    quote.netID = SensorNetId(9999);
-    quote.number = 2;
-    quote.expendID = kItemDSBXr;
-    quote.cost = 90;
-    NetQuote real = quote;
-    real.netID = SensorNetId(1);
-    NetQuote paying = real;  // a quote that would pay the race for its buoys
-    paying.cost = -500;
-    DSBComQuote payingCom;
-    payingCom.warpPoints = 2;
-    payingCom.missing = 2;
-    payingCom.cost = -300;
     const std::string gone = goneRefusal(rowKind(SystemId())), unknown = unknownPlaceRefusal(rowKind(SystemId())),
                       otherGame = otherGameRefusal(rowKind(SystemId()));
     struct Case {
@@ -875,15 +920,13 @@ TEST_F(MapTest, PlacesAndNetsThatNameNothingOrAreUnknownAreRefusedAndStoreNothin
         {"saveSystemNote gone", [](const RaceAccess& x) { SaveSystemNote c{x, kMe, SystemId(9999), "Pirates"}; return run(c); }, gone},
         {"saveSystemNote unknown", [](const RaceAccess& x) { SaveSystemNote c{x, kMe, SystemId(11), "Pirates"}; return run(c); }, unknown, true},
         {"saveSystemNote other game", [](const RaceAccess& x) { SaveSystemNote c{x, kMe, SystemId(12), "Pirates"}; return run(c); }, otherGame},
-        {"buySensorNet net gone", [&](const RaceAccess& x) { BuySensorNet c{x, kMe, SystemId(10), quote}; return run(c); },
+        {"buySensorNet net gone", [](const RaceAccess& x) { BuySensorNet c{x, kMe, SystemId(10), SensorNetId(9999)}; return run(c); },
          goneRefusal(rowKind(SensorNetId()))},
-        {"buySensorNet system gone", [&](const RaceAccess& x) { BuySensorNet c{x, kMe, SystemId(9999), real}; return run(c); }, gone},
-        {"buySensorNet other game", [&](const RaceAccess& x) { BuySensorNet c{x, kMe, SystemId(12), real}; return run(c); }, otherGame},
-        {"buySensorNet unknown", [&](const RaceAccess& x) { BuySensorNet c{x, kMe, SystemId(11), real}; return run(c); }, unknown, true},
-        {"buySensorNet paid for", [&](const RaceAccess& x) { BuySensorNet c{x, kMe, SystemId(10), paying}; return run(c); },
-         rangeMessage(kPurchaseCostField)},
-        {"buyDSBCom paid for", [&](const RaceAccess& x) { BuyDSBCom c{x, kMe, SystemId(10), payingCom}; return run(c); },
-         rangeMessage(kPurchaseCostField)},
+        {"buySensorNet no net", [](const RaceAccess& x) { BuySensorNet c{x, kMe, SystemId(10), SensorNetId()}; return run(c); }, kNoSuchNet},
+        {"buySensorNet system gone", [](const RaceAccess& x) { BuySensorNet c{x, kMe, SystemId(9999), SensorNetId(1)}; return run(c); }, gone},
+        {"buySensorNet other game", [](const RaceAccess& x) { BuySensorNet c{x, kMe, SystemId(12), SensorNetId(1)}; return run(c); }, otherGame},
+        {"buySensorNet unknown", [](const RaceAccess& x) { BuySensorNet c{x, kMe, SystemId(11), SensorNetId(1)}; return run(c); }, unknown, true},
+        {"buyDSBCom unknown", [](const RaceAccess& x) { BuyDSBCom c{x, kMe, SystemId(11)}; return run(c); }, unknown, true},
     };
     for (const Case& c : cases) {
         for (const RaceAccess& x : {playerOf(kMe.value()), spaceMaster()}) {
@@ -900,7 +943,7 @@ TEST_F(MapTest, PlacesAndNetsThatNameNothingOrAreUnknownAreRefusedAndStoreNothin
     EXPECT_TRUE(run(buoy).done);
     SaveSystemNote note{playerOf(kMe.value()), kMe, SystemId(10), "Pirates"};
     EXPECT_TRUE(run(note).done);
-    BuySensorNet net{playerOf(kMe.value()), kMe, SystemId(10), real};
+    BuySensorNet net{playerOf(kMe.value()), kMe, SystemId(10), SensorNetId(1)};
     EXPECT_TRUE(run(net).done);
 }
 

@@ -48,22 +48,10 @@ void addMapsSamples(std::map<std::string, Sample>& m) {
 
         // The galactic map's purchases, layouts and sectors: the race's own; free grants: the referee's.
         {"maps.buyDSBCom", [](Rights& t) -> Try {
-             return [&t](const RaceAccess& x) {
-                 DSBComQuote q;
-                 q.warpPoints = 2 + ++t.made;
-                 q.cost = 300;
-                 return runAs(BuyDSBCom{{}, RaceId(t.A()), mapSystemOf(t).SystemID, q}, x);
-             };
+             return [&t](const RaceAccess& x) { return runAs(BuyDSBCom{{}, RaceId(t.A()), mapSystemOf(t).SystemID}, x); };
          }},
         {"maps.buySensorNet", [](Rights& t) -> Try {
-             return [&t](const RaceAccess& x) {
-                 NetQuote q;
-                 q.netID = SensorNetId(1);
-                 q.number = 2 + ++t.made;
-                 q.expendID = kItemDSBXr;
-                 q.cost = 90;
-                 return runAs(BuySensorNet{{}, RaceId(t.A()), mapSystemOf(t).SystemID, q}, x);
-             };
+             return [&t](const RaceAccess& x) { return runAs(BuySensorNet{{}, RaceId(t.A()), mapSystemOf(t).SystemID, SensorNetId(1)}, x); };
          }},
         {"maps.removeSensorNet", [](Rights& t) -> Try {
              t.data().execute("UPDATE RaceSysSurvey SET SensorNet = 1 WHERE RaceID = ?", {t.a});
@@ -74,8 +62,11 @@ void addMapsSamples(std::map<std::string, Sample>& m) {
              return [&t](const RaceAccess& x) { return runAs(SetICNLayout{{}, RaceId(t.A()), mapSystemOf(t).SystemID, 1}, x); };
          }},
         {"maps.createSector", [](Rights& t) -> Try {
-             return [&t](const RaceAccess& x) {
-                 return runAs(CreateSector{{}, RaceId(t.A()), "Rim " + std::to_string(++t.made), SystemId(t.S()), {SystemId(t.S())}}, x);
+             // A second system of the race's beside the capital, which the walk makes one it has no record of.
+             const auto rim = build::system(t.data(), t.gameId().value()).number(60 + ++t.made).surveyedBy(t.A(), "Rim").insert();
+             const SystemId second(static_cast<int32_t>(rim.id));
+             return [&t, second](const RaceAccess& x) {
+                 return runAs(CreateSector{{}, RaceId(t.A()), "Rim " + std::to_string(++t.made), SystemId(t.S()), {SystemId(t.S()), second}}, x);
              };
          }},
         {"maps.giveSystemItem", [](Rights& t) -> Try {

@@ -127,7 +127,15 @@ TEST_F(RelationsTest, RCModifiersGoIntoTheForwardRowOnly) {
         {false, "abc", "PermanentRCMod", 2.5, true},
         {false, "4 more", "PermanentRCMod", 2.5, true},
         {true, "2.5", "TemporaryRCMod", -3, true},  // the column holds whole numbers
-        {true, "1000", "TemporaryRCMod", -3, true},
+        // Modifiers offset each other: neither is held to a d100 roll's reach.
+        {false, "150", "PermanentRCMod", 150, false},
+        {false, "-250.5", "PermanentRCMod", -250.5, false},
+        {true, "1000", "TemporaryRCMod", 1000, false},
+        {true, "-150", "TemporaryRCMod", -150, false},
+        // ... but each stays within what the offer's whole-number sum and the column hold.
+        {true, "3000000000", "TemporaryRCMod", -150, true},
+        {false, "1e300", "PermanentRCMod", -250.5, true},
+        {true, "-3", "TemporaryRCMod", -3, false},
     };
     for (const Case& c : cases) {
         const auto read = readNumberBox(c.typed, relations::rcField(c.temporary));
@@ -144,6 +152,10 @@ TEST_F(RelationsTest, RCModifiersGoIntoTheForwardRowOnly) {
     relations::SetRCModifier wild{currentAccess(), RaceId(one), RaceId(two), true, 2.5};
     EXPECT_EQ(run(wild).refusal, rangeMessage(relations::rcField(true)));
     EXPECT_EQ(column("TemporaryRCMod", one, two).toLongLong(), -3);
+    // The refusal says what the range protects.
+    EXPECT_EQ(rangeMessage(relations::rcField(true)),
+              "Temporary RC modifier must be a whole number from -1000000000 to 1000000000: the relationship keeps it as a "
+              "whole number, and offers add to it");
 
     // Without a forward row nothing is written, but the grid is shown again.
     const int32_t third = static_cast<int32_t>(build::race(db(), gameID).title("Gamma").insert());

@@ -591,6 +591,7 @@ void Rights::walkCommands(const std::string& domain, const std::map<std::string,
         // Each inside a transaction undone afterwards, so that its rows and copies stay out of the
         // commands that follow.
         std::optional<double> valueTo;  // Value: what the value becomes, when not just past its range
+        bool passedOver = false;        // Unknown: in place of a place the command passes over
         auto judge = [&](Alter alter, int target, const std::string& as, bool first = false, bool all = false, bool high = false,
                          bool asReferee = false) {
             db().begin();
@@ -611,6 +612,7 @@ void Rights::walkCommands(const std::string& domain, const std::map<std::string,
             s.all = all;
             s.high = high;
             s.valueTo = valueTo;
+            s.passedOver = passedOver;
             s.otherGame = {{"Race", static_cast<int32_t>(gamma)}, {"System", static_cast<int32_t>(sys2.id)},
                            {"Star", static_cast<int32_t>(sys2.starID)}, {"Planet", static_cast<int32_t>(sys2.planets[0])},
                            {"WarpPoint", static_cast<int32_t>(sys2.warpPoints[0])}};
@@ -635,9 +637,19 @@ void Rights::walkCommands(const std::string& domain, const std::map<std::string,
             dlg.clear();
             const CommandResult r = attempt(x);
             if (!s.unreached.empty()) ADD_FAILURE() << e.name << as << ": the walk cannot change " << s.unreached << " through the command's fields";
+            if (passedOver && s.ran && !s.altered) ADD_FAILURE() << e.name << as << ": the walk reaches no such place through the command's fields";
             if (!s.ran || !s.altered || (alter == Alter::Forge && !namesAlpha)) return;
             if (alter == Alter::Unknown && e.right == Right::Referee) {
                 // The referee places what he likes: a place no race knows is his to name.
+                return;
+            }
+            if (passedOver) {
+                // Passed over: the rest is stored, and nothing of the place: the race still has
+                // no record of it.
+                EXPECT_TRUE(r.done) << e.name << as << ": " << r.refusal;
+                EXPECT_TRUE(db().scalar("SELECT 1 FROM RaceSysSurvey WHERE SystemID = ?", {unknownSys.id}).isEmpty())
+                    << e.name << as << " recorded the place";
+                EXPECT_TRUE(dlg.shown.empty()) << e.name << as << " showed " << dlg.shown.front().text;
                 return;
             }
             const FileState after = fileState();
@@ -680,6 +692,10 @@ void Rights::walkCommands(const std::string& domain, const std::map<std::string,
         for (const DeclaredRow& d : declared)
             if (isPlace(d) && d.id > 0) ++places;
         for (int i = 0; i < places; ++i) judge(Alter::Unknown, i, " as the race's player on a place the race has no record of");
+        const int passed = passedOverPlaces(declared);
+        passedOver = true;
+        for (int i = 0; i < passed; ++i) judge(Alter::Unknown, i, " as the race's player on a place it passes over, of which the race has no record");
+        passedOver = false;
         // Subject rows that name no race: a player's command acts for a race, and without one it is
         // refused to the race's player and to the referee alike (unless the list says why not).
         // Read from the list entry itself, so a runner that stops asking is caught here too.

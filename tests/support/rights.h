@@ -551,6 +551,7 @@ struct AttemptSetting {
     long long otherGameRace = 0;           // OtherGame: the other game's race (copies are its)
     int32_t unknownSystem = 0;             // Unknown: a system of the game the race does not know
     std::map<std::string, int32_t> unknownPlaces{};  // ... and its rows, by kind (System, Star, ...)
+    bool passedOver = false;               // ... in place of one the command passes over
     // What the command declares (read as it runs).
     bool declares = false;
     std::vector<DeclaredRow> declared{};
@@ -767,6 +768,19 @@ const std::string& idKind(const Id<Tag>&);
 inline bool isPlace(const DeclaredRow& d) {
     return d.kind->owner == RowKind::Owner::Galaxy && (d.role == Role::Known || d.role == Role::Named || d.role == Role::Subject);
 }
+// A place a command passes over where the race has no record of it.
+inline bool isPassedOver(const DeclaredRow& d) { return d.kind->owner == RowKind::Owner::Galaxy && d.role == Role::IfKnown; }
+// How many of those the walk can reach: the ids whose first declaration passes them over (a
+// sector's capital is also among its systems, and is the capital).
+inline int passedOverPlaces(const std::vector<DeclaredRow>& declared) {
+    int n = 0;
+    for (std::size_t i = 0; i < declared.size(); ++i) {
+        bool first = true;
+        for (std::size_t j = 0; j < i; ++j) first = first && !(declared[j].kind == declared[i].kind && declared[j].id == declared[i].id);
+        if (first && isPassedOver(declared[i]) && declared[i].id > 0) ++n;
+    }
+    return n;
+}
 
 // As alterDeclared, for a declared value that is a row a command names (a ship's class, its crew's
 // grade): the first id of a race's row whose change to another row of the same race, or of a rules
@@ -904,7 +918,16 @@ CommandResult runAs(C c, const RaceAccess& x) {
                 if (!id.real() || s.altered) return;
                 const auto unknown = s.unknownPlaces.find(idKind(id));
                 if (unknown == s.unknownPlaces.end()) return;
-                for (const DeclaredRow& d : s.declared)
+                for (const DeclaredRow& d : s.declared) {
+                    if (s.passedOver) {
+                        // The first row declaring the id says what it is.
+                        if (idKind(id) != d.kind->kind || d.id != id.value()) continue;
+                        if (isPassedOver(d) && at++ == s.target) {
+                            id = IdT(unknown->second);
+                            s.altered = true;
+                        }
+                        break;
+                    }
                     if (isPlace(d) && idKind(id) == d.kind->kind && d.id == id.value()) {
                         if (at++ == s.target) {
                             id = IdT(unknown->second);
@@ -912,6 +935,7 @@ CommandResult runAs(C c, const RaceAccess& x) {
                         }
                         break;
                     }
+                }
             };
             forEachId(c, placeVisit);
             s.declared = c.rows().list();

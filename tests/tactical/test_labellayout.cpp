@@ -1,25 +1,31 @@
 // The battle map's labels never written over each other: a crowded map laid out has no two
 // printed labels' boxes meeting, the labels of a lower rank keep their places, and what finds no
-// room is left out and counted, not printed over another.
+// room is left out and counted, not printed over another. A label on a star is read against it.
 #include <gtest/gtest.h>
+
+#include <QImage>
 
 #include <string>
 #include <vector>
 
+#include "core/ui/windowregistry.h"
 #include "tactical/labellayout.h"
+#include "tactical/ui/battlecanvas.h"
 
 namespace vt::tactical {
 namespace {
 
 struct Printed : MapPainter {
     std::vector<LabelLayout::Placed> texts;
+    std::vector<int32_t> colours;
     int shapes = 0;
     void circle(int32_t, int32_t, int32_t, int32_t, bool, int32_t, int32_t) override { ++shapes; }
     void wedge(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, bool, int32_t) override { ++shapes; }
     void dot(int32_t, int32_t, int32_t, int32_t) override { ++shapes; }
     void line(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) override { ++shapes; }
-    void text(int32_t x, int32_t y, const std::string& t, int32_t) override {
+    void text(int32_t x, int32_t y, const std::string& t, int32_t colour) override {
         texts.push_back({t, {x, y, textWidth(t), textHeight()}});
+        colours.push_back(colour);
     }
 };
 
@@ -82,6 +88,73 @@ TEST(LabelLayout, TwoLabelsThatMeetAreSetALineApart) {
     // Right of the icons on its line would still meet the first, so would a line above: a line below.
     EXPECT_EQ(surface.texts[1].rect.y, 1050 + surface.textHeight() + 15);
     expectNoneMeet(surface.texts);
+}
+
+constexpr int32_t kWhite = rgb(255, 255, 255), kYellow = rgb(255, 255, 0), kOrange = rgb(255, 165, 0),
+                  kSalmon = rgb(250, 128, 114);
+
+// Labels on a star the view is filled with, as the testers found them: a race's salmon on an
+// orange star, white names and the scale on a yellow one, an orange contact on yellow. On the
+// drawn picture the letters stand out from the star.
+TEST(LabelLayout, LabelsOnAStarStandOutFromItOnTheDrawnPicture) {
+    struct Case {
+        const char* text;
+        int32_t star, label;
+    };
+    const Case cases[] = {
+        {"Home Fleet", kOrange, kSalmon},
+        {"Scale = 1.00 LS", kYellow, kWhite},
+        {"Sol", kYellow, kWhite},
+        {"Contact 3", kYellow, kOrange},
+    };
+    ui::BattleCanvas canvas;
+    canvas.resize(400, 300);
+    for (const Case& c : cases) {
+        ASSERT_LT(contrast(c.label, c.star), kLabelContrast) << c.text << ": the case must be one that cannot be read";
+        std::vector<LabelLayout::Placed> placed;
+        canvas.draw = [&](MapPainter& p, int32_t w, int32_t h) {
+            LabelLayout layout(p);
+            layout.circle(w / 2, h / 2, w, c.star, true, c.star, 1);
+            layout.text(1500, 1500, c.text, c.label);
+            layout.finish();
+            placed = layout.placed();
+        };
+        const QImage shot = canvas.grab().toImage();
+        ASSERT_EQ(placed.size(), 1u) << c.text;
+        // The letters: the pixels of the label's box that stand out most from the star.
+        const LabelRect& r = placed[0].rect;
+        double letters = 1;
+        for (int x = r.x / ui::kTwipsPerPixel; x <= (r.x + r.width) / ui::kTwipsPerPixel; ++x)
+            for (int y = r.y / ui::kTwipsPerPixel; y <= (r.y + r.height) / ui::kTwipsPerPixel; ++y) {
+                const QColor q = shot.pixelColor(x, y);
+                letters = std::max(letters, contrast(rgb(q.red(), q.green(), q.blue()), c.star));
+            }
+        EXPECT_GE(letters, kLabelContrast) << c.text;
+    }
+}
+
+// Where nothing but space lies behind it, or its own colour already stands out, a label keeps its
+// colour: the race's colour still tells whose it is.
+TEST(LabelLayout, ALabelKeepsItsColourWhereItCanBeRead) {
+    Printed surface;
+    LabelLayout layout(surface);
+    layout.circle(5000, 5000, 2000, kYellow, true, kYellow, 1);
+    layout.text(200, 200, "In space", kSalmon);
+    layout.text(4500, 4500, "On yellow", rgb(0, 0, 160));
+    layout.text(4500, 5200, "Home Fleet", kWhite);
+    layout.finish();
+    ASSERT_EQ(surface.colours.size(), 3u);
+    EXPECT_EQ(surface.colours[0], kSalmon);
+    EXPECT_EQ(surface.colours[1], rgb(0, 0, 160));
+    EXPECT_GE(contrast(surface.colours[2], kYellow), kLabelContrast);
+    // A small icon's disc is no ground a label stands on: a group's label beside it keeps its colour.
+    Printed beside;
+    LabelLayout icons(beside);
+    icons.circle(1000, 1000, 100, kSalmon, true, kSalmon, 1);
+    icons.text(1000, 1000, "Raiders", kSalmon);
+    icons.finish();
+    ASSERT_EQ(beside.colours.size(), 1u);
+    EXPECT_EQ(beside.colours[0], kSalmon);
 }
 
 }  // namespace

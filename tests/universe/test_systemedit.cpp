@@ -751,6 +751,10 @@ PlanetEntry planetEntry(const std::string& type, int minID, int minPos, const st
 }
 
 TEST_F(SystemEditTest, PlanetEditRefusesBadEntriesAndWritesNothing) {
+    // A distance is held only where the system map could no longer draw the planet's belt.
+    static constexpr const char* kDistanceRange =
+        "Distance must be a number from -12000 to 12000: a belt there has an asteroid in each hex of its orbit, and the "
+        "system map draws them all";
     struct C { PlanetEntry e; const char* msg; EditField focus; };
     const C cases[] = {
         {planetEntry("", 3, 2, "5", "5", "3"), "Please choose a planet type", EditField::Type},
@@ -759,10 +763,10 @@ TEST_F(SystemEditTest, PlanetEditRefusesBadEntriesAndWritesNothing) {
         {planetEntry("ST", 6, 5, "5", "5", "3"), "Invalid Habitability Index", EditField::HabIndex},
         {planetEntry("T", 3, 2, "abc", "5", "3"), "Habitability index must be a whole number from 0 to 11", EditField::HabIndex},
         {planetEntry("T", 3, 2, "-1", "5", "3"), "Habitability index must be a whole number from 0 to 11", EditField::HabIndex},
-        {planetEntry("T", 3, 2, "5", "1e9", "3"), "Distance must be a number from 0 to 100", EditField::Distance},
-        {planetEntry("T", 3, 2, "5", "-2", "3"), "Distance must be a number from 0 to 100", EditField::Distance},
-        {planetEntry("T", 3, 2, "5", "far", "3"), "Distance must be a number from 0 to 100", EditField::Distance},
-        {planetEntry("T", 3, 2, "5", "", "3"), "Distance must be a number from 0 to 100", EditField::Distance},
+        {planetEntry("T", 3, 2, "5", "1e9", "3"), kDistanceRange, EditField::Distance},
+        {planetEntry("T", 3, 2, "5", "-12001", "3"), kDistanceRange, EditField::Distance},
+        {planetEntry("T", 3, 2, "5", "far", "3"), kDistanceRange, EditField::Distance},
+        {planetEntry("T", 3, 2, "5", "", "3"), kDistanceRange, EditField::Distance},
         {planetEntry("T", 3, 2, "5", "5", " "), "Radian must be a number from 0 to 12", EditField::Radian},
         {planetEntry("T", 3, 2, "5", "5", "13"), "Radian must be a number from 0 to 12", EditField::Radian},
         {planetEntry("T", 3, 2, "5", "5", "x"), "Radian must be a number from 0 to 12", EditField::Radian},
@@ -776,6 +780,13 @@ TEST_F(SystemEditTest, PlanetEditRefusesBadEntriesAndWritesNothing) {
         EXPECT_EQ(dlg.messages(), std::vector<std::string>{c.msg});
     }
     EXPECT_EQ(planetRow(terra), before);
+    // Any distance the map can draw is kept as typed: far out, and inside the star's hex.
+    for (const char* far : {"120", "-2", "12000"}) {
+        dlg.clear();
+        EXPECT_TRUE(savePlanet(terra, planetEntry("T", 3, 2, "5", far, "3")).written) << far;
+        EXPECT_TRUE(dlg.messages().empty()) << far;
+        EXPECT_EQ(v("select Distance from Planet where PlanetID = ?", {Variant(terra)}), std::stod(far)) << far;
+    }
     // A missing planet closes the dialog silently.
     dlg.clear();
     EXPECT_TRUE(savePlanet(99999, planetEntry("T", 3, 2, "5", "5", "3")).close);

@@ -22,6 +22,7 @@
 #include "core/dice.h"
 #include "core/passwords.h"
 #include "core/state.h"
+#include "universe/wpchance.h"
 #include "core/ui/confirm.h"
 #include "core/ui/tablemodel.h"
 #include "core/services.h"
@@ -343,13 +344,15 @@ TEST_F(SystemWindowTest, OutsideSpaceMasterModeTheWindowAsksThePasswordAndShowsW
     EXPECT_FALSE(spaceMasterMode());  // the password was for this run only
 }
 
-// Warp point chance modifiers saved while a system window is open apply to its next run.
+// Warp point chance modifiers saved while a system window is open apply to its next run; the
+// widest the box takes, for the system and its star, still rolls a system.
 TEST_F(SystemWindowTest, ChangedChanceModifiersReachTheNextRun) {
     dice::seed(7);
     const int32_t home = addSystem(2, 4, true, "Home");
     ui::frmSystem w(onSystem(home));
-    for (const double modifier : {0.0, 3.5}) {
+    for (const double modifier : {0.0, 3.5, kWPModifierField.high}) {
         db().execute("update StarType set WPModifier = ?", {Variant(modifier)});
+        db().execute("update SystemType set WPModifier = ?", {Variant(modifier)});
         reloadRules();  // as every rules edit does
         dlg.answers = {Answer::No, Answer::No};  // random; not fully surveyed
         click(w, "cmdGenerate");

@@ -70,13 +70,24 @@ TEST_F(WPChanceTest, AFractionalDefaultShowsAsStoredAlsoFromAFileOfWholeNumberCo
 
 TEST_F(WPChanceTest, EveryBoxMustBeAModifierInRangeAndOnlyWithSpaceMasterRights) {
     db().execute("update StarType set WPModifier = 7");
-    // Huge, negative beyond the roll, empty, letters, a decimal comma: nothing stored.
-    for (const char* bad : {"3000000000", "-500", "-100.5", "", "letters", "12abc", "1,5", "1e39"}) {
+    // Beyond the roll's whole number, empty, letters, a decimal comma: nothing stored.
+    for (const char* bad : {"3000000000", "-1000000001", "", "letters", "12abc", "1,5", "1e39"}) {
         WPChanceBoxes b;
         b.star = {{1, "9"}, {2, bad}};
-        EXPECT_EQ(save(b, currentAccess()), "A warp point chance modifier must be a number from -100 to 100") << bad;
+        EXPECT_EQ(save(b, currentAccess()),
+                  "A warp point chance modifier must be a number from -1000000000 to 1000000000: the system's and the star's "
+                  "are added to the d100 roll as one whole number")
+            << bad;
         EXPECT_EQ(db().scalar("select count(*) from StarType where WPModifier <> 7").toLong(), 0) << bad;
     }
+    // Beyond a d100 roll's reach is a modifier all the same.
+    for (const char* wide : {"120", "-150", "-100.5", "1000000000"}) {
+        WPChanceBoxes b;
+        b.star = {{2, wide}};
+        ASSERT_EQ(save(b, currentAccess()), "") << wide;
+        EXPECT_EQ(db().scalar("select WPModifier from StarType where StarTypeID = 2").toDouble(), std::stod(wide)) << wide;
+    }
+    db().execute("update StarType set WPModifier = 7");
     WPChanceBoxes b;
     b.star = {{3, "-3"}};
     b.system = {{4, " 5 "}, {3, "-2.5"}};

@@ -174,14 +174,19 @@ void shipSheets(std::vector<std::string>& out) {
     }
 }
 
-// The month's turn report states the trade the ledger books for it.
+// The month's turn report states the trade the month's end booked, as the month's chart figures
+// keep it (the ledger while they have none). The ledger itself may move on since: an
+// amalgamation carries the giving race's month on in the receiving race's ledger, and the
+// reports keep what each race earned.
 void reportTrade(std::vector<std::string>& out) {
     addLines(out,
              "SELECT 'turn report of race ' || t.RaceID || ' for turn ' || t.GameTurn || ' gives trade '"
-             " || printf('%.2f', COALESCE(t.Trade, 0)) || ' where the ledger gives ' || printf('%.2f', e.Trade) AS text"
+             " || printf('%.2f', COALESCE(t.Trade, 0)) || ' where the month booked ' || printf('%.2f', COALESCE(h.Trade, e.Trade)) AS text"
              " FROM ReportTurn t JOIN EconomicTurns e ON e.RaceID = t.RaceID JOIN Race r ON r.RaceID = t.RaceID"
-             " JOIN Game g ON g.GameID = r.GameID WHERE t.GameTurn = g.GameTurn AND r.\"Default\" = 0"
-             " AND ABS(COALESCE(t.Trade, 0) - e.Trade) >= 0.005 ORDER BY t.RaceID");
+             " JOIN Game g ON g.GameID = r.GameID"
+             " LEFT JOIN HistoricalData h ON h.RaceID = t.RaceID AND h.GameTurn = t.GameTurn"
+             " WHERE t.GameTurn = g.GameTurn AND r.\"Default\" = 0"
+             " AND ABS(COALESCE(t.Trade, 0) - COALESCE(h.Trade, e.Trade)) >= 0.005 ORDER BY t.RaceID");
 }
 
 // A link is stored at both ends; each end keeps the type it was rolled with (the link is rated

@@ -270,7 +270,7 @@ void frmSelectSystem::setFocusTo(freight::FreightField field) {
 
 std::vector<MoneyBox> frmSelectSystem::moneyBoxes() {
     return {{"txtCost", MoneyForm::OneDecimal},
-            {"txtSysIncome", MoneyForm::OneDecimal},
+            {"txtSysIncome", MoneyForm::Ledger},
             {"txtMaint", MoneyForm::Ledger},
             {"grdCFNTasks", MoneyForm::Plain, 5}};
 }

@@ -322,17 +322,18 @@ void frmAltMap::mnuDSBcom_Click() {
     if (!MapSystems_) return;
     System* s = MapSystems_->find(MapSystems_->view().nMapSystemID);
     if (!s) return;
-    const DSBComQuote q = quoteDSBCom(*s);
+    DSBComQuote q;
+    if (!runAction("SetDSBCom", [&] { q = quoteDSBCom(shownRace_, s->SystemID); })) return;
     if (!dialogs().yesNo(dsbComQuestion(*s, q), "Cost of purchasing DSB-com")) {
         DisplaySidebarInfo();
         return;
     }
-    BuyDSBCom c{access_, shownRace_, s->SystemID, q};
+    BuyDSBCom c{access_, shownRace_, s->SystemID};
     const bool done = runShown(c);
     if (done) {
         s->DSBCom = c.stock;
         s->ICNStatus = 5;
-        dialogs().message(dsbComReport(*s, q), "ICN Status updated");
+        dialogs().message(dsbComReport(*s, c.quote), "ICN Status updated");
         if (vt::windowFlags().bEconomicsOpen && services().displayRaceEconomics) services().displayRaceEconomics();
     }
     DisplaySidebarInfo();
@@ -357,19 +358,19 @@ void frmAltMap::cboSensorNet_Click() {
         return redraw();
     }
     std::optional<NetQuote> q;
-    if (!runAction("SetDSBXr", [&] { q = quoteSensorNet(*s, net); })) return putBack();
+    if (!runAction("SetDSBXr", [&] { q = quoteSensorNet(race, s->SystemID, net); })) return putBack();
     if (!q) {
         dialogs().message(kNoSuchNet);
         return putBack();
     }
     if (!dialogs().yesNo(netQuestion(*s, *q))) return putBack();
-    BuySensorNet c{access_, race, s->SystemID, *q};
+    BuySensorNet c{access_, race, s->SystemID, net};
     const bool done = runShown(c);
     if (done) {
-        (q->expendID == kItemDSBXr ? s->DSBXR : s->DSBXr2) = c.stock;
+        (c.quote.expendID == kItemDSBXr ? s->DSBXR : s->DSBXr2) = c.stock;
         s->SensorNet = net.value();
     }
-    if (done && q->cost > 0) dialogs().message(netReport(*s, *q), "Sensor Net Status updated");
+    if (done && c.quote.cost > 0) dialogs().message(netReport(*s, c.quote), "Sensor Net Status updated");
     if (done && vt::windowFlags().bEconomicsOpen && services().displayRaceEconomics) services().displayRaceEconomics();
     if (!done) putBack();
     redraw();
