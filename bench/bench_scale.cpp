@@ -9,6 +9,7 @@
 // before the clock starts, so their commits do not pay for writing the copy back. VT_BENCH_PROFILE
 // lists, after the fleet window, after one impulse and after the first and the last ten impulses
 // in a row, and after the galactic map, the statements that took the most time.
+// VT_BENCH_KEEP_IMPULSE names where the file after one impulse is kept.
 #include <benchmark/benchmark.h>
 
 #include "bench_dialogs.h"
@@ -261,6 +262,8 @@ void BM_ScaleImpulse(benchmark::State& state) {
     }
     vt::bench::StatementProfile::print("one impulse, per run", static_cast<int>(state.iterations()), 20);
     vt::ctx().game.reset();
+    // To compare what an impulse wrote ("vtdb dump") between two builds of the program.
+    if (const char* keep = std::getenv("VT_BENCH_KEEP_IMPULSE")) fs::copy_file(work, keep, fs::copy_options::overwrite_existing);
     fs::remove(work);
 }
 BENCHMARK(BM_ScaleImpulse)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -335,6 +335,11 @@ void addNewTables(Database& db) {
     // and every system of the game through the number index and the table.
     addIndex("ix_System_Summary", "CREATE INDEX ix_System_Summary ON \"System\"(\"SystemNumber\", \"SystemID\", \"GameID\", \"SystemTypeID\")",
              "16000 1 1 1 1", "System");
+    // The impulse's interaction report read every survey row of each system it reported for the
+    // system's sensor nets.
+    addIndex("ix_RaceSysSurvey_SensorNet",
+             "CREATE INDEX ix_RaceSysSurvey_SensorNet ON \"RaceSysSurvey\"(\"SystemID\", \"RaceID\") WHERE \"SensorNet\" = 1", "200 2 1",
+             "RaceSysSurvey");
     // The month's purge read every message, text and all, for the flag stored after it.
     addIndex("ix_Message_Deleted", "CREATE INDEX ix_Message_Deleted ON \"Message\"(\"ArrivalTurn\") WHERE \"Delete\" = 1", "100 10", "Message");
 }

@@ -143,9 +143,10 @@ int plainSteps(Database& db, const std::string& due, Notes& notes) {
                "WHERE FleetID IN (SELECT FleetID FROM temp.ImpulseStep WHERE Target > 0)");
     db.execute("UPDATE MapGroup SET SystemID = (SELECT Target FROM temp.ImpulseStep s WHERE s.FleetID = MapGroup.FleetID) "
                "WHERE FleetID IN (SELECT FleetID FROM temp.ImpulseStep WHERE Target > 0)");
-    db.execute("INSERT INTO TextLogEntry (Kind, OwnerID, Entry) SELECT ?3, f.FleetID, ?1 || coalesce(r.Name, '') || ?2 "
-               "FROM temp.ImpulseStep s JOIN Fleet f ON f.FleetID = s.FleetID JOIN RaceSysSurvey r ON r.RaceID = f.RaceID AND "
-               "r.SystemID = f.SystemID WHERE s.Target > 0 ORDER BY f.FleetID",
+    // The moved fleet's race and new system are the step's own: no fleet row is read again.
+    db.execute("INSERT INTO TextLogEntry (Kind, OwnerID, Entry) SELECT ?3, s.FleetID, ?1 || coalesce(r.Name, '') || ?2 "
+               "FROM temp.ImpulseStep s JOIN RaceSysSurvey r ON r.RaceID = s.RaceID AND r.SystemID = s.Target WHERE s.Target > 0 "
+               "ORDER BY s.FleetID",
                {moveLinePrefix(), std::string("  (Plotted)") + kCrLf, static_cast<long>(TextLog::FleetHistory)});
     // Patrols: the used row goes to the end of the path.
     {

@@ -162,19 +162,6 @@ void setInteractionOption(InteractionOption option, bool ticked) {
     });
 }
 
-std::string CheckSensorNet(SystemId systemID) {
-    return trap("CheckSensorNet", [&] {
-        std::string out;
-        for (const RaceTitleOnly& race : rows::query<RaceTitleOnly>(
-                 dbVeltrane(),
-                 "SELECT r.RaceTitle FROM RaceSysSurvey k JOIN Race r ON r.RaceID = k.RaceID WHERE k.SystemID = ? AND k.SensorNet = 1"
-                 " ORDER BY k.RaceID",
-                 {systemID}))
-            out += race.RaceTitle + " sensor net in system" + kLineEnd;
-        return out;
-    });
-}
-
 namespace {
 
 // A race's sensor net in a system.
@@ -246,9 +233,17 @@ std::vector<SystemFleets> readCandidateFleets(Database& db, GameId gameID) {
     return systems;
 }
 
+// The sensor nets of a system, as each meeting lists them.
+std::string netLines(const std::map<long, std::vector<Net>>& nets, long systemID) {
+    std::string out;
+    if (auto n = nets.find(systemID); n != nets.end())
+        for (const Net& net : n->second) out += net.title + " sensor net in system" + kLineEnd;
+    return out;
+}
+
 // Fleets of two races that are not allied (any races at all with the option off).
-std::string fleetMeetings(const std::vector<SystemFleets>& systems, bool notAllied, Alliances& alliances,
-                          std::set<long>& reported, bool& found) {
+std::string fleetMeetings(const std::vector<SystemFleets>& systems, const std::map<long, std::vector<Net>>& nets, bool notAllied,
+                          Alliances& alliances, std::set<long>& reported, bool& found) {
     std::string r;
     for (const SystemFleets& s : systems) {
         const std::set<RaceId> races = s.races();
@@ -258,7 +253,7 @@ std::string fleetMeetings(const std::vector<SystemFleets>& systems, bool notAlli
         if (!meet) continue;
         found = true;
         reported.insert(s.systemID);
-        r += systemLine(s.number) + fleetLines(s) + CheckSensorNet(SystemId(s.systemID));
+        r += systemLine(s.number) + fleetLines(s) + netLines(nets, s.systemID);
     }
     return r;
 }
@@ -367,16 +362,16 @@ InteractionRun CompareFleetLocations() {
 
         std::string r = kLineEnd + std::string(93, '=') + kLineEnd + std::string(93, '=') + kLineEnd + "IMPULSE " + NumberText(currentGameImpulse()) + kLineEnd;
 
-        // The sensor nets and peopled bodies, when their sections are asked for.
-        std::map<long, std::vector<Net>> nets;
-        if (o.SensorNets == 1) nets = readSensorNets(db, gameID);
+        // The sensor nets, read once through their own index: every meeting lists them, while only
+        // their section makes a system a candidate. The peopled bodies when their section is asked for.
+        const std::map<long, std::vector<Net>> nets = readSensorNets(db, gameID);
         std::map<long, std::vector<Body>> bodies;
         if (o.Populations == 1) bodies = readPeopledBodies(db, gameID);
-        markCandidateSystems(db, gameID, nets, bodies);
+        markCandidateSystems(db, gameID, o.SensorNets == 1 ? nets : std::map<long, std::vector<Net>>{}, bodies);
         const std::vector<SystemFleets> systems = readCandidateFleets(db, gameID);
         std::set<long> reported;
 
-        r += fleetMeetings(systems, notAllied, alliances, reported, run.found);
+        r += fleetMeetings(systems, nets, notAllied, alliances, reported, run.found);
         if (o.SensorNets == 1) r += sensorNetSection(systems, nets, notAllied, alliances, reported);
         if (o.Populations == 1) r += populationSection(db, systems, bodies, o.Occupied != 0, reported);
 

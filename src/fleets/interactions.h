@@ -25,9 +25,6 @@ InteractionView readInteractions();
 // Stores one option of the current game (no game row: nothing).
 void setInteractionOption(InteractionOption option, bool ticked);
 
-// "<RaceTitle> sensor net in system" and CR LF for every race with a sensor net in the system.
-std::string CheckSensorNet(SystemId systemID);
-
 struct InteractionRun {
     std::string block;  // the impulse's block appended to the month's report
     bool found = false; // a fleet-to-fleet interaction was reported

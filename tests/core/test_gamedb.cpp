@@ -80,11 +80,12 @@ TEST_F(GameDbTest, FileMadeBeforeTheTextLogOpensComplete) {
 }
 
 // A file whose ships were indexed by race alone, and whose populated bodies, survey names, system
-// numbers and messages flagged for deletion were not indexed, gets the covering and the partial indexes, with
+// numbers, messages flagged for deletion and sensor nets were not indexed, gets the covering and the partial indexes, with
 // the planner's figures a new file has, so that its plans are those of a new file.
 TEST_F(GameDbTest, FileWithTheOlderShipIndexesGetsTheNewOnesWithTheirFigures) {
     const char* added[] = {"ix_Ship_RaceID_ShipClassID", "ix_Ship_Shakedown", "ix_Ship_BattleMark", "ix_Ship_Live", "ix_Planet_Populated",
-                           "ix_Moon_Populated", "ix_RaceSysSurvey_Summary", "ix_System_Summary", "ix_Message_Deleted"};
+                           "ix_Moon_Populated", "ix_RaceSysSurvey_Summary", "ix_System_Summary", "ix_Message_Deleted",
+                           "ix_RaceSysSurvey_SensorNet"};
     std::map<std::string, std::string> figures;
     for (const char* index : added) {
         figures[index] = db().scalar("SELECT stat FROM sqlite_stat1 WHERE idx = ?", {Variant(index)}).toTextOr("");
@@ -127,6 +128,9 @@ TEST_F(GameDbTest, FileWithTheOlderShipIndexesGetsTheNewOnesWithTheirFigures) {
     // The month's purge reads the flagged messages only, not every message's text.
     const std::string purge = plan("SELECT MessageID FROM Message WHERE \"Delete\" = 1 AND ArrivalTurn <= 3");
     EXPECT_NE(purge.find("INDEX ix_Message_Deleted"), std::string::npos) << purge;
+    // The impulse's report reads a system's sensor nets, not all its survey rows.
+    const std::string nets = plan("SELECT RaceID FROM RaceSysSurvey WHERE SystemID = 5 AND SensorNet = 1 ORDER BY RaceID");
+    EXPECT_NE(nets.find("INDEX ix_RaceSysSurvey_SensorNet"), std::string::npos) << nets;
 }
 
 // A file whose log has the owner index from before the batches, or the batches of 65,536: its

@@ -43,12 +43,17 @@ TEST_F(Interactions, FleetsOfTwoRacesAreReportedWithEveryFleetAndTheNets) {
     fleet("Raiders", sol, 6, {}, zeth);
     fleet("Second Wave", sol, 6, {}, zeth);
     db().execute("UPDATE RaceSysSurvey SET SensorNet = 1 WHERE RaceID = ? AND SystemID = ?", {race, sol});
+    const std::string expected = kHeader + "\r\nSystem 7\r\nTerrans (Sol)\r\n  Home Guard\r\nZeth (Zsol)\r\n  Raiders\r\n  Second Wave\r\n" +
+                                 "Terrans sensor net in system\r\n" + kNoMail;
+    // The meeting names the nets whether or not their own section is asked for.
+    options("InteractionsOnly = 1, SensorNets = 0");
+    EXPECT_EQ(run().block, expected);
+    db().execute("UPDATE Game SET CompareFleets = ''");
+    clearEntries(db(), TextLog::CompareFleets, gameID);
     options("InteractionsOnly = 1, SensorNets = 1");
     const InteractionRun r = run();
     EXPECT_TRUE(r.found);
     EXPECT_TRUE(r.popUp);
-    const std::string expected = kHeader + "\r\nSystem 7\r\nTerrans (Sol)\r\n  Home Guard\r\nZeth (Zsol)\r\n  Raiders\r\n  Second Wave\r\n" +
-                                 "Terrans sensor net in system\r\n" + kNoMail;
     EXPECT_EQ(r.block, expected);
     EXPECT_EQ(shownText(db(), TextLog::CompareFleets, gameID), expected);
     // The next impulse appends its block.

@@ -211,6 +211,9 @@ CREATE INDEX ix_RaceSysSurvey_SectorID ON "RaceSysSurvey"("SectorID");
 -- The system summary reads every chosen race's names and survey points from the index alone;
 -- the supply network's monthly writes to the table change none of its columns.
 CREATE INDEX ix_RaceSysSurvey_Summary ON "RaceSysSurvey"("RaceID", "SystemID", "Name", "DetailedPoints", "RoughPoints");
+-- The few sensor nets: the impulse's interaction report reads them all, and a system's nets
+-- without its other survey rows.
+CREATE INDEX ix_RaceSysSurvey_SensorNet ON "RaceSysSurvey"("SystemID", "RaceID") WHERE "SensorNet" = 1;
 
 CREATE TABLE "SystemSurvey" (
     SystemSurveyID INTEGER PRIMARY KEY AUTOINCREMENT,

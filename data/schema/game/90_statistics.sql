@@ -93,6 +93,7 @@ INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('Message', 'ix_Message_Deleted
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('RaceSysSurvey', 'ix_RaceSysSurvey_ControlRaceID', '21715 1086');
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('RaceSysSurvey', 'ix_RaceSysSurvey_RaceID_Name', '21715 1086 1');
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('RaceSysSurvey', 'ix_RaceSysSurvey_SectorID', '21715 20');
+INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('RaceSysSurvey', 'ix_RaceSysSurvey_SensorNet', '200 2 1');
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('RaceSysSurvey', 'ix_RaceSysSurvey_Summary', '21715 1086 1 1 1 1');
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('RaceSysSurvey', 'ix_RaceSysSurvey_SystemID', '21715 2');
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('RaceSysSurvey', 'sqlite_autoindex_RaceSysSurvey_1', '21715 1086 1');
