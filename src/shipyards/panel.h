@@ -143,7 +143,9 @@ std::vector<std::string> addTaskQuestions(const AddTask& add);
 
 // One step up or down the build rate ladder (tenths below 1, whole units above); up refuses a
 // step beyond the free capacity of the task's kind unless the task is built on planetary industry
-// (as its row says).
+// (as its row says). A player's step up also stops at the rate Add Task would give the task now,
+// with its own share of the complex counted free (rateAboveYard), and at the complex's room for it;
+// his step down is always made.
 struct ChangeTaskRate {
     static constexpr const char* command = "shipyards.changeTaskRate";
     static inline const char* const noRace = kNoTaskSelected;

@@ -513,27 +513,6 @@ std::string ShipyardPanel::taskDescription(int32_t kind, int32_t n) const {
     return description;
 }
 
-CommandRefusal ChangeTaskRate::check() const {
-    const auto t = rows::find<row::ShipyardTask>(db(), taskID);
-    if (!t) return kNoTaskRecord;
-    if (up) {
-        const double step = t->BuildRate < 1 ? 0.1 : 1;
-        const int32_t kind = t->TaskTypeID.value();
-        if (t->PlanetaryBuild == 0 && kind >= 1 && kind <= 12 && freeCapacityFor(*t).value_or(0) < step)
-            return rateBeyondCapacity(kind);
-    } else if (t->BuildRate < 0.1) {
-        return kBelowZero;
-    }
-    return std::nullopt;
-}
-
-void ChangeTaskRate::apply() {
-    auto t = rows::get<row::ShipyardTask>(db(), taskID);
-    if (up) t.BuildRate = boxValue(fmt1(t.BuildRate + (t.BuildRate < 1 ? 0.1 : 1)));
-    else t.BuildRate = t.BuildRate < 1.1 ? boxValue(fmt1(t.BuildRate - 0.1)) : t.BuildRate - 1;
-    rows::update(db(), t, &row::ShipyardTask::BuildRate);
-}
-
 void DeleteTask::apply() {
     const auto t = rows::get<row::ShipyardTask>(db(), taskID);
     // This month's history of a task goes with it, and the supply it drew (only that) comes back.
@@ -636,6 +615,40 @@ std::optional<double> rateAsAdded(const row::ShipyardTask& t, const RaceAccess& 
 }
 
 }  // namespace
+
+namespace {
+
+// The ladder's next rung, as both the check and the write take it.
+double raisedRate(double rate) { return boxValue(fmt1(rate + (rate < 1 ? 0.1 : 1))); }
+
+}  // namespace
+
+// The referee's rise is bound only by the free capacity of the task's kind. A player's may go no
+// higher than his Add Task or Edit Task would take it: the rate Add Task gives the task now, within
+// the complex's room for it.
+CommandRefusal ChangeTaskRate::check() const {
+    const auto t = rows::find<row::ShipyardTask>(db(), taskID);
+    if (!t) return kNoTaskRecord;
+    if (!up) return t->BuildRate < 0.1 ? CommandRefusal(kBelowZero) : std::nullopt;
+    const double step = t->BuildRate < 1 ? 0.1 : 1;
+    const int32_t kind = t->TaskTypeID.value();
+    const bool planetary = t->PlanetaryBuild != 0;
+    if (!planetary && kind >= 1 && kind <= 12 && freeCapacityFor(*t).value_or(0) < step) return rateBeyondCapacity(kind);
+    if (access.spaceMaster()) return std::nullopt;
+    const double raised = raisedRate(t->BuildRate);
+    const std::optional<double> most = rateAsAdded(*t, access, FleetId());
+    if (!most || static_cast<float>(raised) > static_cast<float>(*most))
+        return rateAboveYard(std::max(t->BuildRate, most.value_or(0)));
+    if (!capacityTakes(t->ShipyardID, t->RaceID, kind, planetary, raised, taskID)) return rateBeyondCapacity(kind);
+    return std::nullopt;
+}
+
+void ChangeTaskRate::apply() {
+    auto t = rows::get<row::ShipyardTask>(db(), taskID);
+    if (up) t.BuildRate = raisedRate(t.BuildRate);
+    else t.BuildRate = t.BuildRate < 1.1 ? boxValue(fmt1(t.BuildRate - 0.1)) : t.BuildRate - 1;
+    rows::update(db(), t, &row::ShipyardTask::BuildRate);
+}
 
 std::optional<EditTask> taskEditOf(const RaceAccess& access, TaskId taskID, const std::string& name, const std::string& rate,
                                    const std::string& completed, FleetId fleetID, std::string& refusal) {

@@ -1,5 +1,5 @@
-// The task editor against what the rows say: the completed spaces are the referee's, and a
-// player's rate rises no further than Add Task would rate the task now.
+// The task editor and the rate buttons against what the rows say: the completed spaces are the
+// referee's, and a player's rate rises no further than Add Task would rate the task now.
 #include <gtest/gtest.h>
 
 #include "shipyards/lookups.h"
@@ -100,6 +100,46 @@ TEST_F(ForgedEdit, ARateLoweredComesBackUpToTheTasksOwnShare) {
     EXPECT_EQ(stored(up), "refused: " + rateAboveYard(1));
     up.rate = 0.5;
     EXPECT_EQ(stored(up), "0.5 0 Able Three");
+}
+
+// The rate buttons forged as the race's player, from stored rates across the ladder: a step down is
+// always made, a step up only as far as Add Task rates the task now, on the yards (2 of their 7.5)
+// or on planetary industry (5). The referee's steps stop only at the yards' free capacity.
+TEST_F(ForgedEdit, APlayersRateStepClimbsNoHigherThanAddTaskRatesTheTask) {
+    auto step = [&](long long t, double from, bool up, const RaceAccess& who) {
+        db().begin();
+        db().execute("UPDATE ShipyardTask SET BuildRate = ? WHERE TaskID = ?", {from, t});
+        ChangeTaskRate change{who, TaskId(t), up};
+        const CommandResult r = run(change);
+        const std::string out =
+            r.done ? value("SELECT printf('%g', BuildRate) FROM ShipyardTask WHERE TaskID = ?", {t}).toText() : "refused: " + r.refusal;
+        db().rollback();
+        return out;
+    };
+    const double high = kEditRateField.high;
+    for (bool planetary : {false, true}) {
+        const long long t = playersBuild(planetary);
+        const double most = planetary ? 5 : 2;
+        const std::string above = "refused: " + rateAboveYard(most);
+        // A rate the referee set past the yards fails their capacity first; on planetary industry
+        // only the player's bound holds it.
+        const std::string highUp =
+            "refused: " + (planetary ? rateAboveYard(high) : std::string("Construction rate exceeds construction capacity"));
+        struct Step { double from; bool up; std::string out; };
+        for (const Step& s : {Step{0, true, "0.1"}, Step{0, false, std::string("refused: ") + kBelowZero}, Step{0.5, true, "0.6"},
+                              Step{most - 1, true, plain(most)}, Step{most, true, above}, Step{most, false, plain(most - 1)},
+                              Step{most + 0.5, true, "refused: " + rateAboveYard(most + 0.5)}, Step{high, true, highUp},
+                              Step{high, false, "1e+09"}}) {
+            EXPECT_EQ(step(t, s.from, s.up, playerOf(race)), s.out) << planetary << " from " << s.from << (s.up ? " up" : " down");
+        }
+        EXPECT_EQ(step(t, most, true, spaceMaster()), plain(most + 1)) << planetary;
+        // A task whose choices the panel no longer offers keeps or lowers its rate only.
+        db().execute("UPDATE ShipClass SET Obsolete = 1 WHERE ShipClassID = ?", {alpha});
+        EXPECT_EQ(step(t, 1, true, playerOf(race)), "refused: " + rateAboveYard(1)) << planetary;
+        EXPECT_EQ(step(t, 1, false, playerOf(race)), "0.9") << planetary;
+        db().execute("UPDATE ShipClass SET Obsolete = 0 WHERE ShipClassID = ?", {alpha});
+        db().execute("DELETE FROM ShipyardTask");
+    }
 }
 
 // Boxes left as shown keep figures the editor shows rounded, so the player's save of the name is

@@ -496,6 +496,7 @@ TEST_F(PanelTest, SupplyIsDrawnOrTheTaskRefusedAndOnlyWhatWasDrawnComesBack) {
 }
 
 TEST_F(PanelTest, RateLadderStepsByTenthsThenWholeUnits) {
+    p.access = spaceMaster();  // the ladder bound by capacity alone is the referee's
     const long long t = task(1, 0.9, {{"TotalSpaces", 50}});
     p.DisplayComplexInfo();
     p.selectTask(TaskId(static_cast<int32_t>(t)));

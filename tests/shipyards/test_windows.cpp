@@ -74,16 +74,22 @@ TEST_F(YardWindow, OpensOnTheRacesComplexAndAddsATask) {
     ASSERT_EQ(grid->model()->rowCount(), 1);
     EXPECT_EQ(grid->model()->index(0, 0).data().toString(), "Build Alpha");
     EXPECT_EQ(grid->model()->index(0, 6).data().toString(), "Home Fleet");
-    // The rate buttons act on the selected task and keep it selected.
+    // The rate buttons act on the selected task and keep it selected. The player's task already
+    // has the rate Add Task gave it: his rise past it is refused, his fall made and taken back.
     grid->selectRow(0);
     click(*w, "cmdModify");
-    EXPECT_DOUBLE_EQ(number("SELECT BuildRate FROM ShipyardTask"), 3);
-    EXPECT_EQ(currentId(*grid->selectionModel()).value_or(0), number("SELECT TaskID FROM ShipyardTask"));
-    EXPECT_EQ(child<QLineEdit>(*w, "txtCC")->text(), "4.5");
-    // Every stored change says so at the window's foot.
-    EXPECT_EQ(storedConfirmation(w.get()), "Raised the rate of Build Alpha - Able Two");
+    EXPECT_EQ(dlg.lastMessage(), shipyards::rateAboveYard(2));
+    EXPECT_DOUBLE_EQ(number("SELECT BuildRate FROM ShipyardTask"), 2);
     click(*w, "cmdModifyDown");
+    EXPECT_DOUBLE_EQ(number("SELECT BuildRate FROM ShipyardTask"), 1);
+    EXPECT_EQ(child<QLineEdit>(*w, "txtCC")->text(), "6.5");
+    // Every stored change says so at the window's foot.
     EXPECT_EQ(storedConfirmation(w.get()), "Lowered the rate of Build Alpha - Able Two");
+    click(*w, "cmdModify");
+    EXPECT_DOUBLE_EQ(number("SELECT BuildRate FROM ShipyardTask"), 2);
+    EXPECT_EQ(currentId(*grid->selectionModel()).value_or(0), number("SELECT TaskID FROM ShipyardTask"));
+    EXPECT_EQ(child<QLineEdit>(*w, "txtCC")->text(), "5.5");
+    EXPECT_EQ(storedConfirmation(w.get()), "Raised the rate of Build Alpha - Able Two");
     click(*w, "cmdDF");
     EXPECT_EQ(storedConfirmation(w.get()), "Set the default fleet of Home Yards to Home Fleet");
     dlg.answers = {Answer::No};
