@@ -326,7 +326,7 @@ TEST_F(BattleTest, ThePlayersNextTurnAndABurnoutLeaveBasesSheetsTheCheckTakes) {
     };
     const long long sol = build::system(db(), g).number(3).surveyedBy(a, "Sol").insert().id;
     auto ours = base(a), theirs = base(b);
-    db().execute("UPDATE Fleet SET SystemID = ?", {sol});
+    db().execute("UPDATE Fleet SET SystemID = ? WHERE FleetID IN (?, ?)", {sol, ours.id, theirs.id});
     const auto sheetProblems = [] {
         std::string out;
         for (const std::string& p : tools::ruleProblems())
