@@ -531,7 +531,7 @@ TEST_F(PanelTest, RateLadderStepsByTenthsThenWholeUnits) {
     EXPECT_DOUBLE_EQ(number("SELECT BuildRate FROM ShipyardTask"), 8);
 }
 
-TEST_F(PanelTest, AnAccessNotCoveringTheRaceLeavesNoRaceAndComplexNamesAreUnique) {
+TEST_F(PanelTest, AnAccessNotCoveringTheRaceLeavesNoRaceAndAComplexNeedsAName) {
     p.showRace(RaceId(static_cast<int32_t>(other)), currentAccess());  // the logged-on race's access
     EXPECT_EQ(p.notices, std::vector<std::string>{kRefusedRace});
     p.notices.clear();
@@ -556,8 +556,6 @@ TEST_F(PanelTest, AnAccessNotCoveringTheRaceLeavesNoRaceAndComplexNamesAreUnique
     EXPECT_EQ(p.shipyardText, kPlaceholder);
     EXPECT_FALSE(p.enabled.cmdNew);
     EXPECT_EQ(runOn(p.complexToSave()), kUniqueName);
-    p.shipyardText = "Home Yards";
-    EXPECT_EQ(runOn(p.complexToSave()), kUniqueName);
     p.shipyardText = "Outer Yards";
     ASSERT_EQ(runOn(p.complexToSave()), "");
     p.complexSaved(true, "Outer Yards");
@@ -569,6 +567,25 @@ TEST_F(PanelTest, AnAccessNotCoveringTheRaceLeavesNoRaceAndComplexNamesAreUnique
     p.shipyardText = "   ";
     ASSERT_EQ(runOn(p.complexToSave()), "");
     EXPECT_EQ(value("SELECT ShipyardName FROM Shipyards WHERE ShipyardID = ?", {p.nShipyardID}).toText(), "   ");
+}
+
+// Two complexes of a race may bear one name, whoever saves it; Save SC keeps on the one saved,
+// not the first of that name in the list.
+TEST_F(PanelTest, ComplexNamesAreNotComparedAndTheSavedOneStaysChosen) {
+    const long long outer = insertRow(db(), "Shipyards", {{"RaceID", race}, {"ShipyardName", "Outer"}, {"ComplexFleetID", yardFleet}});
+    for (const bool referee : {false, true}) {
+        setSpaceMasterMode(referee);
+        p.showRace(RaceId(static_cast<int32_t>(race)), currentAccess());
+        for (const char* name : {"Home Yards", "home yards", "Outer", " Home Yards"}) {
+            p.chooseComplex(p.shipyard.find(static_cast<int32_t>(outer)));
+            p.shipyardText = name;
+            ASSERT_EQ(runOn(p.complexToSave()), "") << referee << name;
+            p.complexSaved(true, name);
+            EXPECT_EQ(p.nShipyardID, ShipyardId(static_cast<int32_t>(outer))) << referee << name;
+            EXPECT_EQ(value("SELECT ShipyardName FROM Shipyards WHERE ShipyardID = ?", {outer}).toText(), name);
+            EXPECT_EQ(value("SELECT ShipyardName FROM Shipyards WHERE ShipyardID = ?", {complex}).toText(), "Home Yards");
+        }
+    }
 }
 
 TEST_F(PanelTest, ListsAndFiguresOfTheRaceShownNeedAnAccessThatStillCoversIt) {
