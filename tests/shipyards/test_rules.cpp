@@ -2,6 +2,8 @@
 // the task panel's figures and commands, the history and the analysis.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/gamesettings.h"
 #include "core/rules/catalogue.h"
 #include "row/NumOrder.h"
@@ -710,6 +712,32 @@ TEST_F(YardTest, AnalysisCountsMajorUnitsAndSumsItems) {
     ASSERT_EQ(byClass.size(), 3u);
     EXPECT_NE(byClass[0].text.find("Alpha to Gamma"), std::string::npos);
     EXPECT_NE(byClass[1].text.find("Alpha to Beta"), std::string::npos);
+}
+
+// Two classes of the race under one name (a given fleet's copy) are two rows told apart by their
+// ids, as the conversion's target too; a name of its own is shown bare.
+TEST_F(YardTest, AnalysisTellsApartClassesOfOneName) {
+    const long long lancer = build::shipClass(db(), warDesign).name("Lancer").insert();
+    const long long copy = build::shipClass(db(), warDesign).name("Lancer").insert();
+    task(1, 1, {{"ClassID", lancer}});
+    task(1, 1, {{"ClassID", copy}});
+    task(1, 1, {{"ClassID", copy}});
+    task(7, 1, {{"ClassID", alpha}, {"RefitID", copy}});
+    db().execute("UPDATE TaskType SET MajorUnit = 1 WHERE TaskTypeID IN (1, 7)");
+    reloadRules();
+    const std::string abbr = value("SELECT HullAbbr FROM HullType WHERE HullTypeID = 3").toText();
+    const std::string build = value("SELECT Description FROM TaskType WHERE TaskTypeID = 1").toText() + " " + abbr + " ";
+    const std::string convert = value("SELECT Description FROM TaskType WHERE TaskTypeID = 7").toText() + " " + abbr + " ";
+    const std::string lancerLabel = "Lancer (class " + std::to_string(lancer) + ")";
+    const std::string copyLabel = "Lancer (class " + std::to_string(copy) + ")";
+    std::vector<std::pair<std::string, std::string>> lines;
+    for (const GridLine& l : analysisLines(playerOf(race), RaceId(race), true)) lines.emplace_back(l.text, l.value);
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {build + copyLabel, "2"}, {build + lancerLabel, "1"}, {convert + "Alpha to " + copyLabel, "1"}};
+    std::vector<std::pair<std::string, std::string>> sortedLines = lines, sortedExpected = expected;
+    std::sort(sortedLines.begin(), sortedLines.end());
+    std::sort(sortedExpected.begin(), sortedExpected.end());
+    EXPECT_EQ(sortedLines, sortedExpected);
 }
 
 }  // namespace
