@@ -473,18 +473,8 @@ void PopulateSystems::apply() {
 
 // ---------------------------------------------------------------- sectors
 
-std::string sectorNameRefusal(RaceId raceID, const std::string& name) {
-    const long n = gdb().scalar("select count(*) from AdminCommand where RaceID = ? and Sector <> 0 and "
-                                "lower(trim(ACDescription)) = lower(trim(?))",
-                                {raceID, Variant(name)})
-                       .toLong();
-    return n > 0 ? "There is already a sector named " + name + ". Please choose another name" : std::string();
-}
-
 CommandRefusal CreateSector::check() const {
     if (auto r = raceRefusal(raceID)) return r;
-    const std::string refusal = sectorNameRefusal(raceID, name);
-    if (!refusal.empty()) return refusal;
     // The capital is a system the race knows, never another race's record.
     if (capitalID.real() && !rows::find<row::RaceSysSurvey>(gdb(), raceID, capitalID)) return std::string(kNoRecordOfSystem);
     return std::nullopt;

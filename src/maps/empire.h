@@ -197,12 +197,10 @@ struct PopulateSystems {
 };
 
 // ---- sectors
-// Why a sector of that name cannot be made (empty when it can); an empty name makes none.
-std::string sectorNameRefusal(RaceId raceID, const std::string& name);
 // Adds the sector with a random colour and gives it every system of the race's survey rows
 // among `systemIDs`; one the race has no record of is passed over and nothing of it is stored.
-// Refused with sectorNameRefusal, and for a capital the race has no record of. `created` is the
-// new sector.
+// The name is not compared with the race's other sectors: every list holds a sector by its id.
+// Refused for a capital the race has no record of. `created` is the new sector.
 struct CreateSector {
     static constexpr const char* command = "maps.createSector";
     RaceAccess access;

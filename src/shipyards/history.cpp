@@ -71,6 +71,14 @@ std::vector<GridLine> analysisLines(const RaceAccess& access, RaceId raceID, boo
         int32_t kind, hull, cls, refit;
         std::string label;
     };
+    // Classes of the race that share a name (a given fleet's copy) are told apart by their ids, as
+    // the yard panel lists them.
+    std::map<std::string, int> named;
+    if (byClass)
+        for (const auto& c : rows::select<row::ShipClass>(db(), "WHERE RaceID = ?", {raceID})) ++named[c.ClassName];
+    auto classLabel = [&](const std::string& name, int32_t id) {
+        return named[name] > 1 ? name + " (class " + std::to_string(id) + ")" : name;
+    };
     std::vector<Major> major;
     for (const auto& [t, c, d] : rows::join<row::ShipyardTask, row::ShipClass, row::ShipDesign>(
              db(),
@@ -81,9 +89,9 @@ std::vector<GridLine> analysisLines(const RaceAccess& access, RaceId raceID, boo
         const row::TaskType* k = kinds->find(t.TaskTypeID);
         const row::HullType* h = hulls->find(d.HullTypeID);
         if (!k || !h || !k->MajorUnit) continue;
-        std::string label = k->Description + " " + (byClass ? h->HullAbbr + " " + c.ClassName : h->HullTypeDesc);
+        std::string label = k->Description + " " + (byClass ? h->HullAbbr + " " + classLabel(c.ClassName, c.ShipClassID.value()) : h->HullTypeDesc);
         const bool refit = byClass && t.TaskTypeID.value() == kRefit;
-        if (refit) label += " to " + GetClassNameFromID(ShipClassId(t.RefitID));
+        if (refit) label += " to " + classLabel(GetClassNameFromID(ShipClassId(t.RefitID)), t.RefitID);
         major.push_back({t.TaskTypeID.value(), d.HullTypeID.value(), byClass ? c.ShipClassID.value() : 0, refit ? t.RefitID : 0, label});
     }
     // Kinds and hulls by their display order; classes and refit classes newest first.

@@ -559,11 +559,9 @@ SaveComplex ShipyardPanel::complexToSave() const {
 
 CommandRefusal SaveComplex::check(RaceId race) const {
     const RaceId owner = race;
-    const bool taken = owner && db().scalar("SELECT EXISTS (SELECT 1 FROM Shipyards WHERE RaceID = ? AND ShipyardName = ? AND ShipyardID <> ?)",
-                                            {owner, name, shipyardID})
-                                    .toLongOr(0);
-    // A name of blanks is a name as typed: only the placeholder and no name at all are none.
-    if (name == kPlaceholder || name.empty() || taken) return kUniqueName;
+    // The name is not compared with the race's other complexes; a name of blanks is a name as
+    // typed: only the placeholder and no name at all are none.
+    if (name == kPlaceholder || name.empty()) return kUniqueName;
     if (!complexFleetID) return "Please select a fleet which contains those units with shipyard modules which will form the shipyard complex";
     if (!owner) return kNoComplexToSave;
     return std::nullopt;
@@ -591,8 +589,11 @@ void SaveComplex::apply() {
 
 void ShipyardPanel::complexSaved(bool done, const std::string& name) {
     if (done) {
+        // The saved complex stays chosen, by its id: another of the race's may bear its name.
+        const ShipyardId saved = nShipyardID;
         PopulateShipyards();
-        selectShipyardByText(name);
+        if (const int at = shipyard.find(saved.value()); at >= 0) chooseComplex(at);
+        else selectShipyardByText(name);
         enabled.cmdNew = enabled.cmdTask = enabled.cmdClose = true;
     } else if (!nShipyardID || !rows::find<row::Shipyards>(db(), nShipyardID)) {
         // The complex is gone: the window may make another or close.

@@ -191,7 +191,7 @@ struct NewComplex {
 inline const NumberField kModulesField{"Shipyard modules", 0, 100000, true};
 inline const NumberField kMobilesField{"Mobile shipyards", 0, 100000, true};
 inline const NumberField kMachinesField{"Machine shops", 0, 100000, true};
-// Save of the complex: a name unique among the race's complexes, its modules as the panel counts
+// Save of the complex: its name as typed (another complex may bear it), its modules as the panel counts
 // them, the planetary tick and the fleet holding the modules. The module counts are the
 // referee's: a player's Save that changes them is refused (kRefereeOnly); his window passes the
 // stored ones and shows the counts' boxes greyed.

@@ -320,10 +320,16 @@ struct PlanetEntry {
 // there gets an asteroid row for each hex of its orbit (6 for every 12 of distance).
 inline const NumberField kPlanetDistance{"Distance", -12000, 12000, false, nullptr,
                                          "a belt there has an asteroid in each hex of its orbit, and the system map draws them all"};
-inline const NumberField kPlanetRadian{"Radian", 0, 12, false};
+// A planet's radian takes any value short of where the month's turn of each planet on by one radian
+// would be lost in the number's rounding.
+inline const NumberField kPlanetRadian{"Radian", -1e14, 1e14, false, nullptr,
+                                       "the month moves a planet on by one radian, which a larger number cannot show"};
 inline const NumberField kMoonDistance{"Distance", 0, 10, false};
 inline const NumberField kMoonRadian{"Radian", 0, 6, false};
-inline const NumberField kHabIndexField{"Habitability index", 0, 11, true};
+// Any whole index: only 0 to 11 name a habitability entry, and the growth, freight and system
+// windows read the index as a 32-bit whole number.
+inline const NumberField kHabIndexField{"Habitability index", -2147483648.0, 2147483647.0, true, nullptr,
+                                        "the growth and freight steps read it as a 32-bit whole number"};
 
 inline const char* kNotClearedModifyPlanets = "You are not cleared to modify planets - Sorry";
 inline const char* kPlanetNotFound = "Error: Planet record not found";

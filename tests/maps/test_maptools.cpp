@@ -407,7 +407,7 @@ TEST_F(MapToolTest, CyclingVisitsEachSystemOnceThenStartsAgain) {
     EXPECT_FALSE(meetsCycleCriterion(s, 4, 0));
 }
 
-TEST_F(MapToolTest, SectorsNeedACapitalAndAFreshName) {
+TEST_F(MapToolTest, SectorsNeedACapitalAndMayShareAName) {
     ASSERT_NE(open(), nullptr);
     insert("AdminCommand", {{"RaceID", kMe}, {"ACDescription", "Core"}, {"Sector", 1}});
     highlight({10, 12});
@@ -436,10 +436,12 @@ TEST_F(MapToolTest, SectorsNeedACapitalAndAFreshName) {
     trigger(10, "mnuNewSector");
     cap = w->capitalWindow();
     child<QListWidget>(*cap, "lstSystem")->setCurrentRow(1);
-    dlg.inputs = {std::string("core")};
+    dlg.inputs = {std::string("Core")};  // the name of a sector the race has
     click(*cap, "cmdSave");
-    EXPECT_TRUE(dlg.sawText("There is already a sector named core"));
-    EXPECT_EQ(survey("SectorID", 10), 0);
+    EXPECT_EQ(db().scalar("select count(*) from AdminCommand where RaceID = 1 and ACDescription = 'Core'").toLong(), 2);
+    const long twin = db().scalar("select max(AdminCommandID) from AdminCommand where ACDescription = 'Core'").toLong();
+    EXPECT_EQ(survey("SectorID", 10), twin);
+    EXPECT_GE(child<QComboBox>(*w, "cboSector")->findData(static_cast<int>(twin)), 0);
 
     w->MapSystems()->find(SystemId(10))->Selected = true;
     w->MapSystems()->find(SystemId(12))->Selected = true;
@@ -463,12 +465,18 @@ TEST_F(MapToolTest, SectorsNeedACapitalAndAFreshName) {
     insert("RaceSysSurvey", {{"RaceID", kAlien}, {"SystemID", 13}, {"Name", "Hidden"}, {"SectorID", theirs}});
     auto records = [&] { return db().scalar("select group_concat(RaceID || ':' || SectorID) from RaceSysSurvey where SystemID = 13").toText(); };
     const std::string before = records();
-    for (const RaceAccess& x : {playerOf(kMe.value()), spaceMaster()}) {
-        CreateSector c{x, kMe, x.spaceMaster() ? "Deep" : "Far", SystemId(10), {SystemId(13), SystemId(10)}};
-        ASSERT_TRUE(run(c).done) << x.spaceMaster();
-        EXPECT_EQ(survey("SectorID", 10), c.created.value());
-        EXPECT_EQ(records(), before);
-    }
+    // Player and referee alike may reuse a name, in any case or spacing: each is a sector of its own.
+    auto sectors = [&] { return db().scalar("select count(*) from AdminCommand where RaceID = 1 and Sector <> 0").toLong(); };
+    const long sectorsBefore = sectors();
+    for (const RaceAccess& x : {playerOf(kMe.value()), spaceMaster()})
+        for (const char* name : {"Rim", "rim", " Rim ", "Theirs"}) {
+            CreateSector c{x, kMe, name, SystemId(10), {SystemId(13), SystemId(10)}};
+            ASSERT_TRUE(run(c).done) << x.spaceMaster() << name;
+            EXPECT_EQ(survey("SectorID", 10), c.created.value());
+            EXPECT_EQ(db().scalar("select ACDescription from AdminCommand where AdminCommandID = ?", {Variant(c.created)}).toText(), name);
+            EXPECT_EQ(records(), before);
+        }
+    EXPECT_EQ(sectors(), sectorsBefore + 8);
     // The capital is the race's own record, never one it has none of.
     CreateSector unknownCapital{playerOf(kMe.value()), kMe, "Lost", SystemId(13), {SystemId(10)}};
     EXPECT_EQ(run(unknownCapital).refusal, unknownPlaceRefusal(rowKind(SystemId())));

@@ -2,6 +2,8 @@
 // the task panel's figures and commands, the history and the analysis.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/gamesettings.h"
 #include "core/rules/catalogue.h"
 #include "row/NumOrder.h"
@@ -532,7 +534,7 @@ TEST_F(PanelTest, RateLadderStepsByTenthsThenWholeUnits) {
     EXPECT_DOUBLE_EQ(number("SELECT BuildRate FROM ShipyardTask"), 8);
 }
 
-TEST_F(PanelTest, AnAccessNotCoveringTheRaceLeavesNoRaceAndComplexNamesAreUnique) {
+TEST_F(PanelTest, AnAccessNotCoveringTheRaceLeavesNoRaceAndAComplexNeedsAName) {
     p.showRace(RaceId(static_cast<int32_t>(other)), currentAccess());  // the logged-on race's access
     EXPECT_EQ(p.notices, std::vector<std::string>{kRefusedRace});
     p.notices.clear();
@@ -557,8 +559,6 @@ TEST_F(PanelTest, AnAccessNotCoveringTheRaceLeavesNoRaceAndComplexNamesAreUnique
     EXPECT_EQ(p.shipyardText, kPlaceholder);
     EXPECT_FALSE(p.enabled.cmdNew);
     EXPECT_EQ(runOn(p.complexToSave()), kUniqueName);
-    p.shipyardText = "Home Yards";
-    EXPECT_EQ(runOn(p.complexToSave()), kUniqueName);
     p.shipyardText = "Outer Yards";
     ASSERT_EQ(runOn(p.complexToSave()), "");
     p.complexSaved(true, "Outer Yards");
@@ -570,6 +570,25 @@ TEST_F(PanelTest, AnAccessNotCoveringTheRaceLeavesNoRaceAndComplexNamesAreUnique
     p.shipyardText = "   ";
     ASSERT_EQ(runOn(p.complexToSave()), "");
     EXPECT_EQ(value("SELECT ShipyardName FROM Shipyards WHERE ShipyardID = ?", {p.nShipyardID}).toText(), "   ");
+}
+
+// Two complexes of a race may bear one name, whoever saves it; Save SC keeps on the one saved,
+// not the first of that name in the list.
+TEST_F(PanelTest, ComplexNamesAreNotComparedAndTheSavedOneStaysChosen) {
+    const long long outer = insertRow(db(), "Shipyards", {{"RaceID", race}, {"ShipyardName", "Outer"}, {"ComplexFleetID", yardFleet}});
+    for (const bool referee : {false, true}) {
+        setSpaceMasterMode(referee);
+        p.showRace(RaceId(static_cast<int32_t>(race)), currentAccess());
+        for (const char* name : {"Home Yards", "home yards", "Outer", " Home Yards"}) {
+            p.chooseComplex(p.shipyard.find(static_cast<int32_t>(outer)));
+            p.shipyardText = name;
+            ASSERT_EQ(runOn(p.complexToSave()), "") << referee << name;
+            p.complexSaved(true, name);
+            EXPECT_EQ(p.nShipyardID, ShipyardId(static_cast<int32_t>(outer))) << referee << name;
+            EXPECT_EQ(value("SELECT ShipyardName FROM Shipyards WHERE ShipyardID = ?", {outer}).toText(), name);
+            EXPECT_EQ(value("SELECT ShipyardName FROM Shipyards WHERE ShipyardID = ?", {complex}).toText(), "Home Yards");
+        }
+    }
 }
 
 TEST_F(PanelTest, ListsAndFiguresOfTheRaceShownNeedAnAccessThatStillCoversIt) {
@@ -694,6 +713,32 @@ TEST_F(YardTest, AnalysisCountsMajorUnitsAndSumsItems) {
     ASSERT_EQ(byClass.size(), 3u);
     EXPECT_NE(byClass[0].text.find("Alpha to Gamma"), std::string::npos);
     EXPECT_NE(byClass[1].text.find("Alpha to Beta"), std::string::npos);
+}
+
+// Two classes of the race under one name (a given fleet's copy) are two rows told apart by their
+// ids, as the conversion's target too; a name of its own is shown bare.
+TEST_F(YardTest, AnalysisTellsApartClassesOfOneName) {
+    const long long lancer = build::shipClass(db(), warDesign).name("Lancer").insert();
+    const long long copy = build::shipClass(db(), warDesign).name("Lancer").insert();
+    task(1, 1, {{"ClassID", lancer}});
+    task(1, 1, {{"ClassID", copy}});
+    task(1, 1, {{"ClassID", copy}});
+    task(7, 1, {{"ClassID", alpha}, {"RefitID", copy}});
+    db().execute("UPDATE TaskType SET MajorUnit = 1 WHERE TaskTypeID IN (1, 7)");
+    reloadRules();
+    const std::string abbr = value("SELECT HullAbbr FROM HullType WHERE HullTypeID = 3").toText();
+    const std::string build = value("SELECT Description FROM TaskType WHERE TaskTypeID = 1").toText() + " " + abbr + " ";
+    const std::string convert = value("SELECT Description FROM TaskType WHERE TaskTypeID = 7").toText() + " " + abbr + " ";
+    const std::string lancerLabel = "Lancer (class " + std::to_string(lancer) + ")";
+    const std::string copyLabel = "Lancer (class " + std::to_string(copy) + ")";
+    std::vector<std::pair<std::string, std::string>> lines;
+    for (const GridLine& l : analysisLines(playerOf(race), RaceId(race), true)) lines.emplace_back(l.text, l.value);
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {build + copyLabel, "2"}, {build + lancerLabel, "1"}, {convert + "Alpha to " + copyLabel, "1"}};
+    std::vector<std::pair<std::string, std::string>> sortedLines = lines, sortedExpected = expected;
+    std::sort(sortedLines.begin(), sortedLines.end());
+    std::sort(sortedExpected.begin(), sortedExpected.end());
+    EXPECT_EQ(sortedLines, sortedExpected);
 }
 
 }  // namespace

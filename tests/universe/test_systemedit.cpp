@@ -755,21 +755,28 @@ TEST_F(SystemEditTest, PlanetEditRefusesBadEntriesAndWritesNothing) {
     static constexpr const char* kDistanceRange =
         "Distance must be a number from -12000 to 12000: a belt there has an asteroid in each hex of its orbit, and the "
         "system map draws them all";
+    static constexpr const char* kHabRange =
+        "Habitability index must be a whole number from -2147483648 to 2147483647: the growth and freight steps read it "
+        "as a 32-bit whole number";
+    static constexpr const char* kRadianRange =
+        "Radian must be a number from -100000000000000 to 100000000000000: the month moves a planet on by one radian, "
+        "which a larger number cannot show";
     struct C { PlanetEntry e; const char* msg; EditField focus; };
     const C cases[] = {
         {planetEntry("", 3, 2, "5", "5", "3"), "Please choose a planet type", EditField::Type},
         {planetEntry("T", 0, -1, "5", "5", "3"), "Please choose a mineral content", EditField::Mineral},
         {planetEntry("T", 6, 5, "5", "5", "3"), "Invalid Habitability Index", EditField::HabIndex},
         {planetEntry("ST", 6, 5, "5", "5", "3"), "Invalid Habitability Index", EditField::HabIndex},
-        {planetEntry("T", 3, 2, "abc", "5", "3"), "Habitability index must be a whole number from 0 to 11", EditField::HabIndex},
-        {planetEntry("T", 3, 2, "-1", "5", "3"), "Habitability index must be a whole number from 0 to 11", EditField::HabIndex},
+        {planetEntry("T", 3, 2, "abc", "5", "3"), kHabRange, EditField::HabIndex},
+        {planetEntry("T", 3, 2, "2.5", "5", "3"), kHabRange, EditField::HabIndex},
+        {planetEntry("T", 3, 2, "2147483648", "5", "3"), kHabRange, EditField::HabIndex},
         {planetEntry("T", 3, 2, "5", "1e9", "3"), kDistanceRange, EditField::Distance},
         {planetEntry("T", 3, 2, "5", "-12001", "3"), kDistanceRange, EditField::Distance},
         {planetEntry("T", 3, 2, "5", "far", "3"), kDistanceRange, EditField::Distance},
         {planetEntry("T", 3, 2, "5", "", "3"), kDistanceRange, EditField::Distance},
-        {planetEntry("T", 3, 2, "5", "5", " "), "Radian must be a number from 0 to 12", EditField::Radian},
-        {planetEntry("T", 3, 2, "5", "5", "13"), "Radian must be a number from 0 to 12", EditField::Radian},
-        {planetEntry("T", 3, 2, "5", "5", "x"), "Radian must be a number from 0 to 12", EditField::Radian},
+        {planetEntry("T", 3, 2, "5", "5", " "), kRadianRange, EditField::Radian},
+        {planetEntry("T", 3, 2, "5", "5", "-1e15"), kRadianRange, EditField::Radian},
+        {planetEntry("T", 3, 2, "5", "5", "x"), kRadianRange, EditField::Radian},
     };
     const auto before = planetRow(terra);
     for (const auto& c : cases) {
@@ -786,6 +793,15 @@ TEST_F(SystemEditTest, PlanetEditRefusesBadEntriesAndWritesNothing) {
         EXPECT_TRUE(savePlanet(terra, planetEntry("T", 3, 2, "5", far, "3")).written) << far;
         EXPECT_TRUE(dlg.messages().empty()) << far;
         EXPECT_EQ(v("select Distance from Planet where PlanetID = ?", {Variant(terra)}), std::stod(far)) << far;
+    }
+    // The index and radian take any figure their readers can work with, outside the usual 0-11 and 0-12.
+    struct Kept { const char* hi; const char* rad; };
+    for (const Kept k : {Kept{"-1", "-3"}, Kept{"40", "13"}, Kept{"2147483647", "400.5"}, Kept{"-2147483648", "1e14"}}) {
+        dlg.clear();
+        EXPECT_TRUE(savePlanet(terra, planetEntry("T", 3, 2, k.hi, "5", k.rad)).written) << k.hi << " " << k.rad;
+        EXPECT_TRUE(dlg.messages().empty()) << k.hi;
+        EXPECT_EQ(v("select HabIndex from Planet where PlanetID = ?", {Variant(terra)}), std::stod(k.hi));
+        EXPECT_EQ(v("select Radian from Planet where PlanetID = ?", {Variant(terra)}), std::stod(k.rad));
     }
     // A missing planet closes the dialog silently.
     dlg.clear();
