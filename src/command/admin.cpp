@@ -60,27 +60,10 @@ std::string raceTitleOf(RaceId raceID) {
     return r ? r->RaceTitle : std::string();
 }
 
-namespace {
-// The owning race of a row (0 for a number out of an id's range), nullopt without the row.
-std::optional<RaceId> rowOwner(Owned kind, int32_t id) {
-    if (id <= 0) return std::nullopt;
-    static const char* const owner[] = {
-        "SELECT RaceID FROM Ranks WHERE RankID = ?",
-        "SELECT RaceID FROM Commander WHERE CommanderID = ?",
-        "SELECT RaceID FROM Fleet WHERE FleetID = ?",
-        "SELECT Fleet.RaceID FROM Datagroups JOIN Fleet ON Fleet.FleetID = Datagroups.FleetID WHERE DatagroupID = ?",
-        "SELECT RaceID FROM Ship WHERE ShipID = ?",
-        "SELECT RaceID FROM AdminCommand WHERE AdminCommandID = ?",
-    };
-    const Variant race = db().scalar(owner[static_cast<int>(kind)], {Variant(id)});
-    if (race.isEmpty()) return std::nullopt;
-    const long long number = race.toLongOr(0);  // a number out of an id's range is no race
-    return RaceId(number > 0 && number <= INT32_MAX ? static_cast<int32_t>(number) : 0);
-}
-}  // namespace
-
-void requireOwner(const RaceAccess& access, Owned kind, int32_t id) {
-    if (const auto race = rowOwner(kind, id)) access.require(*race);
+void requireOwner(const RaceAccess& access, const RowKind& kind, int32_t id) {
+    // A row of a race that is gone still names that race.
+    const RowOwner o = ownerOfRow(kind, id);
+    if (o.there || o.race.real()) access.require(o.race);
 }
 
 void requireRace(const RaceAccess& access, RaceId raceID) {

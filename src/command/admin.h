@@ -35,13 +35,11 @@ std::string raceTitleOf(RaceId raceID);
 inline const char* kPlaceholderName = "Enter Admin Command Name";
 inline const char* kPlaceholderOrders = "Enter Admininstrative Command Orders";
 inline const char* kNoHigherCommand = "No higher level command";
-// The rows of a race that the command windows act on; a refusal unless `access` covers the race
-// that owns the row (a datagroup through its fleet). A row that is not there is left to the
-// action's own check, as is race 0 (none chosen).
-enum class Owned { Rank, Officer, Fleet, Datagroup, Ship, Command };
-void requireOwner(const RaceAccess& access, Owned kind, int32_t id);
-template <class Tag>
-void requireOwner(const RaceAccess& access, Owned kind, Id<Tag> id) { requireOwner(access, kind, id.value()); }
+// A refusal unless `access` covers the race that owns the row, read as `run` reads a command's
+// rows (a datagroup through its fleet). A row that is not there is left to the action's own check.
+void requireOwner(const RaceAccess& access, const RowKind& kind, int32_t id);
+template <class IdT>
+void requireOwner(const RaceAccess& access, IdT id) { requireOwner(access, rowKind(id), id.value()); }
 void requireRace(const RaceAccess& access, RaceId raceID);
 inline constexpr const char* kAdminRefused = "You are not authorised to view the administrative commands of this race";
 inline constexpr int kMaxAdminName = 50;

@@ -75,7 +75,7 @@ std::vector<Entry> datagroupFleets(const RaceAccess& access, RaceId raceID) {
 }
 
 std::vector<Entry> fleetDatagroups(const RaceAccess& access, FleetId fleetID) {
-    requireOwner(access, Owned::Fleet, fleetID);
+    requireOwner(access, fleetID);
     std::vector<Entry> out;
     for (const row::Datagroups& d : rows::select<row::Datagroups>(db(), "WHERE FleetID = ? ORDER BY DatagroupID", {fleetID}))
         out.push_back({d.DatagroupName, d.DatagroupID.value()});
@@ -83,13 +83,13 @@ std::vector<Entry> fleetDatagroups(const RaceAccess& access, FleetId fleetID) {
 }
 
 std::string datagroupShortName(const RaceAccess& access, DatagroupId datagroupID) {
-    requireOwner(access, Owned::Datagroup, datagroupID);
+    requireOwner(access, datagroupID);
     auto d = rows::find<row::Datagroups>(db(), datagroupID);
     return d ? d->ShortName : std::string();
 }
 
 std::vector<Entry> unassignedShips(const RaceAccess& access, FleetId fleetID, bool withGrade) {
-    requireOwner(access, Owned::Fleet, fleetID);
+    requireOwner(access, fleetID);
     if (fleetID.value() <= 0) return {};
     auto out = shipEntries("WHERE Ship.FleetID = ? AND Ship.DatagroupID = 0 AND Ship.Destroyed = 0", {fleetID}, withGrade);
     std::stable_sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) { return a.text < b.text; });
@@ -97,13 +97,13 @@ std::vector<Entry> unassignedShips(const RaceAccess& access, FleetId fleetID, bo
 }
 
 std::vector<Entry> datagroupShips(const RaceAccess& access, DatagroupId datagroupID, bool withGrade) {
-    requireOwner(access, Owned::Datagroup, datagroupID);
+    requireOwner(access, datagroupID);
     if (datagroupID.value() <= 0) return {};
     return shipEntries("WHERE Ship.DatagroupID = ? AND Ship.DatagroupID <> 0 AND Ship.Destroyed = 0 ORDER BY Ship.ShipID", {datagroupID}, withGrade);
 }
 
 std::optional<Entry> datagroupCommander(const RaceAccess& access, DatagroupId datagroupID) {
-    requireOwner(access, Owned::Datagroup, datagroupID);
+    requireOwner(access, datagroupID);
     if (datagroupID.value() <= 0) return std::nullopt;
     auto ordinals = rules<row::NumOrder>();
     auto grades = rules<row::CrewGrade>();
@@ -375,7 +375,7 @@ private:
 }  // namespace
 
 std::optional<std::string> autoAssignQuestion(const RaceAccess& access, FleetId fleetID) {
-    requireOwner(access, Owned::Fleet, fleetID);
+    requireOwner(access, fleetID);
     if (rows::select<row::Datagroups>(db(), "WHERE FleetID = ? LIMIT 1", {fleetID}).empty()) return std::nullopt;
     return std::string("Auto Assign replaces every datagroup of this fleet. Do you wish to go on?");
 }

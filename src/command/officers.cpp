@@ -113,7 +113,7 @@ std::vector<Entry> rankLadder(const RaceAccess& access, RaceId raceID) {
 }
 
 std::vector<Entry> officersOfRank(const RaceAccess& access, RankId rankID) {
-    requireOwner(access, Owned::Rank, rankID);
+    requireOwner(access, rankID);
     std::vector<Entry> out;
     int n = 0;
     for (const row::Commander& c : officers(rankID)) out.push_back({std::to_string(++n) + ". " + c.Name, c.CommanderID.value()});
@@ -342,7 +342,7 @@ void PromoteOfficer::apply(RaceId race) {
 // ---- An officer's record ---------------------------------------------------------------------
 
 std::optional<OfficerRecord> officerRecord(const RaceAccess& access, CommanderId commanderID) {
-    requireOwner(access, Owned::Officer, commanderID);
+    requireOwner(access, commanderID);
     auto c = rows::find<row::Commander>(db(), commanderID);
     if (!c) return std::nullopt;
     OfficerRecord r;
@@ -362,7 +362,7 @@ std::optional<OfficerRecord> officerRecord(const RaceAccess& access, CommanderId
 }
 
 std::vector<Entry> datagroupChoices(const RaceAccess& access, FleetId fleetID) {
-    requireOwner(access, Owned::Fleet, fleetID);
+    requireOwner(access, fleetID);
     std::vector<Entry> out{{kOverallFleetCommand, 0}};
     for (const row::Datagroups& d :
          rows::select<row::Datagroups>(db(), "WHERE FleetID = ? ORDER BY DatagroupID", {fleetID}))
@@ -371,8 +371,8 @@ std::vector<Entry> datagroupChoices(const RaceAccess& access, FleetId fleetID) {
 }
 
 std::vector<Entry> flagshipChoices(const RaceAccess& access, FleetId fleetID, DatagroupId datagroupID) {
-    requireOwner(access, Owned::Fleet, fleetID);
-    requireOwner(access, Owned::Datagroup, datagroupID);
+    requireOwner(access, fleetID);
+    requireOwner(access, datagroupID);
     std::vector<Entry> out;
     if (fleetID.value() <= 0) return out;
     if (datagroupID.value() != 0) {
@@ -415,7 +415,7 @@ Holders holdersOf(const row::Commander& officer, const OfficerEdit& edit) {
 }  // namespace
 
 OfficerSaveQuestions officerSaveQuestions(const RaceAccess& access, CommanderId commanderID, const OfficerEdit& edit) {
-    requireOwner(access, Owned::Officer, commanderID);
+    requireOwner(access, commanderID);
     OfficerSaveQuestions q;
     const auto row = officerRow(commanderID);
     if (!row) return q;
@@ -533,7 +533,7 @@ std::vector<Entry> rankStructure(const RaceAccess& access, RaceId raceID) {
 }
 
 int32_t rankPriority(const RaceAccess& access, RankId rankID) {
-    requireOwner(access, Owned::Rank, rankID);
+    requireOwner(access, rankID);
     auto r = rows::find<row::Ranks>(db(), rankID);
     return r ? r->Priority : 0;
 }

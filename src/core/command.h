@@ -13,18 +13,16 @@
 //                            // it must be the subject's, a place the player's race does not know
 //   Values values() const;   // (optional) the amounts it takes, with their fields' ranges
 //   RefereeFields refereeFields() const;  // (optional) the referee's fields it would store
-//   CommandRefusal check() const;   // (optional) the rules of the action itself, read inside the
-//                                   // transaction; one with no rules beyond its declarations has none
-//   void apply();            // the writes
-// The command's race is its subject rows' race (raceOf(cmd)).
-// and may name its own refusal for a player of another race, for a player where only the
+//   CommandRefusal check(RaceId) const;  // (optional) the rules of the action itself, read inside
+//                                        // the transaction; one with no rules beyond its declarations has none
+//   void apply(RaceId);      // the writes
+// Both take the race run read from the subject rows (check() and apply() without it, for a command
+// that needs no race); raceOf(cmd) reads the same. A command may name its own refusal for a player of another race, for a player where only the
 // referee may run it, and for subject rows that name no race (a player's command, see
 // CommandEntry::withoutRace):
 //   static constexpr const char* notCovered;
 //   static constexpr const char* refereeOnly;
 //   static constexpr const char* noRace;
-// check() and apply() may take the race run read from the subject rows (check(RaceId),
-// apply(RaceId)) rather than read the rows again.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,15 +38,22 @@ namespace vt {
 // Who may run a command: the race's player (and the referee), or the referee only.
 enum class Right { Player, Referee };
 
+// What a command may do to a second race's rows.
+enum class TwoRaces : std::uint8_t {
+    No,      // it writes its own race's rows and shared ones only
+    Writes,  // it writes rows of another race too (a letter's recipient, a gift's receiver): the
+             // right is its subject race's, the other race is not asked
+    Each,    // its subject rows may be of two races (craft moved between two races' ships): the
+             // right is needed for each of them
+};
+
 struct CommandEntry {
     const char* name;
     Right right;
-    // Its subject rows may be of two races (a gift of one race's fleet to another): the right is
-    // then needed for each of them.
-    bool twoRaces = false;
-    // Why the race's player may run it with subject rows that name no race (a race's own rows
-    // are what every other command of a player acts on). Without a reason, such a command is
-    // refused to everyone.
+    TwoRaces twoRaces = TwoRaces::No;
+    // Why it may run with subject rows that name no race (a race's own rows are what every other
+    // command of a player acts on). Without a reason, a player's command whose rows name no race
+    // is refused to everyone, the referee too.
     const char* withoutRace = nullptr;
 };
 
@@ -56,8 +61,8 @@ struct CommandEntry {
 const std::vector<CommandEntry>& commandList();
 // The right the list names for `command`; none for a command the list lacks.
 std::optional<Right> rightOf(std::string_view command);
-// Whether the list marks `command` as acting on two races' rows.
-bool onTwoRaces(std::string_view command);
+// What the list says `command` may do to a second race's rows (No for a command it lacks).
+TwoRaces twoRacesOf(std::string_view command);
 // Whether `command` is a player's command that its subject rows must name a race for.
 bool needsRace(std::string_view command);
 
@@ -81,13 +86,13 @@ concept DeclaresRows = requires(const C& k) {
     { k.rows() } -> std::convertible_to<NamedRows>;
 };
 
+// A command's race is read from the rows it declares, never handed to it: one without rows() is
+// no command.
 template <class C>
 concept Command = requires(C c, const C& k) {
     { C::command } -> std::convertible_to<const char*>;
     { k.access } -> std::convertible_to<const RaceAccess&>;
-} && (requires(C c) { c.apply(); } || requires(C c, RaceId r) { c.apply(r); }) && (DeclaresRows<C> || requires(const C& k) {
-    { k.race() } -> std::convertible_to<RaceId>;
-});
+} && (requires(C c) { c.apply(); } || requires(C c, RaceId r) { c.apply(r); }) && DeclaresRows<C>;
 
 template <class C>
 Values declaredValues(const C& cmd) {
@@ -101,10 +106,9 @@ RefereeFields declaredRefereeFields(const C& cmd) {
 }
 
 // The race a command acts for: its subject rows' race, read inside the transaction.
-template <class C>
+template <DeclaresRows C>
 RaceId raceOf(const C& cmd) {
-    if constexpr (DeclaresRows<C>) return raceOfRows(cmd.rows());
-    else return cmd.race();
+    return raceOfRows(cmd.rows());
 }
 
 template <Command C>
@@ -153,34 +157,27 @@ struct RunDecision {
 template <Command C>
 RunDecision decideNow(const C& cmd) {
     if (CommandRefusal moved = monthRefusal(cmd.access)) return {moved, {}};
-    if constexpr (DeclaresRows<C>) {
-        const NamedRows rows = cmd.rows();
-        const DeclaredRace d = readDeclaredRows(rows, onTwoRaces(C::command));
-        // Rows that are gone or of another game: any live access may learn that.
-        if (!d.refusal.empty())
-            return {cmd.access.live() ? (d.gone ? goneText<C>(d.refusal) : d.refusal) : std::string(notCoveredText<C>()), {}};
-        for (RaceId race : d.races)
-            if (CommandRefusal r = checkRight(C::command, cmd.access, race, notCoveredText<C>(), refereeOnlyText<C>())) return {r, {}};
-        if (d.races.empty()) {
-            if (CommandRefusal r = checkRight(C::command, cmd.access, RaceId(), notCoveredText<C>(), refereeOnlyText<C>())) return {r, {}};
-            // A player's command acts for a race: with none named it has nothing to act for. A
-            // command that names its sentence says it to everyone; another says its check()'s
-            // first, and a player is refused even where its check() lets it through.
-            if (needsRace(C::command)) {
-                if constexpr (requires { C::noRace; }) return {std::string(C::noRace), {}};
-                else if (!cmd.access.spaceMaster()) {
-                    if (CommandRefusal own = checkOf(cmd, RaceId())) return {own, {}};
-                    return {std::string(kNoRaceChosen), {}};
-                }
-            }
+    const NamedRows rows = cmd.rows();
+    const DeclaredRace d = readDeclaredRows(rows, twoRacesOf(C::command) == TwoRaces::Each);
+    // Rows that are gone or of another game: any live access may learn that.
+    if (!d.refusal.empty())
+        return {cmd.access.live() ? (d.gone ? goneText<C>(d.refusal) : d.refusal) : std::string(notCoveredText<C>()), {}};
+    for (RaceId race : d.races)
+        if (CommandRefusal r = checkRight(C::command, cmd.access, race, notCoveredText<C>(), refereeOnlyText<C>())) return {r, {}};
+    if (d.races.empty()) {
+        if (CommandRefusal r = checkRight(C::command, cmd.access, RaceId(), notCoveredText<C>(), refereeOnlyText<C>())) return {r, {}};
+        // A player's command acts for a race: with none named it has nothing to act for, for
+        // the referee as for a player. A command that names its sentence says it; another says
+        // its check()'s first, and is refused even where its check() lets it through.
+        if (needsRace(C::command)) {
+            if constexpr (requires { C::noRace; }) return {std::string(C::noRace), {}};
+            if (CommandRefusal own = checkOf(cmd, RaceId())) return {own, {}};
+            return {std::string(kNoRaceChosen), {}};
         }
-        const std::string r = refuseDeclared(rows, d.race, cmd.access, declaredValues(cmd), declaredRefereeFields(cmd));
-        if (!r.empty()) return {r, {}};
-        return {checkOf(cmd, d.race), d.race};
-    } else {
-        if (CommandRefusal r = checkRight(C::command, cmd.access, cmd.race(), notCoveredText<C>(), refereeOnlyText<C>())) return {r, {}};
-        return {checkOf(cmd, cmd.race()), cmd.race()};
     }
+    const std::string r = refuseDeclared(rows, d.race, cmd.access, declaredValues(cmd), declaredRefereeFields(cmd));
+    if (!r.empty()) return {r, {}};
+    return {checkOf(cmd, d.race), d.race};
 }
 template <Command C>
 CommandRefusal refusalNow(const C& cmd) {

@@ -28,8 +28,8 @@ constexpr CommandEntry kCommands[] = {
     {"classes.setStandardSC", Right::Player},
     {"classes.addPrefab", Right::Player},
     {"classes.loadClassShips", Right::Referee},
-    {"classes.giveFleet", Right::Referee},     // the giving race's fleet to the receiving race: both the referee's
-    {"classes.amalgamate", Right::Referee},    // the giving race into the receiving one: both the referee's
+    {"classes.giveFleet", Right::Referee, TwoRaces::Writes},     // the giving race's fleet to the receiving race: both the referee's
+    {"classes.amalgamate", Right::Referee, TwoRaces::Writes},    // the giving race into the receiving one: both the referee's
     {"classes.createOB", Right::Referee},
     {"classes.saveRefitCost", Right::Player},
     {"classes.takeClassName", Right::Player},
@@ -46,8 +46,8 @@ constexpr CommandEntry kCommands[] = {
     {"combat.simTransit", Right::Player},
     {"combat.burnout", Right::Player},
     {"combat.fireIDEW", Right::Player},
-    {"combat.nextTurn", Right::Player},  // both races: the battle's other side moves on with the turn
-    {"combat.applyVolley", Right::Player},  // two races: the firers' player; the target's race is not asked
+    {"combat.nextTurn", Right::Player, TwoRaces::Writes},  // the battle's other side moves on with the turn
+    {"combat.applyVolley", Right::Player, TwoRaces::Writes},  // the firers' player; the target's race is not asked
 
     // Command
     {"command.setVoices", Right::Player},
@@ -105,8 +105,8 @@ constexpr CommandEntry kCommands[] = {
     {"designs.saveMaintenance", Right::Referee},
 
     // Economy
-    {"economy.makeTransfer", Right::Player},   // two races: the sending race's player; the receiving race needs none
-    {"economy.endTransfer", Right::Player},    // two races: the sending race's player, as above
+    {"economy.makeTransfer", Right::Player, TwoRaces::Writes},   // the sending race's player; the receiving race needs none
+    {"economy.endTransfer", Right::Player, TwoRaces::Writes},    // the sending race's player, as above
     {"economy.maxoutIU", Right::Player},
     {"economy.setIUPercentage", Right::Player},
     {"economy.setPCF", Right::Referee},
@@ -172,8 +172,8 @@ constexpr CommandEntry kCommands[] = {
     {"maps.giveSensorNet", Right::Referee},
     {"maps.giveICN", Right::Referee},
     {"maps.populateSystems", Right::Referee},
-    {"maps.transferPops", Right::Player},  // two races: the giver's right; the receiver is not asked
-    {"maps.transferSystems", Right::Player},  // two races: the giver's right; the receiver is not asked
+    {"maps.transferPops", Right::Player, TwoRaces::Writes},  // the giver's right; the receiver is not asked
+    {"maps.transferSystems", Right::Player, TwoRaces::Writes},  // the giver's right; the receiver is not asked
     {"maps.savePositions", Right::Player},
     {"maps.changeLocation", Right::Player},
     {"maps.shiftAll", Right::Player},
@@ -193,21 +193,21 @@ constexpr CommandEntry kCommands[] = {
     // Messages
     {"messages.openMailbox", Right::Player},
     {"messages.openMessage", Right::Player},
-    {"messages.sendMessage", Right::Player},   // two races: the sender's player; the recipients need none
+    {"messages.sendMessage", Right::Player, TwoRaces::Writes},   // the sender's player; the recipients need none
     {"messages.saveTurnNote", Right::Player},
     {"messages.saveFilter", Right::Player},
-    {"messages.deleteMessage", Right::Player},  // two races: from the out-box, the sender is cleared on the recipient's row
+    {"messages.deleteMessage", Right::Player, TwoRaces::Writes},  // from the out-box, the sender is cleared on the recipient's row
     {"messages.deleteAllMessages", Right::Player},
     {"messages.setSummaryRace", Right::Referee},
 
     // Ordnance
     {"ordnance.transferXO", Right::Player},
     {"ordnance.reloadShipXO", Right::Player},
-    {"ordnance.transferCraft", Right::Player, true},  // ship A's and ship B's: each race's right
+    {"ordnance.transferCraft", Right::Player, TwoRaces::Each},  // ship A's and ship B's: each race's right
     {"ordnance.setClassSC", Right::Referee},
     {"ordnance.deleteAllAboard", Right::Referee},
     {"ordnance.toggleShowExp", Right::Player},
-    {"ordnance.transferAmmo", Right::Player, true},   // ship A's and ship B's: each race's right
+    {"ordnance.transferAmmo", Right::Player, TwoRaces::Each},   // ship A's and ship B's: each race's right
     {"ordnance.saveClassLoadout", Right::Player},
 
     // Races
@@ -220,14 +220,14 @@ constexpr CommandEntry kCommands[] = {
     {"races.addGovType", Right::Referee},
     {"races.deleteGovType", Right::Referee},
     {"races.setFleetVisibility", Right::Player},
-    {"races.giveSurveyData", Right::Player},  // two races: the giver's right; the receiver is not asked
+    {"races.giveSurveyData", Right::Player, TwoRaces::Writes},  // the giver's right; the receiver is not asked
     {"races.giveAllSystemData", Right::Referee},
-    {"races.transferSystemKnowledge", Right::Player},  // two races: the giver's right
-    {"races.setCommunicationStatus", Right::Referee},  // both races' rows: the referee's
+    {"races.transferSystemKnowledge", Right::Player, TwoRaces::Writes},  // the giver's right
+    {"races.setCommunicationStatus", Right::Referee, TwoRaces::Writes},  // the referee's
     {"races.setPoliticalState", Right::Referee},
     {"races.setRCModifier", Right::Referee},
     {"races.toggleTrade", Right::Referee},
-    {"races.setSupplyAllowed", Right::Player},  // two races: the right of the race that lets the other through
+    {"races.setSupplyAllowed", Right::Player, TwoRaces::Writes},  // the right of the race that lets the other through
     {"races.communicationAttempt", Right::Referee},
     {"races.politicalOffer", Right::Referee},
     {"races.saveKnownView", Right::Referee},  // how one race knows another: the referee's
@@ -358,10 +358,10 @@ std::optional<Right> rightOf(std::string_view command) {
     return it->right;
 }
 
-bool onTwoRaces(std::string_view command) {
+TwoRaces twoRacesOf(std::string_view command) {
     const auto& list = commandList();
     const auto it = std::find_if(list.begin(), list.end(), [&](const CommandEntry& e) { return command == e.name; });
-    return it != list.end() && it->twoRaces;
+    return it != list.end() ? it->twoRaces : TwoRaces::No;
 }
 
 bool needsRace(std::string_view command) {

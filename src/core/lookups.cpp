@@ -8,6 +8,7 @@
 #include "core/databases.h"
 #include "core/db/rows.h"
 #include "core/errors.h"
+#include "core/owners.h"
 #include "core/rules/catalogue.h"
 #include "row/CrewGrade.h"
 #include "row/HullType.h"
@@ -140,8 +141,7 @@ std::string GetNameFromShipID(ShipId ShipID) {
 }
 
 RaceId GetRaceIDFromShipID(ShipId ShipID) {
-    return RaceId(trap("GetRaceIDFromShipID",
-                [&] { return longOr(first("select RaceID from Ship where ShipID = ?", {ShipID}), 0); }));
+    return trap("GetRaceIDFromShipID", [&] { return raceOf(ShipID); });
 }
 
 std::string GetFullNumOrderName(int32_t Number) {

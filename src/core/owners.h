@@ -1,7 +1,7 @@
 #pragma once
-// The race that owns a row, one reader per kind of row. A command's race() reads its rows' race
-// through these inside its transaction, so the right is decided by the rows and never by a race
-// id a window filled in. None (0) when the row is gone: the command's check() then says so.
+// The race that owns a row, for code outside a command's declarations: each reads the row's kind
+// (core/declared.h) as `run` reads a command's rows, so the race of a row is read in one place.
+// None (0) when the row is gone.
 #include "row/ids.h"
 
 namespace vt {

@@ -12,6 +12,7 @@
 #include "core/errors.h"
 #include "core/numberbox.h"
 #include "core/numbers.h"
+#include "core/owners.h"
 #include "core/textlog.h"
 #include "row/Fleet.h"
 #include "row/FleetMove.h"
@@ -137,9 +138,7 @@ std::vector<PathLine> plottedPath(FleetId fleetID, RaceId raceID, SystemId* last
     });
 }
 
-RaceId fleetRace(FleetId fleetID) {
-    return RaceId(dbVeltrane().scalar("SELECT RaceID FROM Fleet WHERE FleetID = ?", {fleetID}).toLongOr(0));
-}
+RaceId fleetRace(FleetId fleetID) { return raceOf(fleetID); }
 
 std::optional<FleetMoveView> loadFleetMove(const RaceAccess& access, FleetId fleetID, RaceId raceID) {
     return trap("cboFleets", [&]() -> std::optional<FleetMoveView> {

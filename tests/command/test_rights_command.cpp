@@ -73,7 +73,7 @@ TEST_F(Rights, CommandActionsRefuseOthersAndLetThoseTheyShould) {
          }}},
         // The checks the actions share: a race and the owner of a row.
         {"command::requireRace", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::requireRace(x, RaceId(t.A())); }; }}},
-        {"command::requireOwner", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::requireOwner(x, command::Owned::Fleet, t.F()); }; }}},
+        {"command::requireOwner", {true, [](Rights& t) -> Act { return [&t](const RaceAccess& x) { command::requireOwner(x, FleetId(t.F())); }; }}},
         // Officers: the auto-assigned datagroups and the commander report of the race.
         // Reports run their own actions, as from a window's button; no preview.
         {"command::printCommanderReport", {true, [](Rights& t) -> Act {

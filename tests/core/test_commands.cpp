@@ -23,7 +23,7 @@ struct Note {
     RaceAccess access;
     std::string refusal;
     bool failAfterWriting = false;
-    RaceId race() const { return RaceId(1); }
+    NamedRows rows() const { return {}; }  // the game's row, which no race owns
     CommandRefusal check() const { return refusal.empty() ? CommandRefusal() : refusal; }
     void apply() {
         ctx().game->execute("UPDATE Game SET GameName = 'Noted'");

@@ -275,42 +275,6 @@ AttemptSetting& attemptSetting() {
     return s;
 }
 
-const std::vector<OwnedKind>& ownedKinds() {
-    static const std::vector<OwnedKind> kinds = {
-        {"Fleet", "Fleet", "FleetID"},
-        {"Ship", "Ship", "ShipID"},
-        {"ShipClass", "ShipClass", "ShipClassID"},
-        {"ShipDesign", "ShipDesign", "ShipDesignID"},
-        {"Message", "Message", "MessageID"},
-        {"Shipyard", "Shipyards", "ShipyardID"},
-        {"Task", "ShipyardTask", "TaskID"},
-        {"Rank", "Ranks", "RankID"},
-        {"Commander", "Commander", "CommanderID"},
-        {"AdminCommand", "AdminCommand", "AdminCommandID"},
-        {"ItemGroup", "ItemGroup", "ItemGroupID"},
-        {"RaceTech", "RaceTech", "RaceTechID"},
-        {"GovtPool", "GovtPool", "GovtPoolID"},
-        {"RaceClassName", "RaceClassName", "RaceClassNameID"},
-        {"SystemItem", "SystemItem", "SystemItemID"},
-        {"SystemSurvey", "SystemSurvey", "SystemSurveyID"},
-        {"ConHistory", "ConHistory", "ConHistoryID"},
-        {"Civilization", "Civilization", "CivilizationID"},
-        {"CFNTask", "CFNTasks", "CFNTaskID"},
-        {"DSBPos", "DSBPosition", "DSBPosID"},
-        {"RaceWPSurvey", "RaceWPSurvey", "RaceWPSurvey"},
-        {"Datagroup", "Datagroups", "DatagroupID", "FleetID", "Fleet"},
-        {"MapGroup", "MapGroup", "MapGroupID", "FleetID", "Fleet"},
-        {"ShipItem", "ShipItem", "ShipItemID", "ShipID", "Ship"},
-        {"ShipWeapon", "ShipWeapon", "ShipWeaponID", "ShipID", "Ship"},
-        {"ShipXO", "ShipXO", "ShipXOID", "ShipID", "Ship"},
-        {"ShipSC", "ShipSC", "ShipSCID", "ShipID", "Ship"},
-        {"ClassOrdnance", "ClassOrdnance", "ClassOrdnanceID", "ShipClassID", "ShipClass"},
-        {"ClassSC", "ClassSC", "ClassSCID", "ClassID", "ShipClass"},
-        {"RefitCost", "RefitCost", "RefitCostID", "OldClassID", "ShipClass"},
-    };
-    return kinds;
-}
-
 // Rows every race shares (the galaxy, the rules, the games) and the races themselves.
 const std::set<std::string>& sharedKinds() {
     static const std::set<std::string> kinds = {
@@ -323,27 +287,21 @@ const std::set<std::string>& sharedKinds() {
     return kinds;
 }
 
-const OwnedKind* ownedKind(const std::string& kind) {
-    for (const OwnedKind& k : ownedKinds())
-        if (kind == k.kind) return &k;
-    return nullptr;
+const RowKind* ownedKind(const std::string& kind) {
+    const RowKind* k = rowKindNamed(kind);
+    return k && (k->owner == RowKind::Owner::Race || k->owner == RowKind::Owner::Parent) ? k : nullptr;
 }
 
-// The race that owns the row (0 without it).
-long long ownerOfRow(const OwnedKind& k, int32_t id) {
-    if (!k.parentColumn) return dbVeltrane().scalar("SELECT RaceID FROM \"" + std::string(k.table) + "\" WHERE " + k.key + " = ?", {id}).toLongOr(0);
-    const long long parent = dbVeltrane().scalar("SELECT " + std::string(k.parentColumn) + " FROM \"" + k.table + "\" WHERE " + k.key + " = ?", {id}).toLongOr(0);
-    return parent > 0 ? ownerOfRow(*ownedKind(k.parentKind), static_cast<int32_t>(parent)) : 0;
-}
+long long raceOwning(const RowKind& k, int32_t id) { return ownerOfRow(k, id).race.value(); }
 
 // A copy of the row that `race` owns (its parent row copied too); 0 without the row.
-int32_t copyForRace(const OwnedKind& k, int32_t id, long long race) {
-    const std::string changed = k.parentColumn ? k.parentColumn : "RaceID";
+int32_t copyForRace(const RowKind& k, int32_t id, long long race) {
+    const std::string changed = k.owner == RowKind::Owner::Parent ? k.parentColumn : "RaceID";
     Variant value(race);
-    if (k.parentColumn) {
+    if (k.owner == RowKind::Owner::Parent) {
         const long long parent = dbVeltrane().scalar("SELECT " + changed + " FROM \"" + k.table + "\" WHERE " + k.key + " = ?", {id}).toLongOr(0);
         if (parent <= 0) return 0;
-        value = Variant(static_cast<long long>(copyForRace(*ownedKind(k.parentKind), static_cast<int32_t>(parent), race)));
+        value = Variant(static_cast<long long>(copyForRace(*k.parent, static_cast<int32_t>(parent), race)));
     }
     std::string columns, values;
     for (const ColumnInfo& c : dbVeltrane().tableInfo(k.table).columns) {
@@ -627,7 +585,7 @@ void Rights::walkCommands(const std::string& domain, const std::map<std::string,
             s.beforeRun = [&] {
                 before = fileState();
                 for (const NamedId& n : attemptSetting().named)
-                    if (const OwnedKind* k = ownedKind(n.kind); k && n.id > 0) namesAlpha = namesAlpha || ownerOfRow(*k, n.id) == a;
+                    if (const RowKind* k = ownedKind(n.kind); k && n.id > 0) namesAlpha = namesAlpha || raceOwning(*k, n.id) == a;
             };
             // The referee meets a row of another game, a missing row and a value out of range; the
             // race's player the rest.
@@ -665,8 +623,8 @@ void Rights::walkCommands(const std::string& domain, const std::map<std::string,
                 judge(Alter::Missing, missing++, " as the Space Master on a " + n.kind + " that does not exist");
             // A row of the other race that the sample names (a volley's target) is one the command
             // takes by design: the command list's right is its other rows'.
-            const OwnedKind* k = ownedKind(n.kind);
-            const bool others = k && ownerOfRow(*k, n.id) == b;
+            const RowKind* k = ownedKind(n.kind);
+            const bool others = k && raceOwning(*k, n.id) == b;
             if (alterable(Alter::Foreign, n.kind) && e.right == Right::Player && !others) {
                 judge(Alter::Foreign, foreign, " as the race's player on another race's " + n.kind);
                 if (n.inList) judge(Alter::Foreign, foreign, " as the race's player on another race's " + n.kind + " first in the list", true);

@@ -565,17 +565,16 @@ struct AttemptSetting {
     bool largest = false;
     std::string numberWas{};
 };
-struct OwnedKind;
 AttemptSetting& attemptSetting();
-// The rows a race owns, by the kind of their id: its own race column, or its parent row's.
-const std::vector<OwnedKind>& ownedKinds();
 // Rows every race shares (the galaxy, the rules, the games) and the races themselves.
 const std::set<std::string>& sharedKinds();
-const OwnedKind* ownedKind(const std::string& kind);
-// The race that owns the row (0 without it).
-long long ownerOfRow(const OwnedKind& k, int32_t id);
+// The kind of a row a race owns (its own race column, or its parent row's), as the declarations
+// have it; none for another kind.
+const RowKind* ownedKind(const std::string& kind);
+// The race that owns the row (0 without it), read as run reads it.
+long long raceOwning(const RowKind& k, int32_t id);
 // A copy of the row that `race` owns (its parent row copied too); 0 without the row.
-int32_t copyForRace(const OwnedKind& k, int32_t id, long long race);
+int32_t copyForRace(const RowKind& k, int32_t id, long long race);
 // Another row of the rules table of `kind` than `id`; 0 for a kind that is no rules row.
 int32_t anotherRulesRow(const std::string& kind, int32_t id);
 // The ids one alteration may replace: races, rows of a race and rules rows for Missing, rows of a race for
@@ -591,6 +590,10 @@ template <class T>
 struct IsOptional : std::false_type {};
 template <class T>
 struct IsOptional<std::optional<T>> : std::true_type {};
+template <class T>
+struct IsShared : std::false_type {};
+template <class T>
+struct IsShared<std::shared_ptr<T>> : std::true_type {};
 template <class T>
 struct IsMap : std::false_type {};
 template <class K, class V, class C, class A>
@@ -631,6 +634,9 @@ void forEachId(T& v, F& fn) {
         ++s.inSnapshot;
         if (v) forEachId(*v, fn);
         --s.inSnapshot;
+    } else if constexpr (IsShared<T>::value) {
+        // What the command holds by pointer (a design worked out before it was stored) is its own.
+        if (v) forEachId(*v, fn);
     } else if constexpr (IsVector<T>::value) {
         if constexpr (IsIdType<typename T::value_type>::value) {
             AttemptSetting& s = attemptSetting();
@@ -731,7 +737,7 @@ void forEachLeaf(T& v, F& fn) {
     if constexpr (IsIdType<T>::value) {
     } else if constexpr (std::is_arithmetic_v<T> || std::is_same_v<T, std::string>) {
         fn(v);
-    } else if constexpr (IsOptional<T>::value) {
+    } else if constexpr (IsOptional<T>::value || IsShared<T>::value) {
         if (v) forEachLeaf(*v, fn);
     } else if constexpr (IsVector<T>::value) {
         if constexpr (!std::is_same_v<typename T::value_type, bool>)
@@ -792,9 +798,9 @@ bool alterDeclaredRow(C& c, Read read) {
     auto visit = [&](auto& id) {
         using IdT = std::remove_reference_t<decltype(id)>;
         if (done || !id.real() || id.value() != before.toLongOr(0)) return;
-        const OwnedKind* k = ownedKind(idKind(id));
+        const RowKind* k = ownedKind(idKind(id));
         const IdT old = id;
-        const int32_t other = k ? copyForRace(*k, id.value(), ownerOfRow(*k, id.value())) : anotherRulesRow(idKind(id), id.value());
+        const int32_t other = k ? copyForRace(*k, id.value(), raceOwning(*k, id.value())) : anotherRulesRow(idKind(id), id.value());
         if (other <= 0) return;
         id = IdT(other);
         if (!(read(c) == before)) done = true;
@@ -819,15 +825,6 @@ const std::string& idKind(const Id<Tag>&) {
     }();
     return kind;
 }
-
-// A kind of row a race owns.
-struct OwnedKind {
-    const char* kind;
-    const char* table;
-    const char* key;
-    const char* parentColumn = nullptr;  // none: the table's RaceID is the owner
-    const char* parentKind = nullptr;
-};
 
 constexpr int32_t kNoSuchRow = 1900000000;
 
