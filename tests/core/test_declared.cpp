@@ -98,6 +98,7 @@ TEST_F(Declared, RunRefusesWhatTheDeclaredRowsValuesAndFieldsRule) {
              r.planet = PlanetId(static_cast<int32_t>(db().scalar("SELECT PlanetID FROM Planet WHERE PlanetID <> 1000").toLongOr(0)));
          }, ""},
         {"no fleet at all: no race to act for", [](Rename& r) { r.fleetID = FleetId(); }, kNoRaceChosen},
+        {"... for the referee either", [](Rename& r) { r.fleetID = FleetId(); r.access = test::spaceMaster(); }, kNoRaceChosen},
         {"a system of another game the race knows", [&](Rename& r) { r.to = SystemId(id(elsewhere)); }, "The system is of another game"},
         {"a speed below its range", [](Rename& r) { r.speed = -1; }, "Speed must be a whole number from 0 to 10"},
         {"a speed above its range", [](Rename& r) { r.speed = 11; }, "Speed must be a whole number from 0 to 10"},

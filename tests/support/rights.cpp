@@ -440,26 +440,49 @@ std::string newProblems(const std::vector<std::string>& before, const std::vecto
     return out;
 }
 
+void Rights::inTrial(const std::string& label, const std::function<void()>& body) {
+    const long long enemyBefore = enemyFleet;
+    made = 0;
+    othersRows.clear();
+    dlg.clear();
+    {
+        db().begin();
+        struct Undo {
+            Rights& t;
+            long long enemy;
+            ~Undo() {
+                dbVeltrane().rollback();
+                resetStateForStartUp();
+                setCurrentGameId(GameId(t.g));
+                setCurrentGameTurn(3);
+                reloadRules();
+                t.enemyFleet = enemy;  // made inside the trial, gone with it
+                t.othersRows.clear();
+            }
+        } undo{*this, enemyBefore};
+        // The same rolls each time: a command that rolls dice stores what the other trials did.
+        dice::seed(96);
+        body();
+    }
+    // A box held back while the sample's rows were unsaved shows once an action has ended.
+    runAction("the rights walk", [] {});
+    if (!dlg.shown.empty()) ADD_FAILURE() << label << " showed " << dlg.shown.front().text;
+    dlg.clear();
+}
+
+namespace {
+// "name#case": another sample of the command, walked as its first is; "name!case": the command
+// with a row that is not where it says.
+std::string commandOf(const std::string& key) { return key.substr(0, key.find_first_of("#!")); }
+long long rowsWritten() { return ctx().game->counters().rowsChanged + ctx().report->counters().rowsChanged; }
+}  // namespace
+
 void Rights::walkCommands(const std::string& domain, const std::map<std::string, Sample>& samples) {
     const std::string prefix = domain + ".";
-    // "name#case": another sample of the command, walked as its first is; "name!case": the
-    // command with a row that is not where it says (a ship not in the group it leaves), refused to
-    // the race's player and the referee with the file unchanged.
-    auto commandOf = [](const std::string& key) { return key.substr(0, key.find_first_of("#!")); };
     for (const auto& [key, sample] : samples) {
         const std::string name = commandOf(key);
         EXPECT_TRUE(rightOf(name)) << name << " has a sample but is not listed";
         EXPECT_EQ(name.rfind(prefix, 0), 0u) << name << " is not a command of " << domain;
-    }
-    auto rowsWritten = [] { return ctx().game->counters().rowsChanged + ctx().report->counters().rowsChanged; };
-    enum class Who { Other, Own, SpaceMaster };
-    // The commands on two races' rows, as the list's comments name them.
-    std::set<std::string> twoRaces;
-    {
-        const std::regex entry(R"re(\{"([\w.]+)",\s*Right::\w+\},\s*//\s*(two races|both races))re");
-        const std::string list = readFile(sourceRoot() / "core" / "commandlist.cpp");
-        for (std::sregex_iterator m(list.begin(), list.end(), entry), end; m != end; ++m) twoRaces.insert((*m)[1]);
-        EXPECT_FALSE(twoRaces.empty()) << "the list's comments on two races' commands were not found";
     }
     std::set<std::string> unplaced;
     int walked = 0;
@@ -471,212 +494,8 @@ void Rights::walkCommands(const std::string& domain, const std::map<std::string,
             continue;
         }
         for (auto it = samples.find(e.name); it != samples.end() && commandOf(it->first) == e.name; ++it) {
-        if (it->first.find('!') != std::string::npos) {
-            for (bool referee : {false, true}) {
-                if (!referee && e.right == Right::Referee) continue;
-                db().begin();
-                struct Undo {
-                    ~Undo() { dbVeltrane().rollback(); }
-                } undo;
-                const Try attempt = it->second(*this);
-                othersRows.clear();
-                attemptSetting() = {};
-                FileState before;
-                attemptSetting().beforeRun = [&] { before = fileState(); };
-                dlg.clear();
-                const CommandResult r = attempt(referee ? spaceMaster() : playerOf(a));
-                const FileState after = fileState();
-                const char* as = referee ? " as the Space Master" : " as the race's player";
-                EXPECT_TRUE(attemptSetting().ran) << it->first << "'s sample does not run it through runAs";
-                EXPECT_TRUE(r.refused() && !r.done) << it->first << as << ": " << (r.done ? "done" : "failed without a refusal");
-                EXPECT_TRUE(before == after) << it->first << as << " changed:" << changedTables(before, after);
-                EXPECT_TRUE(dlg.shown.empty()) << it->first << as << " showed " << dlg.shown.front().text;
-            }
-            continue;
-        }
-        std::vector<NamedId> named;  // the ids the sample names, as the Space Master ran it
-        bool declares = false;       // ... and what the command declares
-        std::vector<DeclaredRow> declared;
-        std::size_t values = 0, refereeFields = 0;
-        std::vector<DeclaredValue> valueFields;
-        for (Who who : {Who::Other, Who::Own, Who::SpaceMaster}) {
-            const Try attempt = it->second(*this);
-            othersRows.clear();
-            attemptSetting() = {};
-            const RaceAccess x = who == Who::Other ? playerOf(b) : who == Who::Own ? playerOf(a) : spaceMaster();
-            const bool allowed = who == Who::SpaceMaster || (who == Who::Own && e.right == Right::Player);
-            dlg.clear();
-            const long long before = rowsWritten();
-            // A command of one race's player touches no row of another race (a command on two
-            // races' rows says so in the list).
-            const bool oneRace = who == Who::Own && allowed && !twoRaces.count(e.name);
-            const auto betaBefore = oneRace ? rowsOfRace(b) : std::map<std::string, std::string>();
-            std::vector<std::string> problemsBefore;
-            if (allowed) attemptSetting().beforeRun = [&] { problemsBefore = gameProblems(); };
-            const CommandResult r = attempt(x);
-            const char* as = who == Who::Other ? " as another race's player" : who == Who::Own ? " as the race's player" : " as the Space Master";
-            if (allowed) {
-                EXPECT_TRUE(r.done) << e.name << as << ": " << r.refusal;
-                // A change of the rules of every game (a command naming no row: a design type's
-                // maintenance rate) holds for classes made from then on; those made before keep
-                // their figures, which the check then compares with the new rules.
-                const bool rulesChanged = attemptSetting().declares && attemptSetting().declared.empty();
-                EXPECT_EQ(newProblems(problemsBefore, gameProblems(), rulesChanged), "") << e.name << as << " left what vtdb check reports";
-                if (oneRace) {
-                    EXPECT_EQ(changedOf(betaBefore, rowsOfRace(b)), "") << e.name << as << " changed the other race's rows";
-                }
-            } else {
-                EXPECT_TRUE(rightsRefusal(r.refusal)) << e.name << as << ": " << r.refusal;
-                EXPECT_EQ(rowsWritten(), before) << e.name << as << " wrote rows";
-            }
-            EXPECT_TRUE(dlg.shown.empty()) << e.name << as << " showed " << dlg.shown.front().text;
-            EXPECT_TRUE(attemptSetting().ran) << e.name << "'s sample does not run it through runAs";
-            named = attemptSetting().named;
-            unplaced.insert(attemptSetting().unplaced.begin(), attemptSetting().unplaced.end());
-            declares = attemptSetting().declares;
-            declared = attemptSetting().declared;
-            values = attemptSetting().values.size();
-            valueFields = attemptSetting().values;
-            refereeFields = attemptSetting().refereeFields.size();
-            if (who == Who::SpaceMaster) {
-                for (const std::string& u : attemptSetting().undeclared)
-                    ADD_FAILURE() << e.name << " carries the " << u << " but does not declare it among its rows";
-                if (!declares) ADD_FAILURE() << e.name << " declares no rows";
-            }
-        }
-
-        // The rows it may not act on: refused, and the file as it was.
-        // Each inside a transaction undone afterwards, so that its rows and copies stay out of the
-        // commands that follow.
-        std::optional<double> valueTo;  // Value: what the value becomes, when not just past its range
-        bool passedOver = false;        // Unknown: in place of a place the command passes over
-        auto judge = [&](Alter alter, int target, const std::string& as, bool first = false, bool all = false, bool high = false,
-                         bool asReferee = false) {
-            db().begin();
-            struct Undo {
-                ~Undo() { dbVeltrane().rollback(); }
-            } undo;
-            const Try attempt = it->second(*this);
-            const std::map<std::string, int32_t> others = std::exchange(othersRows, {});
-            // Commands walked before may have shown the place to the race.
-            if (alter == Alter::Unknown) db().execute("DELETE FROM RaceSysSurvey WHERE SystemID = ?", {unknownSys.id});
-            AttemptSetting& s = attemptSetting();
-            s = {};
-            s.alter = alter;
-            s.target = target;
-            s.forgeTo = b;
-            s.foreignRace = b;
-            s.first = first;
-            s.all = all;
-            s.high = high;
-            s.valueTo = valueTo;
-            s.passedOver = passedOver;
-            s.otherGame = {{"Race", static_cast<int32_t>(gamma)}, {"System", static_cast<int32_t>(sys2.id)},
-                           {"Star", static_cast<int32_t>(sys2.starID)}, {"Planet", static_cast<int32_t>(sys2.planets[0])},
-                           {"WarpPoint", static_cast<int32_t>(sys2.warpPoints[0])}};
-            s.otherGameRace = gamma;
-            s.othersRows = others;
-            s.unknownSystem = static_cast<int32_t>(unknownSys.id);
-            s.unknownPlaces = {{"System", static_cast<int32_t>(unknownSys.id)}, {"Star", static_cast<int32_t>(unknownSys.starID)},
-                               {"Planet", static_cast<int32_t>(unknownSys.planets[0])}, {"Moon", unknownMoon},
-                               {"WarpPoint", static_cast<int32_t>(unknownSys.warpPoints[0])}};
-            FileState before;
-            bool namesAlpha = false;
-            s.beforeRun = [&] {
-                before = fileState();
-                for (const NamedId& n : attemptSetting().named)
-                    if (const RowKind* k = ownedKind(n.kind); k && n.id > 0) namesAlpha = namesAlpha || raceOwning(*k, n.id) == a;
-            };
-            // The referee meets a row of another game, a missing row and a value out of range; the
-            // race's player the rest.
-            const bool referee = asReferee || alter == Alter::Missing || alter == Alter::OtherGame ||
-                                 (alter == Alter::Value && e.right == Right::Referee) || (alter == Alter::Unknown && e.right == Right::Referee);
-            const RaceAccess x = alter == Alter::Forge ? playerOf(b) : referee ? spaceMaster() : playerOf(a);
-            dlg.clear();
-            const CommandResult r = attempt(x);
-            if (!s.unreached.empty()) ADD_FAILURE() << e.name << as << ": the walk cannot change " << s.unreached << " through the command's fields";
-            if (passedOver && s.ran && !s.altered) ADD_FAILURE() << e.name << as << ": the walk reaches no such place through the command's fields";
-            if (!s.ran || !s.altered || (alter == Alter::Forge && !namesAlpha)) return;
-            if (alter == Alter::Unknown && e.right == Right::Referee) {
-                // The referee places what he likes: a place no race knows is his to name.
-                return;
-            }
-            if (passedOver) {
-                // Passed over: the rest is stored, and nothing of the place: the race still has
-                // no record of it.
-                EXPECT_TRUE(r.done) << e.name << as << ": " << r.refusal;
-                EXPECT_TRUE(db().scalar("SELECT 1 FROM RaceSysSurvey WHERE SystemID = ?", {unknownSys.id}).isEmpty())
-                    << e.name << as << " recorded the place";
-                EXPECT_TRUE(dlg.shown.empty()) << e.name << as << " showed " << dlg.shown.front().text;
-                return;
-            }
-            const FileState after = fileState();
-            EXPECT_TRUE(r.refused() && !r.done) << e.name << as << ": " << (r.done ? "done" : "failed without a refusal");
-            EXPECT_TRUE(before == after) << e.name << as << " changed:" << changedTables(before, after);
-            EXPECT_TRUE(dlg.shown.empty()) << e.name << as << " showed " << dlg.shown.front().text;
-        };
-        judge(Alter::Forge, -1, " as another race's player naming his own race");
-        int missing = 0, foreign = 0;
-        for (const NamedId& n : named) {
-            if (n.id <= 0) continue;
-            if (alterable(Alter::Missing, n.kind))
-                judge(Alter::Missing, missing++, " as the Space Master on a " + n.kind + " that does not exist");
-            // A row of the other race that the sample names (a volley's target) is one the command
-            // takes by design: the command list's right is its other rows'.
-            const RowKind* k = ownedKind(n.kind);
-            const bool others = k && raceOwning(*k, n.id) == b;
-            if (alterable(Alter::Foreign, n.kind) && e.right == Right::Player && !others) {
-                judge(Alter::Foreign, foreign, " as the race's player on another race's " + n.kind);
-                if (n.inList) judge(Alter::Foreign, foreign, " as the race's player on another race's " + n.kind + " first in the list", true);
-            }
-            if (alterable(Alter::Foreign, n.kind)) ++foreign;
-        }
-        if (!declares) continue;
-        // Rows of another game, one at a time and all at once; every row missing, every row another race's.
-        int otherGame = 0;
-        for (const NamedId& n : named) {
-            if (n.id <= 0 || n.inSnapshot) continue;
-            if (alterable(Alter::OtherGame, n.kind)) {
-                judge(Alter::OtherGame, otherGame, " as the Space Master on a " + n.kind + " of another game");
-                ++otherGame;
-            }
-        }
-        if (otherGame > 1) judge(Alter::OtherGame, 0, " as the Space Master on rows all of another game", false, true);
-        if (missing > 1) judge(Alter::Missing, 0, " as the Space Master on rows that all do not exist", false, true);
-        if (foreign > 1 && e.right == Right::Player) judge(Alter::Foreign, 0, " as the race's player on rows all another race's", false, true);
-        // A place the race has no record of, for the race's player: each place declared, of every
-        // kind, known or named.
-        int places = 0;
-        for (const DeclaredRow& d : declared)
-            if (isPlace(d) && d.id > 0) ++places;
-        for (int i = 0; i < places; ++i) judge(Alter::Unknown, i, " as the race's player on a place the race has no record of");
-        const int passed = passedOverPlaces(declared);
-        passedOver = true;
-        for (int i = 0; i < passed; ++i) judge(Alter::Unknown, i, " as the race's player on a place it passes over, of which the race has no record");
-        passedOver = false;
-        // Subject rows that name no race: a player's command acts for a race, and without one it is
-        // refused to the race's player and to the referee alike (unless the list says why not).
-        // Read from the list entry itself, so a runner that stops asking is caught here too.
-        if (e.right == Right::Player && !e.withoutRace) {
-            judge(Alter::NoRace, -1, " as the race's player with every subject id at 0");
-        }
-        // Each value outside its range, below and above.
-        for (std::size_t i = 0; i < values; ++i) {
-            judge(Alter::Value, static_cast<int>(i), " with a value below its range", false, false, false);
-            judge(Alter::Value, static_cast<int>(i), " with a value above its range", false, false, true);
-            // Numbers no box gives: where the value's member can carry them, refused.
-            const NumberField& f = *valueFields[i].field;
-            for (double v : {std::numeric_limits<double>::quiet_NaN(), 1e308, static_cast<double>(std::numeric_limits<int32_t>::max()), -1.0}) {
-                if (v >= f.low && v <= f.high) continue;
-                valueTo = v;
-                judge(Alter::Value, static_cast<int>(i), " with the value " + std::to_string(v));
-            }
-            valueTo.reset();
-        }
-        // Each of the referee's fields changed by the race's player.
-        if (e.right == Right::Player)
-            for (std::size_t i = 0; i < refereeFields; ++i) judge(Alter::Referee, static_cast<int>(i), " as the race's player changing a referee's field");
-        tryUndeclaredNumbers(it->first, it->second);
+            if (it->first.find('!') != std::string::npos) walkMisplaced(e, it->first, it->second);
+            else walkSample(e, it->second, unplaced);
         }
     }
     EXPECT_GT(walked, 0) << "the command list holds no command of " << domain;
@@ -684,8 +503,276 @@ void Rights::walkCommands(const std::string& domain, const std::map<std::string,
         ADD_FAILURE() << "a command names a " << kind << "Id, which the rights test places neither among a race's rows nor the shared ones";
 }
 
-void Rights::tryUndeclaredNumbers(const std::string& name, const Sample& sample) {
-    const int madeBefore = made;
+// A row that is not where the command says (a ship not in the group it leaves): refused to the
+// race's player and the referee with the file unchanged.
+void Rights::walkMisplaced(const CommandEntry& e, const std::string& key, const Sample& sample) {
+    for (bool referee : {false, true}) {
+        if (!referee && e.right == Right::Referee) continue;
+        const char* as = referee ? " as the Space Master" : " as the race's player";
+        inTrial(key + as, [&] {
+            const Try attempt = sample(*this);
+            attemptSetting() = {};
+            FileState before;
+            attemptSetting().beforeRun = [&] { before = fileState(); };
+            const CommandResult r = attempt(referee ? spaceMaster() : playerOf(a));
+            const FileState after = fileState();
+            EXPECT_TRUE(attemptSetting().ran) << key << "'s sample does not run it through runAs";
+            EXPECT_TRUE(r.refused() && !r.done) << key << as << ": " << (r.done ? "done" : "failed without a refusal");
+            EXPECT_TRUE(before == after) << key << as << " changed:" << changedTables(before, after);
+            EXPECT_TRUE(dlg.shown.empty()) << key << as << " showed " << dlg.shown.front().text;
+        });
+    }
+}
+
+// The command as another race's player, as its race's player and as the referee: refused where
+// the list says, else done with the game as sound as before and, for a command of one race, the
+// other race's rows as they were. What the referee's run names is what the trials then alter.
+Rights::Walked Rights::runAsEach(const CommandEntry& e, const Sample& sample) {
+    enum class Who { Other, Own, SpaceMaster };
+    Walked w;
+    for (Who who : {Who::Other, Who::Own, Who::SpaceMaster}) {
+        const char* as = who == Who::Other ? " as another race's player" : who == Who::Own ? " as the race's player" : " as the Space Master";
+        inTrial(e.name + std::string(as), [&] {
+            const Try attempt = sample(*this);
+            attemptSetting() = {};
+            const RaceAccess x = who == Who::Other ? playerOf(b) : who == Who::Own ? playerOf(a) : spaceMaster();
+            const bool allowed = who == Who::SpaceMaster || (who == Who::Own && e.right == Right::Player);
+            dlg.clear();
+            const long long before = rowsWritten();
+            const bool oneRace = who == Who::Own && allowed && e.twoRaces == TwoRaces::No;
+            const auto betaBefore = oneRace ? rowsOfRace(b) : std::map<std::string, std::string>();
+            std::vector<std::string> problemsBefore;
+            if (allowed) attemptSetting().beforeRun = [&] { problemsBefore = gameProblems(); };
+            const CommandResult r = attempt(x);
+            if (allowed) {
+                EXPECT_TRUE(r.done) << e.name << as << ": " << r.refusal;
+                // A change of the rules of every game (a command naming no row: a design type's
+                // maintenance rate) holds for classes made from then on; those made before keep
+                // their figures, which the check then compares with the new rules.
+                const bool rulesChanged = attemptSetting().declares && attemptSetting().declared.empty();
+                EXPECT_EQ(newProblems(problemsBefore, gameProblems(), rulesChanged), "") << e.name << as << " left what vtdb check reports";
+                if (oneRace) EXPECT_EQ(changedOf(betaBefore, rowsOfRace(b)), "") << e.name << as << " changed the other race's rows";
+            } else {
+                EXPECT_TRUE(rightsRefusal(r.refusal)) << e.name << as << ": " << r.refusal;
+                EXPECT_EQ(rowsWritten(), before) << e.name << as << " wrote rows";
+            }
+            EXPECT_TRUE(dlg.shown.empty()) << e.name << as << " showed " << dlg.shown.front().text;
+            EXPECT_TRUE(attemptSetting().ran) << e.name << "'s sample does not run it through runAs";
+            const AttemptSetting& s = attemptSetting();
+            w.named = s.named;
+            w.unplaced.insert(s.unplaced.begin(), s.unplaced.end());
+            w.declares = s.declares;
+            w.declared = s.declared;
+            w.values = s.values;
+            w.refereeFields = s.refereeFields.size();
+            w.done = r.done;
+            if (who == Who::SpaceMaster) {
+                for (const std::string& u : s.undeclared) ADD_FAILURE() << e.name << " carries the " << u << " but does not declare it among its rows";
+                if (!s.declares) ADD_FAILURE() << e.name << " declares no rows";
+            }
+        });
+    }
+    return w;
+}
+
+// One trial on rows or values the command may not be handed (or, with `legal`, a declared value
+// at an end of its range, which it must take). A trial that alters nothing fails: it tried nothing.
+void Rights::judge(const CommandEntry& e, const Sample& sample, const Judged& j) {
+    const std::string label = std::string(e.name) + j.as;
+    inTrial(label, [&] {
+        const Try attempt = sample(*this);
+        const std::map<std::string, int32_t> others = std::exchange(othersRows, {});
+        // The place must be one the race has no record of, whatever the sample made.
+        if (j.alter == Alter::Unknown) db().execute("DELETE FROM RaceSysSurvey WHERE SystemID = ?", {unknownSys.id});
+        AttemptSetting& s = attemptSetting();
+        s = {};
+        s.alter = j.alter;
+        s.target = j.target;
+        s.forgeTo = b;
+        s.foreignRace = b;
+        s.first = j.first;
+        s.all = j.all;
+        s.high = j.high;
+        s.valueTo = j.valueTo;
+        s.passedOver = j.passedOver;
+        s.otherGame = {{"Race", static_cast<int32_t>(gamma)}, {"System", static_cast<int32_t>(sys2.id)},
+                       {"Star", static_cast<int32_t>(sys2.starID)}, {"Planet", static_cast<int32_t>(sys2.planets[0])},
+                       {"WarpPoint", static_cast<int32_t>(sys2.warpPoints[0])}};
+        s.otherGameRace = gamma;
+        s.othersRows = others;
+        s.unknownSystem = static_cast<int32_t>(unknownSys.id);
+        s.unknownPlaces = {{"System", static_cast<int32_t>(unknownSys.id)}, {"Star", static_cast<int32_t>(unknownSys.starID)},
+                           {"Planet", static_cast<int32_t>(unknownSys.planets[0])}, {"Moon", unknownMoon},
+                           {"WarpPoint", static_cast<int32_t>(unknownSys.warpPoints[0])}};
+        FileState before;
+        bool namesAlpha = false;
+        std::map<std::string, std::string> alphaBefore;
+        std::vector<std::string> problemsBefore;
+        const bool mayRun = j.legal || j.alter == Alter::Forge;
+        s.beforeRun = [&] {
+            before = fileState();
+            for (const NamedId& n : attemptSetting().named)
+                if (const RowKind* k = ownedKind(n.kind); k && n.id > 0) namesAlpha = namesAlpha || raceOwning(*k, n.id) == a;
+            if (mayRun) problemsBefore = gameProblems();
+            if (j.alter == Alter::Forge) alphaBefore = rowsOfRace(a);
+        };
+        // The referee meets a row of another game, a missing row and a value out of range; the
+        // race's player the rest.
+        const bool referee = j.asReferee || j.alter == Alter::Missing || j.alter == Alter::OtherGame ||
+                             (j.alter == Alter::Value && e.right == Right::Referee);
+        const RaceAccess x = j.alter == Alter::Forge ? playerOf(b) : referee ? spaceMaster() : playerOf(a);
+        dlg.clear();
+        const CommandResult r = attempt(x);
+        if (!s.ran) {
+            ADD_FAILURE() << label << ": the sample does not run it through runAs";
+            return;
+        }
+        if (!s.unreached.empty()) {
+            ADD_FAILURE() << label << ": the walk cannot change " << s.unreached << " through the command's fields";
+            return;
+        }
+        if (j.passedOver && !s.altered) {
+            ADD_FAILURE() << label << ": the walk reaches no such place through the command's fields";
+            return;
+        }
+        if (!s.altered) {
+            // A number no member of the value's type can hold cannot be handed to the command.
+            if (!s.uncarried) ADD_FAILURE() << label << ": the walk altered nothing, so the trial tried nothing";
+            return;
+        }
+        const FileState after = fileState();
+        EXPECT_TRUE(dlg.shown.empty()) << label << " showed " << dlg.shown.front().text;
+        if (j.passedOver) {
+            // Passed over: the rest is stored, and nothing of the place: the race still has no
+            // record of it.
+            EXPECT_TRUE(r.done) << label << ": " << r.refusal;
+            EXPECT_TRUE(db().scalar("SELECT 1 FROM RaceSysSurvey WHERE SystemID = ?", {unknownSys.id}).isEmpty()) << label << " recorded the place";
+            return;
+        }
+        if (mayRun && (j.legal || !namesAlpha)) {
+            // A legal value, or a forged command left naming only the other race's and shared
+            // rows (that race's own action on its own rows): it runs, touches none of the first
+            // race's rows, and leaves the game as sound as before.
+            if (j.legal) EXPECT_TRUE(r.done) << label << ": " << r.refusal;
+            if (j.alter == Alter::Forge) EXPECT_EQ(changedOf(alphaBefore, rowsOfRace(a)), "") << label << " changed the first race's rows";
+            if (r.done) EXPECT_EQ(newProblems(problemsBefore, gameProblems()), "") << label << " left what vtdb check reports";
+            else EXPECT_TRUE(before == after) << label << " changed:" << changedTables(before, after);
+            return;
+        }
+        EXPECT_TRUE(r.refused() && !r.done) << label << ": " << (r.done ? "done" : "failed without a refusal");
+        EXPECT_TRUE(before == after) << label << " changed:" << changedTables(before, after);
+    });
+}
+
+void Rights::walkSample(const CommandEntry& e, const Sample& sample, std::set<std::string>& unplaced) {
+    const Walked w = runAsEach(e, sample);
+    unplaced.insert(w.unplaced.begin(), w.unplaced.end());
+    auto trial = [&](Alter alter, int target, const std::string& as) {
+        Judged j;
+        j.alter = alter;
+        j.target = target;
+        j.as = as;
+        return j;
+    };
+    // Forged: only a command that carries a race id has one to forge.
+    bool carriesRace = false;
+    for (const NamedId& n : w.named) carriesRace = carriesRace || (n.kind == "Race" && n.id > 0 && n.id != b);
+    if (carriesRace) judge(e, sample, trial(Alter::Forge, -1, " as another race's player naming his own race"));
+    int missing = 0, foreign = 0;
+    for (const NamedId& n : w.named) {
+        if (n.id <= 0) continue;
+        if (alterable(Alter::Missing, n.kind)) judge(e, sample, trial(Alter::Missing, missing++, " as the Space Master on a " + n.kind + " that does not exist"));
+        // A row of the other race that the sample names (a volley's target) is one the command
+        // takes by design: the command list's right is its other rows'.
+        const RowKind* k = ownedKind(n.kind);
+        const bool others = k && raceOwning(*k, n.id) == b;
+        if (alterable(Alter::Foreign, n.kind) && e.right == Right::Player && !others) {
+            judge(e, sample, trial(Alter::Foreign, foreign, " as the race's player on another race's " + n.kind));
+            if (n.inList) {
+                Judged j = trial(Alter::Foreign, foreign, " as the race's player on another race's " + n.kind + " first in the list");
+                j.first = true;
+                judge(e, sample, j);
+            }
+        }
+        if (alterable(Alter::Foreign, n.kind)) ++foreign;
+    }
+    if (!w.declares) return;
+    // Rows of another game, one at a time and all at once; every row missing, every row another race's.
+    int otherGame = 0;
+    for (const NamedId& n : w.named) {
+        if (n.id <= 0 || n.inSnapshot || !alterable(Alter::OtherGame, n.kind)) continue;
+        judge(e, sample, trial(Alter::OtherGame, otherGame++, " as the Space Master on a " + n.kind + " of another game"));
+    }
+    auto all = [&](Alter alter, const std::string& as) {
+        Judged j = trial(alter, 0, as);
+        j.all = true;
+        judge(e, sample, j);
+    };
+    if (otherGame > 1) all(Alter::OtherGame, " as the Space Master on rows all of another game");
+    if (missing > 1) all(Alter::Missing, " as the Space Master on rows that all do not exist");
+    if (foreign > 1 && e.right == Right::Player) all(Alter::Foreign, " as the race's player on rows all another race's");
+    // A place the race has no record of, for the race's player: each place declared, of every
+    // kind, known or named. The referee places what he likes.
+    if (e.right == Right::Player) {
+        int places = 0;
+        for (const DeclaredRow& d : w.declared)
+            if (isPlace(d) && d.id > 0) ++places;
+        for (int i = 0; i < places; ++i) judge(e, sample, trial(Alter::Unknown, i, " as the race's player on a place the race has no record of"));
+        const int passed = passedOverPlaces(w.declared);
+        for (int i = 0; i < passed; ++i) {
+            Judged j = trial(Alter::Unknown, i, " as the race's player on a place it passes over, of which the race has no record");
+            j.passedOver = true;
+            judge(e, sample, j);
+        }
+    }
+    // Subject rows that name no race: a player's command acts for a race, and without one it is
+    // refused to the race's player and to the referee alike, unless its list entry says why not
+    // (read from the entry, so a runner that stops asking is caught here too).
+    if (e.right == Right::Player && !e.withoutRace) {
+        judge(e, sample, trial(Alter::NoRace, -1, " as the race's player with every subject id at 0"));
+        Judged j = trial(Alter::NoRace, -1, " as the Space Master with every subject id at 0");
+        j.asReferee = true;
+        judge(e, sample, j);
+    }
+    walkValues(e, sample, w);
+    // Each of the referee's fields changed by the race's player.
+    if (e.right == Right::Player)
+        for (std::size_t i = 0; i < w.refereeFields; ++i)
+            judge(e, sample, trial(Alter::Referee, static_cast<int>(i), " as the race's player changing a referee's field"));
+    if (w.done) tryUndeclaredNumbers(e, sample);
+}
+
+// Each declared value outside its range, below and above, and at numbers no box gives: refused.
+// At each end of its range, as the referee and (a player's command) as the race's player: taken.
+void Rights::walkValues(const CommandEntry& e, const Sample& sample, const Walked& w) {
+    for (std::size_t i = 0; i < w.values.size(); ++i) {
+        const NumberField& f = *w.values[i].field;
+        auto value = [&](const std::string& as, std::optional<double> to, bool high, bool legal, bool asReferee) {
+            Judged j;
+            j.alter = Alter::Value;
+            j.target = static_cast<int>(i);
+            j.as = " with " + f.name + as;
+            j.valueTo = to;
+            j.high = high;
+            j.legal = legal;
+            j.asReferee = asReferee;
+            judge(e, sample, j);
+        };
+        value(" below its range", std::nullopt, false, false, false);
+        value(" above its range", std::nullopt, true, false, false);
+        for (double v : {std::numeric_limits<double>::quiet_NaN(), 1e308, static_cast<double>(std::numeric_limits<int32_t>::max()), -1.0})
+            if (!(v >= f.low && v <= f.high)) value(" at " + std::to_string(v), v, false, false, false);
+        for (double end : {f.low, f.high}) {
+            // An end the value already has is no trial of the end: the control run took it.
+            if (end == w.values[i].value) continue;
+            const std::string at = " at the end of its range " + std::to_string(end);
+            value(at + " as the Space Master", end, false, true, true);
+            if (e.right == Right::Player) value(at + " as the race's player", end, false, true, false);
+        }
+    }
+}
+
+void Rights::tryUndeclaredNumbers(const CommandEntry& e, const Sample& sample) {
     struct Outcome {
         CommandResult r;
         bool altered = false;
@@ -694,29 +781,11 @@ void Rights::tryUndeclaredNumbers(const std::string& name, const Sample& sample)
         FileState before, after;
         std::string shown;
     };
-    // One attempt inside a transaction undone afterwards, and the process's state put back as the
-    // fixture set it (a command that took a number may have left it in the game's settings); the
-    // sample makes the same rows each time.
-    auto attempt = [&](int target, std::optional<double> to, bool largest) {
-        made = madeBefore;
+    // One attempt in a trial of its own; the sample makes the same rows each time.
+    auto attempt = [&](int target, std::optional<double> to, bool largest, const RaceAccess& x) {
         Outcome o;
-        dlg.clear();
-        {
-            db().begin();
-            struct Undo {
-                long long game;
-                ~Undo() {
-                    dbVeltrane().rollback();
-                    resetStateForStartUp();
-                    setCurrentGameId(GameId(game));
-                    setCurrentGameTurn(3);
-                    reloadRules();
-                }
-            } undo{g};
-            // The same rolls each time: a command that rolls dice stores what the unaltered run did.
-            dice::seed(96);
+        inTrial(std::string(e.name) + " with an undeclared number", [&] {
             const Try run = sample(*this);
-            othersRows.clear();
             AttemptSetting& s = attemptSetting();
             s = {};
             s.alter = target >= 0 ? Alter::Number : Alter::None;
@@ -727,43 +796,47 @@ void Rights::tryUndeclaredNumbers(const std::string& name, const Sample& sample)
                 o.before = fileState();
                 dlg.clear();
             };
-            o.r = run(spaceMaster());
+            o.r = run(x);
             o.after = fileState();
             o.altered = s.altered;
             o.was = s.numberWas;
             o.numbers = s.numbers;
-        }
-        // A box held back while the sample's rows were unsaved shows once an action has ended.
-        runAction("the rights walk", [] {});
-        if (!dlg.shown.empty()) o.shown = dlg.shown.front().text;
-        dlg.clear();
+            if (!dlg.shown.empty()) o.shown = dlg.shown.front().text;
+        });
         return o;
     };
-    const Outcome control = attempt(-1, std::nullopt, false);
-    made = madeBefore;
-    if (!control.r.done) return;  // the walk reports a control case that fails
     struct Trial {
         const char* as;
         std::optional<double> to;
         bool largest;
     };
-    const Trial trials[] = {{"-1", -1.0, false},
-                            {"the largest value", std::nullopt, true},
-                            {"1e308", 1e308, false},
-                            {"NaN", std::numeric_limits<double>::quiet_NaN(), false}};
-    for (int i = 0; i < control.numbers; ++i)
-        for (const Trial& t : trials) {
-            const Outcome o = attempt(i, t.to, t.largest);
-            if (!o.altered) continue;
-            const std::string as = name + " with its undeclared " + o.was + " set to " + t.as;
-            std::string fault;
-            if (!o.shown.empty()) fault = as + " showed " + o.shown;
-            else if (o.r.done && !(o.after.tables == control.after.tables)) fault = as + " stored it:" + changedTables(control.after, o.after);
-            else if (!o.r.done && !o.r.refused()) fault = as + " failed without a refusal";
-            else if (!o.r.done && !(o.before.tables == o.after.tables)) fault = as + " changed:" + changedTables(o.before, o.after);
-            if (!fault.empty()) ADD_FAILURE() << fault;
+    const Trial trials[] = {{"0", 0.0, false}, {"-1", -1.0, false}, {"1000", 1000.0, false}, {"the largest value", std::nullopt, true},
+                            {"1e308", 1e308, false}, {"NaN", std::numeric_limits<double>::quiet_NaN(), false}};
+    // As the referee, and for a player's command as the race's player: what he may not type he
+    // may not hand in either.
+    for (bool player : {false, true}) {
+        if (player && e.right != Right::Player) continue;
+        const RaceAccess x = player ? playerOf(a) : spaceMaster();
+        const char* who = player ? " as the race's player" : " as the Space Master";
+        const Outcome control = attempt(-1, std::nullopt, false, x);
+        if (!control.r.done) {
+            ADD_FAILURE() << e.name << who << ": the control run of the undeclared numbers failed, so none was tried: "
+                          << (control.r.refused() ? control.r.refusal : control.shown);
+            continue;
         }
-    made = madeBefore;
+        for (int i = 0; i < control.numbers; ++i)
+            for (const Trial& t : trials) {
+                const Outcome o = attempt(i, t.to, t.largest, x);
+                if (!o.altered) continue;  // the member cannot hold it, or holds it already
+                const std::string as = std::string(e.name) + who + " with its undeclared " + o.was + " set to " + t.as;
+                std::string fault;
+                if (!o.shown.empty()) fault = as + " showed " + o.shown;
+                else if (o.r.done && !(o.after.tables == control.after.tables)) fault = as + " stored it:" + changedTables(control.after, o.after);
+                else if (!o.r.done && !o.r.refused()) fault = as + " failed without a refusal";
+                else if (!o.r.done && !(o.before.tables == o.after.tables)) fault = as + " changed:" + changedTables(o.before, o.after);
+                if (!fault.empty()) ADD_FAILURE() << fault;
+            }
+    }
 }
 
 void Rights::SetUp() {

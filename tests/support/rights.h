@@ -1113,10 +1113,44 @@ public:
     // handed rows it may not act on (above); a listed command of the domain without a sample, or
     // a sample of another domain's or of no listed command, fails.
     void walkCommands(const std::string& domain, const std::map<std::string, Sample>& samples);
-    // Each number the sample's command carries undeclared set in turn to -1, its member's largest
-    // value, 1e308 and NaN, as the Space Master: refused with the file unchanged, or stored as if
-    // the number had not been changed (the command computes it or does not use it).
-    void tryUndeclaredNumbers(const std::string& name, const Sample& sample);
+    // Each number the sample's command carries undeclared set in turn to 0, -1, 1000, its
+    // member's largest value, 1e308 and NaN, as the Space Master and (a player's command) as the
+    // race's player: refused with the file unchanged, or stored as if the number had not been
+    // changed (the command computes it or does not use it).
+    void tryUndeclaredNumbers(const CommandEntry& e, const Sample& sample);
+
+protected:
+    // One trial of the walk, inside a transaction undone afterwards and from the state the fixture
+    // set (the process's settings, the samples' counter at 0, the dice seeded alike), so that no
+    // sample depends on the trials run before it; a box it leaves to show afterwards fails it.
+    void inTrial(const std::string& label, const std::function<void()>& body);
+    // What the control runs of a sample saw.
+    struct Walked {
+        std::vector<NamedId> named;  // the ids the sample names, as the Space Master ran it
+        std::set<std::string> unplaced;
+        bool declares = false;
+        bool done = false;  // the Space Master's run was done
+        std::vector<DeclaredRow> declared;
+        std::vector<DeclaredValue> values;
+        std::size_t refereeFields = 0;
+    };
+    // One trial of the walk: the alteration, who meets it and how it is named in a failure.
+    struct Judged {
+        Alter alter = Alter::None;
+        int target = -1;
+        std::string as;
+        bool first = false, all = false, high = false, asReferee = false;
+        bool legal = false;  // a declared value at an end of its range: taken
+        bool passedOver = false;  // Unknown: in place of a place the command passes over
+        std::optional<double> valueTo;
+    };
+    void walkSample(const CommandEntry& e, const Sample& sample, std::set<std::string>& unplaced);
+    void walkMisplaced(const CommandEntry& e, const std::string& key, const Sample& sample);
+    Walked runAsEach(const CommandEntry& e, const Sample& sample);
+    void judge(const CommandEntry& e, const Sample& sample, const Judged& j);
+    void walkValues(const CommandEntry& e, const Sample& sample, const Walked& w);
+
+public:
 
     // Rows of the other race that the sample's command holds beside the race's own (its side of a
     // battle map): the walk hands these, by kind, in place of another race's copy of a row, so the
