@@ -36,7 +36,7 @@ constexpr CommandEntry kCommands[] = {
 
     // Combat
     {"combat.setFired", Right::Player},
-    {"combat.writeCombatLog", Right::Player, false, "the game's combat log: its turn headings, clearing and typing come before a side is chosen"},
+    {"combat.writeCombatLog", Right::Player, TwoRaces::No, "the game's combat log: its turn headings, clearing and typing come before a side is chosen"},
     {"combat.setFiredWithAmmo", Right::Player},
     {"combat.setFleetFired", Right::Player},
     {"combat.setFleetActive", Right::Player},
