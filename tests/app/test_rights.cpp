@@ -5,6 +5,9 @@
 // are tried, as three users and on rows they may not act on, by each domain's rights file
 // (tests/<domain>/test_rights_<domain>.cpp, on support/rights.h); here every listed command's
 // domain is held to having one that walks its commands.
+#include <gtest/gtest-spi.h>
+
+#include <functional>
 #include <regex>
 #include <set>
 #include <string>
@@ -12,6 +15,9 @@
 
 #include "codebase/sourcetree.h"
 #include "core/command.h"
+#include "core/databases.h"
+#include "core/db/database.h"
+#include "fleets/fleetchoices.h"
 #include "support/rights.h"
 
 namespace vt::test {
@@ -86,6 +92,98 @@ TEST(CommandList, EveryPlayersCommandNeedsARaceUnlessNamedHere) {
     // The player's commands the no-race rule holds most plainly to.
     for (const char* name : {"economy.makeTransfer", "autodesign.storeShipDesign", "fleets.newFleet"}) EXPECT_TRUE(needsRace(name)) << name;
     EXPECT_GE(players, 100);
+}
+
+
+// The walk itself, on commands made to fault: each fault fails it, naming the command.
+class Walk : public Rights {
+protected:
+    const CommandEntry& entry(const char* name) {
+        for (const CommandEntry& e : commandList())
+            if (std::string_view(e.name) == name) return e;
+        throw std::logic_error(std::string(name) + " is not listed");
+    }
+    // The failures `body` reports, kept out of this test's own result.
+    static std::string failuresOf(const std::function<void()>& body) {
+        ::testing::TestPartResultArray results;
+        {
+            ::testing::ScopedFakeTestPartResultReporter reporter(::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD,
+                                                                 &results);
+            body();
+        }
+        std::string out;
+        for (int i = 0; i < results.size(); ++i)
+            if (results.GetTestPartResult(i).failed()) out += std::string(results.GetTestPartResult(i).message()) + "\n";
+        return out;
+    }
+};
+
+// A player's command of the list, under a listed name, whose race the walk is not meant to
+// reach: held behind a function, as a design's race once sat inside a pointer the walk did not
+// follow. `also` is a second race whose title it writes too; `orphan`, a ship it stores in a fleet
+// that is not there.
+struct Faulty {
+    static constexpr const char* command = "races.setSelectRace";
+    RaceAccess access;
+    std::function<RaceId()> race;
+    RaceId also{};
+    bool orphan = false;
+    NamedRows rows() const { return NamedRows().subject(race()); }
+    void apply(RaceId r) {
+        dbVeltrane().execute("UPDATE Race SET RaceTitle = RaceTitle || '+' WHERE RaceID IN (?, ?)", {r, also});
+        if (orphan) dbVeltrane().execute("INSERT INTO Ship (RaceID, FleetID, ShipName) VALUES (?, 987654, 'Adrift')", {r});
+    }
+};
+
+TEST_F(Walk, ATrialThatCannotReachWhatItTriesFailsNamingTheCommand) {
+    const Sample hidden = [](Rights& t) -> Try {
+        return [&t](const RaceAccess& x) { return runAs(Faulty{{}, [&t] { return RaceId(t.A()); }}, x); };
+    };
+    Judged j;
+    j.alter = Alter::NoRace;
+    j.as = " with every subject id at 0";
+    const std::string failures = failuresOf([&] { judge(entry(Faulty::command), hidden, j); });
+    EXPECT_NE(failures.find("races.setSelectRace with every subject id at 0: the walk cannot change its subject rows to name no race"), std::string::npos) << failures;
+}
+
+TEST_F(Walk, ACommandOfOneRaceThatWritesAnothersRowsOrLeavesTheGameBrokenFails) {
+    const Sample writesBoth = [](Rights& t) -> Try {
+        return [&t](const RaceAccess& x) { return runAs(Faulty{{}, [&t] { return RaceId(t.A()); }, RaceId(static_cast<int32_t>(t.b))}, x); };
+    };
+    const Sample leavesOrphan = [](Rights& t) -> Try {
+        return [&t](const RaceAccess& x) { return runAs(Faulty{{}, [&t] { return RaceId(t.A()); }, {}, true}, x); };
+    };
+    // The list says Select Race touches one race: read from its entry, not from a comment.
+    ASSERT_EQ(entry(Faulty::command).twoRaces, TwoRaces::No);
+    std::string failures = failuresOf([&] { runAsEach(entry(Faulty::command), writesBoth); });
+    EXPECT_NE(failures.find("races.setSelectRace as the race's player changed the other race's rows"), std::string::npos) << failures;
+    failures = failuresOf([&] { runAsEach(entry(Faulty::command), leavesOrphan); });
+    EXPECT_NE(failures.find("races.setSelectRace as the Space Master left what vtdb check reports"), std::string::npos) << failures;
+    EXPECT_NE(failures.find("races.setSelectRace as the race's player left what vtdb check reports"), std::string::npos) << failures;
+}
+
+// A sound command is walked through every trial its declarations call for, each reaching what it
+// tries: forged, a race gone, no race for the player and for the referee, its value out of its
+// range and at each end, and its undeclared numbers as both users.
+TEST_F(Walk, EveryTrialASoundCommandIsDueRunsAndPasses) {
+    const Sample sound = [](Rights& t) -> Try {
+        return [&t](const RaceAccess& x) { return runAs(SetRaceFleetChoice{{}, RaceId(t.A()), RaceFleetChoice::FilterType, 2}, x); };
+    };
+    std::set<std::string> unplaced;
+    const std::string failures = failuresOf([&] { walkSample(entry(SetRaceFleetChoice::command), sound, unplaced); });
+    EXPECT_EQ(failures, "");
+    const std::string trials = [&] {
+        std::string all;
+        for (const std::string& t : trialsRun) all += t + "\n";
+        return all;
+    }();
+    for (const char* due : {" as another race's player naming his own race", " as the Space Master on a Race that does not exist",
+                            " as the Space Master on a Race of another game", " as the race's player with every subject id at 0",
+                            " as the Space Master with every subject id at 0", " with Fleet filter type below its range",
+                            " with Fleet filter type above its range", " with Fleet filter type at the end of its range 1.000000 as the Space Master",
+                            " with Fleet filter type at the end of its range 3.000000 as the race's player"})
+        EXPECT_NE(trials.find(std::string("fleets.setRaceFleetChoice") + due + "\n"), std::string::npos) << due << " was not tried:\n" << trials;
+    EXPECT_NE(trials.find("fleets.setRaceFleetChoice with an undeclared number"), std::string::npos) << trials;
 }
 
 }  // namespace

@@ -441,6 +441,7 @@ std::string newProblems(const std::vector<std::string>& before, const std::vecto
 }
 
 void Rights::inTrial(const std::string& label, const std::function<void()>& body) {
+    trialsRun.push_back(label);
     const long long enemyBefore = enemyFleet;
     made = 0;
     othersRows.clear();
@@ -560,6 +561,12 @@ Rights::Walked Rights::runAsEach(const CommandEntry& e, const Sample& sample) {
             EXPECT_TRUE(attemptSetting().ran) << e.name << "'s sample does not run it through runAs";
             const AttemptSetting& s = attemptSetting();
             w.named = s.named;
+            // Whose rows they are, read while they are there.
+            w.othersNamed.clear();
+            for (const NamedId& n : s.named) {
+                const RowKind* k = ownedKind(n.kind);
+                w.othersNamed.push_back(k && n.id > 0 && raceOwning(*k, n.id) == b);
+            }
             w.unplaced.insert(s.unplaced.begin(), s.unplaced.end());
             w.declares = s.declares;
             w.declared = s.declared;
@@ -652,8 +659,14 @@ void Rights::judge(const CommandEntry& e, const Sample& sample, const Judged& j)
         if (mayRun && (j.legal || !namesAlpha)) {
             // A legal value, or a forged command left naming only the other race's and shared
             // rows (that race's own action on its own rows): it runs, touches none of the first
-            // race's rows, and leaves the game as sound as before.
-            if (j.legal) EXPECT_TRUE(r.done) << label << ": " << r.refusal;
+            // race's rows, and leaves the game as sound as before. A legal value may still meet
+            // the action's own rules (a count beyond what the ship mounts), never its range.
+            if (j.legal) {
+                const NumberField& f = *s.values[static_cast<std::size_t>(j.target)].field;
+                const bool byRange = r.refusal == rangeMessage(f) || (f.belowLow && r.refusal == f.belowLow);
+                EXPECT_FALSE(byRange || (referee && rightsRefusal(r.refusal))) << label << ": " << r.refusal;
+                EXPECT_TRUE(r.done || r.refused()) << label << " failed without a refusal";
+            }
             if (j.alter == Alter::Forge) EXPECT_EQ(changedOf(alphaBefore, rowsOfRace(a)), "") << label << " changed the first race's rows";
             if (r.done) EXPECT_EQ(newProblems(problemsBefore, gameProblems()), "") << label << " left what vtdb check reports";
             else EXPECT_TRUE(before == after) << label << " changed:" << changedTables(before, after);
@@ -679,13 +692,13 @@ void Rights::walkSample(const CommandEntry& e, const Sample& sample, std::set<st
     for (const NamedId& n : w.named) carriesRace = carriesRace || (n.kind == "Race" && n.id > 0 && n.id != b);
     if (carriesRace) judge(e, sample, trial(Alter::Forge, -1, " as another race's player naming his own race"));
     int missing = 0, foreign = 0;
-    for (const NamedId& n : w.named) {
+    for (std::size_t i = 0; i < w.named.size(); ++i) {
+        const NamedId& n = w.named[i];
         if (n.id <= 0) continue;
         if (alterable(Alter::Missing, n.kind)) judge(e, sample, trial(Alter::Missing, missing++, " as the Space Master on a " + n.kind + " that does not exist"));
         // A row of the other race that the sample names (a volley's target) is one the command
         // takes by design: the command list's right is its other rows'.
-        const RowKind* k = ownedKind(n.kind);
-        const bool others = k && raceOwning(*k, n.id) == b;
+        const bool others = w.othersNamed[i];
         if (alterable(Alter::Foreign, n.kind) && e.right == Right::Player && !others) {
             judge(e, sample, trial(Alter::Foreign, foreign, " as the race's player on another race's " + n.kind));
             if (n.inList) {

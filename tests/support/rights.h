@@ -937,7 +937,9 @@ CommandResult runAs(C c, const RaceAccess& x) {
             forEachId(c, placeVisit);
             s.declared = c.rows().list();
         } else if (s.alter == Alter::NoRace) {
-            // Every id the command declares as its subject set to 0.
+            // Every id the command declares as its subject set to 0; where its subject is read
+            // through another id or a name it carries (a letter's sender through the letter, a race
+            // by its title), that one too, until its rows name no race.
             const std::vector<DeclaredRow> subjects = s.declared;
             auto clear = [&](auto& id) {
                 using IdT = std::remove_reference_t<decltype(id)>;
@@ -950,6 +952,26 @@ CommandResult runAs(C c, const RaceAccess& x) {
                     }
             };
             forEachId(c, clear);
+            auto raced = [&c] { return raceOfRows(c.rows()).real(); };
+            auto through = [&](auto& m) {
+                using M = std::remove_reference_t<decltype(m)>;
+                if (!raced()) return;
+                const M old = m;
+                if constexpr (IsIdType<M>::value) {
+                    if (!m.real()) return;
+                    m = M();
+                } else if constexpr (std::is_same_v<M, std::string>) {
+                    if (m.empty()) return;
+                    m.clear();
+                } else {
+                    return;
+                }
+                if (raced()) m = old;
+                else s.altered = true;
+            };
+            forEachId(c, through);
+            forEachLeaf(c, through);
+            if (raced()) s.unreached = "its subject rows to name no race";
             s.declared = c.rows().list();
         } else if (s.alter == Alter::Value && s.target >= 0 && s.target < static_cast<int>(s.values.size())) {
             const std::size_t i = static_cast<std::size_t>(s.target);
@@ -1124,9 +1146,11 @@ protected:
     // set (the process's settings, the samples' counter at 0, the dice seeded alike), so that no
     // sample depends on the trials run before it; a box it leaves to show afterwards fails it.
     void inTrial(const std::string& label, const std::function<void()>& body);
+    std::vector<std::string> trialsRun;  // the label of every trial run, in order
     // What the control runs of a sample saw.
     struct Walked {
         std::vector<NamedId> named;  // the ids the sample names, as the Space Master ran it
+        std::vector<bool> othersNamed;  // ... each a row of the other race's
         std::set<std::string> unplaced;
         bool declares = false;
         bool done = false;  // the Space Master's run was done
