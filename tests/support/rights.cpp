@@ -455,7 +455,7 @@ void Rights::inTrial(const std::string& label, const std::function<void()>& body
                 dbVeltrane().rollback();
                 resetStateForStartUp();
                 setCurrentGameId(GameId(t.g));
-                setCurrentGameTurn(3);
+                setCurrentGameTurn(t.turn);
                 reloadRules();
                 t.enemyFleet = enemy;  // made inside the trial, gone with it
                 t.othersRows.clear();
@@ -868,13 +868,19 @@ void Rights::SetUp() {
     const long long design = build::design(db(), a).name("Escort").insert();
     cls = build::shipClass(db(), design).name("Kestrel").insert();
     fleet = build::fleet(db(), a).name("First").at(sys.id).ships(1, cls).insert();
+    addWalkRows(90);
+}
+
+void Rights::addWalkRows(int unknownNumber) {
     // Another game in the same file, and a system of this game that no race knows: rows a
     // command may not be handed.
+    if (db().scalar("SELECT 1 FROM GovType WHERE GovTypeID = ?", {kGov}).isEmpty())
+        insert("GovType", {{"GovTypeID", kGov}, {"GovName", "Guild"}, {"ResearchCost", 1.0}, {"ResearchRate", 1.0}});
     g2 = build::game(db()).name("Elsewhere").turn(3).insert();
     gamma = build::race(db(), g2).title("Gamma").govType(kGov).techLevel(2).hashedPassword("pc").insert();
     sys2 = build::system(db(), g2).planet("Far").warpPoint(4).surveyedBy(gamma, "Gamma Home").insert();
     // Its planet would take colonists: a place refused there is refused for being unknown.
-    unknownSys = build::system(db(), g).number(90).planet("Lost", {{"EnvValueID", 4}, {"MinContentID", 3}}).warpPoint(3).insert();
+    unknownSys = build::system(db(), g).number(unknownNumber).planet("Lost", {{"EnvValueID", 4}, {"MinContentID", 3}}).warpPoint(3).insert();
     unknownMoon = static_cast<int32_t>(insert("Moon", {{"PlanetID", unknownSys.planets[0]}, {"Name", "Lost I"}, {"Type", "O2"}}));
     insert("TechSystem", {{"TechSystemID", 9001}, {"Name", "Alpha Array"}, {"TechLevel", 2}, {"DevelopCost", 100}});
     insert("TechSystem", {{"TechSystemID", 9002}, {"Name", "Beta Array"}, {"TechLevel", 2}, {"DevelopCost", 100}});

@@ -1067,16 +1067,20 @@ public:
     int32_t research(int researching = 1) {
         return static_cast<int32_t>(insert("RaceTech", {{"RaceID", a}, {"TechID", 9001}, {"Researching", researching}}));
     }
+    // An undamaged ship's control sheet: its class's, where the class has one.
+    std::string sheet() {
+        return db().scalar("SELECT COALESCE(NULLIF(DesignCode, ''), '[2] ABC') FROM ShipClass WHERE ShipClassID = ?", {cls}).toTextOr("[2] ABC");
+    }
     // A ship of its own in the race's fleet (a battle command may destroy or damage it).
     int32_t ship() {
         return static_cast<int32_t>(insert("Ship", {{"RaceID", a}, {"FleetID", fleet.id}, {"ShipClassID", cls}, {"ShipName", "Spare"},
-                                                    {"CrewGradeID", 4}, {"CurrentControl", "[2] ABC"}}));
+                                                    {"CrewGradeID", 4}, {"CurrentControl", sheet()}}));
     }
     // A ship of the other race, at the same place: what a volley of the race's ship fires at.
     int32_t enemyShip() {
         if (!enemyFleet) enemyFleet = build::fleet(db(), b).name("Beta First").at(sys.id).insert().id;
         return static_cast<int32_t>(insert("Ship", {{"RaceID", b}, {"FleetID", enemyFleet}, {"ShipClassID", cls}, {"ShipName", "Foe"},
-                                                    {"CrewGradeID", 4}, {"CurrentControl", "[2] ABC"}}));
+                                                    {"CrewGradeID", 4}, {"CurrentControl", sheet()}}));
     }
     // A map group of the race's fleet, the primary one or another.
     int32_t mapGroup(bool primary) {
@@ -1188,6 +1192,13 @@ public:
     int32_t unknownMoon = 0;
     BuiltFleet fleet;
     int made = 0;
+    int turn = 3;  // the game's month, as every trial starts it
+
+protected:
+    // The other game of the file with its race and system, a system of this game that no race
+    // knows (numbered `unknownNumber`) and the rules rows the samples name: what every walk needs
+    // beside the game's own two races.
+    void addWalkRows(int unknownNumber);
 };
 
 }  // namespace vt::test
