@@ -124,11 +124,13 @@ CommandRefusal SaveClassLoadout::check(RaceId race) const {
     // The calculator opened from the menu has no class to store under.
     if (!race) return std::string("No current record.");
     // Judged on what would be stored: a row typed below 0 is not stored, so it cannot make room.
-    if (calc.storedSpace() > calc.capacity())
+    // The capacity is the class's as stored now, not what the calculator read when it opened.
+    const int32_t capacity = calc.xo() ? classXOCapacity(classID) : classMagazineCapacity(classID);
+    if (calc.storedSpace() > capacity)
         return calc.xo() ? "This loadout exceeds the external ordnance capacity of the selected class (Class XO Capacity: " +
-                               std::to_string(calc.capacity()) + ")"
+                               std::to_string(capacity) + ")"
                          : "This loadout exceeds the magazine capacity of the selected class (Class Mg Capacity: " +
-                               std::to_string(calc.capacity()) + ")";
+                               std::to_string(capacity) + ")";
     return std::nullopt;
 }
 
@@ -136,14 +138,14 @@ void SaveClassLoadout::apply() {
     {
         const auto weapons = rules<row::Weapons>();
         db().execute(calc.xo() ? "DELETE FROM ClassXO WHERE ShipClassID = ?" : "DELETE FROM ClassOrdnance WHERE ShipClassID = ?",
-                     {calc.classID()});
+                     {classID});
         for (const MissileVariant& v : calc.variants()) {
             if (v.Number <= 0 || !v.WeaponID) continue;
             const row::Weapons* w = weapons->find(v.WeaponID);
             const bool defensive = w && w->Defensive;
             // Both tables share the load columns; XO rows also carry the rack size.
             auto fill = [&](auto r) {
-                r.ShipClassID = calc.classID();
+                r.ShipClassID = classID;
                 r.OrdnanceName = v.Name;
                 r.OrdnanceID = v.OrdnanceID;
                 r.Number = v.Number;

@@ -67,13 +67,15 @@ private:
 };
 
 // Save Class Loadout, a command of the class's race. Refused with its message (nothing written)
-// when the rows it would store exceed the capacity, and without a class; otherwise the class's
-// rows of that kind are replaced by one row per type of more than 0 rounds whose weapon exists.
+// when the rows it would store exceed the class's capacity, read from the class as it is stored,
+// and without a class; otherwise the class's rows of that kind are replaced by one row per type
+// of more than 0 rounds whose weapon exists. `classID` is the class the calculator was opened on.
 struct SaveClassLoadout {
     static constexpr const char* command = "ordnance.saveClassLoadout";
     RaceAccess access;
+    ShipClassId classID;
     LoadoutCalc calc;
-    NamedRows rows() const { return NamedRows().subject(calc.classID()); }
+    NamedRows rows() const { return NamedRows().subject(classID); }
     CommandRefusal check(RaceId race) const;
     void apply();
 };

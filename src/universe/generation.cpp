@@ -765,7 +765,12 @@ void SaveGeneratedSystem::apply() {
 
 void deleteSystemRows(SystemId systemID) { removal::removeRecord(dbVeltrane(), "System", systemID.value()); }
 
-NamedRows CancelGeneratedSystem::rows() const { return runRows(gen); }
+// The system thrown away must be one the run's race has a record of: the run made it so, and a
+// system the race has never seen is no run's to remove.
+NamedRows CancelGeneratedSystem::rows() const {
+    if (!gen || !gen->runWaiting()) return NamedRows();
+    return NamedRows().subject(gen->runRace).known(gen->nNewSystemID);
+}
 
 CommandRefusal CancelGeneratedSystem::check() const {
     // Only a run waiting for Save or Cancel has a system to throw away; a saved one stays.

@@ -56,7 +56,8 @@ void addOrdnanceSamples(std::map<std::string, Sample>& m) {
          }},
         {"ordnance.saveClassLoadout", [](Rights& t) -> Try {
              return [&t](const RaceAccess& x) {
-                 return runAs(ordnance::SaveClassLoadout{{}, ordnance::LoadoutCalc(ShipClassId(static_cast<int32_t>(t.cls)), RaceId(t.A()), false)}, x);
+                 const ShipClassId c(static_cast<int32_t>(t.cls));
+                 return runAs(ordnance::SaveClassLoadout{{}, c, ordnance::LoadoutCalc(c, RaceId(t.A()), false)}, x);
              };
          }},
         {"ordnance.transferCraft", [](Rights& t) -> Try {

@@ -27,7 +27,7 @@ int32_t transferAmmo(const AmmoSides& sides, int32_t weaponID, int32_t rounds, i
 }
 
 bool saveClassLoadout(const LoadoutCalc& calc, const RaceAccess& access = vt::test::spaceMaster()) {
-    SaveClassLoadout save{access, calc};
+    SaveClassLoadout save{access, calc.classID(), calc};
     const CommandResult r = run(save);
     if (r.refused()) dialogs().message(r.refusal);
     return r.done;

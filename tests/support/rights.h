@@ -29,6 +29,7 @@
 #include "support/access.h"
 #include "support/builders.h"
 #include "support/fixture.h"
+#include "universe/generation.h"
 #include "universe/systemedit.h"
 
 namespace vt::test {
@@ -107,10 +108,24 @@ constexpr bool initialisedBy(std::index_sequence<I...>) {
     return requires { T{(void(I), AnyValue{})...}; };
 }
 constexpr std::size_t kMostFields = 64;
-template <class T, std::size_t N = 0>
-constexpr std::size_t fieldCount() {
-    if constexpr (N < kMostFields && initialisedBy<T>(std::make_index_sequence<N + 1>{})) return fieldCount<T, N + 1>();
+template <class T, std::size_t N>
+constexpr std::size_t lastInitialising() {
+    if constexpr (N < kMostFields && initialisedBy<T>(std::make_index_sequence<N + 1>{})) return lastInitialising<T, N + 1>();
     else return N;
+}
+// A member with no default (a calculator made from its class) cannot be left out, so the count
+// starts at the first number of values that initialises the aggregate.
+template <class T, std::size_t N = 1>
+constexpr std::size_t firstInitialising() {
+    if constexpr (N >= kMostFields) return 0;
+    else if constexpr (initialisedBy<T>(std::make_index_sequence<N>{})) return N;
+    else return firstInitialising<T, N + 1>();
+}
+template <class T>
+constexpr std::size_t fieldCount() {
+    if constexpr (initialisedBy<T>(std::make_index_sequence<1>{})) return lastInitialising<T, 1>();
+    else if constexpr (constexpr std::size_t first = firstInitialising<T>(); first > 0) return lastInitialising<T, first>();
+    else return 0;
 }
 template <class T, class F>
 void forEachField(T& v, F&& fn) {
@@ -620,6 +635,14 @@ void forEachId(System& v, F& fn) {
     fn(v.SystemTypeID);
     fn(v.ForeignFleetRaceID);
     fn(v.OldControlID);
+}
+
+// The system generator a Save or Cancel of a generated system holds: the run's race and system.
+template <class F>
+void forEachId(SystemGenerator*& v, F& fn) {
+    if (!v) return;
+    fn(v->runRace);
+    fn(v->nNewSystemID);
 }
 
 // Every typed id in `v`: its fields, what an optional holds, a list's entries, nested aggregates.

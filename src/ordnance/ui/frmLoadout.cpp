@@ -78,7 +78,7 @@ frmLoadout::frmLoadout(const OpenArgs& args, QWidget* parent) : QDialog(parent),
             if (!calc_->rowFree(r) && !boxNumber(numbers_[r])) return;
         // The calculator opened from the menu has no class to store under.
         if (!calc_->classID().real()) return;
-        ordnance::SaveClassLoadout save{access_, *calc_};
+        ordnance::SaveClassLoadout save{access_, calc_->classID(), *calc_};
         if (runShown(save)) accept();
     });
     installHotKeys(this, {});
