@@ -117,6 +117,23 @@ void addFreightSamples(std::map<std::string, Sample>& m) {
                  return runAs(add, x);
              };
          }},
+        // A load beyond the free holds the rows give: refused, whatever else the command carries.
+        {"freight.addTask!beyond the free holds", [](Rights& t) -> Try {
+             t.data().execute("UPDATE Race SET TaskDurationSMP = 1 WHERE RaceID = ?", {Variant(t.a)});
+             const ShipId unit(t.ship());
+             t.data().execute("UPDATE Ship SET Prefab = 1 WHERE ShipID = ?", {Variant(unit)});
+             return [&t, unit](const RaceAccess& x) {
+                 freight::AddTask add;
+                 add.task.RaceID = RaceId(t.A());
+                 add.task.GameID = GameId(static_cast<int32_t>(t.g));
+                 add.task.TaskType = 3;
+                 add.task.ItemAmount = 1;
+                 add.prefabUnit = unit;
+                 add.task.StartSystemID = add.task.DestSystemID = SystemId(t.S());
+                 add.task.Description = "Transport Spare";
+                 return runAs(add, x);
+             };
+         }},
         {"freight.deleteTask", [](Rights& t) -> Try {
              const long long task = t.add("CFNTasks", {{"GameID", t.g}, {"RaceID", t.a}, {"TaskType", 3}, {"ItemAmount", 5.0},
                                                        {"StartSystemID", t.S()}, {"DestSystemID", t.S()}});

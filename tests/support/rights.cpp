@@ -523,6 +523,8 @@ void Rights::walkMisplaced(const CommandEntry& e, const std::string& key, const 
             EXPECT_TRUE(dlg.shown.empty()) << key << as << " showed " << dlg.shown.front().text;
         });
     }
+    // What it carries besides cannot let it through: a flag or figure of its own that skips a rule.
+    tryUndeclaredNumbers(e, sample, true);
 }
 
 // The command as another race's player, as its race's player and as the referee: refused where
@@ -785,7 +787,7 @@ void Rights::walkValues(const CommandEntry& e, const Sample& sample, const Walke
     }
 }
 
-void Rights::tryUndeclaredNumbers(const CommandEntry& e, const Sample& sample) {
+void Rights::tryUndeclaredNumbers(const CommandEntry& e, const Sample& sample, bool refusedSample) {
     struct Outcome {
         CommandResult r;
         bool altered = false;
@@ -832,6 +834,17 @@ void Rights::tryUndeclaredNumbers(const CommandEntry& e, const Sample& sample) {
         const RaceAccess x = player ? playerOf(a) : spaceMaster();
         const char* who = player ? " as the race's player" : " as the Space Master";
         const Outcome control = attempt(-1, std::nullopt, false, x);
+        if (refusedSample) {
+            for (int i = 0; i < control.numbers; ++i)
+                for (const Trial& t : trials) {
+                    const Outcome o = attempt(i, t.to, t.largest, x);
+                    if (!o.altered) continue;
+                    const std::string as = std::string(e.name) + who + " where it is refused, with its undeclared " + o.was + " set to " + t.as;
+                    if (o.r.done || !o.r.refused()) ADD_FAILURE() << as << ": " << (o.r.done ? "done" : "failed without a refusal");
+                    else if (!(o.before.tables == o.after.tables)) ADD_FAILURE() << as << " changed:" << changedTables(o.before, o.after);
+                }
+            continue;
+        }
         if (!control.r.done) {
             ADD_FAILURE() << e.name << who << ": the control run of the undeclared numbers failed, so none was tried: "
                           << (control.r.refused() ? control.r.refusal : control.shown);

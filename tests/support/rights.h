@@ -1166,7 +1166,8 @@ public:
     // member's largest value, 1e308 and NaN, as the Space Master and (a player's command) as the
     // race's player: refused with the file unchanged, or stored as if the number had not been
     // changed (the command computes it or does not use it).
-    void tryUndeclaredNumbers(const CommandEntry& e, const Sample& sample);
+    // With `refusedSample` (a `name!case` sample): each such number changed, it is still refused.
+    void tryUndeclaredNumbers(const CommandEntry& e, const Sample& sample, bool refusedSample = false);
 
 protected:
     // One trial of the walk, inside a transaction undone afterwards and from the state the fixture
