@@ -797,7 +797,8 @@ void Rights::tryUndeclaredNumbers(const CommandEntry& e, const Sample& sample, b
         std::string shown;
     };
     // One attempt in a trial of its own; the sample makes the same rows each time.
-    auto attempt = [&](int target, std::optional<double> to, bool largest, const RaceAccess& x) {
+    // The access is made inside the trial: the state put back after each ends the accesses made before.
+    auto attempt = [&](int target, std::optional<double> to, bool largest, bool player) {
         Outcome o;
         inTrial(std::string(e.name) + " with an undeclared number", [&] {
             const Try run = sample(*this);
@@ -811,7 +812,7 @@ void Rights::tryUndeclaredNumbers(const CommandEntry& e, const Sample& sample, b
                 o.before = fileState();
                 dlg.clear();
             };
-            o.r = run(x);
+            o.r = run(player ? playerOf(a) : spaceMaster());
             o.after = fileState();
             o.altered = s.altered;
             o.was = s.numberWas;
@@ -831,13 +832,13 @@ void Rights::tryUndeclaredNumbers(const CommandEntry& e, const Sample& sample, b
     // may not hand in either.
     for (bool player : {false, true}) {
         if (player && e.right != Right::Player) continue;
-        const RaceAccess x = player ? playerOf(a) : spaceMaster();
         const char* who = player ? " as the race's player" : " as the Space Master";
-        const Outcome control = attempt(-1, std::nullopt, false, x);
+        const Outcome control = attempt(-1, std::nullopt, false, player);
         if (refusedSample) {
+            if (control.r.done) continue;  // the sample's own trial above fails it
             for (int i = 0; i < control.numbers; ++i)
                 for (const Trial& t : trials) {
-                    const Outcome o = attempt(i, t.to, t.largest, x);
+                    const Outcome o = attempt(i, t.to, t.largest, player);
                     if (!o.altered) continue;
                     const std::string as = std::string(e.name) + who + " where it is refused, with its undeclared " + o.was + " set to " + t.as;
                     if (o.r.done || !o.r.refused()) ADD_FAILURE() << as << ": " << (o.r.done ? "done" : "failed without a refusal");
@@ -852,7 +853,7 @@ void Rights::tryUndeclaredNumbers(const CommandEntry& e, const Sample& sample, b
         }
         for (int i = 0; i < control.numbers; ++i)
             for (const Trial& t : trials) {
-                const Outcome o = attempt(i, t.to, t.largest, x);
+                const Outcome o = attempt(i, t.to, t.largest, player);
                 if (!o.altered) continue;  // the member cannot hold it, or holds it already
                 const std::string as = std::string(e.name) + who + " with its undeclared " + o.was + " set to " + t.as;
                 std::string fault;
