@@ -142,8 +142,15 @@ TEST_F(Walk, ATrialThatCannotReachWhatItTriesFailsNamingTheCommand) {
     Judged j;
     j.alter = Alter::NoRace;
     j.as = " with every subject id at 0";
-    const std::string failures = failuresOf([&] { judge(entry(Faulty::command), hidden, j); });
+    std::string failures = failuresOf([&] { judge(entry(Faulty::command), hidden, j); });
     EXPECT_NE(failures.find("races.setSelectRace with every subject id at 0: the walk cannot change its subject rows to name no race"), std::string::npos) << failures;
+    // A row replaced by one that is not there, where the command carries no row to replace.
+    j.alter = Alter::Missing;
+    j.target = 0;
+    j.as = " on a row that does not exist";
+    failures = failuresOf([&] { judge(entry(Faulty::command), hidden, j); });
+    EXPECT_NE(failures.find("races.setSelectRace on a row that does not exist: the walk altered nothing, so the trial tried nothing"), std::string::npos)
+        << failures;
 }
 
 TEST_F(Walk, ACommandOfOneRaceThatWritesAnothersRowsOrLeavesTheGameBrokenFails) {
