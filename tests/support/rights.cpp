@@ -572,7 +572,8 @@ Rights::Walked Rights::runAsEach(const CommandEntry& e, const Sample& sample) {
             w.unplaced.insert(s.unplaced.begin(), s.unplaced.end());
             w.declares = s.declares;
             w.declared = s.declared;
-            w.values = s.values;
+            if (who == Who::Own) w.playerValues = s.values;
+            else w.values = s.values;
             w.refereeFields = s.refereeFields.size();
             w.done = r.done;
             if (who == Who::SpaceMaster) {
@@ -762,10 +763,16 @@ void Rights::walkSample(const CommandEntry& e, const Sample& sample, std::set<st
 void Rights::walkValues(const CommandEntry& e, const Sample& sample, const Walked& w) {
     for (std::size_t i = 0; i < w.values.size(); ++i) {
         const NumberField& f = *w.values[i].field;
+        // Who may type it: the race's player where his command declares it too (a yard task's
+        // cost is the referee's), else the referee only; each trial counts it in that user's list.
+        int asPlayer = -1;
+        for (std::size_t k = 0; k < w.playerValues.size(); ++k)
+            if (w.playerValues[k].field == w.values[i].field && asPlayer < 0) asPlayer = static_cast<int>(k);
+        const bool playerTypes = e.right == Right::Player && asPlayer >= 0;
         auto value = [&](const std::string& as, std::optional<double> to, bool high, bool legal, bool asReferee) {
             Judged j;
             j.alter = Alter::Value;
-            j.target = static_cast<int>(i);
+            j.target = asReferee ? static_cast<int>(i) : asPlayer;
             j.as = " with " + f.name + as;
             j.valueTo = to;
             j.high = high;
@@ -773,16 +780,16 @@ void Rights::walkValues(const CommandEntry& e, const Sample& sample, const Walke
             j.asReferee = asReferee;
             judge(e, sample, j);
         };
-        value(" below its range", std::nullopt, false, false, false);
-        value(" above its range", std::nullopt, true, false, false);
+        value(" below its range", std::nullopt, false, false, !playerTypes);
+        value(" above its range", std::nullopt, true, false, !playerTypes);
         for (double v : {std::numeric_limits<double>::quiet_NaN(), 1e308, static_cast<double>(std::numeric_limits<int32_t>::max()), -1.0})
-            if (!(v >= f.low && v <= f.high)) value(" at " + std::to_string(v), v, false, false, false);
+            if (!(v >= f.low && v <= f.high)) value(" at " + std::to_string(v), v, false, false, !playerTypes);
         for (double end : {f.low, f.high}) {
             // An end the value already has is no trial of the end: the control run took it.
             if (end == w.values[i].value) continue;
             const std::string at = " at the end of its range " + std::to_string(end);
             value(at + " as the Space Master", end, false, true, true);
-            if (e.right == Right::Player) value(at + " as the race's player", end, false, true, false);
+            if (playerTypes) value(at + " as the race's player", end, false, true, false);
         }
     }
 }

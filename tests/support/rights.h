@@ -1183,7 +1183,8 @@ protected:
         bool declares = false;
         bool done = false;  // the Space Master's run was done
         std::vector<DeclaredRow> declared;
-        std::vector<DeclaredValue> values;
+        std::vector<DeclaredValue> values;        // ... as the Space Master declares them
+        std::vector<DeclaredValue> playerValues;  // ... and as the race's player does
         std::size_t refereeFields = 0;
     };
     // One trial of the walk: the alteration, who meets it and how it is named in a failure.
