@@ -32,6 +32,7 @@
 
 #include "core/context.h"
 #include "core/db/database.h"
+#include "core/db/diskerrors.h"
 #include "core/db/pagecheck.h"
 #include "core/db/recordset.h"
 #include "core/startup.h"
@@ -449,7 +450,14 @@ std::string PageCheck::reason() const {
 
 PageCheck checkFilePages(const fs::path& file, const std::string& key) {
     PageCheck out;
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    // A symbolic link is no game file (O_NOFOLLOW): refused before a kept descriptor is lent.
+    std::error_code linkError;
+    if (fs::is_symlink(file, linkError)) {
+        out.state = PageCheck::State::NotRead;
+        out.error = ELOOP;
+        return out;
+    }
+    const int fd = diskcalls::openBeside(file.string());
     if (fd < 0) {
         out.state = PageCheck::State::NotRead;
         out.error = errno;
@@ -457,7 +465,7 @@ PageCheck checkFilePages(const fs::path& file, const std::string& key) {
     }
     struct Closer {
         int fd;
-        ~Closer() { ::close(fd); }
+        ~Closer() { diskcalls::closeBeside(fd); }
     } closer{fd};
     struct stat st {};
     ::fstat(fd, &st);

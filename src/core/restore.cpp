@@ -63,7 +63,8 @@ std::string wayBackText(const std::vector<KeptMonth>& line, int gameTurn, const 
         if (!passes(k)) continue;
         return was + " The newest kept month of its line that passes its check is turn " + std::to_string(k.turn) + " (" +
                (k.beforeRestore ? "before a restore" : "before its month was ended") + ", taken " + k.taken + "): put it back with " +
-               (menu ? std::string(kRestoreMenuPath) + ", or with " : std::string()) + vtdb + " --turn " + std::to_string(k.turn) + " (" + vtdb +
+               // vtdb writes no game the program holds open.
+               (menu ? std::string(kRestoreMenuPath) : vtdb + " --turn " + std::to_string(k.turn)) + " (" + vtdb +
                " --list lists every kept month with its check).";
     }
     return was + " No kept month of its line passes its check (" + vtdb + " --list lists them).";
@@ -135,7 +136,7 @@ namespace {
 // Refuses a copy that does not pass its whole check.
 void requireWhole(const Game& game, const KeptMonth& m) {
     // Not to be called damaged when it is only out of reach.
-    if (const int fd = ::open(m.file.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) ::close(fd);
+    if (const int fd = ::open(m.file.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) diskcalls::closeBeside(fd);
     else
         throw VtError::condition(err::CannotOpen, kDatabaseSource,
                                  std::string(kCannotBeRead) + ": " + kCannotRead + systemErrorText(errno) + "). Let this user read it.");

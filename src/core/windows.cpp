@@ -111,7 +111,8 @@ std::string MDICaptionText() {
         if (spaceMasterMode()) text += " (SM)";
         if (mail) text += " - You've Got Mail";
         // Nothing of this copy is saved any more (Database refuses it): the caption says why.
-        if (restoredElsewhere()) text += " - Restored by another copy: open the game again";
+        if (replacedElsewhere()) text += " - The game file was replaced by another program: open the game again";
+        else if (restoredElsewhere()) text += " - Restored by another copy: open the game again";
         return text;
     });
 }

@@ -20,6 +20,7 @@
 #include "core/errors.h"
 #include "core/gamedb.h"
 #include "core/gamefolder.h"
+#include "core/gamelock.h"
 #include "core/heap.h"
 #include "core/numbers.h"
 #include "core/ownfolder.h"
@@ -288,9 +289,12 @@ int check(const fs::path& file) {
         // The log's pages into the file first, so the check's reading of the file itself (a
         // damaged page named by its number) sees the whole game; one held back by another
         // program's reading is still read through the log.
-        try {
-            db->checkpoint();
-        } catch (const vt::VtError&) {
+        // Not under the program, which may be writing the log: a check writes nothing there.
+        if (!vt::GameHold::heldByProgram(file.string())) {
+            try {
+                db->checkpoint();
+            } catch (const vt::VtError&) {
+            }
         }
         // Every page against its check, as the program's start and the month read them.
         if (const std::string cause = vt::months::failingPageCause(*db, s.databasePassword); !cause.empty()) {

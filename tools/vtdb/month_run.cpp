@@ -7,6 +7,7 @@
 #include "core/db/pagecheck.h"
 #include "core/dice.h"
 #include "core/errors.h"
+#include "core/gamelock.h"
 #include "core/gamesettings.h"
 #include "core/installsettings.h"
 #include "folder.h"
@@ -58,6 +59,7 @@ MonthsRun runMonthsInFolder(const fs::path& dir, int months, std::optional<uint6
     Dialogs* before = ctx().dialogs;
     ctx().dialogs = &quiet;
     try {
+        const auto held = GameHold::take((dir / "Veltrane.mdb").string(), GameHold::By::Vtdb);
         FolderGame g = openFolderGame(dir);
         ctx().settings = g.settings;
         ctx().game = g.db;

@@ -6,6 +6,7 @@
 #include "core/db/database.h"
 #include "core/db/pagecheck.h"
 #include "core/errors.h"
+#include "core/gamelock.h"
 #include "core/installsettings.h"
 #include "core/keptmonths.h"
 #include "core/startup.h"
@@ -74,6 +75,7 @@ std::vector<KeptListing> listKeptMonths(const fs::path& dir, std::string* gameDa
 }
 
 std::optional<months::KeptMonth> restoreTurn(const fs::path& dir, int turn, months::KeptMonth* taken, int* ofTurn) {
+    const auto held = GameHold::take((dir / "Veltrane.mdb").string(), GameHold::By::Vtdb);
     KeptGame k = keptGame(dir);
     const auto copies = months::list(k.game);
     const auto chosen = months::toRestore(copies, turn);
