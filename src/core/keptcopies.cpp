@@ -136,11 +136,35 @@ void copyPages(sqlite3* to, sqlite3* from, const fs::path& target, const std::st
     if (done != SQLITE_OK) raiseSqlite(to, done, target, what);
 }
 
-void syncFolder(const fs::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return;
-    ::fsync(fd);
+int syncFolder(const fs::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    const int failed = ::fsync(fd) == 0 ? 0 : errno;
     ::close(fd);
+    return failed;
+}
+
+namespace {
+// What to do about a failed step on the disk: a right refused, files on two disks, a failing disk.
+std::string diskAdvice(int error) {
+    if (error == EACCES || error == EPERM || error == EROFS) return "Let this user write in that folder, and try again.";
+    if (error == EXDEV) return "The folder and the file it came from must lie on one disk: keep the game folder on one disk.";
+    if (error == ENOSPC || error == EDQUOT) return "Free some space on that disk, and try again.";
+    return "Check the disk, and try again.";
+}
+}  // namespace
+
+void moveIntoPlace(const fs::path& from, const fs::path& to, const std::string& what, const std::string& then) {
+    std::error_code ec;
+    fs::rename(from, to, ec);
+    if (ec)
+        throw VtError::condition(err::CannotOpen, kDatabaseSource,
+                                 what + " could not be named '" + to.filename().string() + "' in '" + to.parent_path().string() + "' (" +
+                                     systemErrorText(ec.value()) + "), so " + then + ". " + diskAdvice(ec.value()));
+    if (const int failed = syncFolder(to.parent_path()))
+        throw VtError::condition(err::SaveFailed, kDatabaseSource,
+                                 "The disk did not confirm that it stored " + what + " as '" + to.filename().string() + "' in '" +
+                                     to.parent_path().string() + "' (" + systemErrorText(failed) + "), so " + then + ". " + diskAdvice(failed));
 }
 
 // The game file's connection's own file handle. Opening and closing the game file a second time in
@@ -231,7 +255,7 @@ std::optional<std::string> readCopy(const Game& game, const KeptMonth& m, const 
     } catch (const VtError& e) {
         // The disk's failure or a refused right, not the copy's pages: it cannot be read.
         if (e.isCondition() && e.systemError() && e.number() != err::Damaged && e.number() != err::Locked)
-            return std::string(kCannotRead) + systemErrorText(e.systemError()) + ").";
+            return cannotReadText(e.systemError());
         return cutShortOr(e.description());
     }
     // A file that opens but was not copied from this game file: another campaign's, say.
@@ -268,17 +292,22 @@ const char* kLineFile = ".line";
 
 }  // namespace
 
-void writeLineBeside(const fs::path& folder, GameId gameID, long long tip, int turn) {
+int writeLineBeside(const fs::path& folder, GameId gameID, long long tip, int turn) {
     const fs::path file = folder / kLineFile;
     const fs::path partial = folder / (std::string(kLineFile) + ".partial-" + std::to_string(::getpid()));
     const std::string text = std::to_string(gameID.value()) + " " + std::to_string(tip) + " " + std::to_string(turn) + "\n";
     const int fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) return;
-    const bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
+    if (fd < 0) return errno;
+    const ssize_t n = ::write(fd, text.data(), text.size());
+    int failed = n == static_cast<ssize_t>(text.size()) ? 0 : n < 0 ? errno : ENOSPC;
+    if (!failed && ::fsync(fd) != 0) failed = errno;
     ::close(fd);
     std::error_code ec;
-    if (ok) fs::rename(partial, file, ec);
-    if (!ok || ec) fs::remove(partial, ec);
+    if (!failed) fs::rename(partial, file, ec);
+    if (!failed && ec) failed = ec.value();
+    if (failed) fs::remove(partial, ec);
+    else failed = syncFolder(folder);
+    return failed;
 }
 
 namespace {
@@ -419,15 +448,21 @@ KeptMonth writeCopy(Database& db, const Game& game, int turn, bool beforeRestore
         if (const unsigned bad = readLockedFile(db, game.key, &partial, place)) refuseDamaged(game, bad, pages);
         if (own) db.rollback();
         if (!whole) {
-            fs::rename(partial, target);
+            moveIntoPlace(partial, target, "The copy of the game kept before the month", "nothing was changed");
             rememberWhole(target);
         }
     } catch (...) {
         if (own && db.transactionDepth() > 0) db.rollback();
         fs::remove(partial, ec);
+        // Named but not known stored: not kept as a month's copy that may not be there after a power cut.
+        if (!whole) fs::remove(target, ec);
         throw;
     }
-    syncFolder(folder);
+    if (whole)
+        if (const int failed = syncFolder(folder))
+            throw VtError::condition(err::SaveFailed, kDatabaseSource,
+                                     "The disk holding '" + folder.string() + "' did not confirm what was written there (" +
+                                         systemErrorText(failed) + "), so nothing was restored. " + diskAdvice(failed));
     if (whole) {
         const fs::path pending = folder / (kPendingPrefix + std::to_string(::getpid()));
         try {
@@ -445,9 +480,9 @@ KeptMonth writeCopy(Database& db, const Game& game, int turn, bool beforeRestore
                 throw VtError::condition(err::CannotOpen, kDatabaseSource,
                                          "Cannot write beside the copies in '" + folder.string() + "' (" + systemErrorText(failed) +
                                              "), so nothing was restored.");
-            fs::rename(partial, target);
+            // The undo copy is named and stored before the game is touched.
+            moveIntoPlace(partial, target, "The copy of the game as it stood before the restore", "nothing was restored");
             rememberWhole(target);
-            syncFolder(folder);
             whole();
         } catch (...) {
             fs::remove(partial, ec);

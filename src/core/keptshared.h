@@ -22,13 +22,18 @@ namespace vt::months {
 // Copies (keptcopies.cpp).
 [[noreturn]] void raiseSqlite(sqlite3* db, int rc, const std::filesystem::path& file, const std::string& what);
 void copyPages(sqlite3* to, sqlite3* from, const std::filesystem::path& target, const std::string& what);
-void syncFolder(const std::filesystem::path& folder);
+// Syncs the folder's entries (a rename into it survives a power cut once synced): the error, 0 when done.
+int syncFolder(const std::filesystem::path& folder);
+// Moves `from` to `to`, then syncs their folder; raises a condition naming the failing step, its
+// cause and `then` (what it leaves: "nothing was restored").
+void moveIntoPlace(const std::filesystem::path& from, const std::filesystem::path& to, const std::string& what, const std::string& then);
 sqlite3_file* fileOf(Database& db);
 std::string saltThrough(Database& db);
 bool isGamesSalt(const std::optional<PageKeys::Salt>& salt, const Game& game);
 std::shared_ptr<Database> openCopy(const std::filesystem::path& file, const std::string& key, bool& sameSalt, const Game& game);
 std::optional<std::string> describe(const Game& game, const KeptMonth& m, const char* check);
-void writeLineBeside(const std::filesystem::path& folder, GameId gameID, long long tip, int turn);
+// The line beside the copies: the error of a step that failed (0 when stored and synced).
+int writeLineBeside(const std::filesystem::path& folder, GameId gameID, long long tip, int turn);
 struct LineBeside {
     GameId gameID;
     long long tip = 0;

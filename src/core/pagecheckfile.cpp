@@ -433,6 +433,12 @@ std::string PageCheck::text() const {
     return {};
 }
 
+std::string cannotReadText(int error) {
+    const bool right = error == EACCES || error == EPERM;
+    return std::string(kCannotRead) + systemErrorText(error) + ")." +
+           (right ? " Let this user read it (chmod u+r), and it can be restored." : " Check the disk, and try again: the copy is not damaged for it.");
+}
+
 std::string PageCheck::reason() const {
     switch (state) {
         case State::Whole: return {};
@@ -443,7 +449,7 @@ std::string PageCheck::reason() const {
             return pages > 0 ? "It is cut short: it holds " + std::to_string(held) + " of its " + std::to_string(pages) + " pages."
                              : "It is cut short: it ends before its first page does.";
         case State::Unreadable: return "Its first page does not read with this installation's key.";
-        case State::NotRead: return std::string(kCannotRead) + systemErrorText(error) + ").";
+        case State::NotRead: return cannotReadText(error);
     }
     return {};
 }

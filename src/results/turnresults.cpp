@@ -368,11 +368,13 @@ void checkSource(GameId gameID, const ResultTurn& month, const std::string& key)
         return;
     }
     const months::PageCheck pages = months::checkFilePages(month.copy->file, key);
+    // Out of reach (a right, the disk) is not damage: said as the listing says it.
+    const bool unread = pages.state == months::PageCheck::State::NotRead;
     if (!pages.whole())
-        throw VtError::condition(err::Damaged, kProgramSource,
+        throw VtError::condition(unread ? err::CannotOpen : err::Damaged, kProgramSource,
                                  "The kept copy of turn " + std::to_string(month.turn) + " (taken " + month.copy->taken + ", " +
-                                     month.copy->file.filename().string() + ") is damaged: " + pages.reason() +
-                                     " No results are written from it.");
+                                     month.copy->file.filename().string() + (unread ? ") cannot be read: " : ") is damaged: ") +
+                                     pages.reason() + " No results are written from it.");
 }
 
 // Hands each chosen race's sheet over as it is read, on this thread, in the order asked for.

@@ -71,6 +71,22 @@ if [ "${as[0]:-}" != skip ]; then
     [ "$(md5sum < "$d/u/Veltrane.mdb")" = "$sum" ] || fail "the game changed with the $what unreadable"
     chmod u+rwX "$thing"
   done
+  # The game damaged and its newest copy out of reach: the way back names that copy, why and what
+  # makes it readable, before the older one that passes; with every copy out of reach, the newest.
+  newest=$(ls "$d/u/Months/"game1-turn1-*.mdb)
+  flip_byte "$d/u/Veltrane.mdb" $(( pages / 2 * 4096 + 700 ))
+  chmod 000 "$newest"
+  out=$("${as[@]}" "$vtdb" month "$d/u" 2>&1)
+  echo "$out" | grep -qF "The newer kept month of turn 1 ($(basename "$newest")) cannot be read (Permission denied): let this user read it (chmod u+r '$newest') and it can be put back instead. The newest kept month of its line that passes its check is turn 0" ||
+    fail "the damaged game's way back with its newest copy unreadable: ${out:0:600}"
+  chmod 000 "$d/u/Months/"game1-turn*.mdb
+  out=$("${as[@]}" "$vtdb" month "$d/u" 2>&1)
+  echo "$out" | grep -qF "No kept month of its line that can be read passes its check. The newest, of turn 1 ($(basename "$newest")), cannot be read (Permission denied): let this user read it (chmod u+r '$newest'), then put it back with vtdb restore '$d/u' --turn 1" ||
+    fail "the damaged game's way back with no copy readable: ${out:0:600}"
+  out=$("${as[@]}" "$vtdb" restore "$d/u" --list 2>&1)
+  echo "$out" | grep -qF "CANNOT BE READ: The file cannot be read (Permission denied). Let this user read it (chmod u+r), and it can be restored." ||
+    fail "the listing of a copy that cannot be read: ${out:0:600}"
+  chmod u+rw "$d/u/Months/"game1-turn*.mdb
 fi
 
 # A full disk is called full, and the game stays as it was (not when no tmpfs can be mounted here).
