@@ -154,6 +154,25 @@ std::string diskAdvice(int error) {
 }
 }  // namespace
 
+namespace {
+std::optional<std::string>& unconfirmed() {
+    static std::optional<std::string> text;
+    return text;
+}
+// The new copy's check recorded beside the copies, or nothing done: a record the disk refused is told.
+void rememberChecked(const fs::path& copy, const std::string& then) {
+    if (const int failed = rememberWhole(copy))
+        throw VtError::condition(err::SaveFailed, kDatabaseSource,
+                                 "The record of the kept copies' checks could not be stored in '" + copy.parent_path().string() + "' (" +
+                                     systemErrorText(failed) + "), so " + then + ". " + diskAdvice(failed));
+}
+}  // namespace
+
+void noteUnconfirmed(const std::string& text) {
+    if (!unconfirmed()) unconfirmed() = text;
+}
+std::optional<std::string> takeUnconfirmed() { return std::exchange(unconfirmed(), std::nullopt); }
+
 void moveIntoPlace(const fs::path& from, const fs::path& to, const std::string& what, const std::string& then) {
     std::error_code ec;
     fs::rename(from, to, ec);
@@ -292,6 +311,11 @@ const char* kLineFile = ".line";
 
 }  // namespace
 
+static std::string lineText(const fs::path& folder, int error) {
+    return "The disk did not confirm that it stored the line of the kept months beside them in '" + folder.string() + "' (" +
+           systemErrorText(error) + "). " + diskAdvice(error);
+}
+
 int writeLineBeside(const fs::path& folder, GameId gameID, long long tip, int turn) {
     const fs::path file = folder / kLineFile;
     const fs::path partial = folder / (std::string(kLineFile) + ".partial-" + std::to_string(::getpid()));
@@ -336,8 +360,9 @@ long long tipIn(Database& db) { return keptMonthsLine(db); }
 void setTip(Database& db, long long tip) {
     try {
         db.execute(keptMonthsLineStatement(db, tip));
-    } catch (const VtError&) {
-        // Not known then: every copy counts as of the line.
+    } catch (const VtError& e) {
+        // Not known then: every copy counts as of the line. A disk that failed the write is told.
+        if (e.isCondition() && e.number() != err::NoWriteAccess) throw;
     }
 }
 
@@ -449,7 +474,7 @@ KeptMonth writeCopy(Database& db, const Game& game, int turn, bool beforeRestore
         if (own) db.rollback();
         if (!whole) {
             moveIntoPlace(partial, target, "The copy of the game kept before the month", "nothing was changed");
-            rememberWhole(target);
+            rememberChecked(target, "nothing was changed");
         }
     } catch (...) {
         if (own && db.transactionDepth() > 0) db.rollback();
@@ -458,14 +483,14 @@ KeptMonth writeCopy(Database& db, const Game& game, int turn, bool beforeRestore
         if (!whole) fs::remove(target, ec);
         throw;
     }
-    if (whole)
-        if (const int failed = syncFolder(folder))
-            throw VtError::condition(err::SaveFailed, kDatabaseSource,
-                                     "The disk holding '" + folder.string() + "' did not confirm what was written there (" +
-                                         systemErrorText(failed) + "), so nothing was restored. " + diskAdvice(failed));
+
     if (whole) {
         const fs::path pending = folder / (kPendingPrefix + std::to_string(::getpid()));
         try {
+            if (const int failed = syncFolder(folder))
+                throw VtError::condition(err::SaveFailed, kDatabaseSource,
+                                         "The disk holding '" + folder.string() + "' did not confirm what was written there (" +
+                                             systemErrorText(failed) + "), so nothing was restored. " + diskAdvice(failed));
             const std::string said = std::to_string(db.scalar("PRAGMA application_id").toLongOr(0)) + " " + target.filename().string() + "\n";
             const int fd = ::open(pending.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
             int failed = fd >= 0 ? 0 : errno;
@@ -482,7 +507,7 @@ KeptMonth writeCopy(Database& db, const Game& game, int turn, bool beforeRestore
                                              "), so nothing was restored.");
             // The undo copy is named and stored before the game is touched.
             moveIntoPlace(partial, target, "The copy of the game as it stood before the restore", "nothing was restored");
-            rememberWhole(target);
+            rememberChecked(target, "nothing was restored");
             whole();
         } catch (...) {
             fs::remove(partial, ec);
@@ -520,7 +545,8 @@ Game gameOf(Database& live, GameId gameID, const std::string& key) {
     if (realFolderProblem(folder)) return g;
     resolvePendingRestores(live, folder);
     const auto beside = readLineBeside(folder);
-    if (!beside || beside->gameID != gameID || beside->tip != g.tip || beside->turn != g.turn) writeLineBeside(folder, gameID, g.tip, g.turn);
+    if (!beside || beside->gameID != gameID || beside->tip != g.tip || beside->turn != g.turn)
+        if (const int failed = writeLineBeside(folder, gameID, g.tip, g.turn)) noteUnconfirmed(lineText(folder, failed));
     return g;
 }
 
@@ -678,7 +704,8 @@ void afterMonth(const std::optional<KeptMonth>& copy, bool stored) {
     }
     try {
         if (ctx().game) prune(gameOf(*ctx().game, copy->gameID, ctx().settings.databasePassword), ctx().settings.pruneCount(), copy->file);
-        else writeLineBeside(copy->file.parent_path(), copy->gameID, copy->order, copy->turn + 1);
+        else if (const int failed = writeLineBeside(copy->file.parent_path(), copy->gameID, copy->order, copy->turn + 1))
+            noteUnconfirmed(lineText(copy->file.parent_path(), failed));
     } catch (const VtError&) {
         // The month is stored; an old copy left over is dropped with the next one.
     }

@@ -44,6 +44,10 @@ void setTip(Database& db, long long tip);
 void logIntoFile(Database& db, const std::shared_ptr<const PageKeys>& keys, bool wait = true);
 [[noreturn]] void refuseDamaged(const Game& game, unsigned page, long long pages);
 std::filesystem::path makeFolder(const std::filesystem::path& folder);
+// A step the disk did not confirm after the work was stored (the line beside the copies, the
+// game's log into the file), noted for the command to report; taken once.
+void noteUnconfirmed(const std::string& text);
+std::optional<std::string> takeUnconfirmed();
 KeptMonth writeCopy(Database& db, const Game& game, int turn, bool beforeRestore, const std::function<void()>& whole = {});
 
 // The record of the file known whole (wholerecord.cpp): beside it, the hash of each run of
@@ -72,7 +76,8 @@ unsigned readLockedFile(Database& db, const std::string& key, const std::filesys
 std::string newestWholeText(const Game& game);
 
 // The list's check record (keptlist.cpp).
-void rememberWhole(const std::filesystem::path& copy);
+// The error of the step that failed storing the record, 0 when stored (the copy's folder synced by its caller).
+int rememberWhole(const std::filesystem::path& copy);
 bool writtenAsNamed(const std::filesystem::path& copy, const std::string& salt);
 
 }  // namespace vt::months

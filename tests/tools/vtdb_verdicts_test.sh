@@ -71,6 +71,11 @@ if [ "${as[0]:-}" != skip ]; then
     [ "$(md5sum < "$d/u/Veltrane.mdb")" = "$sum" ] || fail "the game changed with the $what unreadable"
     chmod u+rwX "$thing"
   done
+  # A listing writes nothing: a game in a folder this user may not write is listed all the same.
+  chmod 555 "$d/u"
+  out=$("${as[@]}" "$vtdb" restore "$d/u" --list 2>&1)
+  echo "$out" | grep -q "^2 copies kept" || fail "the listing of a game that cannot be written: ${out:0:400}"
+  chmod 755 "$d/u"
   # The game damaged and its newest copy out of reach: the way back names that copy, why and what
   # makes it readable, before the older one that passes; with every copy out of reach, the newest.
   newest=$(ls "$d/u/Months/"game1-turn1-*.mdb)

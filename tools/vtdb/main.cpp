@@ -21,6 +21,7 @@
 #include "core/gamedb.h"
 #include "core/gamefolder.h"
 #include "core/gamelock.h"
+#include "core/keptshared.h"
 #include "core/heap.h"
 #include "core/numbers.h"
 #include "core/ownfolder.h"
@@ -377,6 +378,10 @@ int campaign(const Command& c, Arguments& a) {
             const vt::tools::MonthsRun m = vt::tools::runMonthsInFolder(dir, static_cast<int>(*months), size.seed);
             std::cout << counted(m.ended, "month", "months") << " ended\n";
             if (m.ended < static_cast<int>(*months)) return 1;
+            if (const auto unconfirmed = vt::months::takeUnconfirmed()) {
+                std::cerr << "vtdb: " << *unconfirmed << "\n";
+                return 1;
+            }
         }
         return 0;
     } catch (const vt::VtError& e) {
@@ -436,6 +441,10 @@ int monthCommand(const Command& c, const Arguments& a) {
         std::cout << "  page check and copy " << vt::FixedText(m.keptSeconds * 1000.0, 1) << " ms\n";
         for (const auto& t : m.times) std::cout << "  " << t.id << " " << vt::FixedText(t.seconds * 1000.0, 1) << " ms\n";
         std::cout << "month ended in " << vt::FixedText(seconds, 2) << " s\n";
+        if (const auto unconfirmed = vt::months::takeUnconfirmed()) {
+            std::cerr << "vtdb: " << *unconfirmed << "\n";
+            return 1;
+        }
         return 0;
     } catch (const vt::VtError& e) {
         std::cerr << "vtdb: " << e.description() << "\n";
@@ -468,6 +477,10 @@ int restoreCommand(const Command& c, const Arguments& a) {
             std::cout << "; the game as it stood (turn " << before->turn << ") is kept as " << before->file.filename().string() << "\n";
         else
             std::cout << "; the game as it stood was damaged and is not kept\n";
+        if (const auto unconfirmed = vt::months::takeUnconfirmed()) {
+            std::cerr << "vtdb: " << *unconfirmed << "\n";
+            return 1;
+        }
         return 0;
     } catch (const vt::VtError& e) {
         std::cerr << "vtdb: " << e.description() << "\n";

@@ -25,7 +25,9 @@ struct KeptGame {
     InstallSettings settings;
     std::string damage;
 };
-KeptGame keptGame(const fs::path& dir) {
+// `listing`: a game this user may not write (in a folder where its log's index cannot be made it
+// does not even open) is still known by its copies, since a listing writes nothing of it.
+KeptGame keptGame(const fs::path& dir, bool listing = false) {
     try {
         FolderGame g = openFolderGame(dir, Opening::ToMend);
         const months::Game game = months::gameOf(*g.db, g.gameID, g.settings.databasePassword);
@@ -33,18 +35,18 @@ KeptGame keptGame(const fs::path& dir) {
         const std::string damage = g.damage;
         return {std::move(g), game, settings, damage};
     } catch (const VtError& e) {
-        if (e.number() != err::Damaged) throw;
+        if (e.number() != err::Damaged && !(listing && e.number() == err::NoWriteAccess)) throw;
         const InstallSettings settings = folderSettings(dir);
         const auto game = months::gameByItsCopies((dir / "Veltrane.mdb").string(), settings.databasePassword);
         if (!game) throw;
-        return {std::nullopt, *game, settings, e.description()};
+        return {std::nullopt, *game, settings, e.number() == err::Damaged ? e.description() : std::string()};
     }
 }
 
 }  // namespace
 
 std::vector<KeptListing> listKeptMonths(const fs::path& dir, std::string* gameDamage, const std::function<void(const std::string&)>& tell) {
-    const KeptGame k = keptGame(dir);
+    const KeptGame k = keptGame(dir, true);
     if (gameDamage) {
         *gameDamage = k.damage;
         // A game that opens is read page by page as the month reads it.
