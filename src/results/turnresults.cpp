@@ -30,6 +30,7 @@
 #endif
 
 #include "core/context.h"
+#include "core/heap.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
 #include "core/errors.h"
@@ -469,10 +470,10 @@ public:
         mallopt(M_TRIM_THRESHOLD, 1 << 30);
         mallopt(M_TOP_PAD, 64 << 20);
     }
+    // Back to the process's own settings (core's, for a program that reads a large game whole),
+    // not the library's defaults.
     ~KeepFreedMemory() {
-        mallopt(M_TOP_PAD, 128 << 10);
-        mallopt(M_TRIM_THRESHOLD, 128 << 10);
-        mallopt(M_MMAP_THRESHOLD, 128 << 10);
+        keepHeapForGames();
         malloc_trim(0);
     }
 #else
