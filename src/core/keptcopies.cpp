@@ -458,8 +458,12 @@ KeptMonth writeCopy(Database& db, const Game& game, int turn, bool beforeRestore
     // One more than every copy of this game file kept (its salt is theirs), so the copy taken last
     // is the newest whatever the clock says.
     long long place = 1;
-    for (const KeptMonth& k : named(folder, game.gameID))
-        if (k.order >= place && isGamesSalt(PageKeys::saltOf(k.file.string()), game)) place = k.order + 1;
+    for (const KeptMonth& k : named(folder, game.gameID)) {
+        if (k.order < place) continue;
+        // One that cannot be read keeps its place all the same: it may well be of this game.
+        const auto salt = PageKeys::saltOf(k.file.string());
+        if (salt ? isGamesSalt(salt, game) : ::access(k.file.c_str(), R_OK) != 0) place = k.order + 1;
+    }
     if (place > kMaxPlace) throw VtError(err::Internal, kDatabaseSource, "The copies of the game have run out of numbers.");
     const fs::path target = freeName(folder, game.gameID, turn, beforeRestore, place, game.tip);
     const fs::path partial = folder / ("." + target.filename().string() + ".partial-" + std::to_string(::getpid()));

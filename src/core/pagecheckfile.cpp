@@ -443,6 +443,8 @@ std::string PageCheck::reason() const {
     switch (state) {
         case State::Whole: return {};
         case State::Damaged:
+            if (pages > 0 && page > pages)
+                return "It is longer than its " + std::to_string(pages) + " pages: its page " + std::to_string(page) + ", past its end, fails its check.";
             return "Its page " + std::to_string(page) + (pages > 0 ? " of " + std::to_string(pages) : std::string()) +
                    " fails its check.";
         case State::CutShort:

@@ -139,14 +139,17 @@ std::string newestWholeBeside(const std::string& gameFile, const std::string& ke
 }
 
 std::string failingPageCause(unsigned page, long long pages) {
+    // A page past the file's own count: the file grew, something was written after its end.
+    if (pages > 0 && page > pages)
+        return " (it is longer than its " + std::to_string(pages) + " pages: its page " + std::to_string(page) + ", past its end, fails its check)";
     return " (page " + std::to_string(page) + " of " + std::to_string(pages) + " fails its check)";
 }
 
 std::string damageCause(const PageCheck& pages) {
     switch (pages.state) {
         case PageCheck::State::Damaged:
-            return " (page " + std::to_string(pages.page) + (pages.pages > 0 ? " of " + std::to_string(pages.pages) : std::string()) +
-                   " fails its check)";
+            if (pages.pages > 0) return failingPageCause(pages.page, pages.pages);
+            return " (page " + std::to_string(pages.page) + " fails its check)";
         case PageCheck::State::CutShort:
             return pages.pages > 0 ? " (it is cut short: it holds " + std::to_string(pages.held) + " of its " + std::to_string(pages.pages) + " pages)"
                                    : " (it is cut short: it ends before its first page does)";

@@ -167,7 +167,11 @@ std::optional<std::string> openGameDatabase(const std::string& path) {
     }
     // A file made by an older program keeps a rollback journal until opened here.
     db->useWriteAheadLog();
-    markInUseUntilClosed(*db);
+    try {
+        markInUseUntilClosed(*db);
+    } catch (const VtError& e) {
+        return e.description();
+    }
     db->keepWhileOpen(std::move(held));
     removeStrayPartialsBeside(path);
     ctx().game = std::move(db);

@@ -355,6 +355,31 @@ Database::~Database() {
     countClosed();
 }
 
+void Database::finishWrites() {
+    if (!db_ || depth_ > 0 || replacedUnderIt()) return;
+    // Neither a file this user may not write nor another program's reading is the disk's failure.
+    const auto told = [](const VtError& e) { return e.isCondition() && e.number() != err::NoWriteAccess && e.number() != err::Locked; };
+    std::optional<VtError> failed;
+    if (auto onClose = std::exchange(onClose_, nullptr)) {
+        try {
+            onClose(*this);
+        } catch (const VtError& e) {
+            if (told(e)) failed = e;
+        }
+    }
+    if (opened_ && writesAhead()) {
+        try {
+            checkpoint();
+        } catch (const VtError& e) {
+            if (told(e) && !failed) failed = e;
+        }
+    }
+    if (failed)
+        throw VtError::condition(failed->number(), kDatabaseSource,
+                                 "The game was closed, but the disk did not confirm that it stored all of it (" + failed->description() +
+                                     ") Check the disk, then check the game (vtdb check) before going on.");
+}
+
 void Database::countOpen() {
     const char* file = sqlite3_db_filename(db_, "main");
     if (file && *file) fileId_ = diskcalls::fileIdOf(file);

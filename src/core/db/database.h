@@ -162,6 +162,9 @@ public:
         AccessObserver observer;
     };
 
+    // What closing writes (the mark of setOnClose, the log's pages into the file) done now, where a
+    // disk that fails it is told: raises its condition. The connection is closed by its destructor.
+    void finishWrites();
     // Kept until the connection has closed (a hold on the game against other programs).
     void keepWhileOpen(std::shared_ptr<void> held) { held_ = std::move(held); }
 
