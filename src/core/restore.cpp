@@ -284,13 +284,20 @@ std::optional<KeptMonth> restore(Database& live, const Game& game, const KeptMon
     // The game as it stands is written first and named only once the restore is stored: a restore
     // that fails or is killed leaves no copy "before a restore" of a restore that never happened.
     bool tried = false;
+    std::optional<VtError> unsynced;
     const auto put = [&] {
         tried = true;
         bool sameSalt = false;
         auto source = openCopy(m.file, game.key, sameSalt, game);
         live.clearStatementCache();
         copyPages(live.handle(), source->handle(), live.path(), "Cannot restore into");
-        setTip(live, m.order);
+        // The pages are stored: the undo copy stays whatever comes next, and a failure from here
+        // on is told once the restore is marked.
+        try {
+            setTip(live, m.order);
+        } catch (const VtError& e) {
+            unsynced = e;
+        }
     };
     std::optional<KeptMonth> before;
     bool damaged = false;
@@ -308,16 +315,19 @@ std::optional<KeptMonth> restore(Database& live, const Game& game, const KeptMon
         setTip(live, m.order);
     }
     live.clearStatementCache();
-    live.markRestored();
+    try {
+        live.markRestored();
+    } catch (const VtError&) {
+        if (!unsynced) throw;
+    }
     // The restored pages out of the log into the file (the log of a whole game is as large as
     // the game), as far as other connections let it now.
-    std::optional<VtError> unsynced;
     try {
         live.checkpoint();
     } catch (const VtError& e) {
         // Held back by a reader, it is stored all the same: the log's pages go into the file at a
         // later checkpoint. The disk failing it is told (the log still holds the restore).
-        if (e.number() != err::Locked) unsynced = e;
+        if (e.number() != err::Locked && !unsynced) unsynced = e;
     }
     Game now = game;
     now.tip = m.order;
@@ -328,8 +338,9 @@ std::optional<KeptMonth> restore(Database& live, const Game& game, const KeptMon
         throw VtError::condition(unsynced ? unsynced->number() : err::SaveFailed, kDatabaseSource,
                                  "Turn " + std::to_string(m.turn) + " was restored into '" + game.path +
                                      "', but the disk did not confirm that it stored all of it (" +
-                                     (unsynced ? unsynced->description() : "the line beside the kept months: " + systemErrorText(line)) +
-                                     "). Check the disk, then check the game (vtdb check) before going on.");
+                                     (unsynced ? unsynced->description() : "the line beside the kept months: " + systemErrorText(line)) + ")." +
+                                     (before ? " The game as it stood is kept as " + before->file.filename().string() + "." : std::string()) +
+                                     " Check the disk, then check the game (vtdb check) before going on.");
     return before;
 }
 

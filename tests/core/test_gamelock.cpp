@@ -161,5 +161,38 @@ TEST_F(HeldGame, AFileReplacedUnderTheOpenGameIsNeverWritten) {
     EXPECT_THROW(gone->begin(Database::Begin::Immediate), VtError);
 }
 
+// A game cut short while open (by whole pages, behind the connection and the record of the file
+// known whole) is never read as whole: every check of it says so, and nothing is kept of it.
+TEST_F(HeldGame, AGameCutShortWhileOpenIsNeverReadAsWhole) {
+    Database& game = db();
+    const std::string key = ctx().settings.databasePassword;
+    const auto gameID = GameId(static_cast<int32_t>(game.scalar("SELECT min(GameID) FROM Game").toLongOr(0)));
+    months::rememberGameWhole(game, key);
+    ASSERT_EQ(months::failingPageCause(game, key), "") << "whole before it is cut";
+    const months::Game g = months::gameOf(game, gameID, key);
+    const auto size = fs::file_size(game.path());
+    ASSERT_GT(size, 8u * Database::kPageSize);
+    // Told damaged or cut short, by its answer or by what it raises: never whole.
+    const auto damaged = [](const auto& check) {
+        try {
+            return check();
+        } catch (const VtError& e) {
+            return e.number() == err::Damaged;
+        }
+    };
+    for (const std::uintmax_t cut : {size - Database::kPageSize, size / 2 / Database::kPageSize * Database::kPageSize}) {
+        fs::resize_file(game.path(), cut);
+        EXPECT_EQ(months::checkFilePages(game.path(), key).state, months::PageCheck::State::CutShort) << cut;
+        EXPECT_TRUE(damaged([&] { return !months::failingPageCause(game, key).empty(); })) << cut;
+        EXPECT_TRUE(damaged([&] { return !months::passesCheck(game, g); })) << cut;
+        EXPECT_TRUE(damaged([&] {
+            (void)months::keep(game, g, 1, false);
+            return false;
+        })) << "a copy of a file cut short, at "
+            << cut;
+        EXPECT_TRUE(months::named(months::folderFor(game.path())).empty()) << cut;
+    }
+}
+
 }  // namespace
 }  // namespace vt::test
