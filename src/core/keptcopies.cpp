@@ -200,8 +200,30 @@ sqlite3_file* fileOf(Database& db) {
 std::string saltThrough(Database& db) {
     std::string salt(PageKeys::kSaltSize, '\0');
     sqlite3_file* file = fileOf(db);
-    if (file->pMethods->xRead(file, salt.data(), static_cast<int>(salt.size()), 0) != SQLITE_OK) return {};
+    if (const int rc = file->pMethods->xRead(file, salt.data(), static_cast<int>(salt.size()), 0); rc != SQLITE_OK) {
+        // The disk failing the read is told as such: an empty salt would pass every copy over as another game's.
+        const int e = errno;
+        if (rc != SQLITE_IOERR_SHORT_READ)
+            if (auto c = machineCondition(SQLITE_IOERR_READ, e, db.path())) throw *c;
+        return {};
+    }
     return salt;
+}
+
+std::optional<PageKeys::Salt> readSaltOrSay(const fs::path& file) {
+    const int fd = diskcalls::openBeside(file.string());
+    const auto refused = [](int e) { return VtError::condition(err::CannotOpen, kDatabaseSource, cannotReadText(e)).withSystemError(e); };
+    if (fd < 0) throw refused(errno);
+    PageKeys::Salt s{};
+    ssize_t n = 0;
+    do {
+        n = ::pread(fd, s.data(), s.size(), 0);
+    } while (n < 0 && errno == EINTR);
+    const int e = errno;
+    diskcalls::closeBeside(fd);
+    if (n < 0) throw refused(e);
+    if (n != static_cast<ssize_t>(s.size())) return std::nullopt;
+    return s;
 }
 
 // Opens a copy of the game's file with the key derived once for the file's salt (every copy of
@@ -213,7 +235,8 @@ bool isGamesSalt(const std::optional<PageKeys::Salt>& salt, const Game& game) {
 }
 
 std::shared_ptr<Database> openCopy(const fs::path& file, const std::string& key, bool& sameSalt, const Game& game) {
-    const auto salt = PageKeys::saltOf(file.string());
+    // A copy the disk fails to read is not taken for another game's.
+    const auto salt = readSaltOrSay(file);
     sameSalt = isGamesSalt(salt, game);
     if (sameSalt)
         if (auto keys = PageKeys::forSalt(key, *salt)) return Database::open(file.string(), keys->rawKey());
@@ -461,8 +484,12 @@ KeptMonth writeCopy(Database& db, const Game& game, int turn, bool beforeRestore
     for (const KeptMonth& k : named(folder, game.gameID)) {
         if (k.order < place) continue;
         // One that cannot be read keeps its place all the same: it may well be of this game.
-        const auto salt = PageKeys::saltOf(k.file.string());
-        if (salt ? isGamesSalt(salt, game) : ::access(k.file.c_str(), R_OK) != 0) place = k.order + 1;
+        bool counts = true;
+        try {
+            counts = isGamesSalt(readSaltOrSay(k.file), game);
+        } catch (const VtError&) {
+        }
+        if (counts) place = k.order + 1;
     }
     if (place > kMaxPlace) throw VtError(err::Internal, kDatabaseSource, "The copies of the game have run out of numbers.");
     const fs::path target = freeName(folder, game.gameID, turn, beforeRestore, place, game.tip);

@@ -29,6 +29,9 @@ int syncFolder(const std::filesystem::path& folder);
 void moveIntoPlace(const std::filesystem::path& from, const std::filesystem::path& to, const std::string& what, const std::string& then);
 sqlite3_file* fileOf(Database& db);
 std::string saltThrough(Database& db);
+// A file's salt; none for a file shorter than one; a condition (CannotOpen, with the system's
+// error) when the file cannot be opened or read.
+std::optional<PageKeys::Salt> readSaltOrSay(const std::filesystem::path& file);
 bool isGamesSalt(const std::optional<PageKeys::Salt>& salt, const Game& game);
 std::shared_ptr<Database> openCopy(const std::filesystem::path& file, const std::string& key, bool& sameSalt, const Game& game);
 std::optional<std::string> describe(const Game& game, const KeptMonth& m, const char* check);

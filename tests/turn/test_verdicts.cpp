@@ -108,7 +108,9 @@ TEST_F(Verdicts, ADamagedGameIsCalledSoWithOneCauseAtTheStartTheMonthAndTheListi
          [](std::uintmax_t pages) { return "(page " + std::to_string(pages / 2 + 1) + " of " + std::to_string(pages) + " fails its check)"; }},
         {"zeroed pages past its end",
          [&](const fs::path& f, std::uintmax_t) { std::ofstream(f, std::ios::app | std::ios::binary) << std::string(3 * page, '\0'); },
-         [](std::uintmax_t pages) { return "(page " + std::to_string(pages + 1) + " of " + std::to_string(pages) + " fails its check)"; }},
+         [](std::uintmax_t pages) {
+             return "(it is longer than its " + std::to_string(pages) + " pages: its page " + std::to_string(pages + 1) + ", past its end, fails its check)";
+         }},
         {"cut short by whole pages", [&](const fs::path& f, std::uintmax_t pages) { fs::resize_file(f, pages / 2 * page); },
          [](std::uintmax_t pages) {
              return "(it is cut short: it holds " + std::to_string(pages / 2) + " of its " + std::to_string(pages) + " pages)";

@@ -81,6 +81,12 @@ std::optional<months::KeptMonth> restoreTurn(const fs::path& dir, int turn, mont
     KeptGame k = keptGame(dir);
     const auto copies = months::list(k.game);
     const auto chosen = months::toRestore(copies, turn);
+    // A copy of the turn that is kept but not whole, or out of reach, is named as it is.
+    if (!chosen)
+        for (const months::Listed& l : copies)
+            if (l.copy.turn == turn && !l.damage.empty())
+                throw VtError::condition(l.cannotBeRead() ? err::CannotOpen : err::Damaged, kProgramSource,
+                                         std::string(l.cannotBeRead() ? months::kCannotBeRead : months::kDamaged) + ": " + l.damage);
     if (!chosen) throw VtError(err::NoCurrentRecord, kProgramSource, "No copy of turn " + std::to_string(turn) + " is kept");
     if (taken) *taken = *chosen;
     if (ofTurn) *ofTurn = static_cast<int>(std::count_if(copies.begin(), copies.end(), [&](const months::Listed& l) { return l.copy.turn == turn; }));
