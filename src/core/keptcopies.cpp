@@ -291,7 +291,11 @@ std::optional<std::string> readCopy(const Game& game, const KeptMonth& m, const 
     };
     // Too short to hold even its salt (emptied, say): a copy cut short, which the database
     // library would open as a new empty file of another game.
-    if (!PageKeys::saltOf(m.file.string())) return cutShortOr("It is cut short: it ends before its first page does.");
+    try {
+        if (!readSaltOrSay(m.file)) return cutShortOr("It is cut short: it ends before its first page does.");
+    } catch (const VtError& e) {
+        return cannotReadText(e.systemError() ? e.systemError() : EIO);
+    }
     try {
         db = openCopy(m.file, game.key, sameSalt, game);
     } catch (const VtError& e) {
@@ -311,7 +315,10 @@ std::optional<std::string> readCopy(const Game& game, const KeptMonth& m, const 
         if (turn.isEmpty()) return "It does not hold the game.";
         if (turn.toLongOr(-1) != m.turn) return std::string();
         if (check) {
+            (void)diskcalls::takeFailedCall();
             const std::string result = db->scalar(check).toText();
+            // A page the disk failed to read is out of reach, not damaged.
+            if (const int failed = diskcalls::takeFailedCall(); failed && result != "ok") return cannotReadText(failed);
             if (result != "ok") return "It fails its integrity check: " + integrityFindingInWords(result) + ".";
         }
         return std::nullopt;

@@ -66,7 +66,8 @@ int main(int argc, char** argv) {
         } else if (!chosen) {
             std::cerr << "No copy of turn " << static_cast<int>(turn) << " is kept\n";
         } else if (const auto why = checkKeptMonth(referee, *chosen)) {
-            std::cerr << months::kDamaged << ": " << *why << "\n";
+            // As the window says it: out of reach or damaged.
+            std::cerr << (why->rfind(months::kCannotRead, 0) == 0 ? months::kCannotBeRead : months::kDamaged) << ": " << *why << "\n";
         } else {
             (void)openGameIsWhole(referee, gameID);
             restoreKeptMonth(referee, *chosen, true);
