@@ -61,8 +61,10 @@ next="${numeric%.*}.$(( ${numeric##*.} + 1 ))"
 n=0
 while read -r v release; do
   n=$((n + 1))
+  # The manual pages carry the release's date: a rebuild's entry dates the rebuild alone.
   if [ "$v" = "$first" ]; then cp "$d/changelog" "$tree/debian/changelog"; date=$first_date
   else entry "$v" >"$tree/debian/changelog"; date=2027-01-04; fi
+  [ "$release" = "$base" ] && date=$first_date
   b="$d/build$n"
   cmake -S "$tree" -B "$b" -G Ninja -DBUILD_TESTING=OFF -DVT_BUILD_BENCH=OFF -DVT_CCACHE=OFF \
         >"$d/configure.log" 2>&1 || { tail -20 "$d/configure.log"; fail "configuring with $v"; }
