@@ -6,13 +6,13 @@
 # folders are written in small letters), a game and its settings kept under other names, an
 # IDE's build folders, bare core files, and editors' backups, swap and lock files and merge
 # leftovers; each planted file that reaches a tarball fails the test by its kind.
-#   source_test.sh SOURCE_DIR BUILD_DIR tracked   scripts/package --source holds exactly the
-#       tracked files, and is the same bytes from two clones of one commit made under umask 022
-#       and 077
-#   source_test.sh SOURCE_DIR BUILD_DIR in-tree   dpkg-source -b . in the tree holds exactly the
-#       tracked files; dpkg-buildpackage -S refuses while the tree holds an untracked file no
-#       pattern leaves out, naming it, and without one makes the package and deletes no file of
-#       the user's
+#   source_test.sh SOURCE_DIR BUILD_DIR ROUTE, one of
+#     tracked        scripts/package --source holds exactly the tracked files
+#     clones         it is the same bytes from two clones of one commit made under umask 022 and 077
+#     in-tree        dpkg-source -b . in the tree holds exactly the tracked files
+#     build-in-tree  dpkg-buildpackage -S refuses while the tree holds an untracked file no pattern
+#                    leaves out, naming it, and without one makes the package (exactly the tracked
+#                    files) and deletes no file of the user's
 set -u
 src="$1"
 build="$2"
@@ -92,6 +92,9 @@ tracked)
   VT_BUILD_DIR="$d/pkg" "$tree/scripts/package" --source >"$d/package.log" 2>&1 || { cat "$d/package.log"; fail "scripts/package --source"; }
   ls "$d"/pkg-package/veltrane_*.dsc >/dev/null 2>&1 || fail "scripts/package --source made no .dsc"
   held "$(ls "$d"/pkg-package/veltrane_*.tar.*)" "scripts/package --source"
+  echo "scripts/package --source: the $(wc -l <"$d/tracked") tracked files and nothing else"
+  ;;
+clones)
   # Two clones of the commit, one made under a umask that gives 0600 and 0700 files.
   for mask in 022 077; do
     (umask "$mask" && git clone -q "$tree" "$d/clone$mask" && VT_BUILD_DIR="$d/b$mask" "$d/clone$mask/scripts/package" --source) \
@@ -106,17 +109,19 @@ tracked)
   done
   tar -tvf "$(ls "$d"/b077-package/veltrane_*.tar.*)" | awk '$1 !~ /^[dl]/ && $1 !~ /^-rw-r--r--$|^-rwxr-xr-x$/' | head -5 >"$d/modes"
   [ ! -s "$d/modes" ] || fail "the tarball from a clone under umask 077 holds modes of its own: $(cat "$d/modes")"
-  echo "scripts/package --source: the $(wc -l <"$d/tracked") tracked files and nothing else, the same bytes from clones under umask 022 and 077"
+  echo "scripts/package --source: the same bytes from clones under umask 022 and 077"
   ;;
 in-tree)
+  (cd "$tree" && dpkg-source -b . >"$d/source.log" 2>&1) || { cat "$d/source.log"; fail "dpkg-source -b ."; }
+  held "$(ls "$d"/veltrane_*.tar.*)" "dpkg-source -b ."
+  echo "dpkg-source -b . in the tree: the $(wc -l <"$d/tracked") tracked files and nothing else"
+  ;;
+build-in-tree)
   if ! command -v dh >/dev/null; then
     [ "${CI:-}" = true ] && fail "debhelper is missing"
     echo "debhelper is missing"
     exit 77
   fi
-  (cd "$tree" && dpkg-source -b . >"$d/source.log" 2>&1) || { cat "$d/source.log"; fail "dpkg-source -b ."; }
-  held "$(ls "$d"/veltrane_*.tar.*)" "dpkg-source -b ."
-  rm -f "$d"/veltrane_*
   # An untracked file that no pattern leaves out: a source build is refused, naming it.
   echo "To do: the sector map" >"$tree/notes.txt"
   if (cd "$tree" && dpkg-buildpackage -S -us -uc -d >"$d/dbp.log" 2>&1); then fail "dpkg-buildpackage -S took the tree with notes.txt untracked"; fi
@@ -130,7 +135,7 @@ in-tree)
     case $kind in "a build's"*) continue ;; esac
     [ -e "$tree/$f" ] || fail "dpkg-buildpackage -S deleted $kind: $f"
   done <"$d/planted"
-  echo "dpkg-source -b . and dpkg-buildpackage -S in the tree: the $(wc -l <"$d/tracked") tracked files and nothing else; $(wc -l <"$d/planted") files planted, none the user's deleted"
+  echo "dpkg-buildpackage -S in the tree: the $(wc -l <"$d/tracked") tracked files and nothing else; $(wc -l <"$d/planted") files planted, none of the user's deleted"
   ;;
-*) fail "usage: source_test.sh SOURCE_DIR BUILD_DIR tracked|in-tree" ;;
+*) fail "usage: source_test.sh SOURCE_DIR BUILD_DIR tracked|clones|in-tree|build-in-tree" ;;
 esac
