@@ -92,7 +92,9 @@ set(VT_PCH_TEST_HEADERS ${VT_PCH_QT_HEADERS} <gtest/gtest.h>)
 # -O2.
 set(VT_COLD_OPTIONS $<$<CONFIG:RelWithDebInfo>:-O1>)
 set(VT_WINDOW_OPTIONS $<$<CONFIG:RelWithDebInfo>:-Og>)
-set(VT_HOT_OPTIONS "$<$<CONFIG:RelWithDebInfo>:-O2>;$<$<CONFIG:Release>:-O3>")
+# Off, the hot code takes the build's own level like the rest (debian/rules, for DEB_BUILD_OPTIONS=noopt).
+option(VT_HOT_O3 "Compile the month's hot code at -O3 in Release" ON)
+set(VT_HOT_OPTIONS "$<$<CONFIG:RelWithDebInfo>:-O2>;$<$<AND:$<CONFIG:Release>,$<BOOL:${VT_HOT_O3}>>:-O3>")
 function(vt_cold target)
   target_compile_options(${target} PRIVATE ${VT_COLD_OPTIONS})
 endfunction()

@@ -4,7 +4,7 @@
 #                       binNMU, backport, NMU or stable update rebuilds the same release): About,
 #                       the manual pages and the metainfo name it; a pre-release (~rc1) keeps its tag
 #   vt_version          its X.Y.Z, the project's VERSION
-#   VT_RELEASE_DATE     the first entry's date (YYYY-MM-DD)
+#   VT_RELEASE_DATE     the release's date: its first entry's (YYYY-MM-DD), a rebuild's left out
 #   VT_METAINFO_RELEASES the metainfo's <release> lines
 # Runs as a script too (cmake -DCHANGELOG=FILE -P cmake/version.cmake), printing them.
 cmake_policy(VERSION 3.25)
@@ -77,6 +77,17 @@ function(vt_version_from_changelog changelog)
   set(vt_version ${CMAKE_MATCH_1} PARENT_SCOPE)
   set(VT_PACKAGE_VERSION "${package}" PARENT_SCOPE)
   set(VT_UPSTREAM_VERSION "${upstream}" PARENT_SCOPE)
+  # The release's date is its first entry's: a rebuild (a binNMU, a backport, a stable update)
+  # dates the rebuild, not the release, as the metainfo below does.
+  list(LENGTH vt_changelog_versions n)
+  math(EXPR last "${n} - 1")
+  foreach(i RANGE 0 ${last})
+    list(GET vt_changelog_versions ${i} v)
+    vt_upstream_of("${v}" u)
+    if(u STREQUAL upstream)
+      list(GET vt_changelog_dates ${i} date)
+    endif()
+  endforeach()
   set(VT_RELEASE_DATE "${date}" PARENT_SCOPE)
   # The metainfo's releases: each release once, dated by its first entry, newest first; a
   # pre-release is marked as one.

@@ -1,5 +1,6 @@
 #include "core/context.h"
 
+#include "core/db/database.h"
 #include "core/errors.h"
 
 namespace vt {
@@ -16,7 +17,11 @@ Database& dbVeltrane() {
 
 bool gameDatabaseOpen() { return static_cast<bool>(ctx().game); }
 bool reportDatabaseOpen() { return static_cast<bool>(ctx().report); }
-void closeGameDatabase() { ctx().game.reset(); }
+void closeGameDatabase() {
+    std::shared_ptr<Database> game = std::move(ctx().game);
+    // Closed whatever the disk says; what it failed to store is told.
+    if (game && game.use_count() == 1) game->finishWrites();
+}
 
 Database& dbReport() {
     if (!ctx().report) throw VtError(91, kProgramSource, "The report database is not open.");

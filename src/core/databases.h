@@ -12,6 +12,7 @@ Database& dbReport();
 // Whether each database is open now, and closing the game database (the program is ending).
 bool gameDatabaseOpen();
 bool reportDatabaseOpen();
+// Raises the disk's condition when it did not confirm what closing wrote (the game closes all the same).
 void closeGameDatabase();
 
 }  // namespace vt

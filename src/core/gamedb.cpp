@@ -261,8 +261,11 @@ bool wasClosedCleanly(Database& db) { return (headerWord(db) & kMarkBits) != kIn
 void markInUseUntilClosed(Database& db) {
     try {
         setMark(db, kInUse);
-    } catch (const VtError&) {
-        return;  // a file this connection cannot write, it cannot leave half written either
+    } catch (const VtError& e) {
+        // A disk that fails the write is told; a file this connection cannot write, it cannot
+        // leave half written either.
+        if (e.isCondition() && e.number() != err::NoWriteAccess && e.number() != err::Locked) throw;
+        return;
     }
     db.setOnClose([](Database& d) { setMark(d, 0); });
 }

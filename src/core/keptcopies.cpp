@@ -136,11 +136,54 @@ void copyPages(sqlite3* to, sqlite3* from, const fs::path& target, const std::st
     if (done != SQLITE_OK) raiseSqlite(to, done, target, what);
 }
 
-void syncFolder(const fs::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return;
-    ::fsync(fd);
+int syncFolder(const fs::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    const int failed = ::fsync(fd) == 0 ? 0 : errno;
     ::close(fd);
+    return failed;
+}
+
+namespace {
+// What to do about a failed step on the disk: a right refused, files on two disks, a failing disk.
+std::string diskAdvice(int error) {
+    if (error == EACCES || error == EPERM || error == EROFS) return "Let this user write in that folder, and try again.";
+    if (error == EXDEV) return "The folder and the file it came from must lie on one disk: keep the game folder on one disk.";
+    if (error == ENOSPC || error == EDQUOT) return "Free some space on that disk, and try again.";
+    return "Check the disk, and try again.";
+}
+}  // namespace
+
+namespace {
+std::optional<std::string>& unconfirmed() {
+    static std::optional<std::string> text;
+    return text;
+}
+// The new copy's check recorded beside the copies, or nothing done: a record the disk refused is told.
+void rememberChecked(const fs::path& copy, const std::string& then) {
+    if (const int failed = rememberWhole(copy))
+        throw VtError::condition(err::SaveFailed, kDatabaseSource,
+                                 "The record of the kept copies' checks could not be stored in '" + copy.parent_path().string() + "' (" +
+                                     systemErrorText(failed) + "), so " + then + ". " + diskAdvice(failed));
+}
+}  // namespace
+
+void noteUnconfirmed(const std::string& text) {
+    if (!unconfirmed()) unconfirmed() = text;
+}
+std::optional<std::string> takeUnconfirmed() { return std::exchange(unconfirmed(), std::nullopt); }
+
+void moveIntoPlace(const fs::path& from, const fs::path& to, const std::string& what, const std::string& then) {
+    std::error_code ec;
+    fs::rename(from, to, ec);
+    if (ec)
+        throw VtError::condition(err::CannotOpen, kDatabaseSource,
+                                 what + " could not be named '" + to.filename().string() + "' in '" + to.parent_path().string() + "' (" +
+                                     systemErrorText(ec.value()) + "), so " + then + ". " + diskAdvice(ec.value()));
+    if (const int failed = syncFolder(to.parent_path()))
+        throw VtError::condition(err::SaveFailed, kDatabaseSource,
+                                 "The disk did not confirm that it stored " + what + " as '" + to.filename().string() + "' in '" +
+                                     to.parent_path().string() + "' (" + systemErrorText(failed) + "), so " + then + ". " + diskAdvice(failed));
 }
 
 // The game file's connection's own file handle. Opening and closing the game file a second time in
@@ -157,8 +200,30 @@ sqlite3_file* fileOf(Database& db) {
 std::string saltThrough(Database& db) {
     std::string salt(PageKeys::kSaltSize, '\0');
     sqlite3_file* file = fileOf(db);
-    if (file->pMethods->xRead(file, salt.data(), static_cast<int>(salt.size()), 0) != SQLITE_OK) return {};
+    if (const int rc = file->pMethods->xRead(file, salt.data(), static_cast<int>(salt.size()), 0); rc != SQLITE_OK) {
+        // The disk failing the read is told as such: an empty salt would pass every copy over as another game's.
+        const int e = errno;
+        if (rc != SQLITE_IOERR_SHORT_READ)
+            if (auto c = machineCondition(SQLITE_IOERR_READ, e, db.path())) throw *c;
+        return {};
+    }
     return salt;
+}
+
+std::optional<PageKeys::Salt> readSaltOrSay(const fs::path& file) {
+    const int fd = diskcalls::openBeside(file.string());
+    const auto refused = [](int e) { return VtError::condition(err::CannotOpen, kDatabaseSource, cannotReadText(e)).withSystemError(e); };
+    if (fd < 0) throw refused(errno);
+    PageKeys::Salt s{};
+    ssize_t n = 0;
+    do {
+        n = ::pread(fd, s.data(), s.size(), 0);
+    } while (n < 0 && errno == EINTR);
+    const int e = errno;
+    diskcalls::closeBeside(fd);
+    if (n < 0) throw refused(e);
+    if (n != static_cast<ssize_t>(s.size())) return std::nullopt;
+    return s;
 }
 
 // Opens a copy of the game's file with the key derived once for the file's salt (every copy of
@@ -170,7 +235,8 @@ bool isGamesSalt(const std::optional<PageKeys::Salt>& salt, const Game& game) {
 }
 
 std::shared_ptr<Database> openCopy(const fs::path& file, const std::string& key, bool& sameSalt, const Game& game) {
-    const auto salt = PageKeys::saltOf(file.string());
+    // A copy the disk fails to read is not taken for another game's.
+    const auto salt = readSaltOrSay(file);
     sameSalt = isGamesSalt(salt, game);
     if (sameSalt)
         if (auto keys = PageKeys::forSalt(key, *salt)) return Database::open(file.string(), keys->rawKey());
@@ -225,13 +291,17 @@ std::optional<std::string> readCopy(const Game& game, const KeptMonth& m, const 
     };
     // Too short to hold even its salt (emptied, say): a copy cut short, which the database
     // library would open as a new empty file of another game.
-    if (!PageKeys::saltOf(m.file.string())) return cutShortOr("It is cut short: it ends before its first page does.");
+    try {
+        if (!readSaltOrSay(m.file)) return cutShortOr("It is cut short: it ends before its first page does.");
+    } catch (const VtError& e) {
+        return cannotReadText(e.systemError() ? e.systemError() : EIO);
+    }
     try {
         db = openCopy(m.file, game.key, sameSalt, game);
     } catch (const VtError& e) {
         // The disk's failure or a refused right, not the copy's pages: it cannot be read.
         if (e.isCondition() && e.systemError() && e.number() != err::Damaged && e.number() != err::Locked)
-            return std::string(kCannotRead) + systemErrorText(e.systemError()) + ").";
+            return cannotReadText(e.systemError());
         return cutShortOr(e.description());
     }
     // A file that opens but was not copied from this game file: another campaign's, say.
@@ -245,7 +315,10 @@ std::optional<std::string> readCopy(const Game& game, const KeptMonth& m, const 
         if (turn.isEmpty()) return "It does not hold the game.";
         if (turn.toLongOr(-1) != m.turn) return std::string();
         if (check) {
+            (void)diskcalls::takeFailedCall();
             const std::string result = db->scalar(check).toText();
+            // A page the disk failed to read is out of reach, not damaged.
+            if (const int failed = diskcalls::takeFailedCall(); failed && result != "ok") return cannotReadText(failed);
             if (result != "ok") return "It fails its integrity check: " + integrityFindingInWords(result) + ".";
         }
         return std::nullopt;
@@ -268,17 +341,27 @@ const char* kLineFile = ".line";
 
 }  // namespace
 
-void writeLineBeside(const fs::path& folder, GameId gameID, long long tip, int turn) {
+static std::string lineText(const fs::path& folder, int error) {
+    return "The disk did not confirm that it stored the line of the kept months beside them in '" + folder.string() + "' (" +
+           systemErrorText(error) + "). " + diskAdvice(error);
+}
+
+int writeLineBeside(const fs::path& folder, GameId gameID, long long tip, int turn) {
     const fs::path file = folder / kLineFile;
     const fs::path partial = folder / (std::string(kLineFile) + ".partial-" + std::to_string(::getpid()));
     const std::string text = std::to_string(gameID.value()) + " " + std::to_string(tip) + " " + std::to_string(turn) + "\n";
     const int fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) return;
-    const bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
+    if (fd < 0) return errno;
+    const ssize_t n = ::write(fd, text.data(), text.size());
+    int failed = n == static_cast<ssize_t>(text.size()) ? 0 : n < 0 ? errno : ENOSPC;
+    if (!failed && ::fsync(fd) != 0) failed = errno;
     ::close(fd);
     std::error_code ec;
-    if (ok) fs::rename(partial, file, ec);
-    if (!ok || ec) fs::remove(partial, ec);
+    if (!failed) fs::rename(partial, file, ec);
+    if (!failed && ec) failed = ec.value();
+    if (failed) fs::remove(partial, ec);
+    else failed = syncFolder(folder);
+    return failed;
 }
 
 namespace {
@@ -307,8 +390,9 @@ long long tipIn(Database& db) { return keptMonthsLine(db); }
 void setTip(Database& db, long long tip) {
     try {
         db.execute(keptMonthsLineStatement(db, tip));
-    } catch (const VtError&) {
-        // Not known then: every copy counts as of the line.
+    } catch (const VtError& e) {
+        // Not known then: every copy counts as of the line. A disk that failed the write is told.
+        if (e.isCondition() && e.number() != err::NoWriteAccess) throw;
     }
 }
 
@@ -404,8 +488,16 @@ KeptMonth writeCopy(Database& db, const Game& game, int turn, bool beforeRestore
     // One more than every copy of this game file kept (its salt is theirs), so the copy taken last
     // is the newest whatever the clock says.
     long long place = 1;
-    for (const KeptMonth& k : named(folder, game.gameID))
-        if (k.order >= place && isGamesSalt(PageKeys::saltOf(k.file.string()), game)) place = k.order + 1;
+    for (const KeptMonth& k : named(folder, game.gameID)) {
+        if (k.order < place) continue;
+        // One that cannot be read keeps its place all the same: it may well be of this game.
+        bool counts = true;
+        try {
+            counts = isGamesSalt(readSaltOrSay(k.file), game);
+        } catch (const VtError&) {
+        }
+        if (counts) place = k.order + 1;
+    }
     if (place > kMaxPlace) throw VtError(err::Internal, kDatabaseSource, "The copies of the game have run out of numbers.");
     const fs::path target = freeName(folder, game.gameID, turn, beforeRestore, place, game.tip);
     const fs::path partial = folder / ("." + target.filename().string() + ".partial-" + std::to_string(::getpid()));
@@ -419,18 +511,24 @@ KeptMonth writeCopy(Database& db, const Game& game, int turn, bool beforeRestore
         if (const unsigned bad = readLockedFile(db, game.key, &partial, place)) refuseDamaged(game, bad, pages);
         if (own) db.rollback();
         if (!whole) {
-            fs::rename(partial, target);
-            rememberWhole(target);
+            moveIntoPlace(partial, target, "The copy of the game kept before the month", "nothing was changed");
+            rememberChecked(target, "nothing was changed");
         }
     } catch (...) {
         if (own && db.transactionDepth() > 0) db.rollback();
         fs::remove(partial, ec);
+        // Named but not known stored: not kept as a month's copy that may not be there after a power cut.
+        if (!whole) fs::remove(target, ec);
         throw;
     }
-    syncFolder(folder);
+
     if (whole) {
         const fs::path pending = folder / (kPendingPrefix + std::to_string(::getpid()));
         try {
+            if (const int failed = syncFolder(folder))
+                throw VtError::condition(err::SaveFailed, kDatabaseSource,
+                                         "The disk holding '" + folder.string() + "' did not confirm what was written there (" +
+                                             systemErrorText(failed) + "), so nothing was restored. " + diskAdvice(failed));
             const std::string said = std::to_string(db.scalar("PRAGMA application_id").toLongOr(0)) + " " + target.filename().string() + "\n";
             const int fd = ::open(pending.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
             int failed = fd >= 0 ? 0 : errno;
@@ -445,9 +543,9 @@ KeptMonth writeCopy(Database& db, const Game& game, int turn, bool beforeRestore
                 throw VtError::condition(err::CannotOpen, kDatabaseSource,
                                          "Cannot write beside the copies in '" + folder.string() + "' (" + systemErrorText(failed) +
                                              "), so nothing was restored.");
-            fs::rename(partial, target);
-            rememberWhole(target);
-            syncFolder(folder);
+            // The undo copy is named and stored before the game is touched.
+            moveIntoPlace(partial, target, "The copy of the game as it stood before the restore", "nothing was restored");
+            rememberChecked(target, "nothing was restored");
             whole();
         } catch (...) {
             fs::remove(partial, ec);
@@ -485,7 +583,8 @@ Game gameOf(Database& live, GameId gameID, const std::string& key) {
     if (realFolderProblem(folder)) return g;
     resolvePendingRestores(live, folder);
     const auto beside = readLineBeside(folder);
-    if (!beside || beside->gameID != gameID || beside->tip != g.tip || beside->turn != g.turn) writeLineBeside(folder, gameID, g.tip, g.turn);
+    if (!beside || beside->gameID != gameID || beside->tip != g.tip || beside->turn != g.turn)
+        if (const int failed = writeLineBeside(folder, gameID, g.tip, g.turn)) noteUnconfirmed(lineText(folder, failed));
     return g;
 }
 
@@ -643,7 +742,8 @@ void afterMonth(const std::optional<KeptMonth>& copy, bool stored) {
     }
     try {
         if (ctx().game) prune(gameOf(*ctx().game, copy->gameID, ctx().settings.databasePassword), ctx().settings.pruneCount(), copy->file);
-        else writeLineBeside(copy->file.parent_path(), copy->gameID, copy->order, copy->turn + 1);
+        else if (const int failed = writeLineBeside(copy->file.parent_path(), copy->gameID, copy->order, copy->turn + 1))
+            noteUnconfirmed(lineText(copy->file.parent_path(), failed));
     } catch (const VtError&) {
         // The month is stored; an old copy left over is dropped with the next one.
     }

@@ -94,32 +94,36 @@ Checks readChecks(const fs::path& folder) {
     return out;
 }
 
-void writeChecks(const fs::path& folder, const Checks& checks) {
+int writeChecks(const fs::path& folder, const Checks& checks) {
     std::string text;
     for (const auto& [name, r] : checks)
         text += name + " " + r.identity + (r.named ? kNamedMark : std::string()) + " " + std::to_string(static_cast<int>(r.check.state)) + " " + std::to_string(r.check.page) + " " +
                 std::to_string(r.check.held) + " " + std::to_string(r.check.pages) + "\n";
     const fs::path partial = folder / (std::string(kChecksFile) + ".partial-" + std::to_string(::getpid()));
     const int fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) return;
-    const bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    if (fd < 0) return errno;
+    const ssize_t n = ::write(fd, text.data(), text.size());
+    int failed = n == static_cast<ssize_t>(text.size()) ? 0 : n < 0 ? errno : ENOSPC;
+    if (!failed && ::fsync(fd) != 0) failed = errno;
     ::close(fd);
     std::error_code ec;
-    if (ok) fs::rename(partial, folder / kChecksFile, ec);
-    if (!ok || ec) fs::remove(partial, ec);
+    if (!failed) fs::rename(partial, folder / kChecksFile, ec);
+    if (!failed && ec) failed = ec.value();
+    if (failed) fs::remove(partial, ec);
+    return failed;
 }
 
 }  // namespace
 
 // A copy just written whole: every page was checked as it was copied.
-void rememberWhole(const fs::path& copy) {
+int rememberWhole(const fs::path& copy) {
     const std::string identity = identityOf(copy);
-    if (identity.empty()) return;
+    if (identity.empty()) return 0;
     Checks checks = readChecks(copy.parent_path());
     checks[copy.filename().string()] = {identity, PageCheck{}, true};
     std::error_code ec;
     std::erase_if(checks, [&](const auto& c) { return !fs::exists(copy.parent_path() / c.first, ec); });
-    writeChecks(copy.parent_path(), checks);
+    return writeChecks(copy.parent_path(), checks);
 }
 
 bool writtenAsNamed(const fs::path& copy, const std::string& salt) {

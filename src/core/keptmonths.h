@@ -50,6 +50,9 @@ inline const char* kDamaged = "This copy is damaged and cannot be restored";
 inline const char* kCannotBeRead = "This copy cannot be read, so it cannot be restored";
 // How a copy's reason begins when the file itself could not be read.
 inline const char* kCannotRead = "The file cannot be read (";
+// That, for the system's error `error`, with what makes the file readable again: a right refused
+// is given back, a disk that failed is looked at (the copy is not damaged for it).
+std::string cannotReadText(int error);
 
 struct KeptMonth {
     std::filesystem::path file;

@@ -22,13 +22,21 @@ namespace vt::months {
 // Copies (keptcopies.cpp).
 [[noreturn]] void raiseSqlite(sqlite3* db, int rc, const std::filesystem::path& file, const std::string& what);
 void copyPages(sqlite3* to, sqlite3* from, const std::filesystem::path& target, const std::string& what);
-void syncFolder(const std::filesystem::path& folder);
+// Syncs the folder's entries (a rename into it survives a power cut once synced): the error, 0 when done.
+int syncFolder(const std::filesystem::path& folder);
+// Moves `from` to `to`, then syncs their folder; raises a condition naming the failing step, its
+// cause and `then` (what it leaves: "nothing was restored").
+void moveIntoPlace(const std::filesystem::path& from, const std::filesystem::path& to, const std::string& what, const std::string& then);
 sqlite3_file* fileOf(Database& db);
 std::string saltThrough(Database& db);
+// A file's salt; none for a file shorter than one; a condition (CannotOpen, with the system's
+// error) when the file cannot be opened or read.
+std::optional<PageKeys::Salt> readSaltOrSay(const std::filesystem::path& file);
 bool isGamesSalt(const std::optional<PageKeys::Salt>& salt, const Game& game);
 std::shared_ptr<Database> openCopy(const std::filesystem::path& file, const std::string& key, bool& sameSalt, const Game& game);
 std::optional<std::string> describe(const Game& game, const KeptMonth& m, const char* check);
-void writeLineBeside(const std::filesystem::path& folder, GameId gameID, long long tip, int turn);
+// The line beside the copies: the error of a step that failed (0 when stored and synced).
+int writeLineBeside(const std::filesystem::path& folder, GameId gameID, long long tip, int turn);
 struct LineBeside {
     GameId gameID;
     long long tip = 0;
@@ -39,6 +47,10 @@ void setTip(Database& db, long long tip);
 void logIntoFile(Database& db, const std::shared_ptr<const PageKeys>& keys, bool wait = true);
 [[noreturn]] void refuseDamaged(const Game& game, unsigned page, long long pages);
 std::filesystem::path makeFolder(const std::filesystem::path& folder);
+// A step the disk did not confirm after the work was stored (the line beside the copies, the
+// game's log into the file), noted for the command to report; taken once.
+void noteUnconfirmed(const std::string& text);
+std::optional<std::string> takeUnconfirmed();
 KeptMonth writeCopy(Database& db, const Game& game, int turn, bool beforeRestore, const std::function<void()>& whole = {});
 
 // The record of the file known whole (wholerecord.cpp): beside it, the hash of each run of
@@ -67,7 +79,8 @@ unsigned readLockedFile(Database& db, const std::string& key, const std::filesys
 std::string newestWholeText(const Game& game);
 
 // The list's check record (keptlist.cpp).
-void rememberWhole(const std::filesystem::path& copy);
+// The error of the step that failed storing the record, 0 when stored (the copy's folder synced by its caller).
+int rememberWhole(const std::filesystem::path& copy);
 bool writtenAsNamed(const std::filesystem::path& copy, const std::string& salt);
 
 }  // namespace vt::months

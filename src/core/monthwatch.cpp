@@ -1,5 +1,7 @@
 #include "core/monthwatch.h"
 
+#include <utility>
+
 #include "core/access.h"
 #include "core/action.h"
 #include "core/changes.h"
@@ -19,6 +21,7 @@ struct Watch {
     std::uint64_t ended = 0;   // months ended elsewhere found so far
     int lastFrom = 0, lastTo = 0;
     bool restored = false;
+    bool replaced = false;  // told in the caption
     long long dataVersion = -1;
 };
 Watch& watch() {
@@ -47,6 +50,8 @@ void forgetMonthRead() {
 std::uint64_t monthsEndedElsewhere() { return watch().ended; }
 
 bool restoredElsewhere() { return watch().restored; }
+
+bool replacedElsewhere() { return ctx().game && ctx().game->replacedUnderIt(); }
 
 FileChange followFile(Database& db) {
     Watch& w = watch();
@@ -83,6 +88,12 @@ FileChange lookAtFile(Database& db) {
 
 bool followOtherCopies() {
     if (!ctx().game) return false;
+    // Read no more: the connection still reads the file it opened, which is no longer the game.
+    if (replacedElsewhere()) {
+        if (!std::exchange(watch().replaced, true)) SetMDICaption();
+        return false;
+    }
+    watch().replaced = false;
     // A plain read, no transaction: it never waits for the write lock of another copy's month.
     FileChange c;
     try {

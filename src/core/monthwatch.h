@@ -27,6 +27,8 @@ void forgetMonthRead();
 std::uint64_t monthsEndedElsewhere();
 // Whether the file was restored by another copy (or vtdb restore) after this copy opened it.
 bool restoredElsewhere();
+// Whether the open game's file was replaced or removed by another program (nothing is saved then).
+bool replacedElsewhere();
 
 struct FileChange {
     bool monthEnded = false;  // another copy ended the month: from -> to

@@ -32,6 +32,7 @@
 
 #include "core/context.h"
 #include "core/db/database.h"
+#include "core/db/diskerrors.h"
 #include "core/db/pagecheck.h"
 #include "core/db/recordset.h"
 #include "core/startup.h"
@@ -432,24 +433,39 @@ std::string PageCheck::text() const {
     return {};
 }
 
+std::string cannotReadText(int error) {
+    const bool right = error == EACCES || error == EPERM;
+    return std::string(kCannotRead) + systemErrorText(error) + ")." +
+           (right ? " Let this user read it (chmod u+r), and it can be restored." : " Check the disk, and try again: the copy is not damaged for it.");
+}
+
 std::string PageCheck::reason() const {
     switch (state) {
         case State::Whole: return {};
         case State::Damaged:
+            if (pages > 0 && page > pages)
+                return "It is longer than its " + std::to_string(pages) + " pages: its page " + std::to_string(page) + ", past its end, fails its check.";
             return "Its page " + std::to_string(page) + (pages > 0 ? " of " + std::to_string(pages) : std::string()) +
                    " fails its check.";
         case State::CutShort:
             return pages > 0 ? "It is cut short: it holds " + std::to_string(held) + " of its " + std::to_string(pages) + " pages."
                              : "It is cut short: it ends before its first page does.";
         case State::Unreadable: return "Its first page does not read with this installation's key.";
-        case State::NotRead: return std::string(kCannotRead) + systemErrorText(error) + ").";
+        case State::NotRead: return cannotReadText(error);
     }
     return {};
 }
 
 PageCheck checkFilePages(const fs::path& file, const std::string& key) {
     PageCheck out;
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    // A symbolic link is no game file (O_NOFOLLOW): refused before a kept descriptor is lent.
+    std::error_code linkError;
+    if (fs::is_symlink(file, linkError)) {
+        out.state = PageCheck::State::NotRead;
+        out.error = ELOOP;
+        return out;
+    }
+    const int fd = diskcalls::openBeside(file.string());
     if (fd < 0) {
         out.state = PageCheck::State::NotRead;
         out.error = errno;
@@ -457,7 +473,7 @@ PageCheck checkFilePages(const fs::path& file, const std::string& key) {
     }
     struct Closer {
         int fd;
-        ~Closer() { ::close(fd); }
+        ~Closer() { diskcalls::closeBeside(fd); }
     } closer{fd};
     struct stat st {};
     ::fstat(fd, &st);

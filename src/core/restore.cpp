@@ -49,23 +49,48 @@ namespace vt::months {
 namespace {
 
 // The advice of a damaged game's message, the program's and vtdb's alike: the turn the game was
-// at and the newest copy of its line that passes `passes`, with both ways to put it back.
-// `menu`: the program holds the game open, so its own restore can be offered (elsewhere, at its
-// start or in vtdb, only vtdb's can be done).
+// at and the newest copy of its line that passes (`why` gives nothing), with the way to put it
+// back. A newer copy that only cannot be read is named with what makes it readable, so it is not
+// lost for a right or a disk. `menu`: the program holds the game open, so its own restore is the
+// way (vtdb writes no game the program holds); elsewhere, at its start or in vtdb, vtdb's.
 std::string wayBackText(const std::vector<KeptMonth>& line, int gameTurn, const std::string& workingFolder,
-                        const std::function<bool(const KeptMonth&)>& passes, bool menu) {
+                        const std::function<std::optional<std::string>(const KeptMonth&)>& why, bool menu) {
     // Quoted as a shell reads it, so the line can be copied as it stands.
-    std::string folder = "'";
-    for (const char c : workingFolder) folder += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    const std::string vtdb = "vtdb restore " + folder + "'";
+    const auto shellQuoted = [](const std::string& text) {
+        std::string out = "'";
+        for (const char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        return out + "'";
+    };
+    const std::string vtdb = "vtdb restore " + shellQuoted(workingFolder);
     const std::string was = gameTurn >= 0 ? " The game was at turn " + std::to_string(gameTurn) + "." : std::string();
+    // The newest copy that only cannot be read, named with why and what makes it readable.
+    const KeptMonth* unreadable = nullptr;
+    std::string cause;
+    const auto readable = [&](const std::string& then) {
+        return "cannot be read (" + cause + "): let this user read it (chmod u+r " + shellQuoted(unreadable->file.string()) + ")" + then;
+    };
+    const auto way = [&](const KeptMonth& k) {
+        return (menu ? std::string(kRestoreMenuPath) : vtdb + " --turn " + std::to_string(k.turn)) + " (" + vtdb;
+    };
     for (const KeptMonth& k : line) {
-        if (!passes(k)) continue;
-        return was + " The newest kept month of its line that passes its check is turn " + std::to_string(k.turn) + " (" +
+        const auto not_ = why(k);
+        if (not_ && !unreadable && not_->rfind(kCannotRead, 0) == 0) {
+            unreadable = &k;
+            cause = not_->substr(std::strlen(kCannotRead));
+            cause = cause.substr(0, cause.find(')'));
+        }
+        if (not_) continue;
+        const std::string newer = unreadable ? " The newer kept month of turn " + std::to_string(unreadable->turn) + " (" +
+                                                   unreadable->file.filename().string() + ") " + readable(" and it can be put back instead.")
+                                             : std::string();
+        return was + newer + " The newest kept month of its line that passes its check is turn " + std::to_string(k.turn) + " (" +
                (k.beforeRestore ? "before a restore" : "before its month was ended") + ", taken " + k.taken + "): put it back with " +
-               (menu ? std::string(kRestoreMenuPath) + ", or with " : std::string()) + vtdb + " --turn " + std::to_string(k.turn) + " (" + vtdb +
-               " --list lists every kept month with its check).";
+               way(k) + " --list lists every kept month with its check).";
     }
+    if (unreadable)
+        return was + " No kept month of its line that can be read passes its check. The newest, of turn " + std::to_string(unreadable->turn) +
+               " (" + unreadable->file.filename().string() + "), " + readable(", then put it back with ") + way(*unreadable) +
+               " --list lists them).";
     return was + " No kept month of its line passes its check (" + vtdb + " --list lists them).";
 }
 
@@ -80,13 +105,17 @@ std::string newestWholeText(const Game& game) {
         return " " + e.description();
     }
     std::vector<KeptMonth> line;
-    std::map<std::string, bool> listedWhole;
+    std::map<std::string, std::string> listedDamage;
     for (const Listed& l : copies)
-        if (l.onLine) line.push_back(l.copy), listedWhole[l.copy.file.string()] = l.damage.empty();
+        if (l.onLine) line.push_back(l.copy), listedDamage[l.copy.file.string()] = l.damage;
     const bool menu = services().windows.count(win::frmRestoreMonth) > 0 && ctx().game && ctx().game->path() == game.path;
     return wayBackText(
         line, game.turn, fs::absolute(game.path).parent_path().string(),
-        [&](const KeptMonth& k) { return listedWhole[k.file.string()] && !describe(game, k, "PRAGMA quick_check(1)"); }, menu);
+        [&](const KeptMonth& k) -> std::optional<std::string> {
+            if (const std::string& listed = listedDamage[k.file.string()]; !listed.empty()) return listed;
+            return describe(game, k, "PRAGMA quick_check(1)");
+        },
+        menu);
 }
 
 std::string newestWholeBeside(const std::string& gameFile, const std::string& key, const std::string& workingFolder) {
@@ -106,18 +135,21 @@ std::string newestWholeBeside(const std::string& gameFile, const std::string& ke
         std::erase_if(copies, [&](const KeptMonth& k) { return k.gameID != line->gameID; });
         copies = onLine(copies, line->tip, line->turn);
     }
-    return wayBackText(copies, line ? line->turn : -1, workingFolder, [&](const KeptMonth& k) { return !damage(k, key, false); }, false);
+    return wayBackText(copies, line ? line->turn : -1, workingFolder, [&](const KeptMonth& k) { return damage(k, key, false); }, false);
 }
 
 std::string failingPageCause(unsigned page, long long pages) {
+    // A page past the file's own count: the file grew, something was written after its end.
+    if (pages > 0 && page > pages)
+        return " (it is longer than its " + std::to_string(pages) + " pages: its page " + std::to_string(page) + ", past its end, fails its check)";
     return " (page " + std::to_string(page) + " of " + std::to_string(pages) + " fails its check)";
 }
 
 std::string damageCause(const PageCheck& pages) {
     switch (pages.state) {
         case PageCheck::State::Damaged:
-            return " (page " + std::to_string(pages.page) + (pages.pages > 0 ? " of " + std::to_string(pages.pages) : std::string()) +
-                   " fails its check)";
+            if (pages.pages > 0) return failingPageCause(pages.page, pages.pages);
+            return " (page " + std::to_string(pages.page) + " fails its check)";
         case PageCheck::State::CutShort:
             return pages.pages > 0 ? " (it is cut short: it holds " + std::to_string(pages.held) + " of its " + std::to_string(pages.pages) + " pages)"
                                    : " (it is cut short: it ends before its first page does)";
@@ -135,11 +167,16 @@ namespace {
 // Refuses a copy that does not pass its whole check.
 void requireWhole(const Game& game, const KeptMonth& m) {
     // Not to be called damaged when it is only out of reach.
-    if (const int fd = ::open(m.file.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) ::close(fd);
+    if (const int fd = ::open(m.file.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) diskcalls::closeBeside(fd);
     else
         throw VtError::condition(err::CannotOpen, kDatabaseSource,
-                                 std::string(kCannotBeRead) + ": " + kCannotRead + systemErrorText(errno) + "). Let this user read it.");
-    if (auto why = damage(game, m, true)) throw VtError::condition(err::Damaged, kDatabaseSource, std::string(kDamaged) + ": " + *why);
+                                 std::string(kCannotBeRead) + ": " + cannotReadText(errno));
+    if (auto why = damage(game, m, true)) {
+        // Out of reach for a moment (the disk failed a read), not damaged: a referee told so might delete it.
+        if (why->rfind(kCannotRead, 0) == 0)
+            throw VtError::condition(err::CannotOpen, kDatabaseSource, std::string(kCannotBeRead) + ": " + *why);
+        throw VtError::condition(err::Damaged, kDatabaseSource, std::string(kDamaged) + ": " + *why);
+    }
 }
 
 // SQLite cannot write a page over one that fails its check (it reads the old page first, to
@@ -247,13 +284,20 @@ std::optional<KeptMonth> restore(Database& live, const Game& game, const KeptMon
     // The game as it stands is written first and named only once the restore is stored: a restore
     // that fails or is killed leaves no copy "before a restore" of a restore that never happened.
     bool tried = false;
+    std::optional<VtError> unsynced;
     const auto put = [&] {
         tried = true;
         bool sameSalt = false;
         auto source = openCopy(m.file, game.key, sameSalt, game);
         live.clearStatementCache();
         copyPages(live.handle(), source->handle(), live.path(), "Cannot restore into");
-        setTip(live, m.order);
+        // The pages are stored: the undo copy stays whatever comes next, and a failure from here
+        // on is told once the restore is marked.
+        try {
+            setTip(live, m.order);
+        } catch (const VtError& e) {
+            unsynced = e;
+        }
     };
     std::optional<KeptMonth> before;
     bool damaged = false;
@@ -271,19 +315,32 @@ std::optional<KeptMonth> restore(Database& live, const Game& game, const KeptMon
         setTip(live, m.order);
     }
     live.clearStatementCache();
-    live.markRestored();
+    try {
+        live.markRestored();
+    } catch (const VtError&) {
+        if (!unsynced) throw;
+    }
     // The restored pages out of the log into the file (the log of a whole game is as large as
     // the game), as far as other connections let it now.
     try {
         live.checkpoint();
-    } catch (const VtError&) {
-        // Stored all the same: the log's pages go into the file at a later checkpoint.
+    } catch (const VtError& e) {
+        // Held back by a reader, it is stored all the same: the log's pages go into the file at a
+        // later checkpoint. The disk failing it is told (the log still holds the restore).
+        if (e.number() != err::Locked && !unsynced) unsynced = e;
     }
     Game now = game;
     now.tip = m.order;
     now.turn = m.turn;
-    writeLineBeside(folderFor(game.path), game.gameID, now.tip, now.turn);
+    const int line = writeLineBeside(folderFor(game.path), game.gameID, now.tip, now.turn);
     if (before) prune(now, keepCount, before->file);
+    if (unsynced || line)
+        throw VtError::condition(unsynced ? unsynced->number() : err::SaveFailed, kDatabaseSource,
+                                 "Turn " + std::to_string(m.turn) + " was restored into '" + game.path +
+                                     "', but the disk did not confirm that it stored all of it (" +
+                                     (unsynced ? unsynced->description() : "the line beside the kept months: " + systemErrorText(line)) + ")." +
+                                     (before ? " The game as it stood is kept as " + before->file.filename().string() + "." : std::string()) +
+                                     " Check the disk, then check the game (vtdb check) before going on.");
     return before;
 }
 
@@ -324,13 +381,21 @@ void replaceUnopenable(const Game& game, const KeptMonth& m) {
         fs::rename(partial, target);
     } catch (const fs::filesystem_error& e) {
         fs::remove(partial, ec);
-        throw VtError::condition(err::CannotOpen, kDatabaseSource, "Cannot restore into '" + game.path + "': " + systemErrorText(e.code().value()) + ".");
+        throw VtError::condition(err::CannotOpen, kDatabaseSource,
+                                 "Cannot restore into '" + game.path + "' (" + systemErrorText(e.code().value()) +
+                                     "), so nothing was restored: the game file is as it was. Check the disk, or this user's rights in its folder.");
     } catch (...) {
         fs::remove(partial, ec);
         throw;
     }
-    syncFolder(target.parent_path());
-    writeLineBeside(folder, game.gameID, m.order, m.turn);
+    const int failed = syncFolder(target.parent_path());
+    const int line = writeLineBeside(folder, game.gameID, m.order, m.turn);
+    if (failed || line)
+        throw VtError::condition(err::SaveFailed, kDatabaseSource,
+                                 "Turn " + std::to_string(m.turn) + " was put in place of '" + game.path +
+                                     "', but the disk did not confirm that it stored " +
+                                     (failed ? "the file's new name (" + systemErrorText(failed) : "the line beside the kept months (" + systemErrorText(line)) +
+                                     "). Check the disk, then check the game (vtdb check) before going on.");
 }
 
 }  // namespace vt::months

@@ -14,6 +14,7 @@
 #include "core/db/rows.h"
 #include "core/errors.h"
 #include "core/gamedb.h"
+#include "core/gamelock.h"
 #include "core/keptmonths.h"
 #include "core/ownfolder.h"
 #include "core/installsettings.h"
@@ -104,6 +105,13 @@ std::optional<std::string> openGameDatabase(const std::string& path) {
     const auto size = fs::file_size(path, ec);
     if (!ec && fs::is_regular_file(path, ec) && size == 0)
         return months::damagedFileText(path, ctx().settings.databasePassword, "") + wayBack(path);
+    // Held before the file is read, so no vtdb command starts writing it meanwhile.
+    std::shared_ptr<GameHold> held;
+    try {
+        held = GameHold::take(path, GameHold::By::Program);
+    } catch (const VtError& e) {
+        return e.description();
+    }
     std::shared_ptr<Database> db;
     try {
         try {
@@ -159,7 +167,12 @@ std::optional<std::string> openGameDatabase(const std::string& path) {
     }
     // A file made by an older program keeps a rollback journal until opened here.
     db->useWriteAheadLog();
-    markInUseUntilClosed(*db);
+    try {
+        markInUseUntilClosed(*db);
+    } catch (const VtError& e) {
+        return e.description();
+    }
+    db->keepWhileOpen(std::move(held));
     removeStrayPartialsBeside(path);
     ctx().game = std::move(db);
     return std::nullopt;

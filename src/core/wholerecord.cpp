@@ -137,8 +137,12 @@ void rememberGameWhole(Database& db, const std::string& key) {
         db.setBusyTimeout(Database::defaultBusyTimeout());
         readLockedFile(db, key, nullptr, 0, true);
         db.rollback();
-    } catch (const std::exception&) {
-        // Not known then: the next check reads every page.
+    } catch (const std::exception& e) {
+        // Not known then: the next check reads every page. The disk failing the log's move into
+        // the file is told all the same: what was stored may not be on it.
+        if (const auto* v = dynamic_cast<const VtError*>(&e); v && v->isCondition() && v->number() != err::Locked && v->number() != err::Damaged)
+            noteUnconfirmed("The game is stored in its log, but the disk did not confirm that it wrote the log into the file (" +
+                            v->description() + ") Check the disk, then check the game (vtdb check).");
         db.setBusyTimeout(Database::defaultBusyTimeout());
         try {
             if (db.transactionDepth() > 0) db.rollback();

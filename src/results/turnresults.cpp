@@ -30,6 +30,7 @@
 #endif
 
 #include "core/context.h"
+#include "core/heap.h"
 #include "core/db/database.h"
 #include "core/db/rows.h"
 #include "core/errors.h"
@@ -367,11 +368,13 @@ void checkSource(GameId gameID, const ResultTurn& month, const std::string& key)
         return;
     }
     const months::PageCheck pages = months::checkFilePages(month.copy->file, key);
+    // Out of reach (a right, the disk) is not damage: said as the listing says it.
+    const bool unread = pages.state == months::PageCheck::State::NotRead;
     if (!pages.whole())
-        throw VtError::condition(err::Damaged, kProgramSource,
+        throw VtError::condition(unread ? err::CannotOpen : err::Damaged, kProgramSource,
                                  "The kept copy of turn " + std::to_string(month.turn) + " (taken " + month.copy->taken + ", " +
-                                     month.copy->file.filename().string() + ") is damaged: " + pages.reason() +
-                                     " No results are written from it.");
+                                     month.copy->file.filename().string() + (unread ? ") cannot be read: " : ") is damaged: ") +
+                                     pages.reason() + " No results are written from it.");
 }
 
 // Hands each chosen race's sheet over as it is read, on this thread, in the order asked for.
@@ -466,10 +469,10 @@ public:
         mallopt(M_TRIM_THRESHOLD, 1 << 30);
         mallopt(M_TOP_PAD, 64 << 20);
     }
+    // Back to the process's own settings (core's, for a program that reads a large game whole),
+    // not the library's defaults.
     ~KeepFreedMemory() {
-        mallopt(M_TOP_PAD, 128 << 10);
-        mallopt(M_TRIM_THRESHOLD, 128 << 10);
-        mallopt(M_MMAP_THRESHOLD, 128 << 10);
+        keepHeapForGames();
         malloc_trim(0);
     }
 #else

@@ -103,6 +103,20 @@ std::vector<QString> EveryWindow::installedWindows() {
     return names;
 }
 
+const std::vector<std::string>& windowNames() {
+    static const std::vector<std::string> names = [] {
+        Services kept = std::move(services());
+        resetServices();
+        ui::installAllWindows();
+        std::vector<std::string> out;
+        for (const auto& [name, maker] : services().windows)
+            if (maker) out.push_back(name);
+        services() = std::move(kept);
+        return out;
+    }();
+    return names;
+}
+
 // Boxes first, in the order they were built, as a user fills a window from the top.
 void chooseEverything(QWidget* w) {
     for (int pass = 0; pass < 2 && w; ++pass) {

@@ -83,6 +83,10 @@ QStringList shownTexts(QWidget* w);
 // list (twice over, for lists filled by a choice); stops when the window closes.
 void chooseEverything(QWidget* w);
 
+// The names of every installed window, read once from a window table of its own (the services'
+// own are left as they are): for tests made one a window, listed before any test runs.
+const std::vector<std::string>& windowNames();
+
 class EveryWindow : public DbTest {
 protected:
     void SetUp() override;

@@ -1,6 +1,7 @@
 #include "writinghandlers.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <regex>
 #include <vector>
@@ -38,7 +39,10 @@ std::multimap<std::string, Function> functionsOf(const std::string& code) {
         if (eol == std::string::npos) eol = code.size();
         const std::string line = code.substr(start, eol - start);
         std::smatch m;
-        if (std::regex_search(line, m, head)) {
+        // (What the pattern needs, looked at first: most lines are no function's head.)
+        const bool mayBeHead = !line.empty() && (std::isalpha(static_cast<unsigned char>(line[0])) || line[0] == '_') &&
+                               line.find('(') != std::string::npos;
+        if (mayBeHead && std::regex_search(line, m, head)) {
             const std::size_t open = start + static_cast<std::size_t>(m.position(0) + m.length(0) - 1);
             const std::size_t afterParams = pastClosing(code, open);
             // A definition: its body follows the parameters (after const, override, an initialiser list).
@@ -60,7 +64,7 @@ std::multimap<std::string, Function> functionsOf(const std::string& code) {
 // step) is something else.
 bool runsACommand(const std::string& text) {
     static const std::regex runs(R"re((?:^|[^.>\w])(runShown|mayRun|run)\s*\()re");
-    return std::regex_search(text, runs);
+    return (text.find("run") != std::string::npos || text.find("Run") != std::string::npos) && std::regex_search(text, runs);
 }
 
 // The text without the lambdas it stores in a field for later (`hooks.popup = [..] {..}`): the
@@ -68,6 +72,7 @@ bool runsACommand(const std::string& text) {
 std::string withoutStoredLambdas(const std::string& text) {
     static const std::regex stored(R"re((?:\.|->)\w+\s*=\s*\[)re");
     std::string out = text;
+    if (text.find('[') == std::string::npos) return out;
     for (std::smatch m; std::regex_search(out, m, stored);) {
         const std::size_t bracket = static_cast<std::size_t>(m.position(0) + m.length(0) - 1);
         const std::size_t brace = out.find('{', pastClosing(out, bracket));
@@ -75,6 +80,23 @@ std::string withoutStoredLambdas(const std::string& text) {
         out.erase(static_cast<std::size_t>(m.position(0)), end - static_cast<std::size_t>(m.position(0)));
     }
     return out;
+}
+
+// Where the lambda of `name = [` opens in `scope` (its first such assignment), npos when none.
+// Searched by hand: a pattern made for each name called was most of the whole scan's time.
+std::size_t localLambda(const std::string& scope, const std::string& name) {
+    const auto word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    const auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    for (std::size_t at = scope.find(name); at != std::string::npos; at = scope.find(name, at + 1)) {
+        if (at > 0 && word(scope[at - 1]) && word(scope[at])) continue;
+        std::size_t i = at + name.size();
+        while (i < scope.size() && space(scope[i])) ++i;
+        if (i >= scope.size() || scope[i] != '=') continue;
+        ++i;
+        while (i < scope.size() && space(scope[i])) ++i;
+        if (i < scope.size() && scope[i] == '[') return i;
+    }
+    return std::string::npos;
 }
 
 // Whether `text` runs a command, itself or through the functions of the class (and of its files)
@@ -97,10 +119,7 @@ bool writes(const std::string& whole, const std::string& owner, const std::multi
                 writes(it->second.body, it->second.owner, functions, it->second.body, seen, depth + 1))
                 return true;
         // A lambda held in a local of the function that makes the connection.
-        const std::regex local("\\b" + name + R"re(\s*=\s*\[)re");
-        std::smatch l;
-        if (std::regex_search(scope, l, local)) {
-            const std::size_t bracket = static_cast<std::size_t>(l.position(0) + l.length(0) - 1);
+        if (const std::size_t bracket = localLambda(scope, name); bracket != std::string::npos) {
             const std::size_t brace = scope.find('{', pastClosing(scope, bracket));
             if (brace != std::string::npos &&
                 writes(scope.substr(brace, pastClosing(scope, brace) - brace), owner, functions, scope, seen, depth + 1))
@@ -112,7 +131,12 @@ bool writes(const std::string& whole, const std::string& owner, const std::multi
 
 }  // namespace
 
-std::map<std::string, std::set<std::string>> writingHandlers() {
+const std::map<std::string, std::set<std::string>>& writingHandlers() {
+    static const std::map<std::string, std::set<std::string>> handlers = readWritingHandlers();
+    return handlers;
+}
+
+std::map<std::string, std::set<std::string>> readWritingHandlers() {
     std::map<std::string, std::set<std::string>> out;
     std::vector<std::filesystem::path> sources;
     for (const auto& f : codeFiles(sourceRoot()))
@@ -133,6 +157,7 @@ std::map<std::string, std::set<std::string>> writingHandlers() {
         for (const auto& [name, fn] : perFile[i]) {
             if (fn.owner.empty()) continue;
             const std::string& body = fn.body;
+            if (body.find("connect") == std::string::npos) continue;
             const std::size_t at = raw.find(body.substr(0, std::min<std::size_t>(body.size(), 200)));
             const std::string named = at == std::string::npos ? body : raw.substr(at, body.size());
             for (const std::regex* pattern : {&connectOf, &connectNamed}) {

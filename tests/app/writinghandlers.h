@@ -9,7 +9,9 @@
 
 namespace vt::test {
 
-// Class name (without namespace) -> the object names of its controls whose handlers write.
-std::map<std::string, std::set<std::string>> writingHandlers();
+// Class name (without namespace) -> the object names of its controls whose handlers write; read
+// once for the whole test program.
+const std::map<std::string, std::set<std::string>>& writingHandlers();
+std::map<std::string, std::set<std::string>> readWritingHandlers();
 
 }  // namespace vt::test

@@ -19,7 +19,7 @@
 #include "support/currentgame.h"
 #include "support/fixture.h"
 #include "support/logon.h"
-#include "vtdb/rulecheck.h"
+#include "support/ruleproblems.h"
 
 using namespace vt;
 using namespace vt::combat;
@@ -327,12 +327,7 @@ TEST_F(BattleTest, ThePlayersNextTurnAndABurnoutLeaveBasesSheetsTheCheckTakes) {
     const long long sol = build::system(db(), g).number(3).surveyedBy(a, "Sol").insert().id;
     auto ours = base(a), theirs = base(b);
     db().execute("UPDATE Fleet SET SystemID = ? WHERE FleetID IN (?, ?)", {sol, ours.id, theirs.id});
-    const auto sheetProblems = [] {
-        std::string out;
-        for (const std::string& p : tools::ruleProblems())
-            if (p.find("control sheet") != std::string::npos) out += p + "\n";
-        return out;
-    };
+    const auto sheetProblems = [] { return test::ruleProblemsNaming("control sheet"); };
     ASSERT_EQ(sheetProblems(), "");
     NextTurn next{mine, ids(ours), ids(theirs), 1};
     const CommandResult played = run(next);

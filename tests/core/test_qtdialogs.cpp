@@ -1,4 +1,6 @@
 // The real Qt boxes: which window each opens over.
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>

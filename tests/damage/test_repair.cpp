@@ -12,7 +12,7 @@
 #include "support/fixture.h"
 #include "support/access.h"
 #include "support/logon.h"
-#include "vtdb/rulecheck.h"
+#include "support/ruleproblems.h"
 
 using namespace vt;
 using namespace vt::damage;
@@ -338,12 +338,7 @@ TEST_F(RepairTest, EveryDamageCommandLeavesABaseASheetTheCheckTakes) {
                             {{"TurnMode", 6}, {"DesignCode", code}}, {{"CurrentControl", code}});
     const ShipId ship(id(s.ship));
     const ShipDesignId design(id(s.design));
-    const auto sheetProblems = [] {
-        std::string out;
-        for (const std::string& p : tools::ruleProblems())
-            if (p.find("control sheet") != std::string::npos) out += p + "\n";
-        return out;
-    };
+    const auto sheetProblems = [] { return test::ruleProblemsNaming("control sheet"); };
     ASSERT_EQ(sheetProblems(), "");
     const std::vector<std::pair<const char*, std::function<CommandResult()>>> commands = {
         {"Apply Damage of 0 points", [&] { return runCopy(ApplyDamage{currentAccess(), ship, 0, 0}); }},

@@ -1,5 +1,6 @@
 // Loaded with LD_PRELOAD under a command that writes: it counts each open (a "create" when it makes
-// the file), write, sync, rename and truncate of a file under VT_FAULT_DIR, and fails one of them with the error VT_FAULT_ERRNO.
+// the file), write, sync, rename and truncate of a file under VT_FAULT_DIR (and each read, where
+// VT_FAULT_READS is set), and fails one of them with the error VT_FAULT_ERRNO.
 // A call is known by its file's name (digit runs of five or more and a process id after
 // "partial-" put as '#', since they change from run to run), its kind and its place among the
 // calls of that kind on that name, so a command that writes files on several threads fails at the
@@ -281,6 +282,30 @@ ssize_t copy_file_range(int in, off64_t* inAt, int out, off64_t* outAt, size_t n
     ON_FD("write", out, -1)
     ssize_t (*r)(int, off64_t*, int, off64_t*, size_t, unsigned) = real("copy_file_range");
     return r(in, inAt, out, outAt, n, flags);
+}
+// Reads are counted only where VT_FAULT_READS is set: a command reads its pages by the thousand.
+static int readsCounted(void) {
+    static int counted = -1;
+    if (counted < 0) counted = getenv("VT_FAULT_READS") != NULL;
+    return counted;
+}
+#define ON_READ(fd)                                                      \
+    init();                                                              \
+    if (readsCounted() && fails("read", nameOfFd(fd))) return -1;
+ssize_t read(int fd, void* b, size_t n) {
+    ON_READ(fd)
+    ssize_t (*r)(int, void*, size_t) = real("read");
+    return r(fd, b, n);
+}
+ssize_t pread(int fd, void* b, size_t n, off_t at) {
+    ON_READ(fd)
+    ssize_t (*r)(int, void*, size_t, off_t) = real("pread");
+    return r(fd, b, n, at);
+}
+ssize_t pread64(int fd, void* b, size_t n, off64_t at) {
+    ON_READ(fd)
+    ssize_t (*r)(int, void*, size_t, off64_t) = real("pread64");
+    return r(fd, b, n, at);
 }
 int fsync(int fd) {
     ON_FD("sync", fd, -1)

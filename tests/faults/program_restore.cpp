@@ -2,8 +2,11 @@
 // in the folder DIR the databases are opened as the program starts, the newest copy of turn N is
 // checked, restored and the program closes as it ends. What the program would show goes to stderr.
 //   vt_program_restore DIR N     exit 0 restored, 1 refused or failed
+//   vt_program_restore DIR hold  opens the game as the program does, says "held" and keeps it until
+//                                its standard input closes
 #include <filesystem>
 #include <iostream>
+#include <string>
 
 #include "core/access.h"
 #include "core/context.h"
@@ -22,11 +25,24 @@ int main(int argc, char** argv) {
         std::cerr << "usage: vt_program_restore DIR N\n";
         return 2;
     }
+    const bool hold = std::string(argv[2]) == "hold";
     double turn = 0;
-    if (!parseNumber(argv[2], turn)) return 2;
+    if (!hold && !parseNumber(argv[2], turn)) return 2;
     std::error_code ec;
     std::filesystem::current_path(argv[1], ec);
     if (ec) return 2;
+    if (hold) {
+        ctx().settings = InstallSettings::load(InstallSettings::kFileName);
+        if (const auto problem = openDatabases()) {
+            std::cerr << *problem << "\n";
+            return 1;
+        }
+        std::cout << "held" << std::endl;
+        for (std::string line; std::getline(std::cin, line);) {
+        }
+        closeGameDatabase();
+        return 0;
+    }
     int rc = 1;
     try {
         ctx().settings = InstallSettings::load(InstallSettings::kFileName);
@@ -50,7 +66,8 @@ int main(int argc, char** argv) {
         } else if (!chosen) {
             std::cerr << "No copy of turn " << static_cast<int>(turn) << " is kept\n";
         } else if (const auto why = checkKeptMonth(referee, *chosen)) {
-            std::cerr << months::kDamaged << ": " << *why << "\n";
+            // As the window says it: out of reach or damaged.
+            std::cerr << (why->rfind(months::kCannotRead, 0) == 0 ? months::kCannotBeRead : months::kDamaged) << ": " << *why << "\n";
         } else {
             (void)openGameIsWhole(referee, gameID);
             restoreKeptMonth(referee, *chosen, true);

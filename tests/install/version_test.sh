@@ -3,9 +3,12 @@
 # whole version, About, the manual pages and the metainfo name its release, and the metainfo keeps
 # the releases before it. The project is configured (not compiled) from a copy of the tracked
 # files with each form at the top of debian/changelog.
-#   version_test.sh SOURCE_DIR
+#   version_test.sh SOURCE_DIR [K/N]   (with K/N, the Kth of every N forms configured)
 set -u
 src="$1"
+share="${2:-1/1}"
+share_k=${share%/*}
+share_n=${share#*/}
 git -C "$src" rev-parse --git-dir >/dev/null 2>&1 || { echo "$src is no git checkout"; exit 77; }
 d="$(mktemp -d)"
 trap 'rm -rf "$d"' EXIT
@@ -59,10 +62,15 @@ base=$(cmake -DCHANGELOG="$d/changelog" -P "$tree/cmake/version.cmake" 2>&1 | se
 numeric=$(cmake -DCHANGELOG="$d/changelog" -P "$tree/cmake/version.cmake" 2>&1 | sed -n 3p)
 next="${numeric%.*}.$(( ${numeric##*.} + 1 ))"
 n=0
+configured=0
 while read -r v release; do
   n=$((n + 1))
+  [ $(( (n - 1) % share_n )) -eq $(( share_k - 1 )) ] || continue
+  configured=$((configured + 1))
+  # The manual pages carry the release's date: a rebuild's entry dates the rebuild alone.
   if [ "$v" = "$first" ]; then cp "$d/changelog" "$tree/debian/changelog"; date=$first_date
   else entry "$v" >"$tree/debian/changelog"; date=2027-01-04; fi
+  [ "$release" = "$base" ] && date=$first_date
   b="$d/build$n"
   cmake -S "$tree" -B "$b" -G Ninja -DBUILD_TESTING=OFF -DVT_BUILD_BENCH=OFF -DVT_CCACHE=OFF \
         >"$d/configure.log" 2>&1 || { tail -20 "$d/configure.log"; fail "configuring with $v"; }
@@ -104,4 +112,5 @@ $base+deb12u1 $base
 $next~rc1 $next~rc1
 1:$next $next
 FORMS
-echo "versions: $n forms configured"
+[ "$configured" -gt 0 ] || fail "no form configured (part $share of $n forms)"
+echo "versions: $configured of $n forms configured"

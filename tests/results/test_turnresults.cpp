@@ -15,6 +15,8 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <cstdlib>
+#include <malloc.h>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -198,6 +200,14 @@ TEST_F(TurnResults, WritesOneWholeOwnerOnlyPdfPerRaceSideBySide) {
         EXPECT_NE(kzinText.find(shown), std::string::npos) << shown;
     for (const char* hidden : {"Kzin", "Fang of Rrowr", "Torn up", "An old letter"}) EXPECT_EQ(terranText.find(hidden), std::string::npos) << hidden;
     EXPECT_EQ(kzinText.find("Terran"), std::string::npos);
+#ifdef __GLIBC__
+    // The heap is the process's own again once written (not the library's defaults): a block of
+    // 16 MiB comes from it, not from a mapping of its own.
+    const auto mapped = mallinfo2().hblkhd;
+    void* volatile block = std::malloc(16u << 20);
+    EXPECT_EQ(mallinfo2().hblkhd, mapped);
+    std::free(block);
+#endif
 }
 
 TEST_F(TurnResults, ASheetOfACharacterItsFaceLacksIsWrittenWholeAllTheSame) {

@@ -98,10 +98,12 @@ partial=$(ls -d "$d"/.k.partial-*/Veltrane.mdb 2>/dev/null | head -1)
 [ -n "$partial" ] || fail "the killed campaign's work folder was not found"
 out=$("$vtdb" check "$partial" 2>&1) && fail "check called a half-made campaign complete: $out"
 echo "$out" | grep -q "unfinished game" || fail "check did not name the unfinished game: $out"
-# The next campaign of that folder removes what the killed run left; another folder's stays.
+# The next command naming that folder (a kill leaves the run no time) removes what the killed run
+# left, even one that then finds no game there; another folder's stays.
 mkdir -m 700 "$d/.k.partial-999999999" && : > "$d/.k.partial-999999999/notes.txt"
+"$vtdb" month "$d/k" >/dev/null 2>&1 && fail "a month in a folder that is not there"
+[ -e "$partial" ] && fail "the killed campaign's work folder was left after the next command naming its folder"
 "$vtdb" campaign "$d/k" --races 1 --systems 2 --seed 1 >/dev/null 2>&1 || fail "campaign after a killed one"
-[ -e "$partial" ] && fail "the killed campaign's work folder was left after the next run"
 [ -e "$d/.k.partial-999999999/notes.txt" ] || fail "a folder holding files no run writes was removed"
 # Help: every command is described with its options, output and exit status, by both forms.
 out=$("$vtdb" help) || fail "vtdb help"

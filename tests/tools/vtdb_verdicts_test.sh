@@ -37,6 +37,22 @@ for args in "month $d/f" "results $d/f"; do
   echo "$out" | grep -qF "put it back with vtdb restore '$d/f' --turn 1" || fail "vtdb ${args%% *} names no restore: ${out:0:400}"
 done
 
+# A folder that is not there, a file given as a folder, a folder without its settings and a file
+# that grew: each said as it is.
+out=$("$vtdb" month "$d/nothere" 2>&1)
+echo "$out" | grep -qF "The folder $d/nothere does not exist" || fail "a month in a folder not there: ${out:0:300}"
+out=$("$vtdb" month "$d/g/Veltrane.mdb" 2>&1)
+echo "$out" | grep -qF "$d/g/Veltrane.mdb is a file, not a game folder" || fail "a month given a file: ${out:0:300}"
+cp -a "$d/g" "$d/w"
+rm "$d/w/veltrane.ini"
+out=$(cd "$d" && "$vtdb" month "$d/w" 2>&1)
+echo "$out" | grep -qF "The folder $d/w has no veltrane.ini" || fail "a month in a folder without its settings: ${out:0:300}"
+cp "$d/g/veltrane.ini" "$d/w/"
+head -c 4096 /dev/urandom >>"$d/w/Veltrane.mdb"
+out=$("$vtdb" check "$d/w/Veltrane.mdb" 2>&1)
+echo "$out" | grep -qF "it is longer than its $pages pages: its page $(( pages + 1 )), past its end, fails its check" || fail "a file that grew: ${out:0:300}"
+rm -rf "$d/w"
+
 # What cannot be read is named so, as nobody (root reads everything) where setpriv can.
 as=()
 if [ "$(id -u)" -eq 0 ]; then
@@ -71,6 +87,33 @@ if [ "${as[0]:-}" != skip ]; then
     [ "$(md5sum < "$d/u/Veltrane.mdb")" = "$sum" ] || fail "the game changed with the $what unreadable"
     chmod u+rwX "$thing"
   done
+  # A month with the newest copy out of reach gives its own copy the next place, not that one's.
+  cp -a "$d/u" "$d/v"
+  chmod 000 "$d/v/Months/"game1-turn1-*-n2-*.mdb
+  out=$("${as[@]}" "$vtdb" month "$d/v" 2>&1) || fail "a month with its newest copy unreadable: ${out:0:400}"
+  ls "$d/v/Months/"game1-turn2-*-n3-p2.mdb >/dev/null 2>&1 || fail "the month's copy took another place: $(ls "$d/v/Months")"
+  rm -rf "$d/v"
+  # A listing writes nothing: a game in a folder this user may not write is listed all the same.
+  chmod 555 "$d/u"
+  out=$("${as[@]}" "$vtdb" restore "$d/u" --list 2>&1)
+  echo "$out" | grep -q "^2 copies kept" || fail "the listing of a game that cannot be written: ${out:0:400}"
+  chmod 755 "$d/u"
+  # The game damaged and its newest copy out of reach: the way back names that copy, why and what
+  # makes it readable, before the older one that passes; with every copy out of reach, the newest.
+  newest=$(ls "$d/u/Months/"game1-turn1-*.mdb)
+  flip_byte "$d/u/Veltrane.mdb" $(( pages / 2 * 4096 + 700 ))
+  chmod 000 "$newest"
+  out=$("${as[@]}" "$vtdb" month "$d/u" 2>&1)
+  echo "$out" | grep -qF "The newer kept month of turn 1 ($(basename "$newest")) cannot be read (Permission denied): let this user read it (chmod u+r '$newest') and it can be put back instead. The newest kept month of its line that passes its check is turn 0" ||
+    fail "the damaged game's way back with its newest copy unreadable: ${out:0:600}"
+  chmod 000 "$d/u/Months/"game1-turn*.mdb
+  out=$("${as[@]}" "$vtdb" month "$d/u" 2>&1)
+  echo "$out" | grep -qF "No kept month of its line that can be read passes its check. The newest, of turn 1 ($(basename "$newest")), cannot be read (Permission denied): let this user read it (chmod u+r '$newest'), then put it back with vtdb restore '$d/u' --turn 1" ||
+    fail "the damaged game's way back with no copy readable: ${out:0:600}"
+  out=$("${as[@]}" "$vtdb" restore "$d/u" --list 2>&1)
+  echo "$out" | grep -qF "CANNOT BE READ: The file cannot be read (Permission denied). Let this user read it (chmod u+r), and it can be restored." ||
+    fail "the listing of a copy that cannot be read: ${out:0:600}"
+  chmod u+rw "$d/u/Months/"game1-turn*.mdb
 fi
 
 # A full disk is called full, and the game stays as it was (not when no tmpfs can be mounted here).

@@ -108,7 +108,9 @@ TEST_F(Verdicts, ADamagedGameIsCalledSoWithOneCauseAtTheStartTheMonthAndTheListi
          [](std::uintmax_t pages) { return "(page " + std::to_string(pages / 2 + 1) + " of " + std::to_string(pages) + " fails its check)"; }},
         {"zeroed pages past its end",
          [&](const fs::path& f, std::uintmax_t) { std::ofstream(f, std::ios::app | std::ios::binary) << std::string(3 * page, '\0'); },
-         [](std::uintmax_t pages) { return "(page " + std::to_string(pages + 1) + " of " + std::to_string(pages) + " fails its check)"; }},
+         [](std::uintmax_t pages) {
+             return "(it is longer than its " + std::to_string(pages) + " pages: its page " + std::to_string(pages + 1) + ", past its end, fails its check)";
+         }},
         {"cut short by whole pages", [&](const fs::path& f, std::uintmax_t pages) { fs::resize_file(f, pages / 2 * page); },
          [](std::uintmax_t pages) {
              return "(it is cut short: it holds " + std::to_string(pages / 2) + " of its " + std::to_string(pages) + " pages)";
@@ -139,8 +141,8 @@ TEST_F(Verdicts, ADamagedGameIsCalledSoWithOneCauseAtTheStartTheMonthAndTheListi
         for (const auto& [where, said] : {std::pair{"start", start}, {"month", month}})
             EXPECT_NE(said.find(wayBack), std::string::npos) << where << ": " << said;
     }
-    // Where the program holds the game open with its restore window, the month offers that too (a
-    // file that does not open it cannot hold).
+    // Where the program holds the game open with its restore window, the month offers that alone:
+    // vtdb refuses a game the program holds (a file that does not open it cannot hold).
     fs::remove_all(dir);
     fs::copy(*made_ / "game", dir, fs::copy_options::recursive);
     flipByte(file(), fs::file_size(file()) / 2 + 700);
@@ -148,8 +150,9 @@ TEST_F(Verdicts, ADamagedGameIsCalledSoWithOneCauseAtTheStartTheMonthAndTheListi
     int ended = 0;
     const std::string inProgram = ofMonth(ended);
     services().windows.erase(win::frmRestoreMonth);
-    EXPECT_NE(inProgram.find(std::string("put it back with ") + months::kRestoreMenuPath + ", or with vtdb restore '"), std::string::npos)
+    EXPECT_NE(inProgram.find(std::string("put it back with ") + months::kRestoreMenuPath + " (vtdb restore '"), std::string::npos)
         << inProgram;
+    EXPECT_EQ(inProgram.find("--turn"), std::string::npos) << inProgram;
     // The whole game: nothing said anywhere, and the month ends.
     fs::remove_all(dir);
     fs::copy(*made_ / "game", dir, fs::copy_options::recursive);

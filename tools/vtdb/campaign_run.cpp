@@ -96,42 +96,11 @@ CampaignFiles createDatabases(const fs::path& dir) {
 
 namespace {
 
-// Moves the finished campaign from the work folder to DIR: one rename when DIR is new, else file
-// by file with the game database last.
 // The record of the game file known whole, made with it.
 std::string wholeRecordName() { return months::knownWholeFile("Veltrane.mdb").filename().string(); }
 
-// The half-made folders of `target` left by runs that were killed: each of a process that no
-// longer runs, a real folder of this user holding nothing but what a run writes there.
-void removeStrayWork(const fs::path& target) {
-    const std::string prefix = "." + target.filename().string() + ".partial-";
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(target.parent_path(), ec)) {
-        const std::string name = e.path().filename().string();
-        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
-        long pid = 0;
-        const char* first = name.data() + prefix.size();
-        const char* last = name.data() + name.size();
-        const auto [end, bad] = std::from_chars(first, last, pid);
-        if (bad != std::errc() || end != last || pid <= 0 || pid == ::getpid()) continue;
-        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM) continue;
-        struct stat st {};
-        if (::lstat(e.path().c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) continue;
-        bool ours = true;
-        std::error_code fec;
-        for (const auto& f : fs::directory_iterator(e.path(), fec)) {
-            const std::string file = f.path().filename().string();
-            bool known = file == InstallSettings::kFileName || file == wholeRecordName();
-            for (const char* db : {"Veltrane.mdb", "Report.mdb"}) {
-                known = known || file == db;
-                for (const std::string& side : Database::sideFiles(db)) known = known || file == side;
-            }
-            if (!known || !f.is_regular_file(fec) || f.is_symlink(fec)) ours = false;
-        }
-        if (ours && !fec) fs::remove_all(e.path(), fec);
-    }
-}
-
+// Moves the finished campaign from the work folder to DIR: one rename when DIR is new, else file
+// by file with the game database last.
 void publish(const fs::path& work, const fs::path& dir) {
     std::error_code ec;
     auto move = [&](const fs::path& from, const fs::path& to) {
@@ -187,7 +156,7 @@ CampaignResult writeCampaign(const fs::path& dir, const CampaignSize& size, std:
     const fs::path work =
         target.parent_path() / ("." + target.filename().string() + ".partial-" + std::to_string(::getpid()));
     std::error_code ec;
-    removeStrayWork(target);
+    removeStrayCampaignWork(target);
     fs::remove_all(work, ec);
     ownFolder(work);
     if (fs::exists(target / InstallSettings::kFileName, ec))

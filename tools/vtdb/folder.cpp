@@ -1,9 +1,15 @@
 #include "core/settings.h"
 #include "folder.h"
 
+#include <cerrno>
+#include <charconv>
 #include <iostream>
 #include <mutex>
 #include <set>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/db/pagecheck.h"
 #include "core/errors.h"
@@ -31,7 +37,39 @@ std::shared_ptr<Database> openDerived(const std::string& file, const std::string
     return Database::open(file, key);
 }
 
+// The record of the game file known whole, made with it.
+std::string wholeRecordName() { return months::knownWholeFile("Veltrane.mdb").filename().string(); }
+
 }  // namespace
+
+void removeStrayCampaignWork(const fs::path& target) {
+    const std::string prefix = "." + target.filename().string() + ".partial-";
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(target.parent_path(), ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+        long pid = 0;
+        const char* first = name.data() + prefix.size();
+        const char* last = name.data() + name.size();
+        const auto [end, bad] = std::from_chars(first, last, pid);
+        if (bad != std::errc() || end != last || pid <= 0 || pid == ::getpid()) continue;
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM) continue;
+        struct stat st {};
+        if (::lstat(e.path().c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) continue;
+        bool ours = true;
+        std::error_code fec;
+        for (const auto& f : fs::directory_iterator(e.path(), fec)) {
+            const std::string file = f.path().filename().string();
+            bool known = file == InstallSettings::kFileName || file == wholeRecordName();
+            for (const char* db : {"Veltrane.mdb", "Report.mdb"}) {
+                known = known || file == db;
+                for (const std::string& side : Database::sideFiles(db)) known = known || file == side;
+            }
+            if (!known || !f.is_regular_file(fec) || f.is_symlink(fec)) ours = false;
+        }
+        if (ours && !fec) fs::remove_all(e.path(), fec);
+    }
+}
 
 InstallSettings loadSettings(const fs::path& ini) {
     InstallSettings s = InstallSettings::load(ini.string());
@@ -57,6 +95,14 @@ FolderGame openFolderGame(const fs::path& dir, Opening how) {
     FolderGame g;
     // Refused before the game is opened: its months would end and then not open again.
     if (auto problem = folderPathTooLong(dir)) throw VtError::condition(err::CannotOpen, kProgramSource, *problem);
+    // A campaign killed before it was moved into place left its work beside the folder.
+    removeStrayCampaignWork(fs::absolute(dir));
+    {
+        std::error_code ec;
+        if (!fs::exists(dir, ec)) throw VtError(err::CannotOpen, kProgramSource, "The folder " + dir.string() + " does not exist");
+        if (!fs::is_directory(dir, ec))
+            throw VtError(err::CannotOpen, kProgramSource, dir.string() + " is a file, not a game folder: give the folder that holds Veltrane.mdb");
+    }
     g.settings = folderSettings(dir);
     g.file = dir / "Veltrane.mdb";
     if (!fs::is_regular_file(g.file)) throw VtError(err::CannotOpen, kProgramSource, g.file.string() + " does not exist");
@@ -75,6 +121,14 @@ FolderGame openFolderGame(const fs::path& dir, Opening how) {
     try {
         g.db = openDerived(g.file.string(), key);
     } catch (const VtError& e) {
+        // Its password is in the folder's settings: without them it was tried with another's.
+        std::error_code ec;
+        if (e.number() == err::NotADatabase && !fs::exists(dir / InstallSettings::kFileName, ec))
+            throw VtError(err::NotADatabase, e.source(),
+                          "The folder " + dir.string() + " has no " + InstallSettings::kFileName +
+                              " (the settings that hold its game's database password), so " + g.file.string() +
+                              " was read with another password, which does not fit it: put the game's " + InstallSettings::kFileName +
+                              " beside it.");
         if (e.number() != err::Damaged) throw;
         if (how != Opening::ToMend) throw refused(e);
         g.damage = months::damagedFileText(g.file.string(), key, libraryReason(e));

@@ -14,6 +14,11 @@ InstallSettings folderSettings(const std::filesystem::path& dir);
 // The same for an ini file named outright.
 InstallSettings loadSettings(const std::filesystem::path& ini);
 
+// The half-made folders beside `target` (".NAME.partial-PID") left by campaigns that were killed:
+// each of a process that no longer runs, a real folder of this user holding nothing but what a
+// run writes there. Every command that opens a folder's game sweeps beside it.
+void removeStrayCampaignWork(const std::filesystem::path& target);
+
 // A folder's game database, its settings and its default game.
 struct FolderGame {
     InstallSettings settings;

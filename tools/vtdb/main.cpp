@@ -20,6 +20,8 @@
 #include "core/errors.h"
 #include "core/gamedb.h"
 #include "core/gamefolder.h"
+#include "core/gamelock.h"
+#include "core/keptshared.h"
 #include "core/heap.h"
 #include "core/numbers.h"
 #include "core/ownfolder.h"
@@ -288,9 +290,12 @@ int check(const fs::path& file) {
         // The log's pages into the file first, so the check's reading of the file itself (a
         // damaged page named by its number) sees the whole game; one held back by another
         // program's reading is still read through the log.
-        try {
-            db->checkpoint();
-        } catch (const vt::VtError&) {
+        // Not under the program, which may be writing the log: a check writes nothing there.
+        if (!vt::GameHold::heldByProgram(file.string())) {
+            try {
+                db->checkpoint();
+            } catch (const vt::VtError&) {
+            }
         }
         // Every page against its check, as the program's start and the month read them.
         if (const std::string cause = vt::months::failingPageCause(*db, s.databasePassword); !cause.empty()) {
@@ -373,6 +378,10 @@ int campaign(const Command& c, Arguments& a) {
             const vt::tools::MonthsRun m = vt::tools::runMonthsInFolder(dir, static_cast<int>(*months), size.seed);
             std::cout << counted(m.ended, "month", "months") << " ended\n";
             if (m.ended < static_cast<int>(*months)) return 1;
+            if (const auto unconfirmed = vt::months::takeUnconfirmed()) {
+                std::cerr << "vtdb: " << *unconfirmed << "\n";
+                return 1;
+            }
         }
         return 0;
     } catch (const vt::VtError& e) {
@@ -432,6 +441,10 @@ int monthCommand(const Command& c, const Arguments& a) {
         std::cout << "  page check and copy " << vt::FixedText(m.keptSeconds * 1000.0, 1) << " ms\n";
         for (const auto& t : m.times) std::cout << "  " << t.id << " " << vt::FixedText(t.seconds * 1000.0, 1) << " ms\n";
         std::cout << "month ended in " << vt::FixedText(seconds, 2) << " s\n";
+        if (const auto unconfirmed = vt::months::takeUnconfirmed()) {
+            std::cerr << "vtdb: " << *unconfirmed << "\n";
+            return 1;
+        }
         return 0;
     } catch (const vt::VtError& e) {
         std::cerr << "vtdb: " << e.description() << "\n";
@@ -464,6 +477,10 @@ int restoreCommand(const Command& c, const Arguments& a) {
             std::cout << "; the game as it stood (turn " << before->turn << ") is kept as " << before->file.filename().string() << "\n";
         else
             std::cout << "; the game as it stood was damaged and is not kept\n";
+        if (const auto unconfirmed = vt::months::takeUnconfirmed()) {
+            std::cerr << "vtdb: " << *unconfirmed << "\n";
+            return 1;
+        }
         return 0;
     } catch (const vt::VtError& e) {
         std::cerr << "vtdb: " << e.description() << "\n";

@@ -7,8 +7,10 @@
 #include "core/db/pagecheck.h"
 #include "core/dice.h"
 #include "core/errors.h"
+#include "core/gamelock.h"
 #include "core/gamesettings.h"
 #include "core/installsettings.h"
+#include "core/keptshared.h"
 #include "folder.h"
 #include "games/games.h"
 #include "turn/endturn.h"
@@ -58,11 +60,22 @@ MonthsRun runMonthsInFolder(const fs::path& dir, int months, std::optional<uint6
     Dialogs* before = ctx().dialogs;
     ctx().dialogs = &quiet;
     try {
+        const auto held = GameHold::take((dir / "Veltrane.mdb").string(), GameHold::By::Vtdb);
         FolderGame g = openFolderGame(dir);
         ctx().settings = g.settings;
         ctx().game = g.db;
         g.db.reset();
         MonthsRun r = runMonths(g.gameID, months, seed, steps);
+        // The log into the file before it closes, where a failing disk is seen (closing says nothing).
+        if (r.ended > 0) {
+            try {
+                ctx().game->checkpoint();
+            } catch (const VtError& e) {
+                if (e.number() != err::Locked)
+                    months::noteUnconfirmed("The month is stored in the game's log, but the disk did not confirm that it wrote it into "
+                                            "the file (" + e.description() + ") Check the disk, then check the game (vtdb check).");
+            }
+        }
         ctx().game.reset();
         ctx().dialogs = before;
         return r;

@@ -6,6 +6,7 @@
 #include "core/db/database.h"
 #include "core/db/pagecheck.h"
 #include "core/errors.h"
+#include "core/gamelock.h"
 #include "core/installsettings.h"
 #include "core/keptmonths.h"
 #include "core/startup.h"
@@ -24,7 +25,9 @@ struct KeptGame {
     InstallSettings settings;
     std::string damage;
 };
-KeptGame keptGame(const fs::path& dir) {
+// `listing`: a game this user may not write (in a folder where its log's index cannot be made it
+// does not even open) is still known by its copies, since a listing writes nothing of it.
+KeptGame keptGame(const fs::path& dir, bool listing = false) {
     try {
         FolderGame g = openFolderGame(dir, Opening::ToMend);
         const months::Game game = months::gameOf(*g.db, g.gameID, g.settings.databasePassword);
@@ -32,18 +35,18 @@ KeptGame keptGame(const fs::path& dir) {
         const std::string damage = g.damage;
         return {std::move(g), game, settings, damage};
     } catch (const VtError& e) {
-        if (e.number() != err::Damaged) throw;
+        if (e.number() != err::Damaged && !(listing && e.number() == err::NoWriteAccess)) throw;
         const InstallSettings settings = folderSettings(dir);
         const auto game = months::gameByItsCopies((dir / "Veltrane.mdb").string(), settings.databasePassword);
         if (!game) throw;
-        return {std::nullopt, *game, settings, e.description()};
+        return {std::nullopt, *game, settings, e.number() == err::Damaged ? e.description() : std::string()};
     }
 }
 
 }  // namespace
 
 std::vector<KeptListing> listKeptMonths(const fs::path& dir, std::string* gameDamage, const std::function<void(const std::string&)>& tell) {
-    const KeptGame k = keptGame(dir);
+    const KeptGame k = keptGame(dir, true);
     if (gameDamage) {
         *gameDamage = k.damage;
         // A game that opens is read page by page as the month reads it.
@@ -74,9 +77,16 @@ std::vector<KeptListing> listKeptMonths(const fs::path& dir, std::string* gameDa
 }
 
 std::optional<months::KeptMonth> restoreTurn(const fs::path& dir, int turn, months::KeptMonth* taken, int* ofTurn) {
+    const auto held = GameHold::take((dir / "Veltrane.mdb").string(), GameHold::By::Vtdb);
     KeptGame k = keptGame(dir);
     const auto copies = months::list(k.game);
     const auto chosen = months::toRestore(copies, turn);
+    // A copy of the turn that is kept but not whole, or out of reach, is named as it is.
+    if (!chosen)
+        for (const months::Listed& l : copies)
+            if (l.copy.turn == turn && !l.damage.empty())
+                throw VtError::condition(l.cannotBeRead() ? err::CannotOpen : err::Damaged, kProgramSource,
+                                         std::string(l.cannotBeRead() ? months::kCannotBeRead : months::kDamaged) + ": " + l.damage);
     if (!chosen) throw VtError(err::NoCurrentRecord, kProgramSource, "No copy of turn " + std::to_string(turn) + " is kept");
     if (taken) *taken = *chosen;
     if (ofTurn) *ofTurn = static_cast<int>(std::count_if(copies.begin(), copies.end(), [&](const months::Listed& l) { return l.copy.turn == turn; }));

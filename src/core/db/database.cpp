@@ -65,9 +65,8 @@ int authorize(void* self, int action, const char* name, const char* column, cons
 constexpr char kPlainHeader[] = "SQLite format 3";
 
 std::string readBytes(const std::string& path, std::uintmax_t offset, std::size_t count) {
-    std::ifstream in(path, std::ios::binary);
-    std::string out(count, '\0');
-    if (!in.seekg(static_cast<std::streamoff>(offset)) || !in.read(out.data(), static_cast<std::streamsize>(count))) return {};
+    std::string out = diskcalls::readBytesBeside(path, offset, count);
+    if (out.size() != count) return {};
     return out;
 }
 
@@ -237,6 +236,7 @@ std::shared_ptr<Database> Database::openFile(const std::string& path, const std:
     }
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
     int rc = sqlite3_open_v2(path.c_str(), &db->db_, flags, nullptr);
+    if (rc == SQLITE_OK) db->countOpen();
     if (rc != SQLITE_OK) {
         const int sys = db->db_ ? systemErrorOf(db->db_, sqlite3_extended_errcode(db->db_)) : 0;
         if (db->db_ && (create || failedToOpen(sys)))
@@ -336,7 +336,11 @@ std::shared_ptr<Database> Database::openFile(const std::string& path, const std:
 }
 
 Database::~Database() {
-    if (onClose_ && db_ && depth_ == 0) {
+    // The mark and this connection's checkpoint are not written into a file that is no longer the
+    // game. SQLite's own close still empties the old log into the old file and removes it, which
+    // the new file would otherwise read as its own.
+    const bool replaced = replacedUnderIt();
+    if (onClose_ && db_ && depth_ == 0 && !replaced) {
         try {
             onClose_(*this);
         } catch (...) {
@@ -346,8 +350,9 @@ Database::~Database() {
     clearStatementCache();
     // The log's pages into the file, as far as no other connection's reading holds them back; the
     // last connection to close empties the log and removes it.
-    if (db_ && opened_ && depth_ == 0 && writesAhead()) sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    if (db_ && opened_ && depth_ == 0 && !replaced && writesAhead()) sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     if (db_) sqlite3_close_v2(db_);
+    countClosed();
 }
 
 void Database::useWriteAheadLog() {
@@ -778,6 +783,7 @@ void Database::ended(bool stored) {
 
 void Database::begin(Begin mode) {
     if (depth_ == 0) {
+        if (mode == Begin::Immediate && replacedUnderIt()) refuseReplaced();
         if (mode == Begin::Immediate) {
             int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
             // A file that cannot be written still reads: its writes fail as they come.
@@ -804,6 +810,7 @@ void Database::commit() {
         return;
     }
     refuseIfRestored();
+    if (hasWritten() && replacedUnderIt()) refuseReplaced();
     int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) failedCommit(rc);
     depth_ = 0;
@@ -863,18 +870,21 @@ void Database::reconnect() {
         throw VtError(err::InvalidArgument, kDatabaseSource, "A connection is opened again while a statement of it is in use.");
     sqlite3_close_v2(db_);
     db_ = nullptr;
+    countClosed();
     opened_ = false;
     std::shared_ptr<Database> fresh;
     try {
         fresh = openFile(path_, key_, false, false);
     } catch (...) {
         // Left a connection that refuses as the file does, never a null one.
-        if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK && key_ &&
-            !key_->empty())
-            sqlite3_key(db_, key_->data(), static_cast<int>(key_->size()));
+        if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK) {
+            countOpen();
+            if (key_ && !key_->empty()) sqlite3_key(db_, key_->data(), static_cast<int>(key_->size()));
+        }
         throw;
     }
     db_ = std::exchange(fresh->db_, nullptr);
+    fileId_ = std::exchange(fresh->fileId_, std::nullopt);
     fresh->opened_ = false;
     opened_ = true;
     generation_ = fresh->generation_;

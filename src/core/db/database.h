@@ -162,6 +162,12 @@ public:
         AccessObserver observer;
     };
 
+    // What closing writes (the mark of setOnClose, the log's pages into the file) done now, where a
+    // disk that fails it is told: raises its condition. The connection is closed by its destructor.
+    void finishWrites();
+    // Kept until the connection has closed (a hold on the game against other programs).
+    void keepWhileOpen(std::shared_ptr<void> held) { held_ = std::move(held); }
+
     // Run once as the connection closes with no transaction open (a crash never runs it).
     void setOnClose(std::function<void(Database&)> onClose) { onClose_ = std::move(onClose); }
 
@@ -190,6 +196,13 @@ public:
     // before (its length above all) is written back over it. The last connection closing takes
     // the index with it. Outside a transaction, with no statement of it in use.
     void reconnect();
+    // The path names another file than the one this connection opened, or none: another program
+    // replaced or removed the game under it. Nothing is saved into such a connection (a save is
+    // refused with kReplacedUnderIt) and closing it writes nothing back.
+    bool replacedUnderIt() const;
+    static constexpr const char* kReplacedUnderIt =
+        "was replaced or removed by another program after it was opened here, so this change was not saved. Open the game "
+        "again (File, Select Database) and go on with the file as it is now.";
     // Another connection has restored a copy into the file since this one opened it.
     bool restoredElsewhere() { return storedGeneration() != generation_; }
     static constexpr const char* kRestoredElsewhere =
@@ -301,6 +314,11 @@ private:
     std::string path_;
     std::optional<std::string> key_;
     int readOnlyError_ = 0;
+    std::shared_ptr<void> held_;
+    std::optional<diskcalls::FileId> fileId_;  // the file as opened, while counted in diskcalls' connections
+    void countOpen();
+    void countClosed();
+    [[noreturn]] void refuseReplaced();
     bool opened_ = false;  // the file read as a database: a connection refused before touches it no more
     int depth_ = 0;
     bool wrote_ = false;

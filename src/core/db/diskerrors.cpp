@@ -4,11 +4,15 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <map>
+#include <mutex>
+#include <vector>
 #include <optional>
 #include <string>
 #include <utility>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/errors.h"
@@ -99,6 +103,96 @@ void diskcalls::watchSystemCalls() {
     watch("read", realRead, reinterpret_cast<sqlite3_syscall_ptr>(&watchedRead));
     watch("pread", realPread, reinterpret_cast<sqlite3_syscall_ptr>(&watchedPread));
     watch("pread64", realPread64, reinterpret_cast<sqlite3_syscall_ptr>(&watchedPread64));
+}
+
+namespace {
+struct OpenFiles {
+    std::mutex lock;
+    std::map<diskcalls::FileId, int> connections;
+    std::multimap<diskcalls::FileId, int> kept;
+};
+OpenFiles& openFiles() {
+    static OpenFiles* files = new OpenFiles();  // never destroyed: connections close at exit too
+    return *files;
+}
+diskcalls::FileId idOf(const struct stat& st) {
+    return {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)};
+}
+}  // namespace
+
+std::optional<diskcalls::FileId> diskcalls::fileIdOf(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+    return idOf(st);
+}
+
+std::optional<diskcalls::FileId> diskcalls::fileIdOf(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return std::nullopt;
+    return idOf(st);
+}
+
+void diskcalls::connectionOpened(const FileId& id) {
+    OpenFiles& f = openFiles();
+    std::lock_guard hold(f.lock);
+    ++f.connections[id];
+}
+
+void diskcalls::connectionClosed(const FileId& id) {
+    OpenFiles& f = openFiles();
+    std::vector<int> closing;
+    {
+        std::lock_guard hold(f.lock);
+        const auto it = f.connections.find(id);
+        if (it == f.connections.end()) return;
+        if (--it->second > 0) return;
+        f.connections.erase(it);
+        const auto [from, to] = f.kept.equal_range(id);
+        for (auto k = from; k != to; ++k) closing.push_back(k->second);
+        f.kept.erase(from, to);
+    }
+    for (const int fd : closing) ::close(fd);
+}
+
+int diskcalls::openBeside(const std::string& path) {
+    if (const auto id = fileIdOf(path)) {
+        OpenFiles& f = openFiles();
+        std::lock_guard hold(f.lock);
+        if (const auto it = f.kept.find(*id); it != f.kept.end()) return it->second;
+    }
+    return ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+}
+
+void diskcalls::closeBeside(int fd) {
+    if (fd < 0) return;
+    if (const auto id = fileIdOf(fd)) {
+        OpenFiles& f = openFiles();
+        std::lock_guard hold(f.lock);
+        const auto [from, to] = f.kept.equal_range(*id);
+        for (auto k = from; k != to; ++k)
+            if (k->second == fd) return;  // lent by openBeside
+        if (f.connections.count(*id)) {
+            f.kept.emplace(*id, fd);
+            return;
+        }
+    }
+    ::close(fd);
+}
+
+std::string diskcalls::readBytesBeside(const std::string& path, unsigned long long offset, std::size_t count) {
+    const int fd = openBeside(path);
+    if (fd < 0) return {};
+    std::string out(count, '\0');
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t n = ::pread(fd, out.data() + done, count - done, static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    closeBeside(fd);
+    out.resize(done);
+    return out;
 }
 
 bool diskcalls::failedToOpen(int e) { return e != 0 && e != ENOENT && e != EACCES && e != EPERM && e != EROFS && e != EISDIR; }

@@ -2,6 +2,7 @@
 // What the disk said. The system calls SQLite makes are watched, so that the first that failed is
 // the cause told: SQLite tries a file it cannot open for writing again read-only and keeps the
 // second try's error. `machineCondition` turns a failure into the message a referee reads.
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -33,6 +34,29 @@ int takeFailedCall();
 // Whether an open that failed with `e` failed for the disk rather than for a right or a file
 // that is not there.
 bool failedToOpen(int e);
+
+// A file's identity on its disk (device and inode): what a path names now, or none when it names
+// nothing.
+struct FileId {
+    unsigned long long device = 0, inode = 0;
+    bool operator==(const FileId&) const = default;
+    auto operator<=>(const FileId&) const = default;
+};
+std::optional<FileId> fileIdOf(const std::string& path);
+std::optional<FileId> fileIdOf(int fd);
+// The connections of this process open on each file. The POSIX locks SQLite takes belong to the
+// process, and closing any descriptor of the file drops them all while SQLite still counts them
+// held: another program could then write under an open game. A descriptor this process opened
+// on such a file itself is closed with closeBeside, which keeps it open until the last connection
+// to the file has closed; openBeside lends one kept so (read-only, shared: read it with pread), else
+// opens the file to be read.
+void connectionOpened(const FileId& id);
+void connectionClosed(const FileId& id);
+int openBeside(const std::string& path);
+void closeBeside(int fd);
+// Up to `count` bytes of `path` from `offset`, read through a descriptor closed as above (fewer
+// where the file ends; empty when it cannot be opened).
+std::string readBytesBeside(const std::string& path, unsigned long long offset, std::size_t count);
 
 }  // namespace diskcalls
 

@@ -1,5 +1,7 @@
 #include "core/db/pagecheck.h"
 
+#include "core/db/diskerrors.h"
+
 #include "core/db/keyderive.h"
 
 #include <openssl/core_names.h>
@@ -42,9 +44,11 @@ EVP_MAC* hmac() {
 }  // namespace
 
 std::optional<PageKeys::Salt> PageKeys::saltOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    // Read beside any connection to it: see diskcalls::closeBeside.
+    const std::string head = diskcalls::readBytesBeside(path, 0, kSaltSize);
     Salt s{};
-    if (!in.read(reinterpret_cast<char*>(s.data()), static_cast<std::streamsize>(s.size()))) return std::nullopt;
+    if (head.size() != s.size()) return std::nullopt;
+    std::copy(head.begin(), head.end(), s.begin());
     return s;
 }
 

@@ -213,7 +213,11 @@ void MDI::closeEvent(QCloseEvent* e) {
         music_->close();
         delete music_.data();
     }
-    closeGameDatabase();
+    try {
+        closeGameDatabase();
+    } catch (const VtError& e) {
+        showErrorBox(e);
+    }
     restoreMenuColours();
     e->accept();
 }
