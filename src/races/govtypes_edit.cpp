@@ -49,15 +49,29 @@ std::vector<GovTypeLine> govTypeLines() {
     return out;
 }
 
+const std::array<NumberField, kGovModifiers>& govModifierFields() {
+    static const std::array<NumberField, kGovModifiers> fields = [] {
+        std::array<NumberField, kGovModifiers> out;
+        for (int i = 0; i < kGovModifiers; ++i) out[i] = NumberField{govModifierNames()[i], 0, kHighestModifier, false};
+        return out;
+    }();
+    return fields;
+}
+
+Values govModifierValues(const GovModifiers& values) {
+    Values out;
+    for (int i = 0; i < kGovModifiers; ++i) out.push_back({&govModifierFields()[i], values[i]});
+    return out;
+}
+
 std::string govModifierText(double v) { return GeneralText(v, 15); }
 
 std::optional<std::array<double, kGovModifiers>> readGovModifiers(const std::array<std::string, kGovModifiers>& boxes,
                                                                   int* badBox, std::string* refusal) {
     std::array<double, kGovModifiers> out{};
     for (int i = 0; i < kGovModifiers; ++i) {
-        const NumberField field{govModifierNames()[i], 0, kHighestModifier, false};
         std::string message;
-        auto v = readNumberBox(boxes[i], field, &message);
+        auto v = readNumberBox(boxes[i], govModifierFields()[i], &message);
         if (!v) {
             if (refusal) *refusal = message;
             if (badBox) *badBox = i;
@@ -68,23 +82,11 @@ std::optional<std::array<double, kGovModifiers>> readGovModifiers(const std::arr
     return out;
 }
 
-namespace {
-// Values built past the boxes meet the same range.
-CommandRefusal outOfRange(const GovModifiers& values) {
-    for (int i = 0; i < kGovModifiers; ++i)
-        if (!(values[i] >= 0 && values[i] <= kHighestModifier))
-            return rangeMessage(NumberField{govModifierNames()[i], 0, kHighestModifier, false});
-    return std::nullopt;
-}
-}  // namespace
-
-CommandRefusal SaveGovType::check() const { return outOfRange(values); }
-
 void SaveGovType::apply() {
     auto g = rows::find<row::GovType>(db(), govTypeID);
     if (!g) return;
     auto m = members(*g);
-    for (int i = 0; i < kGovModifiers; ++i) *m[i] = values[i];
+    for (int i = 0; i < kGovModifiers; ++i) *m[i] = modifiers[i];
     rows::update(db(), *g, &row::GovType::ResearchRate, &row::GovType::ResearchCost, &row::GovType::GrowthMod,
                  &row::GovType::IM, &row::GovType::MedIM, &row::GovType::LargeIM, &row::GovType::VLargeIM,
                  &row::GovType::PTUSize, &row::GovType::ICN, &row::GovType::ConstMod, &row::GovType::Maintenance);
@@ -94,7 +96,7 @@ void SaveGovType::apply() {
 
 CommandRefusal AddGovType::check() const {
     if (rules<row::GovType>()->size() == 0) return kNoGovernmentRecords;
-    return outOfRange(values);
+    return std::nullopt;
 }
 
 void AddGovType::apply() {
@@ -104,7 +106,7 @@ void AddGovType::apply() {
     g.SuccessStats = "UD";
     g.UserDefined = true;
     auto m = members(g);
-    for (int i = 0; i < kGovModifiers; ++i) *m[i] = values[i];
+    for (int i = 0; i < kGovModifiers; ++i) *m[i] = modifiers[i];
     rows::insert(db(), g);
     reloadRules();
     added = g.GovTypeID;

@@ -45,16 +45,21 @@ std::optional<std::array<double, kGovModifiers>> readGovModifiers(const std::arr
                                                                   int* badBox = nullptr, std::string* message = nullptr);
 using GovModifiers = std::array<double, kGovModifiers>;
 
+// The boxes' fields, in the grid's order: each a number from 0 to 10000, typed by the Space Master.
+const std::array<NumberField, kGovModifiers>& govModifierFields();
+// The modifiers as a save or an add declares them.
+Values govModifierValues(const GovModifiers& values);
+
 // Save: the type's modifiers as read from the boxes (name and kind unchanged); `saved` after apply
 // (a type gone meanwhile is not saved).
 struct SaveGovType {
     static constexpr const char* command = "races.saveGovType";
     RaceAccess access{};
     GovTypeId govTypeID{};
-    GovModifiers values{};
+    GovModifiers modifiers{};
     bool saved = false;
     NamedRows rows() const { return NamedRows().named(govTypeID); }
-    CommandRefusal check() const;
+    Values values() const { return govModifierValues(modifiers); }
     void apply();
 };
 
@@ -63,10 +68,11 @@ struct SaveGovType {
 struct AddGovType {
     static constexpr const char* command = "races.addGovType";
     RaceAccess access{};
-    GovModifiers values{};
+    GovModifiers modifiers{};
     std::string name{};
     GovTypeId added{};
     NamedRows rows() const { return NamedRows(); }
+    Values values() const { return govModifierValues(modifiers); }
     CommandRefusal check() const;
     void apply();
 };

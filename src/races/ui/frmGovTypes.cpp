@@ -116,7 +116,7 @@ bool frmGovTypes::saveShown() {
         dialogs().message(refusal);
         return false;
     }
-    cmd.values = *values;
+    cmd.modifiers = *values;
     if (!runShown(cmd) || !cmd.saved) return false;
     confirmStored(this, QStringLiteral("Saved the government type"));
     return true;
@@ -142,7 +142,7 @@ void frmGovTypes::cmdNew_Click() {
     }
     const auto answer = dialogs().inputText(kGovTypeNamePrompt);
     if (!answer || answer->empty()) return;
-    cmd.values = *values;
+    cmd.modifiers = *values;
     cmd.name = *answer;
     keepNameLength(cmd.name, kMaxGovTypeName, "government type");
     if (!runShown(cmd) || !cmd.added) return;
