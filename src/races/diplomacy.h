@@ -132,6 +132,7 @@ struct CommunicationAttempt {
     Outcome out{};                  // after apply
     std::vector<std::string> said{};  // after apply: what the roll brought, in order
     NamedRows rows() const { return NamedRows().subject(contacting).named(contacted); }
+    Values values() const { return {{&kShipsBox, ships}}; }
     CommandRefusal check() const;
     void apply();
 };
