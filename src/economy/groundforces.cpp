@@ -165,22 +165,9 @@ std::optional<double> pcfUnits(const std::string& text) {
     return readNumberBox(text, kPCFUnitsField);
 }
 
-namespace {
-
-// The race of the target when its row is there.
-// The units as the box gave them: a box that did not read (or a count from elsewhere out of the
-// field's range) is refused with the range.
-CommandRefusal unitsRefusal(const std::optional<double>& units) {
-    if (!units || !(*units >= kPCFUnitsField.low && *units <= kPCFUnitsField.high)) return rangeMessage(kPCFUnitsField);
-    return std::nullopt;
-}
-
-}  // namespace
-
 CommandRefusal SetPCF::check() const {
     if (!target.typeID) return kChoosePCFType;
     if (target.body.value() == 0) return kChoosePCFLocation;
-    if (auto r = unitsRefusal(units)) return r;
     if (!target.raceID) return kChoosePCFRace;
     return std::nullopt;
 }
@@ -208,7 +195,6 @@ void SetPCF::apply() {
 CommandRefusal BuyPCF::check() const {
     if (!target.typeID) return kChoosePCFType;
     if (target.body.value() == 0) return kChoosePCFLocation;
-    if (auto r = unitsRefusal(units)) return r;
     if (*units == 0) return kChoosePCFNumber;
     if (!target.raceID) return kChoosePCFRace;
     return std::nullopt;
@@ -225,7 +211,6 @@ CommandRefusal UpgradePCF::check() const {
     if (!t.typeID) return kChoosePCFType;
     if (!newTypeID) return kChooseUpgradeType;
     if (t.body.value() == 0) return kChooseUpgradeLocation;
-    if (auto r = unitsRefusal(units)) return r;
     if (*units == 0) return kChooseUpgradeNumber;
     if (newTypeID == t.typeID) return kUpgradeToSameType;
     if (!target.raceID) return kChoosePCFRace;

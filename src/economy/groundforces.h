@@ -3,6 +3,7 @@
 // window lists, the counts and maintenance it shows, and setting, buying and upgrading units, the
 // purchases charged to the race's ledger of the month.
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -77,6 +78,13 @@ struct PCFTarget {
 // The units typed into the box: an empty box is 0; nothing when the text does not read for
 // kPCFUnitsField (the commands then refuse with its range).
 std::optional<double> pcfUnits(const std::string& text);
+// The units as the commands declare them, typed by whoever may run the command; a box that did not
+// read is no number, which the range refuses. They are asked for once the type and the place are
+// chosen, so those questions come first.
+inline Values typedUnits(const std::optional<double>& units, bool asked) {
+    if (!asked) return {};
+    return {{&kPCFUnitsField, units.value_or(std::numeric_limits<double>::quiet_NaN())}};
+}
 
 // Sets the units of the type on the body, free of charge (the Space Master's); 0 removes the type
 // from the body. `changed` says whether anything changed.
@@ -88,6 +96,7 @@ struct SetPCF {
     std::optional<double> units;  // pcfUnits of the box
     bool changed = false;
     NamedRows rows() const { return target.rows(); }
+    Values values() const { return typedUnits(units, target.typeID && target.body.value() != 0); }
     CommandRefusal check() const;
     void apply();
 };
@@ -101,6 +110,7 @@ struct BuyPCF {
     PCFTarget target;
     std::optional<double> units;
     NamedRows rows() const { return target.rows(); }
+    Values values() const { return typedUnits(units, target.typeID && target.body.value() != 0); }
     CommandRefusal check() const;
     void apply();
 };
@@ -115,6 +125,7 @@ struct UpgradePCF {
     PCFTypeId newTypeID;
     std::optional<double> units;
     NamedRows rows() const { return target.rows().named(newTypeID); }
+    Values values() const { return typedUnits(units, target.typeID && newTypeID && target.body.value() != 0); }
     CommandRefusal check() const;
     void apply();
 };

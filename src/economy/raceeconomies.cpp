@@ -61,10 +61,8 @@ namespace {
 
 CommandRefusal SaveFactoryShips::check() const {
     if (!raceID) return kNoRaceRecord;
+    // The figures' ranges are refused before this, from values().
     const FactoryShips& f = figures;
-    for (auto [v, field] : {std::pair{f.total, &kTotalShips}, std::pair{f.mining, &kMiningShips}, std::pair{f.converting, &kConvertingShips},
-                            std::pair{f.pcf, &kUnallocatedPCF}})
-        if (!(v >= field->low && v <= field->high)) return rangeMessage(*field);
     if (f.total - f.mining - f.converting < 0) return kNegativeInactive;
     return std::nullopt;
 }

@@ -44,6 +44,9 @@ struct SaveFactoryShips {
     RaceId raceID;
     FactoryShips figures;
     NamedRows rows() const { return NamedRows().subject(raceID); }
+    Values values() const {
+        return {{&kTotalShips, figures.total}, {&kMiningShips, figures.mining}, {&kConvertingShips, figures.converting}, {&kUnallocatedPCF, figures.pcf}};
+    }
     CommandRefusal check() const;
     void apply();
 };
