@@ -151,7 +151,7 @@ std::optional<FleetFigures> fleetFigures(const FleetEdits& e, std::string* refus
 }  // namespace
 
 NamedRows SaveFleet::rows() const {
-    NamedRows r = NamedRows().subject(edits.FleetID).own(edits.RaceID).own(edits.HigherFleetID).own(edits.HigherCommandID);
+    NamedRows r = NamedRows().subject(edits.FleetID).own(edits.RaceID).own(edits.HigherFleetID).own(edits.HigherCommandID).named(edits.readinessID);
     fleetPlace(r, edits.FleetID, edits.SystemID);
     fleetPlace(r, edits.FleetID, loadedSystemID);
     return r;
@@ -160,9 +160,7 @@ NamedRows SaveFleet::rows() const {
 CommandRefusal SaveFleet::check(RaceId race) const {
     const FleetEdits& e = edits;
     if (e.FleetName.empty() || e.FleetName == kNewFleetName) return std::string(kEnterUniqueName);
-    // An entry of the readiness list: its rows in order.
-    if (e.readinessIndex < 0 || e.readinessIndex >= static_cast<int>(rules<row::ReadinessState>()->size()))
-        return std::string(kChooseReadiness);
+    if (!e.readinessID) return std::string(kChooseReadiness);
     std::string refusal;
     if (!fleetFigures(e, &refusal)) return refusal;
     if (!e.FleetID || race != e.RaceID) return std::string("No Record of fleet in cmdUpdate_click");
@@ -194,7 +192,7 @@ void SaveFleet::apply() {
     edited.Visible = e.visible ? 1 : 0;
     edited.History = e.History;
     edited.Orders = e.Orders.empty() ? "No Orders" : e.Orders;
-    edited.ReadinessID = ReadinessId(e.readinessIndex + 1);
+    edited.ReadinessID = e.readinessID;
     edited.OBMaint = figures.obMaint;
     const auto saved = rows::updateEdited(db(), loaded, edited, std::optional<FleetRow>(stored));
     if (saved.refused) {

@@ -27,7 +27,7 @@ struct FleetEdits {
     std::string importanceText = "0";  // txtImp, read with kFleetImportanceField (fleetchoices.h)
     bool visible = false;
     std::string History, Orders;
-    int readinessIndex = -1;     // chosen entry of cboReadiness; -1 typed over
+    ReadinessId readinessID;     // the state chosen in cboReadiness (its position + 1); none typed over
     std::string obMaintText;     // txtOBMaint
     std::optional<row::Fleet> shown;  // the fleet as the window read it (History as shown)
 };
@@ -58,7 +58,8 @@ struct SaveFleet {
     double loadedOBMaint = 0;
     SystemId loadedSystemID;
     SaveResult result{};
-    // The location and the one the window read: where the fleet stands is the race's to keep.
+    // The location and the one the window read: where the fleet stands is the race's to keep; the
+    // readiness state chosen, a row of the rules.
     NamedRows rows() const;
     // The maintenance the window read is what a change is booked against: within the box's range.
     Values values() const { return {{&kOBMaintField, loadedOBMaint}}; }

@@ -136,20 +136,24 @@ std::optional<MapDisplayValues> readRaceMapDisplay(const RaceAccess& access, Rac
     return v;
 }
 
-CommandRefusal SaveMapDisplay::check() const {
-    if (values.FleetImp < 0 || values.FleetImp > 9) return "Fleet importance must be a whole number from 0 to 9";
-    return std::nullopt;
+Values SaveMapDisplay::values() const {
+    Values out;
+    for (const auto& [name, ticked] : display.boxes) out.push_back({&kMapBoxField, double(ticked)});
+    out.push_back({&kMapFleetImpField, double(display.FleetImp)});
+    return out;
 }
+
+CommandRefusal SaveMapDisplay::check() const { return std::nullopt; }
 
 void SaveMapDisplay::apply() {
     auto& db = dbVeltrane();
     const bool stored = rows::find<row::RaceMapDisplay>(db, raceID).has_value();
     row::RaceMapDisplay row;
     row.RaceID = raceID;
-    row.FleetImp = values.FleetImp;
+    row.FleetImp = display.FleetImp;
     eachBox(row, [&](const char* name, int32_t& value) {
-        auto it = values.boxes.find(name);
-        value = it != values.boxes.end() && it->second != 0 ? 1 : 0;
+        auto it = display.boxes.find(name);
+        value = it != display.boxes.end() && it->second != 0 ? 1 : 0;
     });
     if (stored) rows::update(db, row);
     else rows::insert(db, row);
@@ -401,12 +405,13 @@ CommandRefusal SaveSurveyPoints::check() const {
     // Space Master's otherwise).
     if (!surveyChangeRefusal(access).empty()) return kSurveyNotCleared;
     if (!rows::find<row::RaceSysSurvey>(dbVeltrane(), raceID, systemID)) return kNoMapSurveyRecord;
-    for (int i = 0; i < 8; ++i) {
-        const int32_t complete = i < 2 ? 200 : 50;
-        if (points.values[i] < 0 || points.values[i] > complete)
-            return "Survey points run from 0 to " + std::to_string(complete) + (i < 2 ? " for a warp point survey" : " for bodies");
-    }
     return std::nullopt;
+}
+
+Values SaveSurveyPoints::values() const {
+    Values out;
+    for (int i = 0; i < 8; ++i) out.push_back({i < 2 ? &kWarpSurveyPointsField : &kBodySurveyPointsField, double(points.values[i])});
+    return out;
 }
 
 void SaveSurveyPoints::apply() {

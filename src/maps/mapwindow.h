@@ -53,13 +53,17 @@ struct MapDisplayValues {
 // The race's row, or nothing when it has none.
 std::optional<MapDisplayValues> readRaceMapDisplay(const RaceAccess& access, RaceId raceID);
 // Writes the whole row, adding it when the race has none.
+inline const NumberField kMapBoxField{"A map option", 0, 1, true};
+inline const NumberField kMapFleetImpField{"Fleet importance", 0, 9, true};
 struct SaveMapDisplay {
     static constexpr const char* command = "maps.saveMapDisplay";
     static inline const char* const noRace = systemmap::kMapRaceGone;
     RaceAccess access;
     RaceId raceID;
-    MapDisplayValues values;
+    MapDisplayValues display;
     NamedRows rows() const { return NamedRows().subject(raceID); }
+    // The race's player ticks the boxes and types the importance.
+    Values values() const;
     CommandRefusal check() const;
     void apply();
 };
@@ -184,6 +188,8 @@ std::optional<SurveyPoints> parseSurveyPoints(const std::vector<std::string>& te
 // survey row (kNoMapSurveyRecord).
 inline constexpr const char* kNoMapSurveyRecord = "ERROR: No RaceSysSurvey record";
 // LastSaved becomes the game's month.
+inline const NumberField kWarpSurveyPointsField{"Warp point survey points", 0, 200, true};
+inline const NumberField kBodySurveyPointsField{"Body survey points", 0, 50, true};
 struct SaveSurveyPoints {
     static constexpr const char* command = "maps.saveSurveyPoints";
     RaceAccess access;
@@ -193,6 +199,8 @@ struct SaveSurveyPoints {
     int32_t charted = 0;                  // out: warp points charted by a survey completed with this save
     std::vector<WarpPointId> unrecorded;  // out: warp points to chart without a survey row of the race
     NamedRows rows() const { return NamedRows().subject(raceID).known(systemID); }
+    // Typed by the referee, or by a player the game leaves to change survey figures (check()).
+    Values values() const;
     CommandRefusal check() const;
     void apply();
 };

@@ -155,6 +155,8 @@ TEST_F(FleetRules, ListsAndImportanceFilter) {
     EXPECT_EQ(nextFilterType("=>"), 1);
 }
 
+constexpr int32_t kNoReadiness = 999;
+
 TEST_F(FleetRules, SaveFleetNameChecksCutAndMaintenanceLedger) {
     const long long f = build::fleet(db(), race).name("First").at(sys.id).set("OBMaint", 10.0).insert().id;
     insert("EconomicTurns", {{"RaceID", race}, {"Maintenance", 100.0}});
@@ -162,7 +164,7 @@ TEST_F(FleetRules, SaveFleetNameChecksCutAndMaintenanceLedger) {
     e.FleetID = FleetId(f);
     e.RaceID = RaceId(race);
     e.SystemID = SystemId(sys.id);
-    e.readinessIndex = 2;
+    e.readinessID = ReadinessId(3);
     e.obMaintText = "25";
     auto save = [&](double loadedOBMaint, SystemId loadedSystem) {
         SaveFleet c{test::spaceMaster(), e, loadedOBMaint, loadedSystem};
@@ -174,9 +176,11 @@ TEST_F(FleetRules, SaveFleetNameChecksCutAndMaintenanceLedger) {
         EXPECT_EQ(save(10, SystemId(sys.id)).first.refusal, kEnterUniqueName);
     }
     e.FleetName = "enter fleet name";  // the test is exact
-    e.readinessIndex = -1;
+    e.readinessID = ReadinessId();
     EXPECT_EQ(save(10, SystemId(sys.id)).first.refusal, "Please choose a readiness state from the list");
-    e.readinessIndex = 2;
+    e.readinessID = ReadinessId(kNoReadiness);  // a state the rules do not hold
+    EXPECT_TRUE(save(10, SystemId(sys.id)).first.refused());
+    e.readinessID = ReadinessId(3);
     // Huge, negative, empty, letters, a decimal comma: nothing stored, nothing booked.
     for (const char* bad : {"1e300", "-250", "", "ten", "1,5", "inf"}) {
         e.obMaintText = bad;
@@ -238,7 +242,7 @@ TEST_F(FleetRules, SaveFleetKeepsTheImportanceTyped) {
     e.RaceID = RaceId(race);
     e.FleetName = "First";
     e.SystemID = SystemId(sys.id);
-    e.readinessIndex = 2;
+    e.readinessID = ReadinessId(3);
     e.obMaintText = "0";
     auto importance = [&] { return db().scalar("SELECT Importance FROM Fleet WHERE FleetID = ?", {f}).toDouble(); };
     for (const char* typed : {"2.5", "150", "0"}) {
@@ -278,7 +282,7 @@ TEST_F(FleetRules, AFleetInASystemItsRaceNoLongerKnowsTakesItsOrders) {
     e.RaceID = RaceId(race);
     e.FleetName = "Stranded";
     e.SystemID = SystemId(sys.id);
-    e.readinessIndex = 2;
+    e.readinessID = ReadinessId(3);
     e.obMaintText = "0";
     SaveFleet renamed{player, e, 0, SystemId(sys.id)};
     EXPECT_TRUE(run(renamed).done) << run(renamed).refusal;
@@ -323,7 +327,7 @@ TEST_F(FleetRules, SaveFleetMovesEveryMapGroupToTheNewLocation) {
     e.RaceID = RaceId(race);
     e.FleetName = "First";
     e.SystemID = SystemId(there);
-    e.readinessIndex = 2;
+    e.readinessID = ReadinessId(3);
     e.obMaintText = "0";
     SaveFleet c{test::spaceMaster(), e, 0, SystemId(sys.id)};
     ASSERT_TRUE(run(c).done);
@@ -345,7 +349,7 @@ TEST_F(FleetRules, HistoryLinesAreRowsAndTheWindowSavesTheWholeTextOnce) {
     e.RaceID = RaceId(race);
     e.SystemID = SystemId(sys.id);
     e.FleetName = "First";
-    e.readinessIndex = 2;
+    e.readinessID = ReadinessId(3);
     e.obMaintText = "0";
     e.History = loadFleet(FleetId(f)).History + "Met the Zeth";
     SaveFleet c{test::spaceMaster(), e, 0, SystemId(sys.id)};

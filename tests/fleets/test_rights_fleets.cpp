@@ -49,7 +49,7 @@ void addFleetsSamples(std::map<std::string, Sample>& m) {
                  e.HigherCommandID = AdminCommandId(higher);  // the command the fleet serves under
                  e.FleetName = "Renamed " + std::to_string(++t.made);
                  e.SystemID = SystemId(t.S());
-                 e.readinessIndex = 2;
+                 e.readinessID = ReadinessId(3);
                  e.obMaintText = "0";
                  return runAs(fleets::SaveFleet{{}, e, 0, SystemId(t.S())}, x);
              };

@@ -720,13 +720,16 @@ TEST_F(MapEditTest, CommandsRefuseWhatTheirBoxesCannotHold) {
     tooMany.values[4] = 51;
     MapDisplayValues tenImportant;
     tenImportant.FleetImp = 10;
+    MapDisplayValues boxAtTwo;
+    boxAtTwo.boxes["chkNames"] = 2;
     const std::pair<std::function<CommandResult()>, std::string> cases[] = {
         {[&] { SaveMapColour c{me, kMe, 0, 256, 0}; return run(c); }, "Green must be a whole number from 0 to 255"},
         {[&] { SaveMapColour c{me, kMe, -1, 0, 0}; return run(c); }, "Red must be a whole number from 0 to 255"},
         {[&] { SaveGridSize c{me, kMe, 1e7}; return run(c); }, rangeMessage(kGridSizeField)},
         {[&] { SaveGridSize c{me, kMe, std::nan("")}; return run(c); }, rangeMessage(kGridSizeField)},
         {[&] { SaveViewOption c{me, kMe, 4}; return run(c); }, "Choose one of the three habitable world views"},
-        {[&] { SaveMapDisplay c{me, kMe, tenImportant}; return run(c); }, "Fleet importance must be a whole number from 0 to 9"},
+        {[&] { SaveMapDisplay c{me, kMe, tenImportant}; return run(c); }, rangeMessage(kMapFleetImpField)},
+        {[&] { SaveMapDisplay c{me, kMe, boxAtTwo}; return run(c); }, rangeMessage(kMapBoxField)},
         {[&] { auto c = SetSystemKnowledge::of(me, kMe, alpha, Knowledge::BlackHole, 2); return run(c); }, "A mark is either set or clear"},
         {[&] { auto c = SetSystemKnowledge::of(me, kMe, alpha, Knowledge::Sector, theirs.value()); return run(c); },
          otherRaceRefusal(rowKind(AdminCommandId()))},
@@ -735,8 +738,8 @@ TEST_F(MapEditTest, CommandsRefuseWhatTheirBoxesCannotHold) {
         {[&] { auto c = SetSystemKnowledge::of(me, kMe, alpha, Knowledge::ControlRace, 99); return run(c); }, goneRefusal(rowKind(RaceId()))},
         {[&] { auto c = SetSystemKnowledge::of(me, kMe, alpha, Knowledge::OldControl, 7); return run(c); }, otherGameRefusal(rowKind(RaceId()))},
         {[&] { auto c = SetSystemKnowledge::of(me, kMe, SystemId(99), Knowledge::BlackHole, 1); return run(c); }, goneRefusal(rowKind(SystemId()))},
-        {[&] { SaveSurveyPoints c{spaceMaster(), kMe, alpha, tooRough}; return run(c); }, "Survey points run from 0 to 200 for a warp point survey"},
-        {[&] { SaveSurveyPoints c{spaceMaster(), kMe, alpha, tooMany}; return run(c); }, "Survey points run from 0 to 50 for bodies"},
+        {[&] { SaveSurveyPoints c{spaceMaster(), kMe, alpha, tooRough}; return run(c); }, rangeMessage(kWarpSurveyPointsField)},
+        {[&] { SaveSurveyPoints c{spaceMaster(), kMe, alpha, tooMany}; return run(c); }, rangeMessage(kBodySurveyPointsField)},
         {[&] { SaveSystemNote c{me, kMe, SystemId(), "Lost"}; return run(c); }, "Choose a system on the map first"},
         {[&] { SaveReverseST c{me, RaceId(99), true}; return run(c); }, goneRefusal(rowKind(RaceId()))},
     };

@@ -696,7 +696,8 @@ void frmFleets::cmdUpdate_Click() {
     e.visible = ui_->chkAllies->isChecked();
     e.History = s(ui_->txtHistory->toPlainText());
     e.Orders = s(ui_->txtOrders->toPlainText());
-    e.readinessIndex = ui_->cboReadiness->currentIndex();
+    // The list holds the states in order of their ids, which run from 1 without gaps.
+    if (const int i = ui_->cboReadiness->currentIndex(); i >= 0) e.readinessID = ReadinessId(i + 1);
     e.obMaintText = s(ui_->txtOBMaint->text());
     e.shown = shownFleet_;
     SaveFleet save{access_, e, nOBMaint_, nFleetSystemID_};
