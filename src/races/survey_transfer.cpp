@@ -222,7 +222,8 @@ private:
                                k.NHWPoints, k.AstPoints, k.CHWPoints, k.CNHWPoints, k.CAstPoints});
         return out;
     }
-    int32_t* slotsOf(int32_t race) { return &slots_[static_cast<std::size_t>(races_.of(race)) * places_.size()]; }
+    // Through data(): with no places the vector is empty, and indexing it is undefined.
+    int32_t* slotsOf(int32_t race) { return slots_.data() + static_cast<std::size_t>(races_.of(race)) * places_.size(); }
     Database& db_;
     IdPlaces places_;
     Races& races_;
@@ -261,8 +262,8 @@ public:
     void give(int32_t giver, int32_t receiver) {
         const std::size_t gi = static_cast<std::size_t>(races_.of(giver)) * places_.size(),
                           ri = static_cast<std::size_t>(races_.of(receiver)) * places_.size();
-        const uint8_t* g = &flags_[gi];
-        uint8_t* r = &flags_[ri];
+        const uint8_t* g = flags_.data() + gi;
+        uint8_t* r = flags_.data() + ri;
         // The records the receiver lacks, and those of its records whose flag the merge raises
         // (a flag the giver has set).
         std::vector<int32_t> added, charted, explored;
