@@ -89,7 +89,9 @@ bool sameValue(sqlite3_stmt* a, sqlite3_stmt* b, int i) {
         case SQLITE_FLOAT: return sqlite3_column_double(a, i) == sqlite3_column_double(b, i);
         default: {
             const int n = sqlite3_column_bytes(a, i);
-            return n == sqlite3_column_bytes(b, i) && std::memcmp(sqlite3_column_blob(a, i), sqlite3_column_blob(b, i), n) == 0;
+            // An empty value's blob is a null pointer, which memcmp may not be given even for 0 bytes.
+            return n == sqlite3_column_bytes(b, i) &&
+                   (n == 0 || std::memcmp(sqlite3_column_blob(a, i), sqlite3_column_blob(b, i), n) == 0);
         }
     }
 }

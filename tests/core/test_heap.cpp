@@ -22,6 +22,9 @@ long faultsSoFar() {
 // size taken afterwards is written without faulting its pages in. What is made is nine tenths of
 // the file's size in whole blocks of 16 MiB, and no more than 192 MiB for any file.
 TEST(Heap, WhatIsMadeBeforeAMonthStaysAndIsWrittenWithoutFaults) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "AddressSanitizer's allocator stands in for the C library's heap that this keeps";
+#endif
     const std::uint64_t made = vt::prepareHeapFor(100u << 20);
     if (made == 0) GTEST_SKIP() << "this system makes pages only as they are touched";
     EXPECT_EQ(made, 80u << 20);  // 90 MiB asked: five whole blocks
