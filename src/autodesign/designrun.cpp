@@ -306,16 +306,19 @@ AutoClassTexts autoClassTexts(const AutoClassFigures& f) {
     return t;
 }
 
-NamedRows StoreShipDesign::rows() const { return NamedRows().subject(built ? built->design.RaceID : RaceId()); }
-
 CommandRefusal StoreShipDesign::check() const {
     if (!themedName && name.find_first_not_of(' ') == std::string::npos) return std::string("Please enter a name for the new class");
+    std::string refusal;
+    const auto plan = prepare(raceID, hullSlot, &refusal);
+    if (!plan) return refusal.empty() ? noFitText(hullSlot) : refusal;
+    if (!buildFor(*plan)) return noFitText(hullSlot);
     return std::nullopt;
 }
 
 void StoreShipDesign::apply() {
-    const RaceId forRace = built->design.RaceID;
-    if (themedName) name = GetClassName(forRace);
+    // Built again from the rows as they stand: the figures stored are the run's own, never handed in.
+    auto built = buildFor(*prepare(raceID, hullSlot, nullptr));  // checked in the same transaction
+    if (themedName) name = GetClassName(raceID);
     result = store(*built, name);
 }
 
@@ -358,8 +361,7 @@ DesignRunResult CreateShipDesign(const RaceAccess& access, RaceId race, int hull
         // The name is the design's and the class's: held to what both keep.
         keepNameLength(name, std::min(kMaxClassName, kMaxDesignName), "class");
     }
-    auto toStore = std::make_shared<Built>(std::move(*built));
-    StoreShipDesign write{access, toStore, name, takeThemed};
+    StoreShipDesign write{access, race, hullSlot, name, takeThemed};
     const CommandResult stored = run(write);
     if (!stored && picked) runAction("CreateShipDesign", [&] { returnClassName(race, name); });
     if (stored.refused()) {

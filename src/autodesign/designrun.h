@@ -3,18 +3,15 @@
 // of the default race, from the race's design philosophy and its best researched tech systems.
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 
 #include "core/command.h"
+#include "core/declared.h"
+#include "core/numberbox.h"
 #include "row/ids.h"
 
 namespace vt::autodesign {
-
-namespace fitting {
-struct Built;
-}
 
 // What one run stored; both 0 when it stopped (nothing of the slot is then written).
 struct DesignRunResult {
@@ -44,17 +41,23 @@ inline constexpr const char* kEnterClassNameTitle = "Enter Class Name";
 DesignRunResult CreateShipDesign(const RaceAccess& access, RaceId raceID, int hullSlot, bool pickClassName, bool noThemedNames = false, bool reuseIdentical = false,
                                  const std::optional<std::string>& typedName = std::nullopt);
 
-// The run's write: the built design, its component rows and order, its class, record texts and
-// standard small craft, the class named `name` (or a themed name taken now when `themedName`).
+// The design slot the run builds: the seven hull slots of the race's design philosophy.
+inline const NumberField kHullSlotField{"The design slot", 1, 7, true};
+// The run's write: the design of `raceID`'s slot `hullSlot` built again from the race's rows in the
+// same transaction, its component rows and order, its class, record texts and standard small craft,
+// the class named `name` (or a themed name taken now when `themedName`). Refused, writing nothing,
+// where the run would stop.
 struct StoreShipDesign {
     static constexpr const char* command = "autodesign.storeShipDesign";
     static inline const char* const noRace = kRaceNotCovered;
     RaceAccess access;
-    std::shared_ptr<fitting::Built> built;
+    RaceId raceID;
+    int32_t hullSlot = 0;
     std::string name;
     bool themedName = false;
     DesignRunResult result{};  // what was stored
-    NamedRows rows() const;  // the race the design is for
+    NamedRows rows() const { return NamedRows().subject(raceID); }
+    Values values() const { return {{&kHullSlotField, static_cast<double>(hullSlot)}}; }
     CommandRefusal check() const;
     void apply();
 };

@@ -300,15 +300,12 @@ std::optional<SaveClass> readSaveClass(const ClassSettings& boxes, std::string* 
     if (!ammoSF) return refuse(why);
     const auto mag = box(boxes.mag, kMagazineField);
     if (!mag) return refuse(why);
-    const auto magSF = box(boxes.magSF, kMagazineSFField);
-    if (!magSF) return refuse(why);
     const auto resupply = box(boxes.resupply, kResupplyField);
     if (!resupply) return refuse(why);
     c.notes = boxes.notes;
     c.ammo = *ammo;
     c.ammoSF = *ammoSF;
     c.mag = *mag;
-    c.magSF = *magSF;
     c.resupply = *resupply;
     if (boxes.nameTypeID >= 0) c.nameType = ShipNameTypeId(boxes.nameTypeID);
     c.commandClass = boxes.commandClass;
@@ -317,6 +314,10 @@ std::optional<SaveClass> readSaveClass(const ClassSettings& boxes, std::string* 
 }
 
 namespace {
+// The class's whole number of magazines, as its row holds them (halves to the even neighbour).
+int classMagazines(const row::ShipClass& stored) {
+    return static_cast<int>(roundHalfEven(stored.MagazineCapacity + stored.MagazineCapacitySF));
+}
 // The row Save Class compares with and the row it writes.
 std::pair<row::ShipClass, row::ShipClass> savedRows(const SaveClass& s, const row::ShipClass& stored) {
     const row::ShipClass& loaded = s.shown && s.shown->ShipClassID == stored.ShipClassID ? *s.shown : stored;
@@ -326,7 +327,7 @@ std::pair<row::ShipClass, row::ShipClass> savedRows(const SaveClass& s, const ro
     edited.AmmoCost = s.ammo;
     edited.AmmoCostSF = s.ammoSF;
     edited.MagazineCapacity = s.mag;
-    edited.MagazineCapacitySF = s.magSF;
+    edited.MagazineCapacitySF = classMagazines(stored) - s.mag;
     edited.Resupply = s.resupply;
     if (s.nameType) edited.NameTypeID = s.nameType->value();
     if (s.commandClass) edited.CommandClassID = *s.commandClass;
@@ -348,6 +349,8 @@ CommandRefusal SaveClass::check() const {
     const auto stored = rows::find<row::ShipClass>(db(), classID);
     if (!classID.real() || !stored) return std::string(kNoClassRecordSave);
     if (commandClass && *commandClass == classID) return std::string(kOwnCommandClass);
+    if (mag > classMagazines(*stored))
+        return std::string(kMagazineField.name) + " must be a number from 0 to " + std::to_string(classMagazines(*stored));
     const auto [loaded, edited] = savedRows(*this, *stored);
     if (changedMeanwhile(loaded, edited, *stored)) return changedElsewhere("class", false);
     return std::nullopt;
@@ -433,16 +436,35 @@ std::optional<Capacities> storedCapacities(ShipClassId classID) {
     const auto& [shipClass, design] = found.front();
     return classCapacities(shipClass, design);
 }
-// The new number written (in a savepoint of its own when only tried): whether the class's craft
-// then fit its capacities.
-bool writeSC(const SetStandardSC& c, const Capacities& caps) {
+// One standard craft row of the class as it would stand after the change.
+struct CraftLine {
+    int32_t ClassSCID{}, Type{};
+    double BBP{}, N{};
+    VT_COLUMNS(CraftLine, ClassSCID, Type, BBP, N)
+};
+// Whether the class's craft, with the command's number in place of the type's first row (or
+// added after the others), fit its capacities; summed in single precision row by row as the
+// stored craft are counted. Reads only.
+bool craftFit(const SetStandardSC& c, const Capacities& caps) {
     const Variant existing = classSCRow(c.classID, c.expendID);
-    if (existing.isEmpty())
-        db().execute("INSERT INTO ClassSC (ExpendID, ClassID, Number) VALUES (?, ?, ?)", {c.expendID, c.classID, c.number});
-    else
-        db().execute("UPDATE ClassSC SET Number = ? WHERE ClassSCID = ?", {c.number, existing});
-    const SCUsage u = ClassSCUsage(c.classID.value());
-    return u.BoatBayPointsUsed <= caps.boatBayPoints && u.HangarBaysUsed <= caps.hangarBays && u.XOGRacksUsed <= caps.xogRacks;
+    std::vector<CraftLine> lines = rows::query<CraftLine>(
+        db(), "SELECT x.ClassSCID, e.Type, e.BoatBayPoints AS BBP, x.Number AS N FROM ClassSC x JOIN Expendables e ON e.ExpendID = x.ExpendID"
+              " WHERE x.ClassID = ?", {c.classID});
+    if (existing.isEmpty()) {
+        for (const CraftLine& l : rows::query<CraftLine>(
+                 db(), "SELECT 0 AS ClassSCID, Type, BoatBayPoints AS BBP, ? AS N FROM Expendables WHERE ExpendID = ?", {c.number, c.expendID}))
+            lines.push_back(l);
+    } else {
+        for (CraftLine& l : lines)
+            if (l.ClassSCID == existing.toLongOr(0)) l.N = c.number;
+    }
+    float points = 0, hangars = 0, racks = 0;
+    for (const CraftLine& l : lines) {
+        if (l.Type == expendType(ExpendTypeKind::SmallCraft)) points = static_cast<float>(points + l.BBP * l.N);
+        else if (l.Type == expendType(ExpendTypeKind::Fighter)) hangars = static_cast<float>(hangars + l.N);
+        else if (l.Type == expendType(ExpendTypeKind::Gunboat)) racks = static_cast<float>(racks + l.N);
+    }
+    return points <= caps.boatBayPoints && roundHalfEven(hangars) <= caps.hangarBays && roundHalfEven(racks) <= caps.xogRacks;
 }
 }  // namespace
 
@@ -452,17 +474,7 @@ CommandRefusal SetStandardSC::check() const {
     // A class whose design is gone is not shown, so it has no room to fill.
     const auto caps = storedCapacities(classID);
     if (!caps) return std::string(kNoClassSelected);
-    // Tried and undone: the room is counted with the rows as they would stand.
-    db().begin();
-    bool fits = false;
-    try {
-        fits = writeSC(*this, *caps);
-    } catch (...) {
-        db().rollback();
-        throw;
-    }
-    db().rollback();
-    if (!fits) return std::string(kOverCapacity);
+    if (!craftFit(*this, *caps)) return std::string(kOverCapacity);
     return std::nullopt;
 }
 
@@ -471,7 +483,12 @@ void SetStandardSC::apply() {
         db().execute("DELETE FROM ClassSC WHERE ClassSCID = ?", {classSCRow(classID, expendID)});
         return;
     }
-    writeSC(*this, *storedCapacities(classID));  // checked in the same transaction
+    // Checked in the same transaction.
+    const Variant existing = classSCRow(classID, expendID);
+    if (existing.isEmpty())
+        db().execute("INSERT INTO ClassSC (ExpendID, ClassID, Number) VALUES (?, ?, ?)", {expendID, classID, number});
+    else
+        db().execute("UPDATE ClassSC SET Number = ? WHERE ClassSCID = ?", {number, existing});
 }
 
 CommandRefusal LoadClassShips::check() const {

@@ -161,7 +161,7 @@ struct SetLinkedClass {
 struct ClassSettings {
     ShipClassId classID;
     std::string className, notes;
-    std::string ammo, ammoSF, mag, magSF, resupply;
+    std::string ammo, ammoSF, mag, resupply;  // the fighter magazine is the rest of the magazines
     int32_t nameTypeID = -1;                 // -1: no entry selected (kept as stored)
     std::optional<ShipClassId> commandClass; // none: no entry selected (kept as stored)
     std::optional<row::ShipClass> shown;     // the row as the window read it
@@ -171,11 +171,14 @@ std::string rebuildNameAndType(const std::string& stored, bool storedHasValue, c
 // The settings boxes' fields.
 inline const NumberField kAmmoCostField{"The missile ammo cost", 0, 1e6, false};
 inline const NumberField kAmmoSFCostField{"The fighter ammo cost", 0, 1e6, false};
+// The class's magazines are its design's: the missile magazine takes a share of them (from 0 to
+// their total, held by check()) and the fighter magazine the rest.
 inline const NumberField kMagazineField{"The missile magazine", 0, 1e6, false};
-inline const NumberField kMagazineSFField{"The fighter magazine", 0, 1e6, false};
 // Any number: it only orders the classes for reloading, highest first.
 inline const NumberField kResupplyField{"The reload priority", -1e9, 1e9, false};
-// Save Class: writes the class's settings columns and recomputes the race's loadout rates. Only
+// Save Class: writes the class's settings columns and recomputes the race's loadout rates. The
+// fighter magazine is what the class's magazines leave after the missile one, as its row holds
+// them when it runs. Only
 // the columns the user changed from `shown` are written; when another copy changed one of them
 // meanwhile it is refused.
 struct SaveClass {
@@ -183,7 +186,7 @@ struct SaveClass {
     RaceAccess access;
     ShipClassId classID;
     std::string className, notes;
-    double ammo = 0, ammoSF = 0, mag = 0, magSF = 0;
+    double ammo = 0, ammoSF = 0, mag = 0;
     double resupply = 0;
     std::optional<ShipNameTypeId> nameType;  // none: no entry selected (kept as stored); 0: no kind of name
     std::optional<ShipClassId> commandClass;
@@ -192,8 +195,7 @@ struct SaveClass {
         return NamedRows().subject(classID).own(commandClass.value_or(ShipClassId())).named(nameType.value_or(ShipNameTypeId()));
     }
     Values values() const {
-        return {{&kAmmoCostField, ammo}, {&kAmmoSFCostField, ammoSF}, {&kMagazineField, mag}, {&kMagazineSFField, magSF},
-                {&kResupplyField, resupply}};
+        return {{&kAmmoCostField, ammo}, {&kAmmoSFCostField, ammoSF}, {&kMagazineField, mag}, {&kResupplyField, resupply}};
     }
     CommandRefusal check() const;
     void apply();

@@ -154,6 +154,30 @@ TEST_F(DesignRun, TypedClassNameIsHeldToWhatDesignAndClassKeep) {
     EXPECT_EQ(dbVeltrane().scalar("select ClassName from ShipClass where DesignID = ?", {r.shipDesignID}).toText(), std::string(40, 'S'));
 }
 
+// The write builds its design from the rows as they stand when it runs: the philosophy's hull
+// then, and nothing when the philosophy is gone.
+TEST_F(DesignRun, TheWriteBuildsFromTheRowsAsItRuns) {
+    knows(kFleetTech);
+    auto p = roll(11);
+    p.Hull1 = 17, p.EngineTechID = 22, p.Hull1Config = 1, p.WeaponConfig1 = 2, p.WeaponLayoutID = 4;
+    p.WeaponChoiceBeam1 = 9, p.WeaponChoiceBeam2 = 8, p.WeaponChoiceMissile1 = 17, p.WeaponChoiceMissile2 = 18;
+    store(p);
+    autodesign::StoreShipDesign write{currentAccess(), RaceId(raceID), 1, "Direct"};
+    ASSERT_TRUE(run(write).done);
+    const auto design = rows::get<row::ShipDesign>(db(), write.result.shipDesignID);
+    EXPECT_EQ(design.HullTypeID.value(), 17);
+    EXPECT_EQ(design.RaceID, RaceId(raceID));
+    EXPECT_EQ(dbVeltrane().scalar("select DesignID from ShipClass where ShipClassID = ?", {write.result.shipClassID}).toLongOr(0),
+              write.result.shipDesignID.value());
+
+    db().execute("delete from DesignPhil where RaceID = ?", {raceID});
+    const long designs = count("ShipDesign"), classes = count("ShipClass");
+    autodesign::StoreShipDesign gone{currentAccess(), RaceId(raceID), 1, "Gone"};
+    EXPECT_EQ(run(gone).refusal, "Unable to find Racial Design Philosophy");
+    EXPECT_EQ(count("ShipDesign"), designs);
+    EXPECT_EQ(count("ShipClass"), classes);
+}
+
 TEST_F(DesignRun, FullWarshipRunStoresDesignOrderSheetClassAndTexts) {
     knows(kFleetTech);
     auto p = roll(11);

@@ -2,7 +2,7 @@
 // player and the Space Master, and each command handed rows it may not act on (support/rights.h).
 #include "support/rights.h"
 
-#include "autodesign/designfit.h"
+#include "autodesign/designrun.h"
 #include "autodesign/philedit.h"
 #include "autodesign/philwindow.h"
 
@@ -58,10 +58,11 @@ void addAutodesignSamples(std::map<std::string, Sample>& m) {
              return [&t](const RaceAccess& x) { return runAs(autodesign::ChooseWeaponType{{}, RaceId(t.A()), true, 1, DesignItemTypeId(6 + ++t.made % 2)}, x); };
          }},
         {"autodesign.storeShipDesign", [](Rights& t) -> Try {
+             // A philosophy whose warship slot names a hull, so the run has a design to build.
+             t.data().execute("INSERT OR IGNORE INTO DesignPhil (RaceID) VALUES (?)", {t.a});
+             t.data().execute("UPDATE DesignPhil SET Hull1 = 3 WHERE RaceID = ?", {t.a});
              return [&t](const RaceAccess& x) {
-                 auto built = std::make_shared<autodesign::fitting::Built>();
-                 built->design.RaceID = RaceId(t.A());
-                 return runAs(autodesign::StoreShipDesign{{}, built, "Rights Class " + std::to_string(++t.made)}, x);
+                 return runAs(autodesign::StoreShipDesign{{}, RaceId(t.A()), 1, "Rights Class " + std::to_string(++t.made)}, x);
              };
          }},
         {"autodesign.savePhilosophy", [](Rights& t) -> Try {

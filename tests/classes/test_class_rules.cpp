@@ -101,8 +101,7 @@ ClassSettings settings(long long classID) {
     s.notes = "Fast escort";
     s.ammo = "50";
     s.ammoSF = "20";
-    s.mag = "2.5";
-    s.magSF = "1.5";
+    s.mag = "0";  // the fixture's classes have no magazines
     s.resupply = "3";
     s.nameTypeID = 2;
     s.commandClass = ShipClassId();
@@ -122,10 +121,12 @@ CommandResult save(const ClassSettings& boxes, long long raceID, std::string* re
 }
 
 TEST_F(ClassTest, SaveClassWritesItsColumnsAndRecomputesTheLoadoutRates) {
-    db().execute("UPDATE ShipClass SET RefitClassID = ?, Collier = 1 WHERE ShipClassID = ?", {lance, kestrel});
+    // Four magazines, all the missiles': the fighters get what the missiles leave.
+    db().execute("UPDATE ShipClass SET RefitClassID = ?, Collier = 1, MagazineCapacity = 4 WHERE ShipClassID = ?", {lance, kestrel});
     db().execute("UPDATE Race SET MissileFund = 100, FighterFund = 30 WHERE RaceID = ?", {race});
     ClassSettings s = settings(kestrel);
     s.commandClass = ShipClassId(static_cast<int32_t>(lance));
+    s.mag = "2.5";
     ASSERT_TRUE(save(s, race).done);
     auto r = loadShipClass(ShipClassId(kestrel));
     EXPECT_EQ(r->ClassName, "Valiant");
@@ -155,13 +156,12 @@ TEST_F(ClassTest, SaveClassRefusesBadBoxesAndWritesNothing) {
     } cases[] = {{"name", "", kEnterClassName},
                  {"name", "   ", kEnterClassName},
                  {"mag", "lots", "The missile magazine must be a number from 0 to 1000000"},
-                 {"magSF", "", "The fighter magazine must be a number from 0 to 1000000"},
                  {"ammo", "5x", "The missile ammo cost must be a number from 0 to 1000000"},
                  {"resupply", "high", "The reload priority must be a number from -1000000000 to 1000000000"}};
     for (const auto& c : cases) {
         ClassSettings s = settings(kestrel);
         std::string f = c.field;
-        (f == "name" ? s.className : f == "mag" ? s.mag : f == "magSF" ? s.magSF : f == "ammo" ? s.ammo : s.resupply) = c.text;
+        (f == "name" ? s.className : f == "mag" ? s.mag : f == "ammo" ? s.ammo : s.resupply) = c.text;
         std::string refusal;
         EXPECT_FALSE(save(s, race, &refusal)) << c.field;
         EXPECT_EQ(refusal, c.message) << c.field;
@@ -171,6 +171,12 @@ TEST_F(ClassTest, SaveClassRefusesBadBoxesAndWritesNothing) {
     own.commandClass = ShipClassId(static_cast<int32_t>(kestrel));
     EXPECT_EQ(save(own, race).refusal, kOwnCommandClass);
     EXPECT_EQ(save(settings(99999), race).refusal, "The class is gone");
+    // The missile magazine takes a share of the class's magazines, never more than they are.
+    db().execute("UPDATE ShipClass SET MagazineCapacity = 1.5, MagazineCapacitySF = 0.5 WHERE ShipClassID = ?", {kestrel});
+    ClassSettings over = settings(kestrel);
+    over.mag = "2.5";
+    EXPECT_EQ(save(over, race).refusal, "The missile magazine must be a number from 0 to 2");
+    EXPECT_DOUBLE_EQ(value("SELECT MagazineCapacity FROM ShipClass WHERE ShipClassID = ?", {kestrel}).toDouble(), 1.5);
     EXPECT_EQ(value("SELECT ClassName FROM ShipClass WHERE ShipClassID = ?", {kestrel}).toText(), "Kestrel");
 }
 

@@ -32,7 +32,7 @@ TEST_F(NameLengthTest, LongNamesAreCutToTheirLimitWithTheMessage) {
              classes::ClassSettings s;
              s.classID = ShipClassId(static_cast<int32_t>(kestrel));
              s.className = huge;
-             s.ammo = s.ammoSF = s.mag = s.magSF = s.resupply = "0";
+             s.ammo = s.ammoSF = s.mag = s.resupply = "0";
              auto c = classes::readSaveClass(s, nullptr);
              ASSERT_TRUE(c);
              c->access = currentAccess();

@@ -431,7 +431,6 @@ void frmClass::cmdUpdate_Click() {
     st.ammo = s(ui_->txtAmmo->text());
     st.ammoSF = s(ui_->txtAmmoSF->text());
     st.mag = s(ui_->txtMag->text());
-    st.magSF = s(ui_->txtMagSF->text());
     st.resupply = s(ui_->txtResupply->text());
     st.nameTypeID = ui_->cboNameType->currentIndex() < 0 ? -1 : selectedItemData(ui_->cboNameType);
     if (ui_->cboCommandClass->currentIndex() >= 0) st.commandClass = ShipClassId(selectedItemData(ui_->cboCommandClass));
