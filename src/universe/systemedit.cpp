@@ -330,6 +330,11 @@ PopulationPlan SavePopulationPlan(BodyKey body, const PopulationFigures& typed, 
     return plan;
 }
 
+Values SavePopulation::values() const {
+    if (!access.spaceMaster() || typed.unknown) return {};
+    return {{&kPopulation1Field, typed.pop[0]}, {&kIU1Field, typed.iu[0]}, {&kPopulation2Field, typed.pop[1]}, {&kIU2Field, typed.iu[1]}};
+}
+
 CommandRefusal SavePopulation::check() const {
     if (!raceID) return std::string("Please select a race");
     const ResolvedSave r = resolve(body, typed, shown);
