@@ -486,7 +486,7 @@ CommandRefusal AddAsteroid::check() const {
     std::optional<BodyRecord> belt;
     if (CommandRefusal r = beltRefusal(access, beltID, belt)) return r;
     const int32_t hexes = BeltHexCount(belt->Distance);
-    if (hex > hexes || hex < 0) return "Please choose a system hex within the specified range";
+    if (hex > hexes || hex < 1) return kAsteroidHexOutOfRange;
     if (asteroidsAt(beltID, hex) >= 5)
         return "This system hex already contains the maximum number of allowable asteroid colonies. Please choose a "
                "different system hex";

@@ -202,6 +202,7 @@ struct CreateAsteroidColonies {
 
 // The hex as the command takes it: the box's 0 (Cancel) adds nothing and never reaches it; the
 // belt's own count of hexes bounds it in check().
+inline const char* kAsteroidHexOutOfRange = "Please choose a system hex within the specified range";
 inline const NumberField kAddAsteroidHexField{"System hex", 1, 1e9, true};
 
 // One uninhabited asteroid in hex `hex` of the belt (the answer to AsteroidHexPrompt). Refuses a

@@ -149,7 +149,7 @@ TEST_F(SurveyTest, SaveChecksEntriesStoresPointsAndChartsOnce) {
     // The command holds its values to the same bounds.
     SaveSystemSurvey over{sm, RaceId(r), SystemId(s)};
     over.points[7] = 51;
-    EXPECT_EQ(run(over).refusal, "Please enter a whole number from 0 to 50 for Companion Ast Belts");
+    EXPECT_EQ(run(over).refusal, "Companion Ast Belts must be a whole number from 0 to 50");
     EXPECT_EQ(charted(), "0,0,0");
 
     SurveyEntry rough{{"200", "10", "1", "2", "3", "4", "5", "50"}};
