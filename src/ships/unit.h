@@ -160,6 +160,7 @@ struct CopyShip {
     bool withSC = false;
     ShipId made;
     NamedRows rows() const { return NamedRows().subject(shipID); }
+    Values values() const { return {{&kCopyCountField, static_cast<double>(count)}}; }
     CommandRefusal check() const;
     void apply();
 };

@@ -159,9 +159,21 @@ std::string surveyChangeRefusal(const RaceAccess& access) {
     return kSurveyNotCleared;
 }
 
+Values SaveSystemSurvey::values() const {
+    // Each box with its own threshold, as CheckSurveyEntry reads it.
+    static const std::array<NumberField, 8> fields = [] {
+        std::array<NumberField, 8> f;
+        for (size_t i = 0; i < f.size(); ++i) f[i] = NumberField{kBoxNames[i], 0, static_cast<double>(surveyThreshold(i)), true};
+        return f;
+    }();
+    Values v;
+    for (size_t i = 0; i < points.size(); ++i) v.push_back({&fields[i], static_cast<double>(points[i])});
+    return v;
+}
+
 CommandRefusal SaveSystemSurvey::check() const {
-    for (size_t i = 0; i < values.size(); ++i)
-        if (values[i] < 0 || values[i] > surveyThreshold(i))
+    for (size_t i = 0; i < points.size(); ++i)
+        if (points[i] < 0 || points[i] > surveyThreshold(i))
             return surveyBoxRefusal(i);
     if (!rows::find<row::RaceSysSurvey>(dbVeltrane(), raceID, systemID)) return std::string(kNoSurveyRecordToSave);
     if (std::string no = surveyChangeRefusal(access); !no.empty()) return no;
@@ -174,14 +186,14 @@ void SaveSystemSurvey::apply() {
     row::RaceSysSurvey saved;
     saved.RaceID = raceID;
     saved.SystemID = systemID;
-    for (size_t i = 0; i < values.size(); ++i) saved.*kSurveyPoints[i] = values[i];
+    for (size_t i = 0; i < points.size(); ++i) saved.*kSurveyPoints[i] = points[i];
     saved.LastSaved = static_cast<int32_t>(game().nGameTurn);
     using S = row::RaceSysSurvey;
     rows::update(dbVeltrane(), saved, &S::RoughPoints, &S::DetailedPoints, &S::HWPoints, &S::NHWPoints, &S::AstPoints, &S::CHWPoints,
                  &S::CNHWPoints, &S::CAstPoints, &S::LastSaved);
-    if (values[1] == kWarpSurveyThreshold && before.points[1] != kWarpSurveyThreshold)
+    if (points[1] == kWarpSurveyThreshold && before.points[1] != kWarpSurveyThreshold)
         WPSurveyComplete(kDetailedChartLimit, systemID, raceID);
-    else if (values[0] == kWarpSurveyThreshold && before.points[0] != kWarpSurveyThreshold)
+    else if (points[0] == kWarpSurveyThreshold && before.points[0] != kWarpSurveyThreshold)
         WPSurveyComplete(kRoughChartLimit, systemID, raceID);
 }
 

@@ -80,8 +80,9 @@ struct SaveSystemSurvey {
     RaceAccess access;
     RaceId raceID;
     SystemId systemID;
-    std::array<int32_t, 8> values{};
+    std::array<int32_t, 8> points{};
     NamedRows rows() const { return NamedRows().subject(raceID).known(systemID); }
+    Values values() const;
     CommandRefusal check() const;
     void apply();
 };

@@ -330,6 +330,11 @@ PopulationPlan SavePopulationPlan(BodyKey body, const PopulationFigures& typed, 
     return plan;
 }
 
+Values SavePopulation::values() const {
+    if (!access.spaceMaster() || typed.unknown) return {};
+    return {{&kPopulation1Field, typed.pop[0]}, {&kIU1Field, typed.iu[0]}, {&kPopulation2Field, typed.pop[1]}, {&kIU2Field, typed.iu[1]}};
+}
+
 CommandRefusal SavePopulation::check() const {
     if (!raceID) return std::string("Please select a race");
     const ResolvedSave r = resolve(body, typed, shown);
@@ -481,7 +486,7 @@ CommandRefusal AddAsteroid::check() const {
     std::optional<BodyRecord> belt;
     if (CommandRefusal r = beltRefusal(access, beltID, belt)) return r;
     const int32_t hexes = BeltHexCount(belt->Distance);
-    if (hex > hexes || hex < 0) return "Please choose a system hex within the specified range";
+    if (hex > hexes || hex < 1) return kAsteroidHexOutOfRange;
     if (asteroidsAt(beltID, hex) >= 5)
         return "This system hex already contains the maximum number of allowable asteroid colonies. Please choose a "
                "different system hex";

@@ -92,6 +92,12 @@ struct PopulationSave {
 inline constexpr double kMaxPopulation = 1000000;
 inline constexpr double kMaxIU = 1000000;
 
+// The figure boxes of Save Planet, in the order the panel reads them.
+inline const NumberField kPopulation1Field{"Population 1", 0, kMaxPopulation, false};
+inline const NumberField kIU1Field{"IU of population 1", 0, kMaxIU, false};
+inline const NumberField kPopulation2Field{"Population 2", 0, kMaxPopulation, false};
+inline const NumberField kIU2Field{"IU of population 2", 0, kMaxIU, false};
+
 inline const char* kNotClearedUpdatePlanet = "You are not cleared to update Planet Information - Sorry";
 
 // Save Planet: the viewing race's name for the body, and its slots. A change of a race, a
@@ -110,6 +116,8 @@ struct SavePopulation {
     NamedRows rows() const {
         return NamedRows().subject(raceID).known(body.planet).known(body.moon).named(typed.race[0]).named(typed.race[1]);
     }
+    // The figures are the referee's to type: a player's save keeps them as stored or is refused.
+    Values values() const;
     CommandRefusal check() const;
     void apply();
 };
@@ -192,6 +200,11 @@ struct CreateAsteroidColonies {
     std::string doneText() const;
 };
 
+// The hex as the command takes it: the box's 0 (Cancel) adds nothing and never reaches it; the
+// belt's own count of hexes bounds it in check().
+inline const char* kAsteroidHexOutOfRange = "Please choose a system hex within the specified range";
+inline const NumberField kAddAsteroidHexField{"System hex", 1, 1e9, true};
+
 // One uninhabited asteroid in hex `hex` of the belt (the answer to AsteroidHexPrompt). Refuses a
 // hex beyond the belt and one that holds five asteroids already.
 struct AddAsteroid {
@@ -202,6 +215,7 @@ struct AddAsteroid {
     PlanetId beltID;
     int32_t hex = 0;
     NamedRows rows() const { return NamedRows().subject(raceID).known(beltID); }
+    Values values() const { return {{&kAddAsteroidHexField, static_cast<double>(hex)}}; }
     CommandRefusal check() const;
     void apply();
 };

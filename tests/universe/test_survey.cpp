@@ -22,7 +22,7 @@ namespace {
 // empty when saved.
 std::string saveSurvey(const RaceAccess& access, int32_t race, int32_t system, const SurveyEntry& e) {
     SaveSystemSurvey c{access, RaceId(race), SystemId(system)};
-    if (std::string bad = CheckSurveyEntry(e, c.values); !bad.empty()) return bad;
+    if (std::string bad = CheckSurveyEntry(e, c.points); !bad.empty()) return bad;
     const CommandResult r = run(c);
     return r.done ? std::string() : r.refusal.empty() ? "failed" : r.refusal;
 }
@@ -148,8 +148,8 @@ TEST_F(SurveyTest, SaveChecksEntriesStoresPointsAndChartsOnce) {
     EXPECT_EQ(saveSurvey(sm, r, s, body), "Please enter a whole number from 0 to 50 for Companion Ast Belts");
     // The command holds its values to the same bounds.
     SaveSystemSurvey over{sm, RaceId(r), SystemId(s)};
-    over.values[7] = 51;
-    EXPECT_EQ(run(over).refusal, "Please enter a whole number from 0 to 50 for Companion Ast Belts");
+    over.points[7] = 51;
+    EXPECT_EQ(run(over).refusal, "Companion Ast Belts must be a whole number from 0 to 50");
     EXPECT_EQ(charted(), "0,0,0");
 
     SurveyEntry rough{{"200", "10", "1", "2", "3", "4", "5", "50"}};

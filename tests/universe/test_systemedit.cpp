@@ -1,6 +1,7 @@
 // Editing a system: populations, growth switches, asteroid colonies, depopulating, renaming,
 // deleting a system, and the planet and moon edits.
 #include <functional>
+#include <limits>
 
 #include "core/action.h"
 #include "core/changes.h"
@@ -316,6 +317,20 @@ TEST_F(SystemEditTest, CommandsRefuseWithTheWindowsTextsAndWriteNothing) {
              return run(c);
          },
          kNotClearedUpdatePlanet},
+        {"a population that is no number",
+         [&] {
+             PopulationFigures nan = settled;
+             nan.pop[0] = std::numeric_limits<double>::quiet_NaN();
+             SavePopulation c{spaceMaster(), aster, planetKey(terra), "Terra", nan};
+             return run(c);
+         },
+         "Population 1 must be a number from 0 to 1000000"},
+        {"hex 0, the box's Cancel",
+         [&] {
+             AddAsteroid c{spaceMaster(), aster, PlanetId(belt), 0};
+             return run(c);
+         },
+         "System hex must be a whole number from 1 to 1000000000"},
         {"hex beyond the belt",
          [&] {
              AddAsteroid c{spaceMaster(), aster, PlanetId(belt), 7};
