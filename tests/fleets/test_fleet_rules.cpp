@@ -1,5 +1,6 @@
 // Fleet rules: the window's lists, ship lines and sums, organisation text and the fleet commands.
 #include "support/access.h"
+#include "core/numbers.h"
 #include "core/db/rows.h"
 #include "core/command.h"
 #include "core/dice.h"
@@ -250,7 +251,7 @@ TEST_F(FleetRules, SaveFleetKeepsTheImportanceTyped) {
         e.shown = loadFleet(FleetId(f));
         SaveFleet c{test::playerOf(race), e, 0, SystemId(sys.id)};
         EXPECT_TRUE(run(c).done) << typed;
-        EXPECT_DOUBLE_EQ(importance(), std::stod(typed));
+        EXPECT_DOUBLE_EQ(importance(), LeadingNumber(typed));
     }
     e.importanceText = "2.5";
     e.shown = loadFleet(FleetId(f));

@@ -3,6 +3,7 @@
 #include <functional>
 #include <limits>
 
+#include "core/numbers.h"
 #include "core/action.h"
 #include "core/changes.h"
 #include "core/db/database.h"
@@ -807,7 +808,7 @@ TEST_F(SystemEditTest, PlanetEditRefusesBadEntriesAndWritesNothing) {
         dlg.clear();
         EXPECT_TRUE(savePlanet(terra, planetEntry("T", 3, 2, "5", far, "3")).written) << far;
         EXPECT_TRUE(dlg.messages().empty()) << far;
-        EXPECT_EQ(v("select Distance from Planet where PlanetID = ?", {Variant(terra)}), std::stod(far)) << far;
+        EXPECT_EQ(v("select Distance from Planet where PlanetID = ?", {Variant(terra)}), LeadingNumber(far)) << far;
     }
     // The index and radian take any figure their readers can work with, outside the usual 0-11 and 0-12.
     struct Kept { const char* hi; const char* rad; };
@@ -815,8 +816,8 @@ TEST_F(SystemEditTest, PlanetEditRefusesBadEntriesAndWritesNothing) {
         dlg.clear();
         EXPECT_TRUE(savePlanet(terra, planetEntry("T", 3, 2, k.hi, "5", k.rad)).written) << k.hi << " " << k.rad;
         EXPECT_TRUE(dlg.messages().empty()) << k.hi;
-        EXPECT_EQ(v("select HabIndex from Planet where PlanetID = ?", {Variant(terra)}), std::stod(k.hi));
-        EXPECT_EQ(v("select Radian from Planet where PlanetID = ?", {Variant(terra)}), std::stod(k.rad));
+        EXPECT_EQ(v("select HabIndex from Planet where PlanetID = ?", {Variant(terra)}), LeadingNumber(k.hi));
+        EXPECT_EQ(v("select Radian from Planet where PlanetID = ?", {Variant(terra)}), LeadingNumber(k.rad));
     }
     // A missing planet closes the dialog silently.
     dlg.clear();

@@ -1,6 +1,7 @@
 #include "gen_support.h"
 #include "universe/wpchance.h"
 
+#include "core/numbers.h"
 #include "core/access.h"
 #include "core/action.h"
 #include "core/command.h"
@@ -85,7 +86,7 @@ TEST_F(WPChanceTest, EveryBoxMustBeAModifierInRangeAndOnlyWithSpaceMasterRights)
         WPChanceBoxes b;
         b.star = {{2, wide}};
         ASSERT_EQ(save(b, currentAccess()), "") << wide;
-        EXPECT_EQ(db().scalar("select WPModifier from StarType where StarTypeID = 2").toDouble(), std::stod(wide)) << wide;
+        EXPECT_EQ(db().scalar("select WPModifier from StarType where StarTypeID = 2").toDouble(), LeadingNumber(wide)) << wide;
     }
     db().execute("update StarType set WPModifier = 7");
     WPChanceBoxes b;
