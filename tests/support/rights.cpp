@@ -4,7 +4,10 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <iomanip>
+#include <locale>
 #include <regex>
+#include <sstream>
 #include <string_view>
 
 #include "codebase/sourcetree.h"
@@ -758,6 +761,17 @@ void Rights::walkSample(const CommandEntry& e, const Sample& sample, std::set<st
     if (w.done) tryUndeclaredNumbers(e, sample);
 }
 
+namespace {
+// A trial's figure as the C library writes it in its own locale, whatever the desktop's, so a
+// trial's name is the same on a comma-decimal desktop.
+std::string plainFigure(double v) {
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << std::fixed << std::setprecision(6) << v;
+    return out.str();
+}
+}  // namespace
+
 // Each declared value outside its range, below and above, and at numbers no box gives: refused.
 // At each end of its range, as the referee and (a player's command) as the race's player: taken.
 void Rights::walkValues(const CommandEntry& e, const Sample& sample, const Walked& w) {
@@ -783,11 +797,11 @@ void Rights::walkValues(const CommandEntry& e, const Sample& sample, const Walke
         value(" below its range", std::nullopt, false, false, !playerTypes);
         value(" above its range", std::nullopt, true, false, !playerTypes);
         for (double v : {std::numeric_limits<double>::quiet_NaN(), 1e308, static_cast<double>(std::numeric_limits<int32_t>::max()), -1.0})
-            if (!(v >= f.low && v <= f.high)) value(" at " + std::to_string(v), v, false, false, !playerTypes);
+            if (!(v >= f.low && v <= f.high)) value(" at " + plainFigure(v), v, false, false, !playerTypes);
         for (double end : {f.low, f.high}) {
             // An end the value already has is no trial of the end: the control run took it.
             if (end == w.values[i].value) continue;
-            const std::string at = " at the end of its range " + std::to_string(end);
+            const std::string at = " at the end of its range " + plainFigure(end);
             value(at + " as the Space Master", end, false, true, true);
             if (playerTypes) value(at + " as the race's player", end, false, true, false);
         }
