@@ -47,6 +47,15 @@ protected:
         return w;
     }
     double number(const std::string& sql, const Params& ps = {}) { return db().scalar(sql, ps).toDoubleOr(0); }
+    // A new build as the referee and a player name it: its ship, its fleet, the first of its class.
+    static void nameAbleTwoForTheHomeFleet(frmShipyard& w) {
+        child<QLineEdit>(w, "txtShip")->setText("Able Two");
+        emit child<QLineEdit>(w, "txtShip")->textEdited("Able Two");
+        auto* fleet = child<QComboBox>(w, "cboFleet");
+        fleet->setCurrentIndex(fleet->findText("Home Fleet"));
+        emit fleet->activated(fleet->currentIndex());
+        click(w, "chkFirst");
+    }
 };
 
 TEST_F(YardWindow, OpensOnTheRacesComplexAndAddsATask) {
@@ -60,12 +69,7 @@ TEST_F(YardWindow, OpensOnTheRacesComplexAndAddsATask) {
     EXPECT_EQ(child<QComboBox>(*w, "cboTaskType")->currentText(), "Build");
     EXPECT_EQ(child<QLineEdit>(*w, "txtCost")->text(), "100.0");
     EXPECT_FALSE(child<QWidget>(*w, "TaskFrame")->isHidden());
-    child<QLineEdit>(*w, "txtShip")->setText("Able Two");
-    emit child<QLineEdit>(*w, "txtShip")->textEdited("Able Two");
-    auto* fleet = child<QComboBox>(*w, "cboFleet");
-    fleet->setCurrentIndex(fleet->findText("Home Fleet"));
-    emit fleet->activated(fleet->currentIndex());
-    click(*w, "chkFirst");
+    nameAbleTwoForTheHomeFleet(*w);
     EXPECT_EQ(child<QLineEdit>(*w, "txtCost")->text(), "120.0");
     click(*w, "cmdTask");
     EXPECT_EQ(number("SELECT COUNT(*) FROM ShipyardTask"), 1);
@@ -146,12 +150,7 @@ TEST_F(YardWindow, APlayersTaskTakesTheFiguresItsGreyedBoxesShow) {
         auto w = open<frmShipyard>(OpenArgs{});
         ASSERT_EQ(w->taskFigureBoxes().size(), 3u);
         for (QWidget* box : w->taskFigureBoxes()) EXPECT_FALSE(box->isEnabled()) << box->objectName().toStdString();
-        child<QLineEdit>(*w, "txtShip")->setText("Able Two");
-        emit child<QLineEdit>(*w, "txtShip")->textEdited("Able Two");
-        auto* fleet = child<QComboBox>(*w, "cboFleet");
-        fleet->setCurrentIndex(fleet->findText("Home Fleet"));
-        emit fleet->activated(fleet->currentIndex());
-        click(*w, "chkFirst");
+        nameAbleTwoForTheHomeFleet(*w);
         const std::string shown = child<QLineEdit>(*w, "txtCost")->text().toStdString() + " " +
                                   child<QLineEdit>(*w, "txtSpaces")->text().toStdString() + " " +
                                   child<QLineEdit>(*w, "txtRate")->text().toStdString();
@@ -216,12 +215,7 @@ TEST_F(YardWindow, ABuildsFieldsHaveLettersAndThePlanetaryTickStays) {
             }
         }
         click(*w, "chkPlanet");
-        child<QLineEdit>(*w, "txtShip")->setText("Able Two");
-        emit child<QLineEdit>(*w, "txtShip")->textEdited("Able Two");
-        auto* fleet = child<QComboBox>(*w, "cboFleet");
-        fleet->setCurrentIndex(fleet->findText("Home Fleet"));
-        emit fleet->activated(fleet->currentIndex());
-        click(*w, "chkFirst");
+        nameAbleTwoForTheHomeFleet(*w);
         click(*w, "cmdTask");
         ASSERT_EQ(number("SELECT COUNT(*) FROM ShipyardTask WHERE PlanetaryBuild = 1"), 1);
     }
