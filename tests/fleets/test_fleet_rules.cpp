@@ -43,6 +43,17 @@ protected:
         return insert("Ship", row);
     }
     long long count(const std::string& sql, const Params& ps = {}) { return db().scalar(sql, ps).toLongLong(); }
+    // The window's boxes for the race's fleet `fleet` as Save Fleet takes them, at `at`.
+    FleetEdits edits(long long fleet, const std::string& name, long long at) const {
+        FleetEdits e;
+        e.FleetID = FleetId(fleet);
+        e.RaceID = RaceId(race);
+        e.FleetName = name;
+        e.SystemID = SystemId(at);
+        e.readinessID = ReadinessId(3);
+        e.obMaintText = "0";
+        return e;
+    }
 
     long long gameID = 0, race = 0, design = 0, cls = 0;
     test::BuiltSystem sys;
@@ -238,13 +249,7 @@ TEST_F(FleetRules, FleetChoicesStoreWhatTheirBoxesGiveAndRefuseTheRest) {
 // leaves it as it is.
 TEST_F(FleetRules, SaveFleetKeepsTheImportanceTyped) {
     const long long f = build::fleet(db(), race).name("First").at(sys.id).insert().id;
-    FleetEdits e;
-    e.FleetID = FleetId(f);
-    e.RaceID = RaceId(race);
-    e.FleetName = "First";
-    e.SystemID = SystemId(sys.id);
-    e.readinessID = ReadinessId(3);
-    e.obMaintText = "0";
+    FleetEdits e = edits(f, "First", sys.id);
     auto importance = [&] { return db().scalar("SELECT Importance FROM Fleet WHERE FleetID = ?", {f}).toDouble(); };
     for (const char* typed : {"2.5", "150", "0"}) {
         e.importanceText = typed;
@@ -278,13 +283,7 @@ TEST_F(FleetRules, AFleetInASystemItsRaceNoLongerKnowsTakesItsOrders) {
     const long long f = build::fleet(db(), race).name("First").at(sys.id).insert().id;
     db().execute("DELETE FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?", {race, sys.id});
     const RaceAccess player = test::playerOf(race);
-    FleetEdits e;
-    e.FleetID = FleetId(f);
-    e.RaceID = RaceId(race);
-    e.FleetName = "Stranded";
-    e.SystemID = SystemId(sys.id);
-    e.readinessID = ReadinessId(3);
-    e.obMaintText = "0";
+    FleetEdits e = edits(f, "Stranded", sys.id);
     SaveFleet renamed{player, e, 0, SystemId(sys.id)};
     EXPECT_TRUE(run(renamed).done) << run(renamed).refusal;
     EXPECT_EQ(db().scalar("SELECT FleetName FROM Fleet WHERE FleetID = ?", {f}).toText(), "Stranded");
@@ -323,13 +322,7 @@ TEST_F(FleetRules, SaveFleetMovesEveryMapGroupToTheNewLocation) {
     const long long f = build::fleet(db(), race).name("First").at(sys.id).insert().id;
     insert("MapGroup", {{"FleetID", f}, {"SystemID", sys.id}, {"MainGroup", 1}});
     insert("MapGroup", {{"FleetID", f}, {"SystemID", sys.id}, {"MainGroup", 0}});
-    FleetEdits e;
-    e.FleetID = FleetId(f);
-    e.RaceID = RaceId(race);
-    e.FleetName = "First";
-    e.SystemID = SystemId(there);
-    e.readinessID = ReadinessId(3);
-    e.obMaintText = "0";
+    FleetEdits e = edits(f, "First", there);
     SaveFleet c{test::spaceMaster(), e, 0, SystemId(sys.id)};
     ASSERT_TRUE(run(c).done);
     ASSERT_TRUE(c.result.saved);
@@ -345,13 +338,7 @@ TEST_F(FleetRules, HistoryLinesAreRowsAndTheWindowSavesTheWholeTextOnce) {
     EXPECT_EQ(db().scalar("SELECT History FROM Fleet WHERE FleetID = ?", {f}).toText(), "Refitted\r\n");
     EXPECT_EQ(loadFleet(FleetId(f)).History, "Refitted\r\n" + line);
     // The history box shows the whole text; saving it stores it whole and the lines do not double.
-    FleetEdits e;
-    e.FleetID = FleetId(f);
-    e.RaceID = RaceId(race);
-    e.SystemID = SystemId(sys.id);
-    e.FleetName = "First";
-    e.readinessID = ReadinessId(3);
-    e.obMaintText = "0";
+    FleetEdits e = edits(f, "First", sys.id);
     e.History = loadFleet(FleetId(f)).History + "Met the Zeth";
     SaveFleet c{test::spaceMaster(), e, 0, SystemId(sys.id)};
     ASSERT_TRUE(run(c).done);
