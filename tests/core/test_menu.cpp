@@ -97,7 +97,7 @@ TEST_F(MenuGuardTest, EveryGuardRefusesWithItsExactText) {
         setLoggedOnRace(RaceId(3));
         dlg.passwords = {"referee"};
         EXPECT_EQ(passMenuGuard(e.entry), !e.needsSystems);
-        if (e.needsSystems) EXPECT_EQ(dlg.messages(), std::vector<std::string>{kNoSystems});
+        if (e.needsSystems) { EXPECT_EQ(dlg.messages(), std::vector<std::string>{kNoSystems}); }
         else EXPECT_TRUE(dlg.messages().empty());
         dlg.passwords.clear();
 

@@ -164,7 +164,7 @@ TEST_F(WizardWindowTest, EachPageCarriesItsStepCaption) {
         const QRegularExpressionMatch m = QRegularExpression("Step (\\d+) ").match(title);
         ASSERT_TRUE(m.hasMatch()) << title.toStdString();
         const int step = m.captured(1).toInt();
-        if (homeWays.count(id) && homeWays.count(id - 1)) EXPECT_EQ(step, last) << title.toStdString();
+        if (homeWays.count(id) && homeWays.count(id - 1)) { EXPECT_EQ(step, last) << title.toStdString(); }
         else EXPECT_EQ(step, last + 1) << title.toStdString();
         last = step;
     }

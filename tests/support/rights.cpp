@@ -557,7 +557,7 @@ Rights::Walked Rights::runAsEach(const CommandEntry& e, const Sample& sample) {
                 // their figures, which the check then compares with the new rules.
                 const bool rulesChanged = attemptSetting().declares && attemptSetting().declared.empty();
                 EXPECT_EQ(newProblems(problemsBefore, gameProblems(), rulesChanged), "") << e.name << as << " left what vtdb check reports";
-                if (oneRace) EXPECT_EQ(changedOf(betaBefore, rowsOfRace(b)), "") << e.name << as << " changed the other race's rows";
+                if (oneRace) { EXPECT_EQ(changedOf(betaBefore, rowsOfRace(b)), "") << e.name << as << " changed the other race's rows"; }
             } else {
                 EXPECT_TRUE(rightsRefusal(r.refusal)) << e.name << as << ": " << r.refusal;
                 EXPECT_EQ(rowsWritten(), before) << e.name << as << " wrote rows";
@@ -673,8 +673,8 @@ void Rights::judge(const CommandEntry& e, const Sample& sample, const Judged& j)
                 EXPECT_FALSE(byRange || (referee && rightsRefusal(r.refusal))) << label << ": " << r.refusal;
                 EXPECT_TRUE(r.done || r.refused()) << label << " failed without a refusal";
             }
-            if (j.alter == Alter::Forge) EXPECT_EQ(changedOf(alphaBefore, rowsOfRace(a)), "") << label << " changed the first race's rows";
-            if (r.done) EXPECT_EQ(newProblems(problemsBefore, gameProblems()), "") << label << " left what vtdb check reports";
+            if (j.alter == Alter::Forge) { EXPECT_EQ(changedOf(alphaBefore, rowsOfRace(a)), "") << label << " changed the first race's rows"; }
+            if (r.done) { EXPECT_EQ(newProblems(problemsBefore, gameProblems()), "") << label << " left what vtdb check reports"; }
             else EXPECT_TRUE(before == after) << label << " changed:" << changedTables(before, after);
             return;
         }
