@@ -285,6 +285,8 @@ void addNewTables(Database& db) {
         runSchema(db, "schema/game/17_text_logs");
     // The month's guard of the end-of-month steps.
     if (!db.hasTable("TurnStep")) runSchema(db, "schema/game/20_turn_steps");
+    // A player's battle window showed the game's whole combat log: each race keeps its own now.
+    if (!db.hasTable("RaceCombatLog")) runSchema(db, "schema/game/22_race_combat_logs");
     // Races amalgamated into another are marked since the merge could otherwise run twice.
     if (!db.tableInfo("Race").find("Amalgamated"))
         db.execute("ALTER TABLE \"Race\" ADD COLUMN Amalgamated INTEGER NOT NULL DEFAULT 0");
