@@ -395,8 +395,8 @@ struct NextTurn {
     CommandRefusal check() const;
     void apply();
 };
-// The combat log `access` reads: the referee's the game's whole log, a player his race's own
-// (the volleys its ships fired or took, the headings of its battles), no access none.
+// The combat log `access` reads: for the referee the game's whole log, for a player his race's
+// own (the volleys its ships fired or took, the headings of its battles), for no access none.
 std::string combatLog(const RaceAccess& access);
 // A race's own log: its player writes it (a turn's heading, a clearing, what he typed), before he
 // has chosen a side too, and the referee any race's; no player another race's.

@@ -34,7 +34,7 @@ std::string SaveRaceCombatLog(RaceId raceID, const std::string& text, bool read)
 }
 
 void AddToCombatLog(const std::string& report, const std::vector<RaceId>& races) {
-    // One statement a log: each grows by one report per volley and is never read back to append.
+    // No log is read back to append: each grows by one report per volley.
     db().execute("UPDATE Game SET CombatLog = COALESCE(CombatLog, '') || ? WHERE GameID = ?", {report, currentGameId()});
     std::set<RaceId> done;
     for (RaceId race : races)

@@ -17,8 +17,7 @@ std::string SaveCombatLog(const std::string& text, bool read);
 // The same for one race's own log ("" before its first report).
 std::string SaveRaceCombatLog(RaceId raceID, const std::string& text, bool read);
 // Appends one report to the stored log of the current game and to the logs of `races`, those
-// that took part (each once; none passed over). The resolver adds the line break that ends each
-// report.
+// that took part (each once). The resolver adds the line break that ends each report.
 void AddToCombatLog(const std::string& report, const std::vector<RaceId>& races);
 // Appends to one race's own log alone (its player's turn heading).
 void AddToRaceCombatLog(RaceId raceID, const std::string& report);
