@@ -164,6 +164,12 @@ public:
         held_ += chunk_;
         return std::make_unique<AlignedBuffer>(chunk_);
     }
+    // Every chunk is posted: each buffer goes back to the heap once written, for the month's steps.
+    void doneReading() {
+        std::lock_guard<std::mutex> hold(lock_);
+        reading_ = false;
+        free_.clear();
+    }
     void post(std::unique_ptr<AlignedBuffer> data, std::size_t n, sqlite3_int64 at) {
         std::lock_guard<std::mutex> hold(lock_);
         queue_.push_back({std::move(data), n, at});
@@ -238,7 +244,8 @@ private:
             const int e = good ? write(c.data->data(), c.n, c.at) : 0;
             hold.lock();
             if (e != 0) ok_ = false, error_ = e;
-            free_.push_back(std::move(c.data));
+            if (reading_) free_.push_back(std::move(c.data));
+            else c.data.reset();
             changed_.notify_all();
         }
     }
@@ -250,7 +257,7 @@ private:
     std::condition_variable changed_;
     std::deque<Chunk> queue_;
     std::vector<std::unique_ptr<AlignedBuffer>> free_;
-    bool stop_ = false, ok_ = true;
+    bool stop_ = false, ok_ = true, reading_ = true;
     int error_ = 0;
 };
 
@@ -421,6 +428,7 @@ unsigned readLockedFile(Database& db, const std::string& key, const fs::path* pa
     }
     // Every page read and checked: the copy's last writes may finish beside the month.
     if (writing && fd >= 0 && !bad && writer->ok()) {
+        writer->doneReading();
         *writing = std::make_unique<LeftWrites>(std::move(writer), *partial);
     } else {
         const bool ok = writer->finish(!bad);
