@@ -519,8 +519,9 @@ KeptMonth writeCopy(Database& db, const Game& game, int turn, bool beforeRestore
             refuseDamaged(game, bad, pages);
         if (own) db.rollback();
         if (writes) {
-            // Named once its last writes are done (finishPending), before the month is stored.
-            const auto k = parseName(target, static_cast<std::uintmax_t>(pages) * static_cast<std::uintmax_t>(db.scalar("PRAGMA page_size").toLongOr(0)));
+            // Named once its last writes are done (finishCopyBeforeMonth), before the month is stored.
+            const auto pageSize = static_cast<std::uintmax_t>(db.scalar("PRAGMA page_size").toLongOr(0));
+            const auto k = parseName(target, static_cast<std::uintmax_t>(pages) * pageSize);
             if (!k) throw VtError(err::Internal, kDatabaseSource, "The copy's name '" + target.string() + "' does not read back.");
             *later = PendingCopy{std::move(writes), partial, target};
             return *k;

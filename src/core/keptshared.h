@@ -60,7 +60,7 @@ public:
     virtual void finish() = 0;
 };
 // A copy whose pages are all read and checked, its last writes still under way: named by
-// finishPending once they are done.
+// finishCopyBeforeMonth once they are done.
 struct PendingCopy {
     std::unique_ptr<CopyWrites> writes;
     std::filesystem::path partial, target;

@@ -356,7 +356,10 @@ unsigned readLockedFile(Database& db, const std::string& key, const fs::path* pa
     // Whole pages at a time, so each is checked as it passes; the copy's chunk is written on a
     // thread of its own while the next is read and checked. Without a copy a run at a time, which
     // stays in the core's own cache while it is hashed and checked.
-    const std::size_t chunk = fd >= 0 && copyChunk > 0 ? copyChunk.load() : !keys ? (4u << 20) : fd >= 0 ? (4u << 20) / kKnownRun * kKnownRun : kKnownRun;
+    const std::size_t chunk = fd >= 0 && copyChunk > 0 ? copyChunk.load()
+                              : !keys                    ? (4u << 20)
+                              : fd >= 0                  ? (4u << 20) / kKnownRun * kKnownRun
+                                                         : kKnownRun;
     std::optional<PageKeys::Checker> checker;
     if (keys) checker.emplace(*keys);
     std::optional<KnownWhole> known;
