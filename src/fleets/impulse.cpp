@@ -91,7 +91,7 @@ std::string arrivalSystemName(RaceId raceID, SystemId systemID, Notes& notes) {
 // once per impulse). The fleets are read in their own order, one pass over the table with their
 // race and speed looked up, rather than gathered race by race and looked up again.
 const char* kDueJoins = " CROSS JOIN Race r ON r.RaceID = f.RaceID CROSS JOIN MoveImpulses i ON i.Speed = f.Speed";
-const std::string kDueFrom = std::string("Fleet f") + kDueJoins;
+std::string dueFrom() { return std::string("Fleet f") + kDueJoins; }
 // Whether a due fleet takes a second step in this impulse.
 std::string stepsTwice(const char* column) { return std::string("i.") + column + " > 1 AND f.Speed > 6"; }
 std::string dueFleets(const char* column, bool second) {
@@ -144,7 +144,9 @@ int plainSteps(Database& db, const char* column, bool second, Notes& notes) {
     const std::string due = dueConditions(column, second);
     // The second selection's fleets are among the first's (the same conditions and more, and a
     // path only shortens in between): only those are read again, not every fleet.
-    std::string from = kDueFrom;
+    // Grouped by the key of the table read first, in its order, so no sort is made for it.
+    std::string from = dueFrom();
+    const char* group = second ? " GROUP BY d.FleetID" : " GROUP BY f.FleetID";
     if (second) {
         db.execute("INSERT INTO temp.ImpulseTwice (FleetID) SELECT FleetID FROM temp.ImpulseStep WHERE Twice = 1");
         from = std::string("temp.ImpulseTwice d CROSS JOIN Fleet f ON f.FleetID = d.FleetID") + kDueJoins;
@@ -157,7 +159,7 @@ int plainSteps(Database& db, const char* column, bool second, Notes& notes) {
                            "SELECT f.FleetID, f.RaceID, f.Patrol, f.ArrivalMessage, min(m.MoveOrder), (SELECT n.SystemID FROM FleetMove n "
                            "WHERE n.FleetID = f.FleetID ORDER BY n.MoveOrder LIMIT 1), count(*), max(m.MoveOrder), ") +
                    stepsTwice(column) + " FROM " + from +
-                   " CROSS JOIN FleetMove m ON m.FleetID = f.FleetID WHERE " + due + kPlain + " GROUP BY f.FleetID",
+                   " CROSS JOIN FleetMove m ON m.FleetID = f.FleetID WHERE " + due + kPlain + group,
                gp);
     const int steps = static_cast<int>(db.scalar("SELECT count(*) FROM temp.ImpulseStep").toLongOr(0));
     if (steps == 0) return 0;
@@ -449,7 +451,7 @@ void reportStalled(Database& db, Notes& notes) {
 // The survey fleets of one selection, one after another.
 int surveySteps(Database& db, const std::string& due, Notes& notes) {
     const auto fleets =
-        rows::query<ImpulseFleet>(db, std::string("SELECT f.FleetID FROM ") + kDueFrom + " WHERE " + due + kSurveying + " ORDER BY f.FleetID", {game().nGameID});
+        rows::query<ImpulseFleet>(db, std::string("SELECT f.FleetID FROM ") + dueFrom() + " WHERE " + due + kSurveying + " ORDER BY f.FleetID", {game().nGameID});
     for (const ImpulseFleet& id : fleets)
         if (auto f = readFleetOrders(id.FleetID)) SurveyStep(*f, notes).run();
     return static_cast<int>(fleets.size());
