@@ -132,7 +132,7 @@ void renumberPath(Database& db, FleetId fleetID) {
 void beginSteps(Database& db) {
     db.execute("CREATE TEMP TABLE IF NOT EXISTS ImpulseStep (FleetID INTEGER PRIMARY KEY, RaceID INTEGER, Patrol INTEGER, Arrival INTEGER, "
                "FirstOrder INTEGER, Target INTEGER, Cnt INTEGER, LastOrder INTEGER, Twice INTEGER)");
-    db.execute("CREATE TEMP TABLE IF NOT EXISTS ImpulseTwice (FleetID INTEGER PRIMARY KEY)");
+    db.execute("CREATE TEMP TABLE IF NOT EXISTS ImpulseTwice (FleetID INTEGER PRIMARY KEY, RaceID INTEGER, Patrol INTEGER, Arrival INTEGER)");
     db.execute("CREATE TEMP TABLE IF NOT EXISTS ImpulseMoved (FleetID INTEGER PRIMARY KEY, Target INTEGER)");
     for (const char* table : {"temp.ImpulseStep", "temp.ImpulseTwice", "temp.ImpulseMoved"}) db.execute(std::string("DELETE FROM ") + table);
 }
@@ -141,26 +141,27 @@ void beginSteps(Database& db) {
 // The fleets' and map groups' rows are written once after both selections (placeMovedFleets),
 // so a fleet that steps twice is written once; until then ImpulseMoved says where it is.
 int plainSteps(Database& db, const char* column, bool second, Notes& notes) {
-    const std::string due = dueConditions(column, second);
-    // The second selection's fleets are among the first's (the same conditions and more, and a
-    // path only shortens in between): only those are read again, not every fleet.
-    // Grouped by the key of the table read first, in its order, so no sort is made for it.
-    std::string from = dueFrom();
-    const char* group = second ? " GROUP BY d.FleetID" : " GROUP BY f.FleetID";
-    if (second) {
-        db.execute("INSERT INTO temp.ImpulseTwice (FleetID) SELECT FleetID FROM temp.ImpulseStep WHERE Twice = 1");
-        from = std::string("temp.ImpulseTwice d CROSS JOIN Fleet f ON f.FleetID = d.FleetID") + kDueJoins;
-    }
-    db.execute("DELETE FROM temp.ImpulseStep");
-    const Params gp{game().nGameID};
     // The step's target (the system of the first row of the path) is found as the rows are
     // gathered, not by a second pass over them.
-    db.execute(std::string("INSERT INTO temp.ImpulseStep (FleetID, RaceID, Patrol, Arrival, FirstOrder, Target, Cnt, LastOrder, Twice) "
-                           "SELECT f.FleetID, f.RaceID, f.Patrol, f.ArrivalMessage, min(m.MoveOrder), (SELECT n.SystemID FROM FleetMove n "
-                           "WHERE n.FleetID = f.FleetID ORDER BY n.MoveOrder LIMIT 1), count(*), max(m.MoveOrder), ") +
-                   stepsTwice(column) + " FROM " + from +
-                   " CROSS JOIN FleetMove m ON m.FleetID = f.FleetID WHERE " + due + kPlain + group,
-               gp);
+    const std::string path = "min(m.MoveOrder), (SELECT n.SystemID FROM FleetMove n WHERE n.FleetID = m.FleetID ORDER BY n.MoveOrder LIMIT 1), "
+                             "count(*), max(m.MoveOrder)";
+    if (second) {
+        // The second selection is the first's fleets that step twice and still have a path: the
+        // same conditions and more, none of which the first steps change, so their fleets and
+        // races are not read again.
+        db.execute("INSERT INTO temp.ImpulseTwice (FleetID, RaceID, Patrol, Arrival) SELECT FleetID, RaceID, Patrol, Arrival FROM temp.ImpulseStep "
+                   "WHERE Twice = 1");
+        db.execute("DELETE FROM temp.ImpulseStep");
+        db.execute("INSERT INTO temp.ImpulseStep (FleetID, RaceID, Patrol, Arrival, FirstOrder, Target, Cnt, LastOrder, Twice) "
+                   "SELECT d.FleetID, d.RaceID, d.Patrol, d.Arrival, " + path + ", 0 FROM temp.ImpulseTwice d "
+                   "CROSS JOIN FleetMove m ON m.FleetID = d.FleetID GROUP BY d.FleetID");
+    } else {
+        db.execute("DELETE FROM temp.ImpulseStep");
+        db.execute("INSERT INTO temp.ImpulseStep (FleetID, RaceID, Patrol, Arrival, FirstOrder, Target, Cnt, LastOrder, Twice) "
+                   "SELECT f.FleetID, f.RaceID, f.Patrol, f.ArrivalMessage, " + path + ", " + stepsTwice(column) + " FROM " + dueFrom() +
+                       " CROSS JOIN FleetMove m ON m.FleetID = f.FleetID WHERE " + dueConditions(column, false) + kPlain + " GROUP BY f.FleetID",
+                   {game().nGameID});
+    }
     const int steps = static_cast<int>(db.scalar("SELECT count(*) FROM temp.ImpulseStep").toLongOr(0));
     if (steps == 0) return 0;
     db.execute("INSERT OR REPLACE INTO temp.ImpulseMoved (FleetID, Target) SELECT FleetID, Target FROM temp.ImpulseStep WHERE Target > 0");
