@@ -8,7 +8,8 @@
 // Bench.mdb beside it, made once and reused; the impulses run on a copy of it that is on the disk
 // before the clock starts, so their commits do not pay for writing the copy back. VT_BENCH_PROFILE
 // lists, after the fleet window, after one impulse and after the first and the last ten impulses
-// in a row, and after the galactic map, the statements that took the most time.
+// in a row, and after the galactic map, the statements that took the most time, and gives each
+// single impulse's time and the pages it read and wrote.
 // VT_BENCH_KEEP_IMPULSE names where the file after one impulse is kept.
 #include <benchmark/benchmark.h>
 
