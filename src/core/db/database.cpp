@@ -286,6 +286,10 @@ std::shared_ptr<Database> Database::openFile(const std::string& path, const std:
     if ((rc & 0xff) == SQLITE_FULL ||
         ((rc & 0xff) == SQLITE_IOERR && sqlite3_extended_errcode(db->db_) != SQLITE_IOERR_SHORT_READ && sys != 0))
         if (auto c = machineCondition(sqlite3_extended_errcode(db->db_), sys, path)) throw *c;
+    // A read the disk failed (SQLCipher gives one of the first page as no database) is the disk's,
+    // not the pages'.
+    if ((rc & 0xff) == SQLITE_NOTADB || (rc & 0xff) == SQLITE_CORRUPT)
+        if (auto c = machineCondition(sqlite3_extended_errcode(db->db_), sys, path); c && c->number() == err::CannotOpen) throw *c;
     bool firstPageFits = rc != SQLITE_OK && !busy(rc) && keyed && !create && keys->pageFits(kPageSize, 1);
     // A file made before pages grew keeps its small pages; the key is tried on them too.
     if (rc != SQLITE_OK && !busy(rc) && !firstPageFits && keyed && !create) {
