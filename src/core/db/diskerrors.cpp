@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/db/filewatch.h"
 #include "core/errors.h"
 
 namespace vt {
@@ -48,27 +49,32 @@ int watchedOpen(const char* path, int flags, int mode) {
 ssize_t watchedWrite(int fd, const void* b, size_t n) {
     const ssize_t r = reinterpret_cast<ssize_t (*)(int, const void*, size_t)>(realWrite)(fd, b, n);
     if (r < 0) failedCall = errno, failedCallRead = false;
+    else filewatch::wrote(fd, b, n, -1);
     return r;
 }
 ssize_t watchedPwrite(int fd, const void* b, size_t n, off_t at) {
     const ssize_t r = reinterpret_cast<ssize_t (*)(int, const void*, size_t, off_t)>(realPwrite)(fd, b, n, at);
     if (r < 0) failedCall = errno, failedCallRead = false;
+    else filewatch::wrote(fd, b, n, at);
     return r;
 }
 ssize_t watchedPwrite64(int fd, const void* b, size_t n, off64_t at) {
     const ssize_t r = reinterpret_cast<ssize_t (*)(int, const void*, size_t, off64_t)>(realPwrite64)(fd, b, n, at);
     if (r < 0) failedCall = errno, failedCallRead = false;
+    else filewatch::wrote(fd, b, n, at);
     return r;
 }
 int watchedFtruncate(int fd, off_t size) {
     const int r = reinterpret_cast<int (*)(int, off_t)>(realFtruncate)(fd, size);
     if (r < 0) failedCall = errno, failedCallRead = false;
+    else filewatch::wrote(fd, nullptr, 0, -1);
     return r;
 }
 int watchedFallocate(int fd, off_t at, off_t n) {
     // posix_fallocate answers its error rather than setting errno.
     const int r = reinterpret_cast<int (*)(int, off_t, off_t)>(realFallocate)(fd, at, n);
     if (r != 0) failedCall = r, failedCallRead = false;
+    else filewatch::wrote(fd, nullptr, 0, -1);
     return r;
 }
 ssize_t watchedRead(int fd, void* b, size_t n) {
