@@ -66,6 +66,7 @@ std::weak_ptr<Database>& answeredFor() {
 }  // namespace
 
 void setOnGameFileChanged(std::function<void()> answer) { onGameFileChanged() = std::move(answer); }
+bool answersGameFileChanges() { return static_cast<bool>(onGameFileChanged()); }
 
 bool gameFileChangedElsewhere() {
     if (!replacedElsewhere()) return false;

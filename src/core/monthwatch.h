@@ -33,8 +33,10 @@ bool restoredElsewhere();
 bool replacedElsewhere();
 
 // The program's answer to a game file replaced or changed under it: it closes the game and opens
-// the file again, outside any action (the main window sets it; none elsewhere).
+// the file again, outside any action (the main window sets it; none elsewhere, where a save
+// into such a file is refused by the connection).
 void setOnGameFileChanged(std::function<void()> answer);
+bool answersGameFileChanges();
 // Whether the open game's file was replaced or changed under it by another program; the first
 // time it is found for the connection the answer is called. Every action asks before it runs,
 // and the main window at each look.

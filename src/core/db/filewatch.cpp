@@ -158,7 +158,11 @@ bool changedInPlace(const diskcalls::FileId& id, const std::string& path) {
     // Without a log SQLite reads the file's change counter at every transaction and follows it;
     // a write of another connection through the log explains what follows. This process's own
     // writes are in the stamp as they are made (wrote).
-    if (!log.there || !(log == s.log)) {
+    if (!log.there) {
+        s.file = file, s.log = log;
+        return false;
+    }
+    if (!(log == s.log)) {
         stampNow(s, path, file, log);
         return false;
     }
