@@ -163,7 +163,7 @@ int32_t fleetImportanceOf(const std::string& text) {
     double v = 0;
     if (!ReadLeadingNumber(text, v) || !std::isfinite(v)) return 0;
     if (v > 9) return 9;
-    if (v < 0) return 0;
+    if (v < kMapFleetImpField.low) return static_cast<int32_t>(kMapFleetImpField.low);
     return static_cast<int32_t>(std::nearbyint(v));
 }
 

@@ -54,7 +54,10 @@ struct MapDisplayValues {
 std::optional<MapDisplayValues> readRaceMapDisplay(const RaceAccess& access, RaceId raceID);
 // Writes the whole row, adding it when the race has none.
 inline const NumberField kMapBoxField{"A map option", 0, 1, true};
-inline const NumberField kMapFleetImpField{"Fleet importance", 0, 9, true};
+// The importance has no lower bound (a threshold below every fleet's shows none); above 9 the box
+// shows 9.
+inline const NumberField kMapFleetImpField{"Fleet importance", -2147483648.0, 9, true, nullptr,
+                                           "the race's map options keep it as a 32-bit whole number"};
 struct SaveMapDisplay {
     static constexpr const char* command = "maps.saveMapDisplay";
     static inline const char* const noRace = systemmap::kMapRaceGone;
@@ -68,7 +71,8 @@ struct SaveMapDisplay {
     void apply();
 };
 
-// The fleet importance as typed: the leading number, 0 without one; shown at most 9.
+// The fleet importance as typed: the leading number, 0 without one; shown at most 9, and kept
+// within 32 bits below.
 int32_t fleetImportanceOf(const std::string& text);
 
 // What the map reads of the viewing race's Race row.
