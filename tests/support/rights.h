@@ -999,7 +999,9 @@ CommandResult runAs(C c, const RaceAccess& x) {
         } else if (s.alter == Alter::Value && s.target >= 0 && s.target < static_cast<int>(s.values.size())) {
             const std::size_t i = static_cast<std::size_t>(s.target);
             const NumberField f = *s.values[i].field;
-            const double to = s.valueTo ? *s.valueTo : s.high ? f.high + 1 : f.low - 1;
+            // One past the end, or for an end too large for one to count, a millionth of it past.
+            auto past = [](double end) { return std::max(1.0, std::fabs(end) * 1e-6); };
+            const double to = s.valueTo ? *s.valueTo : s.high ? f.high + past(f.high) : f.low - past(f.low);
             auto read = [i](const C& k) { return Variant(declaredValues(k)[i].value); };
             auto change = [&](auto& m, const Variant& was) {
                 using M = std::remove_reference_t<decltype(m)>;
