@@ -301,7 +301,7 @@ CommandRefusal SaveMapGroupPlace::check() const {
     if (CommandRefusal r = rowsRefusal(fleetID, groupID)) return r;
     if (position)
         if (CommandRefusal r = outsideFleetRefusal(fleetID, systemID)) return r;
-    if (!position && (!speed || *speed <= 0)) return std::string(kSpeedForDestination);
+    if (!position && (!speed || *speed == 0)) return std::string(kSpeedForDestination);
     return std::nullopt;
 }
 
