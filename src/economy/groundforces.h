@@ -10,6 +10,7 @@
 #include <vector>
 #include "core/access.h"
 #include "core/command.h"
+#include "core/typednumber.h"
 #include "core/numberbox.h"
 #include "row/ids.h"
 
@@ -83,9 +84,10 @@ std::optional<double> pcfUnits(const std::string& text);
 // The units as the commands declare them, typed by whoever may run the command; a box that did not
 // read is no number, which the range refuses. They are asked for once the type and the place are
 // chosen, so those questions come first.
-inline Values typedUnits(const std::optional<double>& units, bool asked) {
+using PCFUnits = std::optional<Typed<kPCFUnitsField>>;
+inline Values typedUnits(const PCFUnits& units, bool asked) {
     if (!asked) return {};
-    return {{&kPCFUnitsField, units.value_or(std::numeric_limits<double>::quiet_NaN())}};
+    return {declared(units)};
 }
 
 // Sets the units of the type on the body, free of charge (the Space Master's); 0 removes the type
@@ -95,7 +97,7 @@ struct SetPCF {
     static constexpr const char* refereeOnly = kSetPCFOnlySpaceMaster;
     RaceAccess access;
     PCFTarget target;
-    std::optional<double> units;  // pcfUnits of the box
+    PCFUnits units;  // pcfUnits of the box
     bool changed = false;
     NamedRows rows() const { return target.rows(); }
     Values values() const { return typedUnits(units, target.typeID && target.body.value() != 0); }
@@ -110,7 +112,7 @@ struct BuyPCF {
     static constexpr const char* notCovered = kPCFRefused;
     RaceAccess access;
     PCFTarget target;
-    std::optional<double> units;
+    PCFUnits units;
     NamedRows rows() const { return target.rows(); }
     Values values() const { return typedUnits(units, target.typeID && target.body.value() != 0); }
     CommandRefusal check() const;
@@ -125,7 +127,7 @@ struct UpgradePCF {
     RaceAccess access;
     PCFTarget target;
     PCFTypeId newTypeID;
-    std::optional<double> units;
+    PCFUnits units;
     NamedRows rows() const { return target.rows().named(newTypeID); }
     Values values() const { return typedUnits(units, target.typeID && newTypeID && target.body.value() != 0); }
     CommandRefusal check() const;

@@ -754,10 +754,17 @@ void forEachLeaf(System& v, F& fn) {
     fn(v.SupplyUsed);
 }
 
-// Every number, text and flag in `v` (ids apart), with the same reach as forEachId.
+// Every number, text and flag in `v` (ids apart), with the same reach as forEachId; a typed
+// number is the figure it holds.
 template <class T, class F>
 void forEachLeaf(T& v, F& fn) {
     if constexpr (IsIdType<T>::value) {
+    } else if constexpr (requires { v.held(); }) {
+        if constexpr (requires { v.held().begin(); }) {
+            for (auto& e : v.held()) forEachLeaf(e, fn);
+        } else {
+            forEachLeaf(v.held(), fn);
+        }
     } else if constexpr (std::is_arithmetic_v<T> || std::is_same_v<T, std::string>) {
         fn(v);
     } else if constexpr (IsOptional<T>::value || IsShared<T>::value) {

@@ -1,0 +1,152 @@
+// A command's numbers are typed, as its ids are: a figure its user gives is a Typed number (the
+// field it is read through, with its range), so a number without a declaration cannot be written.
+// A member of a plain arithmetic type is one its user does not type: a result the command writes
+// back, or a figure worked out from others; each is named below with why. Ids, flags and choices
+// from a list are allowed by their own types (Id, bool, an enum). The commands are read from the
+// headers, so a new one is covered without a change here.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <regex>
+#include <set>
+
+#include "codebase/sourcetree.h"
+
+using namespace vt::test;
+
+namespace {
+
+// Domains whose commands still hold plain numbers beside their values() lists.
+const std::set<std::string> kNotYetTyped = {"autodesign", "classes",  "combat", "command", "damage",   "designs",
+                                            "fleets",     "freight",  "maps",   "messages", "ordnance", "races",
+                                            "research",   "ships",    "shipyards", "tactical", "universe"};
+
+// Plain numbers no user types, by command and member.
+const std::map<std::string, const char*> kNotTyped = {
+    {"MaxoutIU::bought", "the IU apply() bought, for the window's message"},
+    {"SetIUPercentage::change", "the IU the new percentage buys or sells, worked out by check()"},
+};
+
+std::size_t structEnd(const std::string& code, std::size_t open) {
+    int depth = 0;
+    for (std::size_t i = open; i < code.size(); ++i) {
+        if (code[i] == '{') ++depth;
+        else if (code[i] == '}' && --depth == 0) return i + 1;
+    }
+    return std::string::npos;
+}
+
+// The statements of a struct's body at its own level (nested bodies left out).
+std::vector<std::string> memberStatements(const std::string& body) {
+    std::vector<std::string> out;
+    std::string cur;
+    int depth = 0;
+    for (char c : body) {
+        if (c == '{') {
+            if (depth++ == 0) cur += '{';
+            continue;
+        }
+        if (c == '}') {
+            if (--depth == 0) {
+                cur += '}';
+                // A function's body ends its statement.
+                if (cur.find('(') != std::string::npos && cur.find('=') == std::string::npos) out.push_back(cur), cur.clear();
+            }
+            continue;
+        }
+        if (depth > 0) continue;
+        if (c == ';') out.push_back(cur), cur.clear();
+        else cur += c;
+    }
+    return out;
+}
+
+// The names a declaration of a plain number declares ("double a = 0, b = 0"), or none.
+std::vector<std::string> plainNumbers(const std::string& statement) {
+    static const std::regex arith(R"re(^\s*(?:std::optional<|std::array<|std::vector<)?\s*(?:std::)?(?:double|float|int|long|short|unsigned|signed|u?int(?:8|16|32|64)_t|size_t)\b)re");
+    static const std::regex name(R"re((?:^|,)\s*(?:[\w:<>, ]+?\s)?\s*(\w+)\s*(?:=[^,]*|\{[^}]*\})?\s*(?=,|$))re");
+    std::vector<std::string> out;
+    if (!std::regex_search(statement, arith)) return out;
+    const std::size_t paren = statement.find('(');
+    const std::size_t assign = statement.find_first_of("={");
+    if (paren != std::string::npos && (assign == std::string::npos || paren < assign)) return out;  // a function
+    // Past the type: the declarators, split at commas outside braces and angle brackets.
+    std::string decl = statement;
+    const std::size_t close = decl.rfind('>', assign);
+    std::size_t start = close != std::string::npos && decl.find('<') < assign ? close + 1 : 0;
+    if (start == 0) {
+        static const std::regex type(R"re(^\s*(?:std::)?(?:(?:unsigned|signed|long|short)\s+)*(?:double|float|int|long|short|unsigned|u?int(?:8|16|32|64)_t|size_t)\b)re");
+        std::smatch m;
+        std::regex_search(decl, m, type);
+        start = static_cast<std::size_t>(m.length(0));
+    }
+    std::string rest = decl.substr(start), part;
+    int depth = 0;
+    auto take = [&] {
+        static const std::regex id(R"re(^\s*(\w+))re");
+        std::smatch m;
+        if (std::regex_search(part, m, id)) out.push_back(m[1]);
+        part.clear();
+    };
+    for (char c : rest) {
+        if (c == '{' || c == '(' || c == '<') ++depth;
+        if (c == '}' || c == ')' || c == '>') --depth;
+        if (c == ',' && depth == 0) take();
+        else part += c;
+    }
+    take();
+    return out;
+}
+
+TEST(TypedNumbers, ACommandHoldsItsUsersNumbersTyped) {
+    const std::regex head(R"re(\bstruct\s+(\w+)\s*\{\s*static\s+constexpr\s+const\s+char\s*\*\s*command\s*=)re");
+    std::string report;
+    std::set<std::string> listedSeen;
+    std::size_t commands = 0, typedSeen = 0;
+    for (const auto& file : codeFiles(sourceRoot())) {
+        if (file.extension() != ".h") continue;
+        const std::string rel = file.lexically_relative(sourceRoot()).generic_string();
+        const std::string domain = rel.substr(0, rel.find('/'));
+        const std::string code = withoutComments(readFile(file), true);
+        for (std::sregex_iterator m(code.begin(), code.end(), head), end; m != end; ++m) {
+            ++commands;
+            if (kNotYetTyped.contains(domain)) continue;
+            const std::size_t open = code.find('{', static_cast<std::size_t>(m->position(0)));
+            const std::string body = code.substr(open + 1, structEnd(code, open) - open - 2);
+            for (const std::string& s : memberStatements(body)) {
+                if (s.find("Typed<") != std::string::npos) ++typedSeen;
+                if (std::regex_search(s, std::regex(R"re(^\s*(static|using|friend|template|enum|struct|class)\b)re"))) continue;
+                for (const std::string& n : plainNumbers(s)) {
+                    const std::string key = (*m)[1].str() + "::" + n;
+                    if (kNotTyped.contains(key)) listedSeen.insert(key);
+                    else report += "  " + rel + ": " + key + " is a plain number\n";
+                }
+            }
+        }
+    }
+    ASSERT_GT(commands, 100u);
+    ASSERT_GT(typedSeen, 0u) << "the walk read no typed number: it cannot tell one from a plain one";
+    EXPECT_EQ(report, "") << "A command's number its user types is a Typed number of its field (core/typednumber.h);"
+                             " one no user types is named in kNotTyped with why:\n"
+                          << report;
+    for (const auto& [key, why] : kNotTyped)
+        EXPECT_TRUE(listedSeen.contains(key)) << key << " is listed as not typed, but no command holds it";
+}
+
+// The reading of a declaration, on the cases the rule names.
+TEST(TypedNumbers, PlainNumbersAreToldFromTypedOnes) {
+    using V = std::vector<std::string>;
+    EXPECT_EQ(plainNumbers(" double miscIncome = 0, miscExp = 0"), (V{"miscIncome", "miscExp"}));
+    EXPECT_EQ(plainNumbers(" int32_t red = 0, green = 0, blue = 0"), (V{"red", "green", "blue"}));
+    EXPECT_EQ(plainNumbers(" std::optional<double> units"), (V{"units"}));
+    EXPECT_EQ(plainNumbers(" std::array<int32_t, 4> maxima{}"), (V{"maxima"}));
+    EXPECT_EQ(plainNumbers(" long long bought = 0"), (V{"bought"}));
+    EXPECT_EQ(plainNumbers(" Typed<kMiscIncomeField> miscIncome = 0"), V{});
+    EXPECT_EQ(plainNumbers(" std::optional<Typed<kPCFUnitsField>> units"), V{});
+    EXPECT_EQ(plainNumbers(" RaceId raceID"), V{});
+    EXPECT_EQ(plainNumbers(" bool saved = false"), V{});
+    EXPECT_EQ(plainNumbers(" double total() const"), V{});
+    EXPECT_EQ(memberStatements(" int a = 0; Values values() const { return {}; } double b{};").size(), 3u);
+}
+
+}  // namespace
