@@ -221,7 +221,7 @@ CommandRefusal SaveMapColour::check() const {
 
 void SaveMapColour::apply() {
     dbVeltrane().execute("update Race set MapRed = ?, MapGreen = ?, MapBlue = ? where RaceID = ?",
-                         {red, green, blue, raceID});
+                         {red.value(), green.value(), blue.value(), raceID});
 }
 
 int32_t colourValueOf(const std::string& text) {

@@ -13,6 +13,7 @@
 
 #include "core/access.h"
 #include "core/command.h"
+#include "core/typednumber.h"
 #include "core/numberbox.h"
 
 #include "maps/mapdraw.h"
@@ -115,11 +116,11 @@ struct SaveMapColour {
     static inline const char* const noRace = systemmap::kMapRaceGone;
     RaceAccess access;
     RaceId raceID;
-    int32_t red = 0, green = 0, blue = 0;
+    Typed<kMapRedField, int32_t> red = 0;
+    Typed<kMapGreenField, int32_t> green = 0;
+    Typed<kMapBlueField, int32_t> blue = 0;
     NamedRows rows() const { return NamedRows().subject(raceID); }
-    Values values() const {
-        return {{&kMapRedField, static_cast<double>(red)}, {&kMapGreenField, static_cast<double>(green)}, {&kMapBlueField, static_cast<double>(blue)}};
-    }
+    Values values() const { return {red.declared(), green.declared(), blue.declared()}; }
     CommandRefusal check() const;
     void apply();
 };
@@ -241,9 +242,9 @@ struct SaveGridSize {
     static inline const char* const noRace = systemmap::kMapRaceGone;
     RaceAccess access;
     RaceId raceID;
-    double gridSize = 0;
+    Typed<kGridSizeField> gridSize = 0;
     NamedRows rows() const { return NamedRows().subject(raceID); }
-    Values values() const { return {{&kGridSizeField, gridSize}}; }
+    Values values() const { return {gridSize.declared()}; }
     CommandRefusal check() const;
     void apply();
 };

@@ -18,12 +18,18 @@ namespace {
 
 // Domains whose commands still hold plain numbers beside their values() lists.
 const std::set<std::string> kNotYetTyped = {"autodesign", "classes",  "combat", "command", "damage",   "designs",
-                                            "fleets",     "freight",  "maps",   "messages", "ordnance", "races",
+                                            "fleets",     "freight",  "messages", "ordnance", "races",
                                             "research",   "ships",    "shipyards", "tactical", "universe"};
 
 // Plain numbers no user types, by command and member.
 const std::map<std::string, const char*> kNotTyped = {
     {"MaxoutIU::bought", "the IU apply() bought, for the window's message"},
+    {"BuyDSBCom::stock", "the count apply() leaves, for the window"},
+    {"BuySensorNet::stock", "the count apply() leaves, for the window"},
+    {"TransferPops::changed", "the populations apply() changed, for the window"},
+    {"SaveSurveyPoints::charted", "the warp points a completed survey charted, for the window"},
+    {"SaveViewOption::viewOption", "a choice of the three hab world buttons, which check() holds to them"},
+    {"SetSystemKnowledge::mark", "a mark set or clear, which check() holds to 0 or 1"},
     {"SetIUPercentage::change", "the IU the new percentage buys or sells, worked out by check()"},
 };
 
