@@ -8,6 +8,7 @@
 
 #include "core/access.h"
 #include "core/command.h"
+#include "core/typednumber.h"
 #include "research/research.h"
 
 namespace vt::research {
@@ -89,9 +90,9 @@ struct SaveElPoints {
     static inline const char* const refereeOnly = kNoSMPermission;
     RaceAccess access;
     RaceId raceID;
-    int32_t points = 0;
+    Typed<kElPointsField, int32_t> points = 0;
     NamedRows rows() const { return NamedRows().subject(raceID); }
-    Values values() const { return {{&kElPointsField, static_cast<double>(points)}}; }
+    Values values() const { return {points.declared()}; }
     CommandRefusal check(RaceId race) const;
     void apply();
 };

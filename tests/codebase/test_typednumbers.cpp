@@ -17,9 +17,10 @@ using namespace vt::test;
 namespace {
 
 // Domains whose commands still hold plain numbers beside their values() lists.
-const std::set<std::string> kNotYetTyped = {"autodesign", "classes",  "combat", "command", "damage",   "designs",
-                                            "fleets",     "freight",  "messages", "ordnance", "races",
-                                            "research",   "ships",    "shipyards", "tactical", "universe"};
+const std::set<std::string> kNotYetTyped = {
+    "autodesign", "classes", "combat", "command", "damage", "designs", "fleets", "freight",
+    "messages", "ordnance", "races", "ships", "shipyards", "tactical", "universe",
+};
 
 // Plain numbers no user types, by command and member.
 const std::map<std::string, const char*> kNotTyped = {
