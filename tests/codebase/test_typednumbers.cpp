@@ -19,7 +19,7 @@ namespace {
 // Domains whose commands still hold plain numbers beside their values() lists.
 const std::set<std::string> kNotYetTyped = {
     "autodesign", "classes", "combat", "command", "damage", "designs", "fleets", "freight",
-    "messages", "ordnance", "races", "ships", "shipyards", "tactical", "universe",
+    "messages", "ordnance", "races", "ships", "tactical", "universe",
 };
 
 // Plain numbers no user types, by command and member.
@@ -31,6 +31,7 @@ const std::map<std::string, const char*> kNotTyped = {
     {"SaveSurveyPoints::charted", "the warp points a completed survey charted, for the window"},
     {"SaveViewOption::viewOption", "a choice of the three hab world buttons, which check() holds to them"},
     {"SetSystemKnowledge::mark", "a mark set or clear, which check() holds to 0 or 1"},
+    {"SetYardChoice::value", "a choice of the yard list's sort order or its names box, held to that control's field"},
     {"SetIUPercentage::change", "the IU the new percentage buys or sells, worked out by check()"},
 };
 
