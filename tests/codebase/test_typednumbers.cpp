@@ -18,8 +18,8 @@ namespace {
 
 // Domains whose commands still hold plain numbers beside their values() lists.
 const std::set<std::string> kNotYetTyped = {
-    "autodesign", "classes", "combat", "command", "damage", "designs", "fleets", "freight",
-    "messages", "ordnance", "races", "ships", "tactical", "universe",
+    "autodesign", "classes", "combat", "command", "damage", "designs", "freight",
+    "messages", "ordnance", "races", "tactical", "universe",
 };
 
 // Plain numbers no user types, by command and member.
@@ -31,7 +31,11 @@ const std::map<std::string, const char*> kNotTyped = {
     {"SaveSurveyPoints::charted", "the warp points a completed survey charted, for the window"},
     {"SaveViewOption::viewOption", "a choice of the three hab world buttons, which check() holds to them"},
     {"SetSystemKnowledge::mark", "a mark set or clear, which check() holds to 0 or 1"},
-    {"SetYardChoice::value", "a choice of the yard list's sort order or its names box, held to that control's field"},
+    // A figure whose field the command's `which` names, declared by values() with it: a Typed
+    // number's field is fixed.
+    {"SetFleetChoice::value", "the map display, the allies box or the importance, as `which` says"},
+    {"SetRaceFleetChoice::value", "the fleet view, the filter type or the filter importance, as `which` says"},
+    {"SetYardChoice::value", "the yard list's sort order or its names box, as `which` says"},
     {"SetIUPercentage::change", "the IU the new percentage buys or sells, worked out by check()"},
 };
 
