@@ -18,12 +18,14 @@ namespace {
 
 // Domains whose commands still hold plain numbers beside their values() lists.
 const std::set<std::string> kNotYetTyped = {
-    "autodesign", "classes", "combat", "command", "damage", "designs", "freight",
+    "autodesign", "classes", "combat", "damage", "designs", "freight",
     "messages", "ordnance", "races", "tactical", "universe",
 };
 
 // Plain numbers no user types, by command and member.
 const std::map<std::string, const char*> kNotTyped = {
+    {"MoveRank::to", "the place in the list a rank is dragged to, which check() holds to the list"},
+    {"MoveOfficer::to", "the place in the list an officer is dragged to, which check() holds to the list"},
     {"MaxoutIU::bought", "the IU apply() bought, for the window's message"},
     {"BuyDSBCom::stock", "the count apply() leaves, for the window"},
     {"BuySensorNet::stock", "the count apply() leaves, for the window"},
