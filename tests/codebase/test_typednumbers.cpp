@@ -18,7 +18,7 @@ namespace {
 
 // Domains whose commands still hold plain numbers beside their values() lists.
 const std::set<std::string> kNotYetTyped = {
-    "autodesign", "classes", "combat", "damage", "designs", "freight",
+    "autodesign", "classes", "combat", "designs", "freight",
     "messages", "ordnance", "races", "tactical", "universe",
 };
 
