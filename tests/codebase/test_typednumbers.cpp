@@ -19,13 +19,17 @@ namespace {
 // Domains whose commands still hold plain numbers beside their values() lists.
 const std::set<std::string> kNotYetTyped = {
     "autodesign", "classes", "combat", "designs", "freight",
-    "messages", "ordnance", "races", "tactical", "universe",
+    "messages", "races", "tactical", "universe",
 };
 
 // Plain numbers no user types, by command and member.
 const std::map<std::string, const char*> kNotTyped = {
     {"MoveRank::to", "the place in the list a rank is dragged to, which check() holds to the list"},
     {"MoveOfficer::to", "the place in the list an officer is dragged to, which check() holds to the list"},
+    {"TransferXO::moved", "the rounds apply() moved, for the window"},
+    {"TransferAmmo::moved", "the rounds apply() moved, for the window"},
+    {"TransferCraft::moved", "the craft apply() moved, for the window"},
+    {"TransferCraft::asked", "not yet typed: the count a double-click asks for, cut by apply() to what the source holds and the room"},
     {"MaxoutIU::bought", "the IU apply() bought, for the window's message"},
     {"BuyDSBCom::stock", "the count apply() leaves, for the window"},
     {"BuySensorNet::stock", "the count apply() leaves, for the window"},
