@@ -18,8 +18,7 @@ namespace {
 
 // Domains whose commands still hold plain numbers beside their values() lists.
 const std::set<std::string> kNotYetTyped = {
-    "autodesign", "classes", "combat", "designs", "freight",
-    "messages", "races", "tactical", "universe",
+    "classes", "combat", "races", "tactical", "universe",
 };
 
 // Plain numbers no user types, by command and member.
@@ -30,6 +29,12 @@ const std::map<std::string, const char*> kNotTyped = {
     {"TransferAmmo::moved", "the rounds apply() moved, for the window"},
     {"TransferCraft::moved", "the craft apply() moved, for the window"},
     {"TransferCraft::asked", "not yet typed: the count a double-click asks for, cut by apply() to what the source holds and the room"},
+    {"SaveTurnNote::turn", "a turn chosen from the race's history, which check() finds a record of"},
+    {"SendMessage::sent", "the letters apply() sent, for the window"},
+    {"DeleteAllMessages::deleted", "the letters apply() deleted, for the window"},
+    {"SaveComponentOrder::damagedKept", "the damaged ships apply() left their sheets, for the window"},
+    {"SaveDesign::damagedKept", "the damaged ships apply() left their sheets, for the window"},
+    {"ChooseWeaponType::rank", "a rank of the philosophy's list, which check() holds to its ranks"},
     {"MaxoutIU::bought", "the IU apply() bought, for the window's message"},
     {"BuyDSBCom::stock", "the count apply() leaves, for the window"},
     {"BuySensorNet::stock", "the count apply() leaves, for the window"},
