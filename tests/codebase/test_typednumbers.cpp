@@ -18,7 +18,7 @@ namespace {
 
 // Domains whose commands still hold plain numbers beside their values() lists.
 const std::set<std::string> kNotYetTyped = {
-    "classes", "combat", "races", "tactical", "universe",
+    "combat", "races", "tactical", "universe",
 };
 
 // Plain numbers no user types, by command and member.
@@ -35,6 +35,8 @@ const std::map<std::string, const char*> kNotTyped = {
     {"SaveComponentOrder::damagedKept", "the damaged ships apply() left their sheets, for the window"},
     {"SaveDesign::damagedKept", "the damaged ships apply() left their sheets, for the window"},
     {"ChooseWeaponType::rank", "a rank of the philosophy's list, which check() holds to its ranks"},
+    {"CreateOB::added", "the ships apply() made, for the window"},
+    {"CreateOB::count", "not yet typed: held to 1 to 500 by check(), with the window's own sentence above and below"},
     {"MaxoutIU::bought", "the IU apply() bought, for the window's message"},
     {"BuyDSBCom::stock", "the count apply() leaves, for the window"},
     {"BuySensorNet::stock", "the count apply() leaves, for the window"},
