@@ -10,6 +10,7 @@
 
 #include "core/access.h"
 #include "core/command.h"
+#include "core/typednumber.h"
 #include "core/numberbox.h"
 #include "row/ids.h"
 #include "tactical/geometry.h"
@@ -179,9 +180,10 @@ struct SaveMapGroupPlace {
     MapGroupId groupID;
     bool position = true;
     SystemId systemID;
-    int32_t bodyX = 0, bodyY = 0;
-    double radian = 1, distance = 0;
-    std::optional<double> speed;  // as read from its box (none: not a number of its field)
+    Typed<kSystemPointField, int32_t> bodyX = 0, bodyY = 0;
+    Typed<kGroupRadian> radian = 1;
+    Typed<kGroupDistance> distance = 0;
+    std::optional<Typed<kGroupSpeed>> speed;  // as read from its box (none: not a number of its field)
     bool saved = false;  // out
     NamedRows rows() const;
     Values values() const;

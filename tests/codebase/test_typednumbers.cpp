@@ -18,7 +18,7 @@ namespace {
 
 // Domains whose commands still hold plain numbers beside their values() lists.
 const std::set<std::string> kNotYetTyped = {
-    "combat", "races", "tactical", "universe",
+    "combat", "races", "universe",
 };
 
 // Plain numbers no user types, by command and member.
@@ -37,6 +37,9 @@ const std::map<std::string, const char*> kNotTyped = {
     {"ChooseWeaponType::rank", "a rank of the philosophy's list, which check() holds to its ranks"},
     {"CreateOB::added", "the ships apply() made, for the window"},
     {"CreateOB::count", "not yet typed: held to 1 to 500 by check(), with the window's own sentence above and below"},
+    {"MoveShipsToGroup::moved", "the ships apply() moved, for the window"},
+    {"OrderGroupCourse::rateOfTurn", "not yet typed: a course order's turn, which its questions hold to the group's turning"},
+    {"OrderGroupCourse::newCourse", "not yet typed: a course order's heading, taken as the map gives it"},
     {"MaxoutIU::bought", "the IU apply() bought, for the window's message"},
     {"BuyDSBCom::stock", "the count apply() leaves, for the window"},
     {"BuySensorNet::stock", "the count apply() leaves, for the window"},
