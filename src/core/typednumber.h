@@ -46,21 +46,23 @@ template <const auto& Fields, class T = double>
     requires std::is_arithmetic_v<T> && (!std::same_as<T, bool>)
 class TypedTable {
 public:
-    static constexpr std::size_t size = std::tuple_size_v<std::remove_cvref_t<decltype(Fields)>>;
-    using Array = std::array<T, size>;
+    static constexpr std::size_t count = std::tuple_size_v<std::remove_cvref_t<decltype(Fields)>>;
+    using Array = std::array<T, count>;
+    static constexpr std::size_t size() { return count; }
     constexpr TypedTable() = default;
     constexpr TypedTable(const Array& v) : values_(v) {}  // NOLINT(google-explicit-constructor)
     constexpr TypedTable(std::initializer_list<T> v) {  // NOLINT(google-explicit-constructor)
-        std::copy_n(v.begin(), std::min(v.size(), size), values_.begin());
+        std::copy_n(v.begin(), std::min(v.size(), count), values_.begin());
     }
     constexpr operator const Array&() const { return values_; }  // NOLINT(google-explicit-constructor)
     constexpr const Array& values() const { return values_; }
+    constexpr Array& values() { return values_; }
     constexpr T operator[](std::size_t i) const { return values_[i]; }
     constexpr T& operator[](std::size_t i) { return values_[i]; }
     Array& held() { return values_; }
     Values declared() const {
         Values out;
-        for (std::size_t i = 0; i < size; ++i) out.push_back({&Fields[i], static_cast<double>(values_[i])});
+        for (std::size_t i = 0; i < count; ++i) out.push_back({&Fields[i], static_cast<double>(values_[i])});
         return out;
     }
 

@@ -18,7 +18,7 @@ namespace {
 
 // Domains whose commands still hold plain numbers beside their values() lists.
 const std::set<std::string> kNotYetTyped = {
-    "combat", "races", "universe",
+    "combat", "races",
 };
 
 // Plain numbers no user types, by command and member.
@@ -40,6 +40,9 @@ const std::map<std::string, const char*> kNotTyped = {
     {"MoveShipsToGroup::moved", "the ships apply() moved, for the window"},
     {"OrderGroupCourse::rateOfTurn", "not yet typed: a course order's turn, which its questions hold to the group's turning"},
     {"OrderGroupCourse::newCourse", "not yet typed: a course order's heading, taken as the map gives it"},
+    {"SetGrowthSwitch::slot", "which of the body's two population slots, 1 or 2, which check() holds"},
+    {"CreateAsteroidColonies::created", "the colonies apply() made, for the window"},
+    {"AddSurveyOrder::code", "a kind of survey order chosen by the grid's buttons, which check() holds to the kinds"},
     {"MaxoutIU::bought", "the IU apply() bought, for the window's message"},
     {"BuyDSBCom::stock", "the count apply() leaves, for the window"},
     {"BuySensorNet::stock", "the count apply() leaves, for the window"},
