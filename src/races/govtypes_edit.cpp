@@ -57,23 +57,18 @@ std::vector<GovTypeLine> govTypeLines() {
     return out;
 }
 
-const std::array<NumberField, kGovModifiers>& govModifierFields() {
-    static const std::array<NumberField, kGovModifiers> fields = [] {
-        std::array<NumberField, kGovModifiers> out;
-        for (int i = 0; i < kGovModifiers; ++i) out[i] = NumberField{govModifierNames()[i], -kSingleMax, kSingleMax, false, nullptr, kReadAsSingle};
-        out[kResearchRate] = NumberField{govModifierNames()[kResearchRate], -kDoubleMax, kDoubleMax, false};
-        out[kMaintenance] = NumberField{govModifierNames()[kMaintenance], -kSingleMax, kSingleMax, false, nullptr, kUpkeepAsSingle};
-        out[kInitialContact] = NumberField{govModifierNames()[kInitialContact], -2147483648.0, 2147483647.0, false, nullptr, kReadAsLong};
-        return out;
-    }();
-    return fields;
-}
-
-Values govModifierValues(const GovModifiers& values) {
-    Values out;
-    for (int i = 0; i < kGovModifiers; ++i) out.push_back({&govModifierFields()[i], values[i]});
+const std::array<NumberField, kGovModifiers> kGovModifierFields = [] {
+    std::array<NumberField, kGovModifiers> out;
+    for (int i = 0; i < kGovModifiers; ++i) out[i] = NumberField{govModifierNames()[i], -kSingleMax, kSingleMax, false, nullptr, kReadAsSingle};
+    out[kResearchRate] = NumberField{govModifierNames()[kResearchRate], -kDoubleMax, kDoubleMax, false};
+    out[kMaintenance] = NumberField{govModifierNames()[kMaintenance], -kSingleMax, kSingleMax, false, nullptr, kUpkeepAsSingle};
+    out[kInitialContact] = NumberField{govModifierNames()[kInitialContact], -2147483648.0, 2147483647.0, false, nullptr, kReadAsLong};
     return out;
-}
+}();
+
+const std::array<NumberField, kGovModifiers>& govModifierFields() { return kGovModifierFields; }
+
+Values govModifierValues(const GovModifiers& values) { return values.declared(); }
 
 std::string govModifierText(double v) { return GeneralText(v, 15); }
 

@@ -11,6 +11,7 @@
 
 #include "core/access.h"
 #include "core/command.h"
+#include "core/typednumber.h"
 #include "row/ids.h"
 
 namespace vt {
@@ -45,11 +46,13 @@ std::string govModifierText(double v);
 // first refused box, whose message goes to `message` and whose index goes to `badBox`.
 std::optional<std::array<double, kGovModifiers>> readGovModifiers(const std::array<std::string, kGovModifiers>& boxes,
                                                                   int* badBox = nullptr, std::string* message = nullptr);
-using GovModifiers = std::array<double, kGovModifiers>;
 
 // The boxes' fields, in the grid's order, typed by the Space Master: any figure, negative ones too,
 // within what its readers hold (single precision; the initial contact number 32 bits).
 const std::array<NumberField, kGovModifiers>& govModifierFields();
+extern const std::array<NumberField, kGovModifiers> kGovModifierFields;
+// The eleven figures, each typed by its field.
+using GovModifiers = TypedTable<kGovModifierFields>;
 // The modifiers as a save or an add declares them.
 Values govModifierValues(const GovModifiers& values);
 

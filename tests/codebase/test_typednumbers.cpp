@@ -18,7 +18,7 @@ namespace {
 
 // Domains whose commands still hold plain numbers beside their values() lists.
 const std::set<std::string> kNotYetTyped = {
-    "combat", "races",
+    "combat",
 };
 
 // Plain numbers no user types, by command and member.
@@ -43,6 +43,10 @@ const std::map<std::string, const char*> kNotTyped = {
     {"SetGrowthSwitch::slot", "which of the body's two population slots, 1 or 2, which check() holds"},
     {"CreateAsteroidColonies::created", "the colonies apply() made, for the window"},
     {"AddSurveyOrder::code", "a kind of survey order chosen by the grid's buttons, which check() holds to the kinds"},
+    {"PoliticalOffer::roll", "the d100 the program rolled for the offer's question (0: apply() rolls it)"},
+    {"SetFleetVisibility::written", "the fleets apply() wrote, for the window"},
+    {"CreateRace::themeEntries", "the theme list's length, which the race's random theme is drawn within"},
+    {"SaveRace::shownThemeIndex", "the theme list's index when the race was shown, to tell a change"},
     {"MaxoutIU::bought", "the IU apply() bought, for the window's message"},
     {"BuyDSBCom::stock", "the count apply() leaves, for the window"},
     {"BuySensorNet::stock", "the count apply() leaves, for the window"},
@@ -55,6 +59,7 @@ const std::map<std::string, const char*> kNotTyped = {
     {"SetFleetChoice::value", "the map display, the allies box or the importance, as `which` says"},
     {"SetRaceFleetChoice::value", "the fleet view, the filter type or the filter importance, as `which` says"},
     {"SetYardChoice::value", "the yard list's sort order or its names box, as `which` says"},
+    {"SetRCModifier::value", "the temporary or the permanent modifier, as `temporary` says"},
     {"SetIUPercentage::change", "the IU the new percentage buys or sells, worked out by check()"},
 };
 

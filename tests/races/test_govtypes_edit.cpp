@@ -87,7 +87,7 @@ TEST_F(GovTypesEditTest, SaveWritesTheModifiersOrRefusesTheWholeSave) {
 TEST_F(GovTypesEditTest, AddNewMakesAUserDefinedTypeAndOnlySuchAreDeleted) {
     const int64_t types = count("SELECT count(*) FROM GovType");
     GovModifiers values{};
-    values.fill(1);
+    values.values().fill(1);
     values[0] = 2;
     AddGovType unnamed{currentAccess(), values};  // Cancel: no name
     ASSERT_TRUE(run(unnamed).done);
