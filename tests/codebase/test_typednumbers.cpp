@@ -16,11 +16,6 @@ using namespace vt::test;
 
 namespace {
 
-// Domains whose commands still hold plain numbers beside their values() lists.
-const std::set<std::string> kNotYetTyped = {
-    "combat",
-};
-
 // Plain numbers no user types, by command and member.
 const std::map<std::string, const char*> kNotTyped = {
     {"MoveRank::to", "the place in the list a rank is dragged to, which check() holds to the list"},
@@ -47,6 +42,9 @@ const std::map<std::string, const char*> kNotTyped = {
     {"SetFleetVisibility::written", "the fleets apply() wrote, for the window"},
     {"CreateRace::themeEntries", "the theme list's length, which the race's random theme is drawn within"},
     {"SaveRace::shownThemeIndex", "the theme list's index when the race was shown, to tell a change"},
+    {"NextTurn::next", "the battle turn apply() moved on to, for the window"},
+    {"FireIDEW::range", "not yet typed: held to its field by check(), which names the box to correct"},
+    {"FireIDEW::number", "not yet typed: held to its field by check(), which names the box to correct"},
     {"MaxoutIU::bought", "the IU apply() bought, for the window's message"},
     {"BuyDSBCom::stock", "the count apply() leaves, for the window"},
     {"BuySensorNet::stock", "the count apply() leaves, for the window"},
@@ -142,11 +140,9 @@ TEST(TypedNumbers, ACommandHoldsItsUsersNumbersTyped) {
     for (const auto& file : codeFiles(sourceRoot())) {
         if (file.extension() != ".h") continue;
         const std::string rel = file.lexically_relative(sourceRoot()).generic_string();
-        const std::string domain = rel.substr(0, rel.find('/'));
         const std::string code = withoutComments(readFile(file), true);
         for (std::sregex_iterator m(code.begin(), code.end(), head), end; m != end; ++m) {
             ++commands;
-            if (kNotYetTyped.contains(domain)) continue;
             const std::size_t open = code.find('{', static_cast<std::size_t>(m->position(0)));
             const std::string body = code.substr(open + 1, structEnd(code, open) - open - 2);
             for (const std::string& s : memberStatements(body)) {
