@@ -607,6 +607,19 @@ TEST_F(AllWindows, EveryCaptionedBoxAndChoiceHasAMnemonic) {
         for (auto* g : w->findChildren<QGridLayout*>())
             for (int r = 0; r < g->rowCount(); ++r)
                 for (int col = 1; col < g->columnCount(); ++col) check(g->itemAtPosition(r, col - 1), g->itemAtPosition(r, col));
+        // A row of captions over a row of boxes, each caption above its own box. The weapon
+        // resolver's captions over its rows are still to be given theirs.
+        if (name != win::frmWeapons) {
+            for (auto* g : w->findChildren<QGridLayout*>())
+                for (int r = 1; r < g->rowCount(); ++r)
+                    for (int col = 0; col < g->columnCount(); ++col) {
+                        QLayoutItem* above = g->itemAtPosition(r - 1, col);
+                        QLayoutItem* beside = col > 0 ? g->itemAtPosition(r, col - 1) : nullptr;
+                        // A box with a caption beside it is checked by that caption.
+                        if (beside && qobject_cast<QLabel*>(beside->widget())) continue;
+                        check(above, g->itemAtPosition(r, col));
+                    }
+        }
         for (auto* f : w->findChildren<QFormLayout*>())
             for (int r = 0; r < f->rowCount(); ++r) check(f->itemAt(r, QFormLayout::LabelRole), f->itemAt(r, QFormLayout::FieldRole));
         for (auto* b : w->findChildren<QBoxLayout*>())
