@@ -137,6 +137,14 @@ option(VT_FULL_DEBUG_INFO "Full debug information (-g) in RelWithDebInfo builds"
 if(NOT VT_FULL_DEBUG_INFO)
   add_compile_options($<$<CONFIG:RelWithDebInfo>:-g1>)
 endif()
+# The test code needs none (its speed and its stepping hardly count): a failed assertion names
+# its file and line itself, and the libraries under test keep their line tables. Without it a
+# test batch compiled in 5-10% less time. VT_TEST_DEBUG_INFO=ON (scripts/sanitize sets it, so
+# its reports name the test's lines) or VT_FULL_DEBUG_INFO=ON gives the test code the build's own.
+option(VT_TEST_DEBUG_INFO "Debug information in the test code of RelWithDebInfo builds" OFF)
+if(NOT VT_TEST_DEBUG_INFO AND NOT VT_FULL_DEBUG_INFO)
+  list(APPEND VT_TEST_COMPILE_OPTIONS $<$<CONFIG:RelWithDebInfo>:-g0>)
+endif()
 
 # A faster linker when installed (scripts/setup installs mold): mold, else lld, else the
 # system's. The test programs link the whole program's libraries each; GNU ld spent seconds on
@@ -160,6 +168,9 @@ endif()
 # the files of one target (an anonymous namespace is per batch, not per file).
 option(VT_UNITY "Compile each library and test program in batches of sources" ON)
 set(VT_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
+# A rules library compiles without a precompiled header, so each batch parses the standard
+# headers and instantiates the row templates again: its sources batch larger.
+set(VT_UNITY_RULES_BATCH 32 CACHE STRING "Sources per unity batch of a rules library")
 # Test files compile at -Og against a precompiled header, so most of a batch's time is what every
 # batch does again (loading the header, GoogleTest's and Qt's inline code): they batch larger.
 set(VT_UNITY_TEST_BATCH 16 CACHE STRING "Sources per unity batch of a test program")

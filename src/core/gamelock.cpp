@@ -50,7 +50,7 @@ int openLockFile(const std::string& gameFile, bool create) {
     return fd;
 }
 
-std::string quoted(const std::string& path) { return "\"" + path + "\""; }
+std::string quotedGame(const std::string& path) { return "\"" + path + "\""; }
 
 // The lock files this process holds as the program, with how many holds each.
 std::mutex ownHoldsLock;
@@ -67,13 +67,13 @@ std::string GameHold::lockFileFor(const std::string& gameFile) {
 }
 
 std::string openInProgramText(const std::string& gameFile) {
-    return "The game database " + quoted(gameFile) +
+    return "The game database " + quotedGame(gameFile) +
            " is open in the program, so nothing was changed: close the game in the program first (File, Exit), then run this "
            "command again.";
 }
 
 std::string writtenByVtdbText(const std::string& gameFile) {
-    return "The game database " + quoted(gameFile) +
+    return "The game database " + quotedGame(gameFile) +
            " is being written by vtdb (a month or a restore), so it was not opened: try again when vtdb has finished, or select "
            "another game database.";
 }
