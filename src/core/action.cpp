@@ -262,6 +262,13 @@ std::vector<std::string> actionsWritingOutsideCommands() { return writersOutside
 void clearActionsWritingOutsideCommands() { writersOutsideCommands().clear(); }
 long long commandsTried() { return triedCommands(); }
 
+namespace {
+std::optional<VtError>& lastFailure() {
+    thread_local std::optional<VtError> failure;
+    return failure;
+}
+}  // namespace
+
 bool runAction(const std::string& procedure, const std::function<void()>& body) {
     if (rightOf(procedure)) ++triedCommands();
     // Hold the databases for the whole action, even if it closes or swaps them.
@@ -301,9 +308,12 @@ bool runAction(const std::string& procedure, const std::function<void()>& body) 
     }
     // The box follows whatever the action had to say before it failed.
     if (!anyWritten()) showDeferred();
+    lastFailure() = failure;
     showErrorBox(*failure);
     return false;
 }
+
+std::optional<VtError> takeLastFailure() { return std::exchange(lastFailure(), std::nullopt); }
 
 void outsideAction(const std::function<void()>& body) {
     // Each database's transaction ends: one that wrote nothing is simply ended, one that wrote is

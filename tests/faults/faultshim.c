@@ -9,11 +9,14 @@
 //   VT_FAULT_LOG   counting: each call is appended as "kind<TAB>place<TAB>name"
 //   VT_FAULT_CALL  failing: "kind<TAB>place<TAB>name" of the call to fail, VT_FAULT_ERRNO its error;
 //                  the call failed is appended to VT_FAULT_LOG as "failed<TAB>..."
+//   VT_FAULT_TRACE set: the stack of the call failed is written to standard error (for addr2line),
+//                  to find what made it
 // The places are kept in a file (VT_FAULT_LOG's name + ".places") shared by the processes of a
 // command (vtdb hands results over to a program of its own).
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
+#include <execinfo.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <pthread.h>
@@ -173,6 +176,10 @@ static int fails(const char* kind, const char* abs) {
     }
     pthread_mutex_unlock(&lock);
     if (hit) {
+        if (getenv("VT_FAULT_TRACE")) {
+            void* frames[64];
+            backtrace_symbols_fd(frames, backtrace(frames, 64), 2);
+        }
         const char* e = getenv("VT_FAULT_ERRNO");
         errno = e ? atoi(e) : EIO;
     }

@@ -257,6 +257,10 @@ std::shared_ptr<Database> Database::openFile(const std::string& path, const std:
     if (keyed) {
         rc = sqlite3_key(db->db_, key->data(), static_cast<int>(key->size()));
         if (rc != SQLITE_OK) db->raise(rc);
+        // The key reads the file's salt, and a salt the disk failed to read is made up: the key
+        // would then fit no page, and a whole file be called damaged.
+        if (const int failed = takeFailedCall(); failed && path != ":memory:")
+            if (auto c = machineCondition(SQLITE_IOERR_READ, failed, path)) throw *c;
         sqlite3_exec(db->db_, ("PRAGMA cipher_page_size = " + std::to_string(kPageSize)).c_str(), nullptr, nullptr, nullptr);
     }
     // Another copy of the program may be reading or saving: wait for it rather than fail at once.
