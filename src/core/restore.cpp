@@ -185,7 +185,8 @@ void requireWhole(const Game& game, const KeptMonth& m) {
 // A kill halfway leaves the game no less damaged than it was, and the copy still kept.
 void overwriteDamaged(Database& live, const Game& game, const KeptMonth& m) {
     // The open connection keeps the key of the file's own salt.
-    if (!isGamesSalt(PageKeys::saltOf(m.file.string()), game))
+    // (A salt the disk fails to read is told as such, not as another game's.)
+    if (!isGamesSalt(readSaltOrSay(m.file), game))
         throw VtError::condition(err::Damaged, kDatabaseSource,
                                  "The copy '" + m.file.filename().string() +
                                      "' was not taken of this game file, so it cannot be written over its damaged pages.");
@@ -228,18 +229,23 @@ void overwriteDamaged(Database& live, const Game& game, const KeptMonth& m) {
         }
     }
     bool ok = false;
+    // What failed, by its cause: the copy's read, or the game's write.
+    int readError = 0, writeError = 0;
     {
         const int fd = ::open(m.file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) readError = errno;
         if (fd >= 0) {
             // The file's own writes take under 128 KiB at a time.
             std::vector<char> buffer(64u << 10);
             sqlite3_int64 at = 0;
             ok = true;
+            (void)diskcalls::takeFailedCall();
             for (;;) {
                 const ssize_t n = ::read(fd, buffer.data(), buffer.size());
                 if (n < 0 && errno == EINTR) continue;
                 if (n <= 0) {
                     ok = n == 0;
+                    if (n < 0) readError = errno;
                     break;
                 }
                 if (file->pMethods->xWrite(file, buffer.data(), static_cast<int>(n), at) != SQLITE_OK) {
@@ -249,8 +255,13 @@ void overwriteDamaged(Database& live, const Game& game, const KeptMonth& m) {
                 at += n;
             }
             ::close(fd);
-            ok = ok && file->pMethods->xTruncate(file, at) == SQLITE_OK &&
-                 file->pMethods->xSync(file, SQLITE_SYNC_NORMAL) == SQLITE_OK;
+            ok = ok && file->pMethods->xTruncate(file, at) == SQLITE_OK;
+            if (!ok && !readError) writeError = diskcalls::takeFailedCall();
+            if (ok && file->pMethods->xSync(file, SQLITE_SYNC_NORMAL) != SQLITE_OK) {
+                ok = false;
+                writeError = errno;
+            }
+            if (!ok && !readError && !writeError) writeError = EIO;
         }
     }
     // Nothing went through the pager: the rollback only gives the lock back, and what the
@@ -265,7 +276,17 @@ void overwriteDamaged(Database& live, const Game& game, const KeptMonth& m) {
     } catch (const VtError&) {
         if (ok) throw;
     }
-    if (!ok) throw VtError(err::CannotOpen, kDatabaseSource, "Cannot restore into '" + live.path() + "': the copy could not be written over it.");
+    if (readError)
+        throw VtError::condition(err::CannotOpen, kDatabaseSource,
+                                 "Cannot restore into '" + live.path() + "': " + std::string(kCannotBeRead) + ": " + cannotReadText(readError))
+            .withSystemError(readError);
+    if (!ok)
+        throw VtError::condition(writeError == ENOSPC || writeError == EDQUOT ? err::DiskFull : err::SaveFailed, kDatabaseSource,
+                                 "Cannot restore into '" + live.path() + "': the copy could not be written over it (" +
+                                     systemErrorText(writeError) + "). The game is still damaged, and the copy is kept: " +
+                                     (writeError == ENOSPC || writeError == EDQUOT ? "free some space on that disk" : "check the disk") +
+                                     ", and try again.")
+            .withSystemError(writeError);
 }
 
 }  // namespace
