@@ -179,6 +179,60 @@ void requireWhole(const Game& game, const KeptMonth& m) {
     }
 }
 
+// Writes the file `from` over the game's `file`, and syncs it; false, with the copy's read or the
+// game's write error set, when it fails. The game's first pages are spoiled first and written
+// last: a failure or a kill halfway leaves a game whose first page fails its check (damaged
+// still, as it is told), never a mix of the two files whose every page passes.
+bool writeOver(sqlite3_file* file, const fs::path& from, int& readError, int& writeError) {
+    const int fd = ::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        readError = errno;
+        return false;
+    }
+    // The file's own writes take under 128 KiB at a time.
+    std::vector<char> buffer(64u << 10), head;
+    sqlite3_int64 at = 0;
+    bool ok = true;
+    const auto wrote = [&](int rc) {
+        if (rc == SQLITE_OK) return true;
+        // (A sync's error is not watched: it is the last the system gave.)
+        const int e = errno;
+        writeError = diskcalls::takeFailedCall();
+        if (!writeError) writeError = e;
+        ok = false;
+        return false;
+    };
+    (void)diskcalls::takeFailedCall();
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = n == 0;
+            if (n < 0) readError = errno;
+            break;
+        }
+        if (head.empty()) {
+            head.assign(buffer.begin(), buffer.begin() + n);
+            const std::vector<char> spoiled(head.size(), '\0');
+            if (!wrote(file->pMethods->xWrite(file, spoiled.data(), static_cast<int>(spoiled.size()), 0)) ||
+                !wrote(file->pMethods->xSync(file, SQLITE_SYNC_NORMAL)))
+                break;
+        } else if (!wrote(file->pMethods->xWrite(file, buffer.data(), static_cast<int>(n), at))) {
+            break;
+        }
+        at += n;
+    }
+    ::close(fd);
+    if (ok && !head.empty()) wrote(file->pMethods->xWrite(file, head.data(), static_cast<int>(head.size()), 0));
+    if (ok) wrote(file->pMethods->xTruncate(file, at));
+    if (ok && file->pMethods->xSync(file, SQLITE_SYNC_NORMAL) != SQLITE_OK) {
+        ok = false;
+        writeError = errno;
+    }
+    if (!ok && !readError && !writeError) writeError = EIO;
+    return ok;
+}
+
 // SQLite cannot write a page over one that fails its check (it reads the old page first, to
 // journal it): over a damaged game the copy is written whole, through the connection's own file
 // handle and under its exclusive lock, so no other copy of the program reads or writes meanwhile.
@@ -223,47 +277,21 @@ void overwriteDamaged(Database& live, const Game& game, const KeptMonth& m) {
             if (rc == SQLITE_OK && logged != 0) rc = SQLITE_BUSY;
         }
         if (rc != SQLITE_OK) {
+            const int e = errno;
             file->pMethods->xUnlock(file, held);
             if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) throw locked();
+            // A game SQLite opened read-only (this user may not write it) refuses the lock to
+            // write; a lock the disk refused is told by the system's error, not SQLite's last.
+            if (sqlite3_db_readonly(h, "main") == 1)
+                if (auto c = machineCondition(SQLITE_READONLY, 0, live.path())) throw *c;
+            if (sqlite3_extended_errcode(h) == SQLITE_OK)
+                if (auto c = machineCondition(rc, e, live.path())) throw *c;
             raiseSqlite(h, rc, live.path(), "Cannot restore into");
         }
     }
-    bool ok = false;
     // What failed, by its cause: the copy's read, or the game's write.
     int readError = 0, writeError = 0;
-    {
-        const int fd = ::open(m.file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0) readError = errno;
-        if (fd >= 0) {
-            // The file's own writes take under 128 KiB at a time.
-            std::vector<char> buffer(64u << 10);
-            sqlite3_int64 at = 0;
-            ok = true;
-            (void)diskcalls::takeFailedCall();
-            for (;;) {
-                const ssize_t n = ::read(fd, buffer.data(), buffer.size());
-                if (n < 0 && errno == EINTR) continue;
-                if (n <= 0) {
-                    ok = n == 0;
-                    if (n < 0) readError = errno;
-                    break;
-                }
-                if (file->pMethods->xWrite(file, buffer.data(), static_cast<int>(n), at) != SQLITE_OK) {
-                    ok = false;
-                    break;
-                }
-                at += n;
-            }
-            ::close(fd);
-            ok = ok && file->pMethods->xTruncate(file, at) == SQLITE_OK;
-            if (!ok && !readError) writeError = diskcalls::takeFailedCall();
-            if (ok && file->pMethods->xSync(file, SQLITE_SYNC_NORMAL) != SQLITE_OK) {
-                ok = false;
-                writeError = errno;
-            }
-            if (!ok && !readError && !writeError) writeError = EIO;
-        }
-    }
+    const bool ok = writeOver(file, m.file, readError, writeError);
     // Nothing went through the pager: the rollback only gives the lock back, and what the
     // connection held of the old pages is dropped.
     if (direct) file->pMethods->xUnlock(file, held);
@@ -273,8 +301,13 @@ void overwriteDamaged(Database& live, const Game& game, const KeptMonth& m) {
     // would write that length back, zero-filled, over the copy's.
     try {
         live.reconnect();
-    } catch (const VtError&) {
-        if (ok) throw;
+    } catch (const VtError& e) {
+        if (ok)
+            throw VtError::condition(e.number(), kDatabaseSource,
+                                     "The copy was written over the damaged game '" + live.path() +
+                                         "', but the disk did not confirm that it stored all of it (" + e.description() +
+                                         "). Check the disk, then check the game (vtdb check) before going on.")
+                .withSystemError(e.systemError());
     }
     if (readError)
         throw VtError::condition(err::CannotOpen, kDatabaseSource,
@@ -333,7 +366,12 @@ std::optional<KeptMonth> restore(Database& live, const Game& game, const KeptMon
     }
     if (damaged) {
         overwriteDamaged(live, game, m);
-        setTip(live, m.order);
+        // Written over: as above, a failure from here on is told once the restore is marked.
+        try {
+            setTip(live, m.order);
+        } catch (const VtError& e) {
+            unsynced = e;
+        }
     }
     live.clearStatementCache();
     try {

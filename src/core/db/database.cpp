@@ -354,15 +354,18 @@ Database::~Database() {
     clearStatementCache();
     // The log's pages into the file, as far as no other connection's reading holds them back; the
     // last connection to close empties the log and removes it.
-    if (db_ && opened_ && depth_ == 0 && !replaced && writesAhead()) sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    const bool indexFailed = diskcalls::takeIndexFailure(db_);
+    if (db_ && opened_ && depth_ == 0 && !replaced && !indexFailed && writesAhead()) sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     if (db_) sqlite3_close_v2(db_);
     countClosed();
 }
 
 void Database::useWriteAheadLog() {
     if (depth_ > 0 || writesAhead()) return;
-    // A connection of another program in the rollback journal's way keeps the file so.
-    sqlite3_exec(db_, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+    // A connection of another program in the rollback journal's way keeps the file so; a disk
+    // that failed the switch's write or sync is told (what it wrote may not be on the disk).
+    const int rc = sqlite3_exec(db_, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+    if ((rc & 0xff) == SQLITE_IOERR || (rc & 0xff) == SQLITE_FULL) raise(rc);
 }
 
 bool Database::writesAhead() {
@@ -507,6 +510,7 @@ void Database::noteStatement(sqlite3_stmt* st, std::string_view sql) {
 void Database::raise(int rc, std::string_view context) const {
     if (db_) {
         int ext = sqlite3_extended_errcode(db_);
+        diskcalls::noteIndexFailure(db_, ext);
         // A write refused by a connection SQLite opened read-only names why it could not open to write.
         const int sys = (ext & 0xff) == SQLITE_READONLY && readOnlyError_ ? readOnlyError_ : systemErrorOf(db_, ext);
         if ((ext & 0xff) == (rc & 0xff) || rc == SQLITE_ERROR)
@@ -872,6 +876,7 @@ void Database::reconnect() {
     // A statement still open would keep the connection, and the log's index with it.
     if (sqlite3_next_stmt(db_, nullptr))
         throw VtError(err::InvalidArgument, kDatabaseSource, "A connection is opened again while a statement of it is in use.");
+    (void)diskcalls::takeIndexFailure(db_);
     sqlite3_close_v2(db_);
     db_ = nullptr;
     countClosed();
