@@ -7,7 +7,8 @@
 // same point every run.
 //   VT_FAULT_DIR   the folder whose files count (an absolute path)
 //   VT_FAULT_LOG   counting: each call is appended as "kind<TAB>place<TAB>name"
-//   VT_FAULT_CALL  failing: "kind<TAB>place<TAB>name" of the call to fail, VT_FAULT_ERRNO its error;
+//   VT_FAULT_CALL  failing: "kind<TAB>place<TAB>name" of the call to fail, VT_FAULT_ERRNO its error
+//                  (0 for a read: it reads nothing, as at the end of a file cut short under it);
 //                  the call failed is appended to VT_FAULT_LOG as "failed<TAB>..."
 //   VT_FAULT_TRACE set: the stack of the call failed is written to standard error (for addr2line),
 //                  to find what made it
@@ -298,7 +299,7 @@ static int readsCounted(void) {
 }
 #define ON_READ(fd)                                                      \
     init();                                                              \
-    if (readsCounted() && fails("read", nameOfFd(fd))) return -1;
+    if (readsCounted() && fails("read", nameOfFd(fd))) return errno ? -1 : 0;
 ssize_t read(int fd, void* b, size_t n) {
     ON_READ(fd)
     ssize_t (*r)(int, void*, size_t) = real("read");
