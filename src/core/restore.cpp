@@ -179,6 +179,9 @@ void requireWhole(const Game& game, const KeptMonth& m) {
     }
 }
 
+// The copy ended before the length it had as it opened.
+constexpr int kCutShortWhileRead = -1;
+
 // Writes the file `from` over the game's `file`, and syncs it; false, with the copy's read or the
 // game's write error set, when it fails. The game's first pages are spoiled first and written
 // last: a failure or a kill halfway leaves a game whose first page fails its check (damaged
@@ -189,6 +192,9 @@ bool writeOver(sqlite3_file* file, const fs::path& from, int& readError, int& wr
         readError = errno;
         return false;
     }
+    // Its length as it opened: one cut short while it is read ends early, and is no whole copy.
+    struct stat st {};
+    const sqlite3_int64 length = ::fstat(fd, &st) == 0 ? static_cast<sqlite3_int64>(st.st_size) : -1;
     // The file's own writes take under 128 KiB at a time.
     std::vector<char> buffer(64u << 10), head;
     sqlite3_int64 at = 0;
@@ -209,6 +215,10 @@ bool writeOver(sqlite3_file* file, const fs::path& from, int& readError, int& wr
         if (n <= 0) {
             ok = n == 0;
             if (n < 0) readError = errno;
+            if (ok && at < length) {
+                ok = false;
+                readError = kCutShortWhileRead;
+            }
             break;
         }
         if (head.empty()) {
@@ -309,6 +319,11 @@ void overwriteDamaged(Database& live, const Game& game, const KeptMonth& m) {
                                          "). Check the disk, then check the game (vtdb check) before going on.")
                 .withSystemError(e.systemError());
     }
+    if (readError == kCutShortWhileRead)
+        throw VtError::condition(err::Damaged, kDatabaseSource,
+                                 "Cannot restore into '" + live.path() + "': the copy '" + m.file.filename().string() +
+                                     "' was cut short while it was read. The game is still damaged; check the copy (vtdb restore --list), "
+                                     "and try again.");
     if (readError)
         throw VtError::condition(err::CannotOpen, kDatabaseSource,
                                  "Cannot restore into '" + live.path() + "': " + std::string(kCannotBeRead) + ": " + cannotReadText(readError))
