@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/command.h"
+#include "core/typednumber.h"
 #include "core/declared.h"
 #include "core/numberbox.h"
 #include "row/ids.h"
@@ -52,12 +53,12 @@ struct StoreShipDesign {
     static inline const char* const noRace = kRaceNotCovered;
     RaceAccess access;
     RaceId raceID;
-    int32_t hullSlot = 0;
+    Typed<kHullSlotField, int32_t> hullSlot = 0;
     std::string name;
     bool themedName = false;
     DesignRunResult result{};  // what was stored
     NamedRows rows() const { return NamedRows().subject(raceID); }
-    Values values() const { return {{&kHullSlotField, static_cast<double>(hullSlot)}}; }
+    Values values() const { return {hullSlot.declared()}; }
     CommandRefusal check() const;
     void apply();
 };

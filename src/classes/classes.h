@@ -16,6 +16,7 @@
 #include "supply/craft.h"
 #include "core/access.h"
 #include "core/command.h"
+#include "core/typednumber.h"
 
 namespace vt::classes {
 
@@ -186,8 +187,10 @@ struct SaveClass {
     RaceAccess access;
     ShipClassId classID;
     std::string className, notes;
-    double ammo = 0, ammoSF = 0, mag = 0;
-    double resupply = 0;
+    Typed<kAmmoCostField> ammo = 0;
+    Typed<kAmmoSFCostField> ammoSF = 0;
+    Typed<kMagazineField> mag = 0;
+    Typed<kResupplyField> resupply = 0;
     std::optional<ShipNameTypeId> nameType;  // none: no entry selected (kept as stored); 0: no kind of name
     std::optional<ShipClassId> commandClass;
     std::optional<row::ShipClass> shown;
@@ -195,7 +198,7 @@ struct SaveClass {
         return NamedRows().subject(classID).own(commandClass.value_or(ShipClassId())).named(nameType.value_or(ShipNameTypeId()));
     }
     Values values() const {
-        return {{&kAmmoCostField, ammo}, {&kAmmoSFCostField, ammoSF}, {&kMagazineField, mag}, {&kResupplyField, resupply}};
+        return {ammo.declared(), ammoSF.declared(), mag.declared(), resupply.declared()};
     }
     CommandRefusal check() const;
     void apply();
@@ -221,10 +224,10 @@ struct SetStandardSC {
     RaceAccess access;
     ShipClassId classID;
     ExpendId expendID;
-    int32_t number = 0;
+    Typed<kCraftNumberField, int32_t> number = 0;
     bool remove = false;  // the delete was asked and answered yes
     NamedRows rows() const { return NamedRows().subject(classID).named(expendID); }
-    Values values() const { return {{&kCraftNumberField, static_cast<double>(number)}}; }
+    Values values() const { return {number.declared()}; }
     CommandRefusal check() const;
     void apply();
 };

@@ -8,6 +8,7 @@
 
 #include "core/access.h"
 #include "core/command.h"
+#include "core/typednumber.h"
 #include "core/numberbox.h"
 #include "core/fillers.h"
 
@@ -68,9 +69,9 @@ struct SaveRefitCost {
     static constexpr const char* command = "classes.saveRefitCost";
     RaceAccess access;
     ShipClassId oldClassID, newClassID;
-    double cost = 0;
+    Typed<kRefitCostField> cost = 0;
     NamedRows rows() const { return NamedRows().subject(oldClassID).own(newClassID); }
-    Values values() const { return {{&kRefitCostField, cost}}; }
+    Values values() const { return {cost.declared()}; }
     CommandRefusal check(RaceId race) const;
     void apply();
 };

@@ -14,6 +14,7 @@
 #include "combat/resolver.h"
 #include "core/access.h"
 #include "core/command.h"
+#include "core/typednumber.h"
 #include "core/owners.h"
 #include "core/numberbox.h"
 #include "damage/repaircost.h"
@@ -168,7 +169,7 @@ struct SetFired {
     static constexpr const char* notCovered = kNotYourShips;
     RaceAccess access;
     ShipIds ships;
-    int32_t turn = 0;
+    Typed<kBattleTurnField, int32_t> turn = 0;
     NamedRows rows() const { return NamedRows().subject(ships); }
     Values values() const { return {{&kBattleTurnField, double(turn)}}; }
     CommandRefusal check() const;
@@ -191,10 +192,10 @@ struct SetFiredWithAmmo {
     static constexpr const char* notCovered = kNotYourShips;
     RaceAccess access;
     ShipIds ships;
-    int32_t turn = 0;
+    Typed<kBattleTurnField, int32_t> turn = 0;
     struct Shots {
         ShipId ship;
-        int32_t shots = 0;
+        Typed<kShotsField, int32_t> shots = 0;
     };
     std::vector<Shots> shots;  // per ship asked; a ship not listed spends none
     NamedRows rows() const;
@@ -210,7 +211,7 @@ struct SetFleetFired {
     static constexpr const char* notCovered = kNotYourShips;
     RaceAccess access;
     FleetId fleetID;
-    int32_t turn = 0;
+    Typed<kBattleTurnField, int32_t> turn = 0;
     NamedRows rows() const { return NamedRows().subject(fleetID); }
     Values values() const { return {{&kBattleTurnField, double(turn)}}; }
     CommandRefusal check() const;
@@ -240,7 +241,7 @@ struct Activate {
     static constexpr const char* notCovered = kNotYourShips;
     RaceAccess access;
     ShipIds ships;
-    int32_t turn = 0;
+    Typed<kBattleTurnField, int32_t> turn = 0;
     std::string summary;  // out
     NamedRows rows() const { return NamedRows().subject(ships); }
     Values values() const { return {{&kBattleTurnField, double(turn)}}; }
@@ -276,7 +277,7 @@ struct ChooseAmmo {
     static constexpr const char* notCovered = kNotYourShips;
     RaceAccess access;
     ShipId shipID;
-    int32_t launcherType = 1;
+    Typed<kLauncherTypeField, int32_t> launcherType = 1;
     WeaponId weaponID;
     bool wholeClass = false;
     NamedRows rows() const { return NamedRows().subject(shipID).named(weaponID); }
@@ -300,7 +301,7 @@ struct LaunchEDM {
     RaceAccess access;
     ShipId shipID;
     ShipId protectedShip;
-    int32_t turn = 0;
+    Typed<kBattleTurnField, int32_t> turn = 0;
     std::string note;  // out
     bool launched = false;  // out
     NamedRows rows() const { return NamedRows().subject(shipID).own(protectedShip); }
@@ -388,7 +389,7 @@ struct NextTurn {
     static constexpr const char* notCovered = kNotYourShips;
     RaceAccess access;  // the acting side's
     ShipIds ships, otherShips;
-    int32_t turn = 0;
+    Typed<kBattleTurnField, int32_t> turn = 0;
     int32_t next = 0;  // out
     NamedRows rows() const { return NamedRows().subject(ships).named(otherShips); }
     Values values() const { return {{&kBattleTurnField, double(turn)}}; }

@@ -10,6 +10,7 @@
 #include "core/numberbox.h"
 #include "core/access.h"
 #include "core/command.h"
+#include "core/typednumber.h"
 #include "core/owners.h"
 
 namespace vt::command {
@@ -189,9 +190,11 @@ struct SaveSectorColour {
     static constexpr const char* notCovered = kSectorRefused;
     RaceAccess access{};
     AdminCommandId sectorID{};
-    int red = 0, green = 0, blue = 0;
+    Typed<kColourFields[0], int> red = 0;
+    Typed<kColourFields[1], int> green = 0;
+    Typed<kColourFields[2], int> blue = 0;
     NamedRows rows() const { return NamedRows().subject(sectorID); }
-    Values values() const { return {{&kColourFields[0], double(red)}, {&kColourFields[1], double(green)}, {&kColourFields[2], double(blue)}}; }
+    Values values() const { return {red.declared(), green.declared(), blue.declared()}; }
     void apply();
 };
 

@@ -10,6 +10,7 @@
 
 #include "command/admin.h"
 #include "core/command.h"
+#include "core/typednumber.h"
 #include "core/owners.h"
 #include "core/numberbox.h"
 #include "reports/reportrun.h"
@@ -276,9 +277,9 @@ struct UpdateRank {
     RaceAccess access{};
     RankId rankID{};
     std::string name{};
-    int32_t seniority = 1;
+    Typed<kRankSeniorityField, int32_t> seniority = 1;
     NamedRows rows() const { return NamedRows().subject(rankID); }
-    Values values() const { return {{&kRankSeniorityField, double(seniority)}}; }
+    Values values() const { return {seniority.declared()}; }
     CommandRefusal check() const;
     void apply();
 };

@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <vector>
 #include "core/command.h"
+#include "core/typednumber.h"
 #include "core/owners.h"
 #include "core/numberbox.h"
 #include "core/access.h"
@@ -68,10 +69,10 @@ struct SaveOobSettings {
     static constexpr const char* noRace = "Please choose a Race";
     RaceAccess access{};
     RaceId raceID{};
-    int32_t minImportance = 0;
+    Typed<kImportanceField, int32_t> minImportance = 0;
     bool displayGrade = false;
     NamedRows rows() const { return NamedRows().subject(raceID); }
-    Values values() const { return {{&kImportanceField, double(minImportance)}}; }
+    Values values() const { return {minImportance.declared()}; }
     void apply();
 };
 

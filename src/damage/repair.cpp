@@ -419,7 +419,7 @@ void DamageSystem::apply() {
     int32_t intact = 0;
     for (const PanelRow& r : intactSystems(shipID, designID))
         if (r.techID == techID) intact = r.count;
-    damageSystemRows(shipID, techID, std::min(n, intact));
+    damageSystemRows(shipID, techID, std::min(n.value(), intact));
     storeRepairCost(shipID);
 }
 
@@ -435,7 +435,7 @@ void RepairSystem::apply() {
         db().execute("delete from DamagedComponent where ShipID = ? and ComponentID = ?", {shipID, techID});
     // The component rows lose the same systems, last first, so a rebuild does not bring them
     // back; a system repaired whole loses its partial damage too.
-    int32_t left = std::max(n, 0);
+    int32_t left = std::max(n.value(), 0);
     const Counts damagedRows = counts("select d.DesignCompOrderID as id, d.NumberDamaged as n from DamagedDesignComp d"
                                       " join DesignCompOrder o on o.DesignCompOrderID = d.DesignCompOrderID"
                                       " where d.ShipID = ? and o.TechSystemID = ? and o.ShipDesignID = ?"

@@ -11,6 +11,7 @@
 #include "core/numberbox.h"
 #include "core/access.h"
 #include "core/command.h"
+#include "core/typednumber.h"
 #include "damage/repaircost.h"
 
 namespace vt::damage {
@@ -103,9 +104,9 @@ struct RepairSomeShields {
     RaceAccess access;
     ShipId shipID;
     ShipDesignId designID;
-    int32_t count = 0;
+    Typed<kRepairShieldsField, int32_t> count = 0;
     NamedRows rows() const { return NamedRows().subject(shipID).own(designID); }
-    Values values() const { return {{&kRepairShieldsField, double(count)}}; }
+    Values values() const { return {count.declared()}; }
     CommandRefusal check() const;
     void apply();
 };
@@ -121,10 +122,10 @@ struct DamageSystem {
     RaceAccess access;
     ShipId shipID;
     TechSystemId techID;
-    int32_t n = 0;
+    Typed<kSystemStepField, int32_t> n = 0;
     ShipDesignId designID;  // the panel's design, whose intact systems it lists
     NamedRows rows() const { return NamedRows().subject(shipID).named(techID).own(designID); }
-    Values values() const { return {{&kSystemStepField, double(n)}}; }
+    Values values() const { return {n.declared()}; }
     CommandRefusal check() const;
     void apply();
 };
@@ -134,9 +135,9 @@ struct RepairSystem {
     RaceAccess access;
     ShipId shipID;
     TechSystemId techID;
-    int32_t n = 0;
+    Typed<kSystemStepField, int32_t> n = 0;
     NamedRows rows() const { return NamedRows().subject(shipID).named(techID); }
-    Values values() const { return {{&kSystemStepField, double(n)}}; }
+    Values values() const { return {n.declared()}; }
     CommandRefusal check() const;
     void apply();
 };
@@ -187,15 +188,15 @@ struct ApplyDamage {
     static constexpr const char* refereeOnly = kNeedSMForDamage;
     RaceAccess access;
     ShipId shipID;
-    int32_t type = 0;
-    int32_t points = 0;
+    Typed<kDamageTypeField, int32_t> type = 0;
+    Typed<kDamageAmountField, int32_t> points = 0;
     bool markShields = false;
     std::string sheet;  // out
     Notices notices;    // out
     bool nothingLeft = false;  // out
     NamedRows rows() const { return NamedRows().subject(shipID); }
     // The amount is any 32-bit whole number, as the box takes it; the type one of the four options.
-    Values values() const { return {{&kDamageTypeField, double(type)}, {&kDamageAmountField, double(points)}}; }
+    Values values() const { return {type.declared(), points.declared()}; }
     CommandRefusal check() const;
     void apply();
 };

@@ -28,9 +28,7 @@ const std::array<NumberField, 4> kMaxChanceFields{NumberField{"No Population max
                                                   NumberField{"Late Industrial Population maximum", 0, 100, true}};
 
 Values SavePopChances::values() const {
-    Values v;
-    for (std::size_t i = 0; i < maxima.size(); ++i) v.push_back({&kMaxChanceFields[i], static_cast<double>(maxima[i])});
-    return v;
+    return maxima.declared();
 }
 
 std::vector<Environment> colonisationEnvironments() {

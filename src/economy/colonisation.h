@@ -9,6 +9,7 @@
 
 #include "core/access.h"
 #include "core/command.h"
+#include "core/typednumber.h"
 
 namespace vt::economy {
 
@@ -67,7 +68,7 @@ struct SavePopChances {
     static constexpr const char* command = "economy.savePopChances";
     static constexpr const char* refereeOnly = kPopChanceOnlySpaceMaster;
     RaceAccess access;
-    std::array<int32_t, 4> maxima{};
+    TypedTable<kMaxChanceFields, int32_t> maxima{};
     NamedRows rows() const { return NamedRows(); }
     Values values() const;
     CommandRefusal check() const;

@@ -10,6 +10,7 @@
 #include <vector>
 #include "core/access.h"
 #include "core/command.h"
+#include "core/typednumber.h"
 #include "core/numberbox.h"
 #include "row/ids.h"
 
@@ -25,8 +26,10 @@ inline const char* kChooseUpgradeNumber = "Please choose the number of PCFs to b
 inline const char* kUpgradeToSameType = "Please choose a different PCF type to upgrade to";
 inline const char* kNoPCFToUpgrade = "There are no PCFs of this type to upgrade";
 inline const char* kChoosePCFRace = "Please choose a race";
-// The units box; an empty box is 0 units.
-inline const NumberField kPCFUnitsField{"Number of PCF", 0, 1e9, false};
+// The units box; an empty box is 0 units. Any other figure is taken as typed, fractional or
+// negative (a negative purchase sells back), short of where its cost would leave single precision.
+inline const NumberField kPCFUnitsField{"Number of PCF", -1e30, 1e30, false, nullptr,
+                                        "the trade-in and the upkeep of units are worked out in single precision"};
 
 // Maintenance of ground forces: this share of their cost each month, whatever the government.
 constexpr double kPCFMaintenanceRate = 0.15;
@@ -81,9 +84,10 @@ std::optional<double> pcfUnits(const std::string& text);
 // The units as the commands declare them, typed by whoever may run the command; a box that did not
 // read is no number, which the range refuses. They are asked for once the type and the place are
 // chosen, so those questions come first.
-inline Values typedUnits(const std::optional<double>& units, bool asked) {
+using PCFUnits = std::optional<Typed<kPCFUnitsField>>;
+inline Values typedUnits(const PCFUnits& units, bool asked) {
     if (!asked) return {};
-    return {{&kPCFUnitsField, units.value_or(std::numeric_limits<double>::quiet_NaN())}};
+    return {declared(units)};
 }
 
 // Sets the units of the type on the body, free of charge (the Space Master's); 0 removes the type
@@ -93,7 +97,7 @@ struct SetPCF {
     static constexpr const char* refereeOnly = kSetPCFOnlySpaceMaster;
     RaceAccess access;
     PCFTarget target;
-    std::optional<double> units;  // pcfUnits of the box
+    PCFUnits units;  // pcfUnits of the box
     bool changed = false;
     NamedRows rows() const { return target.rows(); }
     Values values() const { return typedUnits(units, target.typeID && target.body.value() != 0); }
@@ -108,7 +112,7 @@ struct BuyPCF {
     static constexpr const char* notCovered = kPCFRefused;
     RaceAccess access;
     PCFTarget target;
-    std::optional<double> units;
+    PCFUnits units;
     NamedRows rows() const { return target.rows(); }
     Values values() const { return typedUnits(units, target.typeID && target.body.value() != 0); }
     CommandRefusal check() const;
@@ -123,7 +127,7 @@ struct UpgradePCF {
     RaceAccess access;
     PCFTarget target;
     PCFTypeId newTypeID;
-    std::optional<double> units;
+    PCFUnits units;
     NamedRows rows() const { return target.rows().named(newTypeID); }
     Values values() const { return typedUnits(units, target.typeID && newTypeID && target.body.value() != 0); }
     CommandRefusal check() const;

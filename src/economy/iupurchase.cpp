@@ -178,7 +178,7 @@ void SetIUPercentage::apply() {
     change = percentageChange(raceID, percentage);
     for (const IUSlot& s : kIUSlots)
         db().execute(std::string("UPDATE ") + s.table + " SET " + s.iu + " = " + target(s) + eligible(s, {}) + " AND " + s.iu + " <> " + target(s),
-                     {percentage, L(raceID.value()), percentage});
+                     {percentage.value(), L(raceID.value()), percentage.value()});
     book(raceID, change);
 }
 

@@ -10,6 +10,7 @@
 
 #include "core/access.h"
 #include "core/command.h"
+#include "core/typednumber.h"
 #include "core/numberbox.h"
 #include "economy/popfigures.h"  // kPopulationsRefused
 
@@ -70,10 +71,10 @@ struct SetIUPercentage {
     static constexpr const char* notCovered = kPopulationsRefused;
     RaceAccess access;
     RaceId raceID;
-    double percentage = 0;
+    Typed<kPercentField> percentage = 0;
     long long change = 0;  // set by apply: bought (above 0) or sold (below)
     NamedRows rows() const { return NamedRows().subject(raceID); }
-    Values values() const { return {{&kPercentField, percentage}}; }
+    Values values() const { return {percentage.declared()}; }
     CommandRefusal check() const;
     void apply();
     IUTold told() const;  // "New IU Added: ..." or "IU Sold: ..."

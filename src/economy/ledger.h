@@ -12,6 +12,7 @@
 #include "core/owners.h"
 #include "core/access.h"
 #include "core/command.h"
+#include "core/typednumber.h"
 
 namespace vt::row {
 struct EconomicTurns;
@@ -83,10 +84,11 @@ struct SaveMiscFigures {
     static constexpr const char* refereeOnly = kMiscOnlySpaceMaster;
     RaceAccess access;
     RaceId raceID;
-    double miscIncome = 0, miscExp = 0;
+    Typed<kMiscIncomeField> miscIncome = 0;
+    Typed<kMiscExpField> miscExp = 0;
     std::optional<Ledger> shown;
     NamedRows rows() const { return NamedRows().subject(raceID); }
-    Values values() const { return {{&kMiscIncomeField, miscIncome}, {&kMiscExpField, miscExp}}; }
+    Values values() const { return {miscIncome.declared(), miscExp.declared()}; }
     CommandRefusal check() const;
     void apply();
     // Another copy changed a line this save writes since the window read it.

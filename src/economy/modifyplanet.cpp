@@ -96,7 +96,7 @@ void SaveSlotFigures::apply() {
     const bool moon = bodyType[0] == 'M';
     db().execute(std::string("UPDATE ") + (moon ? "Moon" : "Planet") + " SET Population" + sfx + " = ?, IU" + sfx + " = ?, GrowthPTU" + sfx +
                      " = ?, BonusPTU" + sfx + " = ? WHERE " + (moon ? "MoonID" : "PlanetID") + " = ?",
-                 {population, L(newIU), typed.growth, typed.bonus, L(body.value())});
+                 {population, L(newIU), typed.growth.value(), typed.bonus.value(), L(body.value())});
     const int32_t payer = slot->occupier > 0 ? slot->occupier : slot->amalgamated != 0 ? slot->amalgamated : slot->race;
     if (game().nGameTurn > 0 && newIU != oldIU)
         db().execute("UPDATE EconomicTurns SET Industry = Industry + ? WHERE RaceID = ? AND StartingTurn = 0",

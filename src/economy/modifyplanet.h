@@ -8,17 +8,12 @@
 
 #include "core/access.h"
 #include "core/command.h"
+#include "core/typednumber.h"
 
 namespace vt::economy {
 
 inline constexpr const char* kFiguresOnlySpaceMaster = "Only the Space Master may set a population's figures";
 
-struct SlotFigures {
-    double population = 0, iu = 0, growth = 0, bonus = 0;
-};
-
-// The slot ("P", "P2", "M", "M2") of the body; nothing for another code or a missing body.
-std::optional<SlotFigures> readSlotFigures(const std::string& bodyType, int32_t bodyID);
 
 inline const char* kIUOverHalf = "IU cannot exceed half of the population";
 inline const char* kNegativeFigures = "Population, IU and PTU cannot be negative";
@@ -27,6 +22,15 @@ inline const NumberField kSlotPopulationField{"Population", 0, 1e9, false, kNega
 inline const NumberField kSlotIUField{"IU", 0, 1e9, false, kNegativeFigures};  // stored rounded
 inline const NumberField kSlotGrowthField{"Growth PTU", 0, 1e9, false, kNegativeFigures};
 inline const NumberField kSlotBonusField{"Bonus PTU", 0, 1e9, false, kNegativeFigures};
+struct SlotFigures {
+    Typed<kSlotPopulationField> population = 0;
+    Typed<kSlotIUField> iu = 0;
+    Typed<kSlotGrowthField> growth = 0;
+    Typed<kSlotBonusField> bonus = 0;
+};
+// The slot ("P", "P2", "M", "M2") of the body; nothing for another code or a missing body.
+std::optional<SlotFigures> readSlotFigures(const std::string& bodyType, int32_t bodyID);
+
 std::string maxPopulationMessage(int maxPop);
 
 // Checks the typed figures (population at most the slot's Max Pop as the population grid works it
@@ -45,8 +49,7 @@ struct SaveSlotFigures {
     // The population's race (read from its slot) and its body.
     NamedRows rows() const;
     Values values() const {
-        return {{&kSlotPopulationField, typed.population}, {&kSlotIUField, typed.iu}, {&kSlotGrowthField, typed.growth},
-                {&kSlotBonusField, typed.bonus}};
+        return {typed.population.declared(), typed.iu.declared(), typed.growth.declared(), typed.bonus.declared()};
     }
     CommandRefusal check(RaceId race) const;
     void apply();

@@ -148,7 +148,7 @@ void SaveFunds::apply() {
     race->FighterFund = fighterFund;
     rows::update(db(), *race, &row::Race::MissileLoadout, &row::Race::FighterLoadout, &row::Race::MissileFund, &row::Race::FighterFund);
     db().execute("UPDATE EconomicTurns SET OldMFBalance = ?, OldFFBalance = ? WHERE RaceID = ? AND StartingTurn <> 0",
-                 {missileFund, fighterFund, L(raceID.value())});
+                 {missileFund.value(), fighterFund.value(), L(raceID.value())});
 }
 
 std::string toleranceText(const long raceHI[11]) {

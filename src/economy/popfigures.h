@@ -7,6 +7,7 @@
 
 #include "core/access.h"
 #include "core/command.h"
+#include "core/typednumber.h"
 
 namespace vt::economy {
 
@@ -53,9 +54,10 @@ struct SaveFunds {
     static constexpr const char* notCovered = kPopulationsRefused;
     RaceAccess access;
     RaceId raceID;
-    double missileFund = 0, fighterFund = 0;
+    Typed<kMissileFundField> missileFund = 0;
+    Typed<kFighterFundField> fighterFund = 0;
     NamedRows rows() const { return NamedRows().subject(raceID); }
-    Values values() const { return {{&kMissileFundField, missileFund}, {&kFighterFundField, fighterFund}}; }
+    Values values() const { return {missileFund.declared(), fighterFund.declared()}; }
     void apply();
 };
 

@@ -274,7 +274,7 @@ void sortPopulationRows(std::vector<PopulationRow>& rows, int column, bool natur
 
 void SaveSortType::apply() {
     db().execute("UPDATE Race SET DynamicSort = ?, DynamicSortType = ? WHERE RaceID = ?",
-                 {L(column == kNoSortMade ? 0 : column == 0 ? kSavedFirstColumn : column), Variant(natural), L(raceID.value())});
+                 {L(column == kNoSortMade ? 0 : column == 0 ? kSavedFirstColumn : column.value()), Variant(natural), L(raceID.value())});
 }
 
 std::optional<std::pair<int, bool>> savedSort(const RaceAccess& access, RaceId raceID) {

@@ -10,6 +10,7 @@
 
 #include "core/access.h"
 #include "core/command.h"
+#include "core/typednumber.h"
 #include "economy/popfigures.h"
 
 namespace vt::economy {
@@ -80,10 +81,10 @@ struct SaveSortType {
     static inline const char* const noRace = kNoRaceRecord;
     RaceAccess access;
     RaceId raceID;
-    int column = 0;  // kNoSortMade: none
+    Typed<kSortColumnField, int> column = 0;  // kNoSortMade: none
     bool natural = false;
     NamedRows rows() const { return NamedRows().subject(raceID); }
-    Values values() const { return {{&kSortColumnField, static_cast<double>(column)}}; }
+    Values values() const { return {column.declared()}; }
     void apply();
 };
 std::optional<std::pair<int, bool>> savedSort(const RaceAccess& access, RaceId raceID);

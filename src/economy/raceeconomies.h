@@ -9,6 +9,7 @@
 
 #include "core/access.h"
 #include "core/command.h"
+#include "core/typednumber.h"
 #include "core/numberbox.h"
 
 namespace vt::economy {
@@ -23,11 +24,6 @@ inline constexpr const char* kRUzorOnlySpaceMaster = "Only the Space Master can 
 
 inline constexpr const char* kMachineOnlySpaceMaster = "Only the Space Master can change the growth of machine races";
 
-struct FactoryShips {
-    double total = 0, mining = 0, converting = 0, pcf = 0;
-};
-// The race's JRillRaces figures; nullopt without a row.
-std::optional<FactoryShips> readFactoryShips(const RaceAccess& access, RaceId raceID);
 // The inactive count as the window shows it from the three boxes' texts (leading numbers).
 std::string inactiveFactoryShipsText(const std::string& total, const std::string& mining, const std::string& converting);
 // The four boxes' fields, in the window's order: total, mining, converting, PCF.
@@ -35,6 +31,14 @@ inline const NumberField kTotalShips{"Total factory ships", 0, 1e9, false};
 inline const NumberField kMiningShips{"Factory ships mining asteroids or moons", 0, 1e9, false};
 inline const NumberField kConvertingShips{"Factory ships converting PU", 0, 1e9, false};
 inline const NumberField kUnallocatedPCF{"Unallocated R'Uzor PCF", 0, 1e9, false};
+struct FactoryShips {
+    Typed<kTotalShips> total = 0;
+    Typed<kMiningShips> mining = 0;
+    Typed<kConvertingShips> converting = 0;
+    Typed<kUnallocatedPCF> pcf = 0;
+};
+// The race's JRillRaces figures; nullopt without a row.
+std::optional<FactoryShips> readFactoryShips(const RaceAccess& access, RaceId raceID);
 // Stores the four figures (the referee's; each read through its field; the inactive count not
 // below 0), adding the race's row when missing.
 struct SaveFactoryShips {
@@ -45,7 +49,7 @@ struct SaveFactoryShips {
     FactoryShips figures;
     NamedRows rows() const { return NamedRows().subject(raceID); }
     Values values() const {
-        return {{&kTotalShips, figures.total}, {&kMiningShips, figures.mining}, {&kConvertingShips, figures.converting}, {&kUnallocatedPCF, figures.pcf}};
+        return {figures.total.declared(), figures.mining.declared(), figures.converting.declared(), figures.pcf.declared()};
     }
     CommandRefusal check() const;
     void apply();

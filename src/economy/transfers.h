@@ -10,6 +10,7 @@
 
 #include "core/access.h"
 #include "core/command.h"
+#include "core/typednumber.h"
 #include "core/numberbox.h"
 
 namespace vt::economy {
@@ -47,11 +48,11 @@ struct MakeTransfer {
     static constexpr const char* notCovered = kTransferRefused;
     RaceAccess access;
     RaceId sendingRaceID, receivingRaceID;
-    double amount = 0;
+    Typed<kTransferAmountField> amount = 0;
     std::string amountText;  // as typed, for the letters
     bool regular = false;
     NamedRows rows() const { return NamedRows().subject(sendingRaceID).named(receivingRaceID); }
-    Values values() const { return {{&kTransferAmountField, amount}}; }
+    Values values() const { return {amount.declared()}; }
     CommandRefusal check() const;
     void apply();
 };

@@ -8,6 +8,7 @@
 
 #include "core/access.h"
 #include "core/command.h"
+#include "core/typednumber.h"
 #include "core/db/variant.h"
 #include "fleets/fleetdata.h"
 
@@ -55,14 +56,14 @@ struct SaveFleet {
     static constexpr const char* command = "fleets.saveFleet";
     RaceAccess access;
     FleetEdits edits;
-    double loadedOBMaint = 0;
+    Typed<kOBMaintField> loadedOBMaint = 0;
     SystemId loadedSystemID;
     SaveResult result{};
     // The location and the one the window read: where the fleet stands is the race's to keep; the
     // readiness state chosen, a row of the rules.
     NamedRows rows() const;
     // The maintenance the window read is what a change is booked against: within the box's range.
-    Values values() const { return {{&kOBMaintField, loadedOBMaint}}; }
+    Values values() const { return {loadedOBMaint.declared()}; }
     CommandRefusal check(RaceId race) const;
     void apply();
 };
@@ -287,12 +288,12 @@ struct RecordBattle {
     RaceAccess access;
     FleetId fleetID;
     std::string fleetName;
-    int difficulty = 2;
+    Typed<kBattleDifficultyField, int> difficulty = 2;
     std::string battleName;
     bool creditCommander = false;
     BattleResult result{};
     NamedRows rows() const { return NamedRows().subject(fleetID); }
-    Values values() const { return {{&kBattleDifficultyField, static_cast<double>(difficulty)}}; }
+    Values values() const { return {difficulty.declared()}; }
     CommandRefusal check(RaceId race) const;
     void apply(RaceId race);
 };

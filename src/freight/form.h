@@ -9,6 +9,7 @@
 #include <vector>
 #include "core/access.h"
 #include "core/command.h"
+#include "core/typednumber.h"
 #include "freight/population.h"
 #include "row/CFNTasks.h"
 
@@ -298,9 +299,9 @@ struct SetTaskDuration {
     static constexpr const char* notCovered = kCFNRefused;
     RaceAccess access;
     RaceId raceID;
-    int32_t smp = 0;  // 1 to 6
+    Typed<kStMPField, int32_t> smp = 0;  // 1 to 6
     NamedRows rows() const { return NamedRows().subject(raceID); }
-    Values values() const { return {{&kStMPField, static_cast<double>(smp)}}; }
+    Values values() const { return {smp.declared()}; }
     void apply();
 };
 
@@ -316,9 +317,9 @@ struct RemoveFreighters {
     RaceAccess access;
     GovtPoolId poolID;
     FleetId fleetID;
-    int32_t number = 0;
+    Typed<kFreightersField, int32_t> number = 0;
     NamedRows rows() const { return NamedRows().subject(poolID).own(fleetID); }
-    Values values() const { return {{&kFreightersField, double(number)}}; }
+    Values values() const { return {number.declared()}; }
     CommandRefusal check() const;
     void apply();
 };

@@ -12,6 +12,7 @@
 
 #include "core/access.h"
 #include "core/command.h"
+#include "core/typednumber.h"
 #include "core/rules/kinds.h"
 #include "maps/system.h"
 #include "universe/icn.h"
@@ -118,9 +119,9 @@ struct SetICNLayout {
     RaceAccess access;
     RaceId raceID;
     SystemId systemID;
-    int32_t code = 0;
+    Typed<kICNStatusField, int32_t> code = 0;
     NamedRows rows() const { return NamedRows().subject(raceID).known(systemID); }
-    Values values() const { return {{&kICNStatusField, static_cast<double>(code)}}; }
+    Values values() const { return {code.declared()}; }
     CommandRefusal check() const;
     void apply();
 };
@@ -135,9 +136,9 @@ struct GiveSystemItem {
     RaceId raceID;
     std::vector<System*> systems;
     ExpendId expendID;
-    int32_t number = 0;
+    Typed<kGiveItemsField, int32_t> number = 0;
     NamedRows rows() const { return NamedRows().subject(raceID).known(systemIDs(systems)).named(expendID); }
-    Values values() const { return {{&kGiveItemsField, static_cast<double>(number)}}; }
+    Values values() const { return {number.declared()}; }
     CommandRefusal check() const;
     void apply();
 };

@@ -163,7 +163,7 @@ int32_t fleetImportanceOf(const std::string& text) {
     double v = 0;
     if (!ReadLeadingNumber(text, v) || !std::isfinite(v)) return 0;
     if (v > 9) return 9;
-    if (v < 0) return 0;
+    if (v < kMapFleetImpField.low) return static_cast<int32_t>(kMapFleetImpField.low);
     return static_cast<int32_t>(std::nearbyint(v));
 }
 
@@ -221,7 +221,7 @@ CommandRefusal SaveMapColour::check() const {
 
 void SaveMapColour::apply() {
     dbVeltrane().execute("update Race set MapRed = ?, MapGreen = ?, MapBlue = ? where RaceID = ?",
-                         {red, green, blue, raceID});
+                         {red.value(), green.value(), blue.value(), raceID});
 }
 
 int32_t colourValueOf(const std::string& text) {

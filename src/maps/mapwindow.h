@@ -13,6 +13,7 @@
 
 #include "core/access.h"
 #include "core/command.h"
+#include "core/typednumber.h"
 #include "core/numberbox.h"
 
 #include "maps/mapdraw.h"
@@ -54,7 +55,10 @@ struct MapDisplayValues {
 std::optional<MapDisplayValues> readRaceMapDisplay(const RaceAccess& access, RaceId raceID);
 // Writes the whole row, adding it when the race has none.
 inline const NumberField kMapBoxField{"A map option", 0, 1, true};
-inline const NumberField kMapFleetImpField{"Fleet importance", 0, 9, true};
+// The importance has no lower bound (a threshold below every fleet's shows none); above 9 the box
+// shows 9.
+inline const NumberField kMapFleetImpField{"Fleet importance", -2147483648.0, 9, true, nullptr,
+                                           "the race's map options keep it as a 32-bit whole number"};
 struct SaveMapDisplay {
     static constexpr const char* command = "maps.saveMapDisplay";
     static inline const char* const noRace = systemmap::kMapRaceGone;
@@ -68,7 +72,8 @@ struct SaveMapDisplay {
     void apply();
 };
 
-// The fleet importance as typed: the leading number, 0 without one; shown at most 9.
+// The fleet importance as typed: the leading number, 0 without one; shown at most 9, and kept
+// within 32 bits below.
 int32_t fleetImportanceOf(const std::string& text);
 
 // What the map reads of the viewing race's Race row.
@@ -111,11 +116,11 @@ struct SaveMapColour {
     static inline const char* const noRace = systemmap::kMapRaceGone;
     RaceAccess access;
     RaceId raceID;
-    int32_t red = 0, green = 0, blue = 0;
+    Typed<kMapRedField, int32_t> red = 0;
+    Typed<kMapGreenField, int32_t> green = 0;
+    Typed<kMapBlueField, int32_t> blue = 0;
     NamedRows rows() const { return NamedRows().subject(raceID); }
-    Values values() const {
-        return {{&kMapRedField, static_cast<double>(red)}, {&kMapGreenField, static_cast<double>(green)}, {&kMapBlueField, static_cast<double>(blue)}};
-    }
+    Values values() const { return {red.declared(), green.declared(), blue.declared()}; }
     CommandRefusal check() const;
     void apply();
 };
@@ -237,9 +242,9 @@ struct SaveGridSize {
     static inline const char* const noRace = systemmap::kMapRaceGone;
     RaceAccess access;
     RaceId raceID;
-    double gridSize = 0;
+    Typed<kGridSizeField> gridSize = 0;
     NamedRows rows() const { return NamedRows().subject(raceID); }
-    Values values() const { return {{&kGridSizeField, gridSize}}; }
+    Values values() const { return {gridSize.declared()}; }
     CommandRefusal check() const;
     void apply();
 };

@@ -9,6 +9,7 @@
 
 #include "core/access.h"
 #include "core/command.h"
+#include "core/typednumber.h"
 
 namespace vt::systemmap {
 
@@ -89,9 +90,9 @@ struct ShiftAll {
     static inline const char* const noRace = kMapRaceGone;
     RaceAccess access;
     RaceId raceID;
-    int32_t digit = 0;  // the keypad digit pressed with Ctrl: its step (keypadStep)
+    Typed<kKeypadDigitField, int32_t> digit = 0;  // the keypad digit pressed with Ctrl: its step (keypadStep)
     NamedRows rows() const { return NamedRows().subject(raceID); }
-    Values values() const { return {{&kKeypadDigitField, double(digit)}}; }
+    Values values() const { return {digit.declared()}; }
     CommandRefusal check() const;
     void apply();
 };

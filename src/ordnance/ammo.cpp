@@ -110,7 +110,7 @@ void TransferAmmo::apply() {
     const WeaponId w = weaponID;
     if (fromList == 0 && !sides.shipB) {  // removal from ship A
         if (auto r = magazineRow(sides.shipA, w)) {
-            moved = std::min(rounds, r->Number);
+            moved = std::min(rounds.value(), r->Number);
             takeRounds(*r, moved);
             done = "Removed " + std::to_string(moved) + "x " + r->OrdnanceName + " from " + shipName(sides.shipA);
         }

@@ -4,6 +4,7 @@
 // the moves between them within the receiving ship's magazine capacity.
 #include "core/access.h"
 #include "core/command.h"
+#include "core/typednumber.h"
 #include "row/ids.h"
 #include <cstdint>
 #include <optional>
@@ -49,17 +50,23 @@ struct AmmoSides {
 // beyond what the giving row holds or the receiving magazine's free space (refused when not even
 // one fits; `note` says when fewer fit), and a count below 1 is refused. `moved` is the rounds moved
 // and `done` says what moved where ("Moved 10x Harpoon from Alpha to Beta"; empty when none did).
+// The rounds a move asks for, at most a double-click's step, and the list it is asked in (0 or 1):
+// those of the ammunition and the ordnance windows alike.
+inline const char* kAtLeastOneRound = "The number of rounds to move must be at least 1";
+inline const NumberField kXORoundsField{"Rounds to move", 1, 1000, true, kAtLeastOneRound};
+inline const NumberField kXOListField{"List", 0, 1, true};
 struct TransferAmmo {
     static constexpr const char* command = "ordnance.transferAmmo";
     RaceAccess access;
     AmmoSides sides;  // its access is the command's
     WeaponId weaponID;
-    int32_t rounds = 0;
-    int fromList = 0;
+    Typed<kXORoundsField, int32_t> rounds = 0;  // as an ordnance move's, a double-click's step at most
+    Typed<kXOListField, int> fromList = 0;
     int32_t moved = 0;
     std::string note;
     std::string done{};
     NamedRows rows() const { return NamedRows().subject(sides.shipA).subject(sides.shipB).named(weaponID); }
+    Values values() const { return {rounds.declared(), fromList.declared()}; }
     CommandRefusal check() const;
     void apply();
 };

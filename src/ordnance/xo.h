@@ -8,6 +8,7 @@
 
 #include "core/access.h"
 #include "core/command.h"
+#include "core/typednumber.h"
 #include "ordnance/ammo.h"
 #include "row/ids.h"
 
@@ -31,22 +32,19 @@ double GetAvailableXOSpace(ShipId shipID);
 // magazine). Refused when not even one round fits or the other launch is unknown; a cut is said
 // in `note`. `moved` holds the rounds moved.
 // At most a thousand rounds a move (the window's largest step); the lists are 0 and 1.
-inline const char* kAtLeastOneRound = "The number of rounds to move must be at least 1";
-inline const NumberField kXORoundsField{"Rounds to move", 1, 1000, true, kAtLeastOneRound};
-inline const NumberField kXOListField{"List", 0, 1, true};
 struct TransferXO {
     static constexpr const char* command = "ordnance.transferXO";
     static constexpr const char* noRace = "Please choose a ship";
     RaceAccess access;
     ShipId shipID;
     WeaponId weaponID;
-    int32_t rounds = 0;
-    int fromList = 0;
+    Typed<kXORoundsField, int32_t> rounds = 0;
+    Typed<kXOListField, int> fromList = 0;
     int32_t moved = 0;
     std::string note{};
     std::string done{};  // what moved where; empty when nothing did
     NamedRows rows() const { return NamedRows().subject(shipID).named(weaponID); }
-    Values values() const { return {{&kXORoundsField, double(rounds)}, {&kXOListField, double(fromList)}}; }
+    Values values() const { return {rounds.declared(), fromList.declared()}; }
     CommandRefusal check() const;
     void apply();
 };

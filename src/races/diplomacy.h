@@ -10,6 +10,7 @@
 
 #include "core/access.h"
 #include "core/command.h"
+#include "core/typednumber.h"
 #include "core/owners.h"
 #include "core/numberbox.h"
 #include "row/ids.h"
@@ -128,11 +129,11 @@ struct CommunicationAttempt {
     RaceAccess access{};
     RaceId contacting{}, contacted{};
     CommunicationModifiers modifiers{};  // its ships read with readShips into `ships`
-    double ships = 0;
+    Typed<kShipsBox> ships = 0;
     Outcome out{};                  // after apply
     std::vector<std::string> said{};  // after apply: what the roll brought, in order
     NamedRows rows() const { return NamedRows().subject(contacting).named(contacted); }
-    Values values() const { return {{&kShipsBox, ships}}; }
+    Values values() const { return {ships.declared()}; }
     CommandRefusal check() const;
     void apply();
 };

@@ -18,7 +18,15 @@ using shorthand::db;
 
 namespace {
 
-constexpr double kHighestModifier = 10000;
+// Any figure, negative too, that the steps reading it can hold: most modifiers are read in single
+// precision, the maintenance modifier's upkeep is kept in it, an initial contact number above 1 is
+// a 32-bit whole number, and the research rate is read as it is. The ends are round, so the figure
+// a message names can be typed back.
+constexpr double kSingleMax = 3.4e38;
+constexpr double kDoubleMax = 1e308;
+constexpr const char* kReadAsSingle = "it is read in single precision";
+constexpr const char* kUpkeepAsSingle = "the upkeep it multiplies is kept in single precision";
+constexpr const char* kReadAsLong = "a figure above 1 is taken as a 32-bit whole number";
 
 std::array<double*, kGovModifiers> members(row::GovType& g) {
     return {&g.ResearchRate, &g.ResearchCost, &g.GrowthMod, &g.IM,     &g.MedIM,      &g.LargeIM,
@@ -49,20 +57,18 @@ std::vector<GovTypeLine> govTypeLines() {
     return out;
 }
 
-const std::array<NumberField, kGovModifiers>& govModifierFields() {
-    static const std::array<NumberField, kGovModifiers> fields = [] {
-        std::array<NumberField, kGovModifiers> out;
-        for (int i = 0; i < kGovModifiers; ++i) out[i] = NumberField{govModifierNames()[i], 0, kHighestModifier, false};
-        return out;
-    }();
-    return fields;
-}
-
-Values govModifierValues(const GovModifiers& values) {
-    Values out;
-    for (int i = 0; i < kGovModifiers; ++i) out.push_back({&govModifierFields()[i], values[i]});
+const std::array<NumberField, kGovModifiers> kGovModifierFields = [] {
+    std::array<NumberField, kGovModifiers> out;
+    for (int i = 0; i < kGovModifiers; ++i) out[i] = NumberField{govModifierNames()[i], -kSingleMax, kSingleMax, false, nullptr, kReadAsSingle};
+    out[kResearchRate] = NumberField{govModifierNames()[kResearchRate], -kDoubleMax, kDoubleMax, false};
+    out[kMaintenance] = NumberField{govModifierNames()[kMaintenance], -kSingleMax, kSingleMax, false, nullptr, kUpkeepAsSingle};
+    out[kInitialContact] = NumberField{govModifierNames()[kInitialContact], -2147483648.0, 2147483647.0, false, nullptr, kReadAsLong};
     return out;
-}
+}();
+
+const std::array<NumberField, kGovModifiers>& govModifierFields() { return kGovModifierFields; }
+
+Values govModifierValues(const GovModifiers& values) { return values.declared(); }
 
 std::string govModifierText(double v) { return GeneralText(v, 15); }
 

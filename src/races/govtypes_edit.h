@@ -11,6 +11,7 @@
 
 #include "core/access.h"
 #include "core/command.h"
+#include "core/typednumber.h"
 #include "row/ids.h"
 
 namespace vt {
@@ -20,6 +21,8 @@ inline const char* kOnlyUserDefinedDeleted = "You can only delete user defined g
 inline const char* kGovTypeNamePrompt = "Please enter a goverment type name (max 30 chars)";
 constexpr int kMaxGovTypeName = 30;
 constexpr int kGovModifiers = 11;
+// Where three of the modifiers stand among them.
+constexpr int kResearchRate = 0, kInitialContact = 8, kMaintenance = 10;
 
 // One type as the editor shows it: the modifiers in the order of the grid (research rate, research
 // cost, growth rate, IM, medium IM, large IM, very large IM, PTU size, initial contact number,
@@ -39,14 +42,17 @@ std::vector<GovTypeLine> govTypeLines();
 // A modifier as a box and the grid show it: plain, without trailing zeros.
 std::string govModifierText(double v);
 
-// The eleven boxes read through the number box, each a number from 0 to 10000; nullopt after the
+// The eleven boxes read through the number box, each a figure of its field; nullopt after the
 // first refused box, whose message goes to `message` and whose index goes to `badBox`.
 std::optional<std::array<double, kGovModifiers>> readGovModifiers(const std::array<std::string, kGovModifiers>& boxes,
                                                                   int* badBox = nullptr, std::string* message = nullptr);
-using GovModifiers = std::array<double, kGovModifiers>;
 
-// The boxes' fields, in the grid's order: each a number from 0 to 10000, typed by the Space Master.
+// The boxes' fields, in the grid's order, typed by the Space Master: any figure, negative ones too,
+// within what its readers hold (single precision; the initial contact number 32 bits).
 const std::array<NumberField, kGovModifiers>& govModifierFields();
+extern const std::array<NumberField, kGovModifiers> kGovModifierFields;
+// The eleven figures, each typed by its field.
+using GovModifiers = TypedTable<kGovModifierFields>;
 // The modifiers as a save or an add declares them.
 Values govModifierValues(const GovModifiers& values);
 

@@ -112,8 +112,8 @@ RCPrompt rcPrompt(bool temporary) {
 const NumberField& rcField(bool temporary) {
     // Any modifier the later steps can still add to: the temporary column holds whole numbers,
     // to which a rejected offer or a blunder adds, and an offer makes the two with the states'
-    // modifiers one whole number.
-    static const NumberField kTemporary{"Temporary RC modifier", -kTemporaryRCLimit, kTemporaryRCLimit, true, nullptr,
+    // modifiers one whole number. A fraction is taken, and stored as that column holds it.
+    static const NumberField kTemporary{"Temporary RC modifier", -kTemporaryRCLimit, kTemporaryRCLimit, false, nullptr,
                                         "the relationship keeps it as a whole number, and offers add to it"};
     static const NumberField kPermanent{"Permanent RC modifier", -kPermanentRCLimit, kPermanentRCLimit, false, nullptr,
                                         "an offer adds it to the other modifiers as one whole number"};
@@ -134,7 +134,8 @@ void SetRCModifier::apply() {
     if (!chosen(raceOne, raceTwo)) return;
     if (auto r = rows::find<row::Relationship>(db(), raceOne.value(), raceTwo.value())) {
         if (temporary) {
-            r->TemporaryRCMod = static_cast<int32_t>(value);
+            // The whole-number column takes a typed fraction to its nearest, a half to the even one.
+            r->TemporaryRCMod = static_cast<int32_t>(std::nearbyint(value));
             rows::update(db(), *r, &row::Relationship::TemporaryRCMod);
         } else {
             r->PermanentRCMod = value;

@@ -8,6 +8,7 @@
 
 #include "core/access.h"
 #include "core/command.h"
+#include "core/typednumber.h"
 #include "research/research.h"
 
 namespace vt::research {
@@ -79,7 +80,9 @@ struct HeadStart {
 bool headStartOpen(const RaceAccess& access, RaceId raceID);
 // "Save Change" of the level's points, the referee's: the window asks the Space Master password
 // (refusal kNoSMPermission) after check() and then reads the box through kElPointsField.
-inline const NumberField kElPointsField{"Research points", -100000, 100000, true};
+// Any points, none of them checked against the level's (the month completes a level at or beyond them).
+inline const NumberField kElPointsField{"Research points", -2147483648.0, 2147483647.0, true, nullptr,
+                                        "the race keeps its points as a 32-bit whole number"};
 inline const char* kNoRaceForLevelPoints = "No Record of Race in cmdSaveProgress_Click";
 struct SaveElPoints {
     static constexpr const char* command = "research.saveElPoints";
@@ -87,9 +90,9 @@ struct SaveElPoints {
     static inline const char* const refereeOnly = kNoSMPermission;
     RaceAccess access;
     RaceId raceID;
-    int32_t points = 0;
+    Typed<kElPointsField, int32_t> points = 0;
     NamedRows rows() const { return NamedRows().subject(raceID); }
-    Values values() const { return {{&kElPointsField, static_cast<double>(points)}}; }
+    Values values() const { return {points.declared()}; }
     CommandRefusal check(RaceId race) const;
     void apply();
 };

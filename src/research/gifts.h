@@ -6,6 +6,7 @@
 
 #include "core/access.h"
 #include "core/command.h"
+#include "core/typednumber.h"
 #include "core/numberbox.h"
 
 namespace vt::research {
@@ -56,10 +57,10 @@ struct GiveTechLevel {
     static constexpr const char* command = "research.giveTechLevel";
     RaceAccess access;
     RaceId raceID;
-    int32_t level = 0;
+    Typed<kGiftLevelField, int32_t> level = 0;
     bool dorvess = false;
     NamedRows rows() const { return NamedRows().subject(raceID); }
-    Values values() const { return {{&kGiftLevelField, static_cast<double>(level)}}; }
+    Values values() const { return {level.declared()}; }
     CommandRefusal check() const;
     void apply();
 };

@@ -8,6 +8,7 @@
 #include <vector>
 #include "core/access.h"
 #include "core/command.h"
+#include "core/typednumber.h"
 #include "core/menuguards.h"
 #include "core/numberbox.h"
 
@@ -191,9 +192,9 @@ struct SaveTechPoints {
     static inline const char* const refereeOnly = kNoSMPermission;
     RaceAccess access;
     RaceTechId raceTechID;
-    double points = 0;
+    Typed<kTechPointsField> points = 0;
     NamedRows rows() const { return NamedRows().subject(raceTechID); }
-    Values values() const { return {{&kTechPointsField, points}}; }
+    Values values() const { return {points.declared()}; }
     CommandRefusal check(RaceId race) const;
     void apply(RaceId race);
 };

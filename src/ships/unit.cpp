@@ -561,7 +561,7 @@ void RecordBattle::apply() {
     const auto ship = rows::get<row::Ship>(db(), shipID);
     const RaceId raceID = ship.RaceID;
     const long baseGradeID = rows::get<row::Race>(db(), raceID).BaseGradeID;
-    const int level = difficulty < 0 || difficulty > 4 ? 2 : difficulty;
+    const int level = difficulty < 0 || difficulty > 4 ? 2 : difficulty.value();
     const std::string battle = Utf8Left(battleName, static_cast<std::size_t>(kMaxBattleName));
     const bool shake = ship.Shakedown, newShake = ship.NewShakedown;
     long grade = ship.CrewGradeID.value(), mod = ship.GradeMod;

@@ -12,6 +12,8 @@
 #include "row/ids.h"
 #include "core/access.h"
 #include "core/command.h"
+#include "core/typednumber.h"
+#include "fleets/organise.h"
 
 namespace vt::ships {
 
@@ -155,12 +157,12 @@ struct CopyShip {
     static constexpr const char* command = "ships.copyShip";
     RaceAccess access;
     ShipId shipID;
-    int count = 1;  // 1: Copy One (named as a new ship); more: Copy Many (numbered on)
+    Typed<kCopyCountField, int> count = 1;  // 1: Copy One (named as a new ship); more: Copy Many (numbered on)
     bool many = false;
     bool withSC = false;
     ShipId made;
     NamedRows rows() const { return NamedRows().subject(shipID); }
-    Values values() const { return {{&kCopyCountField, static_cast<double>(count)}}; }
+    Values values() const { return {count.declared()}; }
     CommandRefusal check() const;
     void apply();
 };
@@ -195,8 +197,9 @@ struct SaveShip {
     std::optional<row::Ship> shown;
     std::string name;    // the name box, cut to 40 (the window says kShipNameCut)
     bool nameCut = false;
-    int32_t battles = 0, built = 0;
-    double maxSupply = 0;
+    Typed<kShipBattles, int32_t> battles = 0;
+    Typed<kTurnConstructed, int32_t> built = 0;
+    Typed<kMaxSupplies> maxSupply = 0;
     bool firstSave = false;
     // Set by apply(): the warnings to show (mothballs), and whether the ship is in mothballs now.
     std::vector<std::string> notices;
@@ -204,7 +207,7 @@ struct SaveShip {
     // The class chosen differs from the shown ship's: the save needs the referee.
     bool classChanged() const { return classID && shown && shown->ShipID == shipID && classID != shown->ShipClassID; }
     NamedRows rows() const { return NamedRows().subject(shipID).own(classID).own(fleetID).named(edits.gradeID).named(edits.advanceID); }
-    Values values() const { return {{&kShipBattles, double(battles)}, {&kTurnConstructed, double(built)}, {&kMaxSupplies, maxSupply}}; }
+    Values values() const { return {battles.declared(), built.declared(), maxSupply.declared()}; }
     RefereeFields refereeFields() const;  // the grade, its status, the control sheet and the class: the referee's
     CommandRefusal check() const;
     void apply();
@@ -250,8 +253,9 @@ struct RecordBattle {
     RaceAccess access;
     ShipId shipID;
     std::string battleName;
-    int difficulty = 2;
+    Typed<fleets::kBattleDifficultyField, int> difficulty = 2;  // as the fleet's record of a battle
     NamedRows rows() const { return NamedRows().subject(shipID); }
+    Values values() const { return {difficulty.declared()}; }
     CommandRefusal check(RaceId race) const;
     void apply();
 };

@@ -12,6 +12,7 @@
 #include "core/fillers.h"
 #include "core/access.h"
 #include "core/command.h"
+#include "core/typednumber.h"
 #include "core/owners.h"
 #include "shipyards/lookups.h"
 
@@ -116,9 +117,11 @@ struct AddTask {
     FleetId fleetID;           // none for a kind without a fleet choice
     ShipId shipID;             // none for a kind without a ship, or for the system
     ExpendId expendID;         // the craft or stores built
-    int32_t number = 0;        // how many craft or stores
+    Typed<kNumberField, int32_t> number = 0;  // how many craft or stores
     std::string unitName, description;
-    double cost = 0, spaces = 0, rate = 0;
+    Typed<kCostField> cost = 0;
+    Typed<kSpacesField> spaces = 0;
+    Typed<kRateField> rate = 0;
     bool firstInClass = false, prototypeHull = false, withSC = false, withMissiles = false;
     std::string nextName;      // set by apply(): the name for the next unit of the class ("" none)
     NamedRows rows() const {
@@ -128,8 +131,8 @@ struct AddTask {
     // referee's cost, spaces and rate.
     Values values() const {
         Values v;
-        if (taskType.value() >= kSmallCraft && taskType.value() <= kMiscBuild) v.push_back({&kNumberField, double(number)});
-        if (access.spaceMaster()) v.insert(v.end(), {{&kCostField, cost}, {&kSpacesField, spaces}, {&kRateField, rate}});
+        if (taskType.value() >= kSmallCraft && taskType.value() <= kMiscBuild) v.push_back(number.declared());
+        if (access.spaceMaster()) v.insert(v.end(), {cost.declared(), spaces.declared(), rate.declared()});
         return v;
     }
     CommandRefusal check(RaceId race) const;
@@ -201,12 +204,14 @@ struct SaveComplex {
     RaceAccess access;
     ShipyardId shipyardID;
     std::string name;
-    int32_t modules = 0, mobiles = 0, machines = 0;
+    Typed<kModulesField, int32_t> modules = 0;
+    Typed<kMobilesField, int32_t> mobiles = 0;
+    Typed<kMachinesField, int32_t> machines = 0;
     bool planetary = false;
     FleetId complexFleetID;
     NamedRows rows() const { return NamedRows().subject(shipyardID).own(complexFleetID); }
     Values values() const {
-        return {{&kModulesField, double(modules)}, {&kMobilesField, double(mobiles)}, {&kMachinesField, double(machines)}};
+        return {modules.declared(), mobiles.declared(), machines.declared()};
     }
     RefereeFields refereeFields() const;
     CommandRefusal check(RaceId race) const;
@@ -412,10 +417,11 @@ struct EditTask {
     RaceAccess access;
     TaskId taskID;
     std::string name;
-    double rate = 0, completed = 0;
+    Typed<kEditRateField> rate = 0;
+    Typed<kEditCompletedField> completed = 0;
     FleetId fleetID;
     NamedRows rows() const { return NamedRows().subject(taskID).own(fleetID); }
-    Values values() const { return {{&kEditRateField, rate}, {&kEditCompletedField, completed}}; }
+    Values values() const { return {rate.declared(), completed.declared()}; }
     RefereeFields refereeFields() const;
     CommandRefusal check(RaceId race) const;
     void apply();

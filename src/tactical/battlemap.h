@@ -14,6 +14,7 @@
 
 #include "core/access.h"
 #include "core/command.h"
+#include "core/typednumber.h"
 #include "tactical/accessquestion.h"
 #include "tactical/bodies.h"
 #include "tactical/geometry.h"
@@ -280,10 +281,10 @@ struct OrderGroupSpeed {
     RaceAccess access;
     BattleMap* map = nullptr;
     MapGroupId groupID;
-    int32_t speedType = 0;
+    Typed<kSpeedOrderField, int32_t> speedType = 0;
     std::vector<std::string> names;
     NamedRows rows() const { return NamedRows().subject(groupID); }
-    Values values() const { return {{&kSpeedOrderField, double(speedType)}}; }
+    Values values() const { return {speedType.declared()}; }
     CommandRefusal check(RaceId race) const;
     void apply();
 };

@@ -286,8 +286,8 @@ std::string clampSetSpeedText(const std::string& text, int32_t maxSpeed) {
 }
 
 Values SaveMapGroupPlace::values() const {
-    Values v{{&kSystemPointField, double(bodyX)}, {&kSystemPointField, double(bodyY)}, {&kGroupRadian, radian}, {&kGroupDistance, distance}};
-    if (!position && speed) v.push_back({&kGroupSpeed, *speed});
+    Values v{bodyX.declared(), bodyY.declared(), radian.declared(), distance.declared()};
+    if (!position && speed) v.push_back(speed->declared());
     return v;
 }
 
@@ -301,7 +301,7 @@ CommandRefusal SaveMapGroupPlace::check() const {
     if (CommandRefusal r = rowsRefusal(fleetID, groupID)) return r;
     if (position)
         if (CommandRefusal r = outsideFleetRefusal(fleetID, systemID)) return r;
-    if (!position && (!speed || *speed <= 0)) return std::string(kSpeedForDestination);
+    if (!position && (!speed || *speed == 0)) return std::string(kSpeedForDestination);
     return std::nullopt;
 }
 

@@ -10,6 +10,7 @@
 
 #include "core/access.h"
 #include "core/command.h"
+#include "core/typednumber.h"
 #include "core/numberbox.h"
 #include "row/ids.h"
 #include "tactical/geometry.h"
@@ -158,16 +159,19 @@ std::string clampRadianText(const std::string& text);
 std::string clampSetSpeedText(const std::string& text, int32_t maxSpeed);
 // The boxes of a group's place.
 inline const NumberField kGroupRadian{"Radian", 1, 12, false};
-inline const NumberField kGroupDistance{"Distance", 0, 1e6, false};
-inline const NumberField kGroupSpeed{"Set speed", 0, 1e4, true};
+// A negative distance places the group on the far side of the body, and a negative speed leaves
+// it at rest; only what the later steps cannot hold is refused.
+inline const NumberField kGroupDistance{"Distance", -1e6, 1e6, false, nullptr, "the place is worked out in 32-bit map points"};
+inline const NumberField kGroupSpeed{"Set speed", -51130563, 51130563, true, nullptr,
+                                     "a battle's movement takes 42 map units a step for each, in 32 bits"};  // 42: kUnitsPerSpeed
 
 // A group's ships sail with their fleet, so a group stands in its fleet's system.
 inline constexpr const char* kGroupInFleetSystem =
     "A map group stands in its fleet's system: save the fleet at its new location first";
-// Saves a group of the fleet at a clock position (1 to 12) and distance (tactical hexes, 0 or
-// more) from a body's point: with `position` its place in the fleet's system (any other is
-// refused: kGroupInFleetSystem) and the same destination, so it has none; else its destination
-// and the speed typed (refused unless above 0: kSpeedForDestination). `saved` is false when the
+// Saves a group of the fleet at a clock position (1 to 12) and distance (tactical hexes) from a
+// body's point: with `position` its place in the fleet's system (any other is refused:
+// kGroupInFleetSystem) and the same destination, so it has none; else its destination and the
+// speed typed (refused at 0: kSpeedForDestination). `saved` is false when the
 // group is not the fleet's.
 struct SaveMapGroupPlace {
     static constexpr const char* command = "tactical.saveMapGroupPlace";
@@ -176,9 +180,10 @@ struct SaveMapGroupPlace {
     MapGroupId groupID;
     bool position = true;
     SystemId systemID;
-    int32_t bodyX = 0, bodyY = 0;
-    double radian = 1, distance = 0;
-    std::optional<double> speed;  // as read from its box (none: not a number of its field)
+    Typed<kSystemPointField, int32_t> bodyX = 0, bodyY = 0;
+    Typed<kGroupRadian> radian = 1;
+    Typed<kGroupDistance> distance = 0;
+    std::optional<Typed<kGroupSpeed>> speed;  // as read from its box (none: not a number of its field)
     bool saved = false;  // out
     NamedRows rows() const;
     Values values() const;

@@ -7,6 +7,7 @@
 
 #include "core/access.h"
 #include "core/command.h"
+#include "core/typednumber.h"
 #include "core/owners.h"
 #include "core/numberbox.h"
 #include "row/ids.h"
@@ -63,13 +64,12 @@ struct SaveGroupPosition {
     static inline const char* const noRace = kItemGroupGone;
     RaceAccess access;
     ItemGroupId groupID;
-    int32_t bodyX = 0, bodyY = 0;
-    double radian = 0, distance = 0;
+    Typed<kSystemPointField, int32_t> bodyX = 0, bodyY = 0;
+    Typed<kClockPosition> radian = 0;
+    Typed<kQuarterLS> distance = 0;
     std::string bodyName;
     NamedRows rows() const { return NamedRows().subject(groupID); }
-    Values values() const {
-        return {{&kSystemPointField, double(bodyX)}, {&kSystemPointField, double(bodyY)}, {&kClockPosition, radian}, {&kQuarterLS, distance}};
-    }
+    Values values() const { return {bodyX.declared(), bodyY.declared(), radian.declared(), distance.declared()}; }
     void apply();
 };
 // The group's place from the primary star and from the nearest body of the system as the race

@@ -12,6 +12,7 @@
 
 #include "core/access.h"
 #include "core/command.h"
+#include "core/typednumber.h"
 #include "tactical/accessquestion.h"
 #include "tactical/itemgroups.h"
 
@@ -87,11 +88,11 @@ struct MoveGroupItems {
     SystemId systemID;
     ItemGroupId groupID;
     ExpendId expendID;
-    int32_t step = 1;
+    Typed<kItemStepField, int32_t> step = 1;
     bool intoGroup = true;
     SIMove result;  // out
     NamedRows rows() const { return NamedRows().subject(raceID).own(groupID).known(systemID).named(expendID); }
-    Values values() const { return {{&kItemStepField, double(step)}}; }
+    Values values() const { return {step.declared()}; }
     CommandRefusal check() const;  // the group is there, the race's and in the system
     void apply();
 };

@@ -159,17 +159,14 @@ std::string surveyChangeRefusal(const RaceAccess& access) {
     return kSurveyNotCleared;
 }
 
-Values SaveSystemSurvey::values() const {
-    // Each box with its own threshold, as CheckSurveyEntry reads it.
-    static const std::array<NumberField, 8> fields = [] {
-        std::array<NumberField, 8> f;
-        for (size_t i = 0; i < f.size(); ++i) f[i] = NumberField{kBoxNames[i], 0, static_cast<double>(surveyThreshold(i)), true};
-        return f;
-    }();
-    Values v;
-    for (size_t i = 0; i < points.size(); ++i) v.push_back({&fields[i], static_cast<double>(points[i])});
-    return v;
-}
+// Each box with its own threshold, as CheckSurveyEntry reads it.
+const std::array<NumberField, 8> kSurveyPointFields = [] {
+    std::array<NumberField, 8> f;
+    for (size_t i = 0; i < f.size(); ++i) f[i] = NumberField{kBoxNames[i], 0, static_cast<double>(surveyThreshold(i)), true};
+    return f;
+}();
+
+Values SaveSystemSurvey::values() const { return points.declared(); }
 
 CommandRefusal SaveSystemSurvey::check() const {
     for (size_t i = 0; i < points.size(); ++i)

@@ -7,6 +7,7 @@
 
 #include "core/access.h"
 #include "core/command.h"
+#include "core/typednumber.h"
 #include "row/ids.h"
 
 namespace vt {
@@ -75,12 +76,14 @@ inline constexpr const char* kNoSurveyRecordToSave = "ERROR: No RaceSysSurvey re
 // (detailed first, which covers the rough). Refused without the record (kNoSurveyRecordToSave: the
 // window closes) and, for a player's access, without the game's leave for players to survey
 // (surveyChangeRefusal).
+// The eight boxes' fields, each to its own threshold.
+extern const std::array<NumberField, 8> kSurveyPointFields;
 struct SaveSystemSurvey {
     static constexpr const char* command = "universe.saveSystemSurvey";
     RaceAccess access;
     RaceId raceID;
     SystemId systemID;
-    std::array<int32_t, 8> points{};
+    TypedTable<kSurveyPointFields, int32_t> points{};
     NamedRows rows() const { return NamedRows().subject(raceID).known(systemID); }
     Values values() const;
     CommandRefusal check() const;

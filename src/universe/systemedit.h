@@ -9,6 +9,7 @@
 #include <vector>
 #include "core/access.h"
 #include "core/command.h"
+#include "core/typednumber.h"
 #include "core/numberbox.h"
 #include "row/ids.h"
 
@@ -213,9 +214,9 @@ struct AddAsteroid {
     RaceAccess access;
     RaceId raceID;  // the race acting
     PlanetId beltID;
-    int32_t hex = 0;
+    Typed<kAddAsteroidHexField, int32_t> hex = 0;
     NamedRows rows() const { return NamedRows().subject(raceID).known(beltID); }
-    Values values() const { return {{&kAddAsteroidHexField, static_cast<double>(hex)}}; }
+    Values values() const { return {hex.declared()}; }
     CommandRefusal check() const;
     void apply();
 };

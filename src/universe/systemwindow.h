@@ -14,6 +14,7 @@
 
 #include "core/access.h"
 #include "core/command.h"
+#include "core/typednumber.h"
 #include "universe/generation.h"
 #include "universe/icn.h"
 #include "row/ids.h"
@@ -294,9 +295,9 @@ struct SetICNStatus {
     RaceAccess access;
     RaceId raceID;
     SystemId systemID;
-    int status = 0;
+    Typed<kICNStatusField, int> status = 0;
     NamedRows rows() const { return NamedRows().subject(raceID).known(systemID); }
-    Values values() const { return {{&kICNStatusField, static_cast<double>(status)}}; }
+    Values values() const { return {status.declared()}; }
     CommandRefusal check() const;
     void apply();
 };

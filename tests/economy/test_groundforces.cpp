@@ -97,6 +97,11 @@ TEST_F(GroundForces, BuyAddsUnitsAndChargesOutsideTheStartingTurn) {
     EXPECT_TRUE(buy(t, "2.5"));
     EXPECT_EQ(units(1, p[0]), 12.5);
     EXPECT_DOUBLE_EQ(ledger("NewPCF"), 6.25);
+    // A negative number is taken as typed: the units are sold back at their cost.
+    EXPECT_TRUE(buy(t, "-2.5"));
+    EXPECT_EQ(units(1, p[0]), 10);
+    EXPECT_DOUBLE_EQ(ledger("NewPCF"), 5);
+    EXPECT_TRUE(buy(t, "2.5"));
     EXPECT_TRUE(buy(at(1, moon, true), "4"));
     EXPECT_EQ(units(1, moon, true), 4);
     EXPECT_EQ(db().scalar("SELECT PlanetID FROM RacePCF WHERE MoonID = ?", {moon}).toLong(), 0);
@@ -153,6 +158,8 @@ TEST_F(GroundForces, SetNeedsTheSpaceMasterAndReplacesOrRemoves) {
     EXPECT_EQ(set(test::playerOf(race), "5").first.refusal, kSetPCFOnlySpaceMaster);
     EXPECT_EQ(units(3, p[1]), -1);
     EXPECT_TRUE(set(test::spaceMaster(), "5").second);
+    EXPECT_TRUE(set(test::spaceMaster(), "-3").second);
+    EXPECT_EQ(units(3, p[1]), -3);
     EXPECT_TRUE(set(test::spaceMaster(), "3").second);
     EXPECT_EQ(units(3, p[1]), 3);
     EXPECT_TRUE(set(test::spaceMaster(), "0").second);
@@ -164,7 +171,7 @@ TEST_F(GroundForces, SetNeedsTheSpaceMasterAndReplacesOrRemoves) {
 }
 
 TEST_F(GroundForces, ActionsRefuseWhatIsMissingInOrder) {
-    const std::string negative = "Number of PCF must be a number from 0 to 1000000000";
+    const std::string beyond = rangeMessage(kPCFUnitsField);
     struct Case {
         int action;  // 0 set, 1 buy, 2 upgrade
         PCFTarget t;
@@ -176,14 +183,14 @@ TEST_F(GroundForces, ActionsRefuseWhatIsMissingInOrder) {
              {1, at(1, 0), 0, "1", kChoosePCFLocation},
              {1, at(1, 0), 0, "-3", kChoosePCFLocation},  // the location before the number
              {1, at(1, p[0]), 0, "", kChoosePCFNumber},
-             {1, at(1, p[0]), 0, "-3", negative},
-             {1, at(1, p[0]), 0, "3 PCF", negative},
-             {0, at(1, p[0]), 0, "-3", negative},
+             {1, at(1, p[0]), 0, "1e31", beyond},
+             {1, at(1, p[0]), 0, "3 PCF", beyond},
+             {0, at(1, p[0]), 0, "-1e31", beyond},
              {0, at(1, 0), 0, "3", kChoosePCFLocation},
              {2, at(1, p[0]), 0, "1", kChooseUpgradeType},
              {2, at(1, 0), 2, "1", kChooseUpgradeLocation},
              {2, at(1, p[0]), 2, "0", kChooseUpgradeNumber},
-             {2, at(1, p[0]), 2, "-1", negative},
+             {2, at(1, p[0]), 2, "1e31", beyond},
              {1, {RaceId(), PCFTypeId(1), BodyId::of("P", p[0])}, 0, "1", kChoosePCFRace},
          }) {
         const RaceAccess a = test::spaceMaster();

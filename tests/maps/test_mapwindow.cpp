@@ -442,7 +442,7 @@ TEST_F(MapWindowTest, ANewRaceRowOpensWithTheDesignedStates) {
 }
 
 TEST_F(MapWindowTest, FleetImportanceAndColourTexts) {
-    const std::pair<const char*, int32_t> imp[] = {{"", 0}, {"abc", 0}, {"3x", 3}, {"12", 9}, {"-2", 0}};
+    const std::pair<const char*, int32_t> imp[] = {{"", 0}, {"abc", 0}, {"3x", 3}, {"12", 9}, {"-2", -2}, {"-1e12", -2147483647 - 1}};
     for (auto [t, v] : imp) EXPECT_EQ(fleetImportanceOf(t), v) << t;
     const std::pair<const char*, int32_t> col[] = {{"300", 255}, {"-5", 0}, {"12.5", 12}, {"abc", 0}, {"64", 64}};
     for (auto [t, v] : col) EXPECT_EQ(colourValueOf(t), v) << t;

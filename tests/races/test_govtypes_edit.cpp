@@ -8,6 +8,7 @@
 #include "core/action.h"
 #include "races/govtypes_edit.h"
 #include "core/command.h"
+#include "core/numbers.h"
 #include "races/ui/frmGovTypes.h"
 #include "support/builders.h"
 #include "support/fixture.h"
@@ -47,23 +48,46 @@ TEST_F(GovTypesEditTest, SaveWritesTheModifiersOrRefusesTheWholeSave) {
     EXPECT_EQ(save("1.5"), "");
     EXPECT_DOUBLE_EQ(db().scalar("SELECT ResearchRate FROM GovType WHERE GovTypeID = 1").toDouble(), 1.5);
     EXPECT_DOUBLE_EQ(db().scalar("SELECT ICN FROM GovType WHERE GovTypeID = 1").toDouble(), 0.25);
-    for (const char* bad : {"abc", "", "1.5x", "-1"}) {
+    for (const char* bad : {"abc", "", "1.5x"}) {
         EXPECT_NE(save(bad), "") << bad;
         EXPECT_DOUBLE_EQ(db().scalar("SELECT ResearchRate FROM GovType WHERE GovTypeID = 1").toDouble(), 1.5) << bad;
     }
-    // Values built past the boxes meet the boxes' range.
-    GovModifiers wild{};
-    wild[3] = 20000;
-    SaveGovType past{currentAccess(), GovTypeId(1), wild};
-    EXPECT_TRUE(run(past).refused());
-    EXPECT_DOUBLE_EQ(db().scalar("SELECT ResearchRate FROM GovType WHERE GovTypeID = 1").toDouble(), 1.5);
+    // Any figure is the Space Master's to give, negative and large ones too.
+    for (const auto& [legal, value] : {std::pair{"-1", -1.0}, {"25000", 25000.0}, {"1e300", 1e300}, {"-1e300", -1e300}}) {
+        EXPECT_EQ(save(legal), "") << legal;
+        EXPECT_DOUBLE_EQ(db().scalar("SELECT ResearchRate FROM GovType WHERE GovTypeID = 1").toDouble(), value) << legal;
+    }
+    EXPECT_EQ(save("1.5"), "");
+    // Only what a later step cannot hold is refused, saying which step: a modifier read in single
+    // precision, an initial contact number beyond 32 bits. Values built past the boxes meet the same.
+    struct Past {
+        int box;
+        double value;
+        const char* why;
+    };
+    for (const Past& p : {Past{3, 1e39, "it is read in single precision"}, Past{9, -1e39, "it is read in single precision"},
+                          Past{10, 1e39, "the upkeep it multiplies is kept in single precision"},
+                          Past{8, 3e9, "a figure above 1 is taken as a 32-bit whole number"}}) {
+        GovModifiers wild{};
+        wild[static_cast<std::size_t>(p.box)] = p.value;
+        SaveGovType past{currentAccess(), GovTypeId(1), wild};
+        const CommandResult r = run(past);
+        EXPECT_EQ(r.refusal, rangeMessage(govModifierFields()[static_cast<std::size_t>(p.box)])) << p.box;
+        EXPECT_NE(r.refusal.find(p.why), std::string::npos) << r.refusal;
+        EXPECT_DOUBLE_EQ(db().scalar("SELECT ResearchRate FROM GovType WHERE GovTypeID = 1").toDouble(), 1.5);
+    }
+    // The ends a message names can be typed back.
+    for (const NumberField& f : govModifierFields()) {
+        EXPECT_TRUE(readNumberBox(NumberText(f.high), f)) << f.name << " " << NumberText(f.high);
+        EXPECT_TRUE(readNumberBox(NumberText(f.low), f)) << f.name << " " << NumberText(f.low);
+    }
     EXPECT_TRUE(dlg.shown.empty());
 }
 
 TEST_F(GovTypesEditTest, AddNewMakesAUserDefinedTypeAndOnlySuchAreDeleted) {
     const int64_t types = count("SELECT count(*) FROM GovType");
     GovModifiers values{};
-    values.fill(1);
+    values.values().fill(1);
     values[0] = 2;
     AddGovType unnamed{currentAccess(), values};  // Cancel: no name
     ASSERT_TRUE(run(unnamed).done);

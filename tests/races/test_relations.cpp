@@ -126,7 +126,9 @@ TEST_F(RelationsTest, RCModifiersGoIntoTheForwardRowOnly) {
         {false, "2.5", "PermanentRCMod", 2.5, false},
         {false, "abc", "PermanentRCMod", 2.5, true},
         {false, "4 more", "PermanentRCMod", 2.5, true},
-        {true, "2.5", "TemporaryRCMod", -3, true},  // the column holds whole numbers
+        // A fraction is taken; the whole-number column holds its nearest, a half the even one.
+        {true, "2.5", "TemporaryRCMod", 2, false},
+        {true, "-3.6", "TemporaryRCMod", -4, false},
         // Modifiers offset each other: neither is held to a d100 roll's reach.
         {false, "150", "PermanentRCMod", 150, false},
         {false, "-250.5", "PermanentRCMod", -250.5, false},
@@ -149,12 +151,12 @@ TEST_F(RelationsTest, RCModifiersGoIntoTheForwardRowOnly) {
     EXPECT_EQ(column("TemporaryRCMod", two, one).toLongLong(), 0);
     EXPECT_DOUBLE_EQ(column("PermanentRCMod", two, one).toDouble(), 0);
     // A command built past the field meets its range.
-    relations::SetRCModifier wild{currentAccess(), RaceId(one), RaceId(two), true, 2.5};
+    relations::SetRCModifier wild{currentAccess(), RaceId(one), RaceId(two), true, 3e9};
     EXPECT_EQ(run(wild).refusal, rangeMessage(relations::rcField(true)));
     EXPECT_EQ(column("TemporaryRCMod", one, two).toLongLong(), -3);
     // The refusal says what the range protects.
     EXPECT_EQ(rangeMessage(relations::rcField(true)),
-              "Temporary RC modifier must be a whole number from -1000000000 to 1000000000: the relationship keeps it as a "
+              "Temporary RC modifier must be a number from -1000000000 to 1000000000: the relationship keeps it as a "
               "whole number, and offers add to it");
 
     // Without a forward row nothing is written, but the grid is shown again.

@@ -79,12 +79,12 @@ void addRacesSamples(std::map<std::string, Sample>& m) {
         // Government types serve every game: the referee's.
         {"races.saveGovType", [](Rights& t) -> Try {
              GovModifiers values{};
-             values.fill(++t.made);
+             values.values().fill(++t.made);
              return [values](const RaceAccess& x) { return runAs(SaveGovType{{}, GovTypeId(Rights::kGov), values}, x); };
          }},
         {"races.addGovType", [](Rights&) -> Try {
              GovModifiers values{};
-             values.fill(1);
+             values.values().fill(1);
              return [values](const RaceAccess& x) { return runAs(AddGovType{{}, values, "Council"}, x); };
          }},
         {"races.deleteGovType", [](Rights& t) -> Try {

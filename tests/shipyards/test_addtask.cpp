@@ -141,11 +141,12 @@ TEST_F(ForgedTask, APlayersTaskStoresThePanelsFiguresWhateverItCarries) {
         std::function<void(AddTask&)> set;
     };
     std::vector<Forge> forged;
-    for (const auto& [name, member, high] : {std::tuple{"cost", &AddTask::cost, kCostField.high},
-                                             std::tuple{"spaces", &AddTask::spaces, kSpacesField.high},
-                                             std::tuple{"rate", &AddTask::rate, kRateField.high}})
-        for (double v : {0.0, high / 2, high})
-            forged.push_back({name, [member = member, v](AddTask& a) { a.*member = v; }});
+    using Setter = std::function<void(AddTask&, double)>;
+    const std::tuple<const char*, Setter, double> figures[] = {{"cost", [](AddTask& a, double v) { a.cost = v; }, kCostField.high},
+                                                               {"spaces", [](AddTask& a, double v) { a.spaces = v; }, kSpacesField.high},
+                                                               {"rate", [](AddTask& a, double v) { a.rate = v; }, kRateField.high}};
+    for (const auto& [name, setter, high] : figures)
+        for (double v : {0.0, high / 2, high}) forged.push_back({name, [setter = setter, v](AddTask& a) { setter(a, v); }});
     for (const Forge& f : forged) {
         AddTask a = honest;
         f.set(a);

@@ -55,7 +55,8 @@ void addShipyardsSamples(std::map<std::string, Sample>& m) {
              add.fleetID = FleetId(t.F());
              add.unitName = "Kestrel " + std::to_string(t.made);
              add.description = "Build Kestrel";
-             add.cost = add.spaces = 10;
+             add.cost = 10;
+             add.spaces = 10;
              add.rate = 1;
              // The fleet carries no yards: the ship is built on planetary industry.
              add.planetary = true;

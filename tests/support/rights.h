@@ -754,10 +754,17 @@ void forEachLeaf(System& v, F& fn) {
     fn(v.SupplyUsed);
 }
 
-// Every number, text and flag in `v` (ids apart), with the same reach as forEachId.
+// Every number, text and flag in `v` (ids apart), with the same reach as forEachId; a typed
+// number is the figure it holds.
 template <class T, class F>
 void forEachLeaf(T& v, F& fn) {
     if constexpr (IsIdType<T>::value) {
+    } else if constexpr (requires { v.held(); }) {
+        if constexpr (requires { v.held().begin(); }) {
+            for (auto& e : v.held()) forEachLeaf(e, fn);
+        } else {
+            forEachLeaf(v.held(), fn);
+        }
     } else if constexpr (std::is_arithmetic_v<T> || std::is_same_v<T, std::string>) {
         fn(v);
     } else if constexpr (IsOptional<T>::value || IsShared<T>::value) {
@@ -999,7 +1006,9 @@ CommandResult runAs(C c, const RaceAccess& x) {
         } else if (s.alter == Alter::Value && s.target >= 0 && s.target < static_cast<int>(s.values.size())) {
             const std::size_t i = static_cast<std::size_t>(s.target);
             const NumberField f = *s.values[i].field;
-            const double to = s.valueTo ? *s.valueTo : s.high ? f.high + 1 : f.low - 1;
+            // One past the end, or for an end too large for one to count, a millionth of it past.
+            auto past = [](double end) { return std::max(1.0, std::fabs(end) * 1e-6); };
+            const double to = s.valueTo ? *s.valueTo : s.high ? f.high + past(f.high) : f.low - past(f.low);
             auto read = [i](const C& k) { return Variant(declaredValues(k)[i].value); };
             auto change = [&](auto& m, const Variant& was) {
                 using M = std::remove_reference_t<decltype(m)>;

@@ -191,7 +191,11 @@ TEST_F(FleetGroupsTest, PlacesDestinationsAndStatusTexts) {
 
     EXPECT_EQ(place(FleetId(fleet), false, SystemId(0), 4, 4, 0), kSpeedForDestination);
     EXPECT_EQ(place(FleetId(fleet), false, SystemId(0), 4, 4, std::nullopt), kSpeedForDestination);
-    EXPECT_FALSE(readNumberBox("-1", kGroupDistance));  // the frame tells the distance's range
+    // A negative distance is the far side of the body, a negative speed is taken as typed.
+    ASSERT_EQ(place(FleetId(fleet), false, SystemId(0), 4, -0.25, -3), "saved");
+    EXPECT_EQ(db().scalar("SELECT DestX FROM MapGroup WHERE MapGroupID = ?", {Variant(static_cast<long>(main))}).toLongOr(0), -62);
+    EXPECT_EQ(db().scalar("SELECT Speed FROM MapGroup WHERE MapGroupID = ?", {Variant(static_cast<long>(main))}).toLongOr(0), -3);
+    EXPECT_FALSE(readNumberBox("2e6", kGroupDistance));  // beyond what 32-bit map points hold
     ASSERT_EQ(place(FleetId(fleet), false, SystemId(0), 4, 0.25, 3), "saved");
     EXPECT_EQ(db().scalar("SELECT DestX FROM MapGroup WHERE MapGroupID = ?", {Variant(static_cast<long>(main))}).toLongOr(0), 62);
     s = mapGroupStatus(accessFor(a), MapGroupId(main), raceA(), system());

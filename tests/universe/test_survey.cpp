@@ -22,7 +22,7 @@ namespace {
 // empty when saved.
 std::string saveSurvey(const RaceAccess& access, int32_t race, int32_t system, const SurveyEntry& e) {
     SaveSystemSurvey c{access, RaceId(race), SystemId(system)};
-    if (std::string bad = CheckSurveyEntry(e, c.points); !bad.empty()) return bad;
+    if (std::string bad = CheckSurveyEntry(e, c.points.values()); !bad.empty()) return bad;
     const CommandResult r = run(c);
     return r.done ? std::string() : r.refusal.empty() ? "failed" : r.refusal;
 }

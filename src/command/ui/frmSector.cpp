@@ -77,17 +77,14 @@ frmSector::frmSector(QWidget* parent) : RegisteredWindow(win::frmSector, parent)
     connect(ui_->cmdSave, &QPushButton::clicked, this, [this] {
         if (!race_ || !chosenId(ui_->cboSector)) return;
         command::SaveSectorColour save{access(), AdminCommandId(chosenId(ui_->cboSector))};
-        int* values[3] = {&save.red, &save.green, &save.blue};
-        const QLineEdit* boxes[3] = {ui_->txtRed, ui_->txtGreen, ui_->txtBlue};
-        for (int i = 0; i < 3; ++i) {
-            const auto v = typedNumber(boxes[i]->text().toStdString(), command::kColourFields[i]);
-            if (!v) {
-                showStoredBoxes(this);  // the colour stored, not the one refused
-                return;
-            }
-            *values[i] = static_cast<int>(std::nearbyint(*v));
-        }
-        if (!runShown(save)) showStoredBoxes(this);
+        auto read = [&](const QLineEdit* box, auto& colour) {
+            const auto v = typedNumber(box->text().toStdString(), colour.field());
+            if (v) colour = static_cast<int>(std::nearbyint(*v));
+            return v.has_value();
+        };
+        // The colour stored is shown again, not the one refused.
+        if (!read(ui_->txtRed, save.red) || !read(ui_->txtGreen, save.green) || !read(ui_->txtBlue, save.blue) || !runShown(save))
+            showStoredBoxes(this);
     });
     connect(ui_->cmdGoto, &QPushButton::clicked, this, [this] {
         if (!race_ || race_ != loggedOnRace().value()) {

@@ -23,6 +23,10 @@ public:
     Variant(const char* s) : type_(Type::Text), s_(s) {}
     Variant(std::string s) : type_(Type::Text), s_(std::move(s)) {}
     Variant(std::string_view s) : type_(Type::Text), s_(s) {}
+    // A command's typed number (core/typednumber.h) is stored as the figure it holds.
+    template <class N>
+        requires requires(const N& n) { n.declared().field; n.value(); }
+    Variant(const N& n) : Variant(n.value()) {}
 
     static Variant null() { Variant v; v.type_ = Type::Null; return v; }
     static Variant date(std::string iso) { Variant v(std::move(iso)); v.type_ = Type::Date; return v; }

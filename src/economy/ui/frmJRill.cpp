@@ -81,13 +81,13 @@ bool frmJRill::save() {
     economy::SaveFactoryShips cmd{currentAccess(), RaceId(raceID_), {}};
     if (!mayRun(cmd)) return false;
     economy::FactoryShips& f = cmd.figures;
-    for (auto [box, field, value] : {std::tuple{ui_->txtFS, &economy::kTotalShips, &f.total}, std::tuple{ui_->txtAM, &economy::kMiningShips, &f.mining},
-                                     std::tuple{ui_->txtPU, &economy::kConvertingShips, &f.converting},
-                                     std::tuple{ui_->txtPCF, &economy::kUnallocatedPCF, &f.pcf}}) {
-        const auto v = typedNumber(s(box->text()), *field);
-        if (!v) return false;
-        *value = *v;
-    }
+    auto read = [&](QLineEdit* box, auto& figure) {
+        const auto v = typedNumber(s(box->text()), figure.field());
+        if (v) figure = *v;
+        return v.has_value();
+    };
+    if (!read(ui_->txtFS, f.total) || !read(ui_->txtAM, f.mining) || !read(ui_->txtPU, f.converting) || !read(ui_->txtPCF, f.pcf))
+        return false;
     return runShown(cmd);
 }
 

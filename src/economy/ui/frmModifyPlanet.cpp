@@ -58,12 +58,14 @@ void frmModifyPlanet::maxIU() {
 void frmModifyPlanet::save() {
     // Every box read before anything is stored: a refused one stores nothing.
     economy::SlotFigures typed;
-    for (auto [box, value] : {std::pair{ui_->txtPlanetPop, &typed.population}, std::pair{ui_->txtPlanetIU, &typed.iu},
-                              std::pair{ui_->txtGPTU, &typed.growth}, std::pair{ui_->txtBPTU, &typed.bonus}}) {
+    auto read = [&](QLineEdit* box, auto& figure) {
         const auto v = boxNumber(box);
-        if (!v) return;
-        *value = *v;
-    }
+        if (v) figure = *v;
+        return v.has_value();
+    };
+    if (!read(ui_->txtPlanetPop, typed.population) || !read(ui_->txtPlanetIU, typed.iu) || !read(ui_->txtGPTU, typed.growth) ||
+        !read(ui_->txtBPTU, typed.bonus))
+        return;
     economy::SaveSlotFigures cmd{slot_.access, slot_.bodyType, BodyId::of(slot_.bodyType, slot_.bodyID), typed};
     if (runShown(cmd)) accept();
 }

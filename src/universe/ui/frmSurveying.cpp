@@ -71,7 +71,7 @@ void frmSurveying::save() {
     SurveyEntry entry;
     for (size_t i = 0; i < boxes_.size(); ++i) entry.text[i] = boxes_[i]->text().toStdString();
     SaveSystemSurvey save{access_, raceID_, systemID_};
-    if (const std::string bad = CheckSurveyEntry(entry, save.points); !bad.empty()) return dialogs().message(bad);
+    if (const std::string bad = CheckSurveyEntry(entry, save.points.values()); !bad.empty()) return dialogs().message(bad);
     // A player without the game's leave needs the Space Master's access, asked now; refused, the
     // save says so with the player's.
     if (surveyNeedsSpaceMaster(save.access))
