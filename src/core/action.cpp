@@ -263,6 +263,13 @@ std::vector<std::string> actionsWritingOutsideCommands() { return writersOutside
 void clearActionsWritingOutsideCommands() { writersOutsideCommands().clear(); }
 long long commandsTried() { return triedCommands(); }
 
+namespace {
+std::optional<VtError>& lastFailure() {
+    thread_local std::optional<VtError> failure;
+    return failure;
+}
+}  // namespace
+
 bool runAction(const std::string& procedure, const std::function<void()>& body) {
     if (rightOf(procedure)) ++triedCommands();
     // Nothing is read from or written to a game file another program replaced or changed: the
@@ -306,9 +313,12 @@ bool runAction(const std::string& procedure, const std::function<void()>& body) 
     }
     // The box follows whatever the action had to say before it failed.
     if (!anyWritten()) showDeferred();
+    lastFailure() = failure;
     showErrorBox(*failure);
     return false;
 }
+
+std::optional<VtError> takeLastFailure() { return std::exchange(lastFailure(), std::nullopt); }
 
 void outsideAction(const std::function<void()>& body) {
     // Each database's transaction ends: one that wrote nothing is simply ended, one that wrote is

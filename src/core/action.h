@@ -4,6 +4,7 @@
 // is ever half-saved. A save that fails (another program reading the file, a full disk, a
 // read-only folder) rolls back too and says plainly what happened.
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "core/dialogs.h"
@@ -14,6 +15,9 @@ namespace vt {
 // Runs `body` as one action named `procedure`. Returns false when it failed (the error box has
 // been shown and everything it wrote is undone).
 bool runAction(const std::string& procedure, const std::function<void()>& body);
+// The error the last action on this thread that failed ended with (its box shown), taken: a
+// caller that gives up on a failed action tells a condition of the machine as such.
+std::optional<VtError> takeLastFailure();
 
 // Runs a modal window from inside an action: the action's transactions end first (one that has
 // written is stored: the caller declares the work before the window complete in itself), the

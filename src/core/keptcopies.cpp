@@ -302,12 +302,14 @@ std::optional<std::string> readCopy(const Game& game, const KeptMonth& m, const 
     } catch (const VtError& e) {
         return cannotReadText(e.systemError() ? e.systemError() : EIO);
     }
+    // The disk's failure or a refused right, not the copy's pages: it cannot be read.
+    const auto outOfReach = [](const VtError& e) {
+        return e.isCondition() && e.systemError() && e.number() != err::Damaged && e.number() != err::Locked;
+    };
     try {
         db = openCopy(m.file, game.key, sameSalt, game);
     } catch (const VtError& e) {
-        // The disk's failure or a refused right, not the copy's pages: it cannot be read.
-        if (e.isCondition() && e.systemError() && e.number() != err::Damaged && e.number() != err::Locked)
-            return cannotReadText(e.systemError());
+        if (outOfReach(e)) return cannotReadText(e.systemError());
         return cutShortOr(e.description());
     }
     // A file that opens but was not copied from this game file: another campaign's, say.
@@ -329,6 +331,7 @@ std::optional<std::string> readCopy(const Game& game, const KeptMonth& m, const 
         }
         return std::nullopt;
     } catch (const VtError& e) {
+        if (outOfReach(e)) return cannotReadText(e.systemError());
         return cutShortOr(e.description());
     }
 }

@@ -321,6 +321,11 @@ unsigned readLockedFile(Database& db, const std::string& key, const fs::path* pa
             std::copy(salt.begin(), salt.end(), s.begin());
             keys = PageKeys::forSalt(key, s);
         }
+        // Shorter than its salt: cut short under the connection, not a fault of the program.
+        if (salt.size() != s.size())
+            throw VtError::condition(err::Damaged, kDatabaseSource,
+                                     "The database '" + db.path() + "' is damaged: it is cut short, and ends before its first page does. "
+                                     "Restore it from a backup copy.");
         if (!keys) throw VtError(err::CannotOpen, kDatabaseSource, "The game file cannot be read for its copy.");
     }
     // Read before the log is moved into the file, which leaves its pages unnamed.

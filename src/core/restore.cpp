@@ -184,13 +184,78 @@ void requireWhole(const Game& game, const KeptMonth& m) {
     }
 }
 
+// The copy ended before the length it had as it opened.
+constexpr int kCutShortWhileRead = -1;
+
+// Writes the file `from` over the game's `file`, and syncs it; false, with the copy's read or the
+// game's write error set, when it fails. The game's first pages are spoiled first and written
+// last: a failure or a kill halfway leaves a game whose first page fails its check (damaged
+// still, as it is told), never a mix of the two files whose every page passes.
+bool writeOver(sqlite3_file* file, const fs::path& from, int& readError, int& writeError) {
+    const int fd = ::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        readError = errno;
+        return false;
+    }
+    // Its length as it opened: one cut short while it is read ends early, and is no whole copy.
+    struct stat st {};
+    const sqlite3_int64 length = ::fstat(fd, &st) == 0 ? static_cast<sqlite3_int64>(st.st_size) : -1;
+    // The file's own writes take under 128 KiB at a time.
+    std::vector<char> buffer(64u << 10), head;
+    sqlite3_int64 at = 0;
+    bool ok = true;
+    const auto wrote = [&](int rc) {
+        if (rc == SQLITE_OK) return true;
+        // (A sync's error is not watched: it is the last the system gave.)
+        const int e = errno;
+        writeError = diskcalls::takeFailedCall();
+        if (!writeError) writeError = e;
+        ok = false;
+        return false;
+    };
+    (void)diskcalls::takeFailedCall();
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = n == 0;
+            if (n < 0) readError = errno;
+            if (ok && at < length) {
+                ok = false;
+                readError = kCutShortWhileRead;
+            }
+            break;
+        }
+        if (head.empty()) {
+            head.assign(buffer.begin(), buffer.begin() + n);
+            const std::vector<char> spoiled(head.size(), '\0');
+            if (!wrote(file->pMethods->xWrite(file, spoiled.data(), static_cast<int>(spoiled.size()), 0)) ||
+                !wrote(file->pMethods->xSync(file, SQLITE_SYNC_NORMAL)))
+                break;
+        } else if (!wrote(file->pMethods->xWrite(file, buffer.data(), static_cast<int>(n), at))) {
+            break;
+        }
+        at += n;
+    }
+    ::close(fd);
+    if (ok && !head.empty()) wrote(file->pMethods->xWrite(file, head.data(), static_cast<int>(head.size()), 0));
+    if (ok) wrote(file->pMethods->xTruncate(file, at));
+    if (ok && file->pMethods->xSync(file, SQLITE_SYNC_NORMAL) != SQLITE_OK) {
+        ok = false;
+        writeError = errno;
+    }
+    if (!ok && !readError && !writeError) writeError = EIO;
+    return ok;
+}
+
 // SQLite cannot write a page over one that fails its check (it reads the old page first, to
 // journal it): over a damaged game the copy is written whole, through the connection's own file
 // handle and under its exclusive lock, so no other copy of the program reads or writes meanwhile.
 // A kill halfway leaves the game no less damaged than it was, and the copy still kept.
 void overwriteDamaged(Database& live, const Game& game, const KeptMonth& m) {
     // The open connection keeps the key of the file's own salt.
-    if (!isGamesSalt(PageKeys::saltOf(m.file.string()), game))
+    // (A salt the disk fails to read is told as such, not as another game's.)
+    if (!isGamesSalt(readSaltOrSay(m.file), game))
         throw VtError::condition(err::Damaged, kDatabaseSource,
                                  "The copy '" + m.file.filename().string() +
                                      "' was not taken of this game file, so it cannot be written over its damaged pages.");
@@ -227,37 +292,21 @@ void overwriteDamaged(Database& live, const Game& game, const KeptMonth& m) {
             if (rc == SQLITE_OK && logged != 0) rc = SQLITE_BUSY;
         }
         if (rc != SQLITE_OK) {
+            const int e = errno;
             file->pMethods->xUnlock(file, held);
             if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) throw locked();
+            // A game SQLite opened read-only (this user may not write it) refuses the lock to
+            // write; a lock the disk refused is told by the system's error, not SQLite's last.
+            if (sqlite3_db_readonly(h, "main") == 1)
+                if (auto c = machineCondition(SQLITE_READONLY, 0, live.path())) throw *c;
+            if (sqlite3_extended_errcode(h) == SQLITE_OK)
+                if (auto c = machineCondition(rc, e, live.path())) throw *c;
             raiseSqlite(h, rc, live.path(), "Cannot restore into");
         }
     }
-    bool ok = false;
-    {
-        const int fd = ::open(m.file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd >= 0) {
-            // The file's own writes take under 128 KiB at a time.
-            std::vector<char> buffer(64u << 10);
-            sqlite3_int64 at = 0;
-            ok = true;
-            for (;;) {
-                const ssize_t n = ::read(fd, buffer.data(), buffer.size());
-                if (n < 0 && errno == EINTR) continue;
-                if (n <= 0) {
-                    ok = n == 0;
-                    break;
-                }
-                if (file->pMethods->xWrite(file, buffer.data(), static_cast<int>(n), at) != SQLITE_OK) {
-                    ok = false;
-                    break;
-                }
-                at += n;
-            }
-            ::close(fd);
-            ok = ok && file->pMethods->xTruncate(file, at) == SQLITE_OK &&
-                 file->pMethods->xSync(file, SQLITE_SYNC_NORMAL) == SQLITE_OK;
-        }
-    }
+    // What failed, by its cause: the copy's read, or the game's write.
+    int readError = 0, writeError = 0;
+    const bool ok = writeOver(file, m.file, readError, writeError);
     // Nothing went through the pager: the rollback only gives the lock back, and what the
     // connection held of the old pages is dropped.
     if (direct) file->pMethods->xUnlock(file, held);
@@ -267,10 +316,30 @@ void overwriteDamaged(Database& live, const Game& game, const KeptMonth& m) {
     // would write that length back, zero-filled, over the copy's.
     try {
         live.reconnect();
-    } catch (const VtError&) {
-        if (ok) throw;
+    } catch (const VtError& e) {
+        if (ok)
+            throw VtError::condition(e.number(), kDatabaseSource,
+                                     "The copy was written over the damaged game '" + live.path() +
+                                         "', but the disk did not confirm that it stored all of it (" + e.description() +
+                                         "). Check the disk, then check the game (vtdb check) before going on.")
+                .withSystemError(e.systemError());
     }
-    if (!ok) throw VtError(err::CannotOpen, kDatabaseSource, "Cannot restore into '" + live.path() + "': the copy could not be written over it.");
+    if (readError == kCutShortWhileRead)
+        throw VtError::condition(err::Damaged, kDatabaseSource,
+                                 "Cannot restore into '" + live.path() + "': the copy '" + m.file.filename().string() +
+                                     "' was cut short while it was read. The game is still damaged; check the copy (vtdb restore --list), "
+                                     "and try again.");
+    if (readError)
+        throw VtError::condition(err::CannotOpen, kDatabaseSource,
+                                 "Cannot restore into '" + live.path() + "': " + std::string(kCannotBeRead) + ": " + cannotReadText(readError))
+            .withSystemError(readError);
+    if (!ok)
+        throw VtError::condition(writeError == ENOSPC || writeError == EDQUOT ? err::DiskFull : err::SaveFailed, kDatabaseSource,
+                                 "Cannot restore into '" + live.path() + "': the copy could not be written over it (" +
+                                     systemErrorText(writeError) + "). The game is still damaged, and the copy is kept: " +
+                                     (writeError == ENOSPC || writeError == EDQUOT ? "free some space on that disk" : "check the disk") +
+                                     ", and try again.")
+            .withSystemError(writeError);
 }
 
 }  // namespace
@@ -317,7 +386,12 @@ std::optional<KeptMonth> restore(Database& live, const Game& game, const KeptMon
     }
     if (damaged) {
         overwriteDamaged(live, game, m);
-        setTip(live, m.order);
+        // Written over: as above, a failure from here on is told once the restore is marked.
+        try {
+            setTip(live, m.order);
+        } catch (const VtError& e) {
+            unsynced = e;
+        }
     }
     live.clearStatementCache();
     try {

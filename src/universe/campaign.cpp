@@ -80,6 +80,10 @@ struct StateGuard {
 [[noreturn]] void fail(const std::string& what, const CampaignDialogs& d) {
     std::string text = what;
     if (!d.messages.empty()) text += ": " + d.messages.back();
+    // A step stopped by the machine (a disk that fails to read or write, a full one) is told as
+    // that condition, not as a fault of the program.
+    if (const auto e = takeLastFailure(); e && e->isCondition() && !d.messages.empty() && d.messages.back() == e->description())
+        throw VtError::condition(e->number(), e->source(), text).withSystemError(e->systemError());
     throw VtError(err::NoCurrentRecord, kProgramSource, text, "makeCampaign");
 }
 

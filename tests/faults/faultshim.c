@@ -7,13 +7,17 @@
 // same point every run.
 //   VT_FAULT_DIR   the folder whose files count (an absolute path)
 //   VT_FAULT_LOG   counting: each call is appended as "kind<TAB>place<TAB>name"
-//   VT_FAULT_CALL  failing: "kind<TAB>place<TAB>name" of the call to fail, VT_FAULT_ERRNO its error;
+//   VT_FAULT_CALL  failing: "kind<TAB>place<TAB>name" of the call to fail, VT_FAULT_ERRNO its error
+//                  (0 for a read: it reads nothing, as at the end of a file cut short under it);
 //                  the call failed is appended to VT_FAULT_LOG as "failed<TAB>..."
+//   VT_FAULT_TRACE set: the stack of the call failed is written to standard error (for addr2line),
+//                  to find what made it
 // The places are kept in a file (VT_FAULT_LOG's name + ".places") shared by the processes of a
 // command (vtdb hands results over to a program of its own).
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
+#include <execinfo.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <pthread.h>
@@ -173,6 +177,10 @@ static int fails(const char* kind, const char* abs) {
     }
     pthread_mutex_unlock(&lock);
     if (hit) {
+        if (getenv("VT_FAULT_TRACE")) {
+            void* frames[64];
+            backtrace_symbols_fd(frames, backtrace(frames, 64), 2);
+        }
         const char* e = getenv("VT_FAULT_ERRNO");
         errno = e ? atoi(e) : EIO;
     }
@@ -291,7 +299,7 @@ static int readsCounted(void) {
 }
 #define ON_READ(fd)                                                      \
     init();                                                              \
-    if (readsCounted() && fails("read", nameOfFd(fd))) return -1;
+    if (readsCounted() && fails("read", nameOfFd(fd))) return errno ? -1 : 0;
 ssize_t read(int fd, void* b, size_t n) {
     ON_READ(fd)
     ssize_t (*r)(int, void*, size_t) = real("read");

@@ -115,6 +115,17 @@ TEST_F(SurveyTransferTest, AGiftWithNothingNewWritesNothing) {
     EXPECT_EQ(col(taker, systems[4], "DetailedPoints").toLong(), 7);
 }
 
+// A game without systems or warp points gives nothing, and its empty tables of what each race
+// knows are not indexed (the library's own checks stop a run that does).
+TEST_F(SurveyTransferTest, AGiftInAGameWithoutSystemsOrWarpPointsWritesNothing) {
+    insert("SurveyTransfer", {{"GameID", gameID}, {"SendRaceID", giver}, {"ReceiveRaceID", taker}});
+    const long long before = count("select total_changes()");
+    EXPECT_NO_THROW(CopyRaceSysData(RaceId(static_cast<int32_t>(giver)), RaceId(static_cast<int32_t>(taker))));
+    EXPECT_NO_THROW(ApplySurveyTransfers(nullptr));
+    EXPECT_EQ(count("select total_changes()"), before);
+    EXPECT_EQ(count("select count(*) from RaceSysSurvey") + count("select count(*) from RaceWPSurvey"), 0);
+}
+
 TEST_F(SurveyTransferTest, InterconnectionStatusMerge) {
     struct Case { int mine, given, expect; };
     const Case cases[] = {{2, 3, 4}, {3, 2, 4}, {0, 4, 4}, {5, 4, 4}, {1, 0, 1}, {1, 3, 3}, {5, 3, 5}, {2, 2, 2}};

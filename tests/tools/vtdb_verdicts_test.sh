@@ -93,10 +93,15 @@ if [ "${as[0]:-}" != skip ]; then
   out=$("${as[@]}" "$vtdb" month "$d/v" 2>&1) || fail "a month with its newest copy unreadable: ${out:0:400}"
   ls "$d/v/Months/"game1-turn2-*-n3-p2.mdb >/dev/null 2>&1 || fail "the month's copy took another place: $(ls "$d/v/Months")"
   rm -rf "$d/v"
-  # A listing writes nothing: a game in a folder this user may not write is listed all the same.
+  # A listing writes nothing: a game in a folder this user may not write is listed all the same,
+  # and so is a game file this user may not write.
   chmod 555 "$d/u"
   out=$("${as[@]}" "$vtdb" restore "$d/u" --list 2>&1)
   echo "$out" | grep -q "^2 copies kept" || fail "the listing of a game that cannot be written: ${out:0:400}"
+  chmod 444 "$d/u/Veltrane.mdb"
+  out=$("${as[@]}" "$vtdb" restore "$d/u" --list 2>&1)
+  echo "$out" | grep -q "^2 copies kept" || fail "the listing of a game file that cannot be written: ${out:0:400}"
+  chmod 600 "$d/u/Veltrane.mdb"
   chmod 755 "$d/u"
   # The game damaged and its newest copy out of reach: the way back names that copy, why and what
   # makes it readable, before the older one that passes; with every copy out of reach, the newest.

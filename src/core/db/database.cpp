@@ -258,6 +258,10 @@ std::shared_ptr<Database> Database::openFile(const std::string& path, const std:
     if (keyed) {
         rc = sqlite3_key(db->db_, key->data(), static_cast<int>(key->size()));
         if (rc != SQLITE_OK) db->raise(rc);
+        // The key reads the file's salt, and a salt the disk failed to read is made up: the key
+        // would then fit no page, and a whole file be called damaged.
+        if (const int failed = takeFailedCall(); failed && path != ":memory:")
+            if (auto c = machineCondition(SQLITE_IOERR_READ, failed, path)) throw *c;
         sqlite3_exec(db->db_, ("PRAGMA cipher_page_size = " + std::to_string(kPageSize)).c_str(), nullptr, nullptr, nullptr);
     }
     // Another copy of the program may be reading or saving: wait for it rather than fail at once.
@@ -355,7 +359,8 @@ Database::~Database() {
     clearStatementCache();
     // The log's pages into the file, as far as no other connection's reading holds them back; the
     // last connection to close empties the log and removes it.
-    if (db_ && opened_ && depth_ == 0 && !replaced && writesAhead()) sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    const bool indexFailed = diskcalls::takeIndexFailure(db_);
+    if (db_ && opened_ && depth_ == 0 && !replaced && !indexFailed && writesAhead()) sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     // A file changed in place is still the path's: the last connection's close would put the old
     // log into it. The log is emptied first (that checkpoint then reads no frame and writes
     // nothing) and removed with its index after, so the next open reads the file as the other
@@ -375,8 +380,10 @@ Database::~Database() {
 
 void Database::useWriteAheadLog() {
     if (depth_ > 0 || writesAhead()) return;
-    // A connection of another program in the rollback journal's way keeps the file so.
-    sqlite3_exec(db_, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+    // A connection of another program in the rollback journal's way keeps the file so; a disk
+    // that failed the switch's write or sync is told (what it wrote may not be on the disk).
+    const int rc = sqlite3_exec(db_, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+    if ((rc & 0xff) == SQLITE_IOERR || (rc & 0xff) == SQLITE_FULL) raise(rc);
 }
 
 bool Database::writesAhead() {
@@ -521,6 +528,7 @@ void Database::noteStatement(sqlite3_stmt* st, std::string_view sql) {
 void Database::raise(int rc, std::string_view context) const {
     if (db_) {
         int ext = sqlite3_extended_errcode(db_);
+        diskcalls::noteIndexFailure(db_, ext);
         // A write refused by a connection SQLite opened read-only names why it could not open to write.
         const int sys = (ext & 0xff) == SQLITE_READONLY && readOnlyError_ ? readOnlyError_ : systemErrorOf(db_, ext);
         if ((ext & 0xff) == (rc & 0xff) || rc == SQLITE_ERROR)
@@ -886,6 +894,7 @@ void Database::reconnect() {
     // A statement still open would keep the connection, and the log's index with it.
     if (sqlite3_next_stmt(db_, nullptr))
         throw VtError(err::InvalidArgument, kDatabaseSource, "A connection is opened again while a statement of it is in use.");
+    (void)diskcalls::takeIndexFailure(db_);
     sqlite3_close_v2(db_);
     db_ = nullptr;
     countClosed();

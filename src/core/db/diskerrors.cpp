@@ -8,6 +8,7 @@
 #include <mutex>
 #include <vector>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -206,6 +207,28 @@ std::string diskcalls::readBytesBeside(const std::string& path, unsigned long lo
     closeBeside(fd);
     out.resize(done);
     return out;
+}
+
+namespace {
+struct IndexFailures {
+    std::mutex lock;
+    std::set<const sqlite3*> of;
+};
+IndexFailures& indexFailures() {
+    static IndexFailures* f = new IndexFailures();  // never destroyed: connections close at exit too
+    return *f;
+}
+}  // namespace
+
+void diskcalls::noteIndexFailure(const sqlite3* db, int ext) {
+    if (ext != SQLITE_IOERR_SHMOPEN && ext != SQLITE_IOERR_SHMSIZE && ext != SQLITE_IOERR_SHMMAP) return;
+    std::lock_guard hold(indexFailures().lock);
+    indexFailures().of.insert(db);
+}
+
+bool diskcalls::takeIndexFailure(const sqlite3* db) {
+    std::lock_guard hold(indexFailures().lock);
+    return indexFailures().of.erase(db) > 0;
 }
 
 bool diskcalls::failedToOpen(int e) { return e != 0 && e != ENOENT && e != EACCES && e != EPERM && e != EROFS && e != EISDIR; }

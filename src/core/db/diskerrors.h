@@ -57,6 +57,11 @@ void closeBeside(int fd);
 // Up to `count` bytes of `path` from `offset`, read through a descriptor closed as above (fewer
 // where the file ends; empty when it cannot be opened).
 std::string readBytesBeside(const std::string& path, unsigned long long offset, std::size_t count);
+// The connections whose log's index the disk failed to open or grow (`ext` the extended code of
+// a failure on `db`): SQLite's checkpoint on one reads an index it never mapped, and crashes.
+// Taken as the connection closes.
+void noteIndexFailure(const sqlite3* db, int ext);
+bool takeIndexFailure(const sqlite3* db);
 
 }  // namespace diskcalls
 
