@@ -1,5 +1,6 @@
 // Rights on the damage actions and commands: each tried as another race's player, the race's own
 // player and the Space Master, and each command handed rows it may not act on (support/rights.h).
+#include "support/campaignrights.h"
 #include "support/rights.h"
 
 #include "damage/repair.h"
@@ -78,6 +79,12 @@ void addDamageSamples(std::map<std::string, Sample>& m) {
 }
 
 TEST_F(Rights, DamageCommandsRefuseOthersAndLetThoseTheyShould) {
+    std::map<std::string, Sample> samples;
+    addDamageSamples(samples);
+    walkCommands("damage", samples);
+}
+
+TEST_F(CampaignRights, DamageCommandsOnACampaignWithABattle) {
     std::map<std::string, Sample> samples;
     addDamageSamples(samples);
     walkCommands("damage", samples);

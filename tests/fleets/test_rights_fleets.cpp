@@ -1,6 +1,7 @@
 // Rights on the fleets actions and commands: each tried as another race's player, the race's own
 // player and the Space Master, and each command handed rows it may not act on (support/rights.h).
 #include "support/currentgame.h"
+#include "support/campaignrights.h"
 #include "support/rights.h"
 
 #include "fleets/fleetchoices.h"
@@ -171,6 +172,12 @@ void addFleetsSamples(std::map<std::string, Sample>& m) {
 }
 
 TEST_F(Rights, FleetsCommandsRefuseOthersAndLetThoseTheyShould) {
+    std::map<std::string, Sample> samples;
+    addFleetsSamples(samples);
+    walkCommands("fleets", samples);
+}
+
+TEST_F(CampaignRights, FleetsCommandsOnACampaignWithABattle) {
     std::map<std::string, Sample> samples;
     addFleetsSamples(samples);
     walkCommands("fleets", samples);

@@ -58,10 +58,12 @@ void CampaignRights::SetUp() {
     a = db().scalar(races, {g, 0}).toLongOr(0);
     b = db().scalar(races, {g, 1}).toLongOr(0);
     ASSERT_TRUE(a > 0 && b > 0);
-    // The battle's system: where both races have ships; there each race's fleet with the most.
-    const char* most =
+    // The battle's system: where both races have ships; there each race's fleet with the most
+    // warships (the design types a yard builds as ships: no base or station).
+    const char* warship = "SELECT ShipClassID FROM ShipClass WHERE DesignTypeID IN (1, 2, 3, 5) AND PrefabID = 0";
+    const std::string most =
         "SELECT s.FleetID FROM Ship s JOIN Fleet f ON f.FleetID = s.FleetID WHERE s.RaceID = ? AND s.Destroyed = 0 AND f.SystemID = ?"
-        " GROUP BY s.FleetID ORDER BY COUNT(*) DESC, s.FleetID LIMIT 1";
+        " AND s.ShipClassID IN (" + std::string(warship) + ") GROUP BY s.FleetID ORDER BY COUNT(*) DESC, s.FleetID LIMIT 1";
     sys.id = db().scalar("SELECT MIN(f.SystemID) FROM Fleet f JOIN Ship s ON s.FleetID = f.FleetID WHERE f.RaceID = ? AND s.Destroyed = 0"
                          " AND f.SystemID IN (SELECT g.SystemID FROM Fleet g JOIN Ship t ON t.FleetID = g.FleetID WHERE g.RaceID = ? AND t.Destroyed = 0)",
                          {a, b})
@@ -77,7 +79,9 @@ void CampaignRights::SetUp() {
                                       {sys.id, a})
                               .toLongOr(0));
     ASSERT_GT(sys.planets[0], 0) << "the battle's system has no planet";
-    fleet.ships.push_back(db().scalar("SELECT MIN(ShipID) FROM Ship WHERE FleetID = ? AND Destroyed = 0", {fleet.id}).toLongOr(0));
+    fleet.ships.push_back(
+        db().scalar("SELECT MIN(ShipID) FROM Ship WHERE FleetID = ? AND Destroyed = 0 AND ShipClassID IN (" + std::string(warship) + ")", {fleet.id})
+            .toLongOr(0));
     cls = db().scalar("SELECT ShipClassID FROM Ship WHERE ShipID = ?", {fleet.ships[0]}).toLongOr(0);
     ASSERT_FALSE(db().scalar("SELECT 1 FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?", {a, sys.id}).isEmpty());
     // What the referee's maintenance makes of a campaign before its battles, and a ship hit.
