@@ -55,6 +55,23 @@ void addFleetsSamples(std::map<std::string, Sample>& m) {
                  return runAs(fleets::SaveFleet{{}, e, 0, SystemId(t.S())}, x);
              };
          }},
+        // Moved to another system the race knows: its map group goes with it.
+        {"fleets.saveFleet#moved", [](Rights& t) -> Try {
+             const long f = build::fleet(t.data(), t.a).name("Spare " + std::to_string(++t.made)).at(t.sys.id).insert().id;
+             t.add("MapGroup", {{"FleetID", f}, {"SystemID", t.sys.id}, {"MapGroupName", "Main Body"}, {"MainGroup", 1}});
+             const auto to = SystemId(static_cast<int32_t>(
+                 t.data().scalar("SELECT SystemID FROM WarpPoint WHERE WarpPointID = ?", {t.warpPair(false, true).value()}).toLongOr(0)));
+             return [&t, f, to](const RaceAccess& x) {
+                 fleets::FleetEdits e;
+                 e.FleetID = FleetId(f);
+                 e.RaceID = RaceId(t.A());
+                 e.FleetName = "Moved " + std::to_string(++t.made);
+                 e.SystemID = to;
+                 e.readinessID = ReadinessId(3);
+                 e.obMaintText = "0";
+                 return runAs(fleets::SaveFleet{{}, e, 0, SystemId(t.S())}, x);
+             };
+         }},
         {"fleets.newFleet", [](Rights& t) -> Try {
              return [&t](const RaceAccess& x) { return runAs(fleets::NewFleet{{}, RaceId(t.A()), SystemId(t.S())}, x); };
          }},
