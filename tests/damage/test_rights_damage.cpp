@@ -64,6 +64,17 @@ void addDamageSamples(std::map<std::string, Sample>& m) {
              t.add("DamagedComponent", {{"ShipID", s}, {"ComponentID", 9001}, {"Number", 2}});
              return [s](const RaceAccess& x) { return runAs(damage::RepairAll{{}, ShipId(s)}, x); };
          }},
+        // A ship hit, its sheet marked by the rebuild, repaired whole: its class's sheet again.
+        {"damage.repairAll#hit", [](Rights& t) -> Try {
+             const int32_t s = t.ship();
+             const ShipDesignId design = mountsArray(t);
+             t.add("DesignCompOrder", {{"ShipDesignID", design.value()}, {"TechSystemID", 9001}, {"NumberOfSystems", 3}});
+             const std::string before = t.sheet();
+             damage::ApplyDamage hit{spaceMaster(), ShipId(s), 0, 2};
+             EXPECT_TRUE(run(hit).done);
+             EXPECT_NE(t.data().scalar("SELECT CurrentControl FROM Ship WHERE ShipID = ?", {s}).toTextOr(""), before) << "the hit marked no sheet";
+             return [s](const RaceAccess& x) { return runAs(damage::RepairAll{{}, ShipId(s)}, x); };
+         }},
         // The points land on a component row, so a number the command does not declare shows.
         {"damage.applyDamage", [](Rights& t) -> Try {
              const int32_t s = t.ship();
