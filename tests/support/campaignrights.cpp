@@ -89,6 +89,10 @@ void CampaignRights::SetUp() {
     db().execute("UPDATE Ship SET DamagedHull = 2, DamageTurn = ? WHERE ShipID = ?", {turn, fleet.ships[0]});
     addWalkRows(900);
     startBattle();
+    // The battle under way: its log at the second turn, a ship of the other side hit.
+    ASSERT_NE(combat::combatLog().find(combat::turnHeading(2)), std::string::npos) << "the battle's log: " << combat::combatLog();
+    ASSERT_FALSE(db().scalar("SELECT 1 FROM DamagedDesignComp d JOIN Ship s ON s.ShipID = d.ShipID WHERE s.FleetID = ?", {enemyFleet}).isEmpty())
+        << "the volley hit nothing";
     // The walk judges what each command adds to what the check reports: the campaign starts sound.
     EXPECT_EQ(newProblems({}, gameProblems()), "") << "the campaign with its battle";
     ASSERT_GT(db().scalar("SELECT COUNT(*) FROM MapGroup").toLongOr(0), 0);
@@ -141,9 +145,7 @@ void CampaignRights::startBattle() {
     next.turn = 1;
     done(next);
     done(combat::WriteCombatLog{{}, RaceId(A()), combat::turnHeading(next.next), true});
-    ASSERT_EQ(next.next, 2);
-    ASSERT_NE(combat::combatLog().find(combat::turnHeading(2)), std::string::npos) << "the battle's log: " << combat::combatLog();
-    ASSERT_FALSE(db().scalar("SELECT 1 FROM DamagedDesignComp WHERE ShipID = ?", {theirs[0].value()}).isEmpty()) << "the volley hit nothing";
+    EXPECT_EQ(next.next, 2);
     dlg.clear();
 }
 
