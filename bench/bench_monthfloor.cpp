@@ -31,6 +31,7 @@
 
 #include "bench_dialogs.h"
 #include "bench_monthfolders.h"
+#include "monthchains.h"
 #include "bench_profile.h"
 #include "bench_size.h"
 #include "wholeprocess.h"
@@ -653,7 +654,9 @@ ProcessRatio wholeProcesses(const fs::path& wholeBefore, const fs::path& floorBa
 // changes no row of the file. The first floor's file is then compared with the month's: a
 // difference left is an error. Then VT_BENCH_ROUNDS rounds (5 unless given) of the month and
 // floor (c) as whole processes (see wholeProcesses): the median of their processor time's ratios
-// is the month's figure.
+// is the month's figure. With VT_BENCH_CHAINS=N, N chains of whole `vtdb month` processes instead
+// (see monthchains.h, and scripts/bench-year for a year at 10x): each month's processor time and
+// wall against its floor's process on the same file state and against month 2, medians of the chains.
 void BM_MonthAgainstFloor(benchmark::State& state) {
     vt::keepHeapForGames();  // as the programs run the month
     const char* monthsText = std::getenv("VT_BENCH_MONTHS");
@@ -663,6 +666,9 @@ void BM_MonthAgainstFloor(benchmark::State& state) {
     // The whole processes' rounds (VT_BENCH_ROUNDS, 5 unless given), as many as the outside tool's.
     const char* roundsText = std::getenv("VT_BENCH_ROUNDS");
     const int kRounds = vt::bench::tiny() ? 1 : roundsText && std::atoi(roundsText) > 0 ? std::atoi(roundsText) : 5;
+    // VT_BENCH_CHAINS: chains of whole processes (see monthchains.h) in place of the rounds on copies.
+    const char* chainsText = std::getenv("VT_BENCH_CHAINS");
+    const int kChains = chainsText && std::atoi(chainsText) > 0 ? std::atoi(chainsText) : 0;
     std::vector<double> perRow, monthsMs, monthsCpu, floorsCpu;
     double firstRatio = 0, lastRatio = 0;
     for (auto _ : state) {
@@ -677,10 +683,16 @@ void BM_MonthAgainstFloor(benchmark::State& state) {
         const std::string key = vt::InstallSettings::load((dir / vt::InstallSettings::kFileName).string()).databasePassword;
         std::fprintf(stderr, "%-6s %10s %10s %7s %10s %7s %8s %12s %14s %14s\n", "month", "month ms", "floor ms", "ratio", "floor c ms",
                      "ratio c", "tables", "net rows", "month us/row", "floor us/row");
+        std::unique_ptr<vt::bench::MonthChains> chains;
+        if (kChains > 0) {
+            const char* keptText = std::getenv("VT_BENCH_KEPT");
+            chains = std::make_unique<vt::bench::MonthChains>(dir, kChains, keptText ? std::atoi(keptText) : vt::ctx().settings.keptMonths,
+                                                              fs::path(dir.string() + "-chains"));
+        }
         for (int m = 0; m < kMonths; ++m) {
             copyGame(dir, before);
             fs::remove_all(wholeBefore);
-            fs::copy(dir, wholeBefore, fs::copy_options::recursive);
+            if (!chains) fs::copy(dir, wholeBefore, fs::copy_options::recursive);
             auto saved = vt::ctx().game;
             vt::Dialogs* savedDialogs = vt::ctx().dialogs;
             const int savedKept = vt::ctx().settings.keptMonths;
@@ -747,6 +759,16 @@ void BM_MonthAgainstFloor(benchmark::State& state) {
             // The same month and floor (c), each a whole process.
             copyGame(before, floorBase);
             dropTriggers(*openCampaign(floorBase));
+            if (chains) {
+                const std::string error = chains->runMonth(
+                    m, seed, VT_BENCH_VTDB, VT_BENCH_FLOOR, floorBase, floorScript(key, floorBase / "Veltrane.mdb", diffFile, reads, changes),
+                    [&db](const fs::path& chain) { return netChanges(openCampaign(chain)->handle(), db.handle(), false).empty(); }, m + 1 == kMonths);
+                if (!error.empty()) state.SkipWithError(error.c_str());
+                chains->printMonth(m);
+                vt::ctx().game = saved;
+                state.ResumeTiming();
+                continue;
+            }
             const ProcessRatio p = wholeProcesses(wholeBefore, floorBase, floorScript(key, floorBase / "Veltrane.mdb", diffFile, reads, changes), seed,
                                                   kept, db.handle(), kRounds, scratch);
             if (!p.error.empty()) state.SkipWithError(p.error.c_str());
@@ -767,6 +789,22 @@ void BM_MonthAgainstFloor(benchmark::State& state) {
             state.ResumeTiming();
         }
         state.PauseTiming();
+        if (chains) {
+            chains->printTable();
+            double worstCpu = 0, worstWall = 0;
+            for (int m = 0; m < chains->months(); ++m) {
+                worstCpu = std::max(worstCpu, chains->vsFloor(m, false));
+                worstWall = std::max(worstWall, chains->vsFloor(m, true));
+                if (m == 1 || m == 5 || m == 11) {
+                    state.counters["cpu vs floor m" + std::to_string(m + 1)] = chains->vsFloor(m, false);
+                    state.counters["wall vs floor m" + std::to_string(m + 1)] = chains->vsFloor(m, true);
+                }
+            }
+            state.counters["worst cpu vs floor"] = worstCpu;
+            state.counters["worst wall vs floor"] = worstWall;
+            state.counters["cores"] = vt::bench::MonthChains::cores();
+            chains.reset();
+        }
         for (const auto& p : {before, wholeBefore, floorDir, floorBase, scratch, diffFile}) fs::remove_all(p);
         state.ResumeTiming();
     }

@@ -8,7 +8,8 @@
 // Bench.mdb beside it, made once and reused; the impulses run on a copy of it that is on the disk
 // before the clock starts, so their commits do not pay for writing the copy back. VT_BENCH_PROFILE
 // lists, after the fleet window, after one impulse and after the first and the last ten impulses
-// in a row, and after the galactic map, the statements that took the most time.
+// in a row, and after the galactic map, the statements that took the most time, and gives each
+// single impulse's time and the pages it read and wrote.
 // VT_BENCH_KEEP_IMPULSE names where the file after one impulse is kept.
 #include <benchmark/benchmark.h>
 
@@ -225,10 +226,11 @@ double cpuMs() {
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-// What one impulse cost: wall and processor time, and the pages it wrote.
+// What one impulse cost: wall and processor time, the pages it wrote and those it read from the
+// file (each decrypted; how many depends on what start-up's page check read before it).
 struct ImpulseCost {
     double ms = 0, cpu = 0;
-    int pages = 0;
+    int pages = 0, read = 0;
 };
 
 // One impulse on a fresh copy of the prepared file, committed as the program commits it.
@@ -236,6 +238,7 @@ ImpulseCost impulse() {
     ImpulseCost c;
     int high = 0;
     sqlite3_db_status(vt::ctx().game->handle(), SQLITE_DBSTATUS_CACHE_WRITE, &c.pages, &high, 1);
+    sqlite3_db_status(vt::ctx().game->handle(), SQLITE_DBSTATUS_CACHE_MISS, &c.read, &high, 1);
     const double cpu = cpuMs();
     const auto start = std::chrono::steady_clock::now();
     vt::Transaction t(*vt::ctx().game);
@@ -244,6 +247,7 @@ ImpulseCost impulse() {
     c.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     c.cpu = cpuMs() - cpu;
     sqlite3_db_status(vt::ctx().game->handle(), SQLITE_DBSTATUS_CACHE_WRITE, &c.pages, &high, 1);
+    sqlite3_db_status(vt::ctx().game->handle(), SQLITE_DBSTATUS_CACHE_MISS, &c.read, &high, 1);
     return c;
 }
 
@@ -251,6 +255,7 @@ void BM_ScaleImpulse(benchmark::State& state) {
     const Campaign* c = campaign(state);
     if (!c) return;
     const fs::path work = c->dir / "Impulse.mdb";
+    ImpulseCost sum;
     for (auto _ : state) {
         state.PauseTiming();
         vt::ctx().game.reset();
@@ -258,8 +263,16 @@ void BM_ScaleImpulse(benchmark::State& state) {
         openGame(*c, work);
         vt::bench::setImpulseInHand(3);
         state.ResumeTiming();
-        impulse();
+        const ImpulseCost one = impulse();
+        sum.pages += one.pages;
+        sum.read += one.read;
+        // Each run's own figures: the pages read before it (start-up's check) vary from run to run.
+        if (vt::bench::StatementProfile::wanted())
+            std::fprintf(stderr, "-- one impulse: %.1f ms, %.1f ms processor, %d pages read, %d written\n", one.ms, one.cpu, one.read, one.pages);
     }
+    const auto runs = static_cast<double>(state.iterations());
+    state.counters["pages written"] = sum.pages / runs;
+    state.counters["pages read"] = sum.read / runs;
     vt::bench::StatementProfile::print("one impulse, per run", static_cast<int>(state.iterations()), 20);
     vt::ctx().game.reset();
     // To compare what an impulse wrote ("vtdb dump") between two builds of the program.

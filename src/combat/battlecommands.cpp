@@ -450,7 +450,7 @@ CommandRefusal Activate::check() const {
     return shipsRefusal(access, ships);
 }
 
-void Activate::apply() {
+void Activate::apply(RaceId race) {
     const int roll = RollDice(10);
     summary = "Base Number Required for Current Turn: " + str(turn + 2) + kCrLf + kCrLf;
     std::string log;
@@ -472,7 +472,7 @@ void Activate::apply() {
             db().execute("UPDATE Ship SET LastFired = ? WHERE ShipID = ?", {turn, id});
         }
     }
-    if (!log.empty()) ordnance::AddToCombatLog(log + kCrLf);
+    if (!log.empty()) ordnance::AddToCombatLog(log + kCrLf, {race});
     summary += std::string(kCrLf) + "Activation Roll: " + str(roll);
 }
 
@@ -820,9 +820,17 @@ void NextTurn::apply() {
     next = turn + 1;
 }
 
-std::string combatLog() { return ordnance::SaveCombatLog({}, true); }
+std::string combatLog(const RaceAccess& access) {
+    if (access.spaceMaster()) return ordnance::SaveCombatLog({}, true);
+    if (access.live() && access.race()) return ordnance::SaveRaceCombatLog(access.race(), {}, true);
+    return {};
+}
 void WriteCombatLog::apply() {
-    if (append) ordnance::AddToCombatLog(text);
+    if (append) ordnance::AddToRaceCombatLog(raceID, text);
+    else ordnance::SaveRaceCombatLog(raceID, text, false);
+}
+void WriteGameCombatLog::apply() {
+    if (append) ordnance::AddToCombatLog(text, races);
     else ordnance::SaveCombatLog(text, false);
 }
 std::string turnHeading(int32_t turn) { return "Turn " + str(turn) + kCrLf + kCrLf; }

@@ -231,7 +231,7 @@ struct SetFleetActive {
 void markFired(const ShipIds& shipIDs, int32_t turn);
 
 // "Activate": one d10 against each ship's turn + 2 + grade modifier + base modifier; " activated"
-// lines go to the combat log. Asked first when the ships lack a common datalink
+// lines go to the combat log and the ships' race's. Asked first when the ships lack a common datalink
 // (kNoDatalinkActivate, see CheckForDatalink). `summary` is the box the window shows after,
 // titled kActivationTitle.
 inline constexpr const char* kActivationTitle = "Activation Roll";
@@ -245,7 +245,7 @@ struct Activate {
     NamedRows rows() const { return NamedRows().subject(ships); }
     Values values() const { return {{&kBattleTurnField, double(turn)}}; }
     CommandRefusal check() const;
-    void apply();
+    void apply(RaceId race);
 };
 // Every ship has an intact datalink of one set (an empty list has none).
 bool CheckForDatalink(const ShipIds& shipIDs);
@@ -395,18 +395,29 @@ struct NextTurn {
     CommandRefusal check() const;
     void apply();
 };
-// The current game's combat log.
-std::string combatLog();
-// The battle's log, the game's and no race's: a side's race (or, before a side is chosen, anyone
-// under a live access, a player too) adds a turn's heading to it, clears it or stores what was
-// typed into it. It has no rules beyond the side's race, when one is named.
+// The combat log `access` reads: for the referee the game's whole log, for a player his race's
+// own (the volleys its ships fired or took, the headings of its battles), for no access none.
+std::string combatLog(const RaceAccess& access);
+// A race's own log: its player writes it (a turn's heading, a clearing, what he typed), before he
+// has chosen a side too, and the referee any race's; no player another race's.
 struct WriteCombatLog {
     static constexpr const char* command = "combat.writeCombatLog";
     RaceAccess access;
-    RaceId raceID;  // the side writing; none before a side is chosen
+    RaceId raceID;  // whose log
     std::string text;
     bool append = true;  // else the log becomes `text`
     NamedRows rows() const { return NamedRows().subject(raceID); }
+    void apply();
+};
+// The game's log, the referee's alone. An appended turn's heading goes to the logs of the races
+// in the battle too (`races`); a clearing or what he typed is of his log alone.
+struct WriteGameCombatLog {
+    static constexpr const char* command = "combat.writeGameCombatLog";
+    RaceAccess access;
+    std::string text;
+    bool append = true;  // else the log becomes `text`
+    std::vector<RaceId> races;
+    NamedRows rows() const { return NamedRows().named(races); }
     void apply();
 };
 // "Turn 3" and two line breaks.

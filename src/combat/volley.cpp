@@ -178,6 +178,11 @@ void ApplyVolley::apply() {
     const ResolverSetup& s = setup;
     const ShipId t = target.targetShipID;
     VolleyApplied done;
+    // The races that took part, read before the volley can destroy the target: each keeps the
+    // report in its own log.
+    std::vector<RaceId> tookPart{GetRaceIDFromShipID(t)};
+    for (ShipId firer : target.firingShipID)
+        if (firer.real()) tookPart.push_back(GetRaceIDFromShipID(firer));
     Report cr;
     cr.line(target.attackerText);
     cr.line("Target: " + target.defenderText + damage::AssessDamage(t, true));
@@ -236,7 +241,7 @@ void ApplyVolley::apply() {
             db().execute("UPDATE Ship SET LastFired = ?, Active = 1 WHERE ShipID = ?", {*target.battleTurn, firer});
     }
     cr.blank();
-    ordnance::AddToCombatLog(cr.text());
+    ordnance::AddToCombatLog(cr.text(), tookPart);
     done.combatReport = cr.text();
     done.applied = true;
     if (done.destroyed)

@@ -13,6 +13,7 @@
 #include "core/commandwrites.h"
 #include "core/context.h"
 #include "core/db/database.h"
+#include "core/monthwatch.h"
 #include "core/rules/catalogue.h"
 
 namespace vt {
@@ -264,6 +265,10 @@ long long commandsTried() { return triedCommands(); }
 
 bool runAction(const std::string& procedure, const std::function<void()>& body) {
     if (rightOf(procedure)) ++triedCommands();
+    // Nothing is read from or written to a game file another program replaced or changed: the
+    // answer (see monthwatch.h) closes it and tells the user why nothing was done. Without one
+    // the save itself is refused, saying why.
+    if (frames().empty() && answersGameFileChanges() && gameFileChangedElsewhere()) return false;
     // Hold the databases for the whole action, even if it closes or swaps them.
     Frame frame{ctx().game, ctx().report, {}, {}};
     frames().push_back(&frame);

@@ -36,7 +36,8 @@ constexpr CommandEntry kCommands[] = {
 
     // Combat
     {"combat.setFired", Right::Player},
-    {"combat.writeCombatLog", Right::Player, TwoRaces::No, "the game's combat log: its turn headings, clearing and typing come before a side is chosen"},
+    {"combat.writeCombatLog", Right::Player},  // the race's own log
+    {"combat.writeGameCombatLog", Right::Referee},  // the game's whole log, and the battle's races' headings
     {"combat.setFiredWithAmmo", Right::Player},
     {"combat.setFleetFired", Right::Player},
     {"combat.setFleetActive", Right::Player},

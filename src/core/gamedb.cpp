@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <random>
 
+#include "core/db/diskerrors.h"
 #include "core/db/sqltext.h"
 #include "core/db/recordset.h"
 #include "core/db/rows.h"
@@ -225,6 +226,7 @@ void checkPages(Database& db, std::optional<unsigned> pageBudget) {
     }
     // Every page is read back: a damaged page fails its check here, not in the middle of a game.
     std::string result;
+    (void)diskcalls::takeFailedCall();
     try {
         auto rs = db.openRecordset("PRAGMA quick_check", {}, RecordsetType::Snapshot);
         result = rs.eof() ? std::string() : rs.field(0).toTextOr("");
@@ -235,6 +237,9 @@ void checkPages(Database& db, std::optional<unsigned> pageBudget) {
         if (e.number() == err::Damaged || e.isCondition()) throw;
         result = e.description();
     }
+    // A page the disk failed to read is the disk's failure: the check gives it as a page it could not get.
+    if (const int failed = diskcalls::takeFailedCall(); failed && result != "ok")
+        if (auto c = machineCondition(SQLITE_IOERR_READ, failed, db.path())) throw *c;
     if (result != "ok")
         throw VtError::condition(err::Damaged, kDatabaseSource,
                                  "The database '" + db.path() + "' is damaged: some of its pages cannot be read (" +
@@ -285,6 +290,8 @@ void addNewTables(Database& db) {
         runSchema(db, "schema/game/17_text_logs");
     // The month's guard of the end-of-month steps.
     if (!db.hasTable("TurnStep")) runSchema(db, "schema/game/20_turn_steps");
+    // A player's battle window showed the game's whole combat log: each race keeps its own now.
+    if (!db.hasTable("RaceCombatLog")) runSchema(db, "schema/game/22_race_combat_logs");
     // Races amalgamated into another are marked since the merge could otherwise run twice.
     if (!db.tableInfo("Race").find("Amalgamated"))
         db.execute("ALTER TABLE \"Race\" ADD COLUMN Amalgamated INTEGER NOT NULL DEFAULT 0");

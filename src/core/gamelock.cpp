@@ -5,6 +5,8 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <map>
+#include <mutex>
 
 #include "core/errors.h"
 
@@ -50,6 +52,13 @@ int openLockFile(const std::string& gameFile, bool create) {
 
 std::string quoted(const std::string& path) { return "\"" + path + "\""; }
 
+// The lock files this process holds as the program, with how many holds each.
+std::mutex ownHoldsLock;
+std::map<std::string, int>& ownHolds() {
+    static auto* holds = new std::map<std::string, int>();
+    return *holds;
+}
+
 }  // namespace
 
 std::string GameHold::lockFileFor(const std::string& gameFile) {
@@ -85,7 +94,13 @@ std::shared_ptr<GameHold> GameHold::take(const std::string& gameFile, By by) {
         throw VtError::condition(err::Locked, kDatabaseSource,
                                  by == By::Program ? writtenByVtdbText(gameFile) : openInProgramText(gameFile));
     }
-    return std::shared_ptr<GameHold>(new GameHold(fd));
+    std::string kept;
+    if (by == By::Program) {
+        kept = lockFileFor(gameFile);
+        std::lock_guard hold(ownHoldsLock);
+        ++ownHolds()[kept];
+    }
+    return std::shared_ptr<GameHold>(new GameHold(fd, kept));
 }
 
 bool GameHold::heldByProgram(const std::string& gameFile) {
@@ -96,6 +111,20 @@ bool GameHold::heldByProgram(const std::string& gameFile) {
     return held;
 }
 
-GameHold::~GameHold() { ::close(fd_); }
+bool GameHold::heldByAnotherProgram(const std::string& gameFile) {
+    {
+        // Another copy of the program beside this one cannot be told from this one's own byte.
+        std::lock_guard hold(ownHoldsLock);
+        if (ownHolds().count(lockFileFor(gameFile))) return false;
+    }
+    return heldByProgram(gameFile);
+}
+
+GameHold::~GameHold() {
+    ::close(fd_);
+    if (ownProgramHold_.empty()) return;
+    std::lock_guard hold(ownHoldsLock);
+    if (const auto it = ownHolds().find(ownProgramHold_); it != ownHolds().end() && --it->second <= 0) ownHolds().erase(it);
+}
 
 }  // namespace vt

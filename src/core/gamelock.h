@@ -19,14 +19,17 @@ public:
     static std::shared_ptr<GameHold> take(const std::string& gameFile, By by);
     // Whether a program holds the game now (vtdb's reading commands ask, and write nothing then).
     static bool heldByProgram(const std::string& gameFile);
+    // The same, leaving out this process's own hold: a message said as this process lets the game go.
+    static bool heldByAnotherProgram(const std::string& gameFile);
     static std::string lockFileFor(const std::string& gameFile);
     ~GameHold();
     GameHold(const GameHold&) = delete;
     GameHold& operator=(const GameHold&) = delete;
 
 private:
-    explicit GameHold(int fd) : fd_(fd) {}
+    GameHold(int fd, std::string ownProgramHold) : fd_(fd), ownProgramHold_(std::move(ownProgramHold)) {}
     int fd_;
+    std::string ownProgramHold_;  // the lock file, where this process holds it as the program
 };
 
 // vtdb's refusal while the program has the game open.

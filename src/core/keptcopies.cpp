@@ -82,13 +82,13 @@ std::string localText(const std::string& date, const std::string& time) {
 
 constexpr long long kMaxPlace = 2147483647;
 
-std::optional<KeptMonth> parse(const fs::directory_entry& e) {
+// What a copy's name says of it, the copy `bytes` long.
+std::optional<KeptMonth> parseName(const fs::path& file, std::uintmax_t bytes) {
     std::smatch m;
-    const std::string name = e.path().filename().string();
-    std::error_code ec;
-    if (!e.is_regular_file(ec) || !std::regex_match(name, m, namePattern())) return std::nullopt;
+    const std::string name = file.filename().string();
+    if (!std::regex_match(name, m, namePattern())) return std::nullopt;
     KeptMonth k;
-    k.file = e.path();
+    k.file = file;
     try {
         k.gameID = GameId(static_cast<int32_t>(std::stol(m[1])));
         k.turn = std::stoi(m[2]);
@@ -101,10 +101,16 @@ std::optional<KeptMonth> parse(const fs::directory_entry& e) {
     if (k.parent > kMaxPlace) return std::nullopt;
     k.beforeRestore = m[8].matched;
     k.taken = localText(m[3], m[4]);
-    k.bytes = e.file_size(ec);
+    k.bytes = bytes;
     const long long seq = m[5].matched ? std::min(std::stoll(m[5].str().substr(0, 6)), 999LL) : 1;
     k.stamp = (std::stoll(m[3]) * 1000000 + std::stoll(m[4])) * 1000 + seq;
     return k;
+}
+
+std::optional<KeptMonth> parse(const fs::directory_entry& e) {
+    std::error_code ec;
+    if (!e.is_regular_file(ec)) return std::nullopt;
+    return parseName(e.path(), e.file_size(ec));
 }
 
 bool newerFirst(const KeptMonth& a, const KeptMonth& b) {
@@ -482,7 +488,7 @@ std::filesystem::path makeFolder(const fs::path& folder) {
 // before the game is touched, so a kill never hides it, and the game's generation is written
 // beside it first, so a restore that failed or was killed before its pages were stored leaves no
 // copy "before a restore" (removed here, or by the next reader of the game).
-KeptMonth writeCopy(Database& db, const Game& game, int turn, bool beforeRestore, const std::function<void()>& whole) {
+KeptMonth writeCopy(Database& db, const Game& game, int turn, bool beforeRestore, const std::function<void()>& whole, PendingCopy* later) {
     const fs::path folder = makeFolder(folderFor(db.path()));
     removeStrayPartials(folder);
     // One more than every copy of this game file kept (its salt is theirs), so the copy taken last
@@ -508,8 +514,18 @@ KeptMonth writeCopy(Database& db, const Game& game, int turn, bool beforeRestore
         if (own) db.begin(Database::Begin::Immediate);
         const long long pages = db.scalar("PRAGMA page_count").toLongOr(0);
         // The copy's place goes into its own header, where the listing reads it.
-        if (const unsigned bad = readLockedFile(db, game.key, &partial, place)) refuseDamaged(game, bad, pages);
+        std::unique_ptr<CopyWrites> writes;
+        if (const unsigned bad = readLockedFile(db, game.key, &partial, place, false, later && !whole ? &writes : nullptr))
+            refuseDamaged(game, bad, pages);
         if (own) db.rollback();
+        if (writes) {
+            // Named once its last writes are done (finishCopyBeforeMonth), before the month is stored.
+            const auto pageSize = static_cast<std::uintmax_t>(db.scalar("PRAGMA page_size").toLongOr(0));
+            const auto k = parseName(target, static_cast<std::uintmax_t>(pages) * pageSize);
+            if (!k) throw VtError(err::Internal, kDatabaseSource, "The copy's name '" + target.string() + "' does not read back.");
+            *later = PendingCopy{std::move(writes), partial, target};
+            return *k;
+        }
         if (!whole) {
             moveIntoPlace(partial, target, "The copy of the game kept before the month", "nothing was changed");
             rememberChecked(target, "nothing was changed");
@@ -702,6 +718,39 @@ void prune(const Game& game, int keepCount, const fs::path& spare) {
     }
 }
 
+namespace {
+// The copy taken before the month that runs now, while its last writes are under way.
+PendingCopy& beforeMonth() {
+    static PendingCopy pending;
+    return pending;
+}
+// A pending copy not to be kept: its writes stopped, its partial file gone.
+void dropPending() {
+    PendingCopy& p = beforeMonth();
+    if (!p.writes) return;
+    p.writes.reset();
+    std::error_code ec;
+    fs::remove(p.partial, ec);
+}
+}  // namespace
+
+void finishCopyBeforeMonth() {
+    PendingCopy& p = beforeMonth();
+    if (!p.writes) return;
+    try {
+        p.writes->finish();
+        p.writes.reset();
+        moveIntoPlace(p.partial, p.target, "The copy of the game kept before the month", "nothing was changed");
+        rememberChecked(p.target, "nothing was changed");
+    } catch (...) {
+        p.writes.reset();
+        std::error_code ec;
+        fs::remove(p.partial, ec);
+        fs::remove(p.target, ec);
+        throw;
+    }
+}
+
 std::optional<KeptMonth> keepBeforeMonth(GameId gameID, int turn) {
     Database& db = dbVeltrane();
     const Game game = gameOf(db, gameID, ctx().settings.databasePassword);
@@ -716,7 +765,9 @@ std::optional<KeptMonth> keepBeforeMonth(GameId gameID, int turn) {
     for (const KeptMonth& k : named(folderFor(db.path()), gameID))
         if (!k.beforeRestore && k.turn == turn && k.parent == game.tip && k.order > game.tip && isGamesSalt(PageKeys::saltOf(k.file.string()), game))
             left.push_back(k);
-    KeptMonth copy = keep(db, game, turn, false);
+    dropPending();
+    // The copy's last writes go on beside the month's steps: finishCopyBeforeMonth waits for them.
+    KeptMonth copy = writeCopy(db, game, turn, false, {}, &beforeMonth());
     std::error_code ec;
     for (const KeptMonth& k : left) fs::remove(k.file, ec);
     // Stored with the month: the game's line goes on from this copy. A file that takes no write
@@ -725,6 +776,7 @@ std::optional<KeptMonth> keepBeforeMonth(GameId gameID, int turn) {
     try {
         db.execute(keptMonthsLineStatement(db, copy.order));
     } catch (...) {
+        dropPending();
         fs::remove(copy.file, ec);
         throw;
     }
@@ -732,6 +784,8 @@ std::optional<KeptMonth> keepBeforeMonth(GameId gameID, int turn) {
 }
 
 void afterMonth(const std::optional<KeptMonth>& copy, bool stored) {
+    // A month that failed before its copy was finished keeps none.
+    dropPending();
     // The month stored over a file checked whole: its commit leaves the file whole.
     if (stored && ctx().game) rememberGameWhole(*ctx().game, ctx().settings.databasePassword);
     if (!copy) return;

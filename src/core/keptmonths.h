@@ -151,6 +151,9 @@ KeptMonth keep(Database& db, GameId gameID, int turn, bool beforeRestore, int ke
 // `refused`: as on a file system that takes the open and refuses the first write (a test's way to
 // the second).
 void refuseDirectWrites(bool refused);
+// For tests: the chunk a copy is read and written in (whole 64 KiB runs) and how far its writes may
+// run ahead of the disk, in bytes; 0 and 0 give back the program's own.
+void setCopyChunks(std::size_t chunk, std::size_t ahead);
 // Drops the oldest copies of the game beyond `keep` (0: none is dropped); `spare` stays.
 void prune(const Game& game, int keep, const std::filesystem::path& spare = {});
 
@@ -190,7 +193,10 @@ bool passesCheck(Database& db, const Game& game);
 // The copy before a month, of the open game database with the installation's key and count (the
 // file's pages are checked also when none is kept). After the month: the copy is kept and the
 // oldest dropped when the month was stored, else the copy is removed.
+// The copy's last writes go on beside the month: finishCopyBeforeMonth, called before the month
+// is stored, waits for them and names the copy, and raises what failed (the month is then not stored).
 std::optional<KeptMonth> keepBeforeMonth(GameId gameID, int turn);
+void finishCopyBeforeMonth();
 void afterMonth(const std::optional<KeptMonth>& copy, bool stored);
 
 // For the message of a game file found damaged before it could be opened: the newest copy beside

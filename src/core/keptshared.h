@@ -51,7 +51,23 @@ std::filesystem::path makeFolder(const std::filesystem::path& folder);
 // game's log into the file), noted for the command to report; taken once.
 void noteUnconfirmed(const std::string& text);
 std::optional<std::string> takeUnconfirmed();
-KeptMonth writeCopy(Database& db, const Game& game, int turn, bool beforeRestore, const std::function<void()>& whole = {});
+// A copy's last writes, still under way on a thread of their own once its pages are all read and
+// checked. finish() waits for them, syncs and closes the copy, and raises the write's failure;
+// dropped unfinished, the copy is closed as it stands.
+class CopyWrites {
+public:
+    virtual ~CopyWrites() = default;
+    virtual void finish() = 0;
+};
+// A copy whose pages are all read and checked, its last writes still under way: named by
+// finishCopyBeforeMonth once they are done.
+struct PendingCopy {
+    std::unique_ptr<CopyWrites> writes;
+    std::filesystem::path partial, target;
+};
+// With `later` (and no `whole`), the copy is left there to finish, and what it will be is returned.
+KeptMonth writeCopy(Database& db, const Game& game, int turn, bool beforeRestore, const std::function<void()>& whole = {},
+                    PendingCopy* later = nullptr);
 
 // The record of the file known whole (wholerecord.cpp): beside it, the hash of each run of
 // kKnownRun bytes as the file stood when every page was known to carry its check, with the file's
@@ -72,8 +88,9 @@ void writeKnownWhole(const std::filesystem::path& record, const KnownWhole& k);
 
 // The page checker (pagecheckfile.cpp).
 extern std::atomic<bool> directRefused;
+// With `writing`, the copy's last writes are left to finish there (when the pass found nothing wrong).
 unsigned readLockedFile(Database& db, const std::string& key, const std::filesystem::path* partial, long long place = 0,
-                        bool trusted = false);
+                        bool trusted = false, std::unique_ptr<CopyWrites>* writing = nullptr);
 
 // The restore (restore.cpp).
 std::string newestWholeText(const Game& game);

@@ -10,6 +10,7 @@
 #include "core/gamesettings.h"
 #include "core/windows.h"
 #include "core/db/database.h"
+#include "core/db/filewatch.h"
 #include "core/db/variant.h"
 
 namespace vt {
@@ -53,6 +54,41 @@ bool restoredElsewhere() { return watch().restored; }
 
 bool replacedElsewhere() { return ctx().game && ctx().game->replacedUnderIt(); }
 
+namespace {
+std::function<void()>& onGameFileChanged() {
+    static std::function<void()> answer;
+    return answer;
+}
+std::weak_ptr<Database>& answeredFor() {
+    static std::weak_ptr<Database> game;
+    return game;
+}
+}  // namespace
+
+void setOnGameFileChanged(std::function<void()> answer) { onGameFileChanged() = std::move(answer); }
+bool answersGameFileChanges() { return static_cast<bool>(onGameFileChanged()); }
+
+bool gameFileChangedElsewhere() {
+    if (!replacedElsewhere()) return false;
+    if (answeredFor().lock() != ctx().game) {
+        answeredFor() = ctx().game;
+        if (onGameFileChanged()) onGameFileChanged()();
+    }
+    return true;
+}
+
+std::string gameFileChangedText() {
+    if (!ctx().game) return {};
+    const std::string& path = ctx().game->path();
+    const auto now = diskcalls::fileIdOf(path);
+    // Changed in place: the path still names the file this process has open.
+    const bool inPlace = now && filewatch::connections(*now) > 0;
+    const std::string what = !now     ? "was removed by another program"
+                             : inPlace ? "was changed by another program (another file was copied over it)"
+                                       : "was replaced by another program";
+    return "The game file \"" + path + "\" " + what + " while the game was open here. Nothing was written to it from here since.";
+}
+
 FileChange followFile(Database& db) {
     Watch& w = watch();
     FileChange c;
@@ -88,8 +124,9 @@ FileChange lookAtFile(Database& db) {
 
 bool followOtherCopies() {
     if (!ctx().game) return false;
-    // Read no more: the connection still reads the file it opened, which is no longer the game.
-    if (replacedElsewhere()) {
+    // Read no more: the connection still reads the file it opened, which is no longer the game
+    // (or a file of pages it did not write). The answer closes it and opens the file again.
+    if (gameFileChangedElsewhere()) {
         if (!std::exchange(watch().replaced, true)) SetMDICaption();
         return false;
     }

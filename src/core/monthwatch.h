@@ -8,6 +8,7 @@
 // A restore elsewhere already refuses every save of this connection (Database); the caption and
 // the windows that show the turn follow the file.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -27,8 +28,22 @@ void forgetMonthRead();
 std::uint64_t monthsEndedElsewhere();
 // Whether the file was restored by another copy (or vtdb restore) after this copy opened it.
 bool restoredElsewhere();
-// Whether the open game's file was replaced or removed by another program (nothing is saved then).
+// Whether the open game's file was replaced, removed or changed in place by another program
+// (nothing is saved then).
 bool replacedElsewhere();
+
+// The program's answer to a game file replaced or changed under it: it closes the game and opens
+// the file again, outside any action (the main window sets it; none elsewhere, where a save
+// into such a file is refused by the connection).
+void setOnGameFileChanged(std::function<void()> answer);
+bool answersGameFileChanges();
+// Whether the open game's file was replaced or changed under it by another program; the first
+// time it is found for the connection the answer is called. Every action asks before it runs,
+// and the main window at each look.
+bool gameFileChangedElsewhere();
+// What happened to the open game's file, for the message of the answer: what another program
+// did and that nothing was written to it from here since.
+std::string gameFileChangedText();
 
 struct FileChange {
     bool monthEnded = false;  // another copy ended the month: from -> to

@@ -21,6 +21,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -98,6 +99,17 @@ constexpr std::size_t kDirectBlock = 4096;
 std::atomic<bool> directRefused{false};
 
 namespace {
+// The copy's chunk and how far its writes may run ahead of the disk: 4 MiB and 256 MiB, or what a
+// test sets (setCopyChunks).
+std::atomic<std::size_t> copyChunk{0}, copyAhead{0};
+}  // namespace
+
+void setCopyChunks(std::size_t chunk, std::size_t ahead) {
+    copyChunk = chunk / kKnownRun * kKnownRun;
+    copyAhead = ahead;
+}
+
+namespace {
 
 std::size_t memoryAlignment() {
     static const std::size_t a = std::max<std::size_t>(kDirectBlock, static_cast<std::size_t>(std::max(0L, ::sysconf(_SC_PAGESIZE))));
@@ -121,14 +133,15 @@ private:
     unsigned char* p_;
 };
 
-// Writes the chunks of a copy handed to it, one at a time on a thread of its own while the next is
-// read and checked. A chunk handed over stays untouched until the next is handed over or the
-// writer finishes. `direct`: the file is open past the page cache; what
-// the file system refuses there, and the end of a file that stops within a block (1 KiB pages),
-// goes through the cache, so the copy is always written whole.
+// Writes the chunks of a copy handed to it, in turn, on a thread of its own while the next are read
+// and checked. The reader fills buffers the writer is done with, or new ones up to `most` bytes in
+// all, so it runs ahead of the disk and the copy's last chunks may still be written once the pass
+// is over (see CopyWrites). `direct`: the file is open past the page cache; what the file system
+// refuses there, and the end of a file that stops within a block (1 KiB pages), goes through the
+// cache, so the copy is always written whole.
 class ChunkWriter {
 public:
-    ChunkWriter(int fd, bool direct) : fd_(fd), direct_(direct) {
+    ChunkWriter(int fd, bool direct, std::size_t chunk, std::size_t most) : fd_(fd), direct_(direct), chunk_(chunk), most_(std::max(chunk, most)) {
         if (fd_ >= 0) thread_ = std::thread([this] { run(); });
     }
     ~ChunkWriter() { finish(); }
@@ -139,19 +152,36 @@ public:
         return ok_;
     }
     int error() const { return error_; }
-    void post(const unsigned char* data, std::size_t n, sqlite3_int64 at) {
+    // A buffer of the chunk's size to fill, waiting while `most` bytes are held and none is free.
+    std::unique_ptr<AlignedBuffer> buffer() {
         std::unique_lock<std::mutex> hold(lock_);
-        changed_.wait(hold, [this] { return !busy_; });
-        data_ = data, n_ = n, at_ = at, busy_ = true;
+        changed_.wait(hold, [this] { return !free_.empty() || held_ + chunk_ <= most_ || !ok_; });
+        if (!free_.empty()) {
+            auto b = std::move(free_.back());
+            free_.pop_back();
+            return b;
+        }
+        held_ += chunk_;
+        return std::make_unique<AlignedBuffer>(chunk_);
+    }
+    // Every chunk is posted: each buffer goes back to the heap once written, for the month's steps.
+    void doneReading() {
+        std::lock_guard<std::mutex> hold(lock_);
+        reading_ = false;
+        free_.clear();
+    }
+    void post(std::unique_ptr<AlignedBuffer> data, std::size_t n, sqlite3_int64 at) {
+        std::lock_guard<std::mutex> hold(lock_);
+        queue_.push_back({std::move(data), n, at});
         changed_.notify_all();
     }
     // Waits for the last chunk, syncs the copy when `sync` and all went well, and closes it.
     bool finish(bool sync = false) {
         if (fd_ < 0) return ok_;
         {
-            std::unique_lock<std::mutex> hold(lock_);
-            changed_.wait(hold, [this] { return !busy_; });
+            std::lock_guard<std::mutex> hold(lock_);
             stop_ = true;
+            if (!sync) queue_.clear();  // not to be kept: what is left goes unwritten
             changed_.notify_all();
         }
         thread_.join();
@@ -162,70 +192,89 @@ public:
     }
 
 private:
+    struct Chunk {
+        std::unique_ptr<AlignedBuffer> data;
+        std::size_t n = 0;
+        sqlite3_int64 at = 0;
+    };
     bool throughCache() {
         const int flags = ::fcntl(fd_, F_GETFL);
         if (flags < 0 || ::fcntl(fd_, F_SETFL, flags & ~O_DIRECT) != 0) return false;
         direct_ = false;
         return true;
     }
+    // The system's error, 0 when the chunk is written.
+    int write(const unsigned char* data, std::size_t n, sqlite3_int64 at) {
+        std::size_t done = 0;
+        while (done < n) {
+            const unsigned char* from = data + done;
+            const auto to = static_cast<off_t>(at + static_cast<sqlite3_int64>(done));
+            std::size_t want = n - done;
+            if (direct_) {
+                const std::size_t blocks = want / kDirectBlock * kDirectBlock;
+                if (blocks > 0 && to % static_cast<off_t>(kDirectBlock) == 0 && reinterpret_cast<std::uintptr_t>(from) % memoryAlignment() == 0)
+                    want = blocks;
+                else if (!throughCache())
+                    return errno;
+            }
+            ssize_t w = -1;
+            if (direct_ && directRefused) errno = EINVAL;
+            else w = ::pwrite(fd_, from, want, to);
+            if (w < 0 && errno == EINTR) continue;
+            if (w < 0 && errno == EINVAL && direct_) {
+                if (throughCache()) continue;
+                return errno;
+            }
+            if (w <= 0) return w < 0 ? errno : EIO;
+            done += static_cast<std::size_t>(w);
+        }
+        // Through the cache: the disk is started on the chunk as it goes.
+        if (!direct_) ::sync_file_range(fd_, at, static_cast<off_t>(n), SYNC_FILE_RANGE_WRITE);
+        return 0;
+    }
     void run() {
         for (;;) {
             std::unique_lock<std::mutex> hold(lock_);
-            changed_.wait(hold, [this] { return busy_ || stop_; });
-            if (!busy_) return;
-            const unsigned char* data = data_;
-            const std::size_t n = n_;
-            const sqlite3_int64 at = at_;
+            changed_.wait(hold, [this] { return !queue_.empty() || stop_; });
+            if (queue_.empty()) return;
+            Chunk c = std::move(queue_.front());
+            queue_.pop_front();
             const bool good = ok_;
             hold.unlock();
-            int e = 0;
-            std::size_t done = 0;
-            while (good && done < n) {
-                const unsigned char* from = data + done;
-                const auto to = static_cast<off_t>(at + static_cast<sqlite3_int64>(done));
-                std::size_t want = n - done;
-                if (direct_) {
-                    const std::size_t blocks = want / kDirectBlock * kDirectBlock;
-                    if (blocks > 0 && to % static_cast<off_t>(kDirectBlock) == 0 && reinterpret_cast<std::uintptr_t>(from) % memoryAlignment() == 0)
-                        want = blocks;
-                    else if (!throughCache()) {
-                        e = errno;
-                        break;
-                    }
-                }
-                ssize_t w = -1;
-                if (direct_ && directRefused) errno = EINVAL;
-                else w = ::pwrite(fd_, from, want, to);
-                if (w < 0 && errno == EINTR) continue;
-                if (w < 0 && errno == EINVAL && direct_) {
-                    if (throughCache()) continue;
-                    e = errno;
-                    break;
-                }
-                if (w <= 0) {
-                    e = w < 0 ? errno : EIO;
-                    break;
-                }
-                done += static_cast<std::size_t>(w);
-            }
-            // Through the cache: the disk is started on the chunk as it goes.
-            if (good && done == n && !direct_) ::sync_file_range(fd_, at, static_cast<off_t>(n), SYNC_FILE_RANGE_WRITE);
+            const int e = good ? write(c.data->data(), c.n, c.at) : 0;
             hold.lock();
-            if (good && done < n) ok_ = false, error_ = e;
-            busy_ = false;
+            if (e != 0) ok_ = false, error_ = e;
+            if (reading_) free_.push_back(std::move(c.data));
+            else c.data.reset();
             changed_.notify_all();
         }
     }
     int fd_;
     bool direct_;
+    std::size_t chunk_, most_, held_ = 0;
     std::thread thread_;
     std::mutex lock_;
     std::condition_variable changed_;
-    const unsigned char* data_ = nullptr;
-    std::size_t n_ = 0;
-    sqlite3_int64 at_ = 0;
-    bool busy_ = false, stop_ = false, ok_ = true;
+    std::deque<Chunk> queue_;
+    std::vector<std::unique_ptr<AlignedBuffer>> free_;
+    bool stop_ = false, ok_ = true, reading_ = true;
     int error_ = 0;
+};
+
+// The writes of a copy whose pass is over, left to finish beside the month.
+class LeftWrites : public CopyWrites {
+public:
+    LeftWrites(std::unique_ptr<ChunkWriter> writer, fs::path partial) : writer_(std::move(writer)), partial_(std::move(partial)) {}
+    void finish() override {
+        const bool ok = writer_->finish(true);
+        if (ok) return;
+        if (auto c = machineCondition(SQLITE_IOERR_WRITE, writer_->error(), partial_.string())) throw *c;
+        throw VtError(err::CannotOpen, kDatabaseSource, "Cannot write the copy '" + partial_.string() + "'.");
+    }
+
+private:
+    std::unique_ptr<ChunkWriter> writer_;
+    fs::path partial_;
 };
 
 // The copy's header: its place (application_id) and the plain rollback journal (the file format's
@@ -257,7 +306,8 @@ bool headCopy(unsigned char* page1, int pageSize, const PageKeys* keys, long lon
 // `trusted`: the file is whole as this program just stored it; nothing is checked, the record is
 // written. With a record of the file as it stood before that commit (of the check before a month),
 // only the runs that the log's pages fall in are read again; the others keep what was remembered.
-unsigned readLockedFile(Database& db, const std::string& key, const fs::path* partial, long long place, bool trusted) {
+unsigned readLockedFile(Database& db, const std::string& key, const fs::path* partial, long long place, bool trusted,
+                        std::unique_ptr<CopyWrites>* writing) {
     if (db.hasWritten())
         throw VtError(err::InvalidArgument, kDatabaseSource, "The copy of the game must be taken before anything is written.");
     const int pageSize = static_cast<int>(db.scalar("PRAGMA page_size").toLongOr(0));
@@ -306,7 +356,10 @@ unsigned readLockedFile(Database& db, const std::string& key, const fs::path* pa
     // Whole pages at a time, so each is checked as it passes; the copy's chunk is written on a
     // thread of its own while the next is read and checked. Without a copy a run at a time, which
     // stays in the core's own cache while it is hashed and checked.
-    const std::size_t chunk = !keys ? (4u << 20) : fd >= 0 ? (4u << 20) / kKnownRun * kKnownRun : kKnownRun;
+    const std::size_t chunk = fd >= 0 && copyChunk > 0 ? copyChunk.load()
+                              : !keys                    ? (4u << 20)
+                              : fd >= 0                  ? (4u << 20) / kKnownRun * kKnownRun
+                                                         : kKnownRun;
     std::optional<PageKeys::Checker> checker;
     if (keys) checker.emplace(*keys);
     std::optional<KnownWhole> known;
@@ -320,11 +373,14 @@ unsigned readLockedFile(Database& db, const std::string& key, const fs::path* pa
         read.runs.reserve(static_cast<std::size_t>(size) / kKnownRun + 1);
     }
     PagesRead count;
-    AlignedBuffer buffers[2] = {AlignedBuffer(chunk), AlignedBuffer(fd >= 0 ? chunk : 0)};
-    ChunkWriter writer(fd, direct);
+    // The copy's writes may run this far ahead of the disk (see ChunkWriter).
+    const std::size_t ahead = copyAhead > 0 ? copyAhead.load() : 256u << 20;
+    AlignedBuffer alone(fd >= 0 ? 0 : chunk);
+    auto writer = std::make_unique<ChunkWriter>(fd, direct, chunk, ahead);
     unsigned bad = 0;
-    for (sqlite3_int64 at = 0, i = 0; writer.ok() && !bad && at < size; ++i) {
-        AlignedBuffer& buffer = buffers[fd >= 0 ? i % 2 : 0];
+    for (sqlite3_int64 at = 0; writer->ok() && !bad && at < size;) {
+        std::unique_ptr<AlignedBuffer> held = fd >= 0 ? writer->buffer() : nullptr;
+        AlignedBuffer& buffer = held ? *held : alone;
         const int n = static_cast<int>(std::min<sqlite3_int64>(static_cast<sqlite3_int64>(buffer.size()), size - at));
         // A run the log did not touch, of the length it had, holds what was remembered (one run a pass here).
         if (logged && fd < 0 && at > 0) {
@@ -339,7 +395,7 @@ unsigned readLockedFile(Database& db, const std::string& key, const fs::path* pa
         if (const int rc = file->pMethods->xRead(file, buffer.data(), n, at); rc != SQLITE_OK) {
             // The disk's failure, not the pages': said as the system gives it.
             const int e = errno;
-            writer.finish();
+            writer->finish();
             if (auto c = machineCondition(rc == SQLITE_IOERR_SHORT_READ ? rc : SQLITE_IOERR_READ, e, db.path())) throw *c;
             throw VtError(err::CannotOpen, kDatabaseSource, "The game file cannot be read for its copy.");
         }
@@ -363,21 +419,27 @@ unsigned readLockedFile(Database& db, const std::string& key, const fs::path* pa
             if (!bad) count.known += static_cast<unsigned>((length - upTo) / pageSize);
         }
         if (at == 0 && fd >= 0 && !bad && place > 0 && !headCopy(buffer.data(), pageSize, keys.get(), place)) {
-            writer.finish();
+            writer->finish();
             throw VtError(err::CannotOpen, kDatabaseSource, "Cannot write the copy '" + partial->string() + "'.");
         }
-        if (fd >= 0 && !bad) writer.post(buffer.data(), static_cast<std::size_t>(n), at);
+        if (held && !bad) writer->post(std::move(held), static_cast<std::size_t>(n), at);
         at += n;
     }
     if (!trusted) {
         std::lock_guard<std::mutex> hold(lastReadLock);
         lastRead = count;
     }
-    const bool ok = writer.finish(!bad);
-    const int e = writer.error();
-    if (!ok) {
-        if (auto c = machineCondition(SQLITE_IOERR_WRITE, e, partial->string())) throw *c;
-        throw VtError(err::CannotOpen, kDatabaseSource, "Cannot write the copy '" + partial->string() + "'.");
+    // Every page read and checked: the copy's last writes may finish beside the month.
+    if (writing && fd >= 0 && !bad && writer->ok()) {
+        writer->doneReading();
+        *writing = std::make_unique<LeftWrites>(std::move(writer), *partial);
+    } else {
+        const bool ok = writer->finish(!bad);
+        const int e = writer->error();
+        if (!ok) {
+            if (auto c = machineCondition(SQLITE_IOERR_WRITE, e, partial->string())) throw *c;
+            throw VtError(err::CannotOpen, kDatabaseSource, "Cannot write the copy '" + partial->string() + "'.");
+        }
     }
     if (keys && !bad && (!known || !(*known == read))) writeKnownWhole(record, read);
     return bad;

@@ -37,6 +37,7 @@
 #include "core/startup.h"
 #include "core/errors.h"
 #include "core/gamedb.h"
+#include "core/gamelock.h"
 #include "core/numbers.h"
 #include "core/ownfolder.h"
 #include "core/services.h"
@@ -52,9 +53,10 @@ namespace {
 // at and the newest copy of its line that passes (`why` gives nothing), with the way to put it
 // back. A newer copy that only cannot be read is named with what makes it readable, so it is not
 // lost for a right or a disk. `menu`: the program holds the game open, so its own restore is the
-// way (vtdb writes no game the program holds); elsewhere, at its start or in vtdb, vtdb's.
+// way (vtdb writes no game the program holds); elsewhere, at its start or in vtdb, vtdb's, once
+// the program has closed the game where it holds it (`held`).
 std::string wayBackText(const std::vector<KeptMonth>& line, int gameTurn, const std::string& workingFolder,
-                        const std::function<std::optional<std::string>(const KeptMonth&)>& why, bool menu) {
+                        const std::function<std::optional<std::string>(const KeptMonth&)>& why, bool menu, bool held) {
     // Quoted as a shell reads it, so the line can be copied as it stands.
     const auto shellQuoted = [](const std::string& text) {
         std::string out = "'";
@@ -70,7 +72,8 @@ std::string wayBackText(const std::vector<KeptMonth>& line, int gameTurn, const 
         return "cannot be read (" + cause + "): let this user read it (chmod u+r " + shellQuoted(unreadable->file.string()) + ")" + then;
     };
     const auto way = [&](const KeptMonth& k) {
-        return (menu ? std::string(kRestoreMenuPath) : vtdb + " --turn " + std::to_string(k.turn)) + " (" + vtdb;
+        const std::string closed = held ? " once the game is closed in the program (File, Exit)" : "";
+        return (menu ? std::string(kRestoreMenuPath) : vtdb + " --turn " + std::to_string(k.turn) + closed) + " (" + vtdb;
     };
     for (const KeptMonth& k : line) {
         const auto not_ = why(k);
@@ -109,13 +112,14 @@ std::string newestWholeText(const Game& game) {
     for (const Listed& l : copies)
         if (l.onLine) line.push_back(l.copy), listedDamage[l.copy.file.string()] = l.damage;
     const bool menu = services().windows.count(win::frmRestoreMonth) > 0 && ctx().game && ctx().game->path() == game.path;
+    const bool held = !menu && GameHold::heldByProgram(game.path);
     return wayBackText(
         line, game.turn, fs::absolute(game.path).parent_path().string(),
         [&](const KeptMonth& k) -> std::optional<std::string> {
             if (const std::string& listed = listedDamage[k.file.string()]; !listed.empty()) return listed;
             return describe(game, k, "PRAGMA quick_check(1)");
         },
-        menu);
+        menu, held);
 }
 
 std::string newestWholeBeside(const std::string& gameFile, const std::string& key, const std::string& workingFolder) {
@@ -135,7 +139,8 @@ std::string newestWholeBeside(const std::string& gameFile, const std::string& ke
         std::erase_if(copies, [&](const KeptMonth& k) { return k.gameID != line->gameID; });
         copies = onLine(copies, line->tip, line->turn);
     }
-    return wayBackText(copies, line ? line->turn : -1, workingFolder, [&](const KeptMonth& k) { return damage(k, key, false); }, false);
+    return wayBackText(copies, line ? line->turn : -1, workingFolder, [&](const KeptMonth& k) { return damage(k, key, false); }, false,
+                       GameHold::heldByAnotherProgram(gameFile));
 }
 
 std::string failingPageCause(unsigned page, long long pages) {

@@ -115,7 +115,7 @@ std::string MDICaptionText() {
         if (spaceMasterMode()) add(" ", "(SM)");
         if (mail) add(" - ", "You've Got Mail");
         // Nothing of this copy is saved any more (Database refuses it): the caption says why.
-        if (replacedElsewhere()) add(" - ", "The game file was replaced by another program: open the game again");
+        if (replacedElsewhere()) add(" - ", "The game file was replaced or changed by another program: nothing is saved into it");
         else if (restoredElsewhere()) add(" - ", "Restored by another copy: open the game again");
         return text;
     });

@@ -90,9 +90,12 @@ std::string arrivalSystemName(RaceId raceID, SystemId systemID, Notes& notes) {
 // fleets hold their system, and so do the fleets a speed-0 ship holds (temp.HeldFleet, found
 // once per impulse). The fleets are read in their own order, one pass over the table with their
 // race and speed looked up, rather than gathered race by race and looked up again.
-const char* kDueFrom = "Fleet f CROSS JOIN Race r ON r.RaceID = f.RaceID CROSS JOIN MoveImpulses i ON i.Speed = f.Speed";
+const char* kDueJoins = " CROSS JOIN Race r ON r.RaceID = f.RaceID CROSS JOIN MoveImpulses i ON i.Speed = f.Speed";
+std::string dueFrom() { return std::string("Fleet f") + kDueJoins; }
+// Whether a due fleet takes a second step in this impulse.
+std::string stepsTwice(const char* column) { return std::string("i.") + column + " > 1 AND f.Speed > 6"; }
 std::string dueFleets(const char* column, bool second) {
-    return std::string("r.GameID = ?1 AND f.ShowFleet <> 4 AND i.") + column + (second ? " > 1 AND f.Speed > 6" : " > 0");
+    return std::string("r.GameID = ?1 AND f.ShowFleet <> 4 AND ") + (second ? stepsTwice(column) : std::string("i.") + column + " > 0");
 }
 std::string dueConditions(const char* column, bool second) {
     return dueFleets(column, second) + " AND f.FleetID NOT IN (SELECT FleetID FROM temp.HeldFleet)";
@@ -124,25 +127,44 @@ void renumberPath(Database& db, FleetId fleetID) {
     }
 }
 
-// The plain step of every plain fleet of one selection, a handful of statements over all of them.
-int plainSteps(Database& db, const std::string& due, Notes& notes) {
+// The impulse's working tables, emptied as it begins: the steps of one selection, the fleets the
+// second selection may take (those of the first that move twice), and where each moved fleet ends.
+void beginSteps(Database& db) {
     db.execute("CREATE TEMP TABLE IF NOT EXISTS ImpulseStep (FleetID INTEGER PRIMARY KEY, RaceID INTEGER, Patrol INTEGER, Arrival INTEGER, "
-               "FirstOrder INTEGER, Target INTEGER, Cnt INTEGER, LastOrder INTEGER)");
-    db.execute("DELETE FROM temp.ImpulseStep");
-    const Params gp{game().nGameID};
+               "FirstOrder INTEGER, Target INTEGER, Cnt INTEGER, LastOrder INTEGER, Twice INTEGER)");
+    db.execute("CREATE TEMP TABLE IF NOT EXISTS ImpulseTwice (FleetID INTEGER PRIMARY KEY, RaceID INTEGER, Patrol INTEGER, Arrival INTEGER)");
+    db.execute("CREATE TEMP TABLE IF NOT EXISTS ImpulseMoved (FleetID INTEGER PRIMARY KEY, Target INTEGER)");
+    for (const char* table : {"temp.ImpulseStep", "temp.ImpulseTwice", "temp.ImpulseMoved"}) db.execute(std::string("DELETE FROM ") + table);
+}
+
+// The plain step of every plain fleet of one selection, a handful of statements over all of them.
+// The fleets' and map groups' rows are written once after both selections (placeMovedFleets),
+// so a fleet that steps twice is written once; until then ImpulseMoved says where it is.
+int plainSteps(Database& db, const char* column, bool second, Notes& notes) {
     // The step's target (the system of the first row of the path) is found as the rows are
     // gathered, not by a second pass over them.
-    db.execute(std::string("INSERT INTO temp.ImpulseStep (FleetID, RaceID, Patrol, Arrival, FirstOrder, Target, Cnt, LastOrder) "
-                           "SELECT f.FleetID, f.RaceID, f.Patrol, f.ArrivalMessage, min(m.MoveOrder), (SELECT n.SystemID FROM FleetMove n "
-                           "WHERE n.FleetID = f.FleetID ORDER BY n.MoveOrder LIMIT 1), count(*), max(m.MoveOrder) FROM ") +
-                   kDueFrom + " CROSS JOIN FleetMove m ON m.FleetID = f.FleetID WHERE " + due + kPlain + " GROUP BY f.FleetID",
-               gp);
+    const std::string path = "min(m.MoveOrder), (SELECT n.SystemID FROM FleetMove n WHERE n.FleetID = m.FleetID ORDER BY n.MoveOrder LIMIT 1), "
+                             "count(*), max(m.MoveOrder)";
+    if (second) {
+        // The second selection is the first's fleets that step twice and still have a path: the
+        // same conditions and more, none of which the first steps change, so their fleets and
+        // races are not read again.
+        db.execute("INSERT INTO temp.ImpulseTwice (FleetID, RaceID, Patrol, Arrival) SELECT FleetID, RaceID, Patrol, Arrival FROM temp.ImpulseStep "
+                   "WHERE Twice = 1");
+        db.execute("DELETE FROM temp.ImpulseStep");
+        db.execute("INSERT INTO temp.ImpulseStep (FleetID, RaceID, Patrol, Arrival, FirstOrder, Target, Cnt, LastOrder, Twice) "
+                   "SELECT d.FleetID, d.RaceID, d.Patrol, d.Arrival, " + path + ", 0 FROM temp.ImpulseTwice d "
+                   "CROSS JOIN FleetMove m ON m.FleetID = d.FleetID GROUP BY d.FleetID");
+    } else {
+        db.execute("DELETE FROM temp.ImpulseStep");
+        db.execute("INSERT INTO temp.ImpulseStep (FleetID, RaceID, Patrol, Arrival, FirstOrder, Target, Cnt, LastOrder, Twice) "
+                   "SELECT f.FleetID, f.RaceID, f.Patrol, f.ArrivalMessage, " + path + ", " + stepsTwice(column) + " FROM " + dueFrom() +
+                       " CROSS JOIN FleetMove m ON m.FleetID = f.FleetID WHERE " + dueConditions(column, false) + kPlain + " GROUP BY f.FleetID",
+                   {game().nGameID});
+    }
     const int steps = static_cast<int>(db.scalar("SELECT count(*) FROM temp.ImpulseStep").toLongOr(0));
     if (steps == 0) return 0;
-    db.execute("UPDATE Fleet SET SystemID = (SELECT Target FROM temp.ImpulseStep s WHERE s.FleetID = Fleet.FleetID) "
-               "WHERE FleetID IN (SELECT FleetID FROM temp.ImpulseStep WHERE Target > 0)");
-    db.execute("UPDATE MapGroup SET SystemID = (SELECT Target FROM temp.ImpulseStep s WHERE s.FleetID = MapGroup.FleetID) "
-               "WHERE FleetID IN (SELECT FleetID FROM temp.ImpulseStep WHERE Target > 0)");
+    db.execute("INSERT OR REPLACE INTO temp.ImpulseMoved (FleetID, Target) SELECT FleetID, Target FROM temp.ImpulseStep WHERE Target > 0");
     // The moved fleet's race and new system are the step's own: no fleet row is read again.
     db.execute("INSERT INTO TextLogEntry (Kind, OwnerID, Entry) SELECT ?3, s.FleetID, ?1 || coalesce(r.Name, '') || ?2 "
                "FROM temp.ImpulseStep s JOIN RaceSysSurvey r ON r.RaceID = s.RaceID AND r.SystemID = s.Target WHERE s.Target > 0 "
@@ -164,13 +186,24 @@ int plainSteps(Database& db, const std::string& due, Notes& notes) {
                            "WHERE rowid IN (") + used + "= 1)");
     db.execute(std::string("DELETE FROM FleetMove WHERE rowid IN (") + used + "<> 1)");
     // Arrival messages: the step just taken was the last of the path. The race's name of the
-    // system comes with each fleet (Known 0: the race has no record of it).
+    // system (where the fleet now is, its row not yet written) comes with each fleet (Known 0:
+    // the race has no record of it).
     const auto arrivals = rows::query<Arrival>(
         db, "SELECT f.FleetID, f.RaceID, coalesce(f.FleetName, '') AS FleetName, coalesce(k.Name, '') AS Name, k.RaceID IS NOT NULL AS Known "
-            "FROM temp.ImpulseStep s JOIN Fleet f ON f.FleetID = s.FleetID LEFT JOIN RaceSysSurvey k ON k.RaceID = f.RaceID AND "
-            "k.SystemID = f.SystemID WHERE s.Patrol <> 1 AND s.Arrival = 1 AND s.Cnt = 1 ORDER BY f.FleetID");
+            "FROM temp.ImpulseStep s JOIN Fleet f ON f.FleetID = s.FleetID LEFT JOIN temp.ImpulseMoved v ON v.FleetID = s.FleetID "
+            "LEFT JOIN RaceSysSurvey k ON k.RaceID = f.RaceID AND k.SystemID = coalesce(v.Target, f.SystemID) "
+            "WHERE s.Patrol <> 1 AND s.Arrival = 1 AND s.Cnt = 1 ORDER BY f.FleetID");
     for (const Arrival& a : arrivals) sendArrival(a.FleetID, a.RaceID, a.FleetName, a.Known ? a.Name : unknownSystemName(notes));
     return steps;
+}
+
+// The plain fleets' rows and their map groups where the impulse's steps left them, each row
+// written once however many steps its fleet took.
+void placeMovedFleets(Database& db) {
+    db.execute("UPDATE Fleet SET SystemID = (SELECT Target FROM temp.ImpulseMoved v WHERE v.FleetID = Fleet.FleetID) "
+               "WHERE FleetID IN (SELECT FleetID FROM temp.ImpulseMoved)");
+    db.execute("UPDATE MapGroup SET SystemID = (SELECT Target FROM temp.ImpulseMoved v WHERE v.FleetID = MapGroup.FleetID) "
+               "WHERE FleetID IN (SELECT FleetID FROM temp.ImpulseMoved)");
 }
 
 struct PlanRow {
@@ -419,7 +452,7 @@ void reportStalled(Database& db, Notes& notes) {
 // The survey fleets of one selection, one after another.
 int surveySteps(Database& db, const std::string& due, Notes& notes) {
     const auto fleets =
-        rows::query<ImpulseFleet>(db, std::string("SELECT f.FleetID FROM ") + kDueFrom + " WHERE " + due + kSurveying + " ORDER BY f.FleetID", {game().nGameID});
+        rows::query<ImpulseFleet>(db, std::string("SELECT f.FleetID FROM ") + dueFrom() + " WHERE " + due + kSurveying + " ORDER BY f.FleetID", {game().nGameID});
     for (const ImpulseFleet& id : fleets)
         if (auto f = readFleetOrders(id.FleetID)) SurveyStep(*f, notes).run();
     return static_cast<int>(fleets.size());
@@ -444,11 +477,12 @@ ImpulseResult playImpulse() {
         OrFailWhileInTransaction orFail(&db);
         findHeldFleets(db, column);
         reportStalled(db, r.notes);
+        beginSteps(db);
         for (bool second : {false, true}) {
-            const std::string due = dueConditions(column, second);
-            r.fleetSteps += plainSteps(db, due, r.notes);
-            r.fleetSteps += surveySteps(db, due, r.notes);
+            r.fleetSteps += plainSteps(db, column, second, r.notes);
+            r.fleetSteps += surveySteps(db, dueConditions(column, second), r.notes);
         }
+        placeMovedFleets(db);
         r.showInteractions = CompareFleetLocations().popUp;
         db.execute("UPDATE Game SET GameImpulse = ? WHERE GameID = ?", {game().nGameImpulse + 1, game().nGameID});
         game().nGameImpulse += 1;

@@ -1,5 +1,7 @@
 #include "ordnance/combatlog.h"
 
+#include <set>
+
 #include "core/currentgame.h"
 #include "core/shorthand.h"
 #include "core/db/database.h"
@@ -23,9 +25,25 @@ std::string SaveCombatLog(const std::string& text, bool read) {
     return {};
 }
 
-void AddToCombatLog(const std::string& report) {
-    // One statement: the log grows by one report per volley and is never read back to append.
+std::string SaveRaceCombatLog(RaceId raceID, const std::string& text, bool read) {
+    if (read) return db().scalar("SELECT CombatLog FROM RaceCombatLog WHERE RaceID = ?", {raceID}).toTextOr("");
+    // A race's row is made by its first write.
+    db().execute("INSERT OR IGNORE INTO RaceCombatLog (RaceID) VALUES (?)", {raceID});
+    db().execute("UPDATE RaceCombatLog SET CombatLog = ? WHERE RaceID = ?", {text, raceID});
+    return {};
+}
+
+void AddToCombatLog(const std::string& report, const std::vector<RaceId>& races) {
+    // No log is read back to append: each grows by one report per volley.
     db().execute("UPDATE Game SET CombatLog = COALESCE(CombatLog, '') || ? WHERE GameID = ?", {report, currentGameId()});
+    std::set<RaceId> done;
+    for (RaceId race : races)
+        if (race.real() && done.insert(race).second) AddToRaceCombatLog(race, report);
+}
+
+void AddToRaceCombatLog(RaceId raceID, const std::string& report) {
+    db().execute("INSERT OR IGNORE INTO RaceCombatLog (RaceID) VALUES (?)", {raceID});
+    db().execute("UPDATE RaceCombatLog SET CombatLog = CombatLog || ? WHERE RaceID = ?", {report, raceID});
 }
 
 void SetFleetActivationStatus(FleetId fleetID, bool active) {

@@ -63,8 +63,8 @@ std::string transitRecord(const MapGroup& g, const std::string& warpPoint) {
     return out + "\r\n";
 }
 
-void RecordTransitOrder::apply() {
-    if (!record.empty()) ordnance::AddToCombatLog(record);
+void RecordTransitOrder::apply(RaceId race) {
+    if (!record.empty()) ordnance::AddToCombatLog(record, {race});
 }
 
 }  // namespace vt::tactical

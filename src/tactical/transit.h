@@ -32,8 +32,8 @@ std::vector<Line> transitOrder(const MapGroup& g);
 bool moveInTransitOrder(MapGroup& g, int index, int step);
 // "Transit order of Home Guard through Warp Point 1:" and a numbered line per ship.
 std::string transitRecord(const MapGroup& g, const std::string& warpPoint);
-// Record: the window's transitRecord of the group goes into the combat log, for the race of the
-// group's fleet (nothing is added for a group without ships: `record` is then empty).
+// Record: the window's transitRecord of the group goes into the combat log and the log of the
+// race of the group's fleet (nothing is added for a group without ships: `record` is then empty).
 inline constexpr const char* kTransitGroupGone = "The group is no longer on the battle map";
 struct RecordTransitOrder {
     static constexpr const char* command = "tactical.recordTransitOrder";
@@ -42,7 +42,7 @@ struct RecordTransitOrder {
     MapGroupId groupID;
     std::string record;
     NamedRows rows() const { return NamedRows().subject(groupID); }
-    void apply();
+    void apply(RaceId race);
 };
 
 }  // namespace vt::tactical

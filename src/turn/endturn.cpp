@@ -58,6 +58,8 @@ MonthResult runMonth(month::ProgressSink& progress, const std::vector<month::Pha
         result.keptSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         month::BatchContext context{g.nGameID, g.nGameTurn, progress, batch, {}};
         result.times = month::runPhases(context, steps);
+        // The copy from before the month is whole on the disk before the month is stored.
+        months::finishCopyBeforeMonth();
     });
     result.told = batch.told();
     // A month that failed leaves no copy counted among the kept months; one stored drops the oldest.

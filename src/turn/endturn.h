@@ -16,7 +16,7 @@ struct MonthResult {
     bool ended = false;                       // the month was ended and saved
     std::vector<month::PhaseTime> times{};  // per step
     std::vector<std::string> told{};  // the messages the steps had for the user
-    double keptSeconds = 0;                   // the check of every page and the copy before the month
+    double keptSeconds = 0;                   // the check of every page and the copy before the month (its last writes go on beside it)
     std::string refusal;                      // why no month ran (the caller shows it)
 };
 

@@ -74,11 +74,11 @@ TEST(CommandList, EveryListedCommandIsWalkedByItsDomainsRightsFile) {
 }
 
 // A player's command acts for the race of its subject rows: the runner refuses one whose rows
-// name no race, to every user, unless its list entry says why it may go without: the game's combat
-// log, which the battle window writes before a side is chosen. A command given that leave (a
-// transfer from no race, a design stored for none) fails here until it is named with its reason.
+// name no race, to every user, unless its list entry says why it may go without; none does now
+// (a player's combat log is his race's). A command given that leave (a transfer from no race, a
+// design stored for none) fails here until it is named with its reason.
 TEST(CommandList, EveryPlayersCommandNeedsARaceUnlessNamedHere) {
-    const std::set<std::string> withoutRace = {"combat.writeCombatLog"};
+    const std::set<std::string> withoutRace = {};
     int players = 0;
     for (const CommandEntry& e : commandList()) {
         if (e.right != Right::Player) {
@@ -90,7 +90,7 @@ TEST(CommandList, EveryPlayersCommandNeedsARaceUnlessNamedHere) {
             << e.name << (needsRace(e.name) ? " needs a race, though named here" : " goes without a race, and is not named here");
     }
     // The player's commands the no-race rule holds most plainly to.
-    for (const char* name : {"economy.makeTransfer", "autodesign.storeShipDesign", "fleets.newFleet"}) EXPECT_TRUE(needsRace(name)) << name;
+    for (const char* name : {"economy.makeTransfer", "autodesign.storeShipDesign", "fleets.newFleet", "combat.writeCombatLog"}) EXPECT_TRUE(needsRace(name)) << name;
     EXPECT_GE(players, 100);
 }
 

@@ -2,10 +2,14 @@
 // the month saves nothing into the new month and says so, with "open the window again"; the
 // main window's caption and the restore window follow what the other copy did to the file (a
 // month ended, an earlier month restored) without a press here. A second connection plays the
-// other copy.
+// other copy. A game file another program replaced or changed under the open game is noticed
+// before the next command, which writes nothing; the program closes the game and opens the file
+// again, saying so.
+#include <QApplication>
 #include <QLabel>
 #include <sqlite3.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "core/action.h"
@@ -15,6 +19,7 @@
 #include "core/db/database.h"
 #include "core/keptmonths.h"
 #include "core/monthwatch.h"
+#include "core/startup.h"
 #include "core/ui/MDI.h"
 #include "core/windows.h"
 #include "games/games.h"
@@ -133,6 +138,79 @@ TEST_F(TwoCopies, TheCaptionAndTheRestoreWindowFollowTheFile) {
     EXPECT_NE(currentCaption().find("Restored by another copy"), std::string::npos) << currentCaption();
     EXPECT_TRUE(info->text().contains("turn 3")) << info->text().toStdString();
     EXPECT_TRUE(restoredElsewhere());
+}
+
+// Another program puts a kept month over the open game, by a new file renamed over it or by
+// copying it into the same file. The next command writes nothing into either; the program closes
+// every window, opens the file again as it is now and says what happened. What the old
+// connection held (its log, its changes) never reaches the file.
+TEST_F(TwoCopies, AGameFileReplacedOrChangedUnderTheProgramIsOpenedAgainAndNeverWritten) {
+    namespace fs = std::filesystem;
+    const std::string file = db().path();
+    other.reset();
+    for (const auto& [inPlace, damaged] : {std::pair{false, false}, std::pair{true, false}, std::pair{true, true}}) {
+        SCOPED_TRACE(damaged ? "a damaged copy put in place" : inPlace ? "changed in place" : "replaced");
+        ctx().game.reset();
+        ASSERT_EQ(openGameDatabase(file), std::nullopt);
+        LoadGameSettings(readGameRow(GameId(gameID)));
+        ui::MDI mdi;
+        db().execute("UPDATE Race SET SelectRace = 0 WHERE RaceID = ?", {Variant(race)});
+        const months::KeptMonth kept = months::keep(db(), months::gameOf(db(), GameId(gameID), ctx().settings.databasePassword), 3, false);
+        // The game moves on: into the file, and into its log.
+        SetSelectRace first{playerOf(race), RaceId(static_cast<int32_t>(race)), true};
+        ASSERT_TRUE(run(first).done);
+        db().checkpoint();
+        db().execute("UPDATE Game SET GameName = 'in the log'");
+        const fs::path put = fs::path(file).parent_path() / "put.mdb";
+        fs::copy_file(kept.file, put, fs::copy_options::overwrite_existing);
+        if (damaged) flipBytes(put, 3 * Database::kPageSize + 100, 16);
+        if (inPlace) {
+            fs::copy_file(put, file, fs::copy_options::overwrite_existing);
+            fs::remove(put);
+        } else {
+            fs::rename(put, file);
+        }
+        const std::weak_ptr<Database> old = ctx().game;
+        dlg.clear();
+        // Found by the main window's look, or by the next command, which does nothing.
+        if (!inPlace) {
+            EXPECT_FALSE(mdi.followOtherCopies());
+        } else {
+            SetSelectRace stale{playerOf(race), RaceId(static_cast<int32_t>(race)), false};
+            EXPECT_FALSE(run(stale).done);
+        }
+        EXPECT_TRUE(ctx().game->replacedUnderIt());
+        EXPECT_TRUE(dlg.messages().empty()) << "told once, by the answer";
+        QApplication::processEvents();
+        // The answer: the old connection is gone, and the file as it was put there is the game,
+        // or no game where it cannot be one.
+        EXPECT_TRUE(old.expired());
+        if (damaged) {
+            EXPECT_FALSE(ctx().game);
+            ASSERT_FALSE(dlg.messages().empty());
+            const std::string told = dlg.messages()[0];
+            EXPECT_NE(told.find("Nothing was written to it from here since. The file as it is now cannot be used, so the game was closed: "),
+                      std::string::npos) << told;
+            EXPECT_NE(told.find("is damaged"), std::string::npos) << told;
+            continue;
+        }
+        ASSERT_TRUE(ctx().game) << (dlg.messages().empty() ? "" : dlg.messages()[0]);
+        EXPECT_FALSE(ctx().game->replacedUnderIt());
+        ASSERT_FALSE(dlg.messages().empty());
+        const std::string told = dlg.messages()[0];
+        EXPECT_NE(told.find(inPlace ? "was changed by another program" : "was replaced by another program"), std::string::npos) << told;
+        EXPECT_NE(told.find("Nothing was written to it from here since."), std::string::npos) << told;
+        EXPECT_NE(told.find("opened again from the file as it is now."), std::string::npos) << told;
+        EXPECT_EQ(selectRace(), 0) << "the kept month's value";
+        EXPECT_EQ(db().scalar("SELECT count(*) FROM Game WHERE GameName = 'in the log'").toLong(), 0);
+        // Nothing of the old connection's pages went into it: it is whole.
+        EXPECT_EQ(months::failingPageCause(db(), ctx().settings.databasePassword), "");
+        // The game goes on in the file as it is now, once the game window has chosen it.
+        LoadGameSettings(readGameRow(GameId(gameID)));
+        SetSelectRace again{playerOf(race), RaceId(static_cast<int32_t>(race)), true};
+        EXPECT_TRUE(run(again).done);
+        EXPECT_EQ(selectRace(), 1);
+    }
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "core/statereset.h"
 #include "core/ui/mainmenu.h"
 #include "core/ui/windowregistry.h"
+#include "ordnance/combatlog.h"
 #include "core/windowids.h"
 #include "support/builders.h"
 #include "support/currentgame.h"
@@ -119,33 +120,84 @@ TEST_F(BattleWindowTest, APlayersNextTurnOnTheMapsHandOverMovesBothSidesOn) {
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Ship WHERE EDM1 <> 0").toLong(), 0);
 }
 
-// Before he chooses a side a player keeps the battle's log as the referee does: lowering the turn
-// heads it, what he types is stored, and Clear CR starts it afresh, with nothing refused.
-TEST_F(BattleWindowTest, APlayersLogBeforeASideTakesHeadingsTypingAndClearing) {
+// A player's window shows his race's log, not another race's volleys nor the referee's whole log;
+// before he chooses a side too, lowering the turn heads it, what he types is stored, Clear CR
+// starts it afresh and closing stores what it shows, each in his race's log alone. The referee's
+// window shows the whole log, heads it and the battle's races' logs, and clears his own alone.
+TEST_F(BattleWindowTest, EachReadsAndWritesHisOwnLogThePlayerHisRacesTheRefereeTheWhole) {
+    const RaceId ra(static_cast<int32_t>(a)), rb(static_cast<int32_t>(b));
+    ASSERT_TRUE(runAction("Fire", [&] {
+        ordnance::AddToCombatLog("A fires at B\r\n", {ra, rb});
+        ordnance::AddToCombatLog("B fires at a native\r\n", {rb});
+        ordnance::AddToCombatLog("Minefield swept\r\n", {});
+    }));
+    const auto logs = [&] {
+        std::vector<std::string> out{db().scalar("SELECT CombatLog FROM Game WHERE GameID = ?", {g}).toTextOr("")};
+        for (RaceId r : {ra, rb}) out.push_back(db().scalar("SELECT CombatLog FROM RaceCombatLog WHERE RaceID = ?", {r.value()}).toTextOr(""));
+        return out;
+    };
+    const std::string whole = "A fires at B\r\nB fires at a native\r\nMinefield swept\r\n", bLog = "A fires at B\r\nB fires at a native\r\n";
     ASSERT_FALSE(currentAccess().spaceMaster());
+    {
+        auto* w = dynamic_cast<frmBattle*>(openWindow(win::frmBattle));
+        ASSERT_TRUE(w);
+        ASSERT_EQ(child<QComboBox>(*w, "cboRace1")->currentIndex(), -1);
+        auto* text = child<QPlainTextEdit>(*w, "txtCombatLog");
+        EXPECT_EQ(text->toPlainText().toStdString(), "A fires at B\n");
+        dlg.clear();
+        click(*w, "UpDown1Down");
+        QApplication::processEvents();
+        EXPECT_TRUE(dlg.shown.empty()) << dlg.lastMessage();
+        EXPECT_EQ(logs(), (std::vector<std::string>{whole, "A fires at B\r\nTurn 1\r\n\r\n", bLog}));
+        EXPECT_EQ(text->toPlainText().toStdString(), "A fires at B\nTurn 1\n\n");
+        text->moveCursor(QTextCursor::End);
+        text->insertPlainText("Kestrel hit\n");
+        QApplication::processEvents();
+        EXPECT_TRUE(dlg.shown.empty()) << dlg.lastMessage();
+        EXPECT_EQ(logs(), (std::vector<std::string>{whole, "A fires at B\r\nTurn 1\r\n\r\nKestrel hit\r\n", bLog}));
+        click(*w, "UpDown1Up");
+        click(*w, "UpDown1Up");
+        dlg.answers = {Answer::Yes};
+        click(*w, "cmdCRClear");
+        EXPECT_EQ(dlg.messages(), std::vector<std::string>{});
+        EXPECT_EQ(logs(), (std::vector<std::string>{whole, "Turn 3\r\n\r\n", bLog}));
+        EXPECT_EQ(text->toPlainText().toStdString(), "Turn 3\n\n");
+        // What the box shows at the close is stored in the log it came from.
+        text->blockSignals(true);
+        text->setPlainText("Turn 3\n\nlast word\n");
+        text->document()->setModified(true);
+        text->blockSignals(false);
+        w->close();
+        QApplication::processEvents();
+        EXPECT_EQ(logs(), (std::vector<std::string>{whole, "Turn 3\r\n\r\nlast word\r\n", bLog}));
+    }
+    setSpaceMasterMode(true);
     auto* w = dynamic_cast<frmBattle*>(openWindow(win::frmBattle));
     ASSERT_TRUE(w);
-    ASSERT_EQ(child<QComboBox>(*w, "cboRace1")->currentIndex(), -1);
-    const auto log = [&] { return db().scalar("SELECT CombatLog FROM Game WHERE GameID = ?", {g}).toTextOr(""); };
-    dlg.clear();
-    click(*w, "UpDown1Down");
-    QApplication::processEvents();
-    EXPECT_TRUE(dlg.shown.empty()) << dlg.lastMessage();
-    EXPECT_EQ(log(), "Turn 1\r\n\r\n");
     auto* text = child<QPlainTextEdit>(*w, "txtCombatLog");
-    EXPECT_EQ(text->toPlainText().toStdString(), "Turn 1\n\n");
-    text->moveCursor(QTextCursor::End);
-    text->insertPlainText("Kestrel hit\n");
-    QApplication::processEvents();
-    EXPECT_TRUE(dlg.shown.empty()) << dlg.lastMessage();
-    EXPECT_EQ(log(), "Turn 1\r\n\r\nKestrel hit\r\n");
-    click(*w, "UpDown1Up");
-    click(*w, "UpDown1Up");
+    EXPECT_EQ(text->toPlainText().toStdString(), "A fires at B\nB fires at a native\nMinefield swept\n");
+    choose(child<QComboBox>(*w, "cboRace1"), "Arcturan League");
+    choose(child<QComboBox>(*w, "cboRace2"), "Bellatrix Union");
+    click(*w, "UpDown1Down");
+    EXPECT_EQ(logs(), (std::vector<std::string>{whole + "Turn 1\r\n\r\n", "Turn 3\r\n\r\nlast word\r\nTurn 1\r\n\r\n",
+                                                bLog + "Turn 1\r\n\r\n"}));
     dlg.answers = {Answer::Yes};
     click(*w, "cmdCRClear");
-    EXPECT_EQ(dlg.messages(), std::vector<std::string>{});
-    EXPECT_EQ(log(), "Turn 3\r\n\r\n");
-    EXPECT_EQ(text->toPlainText().toStdString(), "Turn 3\n\n");
+    EXPECT_EQ(logs(), (std::vector<std::string>{"Turn 1\r\n\r\n", "Turn 3\r\n\r\nlast word\r\nTurn 1\r\n\r\n",
+                                                bLog + "Turn 1\r\n\r\n"}));
+    EXPECT_EQ(text->toPlainText().toStdString(), "Turn 1\n\n");
+}
+
+// The referee's window closes when Space Master mode goes off, sides chosen or not: the whole log
+// is not left on the desk for the next player.
+TEST_F(BattleWindowTest, TheRefereesLogClosesWithSpaceMasterMode) {
+    setSpaceMasterMode(true);
+    ASSERT_TRUE(openWindow(win::frmBattle));
+    ASSERT_EQ(child<QComboBox>(*openBattleWindow(), "cboRace1")->currentIndex(), -1);
+    setSpaceMasterMode(false);
+    endSpaceMasterAccess();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(openBattleWindow());
 }
 
 // Side two is offered the fleets of the battle's system, side one's fleet's: a fleet of another

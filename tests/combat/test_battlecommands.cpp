@@ -12,8 +12,10 @@
 #include "core/db/database.h"
 #include "core/dice.h"
 #include "core/rules/catalogue.h"
+#include "core/gamedb.h"
 #include "core/statereset.h"
 #include "core/state.h"
+#include "ordnance/combatlog.h"
 #include "support/access.h"
 #include "support/builders.h"
 #include "support/currentgame.h"
@@ -237,7 +239,10 @@ TEST_F(BattleTest, ActivationAtTurnOneGradeFourNeedsThreeAndLogsTheActivated) {
     EXPECT_TRUE(shipInt(f.ships[0], "Active"));
     EXPECT_FALSE(shipInt(f.ships[1], "Active"));
     EXPECT_EQ(shipInt(f.ships[1], "LastFired"), 1);
-    EXPECT_NE(combatLog().find(" Ship 1 activated\r\n\r\n"), std::string::npos);
+    // The referee's log and the ships' race's own take the lines; another race's takes nothing.
+    EXPECT_NE(ordnance::SaveCombatLog({}, true).find(" Ship 1 activated\r\n\r\n"), std::string::npos);
+    EXPECT_NE(combatLog(mine).find(" Ship 1 activated\r\n\r\n"), std::string::npos);
+    EXPECT_EQ(ordnance::SaveRaceCombatLog(RaceId(static_cast<int32_t>(b)), {}, true), "");
 }
 
 TEST_F(BattleTest, EDMLaunchesFillSlotsAndNextTurnFreesThoseOfTheTurnLeft) {
@@ -342,27 +347,64 @@ TEST_F(BattleTest, ThePlayersNextTurnAndABurnoutLeaveBasesSheetsTheCheckTakes) {
     EXPECT_EQ(sheetProblems(), "");
 }
 
-// The log is the game's: a player writes it before he has chosen a side (a turn's heading, a
-// clearing, what he typed), and as his own side, but never as another race's side.
-TEST_F(BattleTest, APlayerWritesTheLogBeforeASideButNotAsAnotherRace) {
-    const auto write = [&](RaceId side, const std::string& text, bool append) {
-        WriteCombatLog w{mine, side, text, append};
-        return run(w);
+// Each race keeps its own log beside the referee's: a player writes his race's alone (before he
+// has chosen a side too), never another race's nor the referee's; the referee writes his own, with
+// a turn's heading to the races in the battle, and any race's. Each reads only his own.
+TEST_F(BattleTest, APlayerWritesAndReadsOnlyHisRacesLogAndTheRefereeAny) {
+    const RaceId ra(static_cast<int32_t>(a)), rb(static_cast<int32_t>(b));
+    ASSERT_TRUE(runAction("Fire", [&] { ordnance::AddToCombatLog("B alone\r\n", {rb}); })) << dlg.lastMessage();
+    const auto logs = [&] {
+        return std::tuple(ordnance::SaveCombatLog({}, true), ordnance::SaveRaceCombatLog(ra, {}, true),
+                          ordnance::SaveRaceCombatLog(rb, {}, true));
     };
     ASSERT_FALSE(mine.spaceMaster());
-    for (const auto& [side, text, append, log] : std::vector<std::tuple<RaceId, std::string, bool, std::string>>{
-             {RaceId(), turnHeading(2), true, "Turn 2\r\n\r\n"},
-             {RaceId(), "typed\r\n", true, "Turn 2\r\n\r\ntyped\r\n"},
-             {RaceId(), turnHeading(1), false, "Turn 1\r\n\r\n"},
-             {RaceId(static_cast<int32_t>(a)), "own side\r\n", true, "Turn 1\r\n\r\nown side\r\n"}}) {
-        const CommandResult r = write(side, text, append);
-        EXPECT_TRUE(r.done) << text << ": " << r.refusal;
-        EXPECT_EQ(combatLog(), log) << text;
+    struct Case {
+        RaceId race;
+        std::string text;
+        bool append;
+        std::string own;  // his race's log after
+    };
+    for (const Case& c : std::vector<Case>{{ra, turnHeading(2), true, "Turn 2\r\n\r\n"},
+                                           {ra, "typed\r\n", true, "Turn 2\r\n\r\ntyped\r\n"},
+                                           {ra, turnHeading(1), false, "Turn 1\r\n\r\n"}}) {
+        WriteCombatLog w{mine, c.race, c.text, c.append};
+        const CommandResult r = run(w);
+        EXPECT_TRUE(r.done) << c.text << ": " << r.refusal;
+        EXPECT_EQ(logs(), std::tuple("B alone\r\n", c.own, "B alone\r\n")) << c.text;
+        EXPECT_EQ(combatLog(mine), c.own);
     }
-    const CommandResult theirs = write(RaceId(static_cast<int32_t>(b)), "", false);
-    EXPECT_FALSE(theirs.done);
-    EXPECT_TRUE(theirs.refused());
-    EXPECT_EQ(combatLog(), "Turn 1\r\n\r\nown side\r\n");
+    // Another race's log, no race's, the referee's: refused, every log as it was.
+    WriteCombatLog theirs{mine, rb, "", false}, none{mine, RaceId(), "", false};
+    WriteGameCombatLog referees{mine, "", false, {}};
+    for (const CommandResult& r : {run(theirs), run(none), run(referees)}) EXPECT_TRUE(r.refused());
+    EXPECT_EQ(logs(), std::tuple("B alone\r\n", "Turn 1\r\n\r\n", "B alone\r\n"));
+
+    const RaceAccess referee = spaceMaster();
+    EXPECT_EQ(combatLog(referee), "B alone\r\n");
+    EXPECT_EQ(combatLog(RaceAccess()), "");
+    WriteGameCombatLog heading{referee, turnHeading(3), true, {ra, rb}};
+    ASSERT_TRUE(run(heading).done);
+    EXPECT_EQ(logs(), std::tuple("B alone\r\nTurn 3\r\n\r\n", "Turn 1\r\n\r\nTurn 3\r\n\r\n", "B alone\r\nTurn 3\r\n\r\n"));
+    WriteGameCombatLog cleared{referee, turnHeading(4), false, {}};
+    WriteCombatLog forB{referee, rb, "kept\r\n", false};
+    ASSERT_TRUE(run(cleared).done);
+    ASSERT_TRUE(run(forB).done);
+    EXPECT_EQ(logs(), std::tuple("Turn 4\r\n\r\n", "Turn 1\r\n\r\nTurn 3\r\n\r\n", "kept\r\n"));
+}
+
+// A file from before the races' own logs opens with the referee's log as it was, and the races'
+// logs start empty and take what is written.
+TEST_F(BattleTest, AFileWithoutTheRacesLogsKeepsTheRefereesAndTakesTheirs) {
+    db().execute("DROP TABLE RaceCombatLog");
+    db().execute("UPDATE Game SET CombatLog = 'Turn 1\r\n\r\nold volley\r\n' WHERE GameID = ?", {g});
+    addNewTables(db());
+    EXPECT_EQ(combatLog(spaceMaster()), "Turn 1\r\n\r\nold volley\r\n");
+    const RaceAccess player = playerOf(a);
+    EXPECT_EQ(combatLog(player), "");
+    WriteCombatLog w{player, RaceId(static_cast<int32_t>(a)), turnHeading(2), true};
+    ASSERT_TRUE(run(w).done);
+    EXPECT_EQ(combatLog(player), "Turn 2\r\n\r\n");
+    EXPECT_EQ(ordnance::SaveCombatLog({}, true), "Turn 1\r\n\r\nold volley\r\n");
 }
 
 TEST_F(BattleTest, SimTransitRollsPairsAndSkipsDestroyedShips) {

@@ -547,6 +547,11 @@ TEST_F(VolleyTest, DamageGoesIntoTheTargetAndItsRacksAndTheVolleyIsLoggedAndSpen
                                  damage::AssessDamage(ShipId(static_cast<int32_t>(target.ship)), false) + "\r\n\r\n";
     EXPECT_EQ(a.combatReport, expected);
     EXPECT_EQ(ordnance::SaveCombatLog("", true), expected);
+    // The firer's race and the target's keep it in their own logs; a race that took no part, none.
+    const long long onlooker = build::race(db(), currentGameId().value()).insert();
+    for (const auto& [race, log] : std::vector<std::pair<long long, std::string>>{{firer.race, expected}, {target.race, expected}, {onlooker, ""}}) {
+        EXPECT_EQ(ordnance::SaveRaceCombatLog(RaceId(static_cast<int32_t>(race)), "", true), log) << race;
+    }
 }
 
 // The volley applies the damage its hits deal: a result whose damage boxes and total say more or

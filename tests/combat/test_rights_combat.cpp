@@ -42,6 +42,12 @@ void addCombatSamples(std::map<std::string, Sample>& m) {
                  return runAs(combat::WriteCombatLog{{}, RaceId(t.A()), "Turn " + std::to_string(++t.made), t.made % 2 == 0}, x);
              };
          }},
+        // The referee's log, a turn's heading reaching the race's log too.
+        {"combat.writeGameCombatLog", [](Rights& t) -> Try {
+             return [&t](const RaceAccess& x) {
+                 return runAs(combat::WriteGameCombatLog{{}, "Turn " + std::to_string(++t.made), t.made % 2 == 0, {RaceId(t.A())}}, x);
+             };
+         }},
         {"combat.setFired", [](Rights& t) -> Try {
              const ShipId s(t.ship());
              return [s](const RaceAccess& x) { return runAs(combat::SetFired{{}, {s}, 2}, x); };

@@ -8,6 +8,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
+
+#include <sqlite3.h>
 
 #include "core/context.h"
 #include "core/db/database.h"
@@ -159,6 +162,85 @@ TEST_F(HeldGame, AFileReplacedUnderTheOpenGameIsNeverWritten) {
     fs::remove(dir / "spare.mdb");
     EXPECT_TRUE(gone->replacedUnderIt());
     EXPECT_THROW(gone->begin(Database::Begin::Immediate), VtError);
+}
+
+void writeBytes(const fs::path& file, const std::string& bytes) {
+    // Into the same file (its inode stays), as a copy put over it by hand is written.
+    FILE* f = std::fopen(file.c_str(), "r+b");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
+    std::fclose(f);
+    fs::resize_file(file, bytes.size());
+}
+
+// Another copy of the program writes the file through its log: its commits, its checkpoints and
+// its close are no change made under the game, which goes on saving.
+TEST_F(HeldGame, AnotherCopysWritesAreNoChangeUnderTheGame) {
+    const std::string file = db().path();
+    ctx().game.reset();
+    ASSERT_EQ(openGameDatabase(file), std::nullopt);
+    Database& mine = *ctx().game;
+    const auto save = [&](const char* name) {
+        Transaction t(mine);
+        mine.execute("UPDATE Game SET GameName = ?", {Variant(std::string(name))});
+        t.commit();
+    };
+    save("mine");
+    auto other = mine.openAgain();
+    struct Step {
+        const char* what;
+        std::function<void()> run;
+    };
+    for (const Step& s : {Step{"a commit", [&] { other->execute("UPDATE Game SET GameName = 'other'"); }},
+                          Step{"its passive checkpoint", [&] { sqlite3_wal_checkpoint_v2(other->handle(), "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr); }},
+                          Step{"a commit that grows the file", [&] { other->execute("CREATE TABLE Grown (x BLOB)"), other->execute("INSERT INTO Grown VALUES (zeroblob(200000))"); }},
+                          Step{"its full checkpoint", [&] { other->checkpoint(); }},
+                          Step{"its close", [&] { other.reset(); }}}) {
+        EXPECT_FALSE(mine.replacedUnderIt()) << s.what;
+        s.run();
+        EXPECT_FALSE(mine.replacedUnderIt()) << "after " << s.what;
+        EXPECT_NO_THROW(save(s.what)) << s.what;
+    }
+}
+
+// A copy put over the open game in place (the same file, other pages): the game notices it
+// before its next save, saves nothing into it, and closing writes none of its log into it.
+TEST_F(HeldGame, AFileChangedInPlaceUnderTheOpenGameIsNeverWritten) {
+    const std::string file = db().path();
+    ctx().game.reset();
+    ASSERT_EQ(openGameDatabase(file), std::nullopt);
+    Database& old = *ctx().game;
+    const auto gameID = GameId(static_cast<int32_t>(old.scalar("SELECT min(GameID) FROM Game").toLongOr(0)));
+    // A kept month, put over the game by hand once the game has moved on, in itself and in its log.
+    const months::KeptMonth kept = months::keep(old, months::gameOf(old, gameID, ctx().settings.databasePassword), 1, false);
+    const std::string copy = bytesOf(kept.file);
+    old.execute("UPDATE Game SET GameName = 'checkpointed'");
+    old.checkpoint();
+    old.execute("UPDATE Game SET GameName = 'before'");
+    old.execute("CREATE TABLE Later (x BLOB)");
+    old.execute("INSERT INTO Later VALUES (zeroblob(100000))");
+    ASSERT_FALSE(old.replacedUnderIt());
+    writeBytes(file, copy);
+    EXPECT_TRUE(old.replacedUnderIt());
+    EXPECT_TRUE(replacedElsewhere());
+    try {
+        Transaction t(old);
+        old.execute("UPDATE Game SET GameName = 'after'");
+        t.commit();
+        ADD_FAILURE() << "a save into the changed file went through";
+    } catch (const VtError& e) {
+        EXPECT_TRUE(e.isCondition());
+        EXPECT_NE(e.description().find("was changed by another program"), std::string::npos) << e.description();
+    }
+    ctx().game.reset();
+    EXPECT_TRUE(bytesOf(file) == copy) << "closing wrote into the file put in place";
+    EXPECT_FALSE(fs::exists(file + "-wal")) << "the old log stays to be read into it";
+    // Opened again it is the copy, whole, with nothing of the old log.
+    ASSERT_EQ(openGameDatabase(file), std::nullopt);
+    EXPECT_EQ(ctx().game->scalar("SELECT count(*) FROM Game WHERE GameName IN ('checkpointed', 'before', 'after')").toLongOr(-1), 0);
+    EXPECT_FALSE(ctx().game->hasTable("Later"));
+    EXPECT_EQ(months::failingPageCause(*ctx().game, ctx().settings.databasePassword), "");
+    EXPECT_FALSE(ctx().game->replacedUnderIt());
 }
 
 // A game cut short while open (by whole pages, behind the connection and the record of the file

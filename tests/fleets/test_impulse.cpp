@@ -121,6 +121,31 @@ TEST_F(Impulse, FastFleetTakesItsSecondStepAfterEveryFirstStep) {
               "Turn 3  Impulse 3:  Alpha  (Plotted)\r\nTurn 3  Impulse 3:  Beta  (Plotted)\r\n");
 }
 
+// A fleet that steps twice is written once, where its second step leaves it: what reads its
+// place between the steps (an arrival after a pause) and what follows it (its yard complex, its
+// map group) sees the step it took.
+TEST_F(Impulse, AFleetThatStepsTwiceEndsWhereItsSecondStepLeavesIt) {
+    setCurrentGameImpulse(3);
+    const long long pauses = fleet("Pauses", start, 8, {{"ArrivalMessage", 1}});
+    const long long waits = fleet("Waits", start, 8);
+    const long long yard = fleet("Yard", start, 8);
+    path(pauses, {a, 0});
+    path(waits, {0, b});
+    path(yard, {a, c});
+    insert("Shipyards", {{"RaceID", race}, {"ComplexFleetID", yard}, {"ShipyardName", "Works"}});
+    insert("MapGroup", {{"FleetID", yard}, {"SystemID", start}, {"MainGroup", true}});
+    dlg.answers = {Answer::Yes};
+    ASSERT_TRUE(play());
+    EXPECT_EQ(at(pauses), a);
+    EXPECT_EQ(at(waits), b);
+    EXPECT_EQ(at(yard), c);
+    EXPECT_EQ(count("SELECT SystemID FROM Shipyards WHERE ComplexFleetID = ?", {yard}), c);
+    EXPECT_EQ(count("SELECT SystemID FROM MapGroup WHERE FleetID = ?", {yard}), c);
+    ASSERT_EQ(arrivals().size(), 1u);
+    EXPECT_NE(arrivals()[0].find("Pauses has arrived in the Alpha system"), std::string::npos);
+    EXPECT_EQ(shownText(db(), TextLog::FleetHistory, yard), "Turn 3  Impulse 3:  Alpha  (Plotted)\r\nTurn 3  Impulse 3:  Gamma  (Plotted)\r\n");
+}
+
 TEST_F(Impulse, SpeedSevenTakesItsSecondStepInTheSixthImpulse) {
     setCurrentGameImpulse(6);  // the rules give speed 7 two steps here, speed 6 one
     const long long seven = fleet("Seven", start, 7);

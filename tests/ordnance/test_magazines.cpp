@@ -220,11 +220,19 @@ TEST_F(Magazines, EMPointsAndDatalinksCountIntactSystemsOnly) {
 
 TEST_F(Magazines, CombatLogStaysWithTheGameAndFleetFlagsTouchOneFleet) {
     EXPECT_EQ(SaveCombatLog("", true), "");
-    ASSERT_TRUE(runAction("Fire", [] { AddToCombatLog("Volley one\r\n"); }));
-    ASSERT_TRUE(runAction("Fire", [] { AddToCombatLog("Volley two\r\n"); }));
+    // Each report reaches the referee's log and, once, each race named; a race not named takes none.
+    const RaceId own(static_cast<int32_t>(race)), theirs(static_cast<int32_t>(build::race(db(), gameID).insert()));
+    ASSERT_TRUE(runAction("Fire", [&] { AddToCombatLog("Volley one\r\n", {own, RaceId(), own}); }));
+    ASSERT_TRUE(runAction("Fire", [&] { AddToCombatLog("Volley two\r\n", {}); }));
     EXPECT_EQ(SaveCombatLog("", true), "Volley one\r\nVolley two\r\n");
+    EXPECT_EQ(SaveRaceCombatLog(own, "", true), "Volley one\r\n");
+    EXPECT_EQ(SaveRaceCombatLog(theirs, "", true), "");
     EXPECT_EQ(SaveCombatLog("cleared", false), "");
     EXPECT_EQ(SaveCombatLog("", true), "cleared");
+    EXPECT_EQ(SaveRaceCombatLog(own, "", true), "Volley one\r\n");
+    EXPECT_EQ(SaveRaceCombatLog(theirs, "theirs", false), "");
+    EXPECT_EQ(SaveRaceCombatLog(theirs, "", true), "theirs");
+    EXPECT_EQ(SaveRaceCombatLog(own, "", true), "Volley one\r\n");
     // Another game keeps its own log; a game without a row reads empty and stores nothing.
     const long long other = build::game(db()).name("Other").insert();
     setCurrentGameId(GameId(other));

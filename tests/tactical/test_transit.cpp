@@ -99,6 +99,9 @@ TEST_F(TransitTest, TheOrderMovesShipsAndFollowsTheGroupAndIsRecordedForItsOwnRa
     ASSERT_TRUE(run(own).done);
     EXPECT_NE(ordnance::SaveCombatLog({}, true).find("Transit order of Home Guard through WP-1:\r\n1. Charlie (" ), std::string::npos);
     EXPECT_NE(ordnance::SaveCombatLog({}, true).find("\r\n2. Bravo ("), std::string::npos);
+    // The group's race keeps it in its own log; the other race sees nothing of it.
+    EXPECT_EQ(ordnance::SaveRaceCombatLog(RaceId(static_cast<int32_t>(a)), {}, true), ordnance::SaveCombatLog({}, true));
+    EXPECT_EQ(ordnance::SaveRaceCombatLog(RaceId(static_cast<int32_t>(b)), {}, true), "");
 }
 
 TEST_F(TransitTest, TheMapsTransitOpensTheOrderWindowOnlyWhereTheGroupMayTransit) {

@@ -57,11 +57,26 @@ for game in whole damaged; do
   echo "$out" | grep -q "copies kept" || fail "restore --list of a held game lists nothing: ${out:0:300}"
   out=$("$vtdb" races "$d/h" 2>&1)
   [ $game = whole ] && { [ -n "$out" ] || fail "races of a held game"; }
+
   release
   # Closed: the restore goes through and the game stays restored.
   out=$("$vtdb" restore "$d/h" --turn 1 2>&1) || fail "restore of the $game game once closed: ${out:0:300}"
   out=$("$vtdb" check "$d/h/Veltrane.mdb" 2>&1) || fail "the $game game once restored: ${out:0:300}"
 done
+
+# A game damaged in every page but the first while the program holds it: vtdb cannot read it, and
+# offers its restore as it works now, once the program has closed the game; then as it stands.
+rm -rf "$d/p"
+cp -a "$d/g" "$d/p"
+hold "$d/p"
+for page in $(seq 1 $(( $(stat -c %s "$d/p/Veltrane.mdb") / 4096 - 1 ))); do flip_byte "$d/p/Veltrane.mdb" $(( page * 4096 + 700 )); done
+closing="once the game is closed in the program (File, Exit)"
+out=$("$vtdb" races "$d/p" 2>&1) && fail "races of a game damaged in its first page read it: ${out:0:300}"
+echo "$out" | grep -q -- "--turn 1 $closing" || fail "a damaged held game's way back is offered as if the game were free: ${out:0:600}"
+release
+out=$("$vtdb" races "$d/p" 2>&1)
+echo "$out" | grep -q -- "--turn 1 (" || fail "a damaged game's way back, once closed: ${out:0:600}"
+echo "$out" | grep -qF "$closing" && fail "a damaged game closed in the program is still said to be held: ${out:0:600}"
 
 [ $failed -eq 0 ] && echo "vtdb against a held game: passed"
 exit $failed

@@ -156,7 +156,8 @@ frmBattle::frmBattle(const OpenArgs& args, QWidget* parent)
         two = combat::missileTypes(2);
         idews = combat::idewTypes();
         scheme_ = ordnance::readScheme(ordnance::SchemeOf::Battle);
-        ui_->txtCombatLog->setPlainText(qs(combat::combatLog()).replace("\r\n", "\n"));
+        logReader_ = currentAccess();
+        ui_->txtCombatLog->setPlainText(qs(combat::combatLog(logReader_)).replace("\r\n", "\n"));
     });
     const auto fill = [](QComboBox* c, const std::vector<combat::Entry>& entries, bool chooseFirst) {
         c->clear();
@@ -187,7 +188,7 @@ frmBattle::frmBattle(const OpenArgs& args, QWidget* parent)
         refillAll();
         showAmmo();
     });
-    onRecordsChanged(this, {"Game"}, [this](const Changes&) { showLog(); });
+    onRecordsChanged(this, {"Game", "RaceCombatLog"}, [this](const Changes&) { showLog(); });
     // A fleet that moved takes the battle's system with it, or leaves it.
     onRecordsChanged(this, {"Fleet"}, [this](const Changes&) {
         if (!closing_) relistSideTwo();
@@ -195,6 +196,7 @@ frmBattle::frmBattle(const OpenArgs& args, QWidget* parent)
     // A side opened under an access that has ended (Space Master mode off, another race logged on)
     // takes the window with it.
     closeWhenAccessEnds(this, [this] {
+        if (logReader_.wasMade() && !logReader_.live()) return logReader_;  // its log is no one's to read now
         for (const SideState& side : sides_)
             if (side.access.wasMade() && !side.access.live()) return side.access;
         return sides_[0].access.wasMade() ? sides_[0].access : sides_[1].access;
@@ -215,8 +217,7 @@ void frmBattle::connectCommands() {
     connect(ui_->UpDown1Down, &QToolButton::clicked, this, [this] {
         turn_ = std::max(1, turn_ - 1);
         ui_->txtTurn->setText(QString::number(turn_));
-        combat::WriteCombatLog c = logCommand(combat::turnHeading(turn_), true);
-        runShown(c);
+        writeLog(combat::turnHeading(turn_), true);
     });
     connect(ui_->UpDown1Up, &QToolButton::clicked, this, [this] {
         ++turn_;
@@ -253,8 +254,7 @@ void frmBattle::connectCommands() {
     connect(ui_->cmdCombatLog, &QPushButton::clicked, this, [this] { ui_->fmCombatLog->setVisible(!ui_->fmCombatLog->isVisible()); });
     connect(ui_->cmdCRClear, &QPushButton::clicked, this, [this] {
         if (!dialogs().yesNo(combat::kClearLog)) return;
-        combat::WriteCombatLog c = logCommand(combat::turnHeading(turn_), false);
-        runShown(c);
+        writeLog(combat::turnHeading(turn_), false);
         showLog();
     });
     connect(ui_->cmdRefreshF1, &QPushButton::clicked, this, [this] { fillSide(combat::kFleetOne); });
@@ -393,6 +393,7 @@ void frmBattle::chooseRace(Side s) {
     }
     side.raceID = RaceId(race);
     side.access = opened;
+    adoptLogReader(opened);
     for (const auto& f : fleets) fleetBox->addItem(qs(f.text), f.id);
     if (fleetBox->count()) {
         fleetBox->setCurrentIndex(0);
@@ -543,6 +544,7 @@ void frmBattle::showMapSides(const combat::ShipIds& sideOne, const combat::ShipI
         sides_[s].access = s == 0 ? viewer : currentAccess();
         fillSide(Side(s));
     }
+    adoptLogReader(viewer);
 }
 
 void frmBattle::setupFire() {
@@ -775,24 +777,49 @@ void frmBattle::applySize(int size, bool store) {
 void frmBattle::showLog() {
     if (closing_ || ui_->txtCombatLog->document()->isModified()) return;
     std::string text;
-    runAction("SaveCombatLog", [&] { text = combat::combatLog(); });
+    runAction("SaveCombatLog", [&] { text = combat::combatLog(logReader_); });
     ui_->txtCombatLog->setPlainText(qs(text).replace("\r\n", "\n"));
     ui_->txtCombatLog->moveCursor(QTextCursor::End);
 }
 
-combat::WriteCombatLog frmBattle::logCommand(std::string text, bool append) const {
-    for (const SideState& side : sides_)
-        if (side.access.live()) return {side.access, side.raceID, std::move(text), append};
-    return {currentAccess(), RaceId(), std::move(text), append};
+void frmBattle::adoptLogReader(const RaceAccess& access) {
+    if (logReader_.live() || !access.live()) return;
+    logReader_ = access;
+    // What was typed while the window read no one's log is stored nowhere.
+    ui_->txtCombatLog->document()->setModified(false);
+    showLog();
+}
+
+std::vector<RaceId> frmBattle::battleRaces() const {
+    std::vector<RaceId> out;
+    const auto add = [&](RaceId race) {
+        if (race && std::find(out.begin(), out.end(), race) == out.end()) out.push_back(race);
+    };
+    runAction("UpDown1_DownClick", [&] {
+        for (int s = 0; s < 2; ++s) {
+            add(sides_[s].raceID);
+            for (ShipId id : shipsOf(Side(s))) add(GetRaceIDFromShipID(id));
+        }
+    });
+    return out;
+}
+
+void frmBattle::writeLog(const std::string& text, bool append) {
+    if (logReader_.spaceMaster()) {
+        combat::WriteGameCombatLog c{logReader_, text, append, append ? battleRaces() : std::vector<RaceId>()};
+        runShown(c);
+    } else if (logReader_.live() && logReader_.race()) {
+        combat::WriteCombatLog c{logReader_, logReader_.race(), text, append};
+        runShown(c);
+    }
 }
 
 void frmBattle::saveTypedLog() {
-    // What the referee types into the report is stored at once, so nothing waits for the close.
+    // What is typed into the report is stored at once, so nothing waits for the close.
     if (!ui_->txtCombatLog->document()->isModified()) return;
     const std::string text = ui_->txtCombatLog->toPlainText().replace("\n", "\r\n").toStdString();
     ui_->txtCombatLog->document()->setModified(false);
-    combat::WriteCombatLog c = logCommand(text, false);
-    runShown(c);
+    writeLog(text, false);
 }
 
 // ---- The ship picker -----------------------------------------------------------------------------

@@ -94,10 +94,16 @@ private:
     void openForFirst(const char* window, const char* what);
     void applyScheme();
     void applySize(int size, bool store);
+    // The log shown is its reader's: the referee's whole log, or a player's race's own.
     void showLog();
     void saveTypedLog();
-    // The log written as the first side opened under a live access, else as the current user.
-    combat::WriteCombatLog logCommand(std::string text, bool append) const;
+    // A window opened without a live access reads the log of the first side opened under one.
+    void adoptLogReader(const RaceAccess& access);
+    // Writes the log shown: appends `text` (a turn's heading, to the battle's races' logs too when
+    // the referee's) or makes it the log.
+    void writeLog(const std::string& text, bool append);
+    // The races of both sides: those chosen, and those of the ships the grids show.
+    std::vector<RaceId> battleRaces() const;
 
     std::unique_ptr<Ui::frmBattle> ui_;
     SideState sides_[2];
@@ -107,6 +113,7 @@ private:
     ShipId ammoShipID_;
     combat::Side ammoSide_ = combat::kFleetOne;
     bool closing_ = false;
+    RaceAccess logReader_;  // whose log the window shows and writes
     std::optional<combat::FireSetup> volley_;
 };
 

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "core/db/diskerrors.h"
+#include "core/db/filewatch.h"
 #include "core/db/pagecheck.h"
 #include "core/db/sqltext.h"
 #include "core/natural.h"
@@ -286,6 +287,10 @@ std::shared_ptr<Database> Database::openFile(const std::string& path, const std:
     if ((rc & 0xff) == SQLITE_FULL ||
         ((rc & 0xff) == SQLITE_IOERR && sqlite3_extended_errcode(db->db_) != SQLITE_IOERR_SHORT_READ && sys != 0))
         if (auto c = machineCondition(sqlite3_extended_errcode(db->db_), sys, path)) throw *c;
+    // A read the disk failed (SQLCipher gives one of the first page as no database) is the disk's,
+    // not the pages'.
+    if ((rc & 0xff) == SQLITE_NOTADB || (rc & 0xff) == SQLITE_CORRUPT)
+        if (auto c = machineCondition(sqlite3_extended_errcode(db->db_), sys, path); c && c->number() == err::CannotOpen) throw *c;
     bool firstPageFits = rc != SQLITE_OK && !busy(rc) && keyed && !create && keys->pageFits(kPageSize, 1);
     // A file made before pages grew keeps its small pages; the key is tried on them too.
     if (rc != SQLITE_OK && !busy(rc) && !firstPageFits && keyed && !create) {
@@ -351,8 +356,21 @@ Database::~Database() {
     // The log's pages into the file, as far as no other connection's reading holds them back; the
     // last connection to close empties the log and removes it.
     if (db_ && opened_ && depth_ == 0 && !replaced && writesAhead()) sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    // A file changed in place is still the path's: the last connection's close would put the old
+    // log into it. The log is emptied first (that checkpoint then reads no frame and writes
+    // nothing) and removed with its index after, so the next open reads the file as the other
+    // program left it.
+    const char* file = db_ ? sqlite3_db_filename(db_, "main") : nullptr;
+    const std::string name = file && *file ? file : path_;
+    const bool inPlace = replaced && fileId_ && diskcalls::fileIdOf(name) == fileId_ && filewatch::connections(*fileId_) == 1;
+    if (inPlace) (void)::truncate((name + "-wal").c_str(), 0);
     if (db_) sqlite3_close_v2(db_);
     countClosed();
+    if (inPlace) {
+        std::error_code ec;
+        std::filesystem::remove(name + "-wal", ec);
+        std::filesystem::remove(name + "-shm", ec);
+    }
 }
 
 void Database::useWriteAheadLog() {

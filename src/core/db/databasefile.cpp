@@ -6,6 +6,7 @@
 
 #include <utility>
 
+#include "core/db/filewatch.h"
 #include "core/errors.h"
 
 namespace vt {
@@ -39,9 +40,11 @@ void Database::countOpen() {
     const char* file = sqlite3_db_filename(db_, "main");
     if (file && *file) fileId_ = diskcalls::fileIdOf(file);
     if (fileId_) diskcalls::connectionOpened(*fileId_);
+    if (fileId_) filewatch::opened(*fileId_, file);
 }
 
 void Database::countClosed() {
+    if (fileId_) filewatch::closed(*fileId_);
     if (fileId_) diskcalls::connectionClosed(*std::exchange(fileId_, std::nullopt));
 }
 
@@ -49,7 +52,7 @@ bool Database::replacedUnderIt() const {
     if (!fileId_ || !db_) return false;
     const char* file = sqlite3_db_filename(db_, "main");
     const auto now = diskcalls::fileIdOf(file ? file : path_);
-    return !now || *now != *fileId_;
+    return !now || *now != *fileId_ || filewatch::changedInPlace(*fileId_, file ? file : path_);
 }
 
 void Database::refuseReplaced() {
@@ -57,7 +60,10 @@ void Database::refuseReplaced() {
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         transactionDropped();
     }
-    throw VtError::condition(err::SaveFailed, kDatabaseSource, "The database '" + path_ + "' " + kReplacedUnderIt);
+    const char* file = sqlite3_db_filename(db_, "main");
+    const bool inPlace = fileId_ && diskcalls::fileIdOf(file ? file : path_) == fileId_;
+    throw VtError::condition(err::SaveFailed, kDatabaseSource,
+                             "The database '" + path_ + "' " + (inPlace ? filewatch::kChangedInPlace : kReplacedUnderIt));
 }
 
 }  // namespace vt

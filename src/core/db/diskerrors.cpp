@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/db/filewatch.h"
 #include "core/errors.h"
 
 namespace vt {
@@ -32,60 +33,72 @@ namespace {
 // not there: "no such file"), or none when it opens: the first error is the cause. A write of the
 // log's index that fails is reported with whatever error a later call left.
 thread_local int failedCall = 0;
+// Whether that call was a read: SQLite reports some failed reads as a plain I/O error, and
+// SQLCipher one of the first page as a file that is no database. Set by each take.
+thread_local bool failedCallRead = false;
+thread_local int takenRead = 0;
 
 sqlite3_syscall_ptr realOpen, realWrite, realPwrite, realPwrite64, realFtruncate, realFallocate, realRead, realPread,
     realPread64;
 
 int watchedOpen(const char* path, int flags, int mode) {
     const int fd = reinterpret_cast<int (*)(const char*, int, int)>(realOpen)(path, flags, mode);
-    if (fd < 0 && (flags & (O_RDWR | O_WRONLY | O_CREAT))) failedCall = errno;
+    if (fd < 0 && (flags & (O_RDWR | O_WRONLY | O_CREAT))) failedCall = errno, failedCallRead = false;
     return fd;
 }
 ssize_t watchedWrite(int fd, const void* b, size_t n) {
     const ssize_t r = reinterpret_cast<ssize_t (*)(int, const void*, size_t)>(realWrite)(fd, b, n);
-    if (r < 0) failedCall = errno;
+    if (r < 0) failedCall = errno, failedCallRead = false;
+    else filewatch::wrote(fd, b, n, -1);
     return r;
 }
 ssize_t watchedPwrite(int fd, const void* b, size_t n, off_t at) {
     const ssize_t r = reinterpret_cast<ssize_t (*)(int, const void*, size_t, off_t)>(realPwrite)(fd, b, n, at);
-    if (r < 0) failedCall = errno;
+    if (r < 0) failedCall = errno, failedCallRead = false;
+    else filewatch::wrote(fd, b, n, at);
     return r;
 }
 ssize_t watchedPwrite64(int fd, const void* b, size_t n, off64_t at) {
     const ssize_t r = reinterpret_cast<ssize_t (*)(int, const void*, size_t, off64_t)>(realPwrite64)(fd, b, n, at);
-    if (r < 0) failedCall = errno;
+    if (r < 0) failedCall = errno, failedCallRead = false;
+    else filewatch::wrote(fd, b, n, at);
     return r;
 }
 int watchedFtruncate(int fd, off_t size) {
     const int r = reinterpret_cast<int (*)(int, off_t)>(realFtruncate)(fd, size);
-    if (r < 0) failedCall = errno;
+    if (r < 0) failedCall = errno, failedCallRead = false;
+    else filewatch::wrote(fd, nullptr, 0, -1);
     return r;
 }
 int watchedFallocate(int fd, off_t at, off_t n) {
     // posix_fallocate answers its error rather than setting errno.
     const int r = reinterpret_cast<int (*)(int, off_t, off_t)>(realFallocate)(fd, at, n);
-    if (r != 0) failedCall = r;
+    if (r != 0) failedCall = r, failedCallRead = false;
+    else filewatch::wrote(fd, nullptr, 0, -1);
     return r;
 }
 ssize_t watchedRead(int fd, void* b, size_t n) {
     const ssize_t r = reinterpret_cast<ssize_t (*)(int, void*, size_t)>(realRead)(fd, b, n);
-    if (r < 0) failedCall = errno;
+    if (r < 0) failedCall = errno, failedCallRead = true;
     return r;
 }
 ssize_t watchedPread(int fd, void* b, size_t n, off_t at) {
     const ssize_t r = reinterpret_cast<ssize_t (*)(int, void*, size_t, off_t)>(realPread)(fd, b, n, at);
-    if (r < 0) failedCall = errno;
+    if (r < 0) failedCall = errno, failedCallRead = true;
     return r;
 }
 ssize_t watchedPread64(int fd, void* b, size_t n, off64_t at) {
     const ssize_t r = reinterpret_cast<ssize_t (*)(int, void*, size_t, off64_t)>(realPread64)(fd, b, n, at);
-    if (r < 0) failedCall = errno;
+    if (r < 0) failedCall = errno, failedCallRead = true;
     return r;
 }
 
 }  // namespace
 
-int diskcalls::takeFailedCall() { return std::exchange(failedCall, 0); }
+int diskcalls::takeFailedCall() {
+    takenRead = std::exchange(failedCallRead, false) ? failedCall : 0;
+    return std::exchange(failedCall, 0);
+}
 
 void diskcalls::watchSystemCalls() {
     sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
@@ -223,7 +236,10 @@ std::optional<VtError> conditionOf(int rc, int systemErrno, const std::string& p
         return said(err::DiskFull, "The disk holding " + file +
                                        " is full, so the change was not saved. Free some space on that disk and try again.");
     // A read that failed says nothing of writing: the file could not be read, for the system's reason.
-    if (rc == SQLITE_IOERR_READ || rc == SQLITE_IOERR_SHORT_READ)
+    // So is one SQLite gives as a plain I/O error, or SQLCipher as a page it could not decrypt.
+    const bool readFailed = systemErrno && std::exchange(takenRead, 0) == systemErrno &&
+                            (rc == SQLITE_IOERR || primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB);
+    if (rc == SQLITE_IOERR_READ || rc == SQLITE_IOERR_SHORT_READ || readFailed)
         return said(err::CannotOpen, "The database " + file + " could not be read (" + reason() +
                                          "), so nothing was done with it. Check the disk, or the file's rights.");
     // A file of the database (itself, its journal, its log or the log's index) the disk failed to
@@ -256,6 +272,8 @@ std::optional<VtError> conditionOf(int rc, int systemErrno, const std::string& p
 }  // namespace
 
 std::optional<VtError> machineCondition(int rc, int systemErrno, const std::string& path) {
+    // A failed read SQLite kept no error of (a page SQLCipher could not decrypt) gives its own.
+    if (!systemErrno && ((rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB)) systemErrno = takenRead;
     auto c = conditionOf(rc, systemErrno, path);
     if (c) c->withSystemError(systemErrno);
     return c;

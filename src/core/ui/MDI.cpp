@@ -56,6 +56,8 @@ MDI::MDI(QWidget* parent) : QMainWindow(parent) {
     follow_.setObjectName("FollowOtherCopies");
     connect(&follow_, &QTimer::timeout, this, [this] { followOtherCopies(); });
     follow_.start(kFollowMs);
+    // Posted: the change is found inside a press or an action, whose window the answer closes.
+    setOnGameFileChanged([this] { QTimer::singleShot(0, this, [] { reopenChangedGame(); }); });
     setCaptionSink([this](const std::string& text) { setWindowTitle(QString::fromStdString(text)); });
     static MusicProxy* proxy = nullptr;
     delete proxy;
@@ -68,6 +70,7 @@ MDI::MDI(QWidget* parent) : QMainWindow(parent) {
 }
 
 MDI::~MDI() {
+    setOnGameFileChanged(nullptr);
     setCaptionSink(nullptr);
     setMusicPlayer(nullptr);
     if (music_) delete music_.data();

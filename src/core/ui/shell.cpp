@@ -9,6 +9,7 @@
 
 #include "core/action.h"
 #include "core/currentgame.h"
+#include "core/monthwatch.h"
 #include "core/passwords.h"
 #include "core/services.h"
 #include "core/startup.h"
@@ -66,7 +67,10 @@ bool gameWindowAvailable() { return static_cast<bool>(services().showGameWindow)
 void setGameWindowOpener(std::function<void()> showModal) { services().showGameWindow = std::move(showModal); }
 void showGameWindow() { openOutsideAction(services().showGameWindow, "mnuGame"); }
 
-void ReopenDatabase() {
+namespace {
+// `why`: what made the program open the game again, said before what came of it; none when the
+// user asked for it.
+void reopen(const std::string& why) {
     // Every window but the main window closes, the music window too (it loads again when used).
     for (QWidget* w : loadedForms()) {
         const QString n = w->objectName();
@@ -76,13 +80,24 @@ void ReopenDatabase() {
     guarded("ReopenDatabase", [&] { problem = openDatabases(); });
     resetStateForReopen();
     if (problem) {
-        dialogs().message(*problem);
+        dialogs().message(why.empty() ? *problem : why + " The file as it is now cannot be used, so the game was closed: " + *problem);
         SetMDICaption();
         return;
     }
+    if (!why.empty())
+        dialogs().message(why + " The windows were closed and the game was opened again from the file as it is now.");
     showGameWindow();
     if (!currentGameId()) dialogs().message(kNoGameSelected);
     SetMDICaption();
+}
+}  // namespace
+
+void ReopenDatabase() { reopen({}); }
+
+void reopenChangedGame() {
+    // Closed or opened again meanwhile: nothing to answer.
+    if (!replacedElsewhere()) return;
+    reopen(gameFileChangedText());
 }
 
 void selectDatabase() {

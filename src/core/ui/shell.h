@@ -36,6 +36,10 @@ void selectDatabase();
 void compactDatabase();
 // Repeats the database part of start-up after another game database was chosen.
 void ReopenDatabase();
+// The answer to a game file another program replaced or changed under the open game: every
+// window closes, the game is opened again from the file as it is now, or closed when it cannot
+// be, and the user is told what happened, that nothing was written to it, and which it was.
+void reopenChangedGame();
 
 // "Information", "About".
 void showInformation();
