@@ -90,7 +90,8 @@ void CampaignRights::SetUp() {
     addWalkRows(900);
     startBattle();
     // The battle under way: its log at the second turn, a ship of the other side hit.
-    ASSERT_NE(combat::combatLog().find(combat::turnHeading(2)), std::string::npos) << "the battle's log: " << combat::combatLog();
+    const std::string log = combat::combatLog(spaceMaster());
+    ASSERT_NE(log.find(combat::turnHeading(2)), std::string::npos) << "the battle's log: " << log;
     ASSERT_FALSE(db().scalar("SELECT 1 FROM DamagedDesignComp d JOIN Ship s ON s.ShipID = d.ShipID WHERE s.FleetID = ?", {enemyFleet}).isEmpty())
         << "the volley hit nothing";
     // The walk judges what each command adds to what the check reports: the campaign starts sound.
@@ -115,7 +116,8 @@ void CampaignRights::startBattle() {
         EXPECT_TRUE(r.done) << c.command << ": " << r.refusal;
     };
     ASSERT_TRUE(runAction("battle set-up", [&] { combat::rememberSides({A(), F(), static_cast<int32_t>(b), static_cast<int32_t>(enemyFleet)}); }));
-    done(combat::WriteCombatLog{{}, RaceId(A()), combat::turnHeading(1), false});
+    const std::vector<RaceId> sides = {RaceId(A()), RaceId(static_cast<int32_t>(b))};
+    done(combat::WriteGameCombatLog{{}, combat::turnHeading(1), false, sides});
     done(combat::SetFleetActive{{}, FleetId(F()), true});
     done(combat::SetFleetActive{{}, FleetId(static_cast<int32_t>(enemyFleet)), true});
     // One round of a weapon of the race's first ship, hitting the other side's first ship for a
@@ -144,7 +146,7 @@ void CampaignRights::startBattle() {
     next.otherShips = theirs;
     next.turn = 1;
     done(next);
-    done(combat::WriteCombatLog{{}, RaceId(A()), combat::turnHeading(next.next), true});
+    done(combat::WriteGameCombatLog{{}, combat::turnHeading(next.next), true, sides});
     EXPECT_EQ(next.next, 2);
     dlg.clear();
 }
