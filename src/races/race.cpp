@@ -624,7 +624,9 @@ NamedRows SaveRace::rows() const {
     const auto stored = storedRace(shownTitle);
     NamedRows r;
     r.subject(stored ? stored->RaceID : RaceId()).named(edits.govTypeID).named(edits.baseGradeID.value_or(CrewGradeId()));
-    if (edits.homeSystem) r.named(SystemId(static_cast<int32_t>(edits.homeSystem->itemData)));
+    // The home it moves to: a home entry that is the stored one changes nothing.
+    if (edits.homeSystem && (!stored || edits.homeSystem->itemData != stored->SystemID.value()))
+        r.named(SystemId(static_cast<int32_t>(edits.homeSystem->itemData)));
     return r;
 }
 
@@ -665,6 +667,8 @@ CommandRefusal SaveRace::check() const {
     // A race without a government type could never be shown again.
     if (!e.govTypeID) return kChooseGovType;
     if (!storedRace(shownTitle)) return "No Record of Race in cmdUpdate - contact " + ctx().settings.contactAddress;
+    // The list's entries are the game's systems: an entry naming none would move the home nowhere.
+    if (edits.homeSystem && edits.homeSystem->itemData <= 0) return std::string(kNoSuchHomeSystem);
     const RaceRecord stored = readRaceRecord(*storedRace(shownTitle));
     RaceRecord now = stored;
     if (shown) {

@@ -294,6 +294,7 @@ const std::vector<RefereeRaceField>& refereeRaceFields();
 // whether the war box changed since. `shown` is the record as the window showed it: only what the
 // user changed from it is written, and a value changed elsewhere meanwhile that the user changed
 // too refuses the save (changedElsewhere). Without it every box is written. `out` after apply.
+inline constexpr const char* kNoSuchHomeSystem = "The home system chosen is not a system of this game";
 struct SaveRace {
     static constexpr const char* command = "races.saveRace";
     RaceAccess access{};
@@ -304,7 +305,8 @@ struct SaveRace {
     RaceAccess homeAccess{};
     SaveResult out{};
     std::optional<RaceRecord> shown{};
-    // The race shown (found by its stored title), and its government type, theme and home.
+    // The race shown (found by its stored title), its government type, crew grade and the home
+    // it moves to.
     NamedRows rows() const;
     // The referee's fields (refereeRaceFields) as this save would store them.
     RefereeFields refereeFields() const;

@@ -121,17 +121,23 @@ protected:
 // A player's command of the list, under a listed name, whose race the walk is not meant to
 // reach: held behind a function, as a design's race once sat inside a pointer the walk did not
 // follow. `also` is a second race whose title it writes too; `orphan`, a ship it stores in a fleet
-// that is not there.
+// that is not there; `stray`, a map group of its fleet in a system the fleet is not in (a rule of
+// the game the check holds, where no row names a record that is gone).
 struct Faulty {
     static constexpr const char* command = "races.setSelectRace";
     RaceAccess access;
     std::function<RaceId()> race;
     RaceId also{};
     bool orphan = false;
+    bool stray = false;
     NamedRows rows() const { return NamedRows().subject(race()); }
     void apply(RaceId r) {
         dbVeltrane().execute("UPDATE Race SET RaceTitle = RaceTitle || '+' WHERE RaceID IN (?, ?)", {r, also});
         if (orphan) dbVeltrane().execute("INSERT INTO Ship (RaceID, FleetID, ShipName) VALUES (?, 987654, 'Adrift')", {r});
+        if (stray)
+            dbVeltrane().execute("INSERT INTO MapGroup (FleetID, SystemID, MapGroupName, MainGroup) SELECT f.FleetID, s.SystemID, 'Stray', 0"
+                                 " FROM Fleet f JOIN System s ON s.SystemID <> f.SystemID WHERE f.RaceID = ? ORDER BY f.FleetID, s.SystemID LIMIT 1",
+                                 {r});
     }
 };
 
@@ -164,9 +170,14 @@ TEST_F(Walk, ACommandOfOneRaceThatWritesAnothersRowsOrLeavesTheGameBrokenFails) 
     ASSERT_EQ(entry(Faulty::command).twoRaces, TwoRaces::No);
     std::string failures = failuresOf([&] { runAsEach(entry(Faulty::command), writesBoth); });
     EXPECT_NE(failures.find("races.setSelectRace as the race's player changed the other race's rows"), std::string::npos) << failures;
-    failures = failuresOf([&] { runAsEach(entry(Faulty::command), leavesOrphan); });
-    EXPECT_NE(failures.find("races.setSelectRace as the Space Master left what vtdb check reports"), std::string::npos) << failures;
-    EXPECT_NE(failures.find("races.setSelectRace as the race's player left what vtdb check reports"), std::string::npos) << failures;
+    const Sample breaksARule = [](Rights& t) -> Try {
+        return [&t](const RaceAccess& x) { return runAs(Faulty{{}, [&t] { return RaceId(t.A()); }, {}, false, true}, x); };
+    };
+    for (const Sample& broken : {leavesOrphan, breaksARule}) {
+        failures = failuresOf([&] { runAsEach(entry(Faulty::command), broken); });
+        EXPECT_NE(failures.find("races.setSelectRace as the Space Master left what vtdb check reports"), std::string::npos) << failures;
+        EXPECT_NE(failures.find("races.setSelectRace as the race's player left what vtdb check reports"), std::string::npos) << failures;
+    }
 }
 
 // A sound command is walked through every trial its declarations call for, each reaching what it

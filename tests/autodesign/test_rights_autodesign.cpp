@@ -1,5 +1,6 @@
 // Rights on the autodesign actions and commands: each tried as another race's player, the race's own
 // player and the Space Master, and each command handed rows it may not act on (support/rights.h).
+#include "support/campaignrights.h"
 #include "support/rights.h"
 
 #include "autodesign/designrun.h"
@@ -37,7 +38,9 @@ void addAutodesignSamples(std::map<std::string, Sample>& m) {
                  return list.empty() ? std::optional<int32_t>() : std::optional<int32_t>(list.front().id);
              };
              autodesign::PhilEdit chosen;
-             chosen.engine = first(l.engines), chosen.cvPassive = first(l.cvPassive), chosen.ddBoatBay = first(l.boatBays);
+             // The destroyers' bay is offered "None" (0) besides the list: chosen here, so the walk's
+             // 0 is no other choice the window gives.
+             chosen.engine = first(l.engines), chosen.cvPassive = first(l.cvPassive), chosen.ddBoatBay = 0;
              chosen.weaponLayout = first(l.weaponLayout), chosen.atmos = first(l.atmos), chosen.pdID = first(l.pointDefence);
              for (auto& m : chosen.missiles) m = first(l.missileTypes);
              for (auto& b : chosen.beams) b = first(l.beamTypes);
@@ -72,6 +75,12 @@ void addAutodesignSamples(std::map<std::string, Sample>& m) {
 }
 
 TEST_F(Rights, AutodesignCommandsRefuseOthersAndLetThoseTheyShould) {
+    std::map<std::string, Sample> samples;
+    addAutodesignSamples(samples);
+    walkCommands("autodesign", samples);
+}
+
+TEST_F(CampaignRights, AutodesignCommandsOnACampaignWithABattle) {
     std::map<std::string, Sample> samples;
     addAutodesignSamples(samples);
     walkCommands("autodesign", samples);

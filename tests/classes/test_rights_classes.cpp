@@ -1,5 +1,6 @@
 // Rights on the classes actions and commands: each tried as another race's player, the race's own
 // player and the Space Master, and each command handed rows it may not act on (support/rights.h).
+#include "support/campaignrights.h"
 #include "support/rights.h"
 #include "row/ShipClass.h"
 #include "core/db/rows.h"
@@ -126,6 +127,12 @@ void addClassesSamples(std::map<std::string, Sample>& m) {
 }
 
 TEST_F(Rights, ClassesCommandsRefuseOthersAndLetThoseTheyShould) {
+    std::map<std::string, Sample> samples;
+    addClassesSamples(samples);
+    walkCommands("classes", samples);
+}
+
+TEST_F(CampaignRights, ClassesCommandsOnACampaignWithABattle) {
     std::map<std::string, Sample> samples;
     addClassesSamples(samples);
     walkCommands("classes", samples);

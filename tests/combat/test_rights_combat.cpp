@@ -1,5 +1,6 @@
 // Rights on the combat actions and commands: each tried as another race's player, the race's own
 // player and the Space Master, and each command handed rows it may not act on (support/rights.h).
+#include "support/campaignrights.h"
 #include "support/rights.h"
 
 #include <algorithm>
@@ -218,6 +219,12 @@ TEST_F(Rights, APlayersNextTurnChangesOfTheOtherSideOnlyWhatTheTurnChanges) {
 }
 
 TEST_F(Rights, CombatCommandsRefuseOthersAndLetThoseTheyShould) {
+    std::map<std::string, Sample> samples;
+    addCombatSamples(samples);
+    walkCommands("combat", samples);
+}
+
+TEST_F(CampaignRights, CombatCommandsOnACampaignWithABattle) {
     std::map<std::string, Sample> samples;
     addCombatSamples(samples);
     walkCommands("combat", samples);

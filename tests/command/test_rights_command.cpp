@@ -1,6 +1,7 @@
 // Rights on the command actions and commands: each tried as another race's player, the race's own
 // player and the Space Master, and each command handed rows it may not act on (support/rights.h).
 #include "core/gamesettings.h"
+#include "support/campaignrights.h"
 #include "support/rights.h"
 
 #include "command/admin.h"
@@ -252,6 +253,12 @@ void addCommandSamples(std::map<std::string, Sample>& m) {
 }
 
 TEST_F(Rights, CommandCommandsRefuseOthersAndLetThoseTheyShould) {
+    std::map<std::string, Sample> samples;
+    addCommandSamples(samples);
+    walkCommands("command", samples);
+}
+
+TEST_F(CampaignRights, CommandCommandsOnACampaignWithABattle) {
     std::map<std::string, Sample> samples;
     addCommandSamples(samples);
     walkCommands("command", samples);

@@ -1,6 +1,7 @@
 // Rights on the core's commands, the main menu's maintenance entries: each tried as another race's
 // player, the race's own player and the Space Master, and handed rows it may not act on
 // (support/rights.h).
+#include "support/campaignrights.h"
 #include "support/rights.h"
 
 #include "core/maintenance.h"
@@ -23,6 +24,12 @@ void addCoreSamples(std::map<std::string, Sample>& m) {
 }
 
 TEST_F(Rights, CoreCommandsRefuseOthersAndLetThoseTheyShould) {
+    std::map<std::string, Sample> samples;
+    addCoreSamples(samples);
+    walkCommands("core", samples);
+}
+
+TEST_F(CampaignRights, CoreCommandsOnACampaignWithABattle) {
     std::map<std::string, Sample> samples;
     addCoreSamples(samples);
     walkCommands("core", samples);

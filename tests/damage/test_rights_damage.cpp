@@ -1,5 +1,6 @@
 // Rights on the damage actions and commands: each tried as another race's player, the race's own
 // player and the Space Master, and each command handed rows it may not act on (support/rights.h).
+#include "support/campaignrights.h"
 #include "support/rights.h"
 
 #include "damage/repair.h"
@@ -63,6 +64,17 @@ void addDamageSamples(std::map<std::string, Sample>& m) {
              t.add("DamagedComponent", {{"ShipID", s}, {"ComponentID", 9001}, {"Number", 2}});
              return [s](const RaceAccess& x) { return runAs(damage::RepairAll{{}, ShipId(s)}, x); };
          }},
+        // A ship hit, its sheet marked by the rebuild, repaired whole: its class's sheet again.
+        {"damage.repairAll#hit", [](Rights& t) -> Try {
+             const int32_t s = t.ship();
+             const ShipDesignId design = mountsArray(t);
+             t.add("DesignCompOrder", {{"ShipDesignID", design.value()}, {"TechSystemID", 9001}, {"NumberOfSystems", 3}});
+             const std::string before = t.sheet();
+             damage::ApplyDamage hit{spaceMaster(), ShipId(s), 0, 2};
+             EXPECT_TRUE(run(hit).done);
+             EXPECT_NE(t.data().scalar("SELECT CurrentControl FROM Ship WHERE ShipID = ?", {s}).toTextOr(""), before) << "the hit marked no sheet";
+             return [s](const RaceAccess& x) { return runAs(damage::RepairAll{{}, ShipId(s)}, x); };
+         }},
         // The points land on a component row, so a number the command does not declare shows.
         {"damage.applyDamage", [](Rights& t) -> Try {
              const int32_t s = t.ship();
@@ -78,6 +90,12 @@ void addDamageSamples(std::map<std::string, Sample>& m) {
 }
 
 TEST_F(Rights, DamageCommandsRefuseOthersAndLetThoseTheyShould) {
+    std::map<std::string, Sample> samples;
+    addDamageSamples(samples);
+    walkCommands("damage", samples);
+}
+
+TEST_F(CampaignRights, DamageCommandsOnACampaignWithABattle) {
     std::map<std::string, Sample> samples;
     addDamageSamples(samples);
     walkCommands("damage", samples);

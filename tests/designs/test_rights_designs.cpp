@@ -1,5 +1,6 @@
 // Rights on the designs actions and commands: each tried as another race's player, the race's own
 // player and the Space Master, and each command handed rows it may not act on (support/rights.h).
+#include "support/campaignrights.h"
 #include "support/rights.h"
 
 #include "designs/comporder.h"
@@ -66,6 +67,12 @@ void addDesignsSamples(std::map<std::string, Sample>& m) {
 }
 
 TEST_F(Rights, DesignsCommandsRefuseOthersAndLetThoseTheyShould) {
+    std::map<std::string, Sample> samples;
+    addDesignsSamples(samples);
+    walkCommands("designs", samples);
+}
+
+TEST_F(CampaignRights, DesignsCommandsOnACampaignWithABattle) {
     std::map<std::string, Sample> samples;
     addDesignsSamples(samples);
     walkCommands("designs", samples);

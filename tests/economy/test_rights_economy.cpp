@@ -1,5 +1,6 @@
 // Rights on the economy actions and commands: each tried as another race's player, the race's own
 // player and the Space Master, and each command handed rows it may not act on (support/rights.h).
+#include "support/campaignrights.h"
 #include "support/rights.h"
 
 #include <algorithm>
@@ -127,6 +128,12 @@ void addEconomySamples(std::map<std::string, Sample>& m) {
 }
 
 TEST_F(Rights, EconomyCommandsRefuseOthersAndLetThoseTheyShould) {
+    std::map<std::string, Sample> samples;
+    addEconomySamples(samples);
+    walkCommands("economy", samples);
+}
+
+TEST_F(CampaignRights, EconomyCommandsOnACampaignWithABattle) {
     std::map<std::string, Sample> samples;
     addEconomySamples(samples);
     walkCommands("economy", samples);

@@ -1,6 +1,7 @@
 // Rights on the fleets actions and commands: each tried as another race's player, the race's own
 // player and the Space Master, and each command handed rows it may not act on (support/rights.h).
 #include "support/currentgame.h"
+#include "support/campaignrights.h"
 #include "support/rights.h"
 
 #include "fleets/fleetchoices.h"
@@ -49,6 +50,23 @@ void addFleetsSamples(std::map<std::string, Sample>& m) {
                  e.HigherCommandID = AdminCommandId(higher);  // the command the fleet serves under
                  e.FleetName = "Renamed " + std::to_string(++t.made);
                  e.SystemID = SystemId(t.S());
+                 e.readinessID = ReadinessId(3);
+                 e.obMaintText = "0";
+                 return runAs(fleets::SaveFleet{{}, e, 0, SystemId(t.S())}, x);
+             };
+         }},
+        // Moved to another system the race knows: its map group goes with it.
+        {"fleets.saveFleet#moved", [](Rights& t) -> Try {
+             const long f = build::fleet(t.data(), t.a).name("Spare " + std::to_string(++t.made)).at(t.sys.id).insert().id;
+             t.add("MapGroup", {{"FleetID", f}, {"SystemID", t.sys.id}, {"MapGroupName", "Main Body"}, {"MainGroup", 1}});
+             const auto to = SystemId(static_cast<int32_t>(
+                 t.data().scalar("SELECT SystemID FROM WarpPoint WHERE WarpPointID = ?", {t.warpPair(false, true).value()}).toLongOr(0)));
+             return [&t, f, to](const RaceAccess& x) {
+                 fleets::FleetEdits e;
+                 e.FleetID = FleetId(f);
+                 e.RaceID = RaceId(t.A());
+                 e.FleetName = "Moved " + std::to_string(++t.made);
+                 e.SystemID = to;
                  e.readinessID = ReadinessId(3);
                  e.obMaintText = "0";
                  return runAs(fleets::SaveFleet{{}, e, 0, SystemId(t.S())}, x);
@@ -171,6 +189,12 @@ void addFleetsSamples(std::map<std::string, Sample>& m) {
 }
 
 TEST_F(Rights, FleetsCommandsRefuseOthersAndLetThoseTheyShould) {
+    std::map<std::string, Sample> samples;
+    addFleetsSamples(samples);
+    walkCommands("fleets", samples);
+}
+
+TEST_F(CampaignRights, FleetsCommandsOnACampaignWithABattle) {
     std::map<std::string, Sample> samples;
     addFleetsSamples(samples);
     walkCommands("fleets", samples);

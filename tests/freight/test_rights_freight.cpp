@@ -1,5 +1,6 @@
 // Rights on the freight actions and commands: each tried as another race's player, the race's own
 // player and the Space Master, and each command handed rows it may not act on (support/rights.h).
+#include "support/campaignrights.h"
 #include "support/rights.h"
 
 #include "freight/form.h"
@@ -122,12 +123,15 @@ void addFreightSamples(std::map<std::string, Sample>& m) {
              t.data().execute("UPDATE Race SET TaskDurationSMP = 1 WHERE RaceID = ?", {Variant(t.a)});
              const ShipId unit(t.ship());
              t.data().execute("UPDATE Ship SET Prefab = 1 WHERE ShipID = ?", {Variant(unit)});
-             return [&t, unit](const RaceAccess& x) {
+             // Cash for a hold more than the race has free (a hold takes 50 MCr): a campaign's
+             // race has freighters, the small fixture's none.
+             const double free = freight::availableCapacity(RaceId(t.A())).value_or(std::pair{0.0, 0.0}).first;
+             return [&t, unit, free](const RaceAccess& x) {
                  freight::AddTask add;
                  add.task.RaceID = RaceId(t.A());
                  add.task.GameID = GameId(static_cast<int32_t>(t.g));
                  add.task.TaskType = 3;
-                 add.task.ItemAmount = 1;
+                 add.task.ItemAmount = 50 * (free + 1);
                  add.prefabUnit = unit;
                  add.task.StartSystemID = add.task.DestSystemID = SystemId(t.S());
                  add.task.Description = "Transport Spare";
@@ -152,6 +156,12 @@ void addFreightSamples(std::map<std::string, Sample>& m) {
 }
 
 TEST_F(Rights, FreightCommandsRefuseOthersAndLetThoseTheyShould) {
+    std::map<std::string, Sample> samples;
+    addFreightSamples(samples);
+    walkCommands("freight", samples);
+}
+
+TEST_F(CampaignRights, FreightCommandsOnACampaignWithABattle) {
     std::map<std::string, Sample> samples;
     addFreightSamples(samples);
     walkCommands("freight", samples);

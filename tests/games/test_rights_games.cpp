@@ -4,6 +4,7 @@
 #include "core/gamesettings.h"
 #include "core/session.h"
 #include "support/logon.h"
+#include "support/campaignrights.h"
 #include "support/rights.h"
 
 #include "games/earliermonths.h"
@@ -59,6 +60,12 @@ void addGamesSamples(std::map<std::string, Sample>& m) {
 }
 
 TEST_F(Rights, GamesCommandsRefuseOthersAndLetThoseTheyShould) {
+    std::map<std::string, Sample> samples;
+    addGamesSamples(samples);
+    walkCommands("games", samples);
+}
+
+TEST_F(CampaignRights, GamesCommandsOnACampaignWithABattle) {
     std::map<std::string, Sample> samples;
     addGamesSamples(samples);
     walkCommands("games", samples);

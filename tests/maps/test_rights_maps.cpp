@@ -1,6 +1,7 @@
 // Rights on the maps actions and commands: each tried as another race's player, the race's own
 // player and the Space Master, and each command handed rows it may not act on (support/rights.h).
 #include "core/gamesettings.h"
+#include "support/campaignrights.h"
 #include "support/rights.h"
 
 #include "maps/empire.h"
@@ -185,6 +186,12 @@ void addMapsSamples(std::map<std::string, Sample>& m) {
 }
 
 TEST_F(Rights, MapsCommandsRefuseOthersAndLetThoseTheyShould) {
+    std::map<std::string, Sample> samples;
+    addMapsSamples(samples);
+    walkCommands("maps", samples);
+}
+
+TEST_F(CampaignRights, MapsCommandsOnACampaignWithABattle) {
     std::map<std::string, Sample> samples;
     addMapsSamples(samples);
     walkCommands("maps", samples);

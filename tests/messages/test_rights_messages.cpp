@@ -1,5 +1,6 @@
 // Rights on the messages actions and commands: each tried as another race's player, the race's own
 // player and the Space Master, and each command handed rows it may not act on (support/rights.h).
+#include "support/campaignrights.h"
 #include "support/rights.h"
 
 #include "messages/analysis.h"
@@ -101,6 +102,12 @@ void addMessagesSamples(std::map<std::string, Sample>& m) {
 }
 
 TEST_F(Rights, MessagesCommandsRefuseOthersAndLetThoseTheyShould) {
+    std::map<std::string, Sample> samples;
+    addMessagesSamples(samples);
+    walkCommands("messages", samples);
+}
+
+TEST_F(CampaignRights, MessagesCommandsOnACampaignWithABattle) {
     std::map<std::string, Sample> samples;
     addMessagesSamples(samples);
     walkCommands("messages", samples);

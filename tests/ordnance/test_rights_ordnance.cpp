@@ -1,5 +1,6 @@
 // Rights on the ordnance actions and commands: each tried as another race's player, the race's own
 // player and the Space Master, and each command handed rows it may not act on (support/rights.h).
+#include "support/campaignrights.h"
 #include "support/rights.h"
 
 #include "ordnance/ammo.h"
@@ -93,6 +94,12 @@ void addOrdnanceSamples(std::map<std::string, Sample>& m) {
 }
 
 TEST_F(Rights, OrdnanceCommandsRefuseOthersAndLetThoseTheyShould) {
+    std::map<std::string, Sample> samples;
+    addOrdnanceSamples(samples);
+    walkCommands("ordnance", samples);
+}
+
+TEST_F(CampaignRights, OrdnanceCommandsOnACampaignWithABattle) {
     std::map<std::string, Sample> samples;
     addOrdnanceSamples(samples);
     walkCommands("ordnance", samples);

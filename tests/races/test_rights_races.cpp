@@ -1,5 +1,6 @@
 // Rights on the races actions and commands: each tried as another race's player, the race's own
 // player and the Space Master, and each command handed rows it may not act on (support/rights.h).
+#include "support/campaignrights.h"
 #include "support/rights.h"
 
 #include "core/db/rows.h"
@@ -49,7 +50,7 @@ void addRacesSamples(std::map<std::string, Sample>& m) {
              return [&t](const RaceAccess& x) {
                  const RaceRecord shown = readRaceRecord(*rows::find<row::Race>(t.data(), RaceId(static_cast<int32_t>(t.A()))));
                  RaceEdits e;
-                 e.title = "Alpha";
+                 e.title = shown.RaceTitle;
                  e.name = "Alphans " + std::to_string(++t.made);
                  const std::pair<std::string*, int32_t> numbers[] = {
                      {&e.techLevel, shown.TechLevel}, {&e.contacts, shown.Contacts},   {&e.militancy, shown.Militancy},
@@ -57,10 +58,16 @@ void addRacesSamples(std::map<std::string, Sample>& m) {
                      {&e.maxSystem, shown.MaxSystem}, {&e.minSystem, shown.MinSystem}, {&e.mapSize, shown.MapSize},
                      {&e.red, shown.Red},             {&e.green, shown.Green},         {&e.blue, shown.Blue}};
                  for (const auto& [text, value] : numbers) *text = std::to_string(value);
+                 // The ticks as the window shows them stored.
                  e.atWar = shown.AtWar;
-                 e.govTypeID = GovTypeId(Rights::kGov);
+                 e.invertText = shown.InvertText, e.systemSummary = shown.SystemSummary, e.chartShow = shown.ChartShow;
+                 for (std::size_t i = 0; i < e.hi.size(); ++i) e.hi[i] = shown.HI[i] != 0;
+                 e.themeID = ThemeId(shown.ThemeID);  // the theme list's choice
+                 // The home system as its list shows it chosen (none chosen clears it).
+                 if (shown.SystemID > 0) e.homeSystem = FillItem{"Home", shown.SystemID};
+                 e.govTypeID = GovTypeId(shown.GovTypeID);
                  e.baseGradeID = CrewGradeId(shown.BaseGradeID > 0 ? shown.BaseGradeID : 4);  // the list's choice
-                 SaveRace save{{}, "Alpha", e};
+                 SaveRace save{{}, shown.RaceTitle, e};
                  save.shown = shown;
                  return runAs(save, x);
              };
@@ -177,6 +184,12 @@ void addRacesSamples(std::map<std::string, Sample>& m) {
 }
 
 TEST_F(Rights, RacesCommandsRefuseOthersAndLetThoseTheyShould) {
+    std::map<std::string, Sample> samples;
+    addRacesSamples(samples);
+    walkCommands("races", samples);
+}
+
+TEST_F(CampaignRights, RacesCommandsOnACampaignWithABattle) {
     std::map<std::string, Sample> samples;
     addRacesSamples(samples);
     walkCommands("races", samples);

@@ -1,5 +1,6 @@
 // Rights on the racewizard actions and commands: each tried as another race's player, the race's own
 // player and the Space Master, and each command handed rows it may not act on (support/rights.h).
+#include "support/campaignrights.h"
 #include "support/rights.h"
 
 #include "racewizard/newrace.h"
@@ -30,6 +31,12 @@ void addRacewizardSamples(std::map<std::string, Sample>& m) {
 }
 
 TEST_F(Rights, RacewizardCommandsRefuseOthersAndLetThoseTheyShould) {
+    std::map<std::string, Sample> samples;
+    addRacewizardSamples(samples);
+    walkCommands("racewizard", samples);
+}
+
+TEST_F(CampaignRights, RacewizardCommandsOnACampaignWithABattle) {
     std::map<std::string, Sample> samples;
     addRacewizardSamples(samples);
     walkCommands("racewizard", samples);

@@ -1,5 +1,6 @@
 // Rights on the research actions and commands: each tried as another race's player, the race's own
 // player and the Space Master, and each command handed rows it may not act on (support/rights.h).
+#include "support/campaignrights.h"
 #include "support/rights.h"
 
 #include "reports/ui/reportrun.h"
@@ -143,6 +144,12 @@ void addResearchSamples(std::map<std::string, Sample>& m) {
 }
 
 TEST_F(Rights, ResearchCommandsRefuseOthersAndLetThoseTheyShould) {
+    std::map<std::string, Sample> samples;
+    addResearchSamples(samples);
+    walkCommands("research", samples);
+}
+
+TEST_F(CampaignRights, ResearchCommandsOnACampaignWithABattle) {
     std::map<std::string, Sample> samples;
     addResearchSamples(samples);
     walkCommands("research", samples);

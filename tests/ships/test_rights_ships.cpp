@@ -1,18 +1,9 @@
 // Rights on the ships actions and commands: each tried as another race's player, the race's own
 // player and the Space Master, and each command handed rows it may not act on (support/rights.h).
+#include "support/campaignrights.h"
 #include "support/rights.h"
 
-#include <unistd.h>
-
-#include <filesystem>
-
-#include "core/context.h"
-#include "core/installsettings.h"
-#include "core/maintenance.h"
-#include "core/statereset.h"
 #include "ships/unit.h"
-#include "vtdb/campaign_run.h"
-#include "vtdb/month_run.h"
 
 namespace vt::test {
 namespace {
@@ -117,66 +108,7 @@ TEST_F(Rights, ShipsCommandsRefuseOthersAndLetThoseTheyShould) {
 }
 
 
-// The walk on a campaign as `vtdb campaign` makes it, with months ended: its classes, yards with
-// tasks, freight and research under way, map groups made for its fleets and a damaged ship, its
-// first race's fleet and class the ones the samples name, its second race the other.
-class CampaignRights : public Rights {
-protected:
-    static std::filesystem::path& root() {
-        static std::filesystem::path r = std::filesystem::temp_directory_path() / ("vt-campaign-rights-" + std::to_string(::getpid()));
-        return r;
-    }
-    static void SetUpTestSuite() {
-        std::filesystem::remove_all(root());
-        std::filesystem::create_directories(root());
-        CampaignSize size;
-        size.races = 2;
-        size.systems = 10;
-        size.seed = 7;
-        size.fleets = 4;
-        size.ships = 16;
-        std::string password;
-        tools::writeCampaign(root() / "c", size, password);
-        ASSERT_EQ(tools::runMonthsInFolder(root() / "c", 3, 5).ended, 3);
-    }
-    static void TearDownTestSuite() { std::filesystem::remove_all(root()); }
-
-    void SetUp() override {
-        DbTest::SetUp();
-        resetStateForStartUp();
-        const InstallSettings s = InstallSettings::load((root() / "c" / InstallSettings::kFileName).string());
-        std::filesystem::copy_file(root() / "c" / "Veltrane.mdb", dir / "Campaign.mdb");
-        ctx().game = Database::open((dir / "Campaign.mdb").string(), s.databasePassword);
-        g = db().scalar("SELECT MIN(GameID) FROM Game").toLongOr(0);
-        turn = static_cast<int>(db().scalar("SELECT GameTurn FROM Game WHERE GameID = ?", {g}).toLongOr(0));
-        ASSERT_GE(turn, 3) << "the months did not end";
-        setCurrentGameId(GameId(static_cast<int32_t>(g)));
-        setCurrentGameTurn(turn);
-        const char* races = "SELECT RaceID FROM Race WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceID LIMIT 1 OFFSET ?";
-        a = db().scalar(races, {g, 0}).toLongOr(0);
-        b = db().scalar(races, {g, 1}).toLongOr(0);
-        ASSERT_TRUE(a > 0 && b > 0);
-        // The first race's fleet with the most ships, where it lies, and the class of its first ship.
-        fleet.id = db().scalar("SELECT FleetID FROM Ship WHERE RaceID = ? AND Destroyed = 0 GROUP BY FleetID ORDER BY COUNT(*) DESC, FleetID LIMIT 1", {a})
-                       .toLongOr(0);
-        ASSERT_GT(fleet.id, 0) << "the campaign gave the race no ships";
-        sys.id = db().scalar("SELECT SystemID FROM Fleet WHERE FleetID = ?", {fleet.id}).toLongOr(0);
-        sys.starID = db().scalar("SELECT MIN(StarID) FROM Star WHERE SystemID = ?", {sys.id}).toLongOr(0);
-        for (long long p : {db().scalar("SELECT MIN(PlanetID) FROM Planet WHERE StarID = ?", {sys.starID}).toLongOr(0)}) sys.planets.push_back(p);
-        fleet.ships.push_back(db().scalar("SELECT MIN(ShipID) FROM Ship WHERE FleetID = ?", {fleet.id}).toLongOr(0));
-        cls = db().scalar("SELECT ShipClassID FROM Ship WHERE ShipID = ?", {fleet.ships[0]}).toLongOr(0);
-        ASSERT_FALSE(db().scalar("SELECT 1 FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?", {a, sys.id}).isEmpty());
-        // What the referee's maintenance makes of a campaign before its battles, and a ship hit.
-        createInitialMapGroups();
-        db().execute("UPDATE Ship SET DamagedHull = 2, DamageTurn = ? WHERE ShipID = ?", {turn, fleet.ships[0]});
-        addWalkRows(900);
-        ASSERT_GT(db().scalar("SELECT COUNT(*) FROM MapGroup").toLongOr(0), 0);
-        ASSERT_GT(db().scalar("SELECT COUNT(*) FROM ShipyardTask").toLongOr(0), 0);
-        ASSERT_GT(db().scalar("SELECT COUNT(*) FROM ShipClass WHERE RaceID = ?", {a}).toLongOr(0), 1);
-    }
-};
-
-TEST_F(CampaignRights, ShipsCommandsOnACampaignWithMonthsEnded) {
+TEST_F(CampaignRights, ShipsCommandsOnACampaignWithABattle) {
     std::map<std::string, Sample> samples;
     addShipsSamples(samples);
     walkCommands("ships", samples);

@@ -1,5 +1,6 @@
 // Rights on the shipyards actions and commands: each tried as another race's player, the race's own
 // player and the Space Master, and each command handed rows it may not act on (support/rights.h).
+#include "support/campaignrights.h"
 #include "support/rights.h"
 
 #include "core/db/rows.h"
@@ -113,6 +114,12 @@ void addShipyardsSamples(std::map<std::string, Sample>& m) {
 }
 
 TEST_F(Rights, ShipyardsCommandsRefuseOthersAndLetThoseTheyShould) {
+    std::map<std::string, Sample> samples;
+    addShipyardsSamples(samples);
+    walkCommands("shipyards", samples);
+}
+
+TEST_F(CampaignRights, ShipyardsCommandsOnACampaignWithABattle) {
     std::map<std::string, Sample> samples;
     addShipyardsSamples(samples);
     walkCommands("shipyards", samples);

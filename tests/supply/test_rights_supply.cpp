@@ -1,5 +1,6 @@
 // Rights on the supply actions and commands: each tried as another race's player, the race's own
 // player and the Space Master, and each command handed rows it may not act on (support/rights.h).
+#include "support/campaignrights.h"
 #include "support/rights.h"
 
 #include "supply/depots.h"
@@ -22,6 +23,12 @@ void addSupplySamples(std::map<std::string, Sample>& m) {
 }
 
 TEST_F(Rights, SupplyCommandsRefuseOthersAndLetThoseTheyShould) {
+    std::map<std::string, Sample> samples;
+    addSupplySamples(samples);
+    walkCommands("supply", samples);
+}
+
+TEST_F(CampaignRights, SupplyCommandsOnACampaignWithABattle) {
     std::map<std::string, Sample> samples;
     addSupplySamples(samples);
     walkCommands("supply", samples);

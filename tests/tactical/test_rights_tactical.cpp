@@ -1,5 +1,6 @@
 // Rights on the tactical actions and commands: each tried as another race's player, the race's own
 // player and the Space Master, and each command handed rows it may not act on (support/rights.h).
+#include "support/campaignrights.h"
 #include "support/rights.h"
 
 #include "tactical/battlemap.h"
@@ -257,6 +258,12 @@ void addTacticalSamples(std::map<std::string, Sample>& m) {
 }
 
 TEST_F(Rights, TacticalCommandsRefuseOthersAndLetThoseTheyShould) {
+    std::map<std::string, Sample> samples;
+    addTacticalSamples(samples);
+    walkCommands("tactical", samples);
+}
+
+TEST_F(CampaignRights, TacticalCommandsOnACampaignWithABattle) {
     std::map<std::string, Sample> samples;
     addTacticalSamples(samples);
     walkCommands("tactical", samples);

@@ -2,6 +2,7 @@
 // player and the Space Master, and each command handed rows it may not act on (support/rights.h).
 #include "core/gamesettings.h"
 #include "support/logon.h"
+#include "support/campaignrights.h"
 #include "support/rights.h"
 
 #include "core/db/rows.h"
@@ -284,6 +285,12 @@ void addUniverseSamples(std::map<std::string, Sample>& m) {
 }
 
 TEST_F(Rights, UniverseCommandsRefuseOthersAndLetThoseTheyShould) {
+    std::map<std::string, Sample> samples;
+    addUniverseSamples(samples);
+    walkCommands("universe", samples);
+}
+
+TEST_F(CampaignRights, UniverseCommandsOnACampaignWithABattle) {
     std::map<std::string, Sample> samples;
     addUniverseSamples(samples);
     walkCommands("universe", samples);

@@ -148,7 +148,8 @@ struct ShipSheet {
 // A ship's control sheet is its class's design's: its class's DesignCode, which a ship is given when
 // it is made or repaired whole and which damage outside the component order leaves as it was, or
 // what its damage records make of that design's systems once a rebuild has written it. A rebuild
-// with no damage need not give the DesignCode: a hull that cannot move turns at mode 0.
+// with no damage need not give the DesignCode: a hull that cannot move turns at mode 0. A ship
+// without a sheet while its class has one was never given it: damage has nothing to mark on it.
 void shipSheets(std::vector<std::string>& out) {
     for (const ShipSheet& s : rows::query<ShipSheet>(
              dbVeltrane(),
@@ -164,11 +165,13 @@ void shipSheets(std::vector<std::string>& out) {
              {})) {
         const std::string name = "ship " + std::to_string(s.ShipID.value()) + " (" + s.ShipName + ")";
         if (s.foreignDamage > 0) out.push_back(name + " has damage records of systems its class's design does not hold");
-        if (s.CurrentControl.empty() || s.DesignCode.empty()) continue;  // nothing to compare, as damage marks read it
+        if (s.DesignCode.empty()) continue;  // a class without a sheet gives its ships none to compare
         if (s.CurrentControl == s.DesignCode) continue;
         const std::string rebuilt = supply::controlSheetFromDamage(s.ShipID);
         const std::string& expected = s.damaged ? rebuilt : s.DesignCode;
-        if (s.CurrentControl != rebuilt)
+        if (s.CurrentControl.empty())
+            out.push_back(name + " has no control sheet where its class's design gives \"" + expected + "\"");
+        else if (s.CurrentControl != rebuilt)
             out.push_back(name + " has control sheet \"" + s.CurrentControl + "\" where its class's design gives \"" + expected +
                           "\"");
     }

@@ -1,0 +1,154 @@
+#include "support/campaignrights.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "combat/battlecommands.h"
+#include "combat/volley.h"
+#include "core/action.h"
+#include "core/context.h"
+#include "core/installsettings.h"
+#include "core/maintenance.h"
+#include "core/statereset.h"
+#include "support/currentgame.h"
+#include "vtdb/campaign_run.h"
+#include "vtdb/month_run.h"
+
+namespace vt::test {
+
+namespace {
+
+std::filesystem::path& root() {
+    static std::filesystem::path r = std::filesystem::temp_directory_path() / ("vt-campaign-rights-" + std::to_string(::getpid()));
+    return r;
+}
+
+}  // namespace
+
+void CampaignRights::SetUpTestSuite() {
+    std::filesystem::remove_all(root());
+    std::filesystem::create_directories(root());
+    CampaignSize size;
+    size.races = 2;
+    size.systems = 10;
+    size.seed = 7;
+    size.fleets = 4;
+    size.ships = 16;
+    std::string password;
+    tools::writeCampaign(root() / "c", size, password);
+    ASSERT_EQ(tools::runMonthsInFolder(root() / "c", 3, 5).ended, 3);
+}
+
+void CampaignRights::TearDownTestSuite() { std::filesystem::remove_all(root()); }
+
+void CampaignRights::SetUp() {
+    DbTest::SetUp();
+    resetStateForStartUp();
+    ASSERT_TRUE(std::filesystem::exists(root() / "c" / "Veltrane.mdb")) << "the campaign was not made";
+    const InstallSettings s = InstallSettings::load((root() / "c" / InstallSettings::kFileName).string());
+    std::filesystem::copy_file(root() / "c" / "Veltrane.mdb", dir / "Campaign.mdb");
+    ctx().game = Database::open((dir / "Campaign.mdb").string(), s.databasePassword);
+    g = db().scalar("SELECT MIN(GameID) FROM Game").toLongOr(0);
+    turn = static_cast<int>(db().scalar("SELECT GameTurn FROM Game WHERE GameID = ?", {g}).toLongOr(0));
+    ASSERT_GE(turn, 3) << "the months did not end";
+    setCurrentGameId(GameId(static_cast<int32_t>(g)));
+    setCurrentGameTurn(turn);
+    const char* races = "SELECT RaceID FROM Race WHERE GameID = ? AND \"Default\" = 0 ORDER BY RaceID LIMIT 1 OFFSET ?";
+    a = db().scalar(races, {g, 0}).toLongOr(0);
+    b = db().scalar(races, {g, 1}).toLongOr(0);
+    ASSERT_TRUE(a > 0 && b > 0);
+    // The battle's system: where both races have ships; there each race's fleet with the most
+    // warships (the design types a yard builds as ships: no base or station).
+    const char* warship = "SELECT ShipClassID FROM ShipClass WHERE DesignTypeID IN (1, 2, 3, 5) AND PrefabID = 0";
+    const std::string most =
+        "SELECT s.FleetID FROM Ship s JOIN Fleet f ON f.FleetID = s.FleetID WHERE s.RaceID = ? AND s.Destroyed = 0 AND f.SystemID = ?"
+        " AND s.ShipClassID IN (" + std::string(warship) + ") GROUP BY s.FleetID ORDER BY COUNT(*) DESC, s.FleetID LIMIT 1";
+    sys.id = db().scalar("SELECT MIN(f.SystemID) FROM Fleet f JOIN Ship s ON s.FleetID = f.FleetID WHERE f.RaceID = ? AND s.Destroyed = 0"
+                         " AND f.SystemID IN (SELECT g.SystemID FROM Fleet g JOIN Ship t ON t.FleetID = g.FleetID WHERE g.RaceID = ? AND t.Destroyed = 0)",
+                         {a, b})
+                 .toLongOr(0);
+    ASSERT_GT(sys.id, 0) << "the campaign's two races have no ships in one system";
+    fleet.id = db().scalar(most, {a, sys.id}).toLongOr(0);
+    enemyFleet = db().scalar(most, {b, sys.id}).toLongOr(0);
+    ASSERT_TRUE(fleet.id > 0 && enemyFleet > 0);
+    sys.starID = db().scalar("SELECT MIN(StarID) FROM Star WHERE SystemID = ?", {sys.id}).toLongOr(0);
+    // The race's own planet there where it has one.
+    sys.planets.push_back(db().scalar("SELECT PlanetID FROM Planet WHERE StarID IN (SELECT StarID FROM Star WHERE SystemID = ?)"
+                                      " ORDER BY RaceID = ? DESC, PlanetID LIMIT 1",
+                                      {sys.id, a})
+                              .toLongOr(0));
+    ASSERT_GT(sys.planets[0], 0) << "the battle's system has no planet";
+    fleet.ships.push_back(
+        db().scalar("SELECT MIN(ShipID) FROM Ship WHERE FleetID = ? AND Destroyed = 0 AND ShipClassID IN (" + std::string(warship) + ")", {fleet.id})
+            .toLongOr(0));
+    cls = db().scalar("SELECT ShipClassID FROM Ship WHERE ShipID = ?", {fleet.ships[0]}).toLongOr(0);
+    ASSERT_FALSE(db().scalar("SELECT 1 FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?", {a, sys.id}).isEmpty());
+    // What the referee's maintenance makes of a campaign before its battles, and a ship hit.
+    createInitialMapGroups();
+    db().execute("UPDATE Ship SET DamagedHull = 2, DamageTurn = ? WHERE ShipID = ?", {turn, fleet.ships[0]});
+    addWalkRows(900);
+    startBattle();
+    // The battle under way: its log at the second turn, a ship of the other side hit.
+    const std::string log = combat::combatLog(spaceMaster());
+    ASSERT_NE(log.find(combat::turnHeading(2)), std::string::npos) << "the battle's log: " << log;
+    ASSERT_FALSE(db().scalar("SELECT 1 FROM DamagedDesignComp d JOIN Ship s ON s.ShipID = d.ShipID WHERE s.FleetID = ?", {enemyFleet}).isEmpty())
+        << "the volley hit nothing";
+    // The walk judges what each command adds to what the check reports: the campaign starts sound.
+    EXPECT_EQ(newProblems({}, gameProblems()), "") << "the campaign with its battle";
+    ASSERT_GT(db().scalar("SELECT COUNT(*) FROM MapGroup").toLongOr(0), 0);
+    ASSERT_GT(db().scalar("SELECT COUNT(*) FROM ShipyardTask").toLongOr(0), 0);
+    ASSERT_GT(db().scalar("SELECT COUNT(*) FROM ShipClass WHERE RaceID = ?", {a}).toLongOr(0), 1);
+}
+
+void CampaignRights::startBattle() {
+    const auto shipsOf = [&](long long fleetID) {
+        combat::ShipIds out;
+        for (auto rs = db().openRecordset("SELECT ShipID FROM Ship WHERE FleetID = ? AND Destroyed = 0 ORDER BY ShipID", {fleetID}); !rs.eof(); rs.moveNext())
+            out.push_back(ShipId(static_cast<int32_t>(rs.field(0).toLongOr(0))));
+        return out;
+    };
+    const combat::ShipIds ours = shipsOf(fleet.id), theirs = shipsOf(enemyFleet);
+    ASSERT_TRUE(!ours.empty() && !theirs.empty());
+    const auto done = [](auto&& c) {
+        c.access = spaceMaster();
+        const CommandResult r = run(c);
+        EXPECT_TRUE(r.done) << c.command << ": " << r.refusal;
+    };
+    ASSERT_TRUE(runAction("battle set-up", [&] { combat::rememberSides({A(), F(), static_cast<int32_t>(b), static_cast<int32_t>(enemyFleet)}); }));
+    const std::vector<RaceId> sides = {RaceId(A()), RaceId(static_cast<int32_t>(b))};
+    done(combat::WriteGameCombatLog{{}, combat::turnHeading(1), false, sides});
+    done(combat::SetFleetActive{{}, FleetId(F()), true});
+    done(combat::SetFleetActive{{}, FleetId(static_cast<int32_t>(enemyFleet)), true});
+    // One round of a weapon of the race's first ship, hitting the other side's first ship for a
+    // point of damage, as the resolver hands it over.
+    const WeaponId w(static_cast<int32_t>(weapon(db(), "Campaign Bolt", ordnanceType(db(), "Campaign Bolt"), 0, 0, {{"D0", 1}, {"MultipleShots", 1}})));
+    insert("ShipWeapon", {{"ShipID", ours[0].value()}, {"WeaponID", w.value()}, {"Number", 10}, {"OrdnanceName", "Campaign Bolt"}, {"LauncherType", 1}});
+    reloadRules();
+    combat::ApplyVolley volley;
+    volley.target.targetShipID = theirs[0];
+    volley.target.firingShipID[0] = ours[0];
+    volley.target.attackerText = "Fleet One Attacking:  the race's first ship";
+    volley.target.battleTurn = 1;
+    volley.setup.weapons[0].weapon = 0;
+    volley.setup.weapons[0].numbers[0] = "1";
+    volley.result.weaponSlots[0].Name = "Campaign Bolt";
+    volley.result.weaponSlots[0].WeaponID = w;
+    volley.result.weaponSlots[0].MultipleShots = 1;
+    volley.result.weaponSlots[0].weaponsFired = 1;
+    volley.result.weaponSlots[0].groupHits[0] = 1;
+    volley.result.weaponSlots[0].Hits = 1;
+    volley.result.weaponSlots[0].groupDamagePerHit[0] = 1;
+    volley.result.volleyDamage = 1;
+    done(volley);
+    combat::NextTurn next;
+    next.ships = ours;
+    next.otherShips = theirs;
+    next.turn = 1;
+    done(next);
+    done(combat::WriteGameCombatLog{{}, combat::turnHeading(next.next), true, sides});
+    EXPECT_EQ(next.next, 2);
+    dlg.clear();
+}
+
+}  // namespace vt::test

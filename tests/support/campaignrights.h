@@ -1,0 +1,27 @@
+#pragma once
+// The rights walk on a campaign as `vtdb campaign` makes it, with months ended and a battle under
+// way: each domain's rights file runs its walk here too (one test a domain), where the campaign's
+// classes, yards with tasks, freight, research, map groups, damaged ships and the battle's log
+// meet every command, as the small fixture of support/rights.h never has them.
+#include "support/rights.h"
+
+namespace vt::test {
+
+// The fixture's named rows are the campaign's: race Alpha (a) its first race and Beta (b) its
+// second, both with fleets in the battle's system (sys), Alpha's fleet there with the most ships
+// (fleet, its first ship damaged), the class of that ship (cls) and Beta's fleet it fights
+// (enemyFleet); besides them the rows every walk needs (another game, a system no race knows).
+class CampaignRights : public Rights {
+protected:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+    void SetUp() override;
+
+private:
+    // What the referee's battle set-up makes of the two fleets: the sides remembered, the log
+    // begun with the first turn's heading, the ships made active, a volley fired and hit, and the
+    // battle moved on to its second turn.
+    void startBattle();
+};
+
+}  // namespace vt::test
