@@ -134,10 +134,18 @@ struct Faulty {
     void apply(RaceId r) {
         dbVeltrane().execute("UPDATE Race SET RaceTitle = RaceTitle || '+' WHERE RaceID IN (?, ?)", {r, also});
         if (orphan) dbVeltrane().execute("INSERT INTO Ship (RaceID, FleetID, ShipName) VALUES (?, 987654, 'Adrift')", {r});
-        if (stray)
-            dbVeltrane().execute("INSERT INTO MapGroup (FleetID, SystemID, MapGroupName, MainGroup) SELECT f.FleetID, s.SystemID, 'Stray', 0"
-                                 " FROM Fleet f JOIN System s ON s.SystemID <> f.SystemID WHERE f.RaceID = ? ORDER BY f.FleetID, s.SystemID LIMIT 1",
-                                 {r});
+        if (stray) {
+            // A group of the race's first fleet in a system next to its fleet's, read by key so the
+            // statement stays selective.
+            auto& db = dbVeltrane();
+            const long fleet = db.scalar("SELECT min(FleetID) FROM Fleet WHERE RaceID = ?", {r}).toLongOr(0);
+            const long at = db.scalar("SELECT SystemID FROM Fleet WHERE FleetID = ?", {fleet}).toLongOr(0);
+            const long other = db.scalar("SELECT coalesce((SELECT min(SystemID) FROM System WHERE SystemID > ?),"
+                                         " (SELECT max(SystemID) FROM System WHERE SystemID < ?))",
+                                         {at, at})
+                                   .toLongOr(0);
+            db.execute("INSERT INTO MapGroup (FleetID, SystemID, MapGroupName, MainGroup) VALUES (?, ?, 'Stray', 0)", {fleet, other});
+        }
     }
 };
 

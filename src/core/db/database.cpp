@@ -368,7 +368,10 @@ Database::~Database() {
     const char* file = db_ ? sqlite3_db_filename(db_, "main") : nullptr;
     const std::string name = file && *file ? file : path_;
     const bool inPlace = replaced && fileId_ && diskcalls::fileIdOf(name) == fileId_ && filewatch::connections(*fileId_) == 1;
-    if (inPlace) (void)::truncate((name + "-wal").c_str(), 0);
+    // The library here cannot be told to skip the close's checkpoint: a log that cannot be
+    // emptied is left to it, which is all a destructor can do.
+    if (inPlace && ::truncate((name + "-wal").c_str(), 0) != 0) {
+    }
     if (db_) sqlite3_close_v2(db_);
     countClosed();
     if (inPlace) {
