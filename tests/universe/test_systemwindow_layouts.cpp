@@ -124,21 +124,6 @@ protected:
     long long belt_ = 0;
 };
 
-// On a small screen the full-size window's totals show their figures whole (squeezed beside the
-// grids, 1920.0 read "920.0" and 3426.7 "426.7").
-TEST_P(LayoutsTest, TheTotalsShowTheirFiguresWholeOnASmallScreen) {
-    if (!full()) GTEST_SKIP() << "only the full-size window shows the totals";
-    auto w = open(populated("Orvan"));
-    w->show();
-    ui::fitToScreen(w.get(), QRect(0, 0, 1366, 728));
-    QApplication::processEvents();
-    for (const auto& [name, figure] : {std::pair{"txtTotalPop", "1920.0"}, std::pair{"txtTotalProd", "3426.7"}}) {
-        auto* box = child<QLineEdit>(*w, name);
-        box->setText(figure);
-        EXPECT_LE(box->fontMetrics().horizontalAdvance(figure) + 8, box->width()) << name << " is " << box->width() << " px wide";
-    }
-}
-
 // At 1366 wide every grid shows all its columns, whichever body is chosen (a belt's asteroids and
 // a planet's moons lay the moon grid out differently); none scrolls sideways.
 TEST_P(LayoutsTest, NoGridScrollsSidewaysOnASmallScreen) {
@@ -746,6 +731,26 @@ TEST_P(LayoutsTest, TheIcnQuestionPricesEachKindShortOnItsOwn) {
 
 INSTANTIATE_TEST_SUITE_P(BothLayouts, LayoutsTest, ::testing::Values(Layout::Small, Layout::Full),
                          [](const auto& info) { return info.param == Layout::Full ? "Full" : "Small"; });
+
+// Only the full-size window shows the totals.
+class TotalsLayoutTest : public LayoutsTest {};
+
+// On a small screen the full-size window's totals show their figures whole (squeezed beside the
+// grids, 1920.0 read "920.0" and 3426.7 "426.7").
+TEST_P(TotalsLayoutTest, TheTotalsShowTheirFiguresWholeOnASmallScreen) {
+    auto w = open(populated("Orvan"));
+    w->show();
+    ui::fitToScreen(w.get(), QRect(0, 0, 1366, 728));
+    QApplication::processEvents();
+    for (const auto& [name, figure] : {std::pair{"txtTotalPop", "1920.0"}, std::pair{"txtTotalProd", "3426.7"}}) {
+        auto* box = child<QLineEdit>(*w, name);
+        box->setText(figure);
+        EXPECT_LE(box->fontMetrics().horizontalAdvance(figure) + 8, box->width()) << name << " is " << box->width() << " px wide";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FullLayout, TotalsLayoutTest, ::testing::Values(Layout::Full),
+                         [](const auto&) { return "Full"; });
 
 class FullLayoutTest : public LayoutsTest {};
 
