@@ -141,8 +141,8 @@ int plainSteps(Database& db, const char* column, bool second, Notes& notes) {
     // The paths come first, each path's first and last order and length read in one pass over
     // the path's key, and the step's target is its first row found through that key, whose
     // rowid the step keeps for the re-queue: joins all the way, where a look-up per fleet in the
-    // select's list (a subquery) costs as much again. In a game only some fleets have a path, so
-    // the due conditions look only at those.
+    // select's list (a subquery) opens and closes a cursor each time. In a game only some fleets
+    // have a path, so the due conditions look only at those.
     const char* step = " CROSS JOIN FleetMove m ON m.FleetID = p.FleetID AND m.MoveOrder = p.FirstOrder";
     const auto paths = [](const std::string& which) {
         return "(SELECT FleetID, min(MoveOrder) AS FirstOrder, count(*) AS Cnt, max(MoveOrder) AS LastOrder FROM FleetMove" + which +
