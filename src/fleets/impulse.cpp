@@ -86,20 +86,16 @@ std::string arrivalSystemName(RaceId raceID, SystemId systemID, Notes& notes) {
     return name.toText();
 }
 
-// The due fleets of one selection: `second` takes the fast fleets' second steps. System defence
-// fleets hold their system, and so do the fleets a speed-0 ship holds (temp.HeldFleet, found
-// once per impulse). The fleets are read in their own order, one pass over the table with their
-// race and speed looked up, rather than gathered race by race and looked up again.
+// The fleets due in this impulse (the first selection; the second takes those of them that step
+// twice). System defence fleets hold their system, and so do the fleets a speed-0 ship holds
+// (temp.HeldFleet, found once per impulse). Each fleet's race and speed are looked up as it is
+// read, rather than the fleets gathered race by race and looked up again.
 const char* kDueJoins = " CROSS JOIN Race r ON r.RaceID = f.RaceID CROSS JOIN MoveImpulses i ON i.Speed = f.Speed";
 std::string dueFrom() { return std::string("Fleet f") + kDueJoins; }
 // Whether a due fleet takes a second step in this impulse.
 std::string stepsTwice(const char* column) { return std::string("i.") + column + " > 1 AND f.Speed > 6"; }
-std::string dueFleets(const char* column, bool second) {
-    return std::string("r.GameID = ?1 AND f.ShowFleet <> 4 AND ") + (second ? stepsTwice(column) : std::string("i.") + column + " > 0");
-}
-std::string dueConditions(const char* column, bool second) {
-    return dueFleets(column, second) + " AND f.FleetID NOT IN (SELECT FleetID FROM temp.HeldFleet)";
-}
+std::string dueFleets(const char* column) { return std::string("r.GameID = ?1 AND f.ShowFleet <> 4 AND i.") + column + " > 0"; }
+std::string dueConditions(const char* column) { return dueFleets(column) + " AND f.FleetID NOT IN (SELECT FleetID FROM temp.HeldFleet)"; }
 const char* kPlain = " AND f.AutoSurveyWP <> 1 AND f.AutoSurveyHab <> 1 AND f.AutoSurveyNonHab <> 1 AND f.AutoSurveyAst <> 1";
 const char* kSurveying = " AND (f.AutoSurveyWP = 1 OR f.AutoSurveyHab = 1 OR f.AutoSurveyNonHab = 1 OR f.AutoSurveyAst = 1)";
 
@@ -127,11 +123,12 @@ void renumberPath(Database& db, FleetId fleetID) {
     }
 }
 
-// The impulse's working tables, emptied as it begins: the steps of one selection, the fleets the
-// second selection may take (those of the first that move twice), and where each moved fleet ends.
+// The impulse's working tables, emptied as it begins: the steps of one selection (Head: the
+// step's path row), the fleets the second selection may take (those of the first that move
+// twice), and where each moved fleet ends.
 void beginSteps(Database& db) {
     db.execute("CREATE TEMP TABLE IF NOT EXISTS ImpulseStep (FleetID INTEGER PRIMARY KEY, RaceID INTEGER, Patrol INTEGER, Arrival INTEGER, "
-               "FirstOrder INTEGER, Target INTEGER, Cnt INTEGER, LastOrder INTEGER, Twice INTEGER)");
+               "FirstOrder INTEGER, Target INTEGER, Cnt INTEGER, LastOrder INTEGER, Twice INTEGER, Head INTEGER)");
     db.execute("CREATE TEMP TABLE IF NOT EXISTS ImpulseTwice (FleetID INTEGER PRIMARY KEY, RaceID INTEGER, Patrol INTEGER, Arrival INTEGER)");
     db.execute("CREATE TEMP TABLE IF NOT EXISTS ImpulseMoved (FleetID INTEGER PRIMARY KEY, Target INTEGER)");
     for (const char* table : {"temp.ImpulseStep", "temp.ImpulseTwice", "temp.ImpulseMoved"}) db.execute(std::string("DELETE FROM ") + table);
@@ -141,10 +138,16 @@ void beginSteps(Database& db) {
 // The fleets' and map groups' rows are written once after both selections (placeMovedFleets),
 // so a fleet that steps twice is written once; until then ImpulseMoved says where it is.
 int plainSteps(Database& db, const char* column, bool second, Notes& notes) {
-    // The step's target (the system of the first row of the path) is found as the rows are
-    // gathered, not by a second pass over them.
-    const std::string path = "min(m.MoveOrder), (SELECT n.SystemID FROM FleetMove n WHERE n.FleetID = m.FleetID ORDER BY n.MoveOrder LIMIT 1), "
-                             "count(*), max(m.MoveOrder)";
+    // The paths come first, each path's first and last order and length read in one pass over
+    // the path's key, and the step's target is its first row found through that key, whose
+    // rowid the step keeps for the re-queue: joins all the way, where a look-up per fleet in the
+    // select's list (a subquery) opens and closes a cursor each time. In a game only some fleets
+    // have a path, so the due conditions look only at those.
+    const char* step = " CROSS JOIN FleetMove m ON m.FleetID = p.FleetID AND m.MoveOrder = p.FirstOrder";
+    const auto paths = [](const std::string& which) {
+        return "(SELECT FleetID, min(MoveOrder) AS FirstOrder, count(*) AS Cnt, max(MoveOrder) AS LastOrder FROM FleetMove" + which +
+               " GROUP BY FleetID) p";
+    };
     if (second) {
         // The second selection is the first's fleets that step twice and still have a path: the
         // same conditions and more, none of which the first steps change, so their fleets and
@@ -152,14 +155,17 @@ int plainSteps(Database& db, const char* column, bool second, Notes& notes) {
         db.execute("INSERT INTO temp.ImpulseTwice (FleetID, RaceID, Patrol, Arrival) SELECT FleetID, RaceID, Patrol, Arrival FROM temp.ImpulseStep "
                    "WHERE Twice = 1");
         db.execute("DELETE FROM temp.ImpulseStep");
-        db.execute("INSERT INTO temp.ImpulseStep (FleetID, RaceID, Patrol, Arrival, FirstOrder, Target, Cnt, LastOrder, Twice) "
-                   "SELECT d.FleetID, d.RaceID, d.Patrol, d.Arrival, " + path + ", 0 FROM temp.ImpulseTwice d "
-                   "CROSS JOIN FleetMove m ON m.FleetID = d.FleetID GROUP BY d.FleetID");
+        db.execute("INSERT INTO temp.ImpulseStep (FleetID, RaceID, Patrol, Arrival, FirstOrder, Target, Cnt, LastOrder, Twice, Head) "
+                   "SELECT d.FleetID, d.RaceID, d.Patrol, d.Arrival, p.FirstOrder, m.SystemID, p.Cnt, p.LastOrder, 0, m.rowid FROM " +
+                   paths(" WHERE FleetID IN (SELECT FleetID FROM temp.ImpulseTwice)") + " CROSS JOIN temp.ImpulseTwice d ON d.FleetID = p.FleetID" +
+                   step);
     } else {
         db.execute("DELETE FROM temp.ImpulseStep");
-        db.execute("INSERT INTO temp.ImpulseStep (FleetID, RaceID, Patrol, Arrival, FirstOrder, Target, Cnt, LastOrder, Twice) "
-                   "SELECT f.FleetID, f.RaceID, f.Patrol, f.ArrivalMessage, " + path + ", " + stepsTwice(column) + " FROM " + dueFrom() +
-                       " CROSS JOIN FleetMove m ON m.FleetID = f.FleetID WHERE " + dueConditions(column, false) + kPlain + " GROUP BY f.FleetID",
+        db.execute("INSERT INTO temp.ImpulseStep (FleetID, RaceID, Patrol, Arrival, FirstOrder, Target, Cnt, LastOrder, Twice, Head) "
+                   "SELECT f.FleetID, f.RaceID, f.Patrol, f.ArrivalMessage, p.FirstOrder, m.SystemID, p.Cnt, p.LastOrder, " + stepsTwice(column) +
+                       ", m.rowid"
+                       " FROM " + paths("") + " CROSS JOIN Fleet f ON f.FleetID = p.FleetID" + kDueJoins + step + " WHERE " +
+                       dueConditions(column) + kPlain,
                    {game().nGameID});
     }
     const int steps = static_cast<int>(db.scalar("SELECT count(*) FROM temp.ImpulseStep").toLongOr(0));
@@ -176,23 +182,26 @@ int plainSteps(Database& db, const char* column, bool second, Notes& notes) {
             rows::query<ImpulseFleet>(db, "SELECT FleetID FROM temp.ImpulseStep WHERE Patrol = 1 AND LastOrder >= ?", {kMaxMoveOrder});
         for (const ImpulseFleet& f : fleets) {
             renumberPath(db, f.FleetID);
-            db.execute("UPDATE temp.ImpulseStep SET FirstOrder = 1, LastOrder = Cnt WHERE FleetID = ?", {f.FleetID});
+            db.execute("UPDATE temp.ImpulseStep SET FirstOrder = 1, LastOrder = Cnt, Head = (SELECT rowid FROM FleetMove WHERE FleetID = ?1 AND "
+                       "MoveOrder = 1) WHERE FleetID = ?1",
+                       {f.FleetID});
         }
     }
-    // The used rows are found once each through the path's key (not every row of each path
-    // tested against the step) and written in the table's order.
-    const char* used = "SELECT m.rowid FROM temp.ImpulseStep s CROSS JOIN FleetMove m ON m.FleetID = s.FleetID AND m.MoveOrder = s.FirstOrder WHERE s.Patrol ";
+    // The used rows are the ones the steps were read from (no second look-up through the path's
+    // key), written in the table's order.
+    const char* used = "SELECT Head FROM temp.ImpulseStep WHERE Patrol ";
     db.execute(std::string("UPDATE FleetMove SET MoveOrder = (SELECT LastOrder + 1 FROM temp.ImpulseStep s WHERE s.FleetID = FleetMove.FleetID) "
                            "WHERE rowid IN (") + used + "= 1)");
     db.execute(std::string("DELETE FROM FleetMove WHERE rowid IN (") + used + "<> 1)");
     // Arrival messages: the step just taken was the last of the path. The race's name of the
     // system (where the fleet now is, its row not yet written) comes with each fleet (Known 0:
-    // the race has no record of it).
+    // the race has no record of it). The steps lead, so only the arriving fleets' rows are read,
+    // not every fleet of the game looked up in the steps.
     const auto arrivals = rows::query<Arrival>(
         db, "SELECT f.FleetID, f.RaceID, coalesce(f.FleetName, '') AS FleetName, coalesce(k.Name, '') AS Name, k.RaceID IS NOT NULL AS Known "
-            "FROM temp.ImpulseStep s JOIN Fleet f ON f.FleetID = s.FleetID LEFT JOIN temp.ImpulseMoved v ON v.FleetID = s.FleetID "
+            "FROM temp.ImpulseStep s CROSS JOIN Fleet f ON f.FleetID = s.FleetID LEFT JOIN temp.ImpulseMoved v ON v.FleetID = s.FleetID "
             "LEFT JOIN RaceSysSurvey k ON k.RaceID = f.RaceID AND k.SystemID = coalesce(v.Target, f.SystemID) "
-            "WHERE s.Patrol <> 1 AND s.Arrival = 1 AND s.Cnt = 1 ORDER BY f.FleetID");
+            "WHERE s.Patrol <> 1 AND s.Arrival = 1 AND s.Cnt = 1 ORDER BY s.FleetID");
     for (const Arrival& a : arrivals) sendArrival(a.FleetID, a.RaceID, a.FleetName, a.Known ? a.Name : unknownSystemName(notes));
     return steps;
 }
@@ -418,7 +427,7 @@ void findHeldFleets(Database& db, const char* column) {
     db.execute("DELETE FROM temp.HeldFleet");
     db.execute(std::string("INSERT OR IGNORE INTO temp.HeldFleet (FleetID, ShipName) SELECT s.FleetID, coalesce(s.ShipName, '') FROM Ship s "
                            "CROSS JOIN Fleet f ON f.FleetID = s.FleetID CROSS JOIN Race r ON r.RaceID = f.RaceID "
-                           "CROSS JOIN MoveImpulses i ON i.Speed = f.Speed WHERE ") + dueFleets(column, false) +
+                           "CROSS JOIN MoveImpulses i ON i.Speed = f.Speed WHERE ") + dueFleets(column) +
                    " AND (EXISTS (SELECT 1 FROM FleetMove m WHERE m.FleetID = f.FleetID) OR f.AutoSurveyWP = 1 OR f.AutoSurveyHab = 1 OR "
                    "f.AutoSurveyNonHab = 1 OR f.AutoSurveyAst = 1) AND " + kStalledSheetSql + " ORDER BY s.FleetID, s.ShipID",
                {game().nGameID});
@@ -449,13 +458,29 @@ void reportStalled(Database& db, Notes& notes) {
     }
 }
 
+struct SurveyFleet {
+    FleetId FleetID;
+    bool Twice{};
+    VT_COLUMNS(SurveyFleet, FleetID, Twice)
+};
+
+// The survey fleets due in the first selection, each with whether it steps twice: the second
+// selection's are those, as no step changes what makes a fleet due, so the fleets are read once.
+std::vector<SurveyFleet> dueSurveyFleets(Database& db, const char* column) {
+    return rows::query<SurveyFleet>(db, std::string("SELECT f.FleetID, ") + stepsTwice(column) + " AS Twice FROM " + dueFrom() + " WHERE " +
+                                            dueConditions(column) + kSurveying + " ORDER BY f.FleetID",
+                                    {game().nGameID});
+}
+
 // The survey fleets of one selection, one after another.
-int surveySteps(Database& db, const std::string& due, Notes& notes) {
-    const auto fleets =
-        rows::query<ImpulseFleet>(db, std::string("SELECT f.FleetID FROM ") + dueFrom() + " WHERE " + due + kSurveying + " ORDER BY f.FleetID", {game().nGameID});
-    for (const ImpulseFleet& id : fleets)
-        if (auto f = readFleetOrders(id.FleetID)) SurveyStep(*f, notes).run();
-    return static_cast<int>(fleets.size());
+int surveySteps(const std::vector<SurveyFleet>& due, bool second, Notes& notes) {
+    int steps = 0;
+    for (const SurveyFleet& d : due) {
+        if (second && !d.Twice) continue;
+        ++steps;
+        if (auto f = readFleetOrders(d.FleetID)) SurveyStep(*f, notes).run();
+    }
+    return steps;
 }
 
 }  // namespace
@@ -478,9 +503,11 @@ ImpulseResult playImpulse() {
         findHeldFleets(db, column);
         reportStalled(db, r.notes);
         beginSteps(db);
+        std::vector<SurveyFleet> surveys;
         for (bool second : {false, true}) {
             r.fleetSteps += plainSteps(db, column, second, r.notes);
-            r.fleetSteps += surveySteps(db, dueConditions(column, second), r.notes);
+            if (!second) surveys = dueSurveyFleets(db, column);
+            r.fleetSteps += surveySteps(surveys, second, r.notes);
         }
         placeMovedFleets(db);
         r.showInteractions = CompareFleetLocations().popUp;

@@ -6,6 +6,7 @@
 #include "fleets/movement_fixture.h"
 #include "supply/craft.h"
 #include "core/textlog.h"
+#include "support/currentgame.h"
 
 namespace vt::fleets {
 namespace {
@@ -180,6 +181,25 @@ TEST_F(Surveys, AFleetThatCannotSurveyMovesOnAndArrivalSurveyNeedsAPlan) {
     EXPECT_EQ(points("RoughPoints", home), 10);
     EXPECT_EQ(points("RoughPoints", next), 0);
     EXPECT_EQ(count("SELECT LastSaved FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?", {race, next}), 3);
+}
+
+// The second steps of an impulse are taken by the survey fleets of the first that move twice,
+// after every first step, and by no other.
+TEST_F(Surveys, OnlyAFastSurveyFleetTakesASecondStep) {
+    setCurrentGameImpulse(3);  // speed 8 has 2 steps in impulse 3, speed 6 one
+    const long long fast = surveyFleet({{"AutoSurveyHab", 1}}, 0, 0, 0);
+    const long long slow = surveyFleet({{"AutoSurveyHab", 1}}, 0, 0, 0);
+    db().execute("UPDATE Fleet SET Speed = 8 WHERE FleetID = ?", {fast});
+    path(fast, {next, home});
+    path(slow, {next, home});
+    impulse();
+    EXPECT_EQ(at(fast), home);
+    EXPECT_TRUE(moves(fast).empty());
+    EXPECT_EQ(at(slow), next);
+    EXPECT_EQ(moves(slow).size(), 1u);
+    EXPECT_EQ(played.fleetSteps, 3);
+    EXPECT_EQ(shownText(db(), TextLog::FleetHistory, fast),
+              "Turn 3  Impulse 3:  Alpha  (Plotted)\r\nTurn 3  Impulse 3:  Sol  (Plotted)\r\n");
 }
 
 TEST_F(Surveys, NoRecordOfTheSystemSurveysNothing) {
