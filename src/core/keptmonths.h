@@ -151,6 +151,10 @@ KeptMonth keep(Database& db, GameId gameID, int turn, bool beforeRestore, int ke
 // `refused`: as on a file system that takes the open and refuses the first write (a test's way to
 // the second).
 void refuseDirectWrites(bool refused);
+// The game's pages are read for a check or a copy where the system maps them (its page cache),
+// else through the connection's file. `refused`: every chunk read through the file (a test's way
+// to the second).
+void refuseMappedReads(bool refused);
 // For tests: the chunk a copy is read and written in (whole 64 KiB runs) and how far its writes may
 // run ahead of the disk, in bytes; 0 and 0 give back the program's own.
 void setCopyChunks(std::size_t chunk, std::size_t ahead);
@@ -176,6 +180,7 @@ void rememberGameWhole(Database& db, const std::string& key);
 struct PagesRead {
     unsigned checked = 0;
     unsigned known = 0;
+    unsigned mapped = 0;  // of all the pages read, those read where the system mapped them
 };
 PagesRead lastPagesRead();
 using vt::contentHash;

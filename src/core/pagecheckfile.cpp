@@ -28,6 +28,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -99,6 +100,12 @@ constexpr std::size_t kDirectBlock = 4096;
 std::atomic<bool> directRefused{false};
 
 namespace {
+std::atomic<bool> mappedRefused{false};
+}  // namespace
+
+void refuseMappedReads(bool refused) { mappedRefused = refused; }
+
+namespace {
 // The copy's chunk and how far its writes may run ahead of the disk: 4 MiB and 256 MiB, or what a
 // test sets (setCopyChunks).
 std::atomic<std::size_t> copyChunk{0}, copyAhead{0};
@@ -133,15 +140,67 @@ private:
     unsigned char* p_;
 };
 
+// The game file mapped read-only, so a pass hashes and checks its pages where the system holds
+// them and the copy is written from there: no copy of every byte into the program's memory, and
+// no buffer held while the disk catches up (nothing writes the file while the write lock is held
+// and its log is in it). A chunk is made present before it is read (MADV_POPULATE_READ), which
+// reports a page the disk fails to give as an error rather than a signal: that chunk, and one the
+// system would not make present, is read through the connection's file, which says why.
+class MappedFile {
+public:
+    MappedFile(const std::string& path, sqlite3_int64 size) {
+#ifdef MADV_POPULATE_READ
+        if (mappedRefused || size <= 0) return;
+        const int fd = diskcalls::openBeside(path);
+        if (fd < 0) return;
+        void* p = ::mmap(nullptr, static_cast<std::size_t>(size), PROT_READ, MAP_SHARED, fd, 0);
+        diskcalls::closeBeside(fd);
+        if (p == MAP_FAILED) return;
+        base_ = static_cast<const unsigned char*>(p);
+        size_ = static_cast<std::size_t>(size);
+#else
+        (void)path;
+        (void)size;
+#endif
+    }
+    ~MappedFile() {
+        if (base_) ::munmap(const_cast<unsigned char*>(base_), size_);
+    }
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+    // The `n` bytes at `at`, present, or null when they are to be read through the file.
+    const unsigned char* present(sqlite3_int64 at, std::size_t n) {
+#ifdef MADV_POPULATE_READ
+        if (!base_ || at < 0 || static_cast<std::size_t>(at) + n > size_) return nullptr;
+        const unsigned char* p = base_ + at;
+        if (::madvise(const_cast<unsigned char*>(p), n, MADV_POPULATE_READ) == 0) return p;
+        // Not taken at all: no later chunk is tried either.
+        if (errno == EINVAL) {
+            ::munmap(const_cast<unsigned char*>(base_), size_);
+            base_ = nullptr;
+        }
+#else
+        (void)at;
+        (void)n;
+#endif
+        return nullptr;
+    }
+
+private:
+    const unsigned char* base_ = nullptr;
+    std::size_t size_ = 0;
+};
+
 // Writes the chunks of a copy handed to it, in turn, on a thread of its own while the next are read
-// and checked. The reader fills buffers the writer is done with, or new ones up to `most` bytes in
-// all, so it runs ahead of the disk and the copy's last chunks may still be written once the pass
-// is over (see CopyWrites). `direct`: the file is open past the page cache; what the file system
+// and checked. The reader hands it bytes of the mapped file (see MappedFile), or fills buffers the
+// writer is done with, or new ones up to `most` bytes in all, so it runs ahead of the disk and the
+// copy's last chunks may still be written once the pass is over (see CopyWrites). `direct`: the file is open past the page cache; what the file system
 // refuses there, and the end of a file that stops within a block (1 KiB pages), goes through the
 // cache, so the copy is always written whole.
 class ChunkWriter {
 public:
-    ChunkWriter(int fd, bool direct, std::size_t chunk, std::size_t most) : fd_(fd), direct_(direct), chunk_(chunk), most_(std::max(chunk, most)) {
+    ChunkWriter(int fd, bool direct, std::size_t chunk, std::size_t most, std::shared_ptr<MappedFile> mapped)
+        : fd_(fd), direct_(direct), chunk_(chunk), most_(std::max(chunk, most)), mapped_(std::move(mapped)) {
         if (fd_ >= 0) thread_ = std::thread([this] { run(); });
     }
     ~ChunkWriter() { finish(); }
@@ -172,7 +231,14 @@ public:
     }
     void post(std::unique_ptr<AlignedBuffer> data, std::size_t n, sqlite3_int64 at) {
         std::lock_guard<std::mutex> hold(lock_);
-        queue_.push_back({std::move(data), n, at});
+        const unsigned char* from = data->data();
+        queue_.push_back({std::move(data), from, n, at});
+        changed_.notify_all();
+    }
+    // Bytes of the mapped file, which stays mapped until the writer is done: no buffer is held.
+    void postMapped(const unsigned char* from, std::size_t n, sqlite3_int64 at) {
+        std::lock_guard<std::mutex> hold(lock_);
+        queue_.push_back({nullptr, from, n, at});
         changed_.notify_all();
     }
     // Waits for the last chunk, syncs the copy when `sync` and all went well, and closes it.
@@ -188,12 +254,14 @@ public:
         if (ok_ && sync && ::fsync(fd_) != 0) ok_ = false, error_ = errno;
         ::close(fd_);
         fd_ = -1;
+        mapped_.reset();
         return ok_;
     }
 
 private:
     struct Chunk {
-        std::unique_ptr<AlignedBuffer> data;
+        std::unique_ptr<AlignedBuffer> data;  // null for bytes of the mapped file
+        const unsigned char* from = nullptr;
         std::size_t n = 0;
         sqlite3_int64 at = 0;
     };
@@ -241,10 +309,10 @@ private:
             queue_.pop_front();
             const bool good = ok_;
             hold.unlock();
-            const int e = good ? write(c.data->data(), c.n, c.at) : 0;
+            const int e = good ? write(c.from, c.n, c.at) : 0;
             hold.lock();
             if (e != 0) ok_ = false, error_ = e;
-            if (reading_) free_.push_back(std::move(c.data));
+            if (reading_ && c.data) free_.push_back(std::move(c.data));
             else c.data.reset();
             changed_.notify_all();
         }
@@ -252,6 +320,7 @@ private:
     int fd_;
     bool direct_;
     std::size_t chunk_, most_, held_ = 0;
+    std::shared_ptr<MappedFile> mapped_;
     std::thread thread_;
     std::mutex lock_;
     std::condition_variable changed_;
@@ -381,12 +450,15 @@ unsigned readLockedFile(Database& db, const std::string& key, const fs::path* pa
     // The copy's writes may run this far ahead of the disk (see ChunkWriter).
     const std::size_t ahead = copyAhead > 0 ? copyAhead.load() : 256u << 20;
     AlignedBuffer alone(fd >= 0 ? 0 : chunk);
-    auto writer = std::make_unique<ChunkWriter>(fd, direct, chunk, ahead);
+    // A copy's chunks are written from the mapped file after the pass only where the month's
+    // writes cannot reach the file before they are done: with a log, they stay in it until the
+    // month is stored; with a rollback journal a page the cache spills goes into the file itself.
+    const bool viewsStay = fd < 0 || !writing || db.writesAhead();
+    const auto mapped = std::make_shared<MappedFile>(viewsStay ? db.path() : std::string(), viewsStay ? size : 0);
+    auto writer = std::make_unique<ChunkWriter>(fd, direct, chunk, ahead, mapped);
     unsigned bad = 0;
     for (sqlite3_int64 at = 0; writer->ok() && !bad && at < size;) {
-        std::unique_ptr<AlignedBuffer> held = fd >= 0 ? writer->buffer() : nullptr;
-        AlignedBuffer& buffer = held ? *held : alone;
-        const int n = static_cast<int>(std::min<sqlite3_int64>(static_cast<sqlite3_int64>(buffer.size()), size - at));
+        const int n = static_cast<int>(std::min<sqlite3_int64>(static_cast<sqlite3_int64>(chunk), size - at));
         // A run the log did not touch, of the length it had, holds what was remembered (one run a pass here).
         if (logged && fd < 0 && at > 0) {
             const auto index = static_cast<std::size_t>(at / static_cast<sqlite3_int64>(kKnownRun));
@@ -397,12 +469,20 @@ unsigned readLockedFile(Database& db, const std::string& key, const fs::path* pa
                 continue;
             }
         }
-        if (const int rc = file->pMethods->xRead(file, buffer.data(), n, at); rc != SQLITE_OK) {
-            // The disk's failure, not the pages': said as the system gives it.
-            const int e = errno;
-            writer->finish();
-            if (auto c = machineCondition(rc == SQLITE_IOERR_SHORT_READ ? rc : SQLITE_IOERR_READ, e, db.path())) throw *c;
-            throw VtError(err::CannotOpen, kDatabaseSource, "The game file cannot be read for its copy.");
+        // The first page is edited for the copy, so it is read into a buffer of its own.
+        const unsigned char* data = at > 0 ? mapped->present(at, static_cast<std::size_t>(n)) : nullptr;
+        if (data) count.mapped += static_cast<unsigned>(n / pageSize);
+        std::unique_ptr<AlignedBuffer> held = fd >= 0 && !data ? writer->buffer() : nullptr;
+        AlignedBuffer& buffer = held ? *held : alone;
+        if (!data) {
+            if (const int rc = file->pMethods->xRead(file, buffer.data(), n, at); rc != SQLITE_OK) {
+                // The disk's failure, not the pages': said as the system gives it.
+                const int e = errno;
+                writer->finish();
+                if (auto c = machineCondition(rc == SQLITE_IOERR_SHORT_READ ? rc : SQLITE_IOERR_READ, e, db.path())) throw *c;
+                throw VtError(err::CannotOpen, kDatabaseSource, "The game file cannot be read for its copy.");
+            }
+            data = buffer.data();
         }
         for (int r = 0; checker && !bad && r < n; r += static_cast<int>(kKnownRun)) {
             const int length = std::min(static_cast<int>(kKnownRun), n - r);
@@ -410,12 +490,12 @@ unsigned readLockedFile(Database& db, const std::string& key, const fs::path* pa
             // The first page is left out: every open and close rewrites it (the in-use mark, the
             // line), and it is checked every time.
             const int from = at + r == 0 ? std::min(pageSize, length) : 0;
-            read.runs.push_back(contentHash(buffer.data() + r + from, static_cast<std::size_t>(length - from)));
+            read.runs.push_back(contentHash(data + r + from, static_cast<std::size_t>(length - from)));
             const bool knownWhole = trusted || (known && index < known->runs.size() && known->runs[index] == read.runs.back());
             const int upTo = knownWhole ? from : length;
             for (int off = r; off < r + upTo; off += pageSize) {
                 const auto pgno = static_cast<unsigned>((at + off) / pageSize + 1);
-                if (!checker->fits(buffer.data() + off, pageSize, pgno)) {
+                if (!checker->fits(data + off, pageSize, pgno)) {
                     bad = pgno;
                     break;
                 }
@@ -428,6 +508,7 @@ unsigned readLockedFile(Database& db, const std::string& key, const fs::path* pa
             throw VtError(err::CannotOpen, kDatabaseSource, "Cannot write the copy '" + partial->string() + "'.");
         }
         if (held && !bad) writer->post(std::move(held), static_cast<std::size_t>(n), at);
+        else if (fd >= 0 && !held && !bad) writer->postMapped(data, static_cast<std::size_t>(n), at);
         at += n;
     }
     if (!trusted) {

@@ -1,7 +1,8 @@
 // The copy kept before a month is read and checked before the month's steps, and its last writes
 // finish beside them: read in small chunks with little room ahead of the disk (so its buffers are
 // waited for and used again), the copy still holds the game as it stood, a page damaged in it is
-// caught by its check, and a page damaged in the game stops the next month before any copy is named.
+// caught by its check, and a page damaged in the game stops the next month before any copy is named;
+// so whether the game's pages are read where the system maps them or through the connection's file.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -47,8 +48,12 @@ std::string monthRefusal(const fs::path& dir) {
 
 }  // namespace
 
-TEST(KeptCopyWrites, ACopyWrittenBesideTheMonthIsTheGameBeforeItAndDamageIsStillCaught) {
-    const fs::path root = fs::temp_directory_path() / ("vt-copywrites-" + std::to_string(::getpid()));
+class KeptCopyWrites : public ::testing::TestWithParam<bool> {};
+
+TEST_P(KeptCopyWrites, ACopyWrittenBesideTheMonthIsTheGameBeforeItAndDamageIsStillCaught) {
+    const bool throughFile = GetParam();
+    months::refuseMappedReads(throughFile);
+    const fs::path root = fs::temp_directory_path() / ("vt-copywrites-" + std::to_string(::getpid()) + (throughFile ? "-file" : "-mapped"));
     fs::remove_all(root);
     const fs::path dir = root / "game";
     CampaignSize size;
@@ -67,6 +72,7 @@ TEST(KeptCopyWrites, ACopyWrittenBesideTheMonthIsTheGameBeforeItAndDamageIsStill
         fs::path root;
         ~Reset() {
             months::setCopyChunks(0, 0);
+            months::refuseMappedReads(false);
             fs::remove_all(root);
         }
     } reset{root};
@@ -75,9 +81,12 @@ TEST(KeptCopyWrites, ACopyWrittenBesideTheMonthIsTheGameBeforeItAndDamageIsStill
 
     const std::string before = dumpOf(dir, game);
     ASSERT_EQ(monthRefusal(dir), "");
+    const months::PagesRead read = months::lastPagesRead();
     auto copies = tools::listKeptMonths(dir);
     ASSERT_EQ(copies.size(), 1u);
     const fs::path copy = copies[0].copy.file;
+    // Every chunk after the first (whose first page the copy edits) read the way asked.
+    EXPECT_EQ(read.mapped, throughFile ? 0u : static_cast<unsigned>((fs::file_size(copy) - kChunk) / 4096));
     EXPECT_EQ(copies[0].pages, "whole");
     EXPECT_TRUE(dumpOf(dir, copy) == before) << "the copy is not the game before the month";
 
@@ -106,5 +115,8 @@ TEST(KeptCopyWrites, ACopyWrittenBesideTheMonthIsTheGameBeforeItAndDamageIsStill
     }
     EXPECT_EQ(files, 1) << "a copy of the damaged game was left";
 }
+
+INSTANTIATE_TEST_SUITE_P(ReadWays, KeptCopyWrites, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "ThroughTheFile" : "Mapped"; });
 
 }  // namespace vt::turn::test
