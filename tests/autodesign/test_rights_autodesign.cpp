@@ -74,8 +74,8 @@ void addAutodesignSamples(std::map<std::string, Sample>& m) {
     });
 }
 
-// The domain's commands in 2 shares, a test each, so that ctest runs them side by side.
-constexpr int kAutodesignShares = 2;
+// The domain's commands in 3 shares, a test each, so that ctest runs them side by side.
+constexpr int kAutodesignShares = 3;
 // The domain's command of many undeclared numbers, whose trials are most of the walk: dealt among the shares.
 const std::set<std::string> kAutodesignSpread = {"autodesign.saveAutoDesign"};
 

@@ -185,8 +185,8 @@ void addMapsSamples(std::map<std::string, Sample>& m) {
     });
 }
 
-// The domain's commands in 4 shares, a test each, so that ctest runs them side by side.
-constexpr int kMapsShares = 4;
+// The domain's commands in 6 shares, a test each, so that ctest runs them side by side.
+constexpr int kMapsShares = 6;
 // The domain's command of many undeclared numbers, whose trials are most of the walk: dealt among the shares.
 const std::set<std::string> kMapsSpread = {"maps.transferSystems"};
 
