@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QSpinBox>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cxxabi.h>
@@ -559,12 +560,19 @@ void PrintTo(const WritingControls& c, std::ostream* os) {
     *os << c.window;
     for (const std::string& control : c.controls) *os << " " << control;
 }
+// The windows whose controls each take a search of their own through the steps before them, where
+// three controls make a test of most of a minute on a loaded machine: one control a test. (Where
+// the search of one control is most of the time, frmAltMap's, three of them cost no more than one.)
+const std::set<std::string>& windowsOfOneControlATest() {
+    static const std::set<std::string> w = {"frmSC", "frmSystem1024"};
+    return w;
+}
 std::vector<WritingControls> writingControls() {
-    constexpr std::size_t perTest = 3;
     std::vector<WritingControls> out;
     for (const std::string& window : walkedWindows())
         if (const auto it = writingHandlers().find(window); it != writingHandlers().end())
             for (const std::string& c : it->second) {
+                const std::size_t perTest = windowsOfOneControlATest().count(window) ? 1 : 3;
                 if (out.empty() || out.back().window != window || out.back().controls.size() == perTest) out.push_back({window, {}});
                 out.back().controls.push_back(c);
             }
@@ -572,6 +580,16 @@ std::vector<WritingControls> writingControls() {
 }
 
 class WritingControlsOfTheWindow : public EveryControlWalk, public testing::WithParamInterface<WritingControls> {};
+
+// A window named for a test a control is one the walk opens, with writing controls: a name left
+// behind by a renamed window would put its controls back three to a test unseen.
+TEST(WritingControls, TheWindowsOfOneControlATestAreWalkedWithWritingControls) {
+    const std::vector<std::string> walked = walkedWindows();
+    for (const std::string& w : windowsOfOneControlATest()) {
+        EXPECT_NE(std::find(walked.begin(), walked.end(), w), walked.end()) << w << " is not among the walked windows";
+        EXPECT_TRUE(writingHandlers().count(w) && !writingHandlers().at(w).empty()) << w << " has no writing controls";
+    }
+}
 
 // Each control used on a fresh window of the campaign as made (its lists chosen, its empty boxes
 // filled); one from which no command is tried, after the steps a user takes before it (a button

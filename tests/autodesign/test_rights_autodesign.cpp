@@ -74,17 +74,24 @@ void addAutodesignSamples(std::map<std::string, Sample>& m) {
     });
 }
 
-TEST_F(Rights, AutodesignCommandsRefuseOthersAndLetThoseTheyShould) {
-    std::map<std::string, Sample> samples;
-    addAutodesignSamples(samples);
-    walkCommands("autodesign", samples);
-}
+// The domain's commands in 3 shares, a test each, so that ctest runs them side by side.
+constexpr int kAutodesignShares = 3;
+// The domain's command of many undeclared numbers, whose trials are most of the walk: dealt among the shares.
+const std::set<std::string> kAutodesignSpread = {"autodesign.saveAutoDesign"};
 
-TEST_F(CampaignRights, AutodesignCommandsOnACampaignWithABattle) {
+TEST_P(RightsShare, AutodesignCommandsRefuseOthersAndLetThoseTheyShould) {
     std::map<std::string, Sample> samples;
     addAutodesignSamples(samples);
-    walkCommands("autodesign", samples);
+    walkCommands("autodesign", samples, GetParam(), kAutodesignSpread);
 }
+INSTANTIATE_TEST_SUITE_P(Walk, RightsShare, testing::ValuesIn(walkShares(kAutodesignShares)), walkShareName);
+
+TEST_P(CampaignRightsShare, AutodesignCommandsOnACampaignWithABattle) {
+    std::map<std::string, Sample> samples;
+    addAutodesignSamples(samples);
+    walkCommands("autodesign", samples, GetParam(), kAutodesignSpread);
+}
+INSTANTIATE_TEST_SUITE_P(Walk, CampaignRightsShare, testing::ValuesIn(walkShares(kAutodesignShares)), walkShareName);
 
 }  // namespace
 }  // namespace vt::test

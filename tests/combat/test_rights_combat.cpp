@@ -218,17 +218,24 @@ TEST_F(Rights, APlayersNextTurnChangesOfTheOtherSideOnlyWhatTheTurnChanges) {
     EXPECT_EQ(damaged(far), 2);
 }
 
-TEST_F(Rights, CombatCommandsRefuseOthersAndLetThoseTheyShould) {
-    std::map<std::string, Sample> samples;
-    addCombatSamples(samples);
-    walkCommands("combat", samples);
-}
+// The domain's commands in 4 shares, a test each, so that ctest runs them side by side.
+constexpr int kCombatShares = 4;
+// The domain's command of many undeclared numbers, whose trials are most of the walk: dealt among the shares.
+const std::set<std::string> kCombatSpread = {"combat.applyVolley"};
 
-TEST_F(CampaignRights, CombatCommandsOnACampaignWithABattle) {
+TEST_P(RightsShare, CombatCommandsRefuseOthersAndLetThoseTheyShould) {
     std::map<std::string, Sample> samples;
     addCombatSamples(samples);
-    walkCommands("combat", samples);
+    walkCommands("combat", samples, GetParam(), kCombatSpread);
 }
+INSTANTIATE_TEST_SUITE_P(Walk, RightsShare, testing::ValuesIn(walkShares(kCombatShares)), walkShareName);
+
+TEST_P(CampaignRightsShare, CombatCommandsOnACampaignWithABattle) {
+    std::map<std::string, Sample> samples;
+    addCombatSamples(samples);
+    walkCommands("combat", samples, GetParam(), kCombatSpread);
+}
+INSTANTIATE_TEST_SUITE_P(Walk, CampaignRightsShare, testing::ValuesIn(walkShares(kCombatShares)), walkShareName);
 
 }  // namespace
 }  // namespace vt::test

@@ -252,17 +252,22 @@ void addCommandSamples(std::map<std::string, Sample>& m) {
     });
 }
 
-TEST_F(Rights, CommandCommandsRefuseOthersAndLetThoseTheyShould) {
-    std::map<std::string, Sample> samples;
-    addCommandSamples(samples);
-    walkCommands("command", samples);
-}
+// The domain's commands in 2 shares, a test each, so that ctest runs them side by side.
+constexpr int kCommandShares = 2;
 
-TEST_F(CampaignRights, CommandCommandsOnACampaignWithABattle) {
+TEST_P(RightsShare, CommandCommandsRefuseOthersAndLetThoseTheyShould) {
     std::map<std::string, Sample> samples;
     addCommandSamples(samples);
-    walkCommands("command", samples);
+    walkCommands("command", samples, GetParam());
 }
+INSTANTIATE_TEST_SUITE_P(Walk, RightsShare, testing::ValuesIn(walkShares(kCommandShares)), walkShareName);
+
+TEST_P(CampaignRightsShare, CommandCommandsOnACampaignWithABattle) {
+    std::map<std::string, Sample> samples;
+    addCommandSamples(samples);
+    walkCommands("command", samples, GetParam());
+}
+INSTANTIATE_TEST_SUITE_P(Walk, CampaignRightsShare, testing::ValuesIn(walkShares(kCommandShares)), walkShareName);
 
 }  // namespace
 }  // namespace vt::test

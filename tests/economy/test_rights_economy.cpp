@@ -127,17 +127,22 @@ void addEconomySamples(std::map<std::string, Sample>& m) {
     });
 }
 
-TEST_F(Rights, EconomyCommandsRefuseOthersAndLetThoseTheyShould) {
-    std::map<std::string, Sample> samples;
-    addEconomySamples(samples);
-    walkCommands("economy", samples);
-}
+// The domain's commands in 2 shares, a test each, so that ctest runs them side by side.
+constexpr int kEconomyShares = 2;
 
-TEST_F(CampaignRights, EconomyCommandsOnACampaignWithABattle) {
+TEST_P(RightsShare, EconomyCommandsRefuseOthersAndLetThoseTheyShould) {
     std::map<std::string, Sample> samples;
     addEconomySamples(samples);
-    walkCommands("economy", samples);
+    walkCommands("economy", samples, GetParam());
 }
+INSTANTIATE_TEST_SUITE_P(Walk, RightsShare, testing::ValuesIn(walkShares(kEconomyShares)), walkShareName);
+
+TEST_P(CampaignRightsShare, EconomyCommandsOnACampaignWithABattle) {
+    std::map<std::string, Sample> samples;
+    addEconomySamples(samples);
+    walkCommands("economy", samples, GetParam());
+}
+INSTANTIATE_TEST_SUITE_P(Walk, CampaignRightsShare, testing::ValuesIn(walkShares(kEconomyShares)), walkShareName);
 
 }  // namespace
 }  // namespace vt::test

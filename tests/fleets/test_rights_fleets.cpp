@@ -188,17 +188,22 @@ void addFleetsSamples(std::map<std::string, Sample>& m) {
     });
 }
 
-TEST_F(Rights, FleetsCommandsRefuseOthersAndLetThoseTheyShould) {
-    std::map<std::string, Sample> samples;
-    addFleetsSamples(samples);
-    walkCommands("fleets", samples);
-}
+// The domain's commands in 2 shares, a test each, so that ctest runs them side by side.
+constexpr int kFleetsShares = 2;
 
-TEST_F(CampaignRights, FleetsCommandsOnACampaignWithABattle) {
+TEST_P(RightsShare, FleetsCommandsRefuseOthersAndLetThoseTheyShould) {
     std::map<std::string, Sample> samples;
     addFleetsSamples(samples);
-    walkCommands("fleets", samples);
+    walkCommands("fleets", samples, GetParam());
 }
+INSTANTIATE_TEST_SUITE_P(Walk, RightsShare, testing::ValuesIn(walkShares(kFleetsShares)), walkShareName);
+
+TEST_P(CampaignRightsShare, FleetsCommandsOnACampaignWithABattle) {
+    std::map<std::string, Sample> samples;
+    addFleetsSamples(samples);
+    walkCommands("fleets", samples, GetParam());
+}
+INSTANTIATE_TEST_SUITE_P(Walk, CampaignRightsShare, testing::ValuesIn(walkShares(kFleetsShares)), walkShareName);
 
 }  // namespace
 }  // namespace vt::test

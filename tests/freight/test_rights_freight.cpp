@@ -155,17 +155,24 @@ void addFreightSamples(std::map<std::string, Sample>& m) {
     });
 }
 
-TEST_F(Rights, FreightCommandsRefuseOthersAndLetThoseTheyShould) {
-    std::map<std::string, Sample> samples;
-    addFreightSamples(samples);
-    walkCommands("freight", samples);
-}
+// The domain's commands in 3 shares, a test each, so that ctest runs them side by side.
+constexpr int kFreightShares = 3;
+// The domain's commands of many undeclared numbers, whose trials are most of the walk: dealt among the shares.
+const std::set<std::string> kFreightSpread = {"freight.addTask", "freight.deleteTask"};
 
-TEST_F(CampaignRights, FreightCommandsOnACampaignWithABattle) {
+TEST_P(RightsShare, FreightCommandsRefuseOthersAndLetThoseTheyShould) {
     std::map<std::string, Sample> samples;
     addFreightSamples(samples);
-    walkCommands("freight", samples);
+    walkCommands("freight", samples, GetParam(), kFreightSpread);
 }
+INSTANTIATE_TEST_SUITE_P(Walk, RightsShare, testing::ValuesIn(walkShares(kFreightShares)), walkShareName);
+
+TEST_P(CampaignRightsShare, FreightCommandsOnACampaignWithABattle) {
+    std::map<std::string, Sample> samples;
+    addFreightSamples(samples);
+    walkCommands("freight", samples, GetParam(), kFreightSpread);
+}
+INSTANTIATE_TEST_SUITE_P(Walk, CampaignRightsShare, testing::ValuesIn(walkShares(kFreightShares)), walkShareName);
 
 }  // namespace
 }  // namespace vt::test

@@ -185,17 +185,24 @@ void addMapsSamples(std::map<std::string, Sample>& m) {
     });
 }
 
-TEST_F(Rights, MapsCommandsRefuseOthersAndLetThoseTheyShould) {
-    std::map<std::string, Sample> samples;
-    addMapsSamples(samples);
-    walkCommands("maps", samples);
-}
+// The domain's commands in 6 shares, a test each, so that ctest runs them side by side.
+constexpr int kMapsShares = 6;
+// The domain's command of many undeclared numbers, whose trials are most of the walk: dealt among the shares.
+const std::set<std::string> kMapsSpread = {"maps.transferSystems"};
 
-TEST_F(CampaignRights, MapsCommandsOnACampaignWithABattle) {
+TEST_P(RightsShare, MapsCommandsRefuseOthersAndLetThoseTheyShould) {
     std::map<std::string, Sample> samples;
     addMapsSamples(samples);
-    walkCommands("maps", samples);
+    walkCommands("maps", samples, GetParam(), kMapsSpread);
 }
+INSTANTIATE_TEST_SUITE_P(Walk, RightsShare, testing::ValuesIn(walkShares(kMapsShares)), walkShareName);
+
+TEST_P(CampaignRightsShare, MapsCommandsOnACampaignWithABattle) {
+    std::map<std::string, Sample> samples;
+    addMapsSamples(samples);
+    walkCommands("maps", samples, GetParam(), kMapsSpread);
+}
+INSTANTIATE_TEST_SUITE_P(Walk, CampaignRightsShare, testing::ValuesIn(walkShares(kMapsShares)), walkShareName);
 
 }  // namespace
 }  // namespace vt::test

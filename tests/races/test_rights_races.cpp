@@ -183,17 +183,24 @@ void addRacesSamples(std::map<std::string, Sample>& m) {
     });
 }
 
-TEST_F(Rights, RacesCommandsRefuseOthersAndLetThoseTheyShould) {
-    std::map<std::string, Sample> samples;
-    addRacesSamples(samples);
-    walkCommands("races", samples);
-}
+// The domain's commands in 3 shares, a test each, so that ctest runs them side by side.
+constexpr int kRacesShares = 3;
+// The domain's command of many undeclared numbers, whose trials are most of the walk: dealt among the shares.
+const std::set<std::string> kRacesSpread = {"races.saveRace"};
 
-TEST_F(CampaignRights, RacesCommandsOnACampaignWithABattle) {
+TEST_P(RightsShare, RacesCommandsRefuseOthersAndLetThoseTheyShould) {
     std::map<std::string, Sample> samples;
     addRacesSamples(samples);
-    walkCommands("races", samples);
+    walkCommands("races", samples, GetParam(), kRacesSpread);
 }
+INSTANTIATE_TEST_SUITE_P(Walk, RightsShare, testing::ValuesIn(walkShares(kRacesShares)), walkShareName);
+
+TEST_P(CampaignRightsShare, RacesCommandsOnACampaignWithABattle) {
+    std::map<std::string, Sample> samples;
+    addRacesSamples(samples);
+    walkCommands("races", samples, GetParam(), kRacesSpread);
+}
+INSTANTIATE_TEST_SUITE_P(Walk, CampaignRightsShare, testing::ValuesIn(walkShares(kRacesShares)), walkShareName);
 
 }  // namespace
 }  // namespace vt::test

@@ -113,17 +113,22 @@ void addShipyardsSamples(std::map<std::string, Sample>& m) {
     });
 }
 
-TEST_F(Rights, ShipyardsCommandsRefuseOthersAndLetThoseTheyShould) {
-    std::map<std::string, Sample> samples;
-    addShipyardsSamples(samples);
-    walkCommands("shipyards", samples);
-}
+// The domain's commands in 2 shares, a test each, so that ctest runs them side by side.
+constexpr int kShipyardsShares = 2;
 
-TEST_F(CampaignRights, ShipyardsCommandsOnACampaignWithABattle) {
+TEST_P(RightsShare, ShipyardsCommandsRefuseOthersAndLetThoseTheyShould) {
     std::map<std::string, Sample> samples;
     addShipyardsSamples(samples);
-    walkCommands("shipyards", samples);
+    walkCommands("shipyards", samples, GetParam());
 }
+INSTANTIATE_TEST_SUITE_P(Walk, RightsShare, testing::ValuesIn(walkShares(kShipyardsShares)), walkShareName);
+
+TEST_P(CampaignRightsShare, ShipyardsCommandsOnACampaignWithABattle) {
+    std::map<std::string, Sample> samples;
+    addShipyardsSamples(samples);
+    walkCommands("shipyards", samples, GetParam());
+}
+INSTANTIATE_TEST_SUITE_P(Walk, CampaignRightsShare, testing::ValuesIn(walkShares(kShipyardsShares)), walkShareName);
 
 }  // namespace
 }  // namespace vt::test

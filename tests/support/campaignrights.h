@@ -24,4 +24,6 @@ private:
     void startBattle();
 };
 
+class CampaignRightsShare : public CampaignRights, public testing::WithParamInterface<WalkShare> {};
+
 }  // namespace vt::test

@@ -481,30 +481,59 @@ std::string commandOf(const std::string& key) { return key.substr(0, key.find_fi
 long long rowsWritten() { return ctx().game->counters().rowsChanged + ctx().report->counters().rowsChanged; }
 }  // namespace
 
-void Rights::walkCommands(const std::string& domain, const std::map<std::string, Sample>& samples) {
+std::vector<WalkShare> walkShares(int of) {
+    std::vector<WalkShare> out;
+    for (int i = 0; i < of; ++i) out.push_back({i, of});
+    return out;
+}
+void PrintTo(const WalkShare& s, std::ostream* os) { *os << s.index + 1 << " of " << s.of; }
+std::string walkShareName(const testing::TestParamInfo<WalkShare>& i) {
+    return std::to_string(i.param.index + 1) + "of" + std::to_string(i.param.of);
+}
+
+void Rights::walkCommands(const std::string& domain, const std::map<std::string, Sample>& samples, WalkShare share,
+                          const std::set<std::string>& spread) {
+    ASSERT_TRUE(share.of > 0 && share.index >= 0 && share.index < share.of) << "share " << share.index << " of " << share.of;
     const std::string prefix = domain + ".";
     for (const auto& [key, sample] : samples) {
         const std::string name = commandOf(key);
         EXPECT_TRUE(rightOf(name)) << name << " has a sample but is not listed";
         EXPECT_EQ(name.rfind(prefix, 0), 0u) << name << " is not a command of " << domain;
     }
+    for (const std::string& name : spread)
+        EXPECT_TRUE(rightOf(name) && name.rfind(prefix, 0) == 0) << name << ", spread among the shares, is not a listed command of " << domain;
     std::set<std::string> unplaced;
-    int walked = 0;
+    int walked = 0, ofDomain = 0;
     for (const CommandEntry& e : commandList()) {
         if (std::string_view(e.name).rfind(prefix, 0) != 0) continue;
-        ++walked;
+        const bool own = ofDomain++ % share.of == share.index, spreads = spread.count(e.name) > 0;
+        if (!own && !spreads) continue;
+        if (own) ++walked;
         if (!samples.count(e.name)) {
-            ADD_FAILURE() << e.name << " has no sample in the rights test";
+            if (own) ADD_FAILURE() << e.name << " has no sample in the rights test";
             continue;
         }
+        numbersShare = spreads ? share : WalkShare{};
         for (auto it = samples.find(e.name); it != samples.end() && commandOf(it->first) == e.name; ++it) {
-            if (it->first.find('!') != std::string::npos) walkMisplaced(e, it->first, it->second);
+            if (!own) walkNumbersOnly(e, it->first, it->second);
+            else if (it->first.find('!') != std::string::npos) walkMisplaced(e, it->first, it->second);
             else walkSample(e, it->second, unplaced);
         }
+        numbersShare = {};
     }
-    EXPECT_GT(walked, 0) << "the command list holds no command of " << domain;
+    EXPECT_GT(walked, 0) << "the command list holds no command of " << domain << " for share " << share.index + 1 << " of " << share.of;
     for (const std::string& kind : unplaced)
         ADD_FAILURE() << "a command names a " << kind << "Id, which the rights test places neither among a race's rows nor the shared ones";
+}
+
+void Rights::walkNumbersOnly(const CommandEntry& e, const std::string& key, const Sample& sample) {
+    if (key.find('!') != std::string::npos) {
+        tryUndeclaredNumbers(e, sample, true);
+        return;
+    }
+    // As walkSample reaches them: after a control run done, of a command that declares its rows.
+    const Walked w = runAsEach(e, sample);
+    if (w.declares && w.done) tryUndeclaredNumbers(e, sample);
 }
 
 // A row that is not where the command says (a ship not in the group it leaves): refused to the
@@ -857,7 +886,7 @@ void Rights::tryUndeclaredNumbers(const CommandEntry& e, const Sample& sample, b
         const Outcome control = attempt(-1, std::nullopt, false, player);
         if (refusedSample) {
             if (control.r.done) continue;  // the sample's own trial above fails it
-            for (int i = 0; i < control.numbers; ++i)
+            for (int i = numbersShare.index; i < control.numbers; i += numbersShare.of)
                 for (const Trial& t : trials) {
                     const Outcome o = attempt(i, t.to, t.largest, player);
                     if (!o.altered) continue;
@@ -872,7 +901,7 @@ void Rights::tryUndeclaredNumbers(const CommandEntry& e, const Sample& sample, b
                           << (control.r.refused() ? control.r.refusal : control.shown);
             continue;
         }
-        for (int i = 0; i < control.numbers; ++i)
+        for (int i = numbersShare.index; i < control.numbers; i += numbersShare.of)
             for (const Trial& t : trials) {
                 const Outcome o = attempt(i, t.to, t.largest, player);
                 if (!o.altered) continue;  // the member cannot hold it, or holds it already

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <type_traits>
@@ -68,6 +69,17 @@ std::vector<std::string> gameProblems();
 // The problems of `after` that `before` did not have, one a line; empty when none. With
 // `rulesChanged`, a class's figures are not among them (they are those of the rules it was made by).
 std::string newProblems(const std::vector<std::string>& before, const std::vector<std::string>& after, bool rulesChanged = false);
+
+// A share of a domain's listed commands: those at `index`, `index + of`, `index + 2 * of` ... of
+// the domain's commands in the list's order, so that ctest runs a long walk in tests side by side;
+// the shares of one count walk every command once between them.
+struct WalkShare {
+    int index = 0;
+    int of = 1;
+};
+std::vector<WalkShare> walkShares(int of);
+void PrintTo(const WalkShare& s, std::ostream* os);
+std::string walkShareName(const testing::TestParamInfo<WalkShare>& i);
 
 class Rights;
 using Act = std::function<void(const RaceAccess&)>;
@@ -1169,8 +1181,13 @@ public:
     void tryActions(const std::string& domain, const std::map<std::string, Row>& table);
     // The listed commands of the domain, each run from its sample as the three users and then
     // handed rows it may not act on (above); a listed command of the domain without a sample, or
-    // a sample of another domain's or of no listed command, fails.
-    void walkCommands(const std::string& domain, const std::map<std::string, Sample>& samples);
+    // a sample of another domain's or of no listed command, fails. With a share, only its own
+    // commands are walked (the samples are checked whole in each), and a share without a command
+    // fails. A command `spread` (one of many undeclared numbers, whose trials are most of the
+    // domain's walk) has its undeclared numbers dealt among all the shares, number i to share
+    // i % of, the rest of its walk done in its own share.
+    void walkCommands(const std::string& domain, const std::map<std::string, Sample>& samples, WalkShare share = {},
+                      const std::set<std::string>& spread = {});
     // Each number the sample's command carries undeclared set in turn to 0, -1, 1000, its
     // member's largest value, 1e308 and NaN, as the Space Master and (a player's command) as the
     // race's player: refused with the file unchanged, or stored as if the number had not been
@@ -1207,6 +1224,10 @@ protected:
         std::optional<double> valueTo;
     };
     void walkSample(const CommandEntry& e, const Sample& sample, std::set<std::string>& unplaced);
+    // In a share other than its own, a spread command's undeclared numbers of the share, after
+    // the control runs that show whether the walk reaches them.
+    void walkNumbersOnly(const CommandEntry& e, const std::string& key, const Sample& sample);
+    WalkShare numbersShare;  // the undeclared numbers tried: those at its place, every of-th
     void walkMisplaced(const CommandEntry& e, const std::string& key, const Sample& sample);
     Walked runAsEach(const CommandEntry& e, const Sample& sample);
     void judge(const CommandEntry& e, const Sample& sample, const Judged& j);
@@ -1234,5 +1255,8 @@ protected:
     // beside the game's own two races.
     void addWalkRows(int unknownNumber);
 };
+
+// The rights walk of a domain in shares (walkShares), a test each.
+class RightsShare : public Rights, public testing::WithParamInterface<WalkShare> {};
 
 }  // namespace vt::test

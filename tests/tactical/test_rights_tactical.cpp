@@ -257,17 +257,22 @@ void addTacticalSamples(std::map<std::string, Sample>& m) {
     });
 }
 
-TEST_F(Rights, TacticalCommandsRefuseOthersAndLetThoseTheyShould) {
-    std::map<std::string, Sample> samples;
-    addTacticalSamples(samples);
-    walkCommands("tactical", samples);
-}
+// The domain's commands in 3 shares, a test each, so that ctest runs them side by side.
+constexpr int kTacticalShares = 3;
 
-TEST_F(CampaignRights, TacticalCommandsOnACampaignWithABattle) {
+TEST_P(RightsShare, TacticalCommandsRefuseOthersAndLetThoseTheyShould) {
     std::map<std::string, Sample> samples;
     addTacticalSamples(samples);
-    walkCommands("tactical", samples);
+    walkCommands("tactical", samples, GetParam());
 }
+INSTANTIATE_TEST_SUITE_P(Walk, RightsShare, testing::ValuesIn(walkShares(kTacticalShares)), walkShareName);
+
+TEST_P(CampaignRightsShare, TacticalCommandsOnACampaignWithABattle) {
+    std::map<std::string, Sample> samples;
+    addTacticalSamples(samples);
+    walkCommands("tactical", samples, GetParam());
+}
+INSTANTIATE_TEST_SUITE_P(Walk, CampaignRightsShare, testing::ValuesIn(walkShares(kTacticalShares)), walkShareName);
 
 }  // namespace
 }  // namespace vt::test

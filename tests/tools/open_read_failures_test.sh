@@ -2,12 +2,14 @@
 # A read of the game file the disk fails (EIO) while the program opens the game (a second process
 # opening it as the program does) or while vtdb check opens and checks it: the message names the
 # disk's failure to read the file, never a damaged game, a failed save or a restore. The first
-# reads (the key check, the header) are each failed, the later ones every STEP-th.
+# reads (the key check, the header) are each failed, the later ones every STEP-th. The fifth
+# argument names one of the two (program or check; none: both), for ctest to run them side by side.
 set -u
 vtdb=$1
 holder=$2
 shim=$3
 step=${4:-9}
+whose=${5:-program check}
 d=$(mktemp -d)
 failed=0
 fail() { echo "FAIL: $*"; failed=1; }
@@ -31,7 +33,8 @@ run() {
   fi
 }
 
-for who in program check; do
+for who in $whose; do
+  case "$who" in program | check) ;; *) fail "no opener $who"; exit 1 ;; esac
   run "$who" 0
   reads=$(grep -c "^read	[0-9]*	/Veltrane.mdb$" "$d/log")
   [ "$reads" -gt 20 ] || fail "$who: only $reads reads of the game counted"

@@ -284,17 +284,22 @@ void addUniverseSamples(std::map<std::string, Sample>& m) {
     });
 }
 
-TEST_F(Rights, UniverseCommandsRefuseOthersAndLetThoseTheyShould) {
-    std::map<std::string, Sample> samples;
-    addUniverseSamples(samples);
-    walkCommands("universe", samples);
-}
+// The domain's commands in 4 shares, a test each, so that ctest runs them side by side.
+constexpr int kUniverseShares = 4;
 
-TEST_F(CampaignRights, UniverseCommandsOnACampaignWithABattle) {
+TEST_P(RightsShare, UniverseCommandsRefuseOthersAndLetThoseTheyShould) {
     std::map<std::string, Sample> samples;
     addUniverseSamples(samples);
-    walkCommands("universe", samples);
+    walkCommands("universe", samples, GetParam());
 }
+INSTANTIATE_TEST_SUITE_P(Walk, RightsShare, testing::ValuesIn(walkShares(kUniverseShares)), walkShareName);
+
+TEST_P(CampaignRightsShare, UniverseCommandsOnACampaignWithABattle) {
+    std::map<std::string, Sample> samples;
+    addUniverseSamples(samples);
+    walkCommands("universe", samples, GetParam());
+}
+INSTANTIATE_TEST_SUITE_P(Walk, CampaignRightsShare, testing::ValuesIn(walkShares(kUniverseShares)), walkShareName);
 
 }  // namespace
 }  // namespace vt::test
