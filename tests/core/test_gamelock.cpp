@@ -203,6 +203,28 @@ TEST_F(HeldGame, AnotherCopysWritesAreNoChangeUnderTheGame) {
     }
 }
 
+// Another program (the library's own shell here) commits and empties the log into the file while
+// this copy sits idle; this copy's next write starts the log again, over the frames that told
+// the other's checkpoint apart from a copy put in place. Still no change under the game.
+TEST_F(HeldGame, AnotherProgramsCheckpointBeforeThisCopyStartsTheLogAgainIsNoChange) {
+    const std::string file = db().path();
+    ctx().game.reset();
+    ASSERT_EQ(openGameDatabase(file), std::nullopt);
+    Database& mine = *ctx().game;
+    mine.execute("CREATE TABLE Mine (x)");  // the first page into the log
+    const std::string shell = "sqlcipher '" + file + "' >/dev/null 2>&1";
+    FILE* other = ::popen(shell.c_str(), "w");
+    ASSERT_NE(other, nullptr);
+    std::string password = ctx().settings.databasePassword;
+    for (std::size_t at = 0; (at = password.find('\'', at)) != std::string::npos; at += 2) password.insert(at, 1, '\'');
+    std::fprintf(other, "PRAGMA key = '%s';\nPRAGMA cipher_page_size = %d;\nINSERT INTO Mine VALUES (1);\nPRAGMA wal_checkpoint(TRUNCATE);\n", password.c_str(), Database::kPageSize);
+    ASSERT_EQ(::pclose(other), 0);
+    ASSERT_EQ(fs::file_size(file + "-wal"), 0u) << "the other program's checkpoint emptied the log";
+    EXPECT_NO_THROW(mine.execute("INSERT INTO Mine VALUES (2)"));
+    EXPECT_FALSE(mine.replacedUnderIt());
+    EXPECT_EQ(mine.scalar("SELECT count(*) FROM Mine").toLongOr(0), 2) << "the other program's row and this copy's";
+}
+
 // A copy put over the open game in place (the same file, other pages): the game notices it
 // before its next save, saves nothing into it, and closing writes none of its log into it.
 TEST_F(HeldGame, AFileChangedInPlaceUnderTheOpenGameIsNeverWritten) {

@@ -87,32 +87,28 @@ part_create() {
 part_kill() {
   # campaign all or nothing: a run killed part way leaves no folder, and its half-made database is
   # not called complete.
-  # The check that watches for the game can end the run itself (it reads the file while the run
-  # makes it, and the run takes it as copied over): a run that so failed by itself is made again,
-  # a few times at most.
-  for try in 1 2 3 4 5; do
-    "$vtdb" campaign "$d/k" --races 6 --systems 3000 --seed 2 >/dev/null 2>&1 &
-    pid=$!
-    for _ in $(seq 1 100); do
-      partial=$(ls -d "$d"/.k.partial-*/Veltrane.mdb 2>/dev/null | head -1)
-      [ -n "$partial" ] && break
-      sleep 0.1
-    done
-    # Kill it once its game is begun (the rules tables are filled first, and a busy machine may take
-    # longer than a fixed pause).
-    for _ in $(seq 1 300); do
-      [ -n "$partial" ] && "$vtdb" check "$partial" 2>&1 | grep -q "unfinished game" && break
-      partial=$(ls -d "$d"/.k.partial-*/Veltrane.mdb 2>/dev/null | head -1)
-      kill -0 "$pid" 2>/dev/null || break
-      sleep 0.1
-    done
-    kill -9 "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-    rc=$?
-    # Killed (128 + 9), or ended well before the kill (which the checks below fail).
-    [ $rc -eq 137 ] || [ $rc -eq 0 ] && break
-    [ "$try" -eq 5 ] && fail "the campaign to be killed failed by itself five times (last status $rc)"
+  # The check that watches for the game reads the file, and empties its log, while the run makes
+  # it: the run goes on all the same.
+  "$vtdb" campaign "$d/k" --races 6 --systems 3000 --seed 2 >/dev/null 2>"$d/k.err" &
+  pid=$!
+  for _ in $(seq 1 100); do
+    partial=$(ls -d "$d"/.k.partial-*/Veltrane.mdb 2>/dev/null | head -1)
+    [ -n "$partial" ] && break
+    sleep 0.1
   done
+  # Kill it once its game is begun (the rules tables are filled first, and a busy machine may take
+  # longer than a fixed pause).
+  for _ in $(seq 1 300); do
+    [ -n "$partial" ] && "$vtdb" check "$partial" 2>&1 | grep -q "unfinished game" && break
+    partial=$(ls -d "$d"/.k.partial-*/Veltrane.mdb 2>/dev/null | head -1)
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -9 "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  rc=$?
+  # Killed (128 + 9), or ended well before the kill (which the checks below fail).
+  [ $rc -eq 137 ] || [ $rc -eq 0 ] || fail "the campaign to be killed failed by itself (status $rc): $(cat "$d/k.err")"
   [ -e "$d/k" ] && fail "a killed campaign left its folder"
   partial=$(ls -d "$d"/.k.partial-*/Veltrane.mdb 2>/dev/null | head -1)
   [ -n "$partial" ] || fail "the killed campaign's work folder was not found"

@@ -43,6 +43,7 @@ struct Stamp {
     Seen file, log;
     std::optional<diskcalls::FileId> logId;
     std::string firstPage;
+    std::string path;
     int connections = 0;
     bool changed = false;
 };
@@ -101,6 +102,7 @@ bool aFrameOfTheLog(const std::string& log, const std::string& page) {
 }
 
 void stampNow(Stamp& s, const std::string& path, const Seen& file, const Seen& log) {
+    s.path = path;
     s.file = file;
     s.log = log;
     s.logId = diskcalls::fileIdOf(logOf(path));
@@ -122,8 +124,17 @@ void wrote(int fd, const void* bytes, std::size_t count, long long at) {
         if (at == 0 && bytes && count > 0 && !s.changed) s.firstPage.replace(0, std::min(count, s.firstPage.size()), static_cast<const char*>(bytes), std::min(count, s.firstPage.size()));
         return;
     }
-    for (auto& [file, s] : w.files)
-        if (s.logId == id) s.log = seenOf(st);
+    for (auto& [file, s] : w.files) {
+        if (s.logId != id) continue;
+        // The log begins again (its header written) only once every frame of it is in the file,
+        // put there by this process or by another's checkpoint: the file as it stands now is
+        // then the log's, and the frames that told another's checkpoint apart are written over.
+        if (at == 0 && !s.changed && !s.path.empty()) {
+            s.file = seen(s.path);
+            s.firstPage = diskcalls::readBytesBeside(s.path, 0, s.firstPage.empty() ? 4096 : s.firstPage.size());
+        }
+        s.log = seenOf(st);
+    }
 }
 
 void opened(const diskcalls::FileId& id, const std::string& path) {
