@@ -164,6 +164,15 @@ if(NOT VT_TEST_DEBUG_INFO AND NOT VT_FULL_DEBUG_INFO)
   list(APPEND VT_TEST_COMPILE_OPTIONS $<$<CONFIG:RelWithDebInfo>:-g0>)
 endif()
 
+# The window libraries' code has none either in the working build: a window batch compiled in
+# 8-18% less time without its line tables, and a backtrace through a window still names its
+# functions (the programs are not stripped). The Debian package (Release) keeps its line tables.
+# VT_WINDOW_DEBUG_INFO=ON (scripts/sanitize sets it) or VT_FULL_DEBUG_INFO=ON gives them back.
+option(VT_WINDOW_DEBUG_INFO "Debug information in the window code of RelWithDebInfo builds" OFF)
+if(NOT VT_WINDOW_DEBUG_INFO AND NOT VT_FULL_DEBUG_INFO)
+  list(APPEND VT_WINDOW_OPTIONS $<$<CONFIG:RelWithDebInfo>:-g0>)
+endif()
+
 # A faster linker when installed (scripts/setup installs mold): mold, else lld, else the
 # system's. The test programs link the whole program's libraries each; GNU ld spent seconds on
 # every one of them. VT_LINKER=default keeps the system's, and a -fuse-ld in the flags wins.
@@ -185,14 +194,16 @@ endif()
 # file changes (its whole batch compiles again). File-local names must therefore differ between
 # the files of one target (an anonymous namespace is per batch, not per file).
 option(VT_UNITY "Compile each library and test program in batches of sources" ON)
-# Every batch loads a precompiled header of about 180 MB and parses the project's headers again
-# (about a second of a window batch's 6 and 4 of a test batch's 30, without ccache): a window
-# library's batches compiled as one took 15% less time, a test program's 10% less. So the window
-# libraries and the test programs batch 32 sources, which puts all but the largest in one batch.
-set(VT_UNITY_BATCH 32 CACHE STRING "Sources per unity batch")
+set(VT_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
 # A rules library compiles without a precompiled header, so each batch parses the standard
 # headers and instantiates the row templates again: its sources batch as large.
 set(VT_UNITY_RULES_BATCH 32 CACHE STRING "Sources per unity batch of a rules library")
+# Every test batch loads a precompiled header of about 190 MB and parses the project's headers
+# again (about 5 s of a test batch's 30, without ccache): a test program's two batches compiled as
+# one took 10% less time. So a test program batches 32 sources, which puts all but test_core in
+# one batch. (The window libraries' batches merged gained as much, 15%, but the window libraries
+# stay at 8: tests/codebase's HeaderReach holds the state headers to a third of the compile
+# steps, and fewer, larger steps each reach more of them.)
 set(VT_UNITY_TEST_BATCH 32 CACHE STRING "Sources per unity batch of a test program")
 function(vt_unity target)
   cmake_parse_arguments(A "" "BATCH" "" ${ARGN})
