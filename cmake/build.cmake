@@ -123,7 +123,8 @@ set(VT_TEST_COMPILE_OPTIONS -Og)
 # GCC collects its own garbage whenever its heap has grown by a third since the last collection,
 # which took 7% of a rules batch's compile and 12% of a test batch's. A collection changes nothing
 # of what is compiled, only when memory is given back: with a heap of 4 GB before the first, a
-# compile of ours never collects, and the largest (a test batch) grew from 1.1 GB to 1.4 GB.
+# compile of ours never collects; a test batch grew from 1.1 GB to 1.4 GB, and a clean build's
+# largest process from 1.1 GB to 1.7 GB.
 # VT_COMPILER_COLLECTS=ON gives GCC's own thresholds back (a machine short of memory).
 option(VT_COMPILER_COLLECTS "Let GCC collect its garbage at its own thresholds" OFF)
 if(NOT VT_COMPILER_COLLECTS AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
