@@ -101,16 +101,35 @@ endfunction()
 function(vt_windows_optimisation target)
   target_compile_options(${target} PRIVATE ${VT_WINDOW_OPTIONS})
 endfunction()
-# Hot sources of a cold target: their own options come after the target's, so they win. CMake
-# leaves a source with options of its own out of the unity batches, which costs little here (a
-# rules library compiled in one batch took as long as in batches of 8).
-function(vt_hot_sources)
-  set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS "${VT_HOT_OPTIONS}")
+# Hot sources of a cold target: compiled as an object library of their own at the hot level, in
+# unity batches of their own, whose objects go into the target's archive. Options of their own
+# on the sources would leave each out of the unity batches (CMake does so): the 13 of core/db then
+# compiled one by one, each parsing the same headers again. The object library compiles with the
+# target's include folders and definitions; the caller links it to the target's dependencies.
+function(vt_hot_objects target hot)
+  add_library(${hot} OBJECT ${ARGN})
+  target_include_directories(${hot} PRIVATE $<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>)
+  target_compile_definitions(${hot} PRIVATE $<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>)
+  target_compile_options(${hot} PRIVATE ${VT_HOT_OPTIONS})
+  vt_unity(${hot} BATCH ${VT_UNITY_RULES_BATCH})
+  vt_autogen_as_needed(${hot})
+  target_sources(${target} PRIVATE $<TARGET_OBJECTS:${hot}>)
 endfunction()
 
 # Test code is half of what the build compiles, and its speed hardly counts (the database work
 # runs in the optimised libraries): -Og compiles a test file in about 60% of the -O2 time.
 set(VT_TEST_COMPILE_OPTIONS -Og)
+
+# GCC collects its own garbage whenever its heap has grown by a third since the last collection,
+# which took 7% of a rules batch's compile and 12% of a test batch's. A collection changes nothing
+# of what is compiled, only when memory is given back: with a heap of 4 GB before the first, a
+# compile of ours never collects; a test batch grew from 1.1 GB to 1.4 GB, and a clean build's
+# largest process from 1.1 GB to 1.7 GB.
+# VT_COMPILER_COLLECTS=ON gives GCC's own thresholds back (a machine short of memory).
+option(VT_COMPILER_COLLECTS "Let GCC collect its garbage at its own thresholds" OFF)
+if(NOT VT_COMPILER_COLLECTS AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options("SHELL:--param ggc-min-expand=1000" "SHELL:--param ggc-min-heapsize=4194304")
+endif()
 
 # No warning under -Wall -Wextra (set in the top CMakeLists.txt), and CI keeps it so: with
 # CI=true (CI sets it) or VT_WERROR=ON a warning fails the build.
@@ -146,6 +165,15 @@ if(NOT VT_TEST_DEBUG_INFO AND NOT VT_FULL_DEBUG_INFO)
   list(APPEND VT_TEST_COMPILE_OPTIONS $<$<CONFIG:RelWithDebInfo>:-g0>)
 endif()
 
+# The window libraries' code has none either in the working build: a window batch compiled in
+# 8-18% less time without its line tables, and a backtrace through a window still names its
+# functions (the programs are not stripped). The Debian package (Release) keeps its line tables.
+# VT_WINDOW_DEBUG_INFO=ON (scripts/sanitize sets it) or VT_FULL_DEBUG_INFO=ON gives them back.
+option(VT_WINDOW_DEBUG_INFO "Debug information in the window code of RelWithDebInfo builds" OFF)
+if(NOT VT_WINDOW_DEBUG_INFO AND NOT VT_FULL_DEBUG_INFO)
+  list(APPEND VT_WINDOW_OPTIONS $<$<CONFIG:RelWithDebInfo>:-g0>)
+endif()
+
 # A faster linker when installed (scripts/setup installs mold): mold, else lld, else the
 # system's. The test programs link the whole program's libraries each; GNU ld spent seconds on
 # every one of them. VT_LINKER=default keeps the system's, and a -fuse-ld in the flags wins.
@@ -169,11 +197,15 @@ endif()
 option(VT_UNITY "Compile each library and test program in batches of sources" ON)
 set(VT_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
 # A rules library compiles without a precompiled header, so each batch parses the standard
-# headers and instantiates the row templates again: its sources batch larger.
+# headers and instantiates the row templates again: its sources batch as large.
 set(VT_UNITY_RULES_BATCH 32 CACHE STRING "Sources per unity batch of a rules library")
-# Test files compile at -Og against a precompiled header, so most of a batch's time is what every
-# batch does again (loading the header, GoogleTest's and Qt's inline code): they batch larger.
-set(VT_UNITY_TEST_BATCH 16 CACHE STRING "Sources per unity batch of a test program")
+# Every test batch loads a precompiled header of about 190 MB and parses the project's headers
+# again (about 5 s of a test batch's 30, without ccache): a test program's two batches compiled as
+# one took 10% less time. So a test program batches 32 sources, which puts all but test_core in
+# one batch. (The window libraries' batches merged gained as much, 15%, but the window libraries
+# stay at 8: tests/codebase's HeaderReach holds the state headers to a third of the compile
+# steps, and fewer, larger steps each reach more of them.)
+set(VT_UNITY_TEST_BATCH 32 CACHE STRING "Sources per unity batch of a test program")
 function(vt_unity target)
   cmake_parse_arguments(A "" "BATCH" "" ${ARGN})
   if(NOT DEFINED A_BATCH)
