@@ -129,6 +129,17 @@ set(VT_TEST_COMPILE_OPTIONS -Og)
 option(VT_COMPILER_COLLECTS "Let GCC collect its garbage at its own thresholds" OFF)
 if(NOT VT_COMPILER_COLLECTS AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   add_compile_options("SHELL:--param ggc-min-expand=1000" "SHELL:--param ggc-min-heapsize=4194304")
+  # A compile that keeps its garbage may hold 1.7 GB: no more run at once than the memory free at
+  # configure time holds, so a build with a job for every core does not run a small machine out.
+  if(CMAKE_GENERATOR MATCHES "Ninja")
+    cmake_host_system_information(RESULT vt_free_mb QUERY AVAILABLE_PHYSICAL_MEMORY)
+    math(EXPR vt_compile_jobs "${vt_free_mb} / 1800")
+    if(vt_compile_jobs LESS 1)
+      set(vt_compile_jobs 1)
+    endif()
+    set_property(GLOBAL APPEND PROPERTY JOB_POOLS vt_compile=${vt_compile_jobs})
+    set(CMAKE_JOB_POOL_COMPILE vt_compile)
+  endif()
 endif()
 
 # No warning under -Wall -Wextra (set in the top CMakeLists.txt), and CI keeps it so: with
