@@ -5,6 +5,7 @@
 #include "bench_dialogs.h"
 
 #include "bench_db.h"
+#include "bench_folderkey.h"
 
 #include "bench_size.h"
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench_db.h"
+#include "bench_folderkey.h"
 #include "bench_dialogs.h"
 #include "core/access.h"
 #include "core/context.h"

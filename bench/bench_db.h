@@ -10,21 +10,16 @@
 
 #include "core/db/database.h"
 #include "core/gamedb.h"
-#include "core/settings.h"
+#include "core/builtinkey.h"
 
 inline std::shared_ptr<vt::Database> freshBenchDatabase(const std::string& folder) {
     auto dir = std::filesystem::temp_directory_path() / folder;
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const auto path = (dir / "Veltrane.mdb").string();
-    const std::string key = vt::InstallSettings{}.databasePassword;
+    const std::string key = vt::kBuiltInDatabasePassword;
     vt::createGameDatabase(path, key);
     return vt::Database::open(path, key);
-}
-
-// The database key of the installation in `folder` (a campaign folder holds its own).
-inline std::string folderKey(const std::filesystem::path& folder) {
-    return vt::InstallSettings::load((folder / vt::InstallSettings::kFileName).string()).databasePassword;
 }
 
 // Copies `from` (closed, so its write-ahead log is in it) over `to` and waits until the copy is on

@@ -3,13 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "core/builtinkey.h"
 #include "core/version.h"
 
 namespace vt {
-
-// The database password of installations made before each got its own: files keyed with it still
-// open where the settings name no other (see writeDefaultsIfMissing).
-inline constexpr const char* kBuiltInDatabasePassword = "tovelmar57";
 
 struct InstallSettings {
     std::string databasePassword = kBuiltInDatabasePassword;

@@ -19,7 +19,7 @@
 #include "core/db/database.h"
 #include "core/db/recordset.h"
 #include "core/gamedb.h"
-#include "core/installsettings.h"
+#include "core/builtinkey.h"
 
 namespace fs = std::filesystem;
 
@@ -100,7 +100,7 @@ protected:
         dir_ = fs::temp_directory_path() / ("vt-plans-" + std::to_string(::getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
-        const std::string key = InstallSettings{}.databasePassword;
+        const std::string key = std::string(kBuiltInDatabasePassword);
         createGameDatabase((dir_ / "Veltrane.mdb").string(), key);
         db_ = Database::open((dir_ / "Veltrane.mdb").string(), key);
         stats_ = readStats(*db_);

@@ -5,7 +5,7 @@
 #include <iostream>
 
 #include "core/gamedb.h"
-#include "core/installsettings.h"
+#include "core/builtinkey.h"
 
 namespace fs = std::filesystem;
 
@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
     try {
         fs::remove_all(tmp);
         fs::create_directories(tmp);
-        vt::createGameDatabase((tmp / "Veltrane.mdb").string(), vt::InstallSettings{}.databasePassword);
+        vt::createGameDatabase((tmp / "Veltrane.mdb").string(), vt::kBuiltInDatabasePassword);
         vt::createReportDatabase((tmp / "Report.mdb").string());
         // Replaced whole, so a test never copies a half-written template.
         fs::remove_all(dir);
