@@ -101,15 +101,12 @@ std::atomic<bool> directRefused{false};
 
 namespace {
 std::atomic<bool> mappedRefused{false};
-}  // namespace
-
-void refuseMappedReads(bool refused) { mappedRefused = refused; }
-
-namespace {
 // The copy's chunk and how far its writes may run ahead of the disk: 4 MiB and 256 MiB, or what a
 // test sets (setCopyChunks).
 std::atomic<std::size_t> copyChunk{0}, copyAhead{0};
 }  // namespace
+
+void refuseMappedReads(bool refused) { mappedRefused = refused; }
 
 void setCopyChunks(std::size_t chunk, std::size_t ahead) {
     copyChunk = chunk / kKnownRun * kKnownRun;
@@ -194,9 +191,9 @@ private:
 // Writes the chunks of a copy handed to it, in turn, on a thread of its own while the next are read
 // and checked. The reader hands it bytes of the mapped file (see MappedFile), or fills buffers the
 // writer is done with, or new ones up to `most` bytes in all, so it runs ahead of the disk and the
-// copy's last chunks may still be written once the pass is over (see CopyWrites). `direct`: the file is open past the page cache; what the file system
-// refuses there, and the end of a file that stops within a block (1 KiB pages), goes through the
-// cache, so the copy is always written whole.
+// copy's last chunks may still be written once the pass is over (see CopyWrites). `direct`: the
+// file is open past the page cache; what the file system refuses there, and the end of a file that
+// stops within a block (1 KiB pages), goes through the cache, so the copy is always written whole.
 class ChunkWriter {
 public:
     ChunkWriter(int fd, bool direct, std::size_t chunk, std::size_t most, std::shared_ptr<MappedFile> mapped)

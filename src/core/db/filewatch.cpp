@@ -129,11 +129,8 @@ void wrote(int fd, const void* bytes, std::size_t count, long long at) {
         // The log begins again (its header written) only once every frame of it is in the file,
         // put there by this process or by another's checkpoint: the file as it stands now is
         // then the log's, and the frames that told another's checkpoint apart are written over.
-        if (at == 0 && !s.changed && !s.path.empty()) {
-            s.file = seen(s.path);
-            s.firstPage = diskcalls::readBytesBeside(s.path, 0, s.firstPage.empty() ? 4096 : s.firstPage.size());
-        }
-        s.log = seenOf(st);
+        if (at == 0 && !s.changed && !s.path.empty()) stampNow(s, s.path, seen(s.path), seenOf(st));
+        else s.log = seenOf(st);
     }
 }
 
