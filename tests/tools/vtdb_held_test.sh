@@ -15,7 +15,11 @@ cleanup() {
   rm -rf "$d"
 }
 trap cleanup EXIT
-flip_byte() { printf '\xa5' | dd of="$1" bs=1 seek="$2" conv=notrunc status=none; }
+# Changes the byte at offset $2 of file $1: a set byte would leave it as it was one time in 256.
+flip_byte() {
+  local b; b=$(od -An -tu1 -j "$2" -N1 "$1" | tr -d " ")
+  printf "\\$(printf %03o $(( b ^ 0x5a )))" | dd of="$1" bs=1 seek="$2" conv=notrunc status=none
+}
 
 # Starts the holder on folder $1; closing fd 7 (its standard input) closes the game.
 hold() {
