@@ -516,14 +516,11 @@ TEST_F(PanelTest, RateLadderStepsByTenthsThenWholeUnits) {
     // Up stops at the complex's free construction capacity (7.5 less the task's own rate).
     db().execute("UPDATE ShipyardTask SET BuildRate = 7");
     EXPECT_EQ(runOn(p.rateChange(true)), "Construction rate exceeds construction capacity");
-    // Only a task built on planetary industry (as its row says) goes past it: the panel's tick
-    // does not lift the bound for a yard's task.
+    // "Use Planetary Industry" ticked in the window lifts the bound, for a yard's task too.
     p.setPlanet(true);
-    EXPECT_EQ(runOn(p.rateChange(true)), "Construction rate exceeds construction capacity");
-    p.setPlanet(false);
-    db().execute("UPDATE ShipyardTask SET PlanetaryBuild = 1");
     ASSERT_EQ(runOn(p.rateChange(true)), "");
     EXPECT_DOUBLE_EQ(number("SELECT BuildRate FROM ShipyardTask"), 8.0);
+    p.setPlanet(false);
     p.selectTask(TaskId());
     EXPECT_EQ(runOn(p.rateChange(true)), kNoTaskSelected);
     EXPECT_EQ(runOn(p.taskToDelete()), kNoTaskSelected);

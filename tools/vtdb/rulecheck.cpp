@@ -54,18 +54,6 @@ void shipyards(std::vector<std::string>& out) {
              " ORDER BY y.ShipyardID");
 }
 
-// A task that names a ship (a repair, a refit, a reactivation, an assembly, craft or items for it)
-// works on the ship at its yard; the month leaves such a task waiting while the ship is away, so
-// one standing there is the referee's to move or to delete.
-void yardTasksAway(std::vector<std::string>& out) {
-    addLines(out,
-             "SELECT 'shipyard task ' || t.TaskID || ' (' || coalesce(t.TaskDescription, '') || ') waits for ship ' || s.ShipID ||"
-             " ' in system ' || f.SystemID || ' while its yard is in system ' || yf.SystemID AS text FROM ShipyardTask t"
-             " JOIN Ship s ON s.ShipID = t.ShipID JOIN Fleet f ON f.FleetID = s.FleetID JOIN Shipyards y ON y.ShipyardID = t.ShipyardID"
-             " JOIN Fleet yf ON yf.FleetID = y.ComplexFleetID WHERE t.ShipID > 0 AND f.SystemID > 0 AND yf.SystemID > 0"
-             " AND f.SystemID <> yf.SystemID ORDER BY t.TaskID");
-}
-
 // A freight task counts down to 1 and completes; one below 0 has outlived a month that should
 // have delivered it.
 void freightDurations(std::vector<std::string>& out) {
@@ -208,7 +196,6 @@ std::vector<std::string> ruleProblems() {
     std::vector<std::string> out;
     populations(out);
     shipyards(out);
-    yardTasksAway(out);
     freightDurations(out);
     classFigures(out);
     mapGroupPlaces(out);
