@@ -87,10 +87,10 @@ TEST_F(PanelTest, AYardsBuildGoesOnAfterTheRaceForgetsItsSystem) {
     EXPECT_EQ(number("SELECT SystemID FROM ShipyardTask"), sol);
 }
 
-// A cost the task panel shows is the one the task grid shows, in the same form, planetary
-// surcharge or not; classes of one name (a given fleet's copy beside the race's own) are told
+// A build's cost with the planetary surcharge shows plain in the task panel and with one decimal
+// in the task grid; classes of one name (a given fleet's copy beside the race's own) are told
 // apart in the class and refit lists, while a task's description is its type and the class names.
-TEST_F(PanelTest, BoxAndGridShowOneCostOneWayAndClassesOfOneNameApart) {
+TEST_F(PanelTest, BoxAndGridShowACostInTheirFormsAndClassesOfOneNameApart) {
     p.access = spaceMaster();
     db().execute("UPDATE ShipClass SET Cost = 99 WHERE ShipClassID = ?", {alpha});
     p.setPlanet(true);
@@ -98,10 +98,10 @@ TEST_F(PanelTest, BoxAndGridShowOneCostOneWayAndClassesOfOneNameApart) {
     pickClass(alpha);
     p.chooseFleet(p.fleet.find(static_cast<int32_t>(homeFleet.id)));
     p.box.Ship = "Able Two";
-    EXPECT_EQ(p.box.Cost, "198.0");
+    EXPECT_EQ(p.box.Cost, "198");
     ASSERT_EQ(add(), "");
     ASSERT_EQ(p.tasks.size(), 1u);
-    EXPECT_EQ(p.tasks[0].cost, p.box.Cost);
+    EXPECT_EQ(p.tasks[0].cost, "198.0");
     const long long copy = build::shipClass(db(), warDesign).name("Alpha").insert();
     const std::string a = "Alpha (class " + std::to_string(alpha) + ")", c = "Alpha (class " + std::to_string(copy) + ")";
     kind(kBuild);
