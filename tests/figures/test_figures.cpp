@@ -363,6 +363,10 @@ TEST_F(FiguresAgree, ClassesShipsAndReportsAgreeWithTheirSources) {
                                " (SELECT yf.SystemID FROM Shipyards y JOIN Fleet yf ON yf.FleetID = y.ComplexFleetID WHERE y.ShipyardID = " +
                                std::to_string(yard) + ")");
     ASSERT_GT(away, 0);
+    // A ship the referee saved with its Current box emptied keeps no sheet, as he left it.
+    ctx().game->execute("UPDATE Ship SET CurrentControl = NULL WHERE ShipID = " + s);
+    EXPECT_EQ(tools::ruleProblems(), std::vector<std::string>{});
+    ctx().game->execute("UPDATE Ship SET CurrentControl = (SELECT DesignCode FROM ShipClass WHERE ShipClassID = " + c + ") WHERE ShipID = " + s);
     for (int kind : {4, 8}) {
         ctx().game->execute("INSERT INTO ShipyardTask (TaskID, GameID, RaceID, ShipyardID, TaskTypeID, ShipID, TaskDescription) VALUES (999999, " +
                             g + ", " + r + ", " + std::to_string(yard) + ", " + std::to_string(kind) + ", " + std::to_string(away) + ", 'Work')");

@@ -137,7 +137,8 @@ struct ShipSheet {
 // it is made or repaired whole and which damage outside the component order leaves as it was, or
 // what its damage records make of that design's systems once a rebuild has written it. A rebuild
 // with no damage need not give the DesignCode: a hull that cannot move turns at mode 0. A ship
-// without a sheet while its class has one was never given it: damage has nothing to mark on it.
+// without a sheet is sound: the referee's Save Ship stores the Current box as he left it, empty
+// too, and New Ship gives none when its class row is missing.
 void shipSheets(std::vector<std::string>& out) {
     for (const ShipSheet& s : rows::query<ShipSheet>(
              dbVeltrane(),
@@ -157,9 +158,8 @@ void shipSheets(std::vector<std::string>& out) {
         if (s.CurrentControl == s.DesignCode) continue;
         const std::string rebuilt = supply::controlSheetFromDamage(s.ShipID);
         const std::string& expected = s.damaged ? rebuilt : s.DesignCode;
-        if (s.CurrentControl.empty())
-            out.push_back(name + " has no control sheet where its class's design gives \"" + expected + "\"");
-        else if (s.CurrentControl != rebuilt)
+        if (s.CurrentControl.empty()) continue;
+        if (s.CurrentControl != rebuilt)
             out.push_back(name + " has control sheet \"" + s.CurrentControl + "\" where its class's design gives \"" + expected +
                           "\"");
     }
