@@ -388,7 +388,7 @@ void CopyShip::apply() {
 std::optional<SaveShip> shipSaveOf(const UnitState& s, const ShipEdits& e, bool firstSave, std::string& refusal) {
     refusal.clear();
     if (e.name.empty() || e.name == kPlaceholderName) {
-        refusal = "Please enter a unique ship name";
+        refusal = kUniqueShipName;
         return std::nullopt;
     }
     // Every box is read whole and in range before anything is written.
@@ -487,6 +487,8 @@ RefereeFields SaveShip::refereeFields() const {
 }
 
 CommandRefusal SaveShip::check() const {
+    // The name box left empty or as New Ship named the ship saves nothing.
+    if (name.empty() || name == kPlaceholderName) return kUniqueShipName;
     const auto r = shipSaveRows(*this);
     if (!r) return "No Record of ship in cmdUpdate_click";
     // A value another copy stored meanwhile in a column to be written refuses the save.

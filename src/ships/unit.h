@@ -213,6 +213,7 @@ struct SaveShip {
     void apply();
 };
 inline const char* kShipNameCut = "Maximum length of ship name is 40 characters";
+inline const char* kUniqueShipName = "Please enter a unique ship name";
 // The boxes of Save Ship read in the window's order (the name, the battles, the turn, the
 // supplies), cut names said; none with the refusal.
 std::optional<SaveShip> shipSaveOf(const UnitState& s, const ShipEdits& e, bool firstSave, std::string& refusal);

@@ -396,9 +396,10 @@ void ShipyardPanel::PopulateClassList() {
         case kPrefab: case kAssemble: case kFastAssemble: where += " AND PrefabID > 0"; break;
         case kRepair: case kRefit: case kReactivate:
             // The ships at the complex as it is stored, not at a complex fleet chosen and not saved.
-            where += " AND PrefabID = 0 AND ShipClassID IN (SELECT s.ShipClassID FROM Ship s JOIN Fleet f ON f.FleetID = s.FleetID"
-                     " WHERE f.SystemID = ?)";
+            where += " AND PrefabID = 0 AND (ShipClassID IN (SELECT s.ShipClassID FROM Ship s JOIN Fleet f ON f.FleetID = s.FleetID"
+                     " WHERE f.SystemID = ?) OR ShipClassID IN (SELECT ShipClassID FROM Ship WHERE ShipID = ?))";
             ps.push_back(GetShipyardLocation(nShipyardID));
+            ps.push_back(nTaskShipID);
             break;
         case kBuildPDC: where += " AND DesignTypeID IN (6, 7) AND PrefabID = 0"; break;
         default: where += " AND PrefabID = 0"; break;
@@ -474,11 +475,14 @@ void ShipyardPanel::PopulateShipList() {
     std::string where = "WHERE ShipClassID = ?";
     Params ps{nClassID};
     if (nTaskTypeID.value() == kRepair || nTaskTypeID.value() == kRefit) {
-        where += " AND FleetID IN (SELECT FleetID FROM Fleet WHERE SystemID = ?)";
+        where += " AND (FleetID IN (SELECT FleetID FROM Fleet WHERE SystemID = ?) OR ShipID = ?)";
         ps.push_back(GetShipyardLocation(nShipyardID));
+        ps.push_back(nTaskShipID);
     } else if (nTaskTypeID.value() == kReactivate) {
-        where += " AND FleetID IN (SELECT FleetID FROM Fleet WHERE SystemID = ? AND ReadinessID = 1)";
+        where += " AND (FleetID IN (SELECT FleetID FROM Fleet WHERE SystemID = ? AND ReadinessID = 1)"
+                 " OR ShipID IN (SELECT s.ShipID FROM Ship s JOIN Fleet f ON f.FleetID = s.FleetID WHERE s.ShipID = ? AND f.ReadinessID = 1))";
         ps.push_back(GetShipyardLocation(nShipyardID));
+        ps.push_back(nTaskShipID);
     }
     const bool assembly = nTaskTypeID.value() == kAssemble || nTaskTypeID.value() == kFastAssemble;
     for (const auto& s : rows::select<row::Ship>(db(), where + " ORDER BY ShipName COLLATE NATURALSORT, ShipID", ps))

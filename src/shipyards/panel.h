@@ -84,7 +84,6 @@ inline const char* kNotEditable = "This task type cannot be edited";
 inline const char* kNoUnitName = "No unit name chosen";
 inline const char* kInsufficientSupply = "There is insufficient supply available in this system to create this task";
 inline const char* kComplexNowhere = "The complex's fleet is gone: choose the fleet holding its modules and save the complex first";
-inline const char* kShipAway = "The ship is not in the complex's system: only ships of fleets there can be worked on";
 
 // ---- commands on tasks ----------------------------------------------------------------------
 
@@ -93,9 +92,10 @@ inline const char* kShipAway = "The ship is not in the complex's system: only sh
 // runs it. The task's system is the complex's as its rows say. Cost, spaces and rate are the
 // referee's to type: a player's task takes the figures the panel shows for its choices, worked
 // out again from the rows inside the action (choices the panel would not offer are refused), so
-// the three it carries are declared for the referee only. check() refuses a ship worked on away
-// from the complex, a rate beyond the complex's free capacity, a cost beyond the system's supply
-// (both read from the rows, not the panel's boxes), and craft or stores that do not fit the ship;
+// the three it carries are declared for the referee only. A ship or fleet away from the complex is
+// the window's question, not a refusal. check() refuses a rate beyond the complex's free capacity,
+// a cost beyond the system's supply (both read from the rows, not the panel's boxes), and craft or
+// stores that do not fit the ship;
 // apply() draws the supply, counts the class's new unit, stores the task, its child tasks and its
 // history.
 inline const NumberField kCostField{"Task cost", 0, 1e9, false};
@@ -156,6 +156,7 @@ struct ChangeTaskRate {
     RaceAccess access;
     TaskId taskID;
     bool up = true;
+    bool planetary = false;  // "Use Planetary Industry" ticked in the window: a rise takes no yard capacity
     NamedRows rows() const { return NamedRows().subject(taskID); }
     CommandRefusal check() const;
     void apply();
@@ -280,6 +281,9 @@ public:
     bool bNewRace = false, bRaceLoading = false;
     ShipyardId nOpenShipyardID;  // the complex to select on the next complex list fill
     TaskId nLeftOutTaskID;       // a task whose capacity counts as free (an edited task's rate worked out again)
+    // The ship of a task worked out again: the repair, refit and reactivation lists take it though
+    // its fleet left the complex's system after the lists were filled.
+    ShipId nTaskShipID;
     // What the race's choice was granted with; every command below refuses, writing nothing,
     // unless it covers the race shown (and the complex is that race's).
     RaceAccess access;
@@ -346,7 +350,7 @@ public:
     // The commands on tasks, built from the panel's state. taskToAdd refuses (in `refusal`) the
     // first choice missing or figure unreadable.
     std::optional<AddTask> taskToAdd(std::string& refusal) const;
-    ChangeTaskRate rateChange(bool up) const { return ChangeTaskRate{access, nTaskID, up}; }
+    ChangeTaskRate rateChange(bool up) const { return ChangeTaskRate{access, nTaskID, up, bPlanetary}; }
     DeleteTask taskToDelete() const { return DeleteTask{access, nTaskID}; }
     // After a command on tasks ran: the figures and grid again, the task kept selected (none
     // after a delete), the next unit's name after an add.

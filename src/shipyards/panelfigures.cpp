@@ -84,8 +84,8 @@ void ShipyardPanel::classFigures() {
     const int32_t kind = nTaskTypeID.value();
     const double cost = c->Cost, spaces = c->HullSpaces;
     const bool atmos = c->AtmosphereCapable == 1;
-    // A cost shows as the task grid shows it, one decimal, planetary surcharge or not.
-    auto planetFactor = [&](double factor) { box.Cost = fmt1(num(box.Cost) * factor); };
+    // The planetary surcharge is read back from the box and shown plain.
+    auto planetFactor = [&](double factor) { box.Cost = plain(num(box.Cost) * factor); };
     auto yardRate = [&](bool machineShopsCount) {
         const bool modules = num(box.SY) > 0 || (machineShopsCount && num(box.MS) > 0);
         box.Rate = plain(rate * (modules ? nModuleRate : nMobileRate));
@@ -230,7 +230,7 @@ void ShipyardPanel::chooseRefit(int index) {
     if (cost == 0) box.Cost = "??";
     else if (tick.first) box.Cost = fmt1(cost + (1.2 - 1) * newCost);
     else box.Cost = fmt1(cost);
-    if (bPlanetary) box.Cost = fmt1(num(box.Cost) * (target && target->AtmosphereCapable == 1 ? 1.5 : 2));
+    if (bPlanetary) box.Cost = plain(num(box.Cost) * (target && target->AtmosphereCapable == 1 ? 1.5 : 2));
 }
 
 void ShipyardPanel::chooseSC(int index) {

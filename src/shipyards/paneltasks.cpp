@@ -116,10 +116,6 @@ std::optional<SystemId> shipSystem(ShipId shipID) {
 // Where the complex is: its complex fleet's system as stored (none when that fleet is gone).
 SystemId yardSystem(ShipyardId shipyardID) { return SystemId(GetShipyardLocation(shipyardID)); }
 
-// A repair, conversion or reactivation works on a ship at the yard: the lists offer only the ships
-// of fleets in the complex's system, and a ship elsewhere would wait there for good.
-bool worksOnShipAtYard(int32_t kind) { return kind == kRepair || kind == kRefit || kind == kReactivate; }
-
 }  // namespace
 
 std::optional<AddTask> ShipyardPanel::taskToAdd(std::string& refusal) const {
@@ -214,6 +210,8 @@ std::optional<AddTask> retraced(const AddTask& a, RaceId raceID, std::string& re
     p.PopulateFleetList();
     p.shipyard.items = {{a.shipyardName, a.shipyardID.value()}};
     p.nLeftOutTaskID = leftOut;
+    // The ship may have left since the window listed it: the window asked about that.
+    if (a.taskType.value() == kRepair || a.taskType.value() == kRefit || a.taskType.value() == kReactivate) p.nTaskShipID = a.shipID;
     p.chooseComplex(0);
     p.setPlanet(a.planetary);
     p.tick.planet = a.planetTick;
@@ -257,7 +255,6 @@ CommandRefusal AddTask::check(RaceId race) const {
     if (!race) return kNoComplexRecord;
     const SystemId systemID = yardSystem(shipyardID);
     if (!systemID) return kComplexNowhere;
-    if (worksOnShipAtYard(taskType.value()) && shipID && shipSystem(shipID) != std::optional<SystemId>(systemID)) return kShipAway;
     std::string refusal;
     const std::optional<AddTask> stored = asStored(*this, race, refusal);
     if (!stored) return refusal;
@@ -318,7 +315,7 @@ std::vector<std::string> addTaskQuestions(const AddTask& a) {
         case kBuild: case kBuildStation: case kPrefab: case kReactivate: case kBuildPDC:
             if (away(fleetSystem(a.fleetID))) out.push_back(kFleetAway);
             break;
-        case kPrepFighters:
+        case kRepair: case kRefit: case kPrepFighters:
             if (away(shipSystem(a.shipID))) out.push_back(kShipAwayQuestion);
             break;
         case kAssemble: case kFastAssemble:
@@ -507,9 +504,10 @@ std::string ShipyardPanel::taskDescription(int32_t kind, int32_t n) const {
         {kSmallCraft, "Build "}, {kPrepFighters, "Prep "},   {kMiscBuild, "Build "},     {kBuildPDC, "Build "}};
     std::string description = prefixes.count(kind) ? prefixes.at(kind) : "";
     if (kind >= kSmallCraft && kind <= kMiscBuild) description += box.Num + " " + sc.text() + (n > 1 ? "s" : "");
-    else if (kind >= 1 && kind <= 12) description += cls.text();
+    // The lists tag classes of one name with their number; a task names its classes by name.
+    else if (kind >= 1 && kind <= 12) description += cls.chosen() ? GetClassNameFromID(nClassID) : std::string();
     if (bPlanetary) description += " (PI)";
-    if (shown.refit) description += " to " + refit.text();
+    if (shown.refit) description += " to " + (refit.chosen() ? GetClassNameFromID(nRefitID) : std::string());
     return description;
 }
 
@@ -623,7 +621,8 @@ double raisedRate(double rate) { return boxValue(fmt1(rate + (rate < 1 ? 0.1 : 1
 
 }  // namespace
 
-// The referee's rise is bound only by the free capacity of the task's kind. A player's may go no
+// The referee's rise is bound only by the free capacity of the task's kind, and by none while the
+// window's planetary industry is ticked, whatever the task was built on. A player's may go no
 // higher than his Add Task or Edit Task would take it: the rate Add Task gives the task now, within
 // the complex's room for it.
 CommandRefusal ChangeTaskRate::check() const {
@@ -632,7 +631,6 @@ CommandRefusal ChangeTaskRate::check() const {
     if (!up) return t->BuildRate < 0.1 ? CommandRefusal(kBelowZero) : std::nullopt;
     const double step = t->BuildRate < 1 ? 0.1 : 1;
     const int32_t kind = t->TaskTypeID.value();
-    const bool planetary = t->PlanetaryBuild != 0;
     if (!planetary && kind >= 1 && kind <= 12 && freeCapacityFor(*t).value_or(0) < step) return rateBeyondCapacity(kind);
     if (access.spaceMaster()) return std::nullopt;
     const double raised = raisedRate(t->BuildRate);

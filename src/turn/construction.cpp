@@ -466,35 +466,6 @@ void Month::finish() {
     if (!done_.empty()) removal::remove(db(), "ShipyardTask", "SELECT TaskID FROM ShipyardTask WHERE TaskID IN (" + idList(done_) + ")");
 }
 
-// A task that names a ship is work on it at the yard (a repair, a refit, a reactivation, an
-// assembly, craft or items for it): while the ship's fleet is in another system the task waits,
-// unadvanced, and the yard writes why. nullopt when the work can go on.
-std::optional<std::pair<std::string, std::string>> awayLetter(const row::ShipyardTask& t) {
-    if (t.ShipID.value() <= 0) return std::nullopt;
-    const auto ship = rows::find<row::Ship>(db(), t.ShipID);
-    if (!ship) return std::nullopt;  // a ship gone is the completion's to report
-    const auto fleet = rows::find<row::Fleet>(db(), ship->FleetID);
-    const int32_t yardSystem = GetShipyardLocation(t.ShipyardID);
-    if (!fleet || yardSystem <= 0 || fleet->SystemID.value() <= 0 || fleet->SystemID.value() == yardSystem) return std::nullopt;
-    const std::string yard = GetShipyardName(t.ShipyardID);
-    const std::string of = " of " + ship->ShipName + " (" + GetClassNameFromID(ship->ShipClassID) + " class)";
-    std::string work;
-    switch (t.TaskTypeID.value()) {
-        case kRepair: work = "the repairs" + of; break;
-        case kRefit: work = "the refit" + of; break;
-        case kReactivate: work = "the reactivation" + of; break;
-        case kAssemble:
-        case kFastAssemble: work = "the assembly" + of; break;
-        default: work = "the task \"" + t.TaskDescription + "\" for " + ship->ShipName; break;
-    }
-    std::string text = std::string("Sir,") + kCrLf + kCrLf + yard + " could not begin or continue " + work +
-                       " this month: the work needs the ship at the yard in " + theSystem(GetSystemName(t.RaceID, SystemId(yardSystem))) +
-                       ", and it is with " + fleet->FleetName + " in " + theSystem(GetSystemName(t.RaceID, fleet->SystemID)) +
-                       ". The task waits until the ship is brought there." + kCrLf + kCrLf + "Respectfully, " + kCrLf +
-                       GetShipyardCmdrName(t.ShipyardID);
-    return std::pair{ship->ShipName + " awaited by " + yard, std::move(text)};
-}
-
 }  // namespace
 
 std::vector<std::string> UpdateConstruction() {
@@ -507,11 +478,6 @@ std::vector<std::string> UpdateConstruction() {
     db().execute("DELETE FROM temp.TaskProgress");
     // Children before their parents, so each child's own lines are written before the parent goes.
     for (auto& t : rows::select<row::ShipyardTask>(db(), "WHERE GameID = ? ORDER BY ParentTaskID = 0, TaskID", {gameID})) {
-        if (const auto letter = awayLetter(t)) {
-            AddRaceMessage(t.RaceID, msgtype::ShipyardTasks, GetShipyardCmdrName(t.ShipyardID), letter->first, letter->second,
-                           "Turn " + turnText() + ", Imp 0", static_cast<int16_t>(game().nGameTurn + 1));
-            continue;
-        }
         const float total = static_cast<float>(t.TotalSpaces), rate = static_cast<float>(t.BuildRate);
         const float done = static_cast<float>(static_cast<float>(t.CompletedSpaces) + rate);
         if (shipyards::reachesTotal(t.CompletedSpaces, t.BuildRate, t.TotalSpaces)) {

@@ -365,10 +365,11 @@ TEST_F(RepairTest, EveryDamageCommandLeavesABaseASheetTheCheckTakes) {
     EXPECT_NE(sheetProblems(), "");
     db().execute("update Ship set CurrentControl = '[0] xSHH [0]'");  // marks no damage record gives
     EXPECT_NE(sheetProblems(), "");
-    // A ship is given its class's sheet when made: one without any never was.
+    // A ship without a sheet is the referee's Save Ship of an emptied Current box, or New Ship
+    // without its class row: sound.
     for (const Variant& none : {Variant(""), Variant::null()}) {
         db().execute("update Ship set CurrentControl = ?", {none});
-        EXPECT_NE(sheetProblems(), "");
+        EXPECT_EQ(sheetProblems(), "");
     }
 }
 

@@ -322,12 +322,6 @@ TEST_F(FiguresAgree, ClassesShipsAndReportsAgreeWithTheirSources) {
     const long long wp = num("SELECT MIN(WarpPointID) FROM WarpPoint WHERE WPLink > 0");
     ASSERT_GT(ship, 0);
     const std::string s = std::to_string(ship), c = std::to_string(cls), t = std::to_string(turn), r = std::to_string(race);
-    // A yard and a ship away from it, for a repair or a reactivation task that waits there.
-    const long long yard = num("SELECT MIN(ShipyardID) FROM Shipyards");
-    const long long away = num("SELECT MIN(s.ShipID) FROM Ship s JOIN Fleet f ON f.FleetID = s.FleetID WHERE f.SystemID > 0 AND f.SystemID <>"
-                               " (SELECT yf.SystemID FROM Shipyards y JOIN Fleet yf ON yf.FleetID = y.ComplexFleetID WHERE y.ShipyardID = " +
-                               std::to_string(yard) + ")");
-    ASSERT_GT(away, 0);
     const std::string g = std::to_string(num("SELECT MIN(GameID) FROM Game"));
     const struct {
         std::string fault, undo, expected;
@@ -351,12 +345,6 @@ TEST_F(FiguresAgree, ClassesShipsAndReportsAgreeWithTheirSources) {
          "UPDATE WarpPoint SET WPLink = " + std::to_string(wp) + " WHERE WarpPointID = (SELECT WPLink FROM WarpPoint WHERE WarpPointID = " +
              std::to_string(wp) + ")",
          "warp point " + std::to_string(wp) + " of system"},
-        {"INSERT INTO ShipyardTask (TaskID, GameID, RaceID, ShipyardID, TaskTypeID, ShipID, TaskDescription) VALUES (999999, " + g + ", " +
-             r + ", " + std::to_string(yard) + ", 4, " + std::to_string(away) + ", 'Repair')",
-         "DELETE FROM ShipyardTask WHERE TaskID = 999999", "shipyard task 999999 (Repair) waits for ship " + std::to_string(away)},
-        {"INSERT INTO ShipyardTask (TaskID, GameID, RaceID, ShipyardID, TaskTypeID, ShipID, TaskDescription) VALUES (999999, " + g + ", " +
-             r + ", " + std::to_string(yard) + ", 8, " + std::to_string(away) + ", 'Reactivate')",
-         "DELETE FROM ShipyardTask WHERE TaskID = 999999", "shipyard task 999999 (Reactivate) waits for ship " + std::to_string(away)},
         {"INSERT INTO CFNTasks (CFNTaskID, GameID, RaceID, Duration, Description) VALUES (999999, " + g + ", " + r + ", -2, 'Transport 5MC Cash')",
          "DELETE FROM CFNTasks WHERE CFNTaskID = 999999", "freight task 999999 (Transport 5MC Cash) stands at Duration -2"},
     };
@@ -368,6 +356,23 @@ TEST_F(FiguresAgree, ClassesShipsAndReportsAgreeWithTheirSources) {
         EXPECT_EQ(problems.front().rfind(k.expected, 0), 0u) << k.fault << "\n" << problems.front();
     }
     EXPECT_EQ(tools::ruleProblems(), std::vector<std::string>{});
+    // A repair or a reactivation of a ship whose fleet is away from the yard is a task Add Task
+    // stores on its question's Yes, and the month works it there: nothing to report.
+    const long long yard = num("SELECT MIN(ShipyardID) FROM Shipyards");
+    const long long away = num("SELECT MIN(s.ShipID) FROM Ship s JOIN Fleet f ON f.FleetID = s.FleetID WHERE f.SystemID > 0 AND f.SystemID <>"
+                               " (SELECT yf.SystemID FROM Shipyards y JOIN Fleet yf ON yf.FleetID = y.ComplexFleetID WHERE y.ShipyardID = " +
+                               std::to_string(yard) + ")");
+    ASSERT_GT(away, 0);
+    // A ship the referee saved with its Current box emptied keeps no sheet, as he left it.
+    ctx().game->execute("UPDATE Ship SET CurrentControl = NULL WHERE ShipID = " + s);
+    EXPECT_EQ(tools::ruleProblems(), std::vector<std::string>{});
+    ctx().game->execute("UPDATE Ship SET CurrentControl = (SELECT DesignCode FROM ShipClass WHERE ShipClassID = " + c + ") WHERE ShipID = " + s);
+    for (int kind : {4, 8}) {
+        ctx().game->execute("INSERT INTO ShipyardTask (TaskID, GameID, RaceID, ShipyardID, TaskTypeID, ShipID, TaskDescription) VALUES (999999, " +
+                            g + ", " + r + ", " + std::to_string(yard) + ", " + std::to_string(kind) + ", " + std::to_string(away) + ", 'Work')");
+        EXPECT_EQ(tools::ruleProblems(), std::vector<std::string>{}) << kind;
+        ctx().game->execute("DELETE FROM ShipyardTask WHERE TaskID = 999999");
+    }
 }
 
 }  // namespace

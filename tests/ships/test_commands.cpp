@@ -162,6 +162,12 @@ TEST_F(Commands, SaveShipChecksTheName) {
     for (const std::string& bad : {std::string(), std::string(kPlaceholderName)}) {
         e.name = bad;
         EXPECT_EQ(save(e), "Please enter a unique ship name");
+        // The command itself, however it was built, stores no such name.
+        e.name = "Good";
+        std::string refusal;
+        SaveShip c = shipSaveOf(st, e, false, refusal).value();
+        c.name = bad;
+        EXPECT_EQ(runOn(c), "Please enter a unique ship name");
     }
     EXPECT_EQ(db().scalar("SELECT ShipName FROM Ship WHERE ShipID = ?", {shown}).toText(), "Shown");
     e.name = std::string(41, 'N');

@@ -24,35 +24,50 @@ std::vector<std::string> texts(const Choice& c) {
     return out;
 }
 
-// A repair, a conversion and a reactivation work on a ship at the yard: the lists offer only the
-// ships of fleets in the complex's stored system (a complex fleet chosen and not saved moves
-// nothing), and a ship of a fleet elsewhere is refused to the referee and the player alike.
-TEST_F(PanelTest, WorkOnAShipTakesOnlyShipsInTheComplexsSystem) {
+// A repair, a conversion and a reactivation list the ships of fleets in the complex's stored
+// system (a complex fleet chosen and not saved moves nothing). A ship whose fleet has left since
+// the list was filled is asked about for a repair and a conversion, and its task stored on Yes,
+// for the referee and the player alike; a reactivation asks only about the fleet chosen for it.
+TEST_F(PanelTest, WorkOnAShipAwayIsAskedAboutAndStoredOnYes) {
     const BuiltFleet away = build::fleet(db(), race).name("Far Fleet").at(far).ship(alpha, "Baker").insert();
     db().execute("UPDATE Ship SET RepairCost = 12.5, DamagedHull = 3");
     db().execute("UPDATE Fleet SET ReadinessID = 1 WHERE FleetID IN (?, ?)", {homeFleet.id, away.id});
+    p.PopulateFleetList();
     p.chooseComplexFleet(p.complexFleet.find(static_cast<int32_t>(away.id)));
     for (int k : {kRepair, kRefit, kReactivate}) {
         kind(k);
         pickClass(alpha);
         EXPECT_EQ(texts(p.ship), std::vector<std::string>{"Able"}) << k;
     }
-    kind(kRepair);
-    pickClass(alpha);
-    std::string refusal;
-    const auto order = p.taskToAdd(refusal);
-    ASSERT_TRUE(order) << refusal;
-    for (bool referee : {true, false}) {
-        AddTask a = *order;
-        a.access = referee ? spaceMaster() : playerOf(race);
-        a.shipID = ShipId(static_cast<int32_t>(away.ships[0]));
-        EXPECT_EQ(runOn(a), kShipAway);
+    const std::string shipAway =
+        "Selected ship belongs to a fleet which is not in same system as the shipyard. Do you still wish to proceed?";
+    const std::string fleetAway = "Selected fleet is not in same system as shipyard. Do you still wish to proceed?";
+    struct Case {
+        int kind;
+        long long fleetChosen;  // reactivation: the fleet the ship joins
+        std::vector<std::string> asked;
+    };
+    for (const Case& c : {Case{kRepair, 0, {shipAway}}, Case{kRefit, 0, {shipAway}}, Case{kReactivate, yardFleet, {}},
+                          Case{kReactivate, away.id, {fleetAway}}}) {
+        for (bool referee : {true, false}) {
+            p.access = referee ? spaceMaster() : currentAccess();
+            kind(c.kind);
+            pickClass(alpha);
+            if (c.fleetChosen) p.chooseFleet(p.fleet.find(static_cast<int32_t>(c.fleetChosen)));
+            ASSERT_EQ(p.ship.text(), "Able");
+            db().begin();
+            // Able's fleet leaves the complex's system after the list was filled.
+            db().execute("UPDATE Fleet SET SystemID = ? WHERE FleetID = ?", {far, homeFleet.id});
+            EXPECT_EQ(add(p, false), c.asked.empty() ? "" : "answered No") << c.kind << referee;
+            EXPECT_EQ(number("SELECT COUNT(*) FROM ShipyardTask"), c.asked.empty() ? 1 : 0) << c.kind << referee;
+            db().execute("DELETE FROM ShipyardTask");
+            EXPECT_EQ(add(), "") << c.kind << referee;
+            EXPECT_EQ(asked, c.asked) << c.kind << referee;
+            EXPECT_EQ(number("SELECT COUNT(*) FROM ShipyardTask WHERE ShipID = ? AND SystemID = ?", {homeFleet.ships[0], sol}), 1)
+                << c.kind << referee;
+            db().rollback();
+        }
     }
-    EXPECT_EQ(number("SELECT COUNT(*) FROM ShipyardTask"), 0);
-    // The ship at the yard is repaired there.
-    p.access = spaceMaster();
-    EXPECT_EQ(add(), "");
-    EXPECT_EQ(number("SELECT SystemID FROM ShipyardTask"), sol);
 }
 
 // The referee's Remove Sys leaves the race's fleets and yards where they are: the yard's own
@@ -72,10 +87,10 @@ TEST_F(PanelTest, AYardsBuildGoesOnAfterTheRaceForgetsItsSystem) {
     EXPECT_EQ(number("SELECT SystemID FROM ShipyardTask"), sol);
 }
 
-// A cost the task panel shows is the one the task grid shows, in the same form, planetary
-// surcharge or not; classes of one name (a given fleet's copy beside the race's own) are told
-// apart in the class and refit lists, and so in the task's description.
-TEST_F(PanelTest, BoxAndGridShowOneCostOneWayAndClassesOfOneNameApart) {
+// A build's cost with the planetary surcharge shows plain in the task panel and with one decimal
+// in the task grid; classes of one name (a given fleet's copy beside the race's own) are told
+// apart in the class and refit lists, while a task's description is its type and the class names.
+TEST_F(PanelTest, BoxAndGridShowACostInTheirFormsAndClassesOfOneNameApart) {
     p.access = spaceMaster();
     db().execute("UPDATE ShipClass SET Cost = 99 WHERE ShipClassID = ?", {alpha});
     p.setPlanet(true);
@@ -83,10 +98,10 @@ TEST_F(PanelTest, BoxAndGridShowOneCostOneWayAndClassesOfOneNameApart) {
     pickClass(alpha);
     p.chooseFleet(p.fleet.find(static_cast<int32_t>(homeFleet.id)));
     p.box.Ship = "Able Two";
-    EXPECT_EQ(p.box.Cost, "198.0");
+    EXPECT_EQ(p.box.Cost, "198");
     ASSERT_EQ(add(), "");
     ASSERT_EQ(p.tasks.size(), 1u);
-    EXPECT_EQ(p.tasks[0].cost, p.box.Cost);
+    EXPECT_EQ(p.tasks[0].cost, "198.0");
     const long long copy = build::shipClass(db(), warDesign).name("Alpha").insert();
     const std::string a = "Alpha (class " + std::to_string(alpha) + ")", c = "Alpha (class " + std::to_string(copy) + ")";
     kind(kBuild);
@@ -97,7 +112,12 @@ TEST_F(PanelTest, BoxAndGridShowOneCostOneWayAndClassesOfOneNameApart) {
     std::string refusal;
     const auto order = p.taskToAdd(refusal);
     ASSERT_TRUE(order) << refusal;
-    EXPECT_EQ(order->description, "Convert " + a + " (PI) to " + c);
+    EXPECT_EQ(order->description, "Convert Alpha (PI) to Alpha");
+    db().execute("UPDATE Ship SET RepairCost = 11, DamagedHull = 2");
+    kind(kRepair);
+    pickClass(alpha);
+    ASSERT_TRUE(p.cls.text() == a && p.ship.chosen());
+    EXPECT_EQ(p.taskToAdd(refusal).value_or(AddTask{}).description, "Repair Alpha (PI)") << refusal;
 }
 
 // The task row a command stores (its figures, description and planetary flag), read back and

@@ -272,11 +272,11 @@ TEST_F(PanelTest, BuildCostFollowsFirstInClassPrototypeAndPlanetaryIndustry) {
     EXPECT_EQ(p.box.Cost, "480.0");  // (100 + 4 × 75) × 1.2
     EXPECT_EQ(p.box.Rate, "5");      // tech level 0 + 5
     p.setPlanet(true);
-    EXPECT_EQ(p.box.Cost, "960.0");  // in the grid's form, as every cost
+    EXPECT_EQ(p.box.Cost, "960");  // the surcharge is shown plain
     p.setHull(false);
     EXPECT_FALSE(p.tick.hull);
     EXPECT_TRUE(p.tick.first);
-    EXPECT_EQ(p.box.Cost, "240.0");
+    EXPECT_EQ(p.box.Cost, "240");
 }
 
 TEST_F(PanelTest, KindFiguresOfRepairFastAssemblyAndReactivation) {
@@ -302,6 +302,21 @@ TEST_F(PanelTest, KindFiguresOfRepairFastAssemblyAndReactivation) {
     EXPECT_NE(p.box.Cost, "12.50");
     if (p.refit.items.empty()) {
         EXPECT_EQ(p.box.Cost, "??");
+    }
+    // Assembly and fast assembly of a parts class of cost 101: nothing further, and half the
+    // class's cost; on planetary industry the half doubles for a class that cannot work in an
+    // atmosphere, shown plain, while the assembly stays "0".
+    const long long parts = build::shipClass(db(), warDesign).name("Alpha Parts").cost(101).set({{"HullSpaces", 30}, {"PrefabID", alpha}}).insert();
+    build::fleet(db(), race).name("Parts Fleet").at(sol).ship(parts, "Kit").insert();
+    for (bool planetary : {false, true}) {
+        p.setPlanet(planetary);
+        kind(kAssemble);
+        pickClass(parts);
+        ASSERT_TRUE(p.cls.chosen());
+        EXPECT_EQ(p.box.Cost, "0") << planetary;
+        kind(kFastAssemble);
+        pickClass(parts);
+        EXPECT_EQ(p.box.Cost, planetary ? "101" : "50.50");
     }
 }
 
@@ -516,14 +531,11 @@ TEST_F(PanelTest, RateLadderStepsByTenthsThenWholeUnits) {
     // Up stops at the complex's free construction capacity (7.5 less the task's own rate).
     db().execute("UPDATE ShipyardTask SET BuildRate = 7");
     EXPECT_EQ(runOn(p.rateChange(true)), "Construction rate exceeds construction capacity");
-    // Only a task built on planetary industry (as its row says) goes past it: the panel's tick
-    // does not lift the bound for a yard's task.
+    // "Use Planetary Industry" ticked in the window lifts the bound, for a yard's task too.
     p.setPlanet(true);
-    EXPECT_EQ(runOn(p.rateChange(true)), "Construction rate exceeds construction capacity");
-    p.setPlanet(false);
-    db().execute("UPDATE ShipyardTask SET PlanetaryBuild = 1");
     ASSERT_EQ(runOn(p.rateChange(true)), "");
     EXPECT_DOUBLE_EQ(number("SELECT BuildRate FROM ShipyardTask"), 8.0);
+    p.setPlanet(false);
     p.selectTask(TaskId());
     EXPECT_EQ(runOn(p.rateChange(true)), kNoTaskSelected);
     EXPECT_EQ(runOn(p.taskToDelete()), kNoTaskSelected);

@@ -673,7 +673,7 @@ TEST_F(SixMonths, ACampaignHoldsTogetherThroughTheRealWindows) {
 // The seams between windows and months that a campaign crosses: a battle beside a group of the
 // same race two systems away, a player's view of the battle, Damaged Ships and the fleet window
 // handing another race's ship to the unit window, Reload Mg without a collier, cash sent inside
-// one system, and a repair ordered for a ship away from the yard.
+// one system, and a repair of a ship that then leaves the yard.
 TEST_F(SixMonths, TheSeamsBetweenWindowsAndMonthsHold) {
     twoRaces();
     // A reserve fleet stays at Sol: New and Save in the fleet window, then Fast OB.
@@ -831,14 +831,12 @@ TEST_F(SixMonths, TheSeamsBetweenWindowsAndMonthsHold) {
     ASSERT_EQ(count("select count(*) from CFNTasks where RaceID = ?", {terrans}), 1);
     EXPECT_EQ(economy::readLedger(RaceId(terrans)).miscExp, spentBefore);
     nextTurn();
-    // The cash arrived at the month's end; the repair waits for its ship, and the yard says why.
+    // The cash arrived at the month's end; the repair went on while its ship was away.
     EXPECT_EQ(count("select count(*) from CFNTasks where RaceID = ?", {terrans}), 0);
     EXPECT_EQ(count("select count(*) from Message where RaceID = ? and MessageText like '%40 MC has been transported from Sol to Sol%'", {terrans}), 1);
     EXPECT_EQ(economy::readLedger(RaceId(terrans)).miscIncome, 0.0);
-    EXPECT_EQ(count("select count(*) from ShipyardTask where ShipID = ? and CompletedSpaces = 0", {ours[0]}), 1);
-    EXPECT_EQ(count("select count(*) from Message where RaceID = ? and Subject like ? and MessageText like '%at the yard in the Sol system, and it is with Home Fleet in %'",
-                    {terrans, away + " awaited by %"}),
-              1);
+    EXPECT_EQ(count("select count(*) from ShipyardTask where ShipID = ? and CompletedSpaces = 0", {ours[0]}), 0);
+    EXPECT_EQ(count("select count(*) from Message where RaceID = ? and Subject like '% awaited by %'", {terrans}), 0);
 }
 
 // Research of the next economic level begun through the research window, and three months run:

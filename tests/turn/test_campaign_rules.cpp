@@ -163,8 +163,7 @@ TEST_F(CampaignRules, StillKeptAfterThreeMonths) {
                   " OR MessageText LIKE '% to  in %' OR MessageText LIKE '%' || char(10) || '0 PTU have%')"),
               0);
     EXPECT_EQ(num("SELECT COUNT(*) FROM Message WHERE MessageText LIKE '%Captain Captain%'"), 0);
-    // The campaign's work on ships was done at the yard, so none waited.
-    EXPECT_EQ(num("SELECT COUNT(*) FROM Message WHERE Subject LIKE '% awaited by %'"), 0);
+    // The campaign's repairs were done.
     EXPECT_GT(num("SELECT COUNT(*) FROM Message WHERE Subject LIKE '% repaired by %'"), 0);
 }
 

@@ -224,57 +224,38 @@ TEST_F(Construction, FinishedWorkOnAShipAndAShipThatIsGone) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM Message WHERE Subject = 'Destroyer repaired by Home Yards'"), 2);
 }
 
-// A task that names a ship is work on it at the yard (a repair, a refit, a reactivation, craft for
-// it): while its fleet is in another system the task waits where it stands and the yard's letter
-// says why; back at the yard the work goes on.
-TEST_F(Construction, WorkOnAShipWaitsForItAtTheYard) {
+// A task that names a ship (a repair, a refit, a reactivation, craft for it) goes on while the
+// ship's fleet is in another system: Add Task asked about that, and the month advances and
+// completes the task as any other, writing no letter of its own.
+TEST_F(Construction, WorkOnAShipAwayGoesOnAsAtTheYard) {
     const long long sol = build::system(db(), gameID).number(1).surveyedBy(race, "Sol").insert().id;
     const long long vega = build::system(db(), gameID).number(2).surveyedBy(race, "Vega").insert().id;
     db().execute("UPDATE Fleet SET SystemID = ? WHERE FleetID = ?", {sol, yardFleet});
     db().execute("UPDATE Fleet SET SystemID = ? WHERE FleetID = ?", {vega, fleet});
-    db().execute("UPDATE Fleet SET FleetName = 'Strike' WHERE FleetID = ?", {fleet});
     const long long hurt = insert("Ship", {{"RaceID", race}, {"FleetID", fleet}, {"ShipClassID", warship}, {"ShipName", "Hurt"},
                                            {"CrewGradeID", 5}, {"RepairCost", 10.0}, {"CurrentControl", "[D-]"}});
     const long long old = insert("Ship", {{"RaceID", race}, {"FleetID", fleet}, {"ShipClassID", warship}, {"ShipName", "Old"}, {"CrewGradeID", 5}});
     const long long repair = task(4, "Hurt", {{"ShipID", hurt}, {"ClassID", warship}, {"TotalSpaces", 20.0}});
     const long long refit = task(7, "Old", {{"ShipID", old}, {"ClassID", warship}, {"RefitID", warship}, {"TotalSpaces", 20.0}});
     const long long idle = insert("Ship", {{"RaceID", race}, {"FleetID", fleet}, {"ShipClassID", warship}, {"ShipName", "Idle"}, {"CrewGradeID", 5}});
-    const long long reactivation = task(8, "Idle", {{"ShipID", idle}, {"ClassID", warship}, {"FleetID", yardFleet}, {"TotalSpaces", 10.0}});
+    task(8, "Idle", {{"ShipID", idle}, {"ClassID", warship}, {"FleetID", yardFleet}, {"TotalSpaces", 10.0}});
     const long long fighter = vt::test::expendable(db(), "Fighter", 1);
-    const long long craft = task(9, "Old", {{"ShipID", old}, {"SCID", fighter}, {"Number", 2}, {"TaskDescription", "Build 2 Fighters"},
-                                            {"TotalSpaces", 10.0}});
+    task(9, "Old", {{"ShipID", old}, {"SCID", fighter}, {"Number", 2}, {"TaskDescription", "Build 2 Fighters"}, {"TotalSpaces", 10.0}});
     nextMonth();
     UpdateConstruction();
-    for (const long long t : {repair, refit, reactivation, craft})
-        EXPECT_DOUBLE_EQ(value("SELECT CompletedSpaces FROM ShipyardTask WHERE TaskID = ?", {t}).toDouble(), 0) << t;
-    EXPECT_EQ(value("SELECT FleetID FROM Ship WHERE ShipID = ?", {idle}).toLongOr(0), fleet);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM ShipSC WHERE ShipID = ?", {old}), 0);
-    EXPECT_EQ(value("SELECT CurrentControl FROM Ship WHERE ShipID = ?", {hurt}).toText(), "[D-]");
-    EXPECT_EQ(value("SELECT MessageText FROM Message WHERE Subject = 'Hurt awaited by Home Yards'").toTextOr(""),
-              "Sir,\r\n\r\nHome Yards could not begin or continue the repairs of Hurt (Destroyer class) this month: the work needs the"
-              " ship at the yard in the Sol system, and it is with Strike in the Vega system. The task waits until the ship is brought"
-              " there.\r\n\r\nRespectfully, \r\n" + shipyards::GetShipyardCmdrName(ShipyardId(static_cast<int32_t>(yard))));
-    EXPECT_EQ(count("SELECT COUNT(*) FROM Message WHERE Subject = 'Old awaited by Home Yards' AND MessageText LIKE '%the refit of Old%'"), 1);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM Message WHERE Subject = 'Idle awaited by Home Yards' AND MessageText LIKE"
-                    " '%the reactivation of Idle (Destroyer class) this month%'"),
-              1);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM Message WHERE Subject = 'Old awaited by Home Yards' AND MessageText LIKE"
-                    " '%the task \"Build 2 Fighters\" for Old this month%'"),
-              1);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM Message WHERE ArrivalTurn = 13"), 4);
-
-    // At the yard the work advances and completes as any other.
-    db().execute("UPDATE Fleet SET SystemID = ? WHERE FleetID = ?", {sol, fleet});
-    nextMonth();
-    UpdateConstruction();
-    EXPECT_DOUBLE_EQ(value("SELECT CompletedSpaces FROM ShipyardTask WHERE TaskID = ?", {repair}).toDouble(), 10);
+    for (const long long t : {repair, refit})
+        EXPECT_DOUBLE_EQ(value("SELECT CompletedSpaces FROM ShipyardTask WHERE TaskID = ?", {t}).toDouble(), 10) << t;
+    // The reactivated ship joins the task's fleet; the fighters are the ship's where it is.
+    EXPECT_EQ(value("SELECT FleetID FROM Ship WHERE ShipID = ?", {idle}).toLongOr(0), yardFleet);
+    EXPECT_EQ(count("SELECT Number FROM ShipSC WHERE ShipID = ? AND ExpendID = ?", {old, fighter}), 2);
     nextMonth();
     UpdateConstruction();
     EXPECT_EQ(count("SELECT COUNT(*) FROM ShipyardTask"), 0);
     EXPECT_EQ(value("SELECT CurrentControl FROM Ship WHERE ShipID = ?", {hurt}).toText(), "[DD]");
-    EXPECT_EQ(value("SELECT FleetID FROM Ship WHERE ShipID = ?", {idle}).toLongOr(0), yardFleet);
-    EXPECT_EQ(count("SELECT Number FROM ShipSC WHERE ShipID = ? AND ExpendID = ?", {old, fighter}), 2);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM Message WHERE Subject LIKE '%awaited%'"), 4);
+    EXPECT_DOUBLE_EQ(value("SELECT RepairCost FROM Ship WHERE ShipID = ?", {hurt}).toDouble(), 0);
+    EXPECT_EQ(value("SELECT FleetID FROM Ship WHERE ShipID = ?", {hurt}).toLongOr(0), fleet);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Message WHERE Subject = 'Destroyer repaired by Home Yards'"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Message WHERE Subject LIKE '%awaited%'"), 0);
 }
 
 TEST_F(Construction, DeliveriesAndTheirReports) {

@@ -54,18 +54,6 @@ void shipyards(std::vector<std::string>& out) {
              " ORDER BY y.ShipyardID");
 }
 
-// A task that names a ship (a repair, a refit, a reactivation, an assembly, craft or items for it)
-// works on the ship at its yard; the month leaves such a task waiting while the ship is away, so
-// one standing there is the referee's to move or to delete.
-void yardTasksAway(std::vector<std::string>& out) {
-    addLines(out,
-             "SELECT 'shipyard task ' || t.TaskID || ' (' || coalesce(t.TaskDescription, '') || ') waits for ship ' || s.ShipID ||"
-             " ' in system ' || f.SystemID || ' while its yard is in system ' || yf.SystemID AS text FROM ShipyardTask t"
-             " JOIN Ship s ON s.ShipID = t.ShipID JOIN Fleet f ON f.FleetID = s.FleetID JOIN Shipyards y ON y.ShipyardID = t.ShipyardID"
-             " JOIN Fleet yf ON yf.FleetID = y.ComplexFleetID WHERE t.ShipID > 0 AND f.SystemID > 0 AND yf.SystemID > 0"
-             " AND f.SystemID <> yf.SystemID ORDER BY t.TaskID");
-}
-
 // A freight task counts down to 1 and completes; one below 0 has outlived a month that should
 // have delivered it.
 void freightDurations(std::vector<std::string>& out) {
@@ -149,7 +137,8 @@ struct ShipSheet {
 // it is made or repaired whole and which damage outside the component order leaves as it was, or
 // what its damage records make of that design's systems once a rebuild has written it. A rebuild
 // with no damage need not give the DesignCode: a hull that cannot move turns at mode 0. A ship
-// without a sheet while its class has one was never given it: damage has nothing to mark on it.
+// without a sheet is sound: the referee's Save Ship stores the Current box as he left it, empty
+// too, and New Ship gives none when its class row is missing.
 void shipSheets(std::vector<std::string>& out) {
     for (const ShipSheet& s : rows::query<ShipSheet>(
              dbVeltrane(),
@@ -169,9 +158,8 @@ void shipSheets(std::vector<std::string>& out) {
         if (s.CurrentControl == s.DesignCode) continue;
         const std::string rebuilt = supply::controlSheetFromDamage(s.ShipID);
         const std::string& expected = s.damaged ? rebuilt : s.DesignCode;
-        if (s.CurrentControl.empty())
-            out.push_back(name + " has no control sheet where its class's design gives \"" + expected + "\"");
-        else if (s.CurrentControl != rebuilt)
+        if (s.CurrentControl.empty()) continue;
+        if (s.CurrentControl != rebuilt)
             out.push_back(name + " has control sheet \"" + s.CurrentControl + "\" where its class's design gives \"" + expected +
                           "\"");
     }
@@ -208,7 +196,6 @@ std::vector<std::string> ruleProblems() {
     std::vector<std::string> out;
     populations(out);
     shipyards(out);
-    yardTasksAway(out);
     freightDurations(out);
     classFigures(out);
     mapGroupPlaces(out);
