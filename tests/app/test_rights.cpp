@@ -321,6 +321,30 @@ TEST_F(Walk, ACommandOfOneRaceThatWritesAnothersRowsOrLeavesTheGameBrokenFails) 
     }
 }
 
+// A command whose check of a count is lost, writing rows without end: the trial stops it at its
+// bound and fails, naming the command.
+struct Runaway {
+    static constexpr const char* command = "races.setSelectRace";
+    RaceAccess access;
+    RaceId race;
+    NamedRows rows() const { return NamedRows().subject(race); }
+    void apply(RaceId r) {
+        for (int i = 0; i < 10000000; ++i) dbVeltrane().execute("UPDATE Race SET RaceTitle = RaceTitle WHERE RaceID = ?", {r});
+    }
+};
+
+TEST_F(Walk, ATrialThatWritesMoreRowsThanItsBoundIsStoppedAndFailsNamingTheCommand) {
+    trialRowBound = 50;
+    const Sample runaway = [](Rights& t) -> Try {
+        return [&t](const RaceAccess& x) { return runAs(Runaway{{}, RaceId(t.A())}, x); };
+    };
+    const std::string failures = failuresOf([&] { runAsEach(entry(Runaway::command), runaway); });
+    EXPECT_NE(failures.find("races.setSelectRace as the Space Master wrote more than 50 rows, and was stopped"), std::string::npos) << failures;
+    EXPECT_NE(failures.find("races.setSelectRace as the race's player wrote more than 50 rows, and was stopped"), std::string::npos) << failures;
+    // Stopped, and rolled back: the title is as it was.
+    EXPECT_EQ(db().scalar("SELECT RaceTitle FROM Race WHERE RaceID = ?", {a}).toText(), "Alpha");
+}
+
 // A sound command is walked through every trial its declarations call for, each reaching what it
 // tries: forged, a race gone, no race for the player and for the referee, its value out of its
 // range and at each end, and its undeclared numbers as both users.

@@ -10,6 +10,8 @@
 #include <sstream>
 #include <string_view>
 
+#include <sqlite3.h>
+
 #include "codebase/sourcetree.h"
 #include "core/dice.h"
 #include "core/action.h"
@@ -443,6 +445,47 @@ std::string newProblems(const std::vector<std::string>& before, const std::vecto
     return out;
 }
 
+namespace {
+// The rows a trial writes, held to a bound while it runs: a command whose check of a count is lost
+// is stopped (its statement interrupted, its action rolled back) instead of writing without end.
+class RowBound {
+public:
+    explicit RowBound(long long bound) {
+        watches_.reserve(2);
+        for (Database* db : {ctx().game.get(), ctx().report.get()}) {
+            if (!db || !db->handle()) continue;
+            watches_.push_back({db->handle(), sqlite3_total_changes(db->handle()), bound});
+            sqlite3_progress_handler(db->handle(), 100, &RowBound::onProgress, &watches_.back());
+        }
+    }
+    ~RowBound() {
+        for (Watch& w : watches_) sqlite3_progress_handler(w.db, 0, nullptr, nullptr);
+    }
+    RowBound(const RowBound&) = delete;
+    RowBound& operator=(const RowBound&) = delete;
+    bool exceeded() const {
+        return std::any_of(watches_.begin(), watches_.end(), [](const Watch& w) { return w.tripped; });
+    }
+
+private:
+    struct Watch {
+        sqlite3* db;
+        long long start;
+        long long bound;
+        bool tripped = false;
+    };
+    static int onProgress(void* p) {
+        auto* w = static_cast<Watch*>(p);
+        const long long now = sqlite3_total_changes(w->db);
+        if (now - w->start <= w->bound) return 0;
+        w->tripped = true;
+        w->start = now;  // the rollback that follows writes no rows, so it runs
+        return 1;
+    }
+    std::vector<Watch> watches_;
+};
+}  // namespace
+
 void Rights::inTrial(const std::string& label, const std::function<void()>& body) {
     trialsRun.push_back(label);
     const long long enemyBefore = enemyFleet;
@@ -466,7 +509,10 @@ void Rights::inTrial(const std::string& label, const std::function<void()>& body
         } undo{*this, enemyBefore};
         // The same rolls each time: a command that rolls dice stores what the other trials did.
         dice::seed(96);
+        const RowBound bound(trialRowBound);
         body();
+        if (bound.exceeded())
+            ADD_FAILURE() << label << " wrote more than " << trialRowBound << " rows, and was stopped: a check that holds a count is lost";
     }
     // A box held back while the sample's rows were unsaved shows once an action has ended.
     runAction("the rights walk", [] {});

@@ -1254,6 +1254,8 @@ protected:
     // sample depends on the trials run before it; a box it leaves to show afterwards fails it.
     void inTrial(const std::string& label, const std::function<void()>& body);
     std::vector<std::string> trialsRun;  // the label of every trial run, in order
+    // The most rows one trial may write; one that writes more is stopped and fails.
+    long long trialRowBound = 200000;
     void walkSample(const CommandEntry& e, const Sample& sample, std::set<std::string>& unplaced);
     // In a share other than its own, a spread command's undeclared numbers of the share, after
     // the control runs that show whether the walk reaches them.
