@@ -20,6 +20,7 @@
 #include "core/databases.h"
 #include "core/db/database.h"
 #include "fleets/fleetchoices.h"
+#include "fleets/organise.h"
 #include "support/rights.h"
 
 namespace vt::test {
@@ -96,6 +97,26 @@ TEST(CommandList, EveryPlayersCommandNeedsARaceUnlessNamedHere) {
     EXPECT_GE(players, 100);
 }
 
+
+// What a command may do to a second race's rows, named here for each command the list marks, so a
+// mark added or dropped in the list fails: a command on two races' rows needs each race's right,
+// one that writes another race's rows needs its subject race's alone; every other is of one race.
+TEST(CommandList, TheCommandsOnTwoRacesAreNamedHere) {
+    const std::set<std::string> each = {"ordnance.transferCraft", "ordnance.transferAmmo"};
+    const std::set<std::string> writes = {
+        "classes.giveFleet", "classes.amalgamate", "combat.nextTurn", "combat.applyVolley", "economy.makeTransfer", "economy.endTransfer",
+        "maps.transferPops", "maps.transferSystems", "messages.sendMessage", "messages.deleteMessage", "races.giveSurveyData",
+        "races.transferSystemKnowledge", "races.setCommunicationStatus", "races.setSupplyAllowed"};
+    std::set<std::string> seenEach, seenWrites;
+    for (const CommandEntry& e : commandList()) {
+        if (e.twoRaces == TwoRaces::Each) seenEach.insert(e.name);
+        if (e.twoRaces == TwoRaces::Writes) seenWrites.insert(e.name);
+    }
+    EXPECT_EQ(seenEach, each);
+    EXPECT_EQ(seenWrites, writes);
+    // Ships moved between fleets are one race's: the fleet they join is its own.
+    EXPECT_EQ(twoRacesOf("fleets.transferShips"), TwoRaces::No);
+}
 
 // The walk's census, pure arithmetic over the list: the shares a domain's walk is dealt into walk
 // each of its commands once between them, whatever their count; a spread command's undeclared
@@ -343,6 +364,17 @@ TEST_F(Walk, ATrialThatWritesMoreRowsThanItsBoundIsStoppedAndFailsNamingTheComma
     EXPECT_NE(failures.find("races.setSelectRace as the race's player wrote more than 50 rows, and was stopped"), std::string::npos) << failures;
     // Stopped, and rolled back: the title is as it was.
     EXPECT_EQ(db().scalar("SELECT RaceTitle FROM Race WHERE RaceID = ?", {a}).toText(), "Alpha");
+}
+
+// Ships of two races moved into one fleet: refused to the referee too, with nothing changed.
+TEST_F(Walk, TransferShipsOfTwoRacesIsRefusedEvenToTheReferee) {
+    const ShipId own(ship()), foe(enemyShip());
+    const FileState before = fileState();
+    fleets::TransferShips move{spaceMaster(), {own, foe}, FleetId(F())};
+    EXPECT_EQ(run(move).refusal, kRowsOfTwoRaces);
+    fleets::TransferShips first{spaceMaster(), {foe, own}, FleetId(F())};
+    EXPECT_EQ(run(first).refusal, kRowsOfTwoRaces);
+    EXPECT_TRUE(before.tables == fileState().tables) << changedTables(before, fileState());
 }
 
 // A sound command is walked through every trial its declarations call for, each reaching what it
