@@ -62,9 +62,9 @@ OBPlan planOB(RaceId raceID, FleetId fleetID, ShipClassId classID, const std::st
     if (classID.value() <= 0) return refuse(OBRefusal::Class, kChooseClassOB);
     if (raceID.value() <= 0) return refuse(OBRefusal::Race, kChooseRaceOB);
     if (fleetID.value() <= 0) return refuse(OBRefusal::Fleet, kChooseFleetOB);
-    double n = 0;
-    if (!parseNumber(numberText, n) || n != std::floor(n) || n < 1 || n > kMaxFastOB) return refuse(OBRefusal::Number, kFastOBNumber);
-    p.cmd.count = static_cast<int>(n);
+    const std::optional<double> n = readNumberBox(numberText, kFastOBField);
+    if (!n) return refuse(OBRefusal::Number, kFastOBNumber);
+    p.cmd.count = static_cast<int32_t>(*n);
     return p;
 }
 
@@ -72,7 +72,6 @@ CommandRefusal CreateOB::check(RaceId race) const {
     const RaceId raceID = race;
     if (!raceID) return std::string(kChooseFleetOB);
     if (raceOf(classID) != raceID) return std::string(kChooseClassOB);
-    if (count < 1 || count > kMaxFastOB) return std::string(kFastOBNumber);
     return std::nullopt;
 }
 

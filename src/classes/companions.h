@@ -20,6 +20,7 @@ inline const char* kChooseRaceOB = "Please Choose a Race";
 inline const char* kChooseFleetOB = "Please Choose a Fleet";
 inline constexpr int kMaxFastOB = 500;
 inline const char* kFastOBNumber = "Please enter a whole number of ships from 1 to 500";
+inline const NumberField kFastOBField{"Number of ships", 1, kMaxFastOB, true, nullptr, nullptr, kFastOBNumber};
 
 // The races of the current game (Default 0), by title.
 std::vector<FillItem> obRaceEntries();
@@ -35,10 +36,11 @@ struct CreateOB {
     RaceAccess access;
     FleetId fleetID;
     ShipClassId classID;  // a class of the fleet's race
-    int count = 0;
+    Typed<kFastOBField, int32_t> count = 0;
     bool withSC = false;
     int added = 0;
     NamedRows rows() const { return NamedRows().subject(fleetID).own(classID); }
+    Values values() const { return {count.declared()}; }
     CommandRefusal check(RaceId race) const;
     void apply(RaceId race);
 };

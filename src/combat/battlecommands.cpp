@@ -674,12 +674,14 @@ std::vector<Entry> idewTypes() {
     return out;
 }
 
-namespace {
-// Every IDEW is rolled, so their number is held to what a referee can mean.
-const NumberField kIDEWNumberField{"Number of IDEW", 0, 100000, true};
-}  // namespace
-
 bool FireIDEW::zeroRange() const { return whole(range) == 0; }
+
+Field FireIDEW::valueFocus() const {
+    auto outside = [](double v, const NumberField& f) { return !(v >= f.low && v <= f.high); };
+    if (outside(range, kIDEWRangeField)) return Field::IDEWRange;
+    if (outside(number, kIDEWNumberField)) return Field::IDEWs;
+    return Field::None;
+}
 
 CommandRefusal FireIDEW::check() const {
     focus = Field::None;
@@ -695,11 +697,6 @@ CommandRefusal FireIDEW::check() const {
         return std::string("Specified range is greater than the maximum range of this weapon");
     }
     if (ships.empty()) return "Please select at least one ship from Fleet " + sideNumber(side) + " to be attacked by IDEW";
-    const int32_t n = whole(number);
-    if (n < kIDEWNumberField.low || n > kIDEWNumberField.high) {
-        focus = Field::IDEWs;
-        return rangeMessage(kIDEWNumberField);
-    }
     return std::nullopt;
 }
 

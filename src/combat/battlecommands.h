@@ -349,14 +349,19 @@ inline constexpr const char* kIDEWZeroRange = "Range is set to zero. Is this cor
 // The IDEW fire at the selected ships, with the boxes' range and number as typed (read with
 // LeadingNumber). At range 0 the window asks kIDEWZeroRange first. `focus` names the box that
 // takes the focus on a refusal; `report` is the damage report shown after.
+// The range band as typed, rounded by the command (a band from 0 to 31, or 41), and the number of
+// IDEW, held to what a referee can mean: every one is rolled.
+inline const NumberField kIDEWRangeField{"Firing Range of IDEW", 0, 41, false, nullptr, nullptr,
+                                         "Invalid Range entered. Use range 31 for 31-40 and 41 for 41-60."};
+inline const NumberField kIDEWNumberField{"Number of IDEW", 0, 100000, false};
 struct FireIDEW {
     static constexpr const char* command = "combat.fireIDEW";
     static constexpr const char* notCovered = kNotYourShips;
     RaceAccess access;
     WeaponId weaponID;
     std::string idewName;
-    double range = 0;
-    double number = 0;
+    Typed<kIDEWRangeField> range = 0;
+    Typed<kIDEWNumberField> number = 0;
     ShipIds ships;
     Side side = kFleetOne;
     bool inTransit = false;
@@ -365,6 +370,9 @@ struct FireIDEW {
     damage::Notices notices;            // out: what the damage told
     bool zeroRange() const;
     NamedRows rows() const { return NamedRows().subject(ships).named(weaponID); }
+    Values values() const { return {range.declared(), number.declared()}; }
+    // The box a refusal of its values points to (check() names its own).
+    Field valueFocus() const;
     CommandRefusal check() const;
     void apply();
 };

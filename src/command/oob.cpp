@@ -111,7 +111,7 @@ int32_t importanceFilter(double typed) { return static_cast<int32_t>(roundEven(t
 
 void SaveOobSettings::apply() {
     auto r = rows::get<row::Race>(db(), raceID);
-    r.FleetImportance = minImportance;
+    r.FleetImportance = filter();
     r.DisplayGrade = displayGrade;
     rows::update(db(), r, &row::Race::FleetImportance, &row::Race::DisplayGrade);
 }

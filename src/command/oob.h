@@ -60,8 +60,8 @@ struct OobSettings {
 // The race whose row keeps the settings: the logged-on race, else the race shown.
 RaceId settingsRace(RaceId defaultRaceID, RaceId treeRaceID);
 OobSettings loadOobSettings(const RaceAccess& access, RaceId raceID);
-// "Save and Display": the importance box (read through kImportanceField, the filter rounded half
-// to even by importanceFilter) and the switch, stored in the race's row.
+// "Save and Display": the importance box as typed (read through kImportanceField) and the switch;
+// the race's row stores the filter, rounded half to even by importanceFilter.
 inline const NumberField kImportanceField{"Minimum importance", -32768, 32767, false};
 int32_t importanceFilter(double typed);
 struct SaveOobSettings {
@@ -69,10 +69,12 @@ struct SaveOobSettings {
     static constexpr const char* noRace = "Please choose a Race";
     RaceAccess access{};
     RaceId raceID{};
-    Typed<kImportanceField, int32_t> minImportance = 0;
+    Typed<kImportanceField> minImportance = 0;
     bool displayGrade = false;
     NamedRows rows() const { return NamedRows().subject(raceID); }
     Values values() const { return {minImportance.declared()}; }
+    // The filter the row keeps and the tree shows.
+    int32_t filter() const { return importanceFilter(minImportance); }
     void apply();
 };
 

@@ -9,6 +9,7 @@
 namespace vt {
 
 std::string rangeMessage(const NumberField& f) {
+    if (f.refusal) return f.refusal;
     return f.name + " must be " + (f.whole ? "a whole number" : "a number") + " from " + NumberText(f.low) + " to " +
            NumberText(f.high) + (f.why ? std::string(": ") + f.why : std::string());
 }

@@ -16,6 +16,7 @@ struct NumberField {
     bool whole = true;
     const char* belowLow = nullptr;  // the field's own sentence for a value below its range, if it has one
     const char* why = nullptr;       // the later step a bound protects, said after the range
+    const char* refusal = nullptr;   // the box's own sentence for any value it refuses, in place of the range's
 };
 
 // "Hull size must be a whole number from 1 to 100000" (or "a number from ... to ..."), and the

@@ -76,6 +76,8 @@ void MakeTransfer::apply() {
     const std::string sender = raceTitleOf(sendingRaceID), receiver = raceTitleOf(receivingRaceID);
     auto& db = shorthand::db();
     db.execute("UPDATE EconomicTurns SET TransferOut = TransferOut + ? WHERE RaceID = ?", {Variant(amount), Variant(sendingRaceID)});
+    // The letters name the sum booked, carried once by the command.
+    const std::string amountText = NumberText(amount);
     financeLetter(sendingRaceID, transferSenderText(amountText, receiver, regular));
     db.execute("UPDATE EconomicTurns SET TransferIn = TransferIn + ? WHERE RaceID = ?", {Variant(amount), Variant(receivingRaceID)});
     financeLetter(receivingRaceID, transferReceiverText(amountText, sender, regular));

@@ -27,7 +27,7 @@ std::optional<double> standingTransfer(RaceId sendingRaceID, RaceId receivingRac
 // The amount box as the window shows a pair: the standing amount "0.00", or "0.00" without one.
 std::string standingAmountText(std::optional<double> amount);
 
-// The two Minister of Finance letters; `amountText` as typed.
+// The two Minister of Finance letters; `amountText` the amount as the box gives it.
 std::string transferSenderText(const std::string& amountText, const std::string& receivingTitle, bool regular);
 std::string transferReceiverText(const std::string& amountText, const std::string& sendingTitle, bool regular);
 
@@ -48,8 +48,7 @@ struct MakeTransfer {
     static constexpr const char* notCovered = kTransferRefused;
     RaceAccess access;
     RaceId sendingRaceID, receivingRaceID;
-    Typed<kTransferAmountField> amount = 0;
-    std::string amountText;  // as typed, for the letters
+    Typed<kTransferAmountField> amount = 0;  // the letters name it as the box gives it (NumberText)
     bool regular = false;
     NamedRows rows() const { return NamedRows().subject(sendingRaceID).named(receivingRaceID); }
     Values values() const { return {amount.declared()}; }

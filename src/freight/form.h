@@ -310,7 +310,7 @@ void showPool(FreightForm& f, bool shown);
 void populateGovtPool(FreightForm& f);
 void populateFleetList(FreightForm& f);
 // Takes freighters out of the government pool into a fleet of the race as new ships.
-inline const NumberField kFreightersField{"Number of freighters to remove", 0, 1e6, false};
+inline const NumberField kFreightersField{"Number of freighters to remove", 1, 1e6, true};
 struct RemoveFreighters {
     static constexpr const char* command = "freight.removeFreighters";
     static constexpr const char* notCovered = kCFNRefused;

@@ -69,10 +69,10 @@ FreighterDraft readFreighters(FreightForm& f) {
     if (f.txtNumber.empty()) return refuse("Please choose a the number of ships to be transferred out of the Government Pool", FreightField::Freighters);
     if (!f.pool.chosen()) return refuse("Please select a freighter type to be transferred out of the Goverment Pool", FreightField::PoolType);
     std::string message;
+    // The field holds the count to whole freighters, at least one: the form adds no rule of its own.
     auto typed = readNumberBox(f.txtNumber, kFreightersField, &message);
     if (!typed) return refuse(message, FreightField::Freighters);
-    int32_t n = static_cast<int32_t>(roundHalfEven(*typed));
-    if (n < 1) return refuse("Please choose at least one freighter to transfer out of the Government Pool", FreightField::Freighters);
+    int32_t n = static_cast<int32_t>(*typed);
     auto pool = rows::find<row::GovtPool>(db(), GovtPoolId(f.pool.id()));
     if (!pool) {
         d.poolGone = true;

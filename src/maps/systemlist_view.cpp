@@ -204,14 +204,14 @@ NamedRows SavePositions::rows() const {
 Values SavePositions::values() const {
     Values out;
     for (const Position& p : positions) {
-        out.push_back({&systemmap::kMapPositionField, double(p.x)});
-        out.push_back({&systemmap::kMapPositionField, double(p.y)});
+        out.push_back({&kGridPositionField, double(p.x)});
+        out.push_back({&kGridPositionField, double(p.y)});
     }
     for (const MapLabel& l : labels) {
         if (l.Caption.empty()) continue;
         out.push_back({&kLabelColourField, double(l.Colour)});
-        out.push_back({&systemmap::kMapPositionField, double(l.Xpos)});
-        out.push_back({&systemmap::kMapPositionField, double(l.Ypos)});
+        out.push_back({&kGridPositionField, double(l.Xpos)});
+        out.push_back({&kGridPositionField, double(l.Ypos)});
         out.push_back({&kLabelFontSizeField, double(l.FontSize)});
     }
     return out;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/command.h"
+#include "core/typednumber.h"
 #include "ordnance/ammo.h"
 #include "row/ids.h"
 
@@ -69,16 +70,20 @@ std::vector<ListEntry> cargoAboard(const RaceAccess& access, ShipId shipID);
 // (the window asks the password and passes the referee's access) and a deletion is asked first
 // (transferQuestion). The number is cut to what the source holds and to the room on the receiving
 // ship (refused with its message when not even one fits). `moved` is the items moved.
+// The count a double-click asks for, a step at most; apply() cuts it to what the source holds and
+// the room, and moves nothing for none.
+inline const NumberField kCraftAskedField{"Items to move", 0, 1000, true};
 struct TransferCraft {
     static constexpr const char* command = "ordnance.transferCraft";
     RaceAccess access;
     CraftState state;  // its access is the command's; its race is ship A's
     ExpendId expendID;
-    int32_t asked = 0;
+    Typed<kCraftAskedField, int32_t> asked = 0;
     bool smallCraft = true, toShipA = true;
     int32_t moved = 0;
     std::string done{};  // what moved where ("Moved 7x Crate from Sol to Alpha"); empty when nothing did
     NamedRows rows() const { return NamedRows().subject(state.shipA).subject(state.shipB).named(state.raceID).named(state.systemA).named(expendID); }
+    Values values() const { return {asked.declared()}; }
     CommandRefusal check() const;
     void apply();
 };

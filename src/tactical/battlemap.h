@@ -289,14 +289,20 @@ struct OrderGroupSpeed {
     void apply();
 };
 // A course order once its questions are answered (courseOrderQuestions).
+// A course order: the rate of turn (check() holds it to the group's turning) and the heading, in
+// degrees as the box's tip gives them (0 before one is chosen).
+inline const NumberField kRateOfTurnField{"Rate of Turn", 0, 360, true};
+inline const NumberField kCourseField{"Course", 0, 360, true};
 struct OrderGroupCourse {
     static constexpr const char* command = "tactical.orderGroupCourse";
     RaceAccess access;
     BattleMap* map = nullptr;
     MapGroupId groupID;
-    int32_t rateOfTurn = 0, newCourse = 0;
+    Typed<kRateOfTurnField, int32_t> rateOfTurn = 0;
+    Typed<kCourseField, int32_t> newCourse = 0;
     std::vector<std::string> names;
     NamedRows rows() const { return NamedRows().subject(groupID); }
+    Values values() const { return {rateOfTurn.declared(), newCourse.declared()}; }
     CommandRefusal check(RaceId race) const;
     void apply();
 };

@@ -7,7 +7,9 @@
 // domain is held to having one that walks its commands.
 #include <gtest/gtest-spi.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <regex>
 #include <set>
 #include <string>
@@ -18,6 +20,7 @@
 #include "core/databases.h"
 #include "core/db/database.h"
 #include "fleets/fleetchoices.h"
+#include "fleets/organise.h"
 #include "support/rights.h"
 
 namespace vt::test {
@@ -94,6 +97,157 @@ TEST(CommandList, EveryPlayersCommandNeedsARaceUnlessNamedHere) {
     EXPECT_GE(players, 100);
 }
 
+
+// What a command may do to a second race's rows, named here for each command the list marks, so a
+// mark added or dropped in the list fails: a command on two races' rows needs each race's right,
+// one that writes another race's rows needs its subject race's alone; every other is of one race.
+TEST(CommandList, TheCommandsOnTwoRacesAreNamedHere) {
+    const std::set<std::string> each = {"ordnance.transferCraft", "ordnance.transferAmmo"};
+    const std::set<std::string> writes = {
+        "classes.giveFleet", "classes.amalgamate", "combat.nextTurn", "combat.applyVolley", "economy.makeTransfer", "economy.endTransfer",
+        "maps.transferPops", "maps.transferSystems", "messages.sendMessage", "messages.deleteMessage", "races.giveSurveyData",
+        "races.transferSystemKnowledge", "races.setCommunicationStatus", "races.setSupplyAllowed"};
+    std::set<std::string> seenEach, seenWrites;
+    for (const CommandEntry& e : commandList()) {
+        if (e.twoRaces == TwoRaces::Each) seenEach.insert(e.name);
+        if (e.twoRaces == TwoRaces::Writes) seenWrites.insert(e.name);
+    }
+    EXPECT_EQ(seenEach, each);
+    EXPECT_EQ(seenWrites, writes);
+    // Ships moved between fleets are one race's: the fleet they join is its own.
+    EXPECT_EQ(twoRacesOf("fleets.transferShips"), TwoRaces::No);
+}
+
+// The walk's census, pure arithmetic over the list: the shares a domain's walk is dealt into walk
+// each of its commands once between them, whatever their count; a spread command's undeclared
+// numbers each go to one share; and each listed command meets the pinned ladder of trials.
+TEST(WalkCensus, TheSharesOfEachDomainWalkEveryCommandOnceAndDealEachNumberOnce) {
+    std::map<std::string, std::vector<std::string>> domains;
+    for (const CommandEntry& e : commandList()) {
+        const std::string name = e.name;
+        domains[name.substr(0, name.find('.'))].push_back(name);
+    }
+    ASSERT_GE(domains.size(), 10u);
+    for (int of = 1; of <= 16; ++of) {
+        const std::vector<WalkShare> shares = walkShares(of);
+        ASSERT_EQ(shares.size(), static_cast<std::size_t>(of)) << "walkShares(" << of << ")";
+        for (int i = 0; i < of; ++i) EXPECT_TRUE(shares[static_cast<std::size_t>(i)].index == i && shares[static_cast<std::size_t>(i)].of == of);
+        for (const auto& [domain, names] : domains) {
+            // Every command of the domain spread, so each is dealt in every share.
+            const std::set<std::string> all(names.begin(), names.end());
+            for (const std::set<std::string>& spread : {std::set<std::string>{}, all}) {
+                std::map<std::string, int> whole, numbersOnly;
+                std::map<std::string, std::vector<WalkShare>> numberShares;
+                for (const WalkShare& share : shares)
+                    for (const DealtCommand& d : dealShare(domain, share, spread)) {
+                        ++(d.whole ? whole : numbersOnly)[d.entry->name];
+                        if (spread.count(d.entry->name)) numberShares[d.entry->name].push_back(d.numbers);
+                        else EXPECT_TRUE(d.numbers.index == 0 && d.numbers.of == 1) << d.entry->name << ": a command not spread tries all its numbers";
+                    }
+                for (const std::string& name : names) {
+                    EXPECT_EQ(whole[name], 1) << name << " is walked whole by " << whole[name] << " of " << of << " shares";
+                    EXPECT_EQ(numbersOnly[name], spread.count(name) ? of - 1 : 0) << name << ": its numbers alone in " << numbersOnly[name] << " of " << of << " shares";
+                    if (!spread.count(name)) continue;
+                    // Each undeclared number, of any count, is tried by exactly one share.
+                    for (int count : {0, 1, of - 1, of, of + 1, 3 * of + 2}) {
+                        std::vector<int> tried(static_cast<std::size_t>(std::max(count, 0)), 0);
+                        for (const WalkShare& n : numberShares[name])
+                            for (int i : dealtNumbers(n, count)) {
+                                ASSERT_TRUE(i >= 0 && i < count) << name << ": number " << i << " of " << count;
+                                ++tried[static_cast<std::size_t>(i)];
+                            }
+                        for (int i = 0; i < count; ++i)
+                            EXPECT_EQ(tried[static_cast<std::size_t>(i)], 1) << name << ": undeclared number " << i << " of " << count << " in " << of << " shares";
+                    }
+                }
+                for (const auto& [name, n] : whole) EXPECT_TRUE(all.count(name)) << name << " walked as " << domain << "'s";
+            }
+        }
+    }
+    // A command not spread tries every one of its numbers.
+    EXPECT_EQ(dealtNumbers({}, 3), (std::vector<int>{0, 1, 2}));
+}
+
+TEST(WalkCensus, EveryListedCommandMeetsThePinnedLadderOfTrials) {
+    static const NumberField whole{"Whole", 1, 10, true};
+    static const NumberField fraction{"Fraction", 0, 100, false};
+    // The control runs of a command that has one of everything a trial reads: a race, two rows of
+    // a race (one in a list), a rules row, a place it must know and one it passes over, a whole
+    // and a fraction value both users type, and a referee's field.
+    Walked w;
+    w.named = {{"Race", 1}, {"Fleet", 10, true}, {"Fleet", 11}, {"CrewGrade", 4}, {"System", 20}};
+    w.othersNamed.assign(w.named.size(), false);
+    w.declares = w.done = true;
+    w.declared = {{&rowKind(SystemId()), 20, Role::Known}, {&rowKind(SystemId()), 21, Role::IfKnown}};
+    w.values = w.playerValues = {{&whole, 3}, {&fraction, 50}};
+    w.refereeFields = 1;
+    using V = std::vector<std::string>;
+    auto valueLadder = [](bool wholeField, bool player) {
+        V out = {"value below its range", "value above its range", "value at NaN", "value at 1e308", "value at the largest int32", "value at -1"};
+        if (wholeField) out.push_back("value at a fraction");
+        for (const char* end : {"value at its low end", "value at its high end"}) {
+            out.push_back(std::string(end) + " as the Space Master");
+            if (player) out.push_back(std::string(end) + " as the race's player");
+        }
+        return out;
+    };
+    const V rows = {"forged", "a row that does not exist", "a row that does not exist", "a row that does not exist",
+                    "a row that does not exist", "a row of another game", "a row of another game", "a row of another game",
+                    "a row of another game", "rows all of another game", "rows that all do not exist"};
+    const V playersRows = {"forged", "a row that does not exist", "a row that does not exist", "another race's row",
+                           "another race's row first in the list", "a row that does not exist", "another race's row",
+                           "a row that does not exist", "a row of another game", "a row of another game",
+                           "a row of another game", "a row of another game", "rows all of another game",
+                           "rows that all do not exist", "rows all another race's", "a place the race has no record of",
+                           "a place it passes over"};
+    int players = 0, referees = 0;
+    for (const CommandEntry& e : commandList()) {
+        const bool player = e.right == Right::Player;
+        V due = player ? playersRows : rows;
+        if (player && !e.withoutRace) due.insert(due.end(), {"no race as the race's player", "no race as the Space Master"});
+        for (const V& v : {valueLadder(true, player), valueLadder(false, player)}) due.insert(due.end(), v.begin(), v.end());
+        if (player) due.push_back("a referee's field changed by the player");
+        V got;
+        for (const Judged& j : trialsDue(e, w, 2)) {
+            got.push_back(j.kind);
+            // What makes a rung the trial it is named.
+            const std::string& k = j.kind;
+            EXPECT_EQ(j.first, k == "another race's row first in the list") << e.name << ": " << k;
+            EXPECT_EQ(j.all, k.rfind("rows ", 0) == 0) << e.name << ": " << k;
+            EXPECT_EQ(j.passedOver, k == "a place it passes over") << e.name << ": " << k;
+            EXPECT_EQ(j.high, k == "value above its range") << e.name << ": " << k;
+            EXPECT_EQ(j.sentence, k == "value at a fraction") << e.name << ": " << k;
+            EXPECT_EQ(j.legal, k.find(" end as ") != std::string::npos) << e.name << ": " << k;
+            if (k == "no race as the Space Master" || k.find("end as the Space Master") != std::string::npos || (!player && j.alter == Alter::Value))
+                { EXPECT_TRUE(j.asReferee) << e.name << ": " << k; }
+            if (k == "no race as the race's player" || k.find("as the race's player") != std::string::npos) { EXPECT_FALSE(j.asReferee) << e.name << ": " << k; }
+            if (k == "value at a fraction") { EXPECT_EQ(j.valueTo.value_or(0), 1.5) << e.name; }
+        }
+        EXPECT_EQ(got, due) << e.name;
+        ++(player ? players : referees);
+    }
+    EXPECT_GE(players, 100);
+    EXPECT_GE(referees, 20);
+    // A row of the other race the command takes by design meets no other race's copy of it; a
+    // command that declares no rows meets none of the trials its declarations call for.
+    w.othersNamed = {false, true, true, false, false};
+    Walked bare = w;
+    bare.declares = false;
+    for (const CommandEntry& e : commandList()) {
+        if (e.right != Right::Player) continue;
+        V got;
+        for (const Judged& j : trialsDue(e, w, 2)) got.push_back(j.kind);
+        EXPECT_EQ(std::count(got.begin(), got.end(), "another race's row"), 0) << e.name;
+        got.clear();
+        for (const Judged& j : trialsDue(e, bare, 2)) got.push_back(j.kind);
+        EXPECT_EQ(got, (V{"forged", "a row that does not exist", "a row that does not exist", "a row that does not exist", "a row that does not exist"})) << e.name;
+        break;
+    }
+    // Each undeclared number, as each user, at each of these.
+    V numbers;
+    for (const NumberTrial& t : numberTrials()) numbers.push_back(t.as);
+    EXPECT_EQ(numbers, (V{"0", "-1", "1000", "the largest value", "1e308", "NaN"}));
+}
 
 // The walk itself, on commands made to fault: each fault fails it, naming the command.
 class Walk : public Rights {
@@ -188,6 +342,41 @@ TEST_F(Walk, ACommandOfOneRaceThatWritesAnothersRowsOrLeavesTheGameBrokenFails) 
     }
 }
 
+// A command whose check of a count is lost, writing rows without end: the trial stops it at its
+// bound and fails, naming the command.
+struct Runaway {
+    static constexpr const char* command = "races.setSelectRace";
+    RaceAccess access;
+    RaceId race;
+    NamedRows rows() const { return NamedRows().subject(race); }
+    void apply(RaceId r) {
+        for (int i = 0; i < 10000000; ++i) dbVeltrane().execute("UPDATE Race SET RaceTitle = RaceTitle WHERE RaceID = ?", {r});
+    }
+};
+
+TEST_F(Walk, ATrialThatWritesMoreRowsThanItsBoundIsStoppedAndFailsNamingTheCommand) {
+    trialRowBound = 50;
+    const Sample runaway = [](Rights& t) -> Try {
+        return [&t](const RaceAccess& x) { return runAs(Runaway{{}, RaceId(t.A())}, x); };
+    };
+    const std::string failures = failuresOf([&] { runAsEach(entry(Runaway::command), runaway); });
+    EXPECT_NE(failures.find("races.setSelectRace as the Space Master wrote more than 50 rows, and was stopped"), std::string::npos) << failures;
+    EXPECT_NE(failures.find("races.setSelectRace as the race's player wrote more than 50 rows, and was stopped"), std::string::npos) << failures;
+    // Stopped, and rolled back: the title is as it was.
+    EXPECT_EQ(db().scalar("SELECT RaceTitle FROM Race WHERE RaceID = ?", {a}).toText(), "Alpha");
+}
+
+// Ships of two races moved into one fleet: refused to the referee too, with nothing changed.
+TEST_F(Walk, TransferShipsOfTwoRacesIsRefusedEvenToTheReferee) {
+    const ShipId own(ship()), foe(enemyShip());
+    const FileState before = fileState();
+    fleets::TransferShips move{spaceMaster(), {own, foe}, FleetId(F())};
+    EXPECT_EQ(run(move).refusal, kRowsOfTwoRaces);
+    fleets::TransferShips first{spaceMaster(), {foe, own}, FleetId(F())};
+    EXPECT_EQ(run(first).refusal, kRowsOfTwoRaces);
+    EXPECT_TRUE(before.tables == fileState().tables) << changedTables(before, fileState());
+}
+
 // A sound command is walked through every trial its declarations call for, each reaching what it
 // tries: forged, a race gone, no race for the player and for the referee, its value out of its
 // range and at each end, and its undeclared numbers as both users.
@@ -210,6 +399,14 @@ TEST_F(Walk, EveryTrialASoundCommandIsDueRunsAndPasses) {
                             " with Fleet filter type at the end of its range 3.000000 as the race's player"})
         EXPECT_NE(trials.find(std::string("fleets.setRaceFleetChoice") + due + "\n"), std::string::npos) << due << " was not tried:\n" << trials;
     EXPECT_NE(trials.find("fleets.setRaceFleetChoice with an undeclared number"), std::string::npos) << trials;
+    // A whole field is tried at a fraction, and the fleet view is one.
+    EXPECT_NE(trials.find("fleets.setRaceFleetChoice with Fleet filter type at 1.500000\n"), std::string::npos) << trials;
+    trialsRun.clear();
+    const Sample view = [](Rights& t) -> Try {
+        return [&t](const RaceAccess& x) { return runAs(SetRaceFleetChoice{{}, RaceId(t.A()), RaceFleetChoice::View, 2}, x); };
+    };
+    EXPECT_EQ(failuresOf([&] { walkSample(entry(SetRaceFleetChoice::command), view, unplaced); }), "");
+    EXPECT_NE(std::find(trialsRun.begin(), trialsRun.end(), "fleets.setRaceFleetChoice with Fleet view at 0.500000"), trialsRun.end());
 }
 
 }  // namespace

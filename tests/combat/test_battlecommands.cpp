@@ -1,5 +1,6 @@
 // The battle window's commands on two fleets: grid rows, selections, fired status, activation,
 // ammunition, EDMs, transit, the next turn and the fire set-up.
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -581,9 +582,13 @@ TEST_F(BattleTest, IDEWChecksItsEntriesThenSpreadsOverTheLargestHullsFirst) {
                       // a valid band beyond the weapon's reach, before the selection
                       Refused{fire(41, {}), "Specified range is greater than the maximum range of this weapon", Field::IDEWRange},
                       Refused{fire(2.5, {}), "Please select at least one ship from Fleet 1 to be attacked by IDEW", Field::None},
-                      Refused{fire(2, ids, 100001), "Number of IDEW must be a whole number from 0 to 100000", Field::IDEWs}}) {
+                      // the figures as typed, held by their fields before the rules
+                      Refused{fire(2, ids, 100001), "Number of IDEW must be a number from 0 to 100000", Field::IDEWs},
+                      Refused{fire(2, ids, -1), "Number of IDEW must be a number from 0 to 100000", Field::IDEWs},
+                      Refused{fire(-1, ids), "Invalid Range entered. Use range 31 for 31-40 and 41 for 41-60.", Field::IDEWRange},
+                      Refused{fire(std::nan(""), ids), "Invalid Range entered. Use range 31 for 31-40 and 41 for 41-60.", Field::IDEWRange}}) {
         EXPECT_EQ(run(r.cmd).refusal, r.refusal);
-        EXPECT_EQ(r.cmd.focus, r.focus) << r.refusal;
+        EXPECT_EQ(r.cmd.focus != Field::None ? r.cmd.focus : r.cmd.valueFocus(), r.focus) << r.refusal;
     }
     EXPECT_TRUE(fire(0.5, ids).zeroRange());  // the window asks kIDEWZeroRange
     EXPECT_FALSE(fire(2.5, ids).zeroRange());

@@ -57,8 +57,8 @@ TEST_F(OobTest, FleetTreeShowsLocationMothballsClassCountsGradesAndTransit) {
 
 TEST_F(OobTest, SaveAndDisplayRoundsTheFilterHalfToEvenAndStoresItForTheSettingsRace) {
     for (auto [typed, filter] : std::vector<std::pair<double, int>>{{2.5, 2}, {3.5, 4}, {7, 7}}) {
-        SaveOobSettings save{currentAccess(), RaceId(static_cast<int32_t>(r)), importanceFilter(typed), true};
-        EXPECT_EQ(save.minImportance, filter) << typed;
+        SaveOobSettings save{currentAccess(), RaceId(static_cast<int32_t>(r)), typed, true};
+        EXPECT_EQ(save.filter(), filter) << typed;
         EXPECT_TRUE(run(save).done) << typed;
         const OobSettings s = loadOobSettings(currentAccess(), RaceId(static_cast<int32_t>(r)));
         EXPECT_EQ(s.minImportance, filter);

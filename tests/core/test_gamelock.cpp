@@ -245,6 +245,17 @@ TEST_F(HeldGame, AFileChangedInPlaceUnderTheOpenGameIsNeverWritten) {
     writeBytes(file, copy);
     EXPECT_TRUE(old.replacedUnderIt());
     EXPECT_TRUE(replacedElsewhere());
+    {
+        // Once found, it stays so: the log moving afterwards (as another copy's write moves it)
+        // explains nothing of the change.
+        const std::string log = file + "-wal";
+        struct stat st {};
+        ASSERT_EQ(::stat(log.c_str(), &st), 0);
+        struct timespec times[2] = {st.st_atim, st.st_mtim};
+        times[1].tv_sec += 7;
+        ASSERT_EQ(::utimensat(AT_FDCWD, log.c_str(), times, 0), 0);
+        EXPECT_TRUE(old.replacedUnderIt()) << "the change was forgotten once the log moved";
+    }
     try {
         Transaction t(old);
         old.execute("UPDATE Game SET GameName = 'after'");

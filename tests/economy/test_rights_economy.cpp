@@ -45,7 +45,7 @@ void addEconomySamples(std::map<std::string, Sample>& m) {
     m.insert({
         {"economy.makeTransfer", [](Rights& t) -> Try {
              return [&t](const RaceAccess& x) {
-                 return runAs(economy::MakeTransfer{{}, RaceId(t.A()), RaceId(static_cast<int32_t>(t.b)), 12.5, "12.50", false}, x);
+                 return runAs(economy::MakeTransfer{{}, RaceId(t.A()), RaceId(static_cast<int32_t>(t.b)), 12.5, false}, x);
              };
          }},
         {"economy.endTransfer", [](Rights& t) -> Try {

@@ -40,8 +40,8 @@ protected:
         return out;
     }
     // Pays as the window does once its question is answered Yes.
-    CommandResult pay(int32_t from, int32_t to, double amount, const std::string& typed, bool regular) {
-        MakeTransfer t{test::playerOf(from), RaceId(from), RaceId(to), amount, typed, regular};
+    CommandResult pay(int32_t from, int32_t to, double amount, bool regular) {
+        MakeTransfer t{test::playerOf(from), RaceId(from), RaceId(to), amount, regular};
         return run(t);
     }
     int32_t a = 0, b = 0, c = 0;
@@ -51,7 +51,7 @@ TEST_F(Transfers, RegularTransferBooksBothLedgersWritesBothLettersAndStandsUntil
     EXPECT_EQ(transferQuestion("100", RaceId(b)), "Are you sure you want to transfer 100MC to the Beta?");
     EXPECT_EQ(transferQuestion("100", RaceId(b), true),
               "Are you sure you want to transfer 100MC to the Beta now and again each month, until the transfer is ended?");
-    EXPECT_TRUE(pay(a, b, 100, "100", true).done);
+    EXPECT_TRUE(pay(a, b, 100, true).done);
     EXPECT_DOUBLE_EQ(ledger("TransferOut", a), 105);
     EXPECT_DOUBLE_EQ(ledger("TransferIn", b), 101);
     const std::string tail = "\r\n\r\nRespectfully, \r\nMinister of Finance|Minister of Finance|Money Transfer|Turn 4|4|1";
@@ -63,14 +63,17 @@ TEST_F(Transfers, RegularTransferBooksBothLedgersWritesBothLettersAndStandsUntil
     EXPECT_EQ(standingAmountText(standingTransfer(RaceId(a), RaceId(b))), "100.00");
 
     // Again with Regular: booked once more, the standing amount replaced; a one-off leaves it.
-    EXPECT_TRUE(pay(a, b, 12.5, "12.5", true).done);
-    EXPECT_TRUE(pay(a, b, 1, "1", false).done);
+    EXPECT_TRUE(pay(a, b, 12.5, true).done);
+    EXPECT_TRUE(pay(a, b, 1, false).done);
     EXPECT_DOUBLE_EQ(ledger("TransferOut", a), 118.5);
     EXPECT_EQ(standingTransfer(RaceId(a), RaceId(b)), 12.5);
     EXPECT_EQ(letters(a).back().find("Sir,\r\n\r\nThe sum of 1 MC has been transferred to the Beta.\r\n\r\nRespectfully, "), 0u);
+    // Both letters name the sum booked: the command carries it once.
+    EXPECT_EQ(letters(b).back().find("Sir,\r\n\r\nThe sum of 1 MC has been transferred to us by the Alpha.\r\n\r\n"), 0u);
+    EXPECT_NE(letters(b)[letters(b).size() - 2].find("The sum of 12.5 MC has been transferred to us"), std::string::npos);
 
     // End Transfer takes only this pair's standing transfer; the month's bookings stay.
-    EXPECT_TRUE(pay(b, a, 3, "3", true).done);
+    EXPECT_TRUE(pay(b, a, 3, true).done);
     EXPECT_EQ(endTransferQuestion("12.50", RaceId(b)), "Are you sure you want end the monthly transfer of 12.50MC to the Beta?");
     EndTransfer end{test::playerOf(a), RaceId(a), RaceId(b)};
     EXPECT_TRUE(run(end).done);
@@ -81,15 +84,15 @@ TEST_F(Transfers, RegularTransferBooksBothLedgersWritesBothLettersAndStandsUntil
 }
 
 TEST_F(Transfers, RefusedTransfersChangeNothing) {
-    EXPECT_EQ(pay(a, 0, 10, "10", true).refusal, kNoRaceRecord);
-    EXPECT_EQ(pay(a, a, 10, "10", true).refusal, kTransferToItself);
-    MakeTransfer other{test::playerOf(a), RaceId(b), RaceId(a), 10, "10", false};
+    EXPECT_EQ(pay(a, 0, 10, true).refusal, kNoRaceRecord);
+    EXPECT_EQ(pay(a, a, 10, true).refusal, kTransferToItself);
+    MakeTransfer other{test::playerOf(a), RaceId(b), RaceId(a), 10, false};
     EXPECT_EQ(run(other).refusal, kTransferRefused);
     // An amount the box would refuse is refused by the command too, with the box's sentence.
-    for (double bad : {-500.0, 0.0, 2e12}) EXPECT_EQ(pay(a, b, bad, "x", true).refusal, rangeMessage(kTransferAmountField)) << bad;
+    for (double bad : {-500.0, 0.0, 2e12}) EXPECT_EQ(pay(a, b, bad, true).refusal, rangeMessage(kTransferAmountField)) << bad;
     // A race of another game is no payee.
     const int32_t elsewhere = static_cast<int32_t>(build::race(db(), build::game(db()).insert()).title("Far").insert());
-    EXPECT_EQ(pay(a, elsewhere, 10, "10", false).refusal, "The race is of another game");
+    EXPECT_EQ(pay(a, elsewhere, 10, false).refusal, "The race is of another game");
     EXPECT_DOUBLE_EQ(ledger("TransferOut", a), 5);
     EXPECT_DOUBLE_EQ(ledger("TransferOut", b), 0);
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Message").toLong(), 0);
@@ -97,7 +100,7 @@ TEST_F(Transfers, RefusedTransfersChangeNothing) {
 }
 
 TEST_F(Transfers, ARaceWithoutLedgerIsNeitherChargedNorCreditedButStillWritten) {
-    EXPECT_TRUE(pay(c, b, 7, "7", false).done);
+    EXPECT_TRUE(pay(c, b, 7, false).done);
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM EconomicTurns WHERE RaceID = ?", {c}).toLong(), 0);
     EXPECT_DOUBLE_EQ(ledger("TransferIn", b), 8);
     EXPECT_EQ(letters(c).size(), 1u);
@@ -110,7 +113,7 @@ TEST_F(Transfers, TheSenderNeedsItsAuthority) {
     EXPECT_FALSE(chooseRace(RaceId(b), kTransferRefused).covers(RaceId(b)));
     EXPECT_EQ(dlg.lastMessage(), kTransferRefused);
     // Without the password the transfer itself is refused and nothing is paid.
-    MakeTransfer t{currentAccess(), RaceId(b), RaceId(a), 12.5, "12.50", false};
+    MakeTransfer t{currentAccess(), RaceId(b), RaceId(a), 12.5, false};
     EXPECT_EQ(run(t).refusal, kTransferRefused);
     EXPECT_DOUBLE_EQ(ledger("TransferOut", b), 0);
     dlg.passwords = {"pb"};

@@ -63,6 +63,28 @@ void addShipyardsSamples(std::map<std::string, Sample>& m) {
              add.planetary = true;
              return [add](const RaceAccess& x) { return runAs(add, x); };
          }},
+        // A kind that builds a number of craft, for the system: the number is the player's to type.
+        {"shipyards.addTask#craft", [](Rights& t) -> Try {
+             shipyards::AddTask add;
+             add.shipyardID = ShipyardId(static_cast<int32_t>(
+                 t.add("Shipyards", {{"RaceID", t.a}, {"ShipyardName", "Yards " + std::to_string(++t.made)}, {"ComplexFleetID", t.fleet.id}})));
+             add.taskType = TaskTypeId(shipyards::kSmallCraft);
+             add.toSystem = true;
+             add.planetary = true;
+             add.classID = ShipClassId(static_cast<int32_t>(t.cls));
+             // A craft of a system the race has developed, as the panel offers it.
+             const long long craft = t.data().scalar("SELECT min(ExpendID) FROM Expendables WHERE Type = 1").toLongOr(0);
+             t.add("RaceTech", {{"RaceID", t.a}, {"TechID", t.data().scalar("SELECT TechSystemID FROM Expendables WHERE ExpendID = ?", {craft})},
+                                {"Researching", 0}});
+             add.expendID = ExpendId(static_cast<int32_t>(craft));
+             add.number = 2;
+             add.unitName = "Craft " + std::to_string(t.made);
+             add.description = "Build 2 craft";
+             add.cost = 10;
+             add.spaces = 10;
+             add.rate = 1;
+             return [add](const RaceAccess& x) { return runAs(add, x); };
+         }},
         {"shipyards.changeTaskRate", [](Rights& t) -> Try {
              const int32_t k = refitTask(t);
              return [k](const RaceAccess& x) { return runAs(shipyards::ChangeTaskRate{{}, TaskId(k), false}, x); };

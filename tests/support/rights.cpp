@@ -10,6 +10,8 @@
 #include <sstream>
 #include <string_view>
 
+#include <sqlite3.h>
+
 #include "codebase/sourcetree.h"
 #include "core/dice.h"
 #include "core/action.h"
@@ -443,6 +445,47 @@ std::string newProblems(const std::vector<std::string>& before, const std::vecto
     return out;
 }
 
+namespace {
+// The rows a trial writes, held to a bound while it runs: a command whose check of a count is lost
+// is stopped (its statement interrupted, its action rolled back) instead of writing without end.
+class RowBound {
+public:
+    explicit RowBound(long long bound) {
+        watches_.reserve(2);
+        for (Database* db : {ctx().game.get(), ctx().report.get()}) {
+            if (!db || !db->handle()) continue;
+            watches_.push_back({db->handle(), sqlite3_total_changes(db->handle()), bound});
+            sqlite3_progress_handler(db->handle(), 100, &RowBound::onProgress, &watches_.back());
+        }
+    }
+    ~RowBound() {
+        for (Watch& w : watches_) sqlite3_progress_handler(w.db, 0, nullptr, nullptr);
+    }
+    RowBound(const RowBound&) = delete;
+    RowBound& operator=(const RowBound&) = delete;
+    bool exceeded() const {
+        return std::any_of(watches_.begin(), watches_.end(), [](const Watch& w) { return w.tripped; });
+    }
+
+private:
+    struct Watch {
+        sqlite3* db;
+        long long start;
+        long long bound;
+        bool tripped = false;
+    };
+    static int onProgress(void* p) {
+        auto* w = static_cast<Watch*>(p);
+        const long long now = sqlite3_total_changes(w->db);
+        if (now - w->start <= w->bound) return 0;
+        w->tripped = true;
+        w->start = now;  // the rollback that follows writes no rows, so it runs
+        return 1;
+    }
+    std::vector<Watch> watches_;
+};
+}  // namespace
+
 void Rights::inTrial(const std::string& label, const std::function<void()>& body) {
     trialsRun.push_back(label);
     const long long enemyBefore = enemyFleet;
@@ -466,7 +509,10 @@ void Rights::inTrial(const std::string& label, const std::function<void()>& body
         } undo{*this, enemyBefore};
         // The same rolls each time: a command that rolls dice stores what the other trials did.
         dice::seed(96);
+        const RowBound bound(trialRowBound);
         body();
+        if (bound.exceeded())
+            ADD_FAILURE() << label << " wrote more than " << trialRowBound << " rows, and was stopped: a check that holds a count is lost";
     }
     // A box held back while the sample's rows were unsaved shows once an action has ended.
     runAction("the rights walk", [] {});
@@ -491,6 +537,27 @@ std::string walkShareName(const testing::TestParamInfo<WalkShare>& i) {
     return std::to_string(i.param.index + 1) + "of" + std::to_string(i.param.of);
 }
 
+std::vector<DealtCommand> dealShare(const std::string& domain, WalkShare share, const std::set<std::string>& spread) {
+    std::vector<DealtCommand> out;
+    if (share.of <= 0) return out;
+    const std::string prefix = domain + ".";
+    int ofDomain = 0;
+    for (const CommandEntry& e : commandList()) {
+        if (std::string_view(e.name).rfind(prefix, 0) != 0) continue;
+        const bool own = ofDomain++ % share.of == share.index, spreads = spread.count(e.name) > 0;
+        if (!own && !spreads) continue;
+        out.push_back({&e, own, spreads ? share : WalkShare{}});
+    }
+    return out;
+}
+
+std::vector<int> dealtNumbers(WalkShare numbers, int count) {
+    std::vector<int> out;
+    if (numbers.of <= 0 || numbers.index < 0) return out;
+    for (int i = numbers.index; i < count; i += numbers.of) out.push_back(i);
+    return out;
+}
+
 void Rights::walkCommands(const std::string& domain, const std::map<std::string, Sample>& samples, WalkShare share,
                           const std::set<std::string>& spread) {
     ASSERT_TRUE(share.of > 0 && share.index >= 0 && share.index < share.of) << "share " << share.index << " of " << share.of;
@@ -503,19 +570,17 @@ void Rights::walkCommands(const std::string& domain, const std::map<std::string,
     for (const std::string& name : spread)
         EXPECT_TRUE(rightOf(name) && name.rfind(prefix, 0) == 0) << name << ", spread among the shares, is not a listed command of " << domain;
     std::set<std::string> unplaced;
-    int walked = 0, ofDomain = 0;
-    for (const CommandEntry& e : commandList()) {
-        if (std::string_view(e.name).rfind(prefix, 0) != 0) continue;
-        const bool own = ofDomain++ % share.of == share.index, spreads = spread.count(e.name) > 0;
-        if (!own && !spreads) continue;
-        if (own) ++walked;
+    int walked = 0;
+    for (const DealtCommand& d : dealShare(domain, share, spread)) {
+        const CommandEntry& e = *d.entry;
+        if (d.whole) ++walked;
         if (!samples.count(e.name)) {
-            if (own) ADD_FAILURE() << e.name << " has no sample in the rights test";
+            if (d.whole) ADD_FAILURE() << e.name << " has no sample in the rights test";
             continue;
         }
-        numbersShare = spreads ? share : WalkShare{};
+        numbersShare = d.numbers;
         for (auto it = samples.find(e.name); it != samples.end() && commandOf(it->first) == e.name; ++it) {
-            if (!own) walkNumbersOnly(e, it->first, it->second);
+            if (!d.whole) walkNumbersOnly(e, it->first, it->second);
             else if (it->first.find('!') != std::string::npos) walkMisplaced(e, it->first, it->second);
             else walkSample(e, it->second, unplaced);
         }
@@ -562,7 +627,7 @@ void Rights::walkMisplaced(const CommandEntry& e, const std::string& key, const 
 // The command as another race's player, as its race's player and as the referee: refused where
 // the list says, else done with the game as sound as before and, for a command of one race, the
 // other race's rows as they were. What the referee's run names is what the trials then alter.
-Rights::Walked Rights::runAsEach(const CommandEntry& e, const Sample& sample) {
+Walked Rights::runAsEach(const CommandEntry& e, const Sample& sample) {
     enum class Who { Other, Own, SpaceMaster };
     Walked w;
     for (Who who : {Who::Other, Who::Own, Who::SpaceMaster}) {
@@ -677,6 +742,14 @@ void Rights::judge(const CommandEntry& e, const Sample& sample, const Judged& j)
             ADD_FAILURE() << label << ": the walk reaches no such place through the command's fields";
             return;
         }
+        // A fraction field's figure is held by a floating type: an integer would cut what the box
+        // gave. (A whole field's Typed member is an integer, or does not compile; a floating member
+        // shared by fields of both kinds hands the runner a fraction to refuse.)
+        if (j.alter == Alter::Value && !j.high && !j.valueTo && s.memberWhole.value_or(false) && j.target >= 0 &&
+            j.target < static_cast<int>(s.values.size())) {
+            const NumberField& f = *s.values[static_cast<std::size_t>(j.target)].field;
+            if (!f.whole) ADD_FAILURE() << label << ": " << f.name << " takes fractions, but its member is an integer";
+        }
         if (!s.altered) {
             // A number no member of the value's type can hold cannot be handed to the command.
             if (!s.uncarried) ADD_FAILURE() << label << ": the walk altered nothing, so the trial tried nothing";
@@ -708,86 +781,12 @@ void Rights::judge(const CommandEntry& e, const Sample& sample, const Judged& j)
             return;
         }
         EXPECT_TRUE(r.refused() && !r.done) << label << ": " << (r.done ? "done" : "failed without a refusal");
+        if (j.sentence && r.refused()) {
+            const NumberField& f = *s.values[static_cast<std::size_t>(j.target)].field;
+            EXPECT_EQ(r.refusal, rangeMessage(f)) << label << " was refused, but not with its field's sentence";
+        }
         EXPECT_TRUE(before == after) << label << " changed:" << changedTables(before, after);
     });
-}
-
-void Rights::walkSample(const CommandEntry& e, const Sample& sample, std::set<std::string>& unplaced) {
-    const Walked w = runAsEach(e, sample);
-    unplaced.insert(w.unplaced.begin(), w.unplaced.end());
-    auto trial = [&](Alter alter, int target, const std::string& as) {
-        Judged j;
-        j.alter = alter;
-        j.target = target;
-        j.as = as;
-        return j;
-    };
-    // Forged: only a command that carries a race id has one to forge.
-    bool carriesRace = false;
-    for (const NamedId& n : w.named) carriesRace = carriesRace || (n.kind == "Race" && n.id > 0 && n.id != b);
-    if (carriesRace) judge(e, sample, trial(Alter::Forge, -1, " as another race's player naming his own race"));
-    int missing = 0, foreign = 0;
-    for (std::size_t i = 0; i < w.named.size(); ++i) {
-        const NamedId& n = w.named[i];
-        if (n.id <= 0) continue;
-        if (alterable(Alter::Missing, n.kind)) judge(e, sample, trial(Alter::Missing, missing++, " as the Space Master on a " + n.kind + " that does not exist"));
-        // A row of the other race that the sample names (a volley's target) is one the command
-        // takes by design: the command list's right is its other rows'.
-        const bool others = w.othersNamed[i];
-        if (alterable(Alter::Foreign, n.kind) && e.right == Right::Player && !others) {
-            judge(e, sample, trial(Alter::Foreign, foreign, " as the race's player on another race's " + n.kind));
-            if (n.inList) {
-                Judged j = trial(Alter::Foreign, foreign, " as the race's player on another race's " + n.kind + " first in the list");
-                j.first = true;
-                judge(e, sample, j);
-            }
-        }
-        if (alterable(Alter::Foreign, n.kind)) ++foreign;
-    }
-    if (!w.declares) return;
-    // Rows of another game, one at a time and all at once; every row missing, every row another race's.
-    int otherGame = 0;
-    for (const NamedId& n : w.named) {
-        if (n.id <= 0 || n.inSnapshot || !alterable(Alter::OtherGame, n.kind)) continue;
-        judge(e, sample, trial(Alter::OtherGame, otherGame++, " as the Space Master on a " + n.kind + " of another game"));
-    }
-    auto all = [&](Alter alter, const std::string& as) {
-        Judged j = trial(alter, 0, as);
-        j.all = true;
-        judge(e, sample, j);
-    };
-    if (otherGame > 1) all(Alter::OtherGame, " as the Space Master on rows all of another game");
-    if (missing > 1) all(Alter::Missing, " as the Space Master on rows that all do not exist");
-    if (foreign > 1 && e.right == Right::Player) all(Alter::Foreign, " as the race's player on rows all another race's");
-    // A place the race has no record of, for the race's player: each place declared, of every
-    // kind, known or named. The referee places what he likes.
-    if (e.right == Right::Player) {
-        int places = 0;
-        for (const DeclaredRow& d : w.declared)
-            if (isPlace(d) && d.id > 0) ++places;
-        for (int i = 0; i < places; ++i) judge(e, sample, trial(Alter::Unknown, i, " as the race's player on a place the race has no record of"));
-        const int passed = passedOverPlaces(w.declared);
-        for (int i = 0; i < passed; ++i) {
-            Judged j = trial(Alter::Unknown, i, " as the race's player on a place it passes over, of which the race has no record");
-            j.passedOver = true;
-            judge(e, sample, j);
-        }
-    }
-    // Subject rows that name no race: a player's command acts for a race, and without one it is
-    // refused to the race's player and to the referee alike, unless its list entry says why not
-    // (read from the entry, so a runner that stops asking is caught here too).
-    if (e.right == Right::Player && !e.withoutRace) {
-        judge(e, sample, trial(Alter::NoRace, -1, " as the race's player with every subject id at 0"));
-        Judged j = trial(Alter::NoRace, -1, " as the Space Master with every subject id at 0");
-        j.asReferee = true;
-        judge(e, sample, j);
-    }
-    walkValues(e, sample, w);
-    // Each of the referee's fields changed by the race's player.
-    if (e.right == Right::Player)
-        for (std::size_t i = 0; i < w.refereeFields; ++i)
-            judge(e, sample, trial(Alter::Referee, static_cast<int>(i), " as the race's player changing a referee's field"));
-    if (w.done) tryUndeclaredNumbers(e, sample);
 }
 
 namespace {
@@ -799,11 +798,20 @@ std::string plainFigure(double v) {
     out << std::fixed << std::setprecision(6) << v;
     return out.str();
 }
-}  // namespace
 
-// Each declared value outside its range, below and above, and at numbers no box gives: refused.
-// At each end of its range, as the referee and (a player's command) as the race's player: taken.
-void Rights::walkValues(const CommandEntry& e, const Sample& sample, const Walked& w) {
+Judged trialOf(Alter alter, int target, const std::string& kind, const std::string& as) {
+    Judged j;
+    j.alter = alter;
+    j.target = target;
+    j.kind = kind;
+    j.as = as;
+    return j;
+}
+
+// Each declared value outside its range, below and above, at numbers no box gives and, for a
+// whole field, at a fraction: refused. At each end of its range, as the referee and (a player's
+// command) as the race's player: taken.
+void valueTrials(const CommandEntry& e, const Walked& w, std::vector<Judged>& out) {
     for (std::size_t i = 0; i < w.values.size(); ++i) {
         const NumberField& f = *w.values[i].field;
         // Who may type it: the race's player where his command declares it too (a yard task's
@@ -812,29 +820,118 @@ void Rights::walkValues(const CommandEntry& e, const Sample& sample, const Walke
         for (std::size_t k = 0; k < w.playerValues.size(); ++k)
             if (w.playerValues[k].field == w.values[i].field && asPlayer < 0) asPlayer = static_cast<int>(k);
         const bool playerTypes = e.right == Right::Player && asPlayer >= 0;
-        auto value = [&](const std::string& as, std::optional<double> to, bool high, bool legal, bool asReferee) {
-            Judged j;
-            j.alter = Alter::Value;
-            j.target = asReferee ? static_cast<int>(i) : asPlayer;
-            j.as = " with " + f.name + as;
+        auto value = [&](const std::string& kind, const std::string& as, std::optional<double> to, bool high, bool legal,
+                         bool asReferee) -> Judged& {
+            Judged j = trialOf(Alter::Value, asReferee ? static_cast<int>(i) : asPlayer, "value " + kind, " with " + f.name + as);
             j.valueTo = to;
             j.high = high;
             j.legal = legal;
             j.asReferee = asReferee;
-            judge(e, sample, j);
+            out.push_back(j);
+            return out.back();
         };
-        value(" below its range", std::nullopt, false, false, !playerTypes);
-        value(" above its range", std::nullopt, true, false, !playerTypes);
-        for (double v : {std::numeric_limits<double>::quiet_NaN(), 1e308, static_cast<double>(std::numeric_limits<int32_t>::max()), -1.0})
-            if (!(v >= f.low && v <= f.high)) value(" at " + plainFigure(v), v, false, false, !playerTypes);
+        value("below its range", " below its range", std::nullopt, false, false, !playerTypes);
+        value("above its range", " above its range", std::nullopt, true, false, !playerTypes);
+        const std::pair<const char*, double> odd[] = {{"NaN", std::numeric_limits<double>::quiet_NaN()},
+                                                      {"1e308", 1e308},
+                                                      {"the largest int32", static_cast<double>(std::numeric_limits<int32_t>::max())},
+                                                      {"-1", -1.0}};
+        for (const auto& [kind, v] : odd)
+            if (!(v >= f.low && v <= f.high)) value(std::string("at ") + kind, " at " + plainFigure(v), v, false, false, !playerTypes);
+        // A fraction within the range: a whole field refuses it with its own sentence.
+        if (f.whole && std::isfinite(f.low) && f.low + 0.5 <= f.high)
+            value("at a fraction", " at " + plainFigure(f.low + 0.5), f.low + 0.5, false, false, !playerTypes).sentence = true;
         for (double end : {f.low, f.high}) {
             // An end the value already has is no trial of the end: the control run took it.
             if (end == w.values[i].value) continue;
+            const char* which = end == f.low ? "at its low end" : "at its high end";
             const std::string at = " at the end of its range " + plainFigure(end);
-            value(at + " as the Space Master", end, false, true, true);
-            if (playerTypes) value(at + " as the race's player", end, false, true, false);
+            value(std::string(which) + " as the Space Master", at + " as the Space Master", end, false, true, true);
+            if (playerTypes) value(std::string(which) + " as the race's player", at + " as the race's player", end, false, true, false);
         }
     }
+}
+}  // namespace
+
+std::vector<Judged> trialsDue(const CommandEntry& e, const Walked& w, long long otherRace) {
+    std::vector<Judged> out;
+    auto add = [&](Alter alter, int target, const std::string& kind, const std::string& as) -> Judged& {
+        out.push_back(trialOf(alter, target, kind, as));
+        return out.back();
+    };
+    // Forged: only a command that carries a race id has one to forge.
+    bool carriesRace = false;
+    for (const NamedId& n : w.named) carriesRace = carriesRace || (n.kind == "Race" && n.id > 0 && n.id != otherRace);
+    if (carriesRace) add(Alter::Forge, -1, "forged", " as another race's player naming his own race");
+    int missing = 0, foreign = 0;
+    for (std::size_t i = 0; i < w.named.size(); ++i) {
+        const NamedId& n = w.named[i];
+        if (n.id <= 0) continue;
+        if (alterable(Alter::Missing, n.kind)) add(Alter::Missing, missing++, "a row that does not exist", " as the Space Master on a " + n.kind + " that does not exist");
+        // A row of the other race that the sample names (a volley's target) is one the command
+        // takes by design: the command list's right is its other rows'.
+        const bool others = i < w.othersNamed.size() && w.othersNamed[i];
+        if (alterable(Alter::Foreign, n.kind) && e.right == Right::Player && !others) {
+            add(Alter::Foreign, foreign, "another race's row", " as the race's player on another race's " + n.kind);
+            if (n.inList)
+                add(Alter::Foreign, foreign, "another race's row first in the list",
+                    " as the race's player on another race's " + n.kind + " first in the list")
+                    .first = true;
+        }
+        if (alterable(Alter::Foreign, n.kind)) ++foreign;
+    }
+    if (!w.declares) return out;
+    // Rows of another game, one at a time and all at once; every row missing, every row another race's.
+    int otherGame = 0;
+    for (const NamedId& n : w.named) {
+        if (n.id <= 0 || n.inSnapshot || !alterable(Alter::OtherGame, n.kind)) continue;
+        add(Alter::OtherGame, otherGame++, "a row of another game", " as the Space Master on a " + n.kind + " of another game");
+    }
+    auto all = [&](Alter alter, const std::string& kind, const std::string& as) { add(alter, 0, kind, as).all = true; };
+    if (otherGame > 1) all(Alter::OtherGame, "rows all of another game", " as the Space Master on rows all of another game");
+    if (missing > 1) all(Alter::Missing, "rows that all do not exist", " as the Space Master on rows that all do not exist");
+    if (foreign > 1 && e.right == Right::Player) all(Alter::Foreign, "rows all another race's", " as the race's player on rows all another race's");
+    // A place the race has no record of, for the race's player: each place declared, of every
+    // kind, known or named. The referee places what he likes.
+    if (e.right == Right::Player) {
+        int places = 0;
+        for (const DeclaredRow& d : w.declared)
+            if (isPlace(d) && d.id > 0) ++places;
+        for (int i = 0; i < places; ++i)
+            add(Alter::Unknown, i, "a place the race has no record of", " as the race's player on a place the race has no record of");
+        const int passed = passedOverPlaces(w.declared);
+        for (int i = 0; i < passed; ++i)
+            add(Alter::Unknown, i, "a place it passes over",
+                " as the race's player on a place it passes over, of which the race has no record")
+                .passedOver = true;
+    }
+    // Subject rows that name no race: a player's command acts for a race, and without one it is
+    // refused to the race's player and to the referee alike, unless its list entry says why not
+    // (read from the entry, so a runner that stops asking is caught here too).
+    if (e.right == Right::Player && !e.withoutRace) {
+        add(Alter::NoRace, -1, "no race as the race's player", " as the race's player with every subject id at 0");
+        add(Alter::NoRace, -1, "no race as the Space Master", " as the Space Master with every subject id at 0").asReferee = true;
+    }
+    valueTrials(e, w, out);
+    // Each of the referee's fields changed by the race's player.
+    if (e.right == Right::Player)
+        for (std::size_t i = 0; i < w.refereeFields; ++i)
+            add(Alter::Referee, static_cast<int>(i), "a referee's field changed by the player", " as the race's player changing a referee's field");
+    return out;
+}
+
+const std::vector<NumberTrial>& numberTrials() {
+    static const std::vector<NumberTrial> trials = {{"0", 0.0, false},       {"-1", -1.0, false},  {"1000", 1000.0, false},
+                                                    {"the largest value", std::nullopt, true}, {"1e308", 1e308, false},
+                                                    {"NaN", std::numeric_limits<double>::quiet_NaN(), false}};
+    return trials;
+}
+
+void Rights::walkSample(const CommandEntry& e, const Sample& sample, std::set<std::string>& unplaced) {
+    const Walked w = runAsEach(e, sample);
+    unplaced.insert(w.unplaced.begin(), w.unplaced.end());
+    for (const Judged& j : trialsDue(e, w, b)) judge(e, sample, j);
+    if (w.declares && w.done) tryUndeclaredNumbers(e, sample);
 }
 
 void Rights::tryUndeclaredNumbers(const CommandEntry& e, const Sample& sample, bool refusedSample) {
@@ -871,13 +968,6 @@ void Rights::tryUndeclaredNumbers(const CommandEntry& e, const Sample& sample, b
         });
         return o;
     };
-    struct Trial {
-        const char* as;
-        std::optional<double> to;
-        bool largest;
-    };
-    const Trial trials[] = {{"0", 0.0, false}, {"-1", -1.0, false}, {"1000", 1000.0, false}, {"the largest value", std::nullopt, true},
-                            {"1e308", 1e308, false}, {"NaN", std::numeric_limits<double>::quiet_NaN(), false}};
     // As the referee, and for a player's command as the race's player: what he may not type he
     // may not hand in either.
     for (bool player : {false, true}) {
@@ -886,8 +976,8 @@ void Rights::tryUndeclaredNumbers(const CommandEntry& e, const Sample& sample, b
         const Outcome control = attempt(-1, std::nullopt, false, player);
         if (refusedSample) {
             if (control.r.done) continue;  // the sample's own trial above fails it
-            for (int i = numbersShare.index; i < control.numbers; i += numbersShare.of)
-                for (const Trial& t : trials) {
+            for (int i : dealtNumbers(numbersShare, control.numbers))
+                for (const NumberTrial& t : numberTrials()) {
                     const Outcome o = attempt(i, t.to, t.largest, player);
                     if (!o.altered) continue;
                     const std::string as = std::string(e.name) + who + " where it is refused, with its undeclared " + o.was + " set to " + t.as;
@@ -901,8 +991,8 @@ void Rights::tryUndeclaredNumbers(const CommandEntry& e, const Sample& sample, b
                           << (control.r.refused() ? control.r.refusal : control.shown);
             continue;
         }
-        for (int i = numbersShare.index; i < control.numbers; i += numbersShare.of)
-            for (const Trial& t : trials) {
+        for (int i : dealtNumbers(numbersShare, control.numbers))
+            for (const NumberTrial& t : numberTrials()) {
                 const Outcome o = attempt(i, t.to, t.largest, player);
                 if (!o.altered) continue;  // the member cannot hold it, or holds it already
                 const std::string as = std::string(e.name) + who + " with its undeclared " + o.was + " set to " + t.as;

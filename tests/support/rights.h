@@ -573,6 +573,7 @@ struct AttemptSetting {
     bool high = false;                     // Value: above the range (else below)
     std::optional<double> valueTo{};       // Value: this value instead (NaN, 1e308, the largest)
     bool uncarried = false;                // ... which no member of the value's type can hold
+    std::optional<bool> memberWhole{};     // ... the member that holds it is of a whole type
     std::map<std::string, int32_t> otherGame{};  // OtherGame: the other game's row of each shared kind
     std::map<std::string, int32_t> othersRows{};  // Foreign: the other race's row the sample holds, by kind
     long long otherGameRace = 0;           // OtherGame: the other game's race (copies are its)
@@ -1027,13 +1028,16 @@ CommandResult runAs(C c, const RaceAccess& x) {
                 if constexpr (std::is_arithmetic_v<M> && !std::is_same_v<M, bool>) {
                     if (static_cast<double>(m) != was.toDouble()) return false;
                     if constexpr (std::is_integral_v<M>) {
+                        // A fraction, like a figure beyond its type, is one an integer cannot hand in.
                         if (!std::isfinite(to) || to < static_cast<double>(std::numeric_limits<M>::lowest()) ||
-                            to > static_cast<double>(std::numeric_limits<M>::max())) {
+                            to > static_cast<double>(std::numeric_limits<M>::max()) || std::floor(to) != to) {
                             s.uncarried = true;
+                            s.memberWhole = true;
                             return false;
                         }
                     }
                     m = static_cast<M>(to);
+                    s.memberWhole = std::is_integral_v<M>;
                     return true;
                 } else {
                     return false;
@@ -1088,6 +1092,55 @@ CommandResult runAs(C c, const RaceAccess& x) {
     if (s.beforeRun) s.beforeRun();
     return run(c);
 }
+
+// What the control runs of a sample saw.
+struct Walked {
+    std::vector<NamedId> named;  // the ids the sample names, as the Space Master ran it
+    std::vector<bool> othersNamed;  // ... each a row of the other race's
+    std::set<std::string> unplaced;
+    bool declares = false;
+    bool done = false;  // the Space Master's run was done
+    std::vector<DeclaredRow> declared;
+    std::vector<DeclaredValue> values;        // ... as the Space Master declares them
+    std::vector<DeclaredValue> playerValues;  // ... and as the race's player does
+    std::size_t refereeFields = 0;
+};
+// One trial of the walk: the alteration, who meets it and how it is named in a failure.
+struct Judged {
+    Alter alter = Alter::None;
+    int target = -1;
+    std::string as;
+    std::string kind;  // the rung of the ladder, without the figures (the census pins these)
+    bool first = false, all = false, high = false, asReferee = false;
+    bool legal = false;  // a declared value at an end of its range: taken
+    bool passedOver = false;  // Unknown: in place of a place the command passes over
+    bool sentence = false;    // Value: refused with the field's own sentence
+    std::optional<double> valueTo;
+};
+
+// The walk's census, pure arithmetic the walk itself follows: what a share deals out, and the
+// trials a command's control runs make due.
+struct DealtCommand {
+    const CommandEntry* entry = nullptr;
+    bool whole = false;   // walked whole here (its own share), else its undeclared numbers only
+    WalkShare numbers;    // the undeclared numbers it tries here
+};
+// The commands of `domain` that `share` walks, in the list's order: every of-th whole, and a
+// command of `spread` in every share besides, its undeclared numbers dealt among them.
+std::vector<DealtCommand> dealShare(const std::string& domain, WalkShare share, const std::set<std::string>& spread);
+// The undeclared numbers of `count` that `numbers` tries: those at its index, every of-th.
+std::vector<int> dealtNumbers(WalkShare numbers, int count);
+// The trials the control runs `w` make due for `e`, in the order they run; `otherRace` is the
+// race whose player forges.
+std::vector<Judged> trialsDue(const CommandEntry& e, const Walked& w, long long otherRace);
+// The figures each undeclared number is set to, as the referee and (a player's command) the
+// race's player.
+struct NumberTrial {
+    const char* as;
+    std::optional<double> to;
+    bool largest;
+};
+const std::vector<NumberTrial>& numberTrials();
 
 class Rights : public DbTest {
 public:
@@ -1201,28 +1254,8 @@ protected:
     // sample depends on the trials run before it; a box it leaves to show afterwards fails it.
     void inTrial(const std::string& label, const std::function<void()>& body);
     std::vector<std::string> trialsRun;  // the label of every trial run, in order
-    // What the control runs of a sample saw.
-    struct Walked {
-        std::vector<NamedId> named;  // the ids the sample names, as the Space Master ran it
-        std::vector<bool> othersNamed;  // ... each a row of the other race's
-        std::set<std::string> unplaced;
-        bool declares = false;
-        bool done = false;  // the Space Master's run was done
-        std::vector<DeclaredRow> declared;
-        std::vector<DeclaredValue> values;        // ... as the Space Master declares them
-        std::vector<DeclaredValue> playerValues;  // ... and as the race's player does
-        std::size_t refereeFields = 0;
-    };
-    // One trial of the walk: the alteration, who meets it and how it is named in a failure.
-    struct Judged {
-        Alter alter = Alter::None;
-        int target = -1;
-        std::string as;
-        bool first = false, all = false, high = false, asReferee = false;
-        bool legal = false;  // a declared value at an end of its range: taken
-        bool passedOver = false;  // Unknown: in place of a place the command passes over
-        std::optional<double> valueTo;
-    };
+    // The most rows one trial may write; one that writes more is stopped and fails.
+    long long trialRowBound = 200000;
     void walkSample(const CommandEntry& e, const Sample& sample, std::set<std::string>& unplaced);
     // In a share other than its own, a spread command's undeclared numbers of the share, after
     // the control runs that show whether the walk reaches them.
@@ -1231,7 +1264,6 @@ protected:
     void walkMisplaced(const CommandEntry& e, const std::string& key, const Sample& sample);
     Walked runAsEach(const CommandEntry& e, const Sample& sample);
     void judge(const CommandEntry& e, const Sample& sample, const Judged& j);
-    void walkValues(const CommandEntry& e, const Sample& sample, const Walked& w);
 
 public:
 

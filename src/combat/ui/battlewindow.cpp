@@ -671,8 +671,9 @@ void frmBattle::idew() {
     cmd.side = a;
     cmd.inTransit = a == combat::kFleetOne ? ui_->chkTransit_0->isChecked() : ui_->chkTransit_1->isChecked();
     const auto focus = [&] {
-        if (cmd.focus == combat::Field::IDEWRange) ui_->txtIDEWRange->setFocus();
-        if (cmd.focus == combat::Field::IDEWs) ui_->txtIDEWNum->setFocus();
+        const combat::Field f = cmd.focus != combat::Field::None ? cmd.focus : cmd.valueFocus();
+        if (f == combat::Field::IDEWRange) ui_->txtIDEWRange->setFocus();
+        if (f == combat::Field::IDEWs) ui_->txtIDEWNum->setFocus();
     };
     if (!mayRun(cmd)) return focus();
     if (cmd.zeroRange() && !dialogs().yesNo(combat::kIDEWZeroRange)) {

@@ -258,9 +258,9 @@ void frmFleetTree::showTime() {
 void frmFleetTree::saveAndDisplay() {
     const auto typed = typedNumber(ui_->txtImp->text().toStdString(), command::kImportanceField);
     if (!typed) return;
-    command::SaveOobSettings save{settingsAccess(), RaceId(settingsRace_), command::importanceFilter(*typed), ui_->chkGrade->isChecked()};
+    command::SaveOobSettings save{settingsAccess(), RaceId(settingsRace_), *typed, ui_->chkGrade->isChecked()};
     if (!runShown(save)) return;
-    minImportance_ = save.minImportance;
+    minImportance_ = save.filter();
     setWindowTitle("Recalculating...");
     ShowFleetList();
     setWindowTitle("Order of Battle");
