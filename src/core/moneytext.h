@@ -5,7 +5,8 @@
 
 namespace vt {
 
-// Money in the ledger's form: exactly two decimals ("0.00").
+// Money in the ledger's form: exactly two decimals ("0.00"), halves away from zero as the
+// format patterns round (PatternText).
 std::string MoneyText(double v);
 
 // The forms a window's money boxes take. Each window that shows money lists its boxes with their

@@ -8,6 +8,8 @@
 #include "core/dice.h"
 #include "core/errors.h"
 
+#include <sqlite3.h>
+
 namespace vt::month {
 
 void BatchDialogs::message(const std::string& text, const std::string& title) {
@@ -75,6 +77,23 @@ std::vector<PhaseTime> runPhases(BatchContext& context, std::vector<Phase> steps
         ++done;
     }
     return times;
+}
+
+namespace {
+constexpr int kPulseSteps = 20000;  // virtual machine steps between two calls: well under a millisecond
+
+int pulseOf(void* sink) {
+    static_cast<ProgressSink*>(sink)->pulse();
+    return 0;  // never interrupts the statement
+}
+}  // namespace
+
+StatementPulse::StatementPulse(Database& db, ProgressSink& sink) : db_(db) {
+    if (db_.handle()) sqlite3_progress_handler(db_.handle(), kPulseSteps, pulseOf, &sink);
+}
+
+StatementPulse::~StatementPulse() {
+    if (db_.handle()) sqlite3_progress_handler(db_.handle(), 0, nullptr, nullptr);
 }
 
 }  // namespace vt::month

@@ -13,6 +13,10 @@
 #include "core/dialogs.h"
 #include "row/ids.h"
 
+namespace vt {
+class Database;
+}
+
 namespace vt::month {
 
 // Where the run reports what it is doing: the progress window, or nothing in a batch run.
@@ -26,6 +30,22 @@ public:
     virtual void line(const std::string& text) = 0;
     // A row loop's chance to keep the screen alive.
     virtual void tick() {}
+    // Called from inside a long statement (StatementPulse): the window may repaint itself, but
+    // no event may run and nothing may touch the database, whose statement is still stepping.
+    virtual void pulse() {}
+};
+
+// While it lives, the statements run on `db` call the sink's pulse() every few thousand steps,
+// so a step, the copy or the commit that takes seconds in one statement keeps its window painted.
+class StatementPulse {
+public:
+    StatementPulse(Database& db, ProgressSink& sink);
+    ~StatementPulse();
+    StatementPulse(const StatementPulse&) = delete;
+    StatementPulse& operator=(const StatementPulse&) = delete;
+
+private:
+    Database& db_;
 };
 
 // Reports nowhere: scripts and tests.

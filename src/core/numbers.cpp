@@ -1,6 +1,7 @@
 #include "core/numbers.h"
 #include "core/moneytext.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -85,19 +86,55 @@ std::string FixedText(double v, int places) {
     return std::string(buf, end);
 }
 
+std::string PatternText(double v, int places) {
+    if (!std::isfinite(v) || std::fabs(v) >= 1e15 || places < 0 || places > 15) return FixedText(v, places);
+    char buf[64];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, 14);
+    if (ec != std::errc()) return FixedText(v, places);
+    // buf: "d.dddddddddddddde+XX"
+    const std::string s(buf, end);
+    const size_t e = s.find('e');
+    int exponent = 0;
+    std::from_chars(s.data() + e + (s[e + 1] == '+' ? 2 : 1), s.data() + s.size(), exponent);
+    // A leading 0 takes the carry of a round-up; digits[0, point) stand before the decimal point.
+    std::string digits = "0" + s.substr(0, 1) + s.substr(2, e - 2);
+    int point = exponent + 2;
+    if (point < 1) {
+        digits.insert(1, static_cast<size_t>(1 - point), '0');
+        point = 1;
+    }
+    const size_t keep = static_cast<size_t>(point + places);
+    if (digits.size() <= keep) digits.append(keep + 1 - digits.size(), '0');
+    const bool up = digits[keep] >= '5';
+    digits.resize(keep);
+    for (size_t i = keep; up && i-- > 0;) {
+        if (digits[i] == '9') digits[i] = '0';
+        else {
+            ++digits[i];
+            break;
+        }
+    }
+    std::string whole = digits.substr(0, static_cast<size_t>(point));
+    whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size() - 1));
+    std::string out = whole;
+    if (places > 0) out += "." + digits.substr(static_cast<size_t>(point));
+    const bool zero = digits.find_first_not_of('0') == std::string::npos;
+    return v < 0 && !zero ? "-" + out : out;
+}
+
 std::string NumberText(double v) {
     if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e15)
         return std::to_string(static_cast<long long>(v));
     return GeneralText(v, 15);
 }
 
-std::string MoneyText(double v) { return FixedText(v, 2); }
+std::string MoneyText(double v) { return PatternText(v, 2); }
 
 std::string MoneyText(double v, MoneyForm form) {
     switch (form) {
         case MoneyForm::Ledger: return MoneyText(v);
-        case MoneyForm::OneDecimal: return FixedText(v, 1);
-        case MoneyForm::Whole: return FixedText(v, 0);
+        case MoneyForm::OneDecimal: return PatternText(v, 1);
+        case MoneyForm::Whole: return PatternText(v, 0);
         case MoneyForm::Plain: break;
     }
     return NumberText(v);

@@ -21,8 +21,13 @@ bool parseNumber(std::string_view text, double& out);
 // `v` with at most `significant` significant digits, the shorter of fixed and exponent form,
 // no trailing zeros (as printf's %g).
 std::string GeneralText(double v, int significant);
-// `v` with exactly `places` decimals (as printf's %.Nf).
+// `v` with exactly `places` decimals (as printf's %.Nf): the binary value rounded, so 3413.45,
+// stored a little below, gives 3413.4.
 std::string FixedText(double v, int places);
+// A format pattern's "0", "0.0", "0.00": `v` as its 15 significant digits read it, rounded half
+// away from zero to `places` decimals, at least one digit before the point, no grouping
+// (3413.45 gives 3413.5, -2.25 gives -2.3, 0.04 gives 0.0).
+std::string PatternText(double v, int places);
 // A whole value without decimals; otherwise the shortest text of up to 15 significant digits
 // that reads back as the same value.
 std::string NumberText(double v);

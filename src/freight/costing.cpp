@@ -5,6 +5,7 @@
 
 #include "core/databases.h"
 #include "core/db/rows.h"
+#include "core/moneytext.h"
 #include "core/numbers.h"
 #include "core/rules/catalogue.h"
 #include "economy/income.h"
@@ -71,7 +72,7 @@ void cargoBands(FreightForm& f, double h, bool quartersLikeHolds) {
         f.txtTurns = std::to_string(n);
     }
     f.sngTaskCFNCost = static_cast<float>(cost);
-    f.txtCost = FixedText(f.sngTaskCFNCost, 1);
+    f.txtCost = MoneyText(f.sngTaskCFNCost, MoneyForm::OneDecimal);
 }
 
 }  // namespace
@@ -333,7 +334,7 @@ void CalculateCFNColCost(FreightForm& f) {
         f.sngTaskCFNCost = static_cast<float>(turn * l / kLinearDivisor);
         f.txtTurns = std::to_string(n);
     }
-    f.txtCost = FixedText(f.sngTaskCFNCost + f.sngTaskColCost, 1);
+    f.txtCost = MoneyText(f.sngTaskCFNCost + f.sngTaskColCost, MoneyForm::OneDecimal);
 }
 
 }  // namespace vt::freight

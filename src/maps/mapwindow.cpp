@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "core/currentgame.h"
+#include "core/moneytext.h"
 #include "core/databases.h"
 #include "core/errors.h"
 #include "core/db/rows.h"
@@ -471,7 +472,7 @@ std::filesystem::path nextScreenshotPath(const std::filesystem::path& folder) {
     }
 }
 
-std::string oneDecimal(double v) { return FixedText(v, 1); }
+std::string oneDecimal(double v) { return MoneyText(v, MoneyForm::OneDecimal); }
 
 }  // namespace vt
 

@@ -38,6 +38,7 @@ MonthResult runMonth(month::ProgressSink& progress, const std::vector<month::Pha
     month::BatchDialogs batch;
     bool refused = false;
     std::optional<months::KeptMonth> copy;
+    std::optional<month::StatementPulse> pulse(std::in_place, dbVeltrane(), progress);
     const bool saved = runAction("EndTurn", [&] {
         // The action holds the write lock now: the game as stored is the one this month ends.
         // Another copy may have ended the month while this one waited for the lock.
@@ -61,6 +62,7 @@ MonthResult runMonth(month::ProgressSink& progress, const std::vector<month::Pha
         // The copy from before the month is whole on the disk before the month is stored.
         months::finishCopyBeforeMonth();
     });
+    pulse.reset();  // the commit is over: what follows may ask
     result.told = batch.told();
     // A month that failed leaves no copy counted among the kept months; one stored drops the oldest.
     months::afterMonth(copy, saved && !refused);

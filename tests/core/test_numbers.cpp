@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "core/moneytext.h"
 #include "core/numberbox.h"
 #include "core/numbers.h"
 #include "core/db/variant.h"
@@ -38,6 +39,36 @@ TEST(Numbers, TextConversionsIgnoreACommaDecimalLocale) {
     EXPECT_EQ(NumberText(1.0 / 3), "0.333333333333333");
     EXPECT_EQ(Variant(4.2).toText(), "4.2");
     EXPECT_DOUBLE_EQ(Variant(std::string("1.5")).toDouble(), 1.5);
+}
+
+// The format patterns round the number as its decimals read, halves away from zero: the nearest
+// doubles to 3413.45 and 5.35 lie below them, and printf's rounding of the binary value gives
+// 3413.4 and 5.3.
+TEST(Numbers, PatternsRoundTheDecimalHalfAwayFromZero) {
+    struct Case { double v; int places; const char* text; };
+    const Case cases[] = {{3413.45, 1, "3413.5"}, {5.35, 1, "5.4"},    {1234.56, 1, "1234.6"}, {0, 1, "0.0"},
+                          {120, 1, "120.0"},      {4.5, 2, "4.50"},    {2.675, 2, "2.68"},     {-2.25, 1, "-2.3"},
+                          {-0.04, 1, "0.0"},      {0.05, 1, "0.1"},    {0.04, 1, "0.0"},       {9.95, 1, "10.0"},
+                          {999.995, 2, "1000.00"}, {0.5, 0, "1"},      {-2.5, 0, "-3"},        {7.25, 0, "7"},
+                          {0.1 + 0.2, 2, "0.30"}, {1e-20, 2, "0.00"},  {123456789.125, 2, "123456789.13"},
+                          {3413.4499999999998, 1, "3413.5"}};
+    for (const Case& c : cases) EXPECT_EQ(PatternText(c.v, c.places), c.text) << c.v << " to " << c.places;
+    CommaLocale german;
+    if (german.ok()) {
+        EXPECT_EQ(PatternText(3413.45, 1), "3413.5");
+    }
+}
+
+// Each money form from one function: the galactic map's "0.0", the ledger's "0.00", the plain
+// figure of the fleet's monthly maintenance and of a class's cost and maintenance.
+TEST(Numbers, MoneyFormsFromOneFunction) {
+    EXPECT_EQ(MoneyText(3413.45, MoneyForm::OneDecimal), "3413.5");
+    EXPECT_EQ(MoneyText(3413.45), "3413.45");
+    EXPECT_EQ(MoneyText(11, MoneyForm::Ledger), "11.00");
+    EXPECT_EQ(MoneyText(2.675), "2.68");
+    EXPECT_EQ(MoneyText(0, MoneyForm::Plain), "0");
+    EXPECT_EQ(MoneyText(5.35, MoneyForm::Plain), "5.35");
+    EXPECT_EQ(MoneyText(214.5, MoneyForm::Whole), "215");
 }
 
 TEST(Numbers, WholeTextMustBeOneNumber) {

@@ -93,6 +93,20 @@ TEST_F(FleetWindow, DefaultRaceShowsItsFirstFleetAndARefusedRaceSaysWhyAndKeepsT
     EXPECT_EQ(w->nFleetID(), FleetId(main));
 }
 
+// "Monthly" is the game's Round of the fleet's maintenance to one place, shown plain: two ships of
+// 2.675 give 5.35, whose single precision lies below the half (5.3); a fleet with no ship shows 0.
+TEST_F(FleetWindow, MonthlyMaintenanceIsTheRoundedFigureShownPlain) {
+    db().execute("update ShipClass set MaintenanceCost = 2.675 where ShipClassID = ?", {Variant(cls)});
+    db().execute("update Fleet set ReadinessID = (select ReadinessID from ReadinessState where Modifier = 1 limit 1) "
+                 "where FleetID = ?", {Variant(main)});
+    auto w = open();
+    ASSERT_EQ(w->nFleetID(), FleetId(main));
+    EXPECT_EQ(child<QLineEdit>(*w, "txtMaint")->text(), "5.3");
+    db().execute("delete from Ship where FleetID = ?", {Variant(main)});
+    w = open();
+    EXPECT_EQ(child<QLineEdit>(*w, "txtMaint")->text(), "0");
+}
+
 // The filter button's tooltip says the filter its caption shows, after each press and when a race
 // with a stored filter is shown.
 // The fleet's commands on its ships say on the window's foot what they did, as Save does.

@@ -103,7 +103,8 @@ TEST_F(FreightCosting, DurationsAndGuards) {
 }
 
 TEST_F(FreightCosting, ColonistsNormalAndLinear) {
-    // Harsh: 1 hold and 1 quarter per PTU, 0.8 MC per PTU; one turn of 10 PTU costs 15.
+    // Harsh: 1 hold and 1 quarter per PTU, 0.8 MC per PTU; one turn of 10 PTU costs 15. The linear
+    // distance 3 costs 11.25 + 8: "0.0" takes the half away from zero, 19.3.
     FreightForm f;
     f.nTaskDurationSMP = 4;
     f.nDestEnvironment = 2;
@@ -114,7 +115,7 @@ TEST_F(FreightCosting, ColonistsNormalAndLinear) {
         Boxes want;
     };
     for (const Case& c : {Case{"1", false, {"5.0", "5.0", "15.5", "1"}}, Case{"5", true, {"10", "10", "38.0", "2"}},
-                          Case{"5", false, {"10", "10", "26.8", "2"}}, Case{"3", false, {"10", "10", "19.2", "1"}},
+                          Case{"5", false, {"10", "10", "26.8", "2"}}, Case{"3", false, {"10", "10", "19.3", "1"}},
                           Case{"12", true, {"10", "10", "53.0", "3"}}}) {
         f.txtDist = c.dist;
         setNormalCost(f, c.normal);

@@ -193,6 +193,14 @@ TEST_F(MapWindowTest, SidePanelViewsShowTheCurrentSystem) {
     EXPECT_EQ(vt::test::expectMoneyForms(*w, money), static_cast<int>(money.size()));
     for (const char* box : {"txtSupply", "txtSupply2", "txtFleetMaint", "txtFleetMaint2", "txtTotalProd"})
         EXPECT_EQ(vt::test::listedForm(money, box), MoneyForm::OneDecimal) << box;
+    // "0.0" rounds the figure's decimals half away from zero: the double nearest 3413.45 lies below it.
+    db().execute("update RaceSysSurvey set SupplyStatus = 3413.45 where RaceID = 1 and SystemID = 10");
+    w->close();
+    QApplication::processEvents();
+    w = open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(text("txtSupply"), "3413.5");
+    EXPECT_EQ(text("txtSupply2"), "3413.5");
     EXPECT_EQ(text("txtT"), "2");
     EXPECT_EQ(text("txtST"), "1");
     EXPECT_EQ(text("txtAst"), "3");

@@ -1,12 +1,17 @@
 // The progress window of the month's run: the log of the steps, the bar, and no closing mid-run.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QEvent>
+#include <sqlite3.h>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 
 #include "core/context.h"
+#include "core/databases.h"
+#include "core/db/database.h"
+#include "core/monthrun.h"
 #include "core/gamesettings.h"
 #include "core/windows.h"
 #include "support/builders.h"
@@ -65,6 +70,74 @@ TEST_F(ProgressWindow, IsPaintedBeforeTheRunGoesOn) {
     EXPECT_TRUE(w.isVisible());
     EXPECT_GT(paints.count, 0);
     w.finish();
+}
+
+// A step, the copy or the commit may take seconds in one statement: the window is painted from
+// inside it, and no event runs there (no timer, no posted call), since the statement still steps.
+TEST_F(ProgressWindow, IsPaintedFromInsideALongStatementWithoutRunningEvents) {
+    struct Paints : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) ++count;
+            return false;
+        }
+    } paints;
+    ui::frmProgress w;
+    w.showPainted();
+    w.installEventFilter(&paints);
+    bool posted = false;
+    QMetaObject::invokeMethod(&w, [&] { posted = true; }, Qt::QueuedConnection);
+    // The statement counts on until the window has been painted (or gives up far beyond).
+    sqlite3* h = dbVeltrane().handle();
+    ASSERT_EQ(sqlite3_create_function(
+                  h, "painted", 0, SQLITE_UTF8, &paints.count,
+                  [](sqlite3_context* c, int, sqlite3_value**) { sqlite3_result_int(c, *static_cast<int*>(sqlite3_user_data(c)) > 0); },
+                  nullptr, nullptr),
+              SQLITE_OK);
+    long long counted = 0;
+    {
+        month::StatementPulse pulse(dbVeltrane(), w);
+        counted = dbVeltrane()
+                      .scalar("WITH RECURSIVE c(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM c WHERE painted() = 0 AND "
+                              "n < 200000000) SELECT max(n) FROM c")
+                      .toLongOr(-1);
+    }
+    EXPECT_GT(paints.count, 0);
+    EXPECT_LT(counted, 200000000) << "the window was never painted inside the statement";
+    EXPECT_FALSE(posted);
+    // Once the pulse has gone, a statement paints nothing.
+    const int before = paints.count;
+    dbVeltrane().scalar("WITH RECURSIVE c(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM c WHERE n < 300000) SELECT max(n) FROM c");
+    EXPECT_EQ(paints.count, before);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(posted);
+    w.finish();
+}
+
+// The month's run, from its copy to its commit, pulses the progress it reports to, and stops once it ends.
+TEST_F(ProgressWindow, TheMonthPulsesItsProgressThroughItsStatements) {
+    struct Counting : month::ProgressSink {
+        int pulses = 0;
+        void announce(const std::string&, bool, int, int) override {}
+        void line(const std::string&) override {}
+        void pulse() override { ++pulses; }
+    } sink;
+    const long long gameID = vt::test::build::game(db()).turn(4).insert();
+    GameSettings& g = game();
+    g.nGameID = GameId(gameID);
+    g.nGameTurn = 4;
+    vt::test::build::race(db(), gameID).title("Terran Federation").insert();
+    // A step of the month whose one statement is long (a small game's own statements are short).
+    std::vector<month::Phase> steps = monthSteps();
+    steps.emplace_back("test.long", "Counting", 100000, true, [](month::BatchContext&) {
+        dbVeltrane().scalar("WITH RECURSIVE c(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM c WHERE n < 300000) SELECT max(n) FROM c");
+    });
+    const MonthResult r = runMonth(sink, steps);
+    ASSERT_TRUE(r.ended) << r.refusal;
+    EXPECT_GT(sink.pulses, 0);
+    const int after = sink.pulses;
+    dbVeltrane().scalar("WITH RECURSIVE c(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM c WHERE n < 300000) SELECT max(n) FROM c");
+    EXPECT_EQ(sink.pulses, after);
 }
 
 // A refused month says so under the game's caption, not under "Awaiting password" that Next

@@ -24,6 +24,7 @@
 #include "core/action.h"
 #include "core/dialogs.h"
 #include "core/lookups.h"
+#include "core/moneytext.h"
 #include "core/numbers.h"
 #include "core/services.h"
 #include "core/state.h"
@@ -515,7 +516,8 @@ FleetShips frmFleets::showShips(const FleetRow& f, long commanderGrade) {
     fill(ui_->lstShipyard, l.shipyard);
     fill(ui_->lstShipsDrilled, l.drill, true);
     const double maintenance = fleetMaintenance(l.maintenance, f.ReadinessID);
-    ui_->txtMaint->setText(q(FixedText(maintenance, 1)));
+    // The figure is the game's Round to one place already (a half goes down), shown plain: 0 as "0".
+    ui_->txtMaint->setText(q(MoneyText(maintenance, MoneyForm::Plain)));
     const SupplyBox box = systemSupplyBox(access_, nRaceID_, f.SystemID, maintenance, game().bSupplyRulesActive);
     ui_->txtSupplyStatus->setText(q(box.text));
     for (QWidget* w : {static_cast<QWidget*>(ui_->fmMaint), static_cast<QWidget*>(ui_->lblSupplyStatus),

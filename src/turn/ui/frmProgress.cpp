@@ -28,16 +28,20 @@ frmProgress::frmProgress(QWidget* parent) : QDialog(parent), ui_(std::make_uniqu
     setObjectName(win::frmProgress);
     setWindowModality(Qt::ApplicationModal);
     dots_.setInterval(kDotMs);
-    connect(&dots_, &QTimer::timeout, this, [this] {
-        if (caption_.isEmpty()) return;  // no step announced yet: no caption to grow
-        caption_ += " .";
-        setLoadingCaption(caption_);
-        addText(" .");
-    });
+    connect(&dots_, &QTimer::timeout, this, &frmProgress::addDot);
     formLoad(this);
     fitTitle(this);
     dots_.start();
     sincePump_.start();
+    sinceDot_.start();
+}
+
+void frmProgress::addDot() {
+    sinceDot_.restart();
+    if (caption_.isEmpty()) return;  // no step announced yet: no caption to grow
+    caption_ += " .";
+    setLoadingCaption(caption_);
+    addText(" .");
 }
 
 frmProgress::~frmProgress() { formUnload(this); }
@@ -94,6 +98,18 @@ void frmProgress::line(const std::string& text) {
 
 void frmProgress::tick() {
     if (sincePump_.elapsed() >= kPumpMs) pump();
+}
+
+void frmProgress::pulse() {
+    if (!running_ || sincePump_.elapsed() < kPumpMs) return;
+    sincePump_.restart();
+    // Inside a statement no timer fires: the dots are added here, and the window is painted
+    // straight away without running any event.
+    if (sinceDot_.elapsed() >= kDotMs) {
+        dots_.start();
+        addDot();
+    }
+    repaint();
 }
 
 void frmProgress::finish() {

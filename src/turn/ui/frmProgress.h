@@ -24,6 +24,7 @@ public:
     void announce(const std::string& caption, bool logged, int done, int total) override;
     void line(const std::string& text) override;
     void tick() override;
+    void pulse() override;
     // Shows the window and has it painted before the run goes on.
     void showPainted();
     // The run has ended: the window may close.
@@ -35,11 +36,13 @@ protected:
 
 private:
     void addText(const QString& text);
+    void addDot();
     void pump();
 
     std::unique_ptr<Ui::frmProgress> ui_;
     QTimer dots_;
     QElapsedTimer sincePump_;
+    QElapsedTimer sinceDot_;
     QString caption_;
     bool running_ = true;
     bool first_ = true;
