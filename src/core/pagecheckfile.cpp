@@ -621,20 +621,32 @@ PageCheck checkFilePages(const fs::path& file, const std::string& key) {
         ~Closer() { diskcalls::closeBeside(fd); }
     } closer{fd};
     struct stat st {};
-    ::fstat(fd, &st);
+    if (::fstat(fd, &st) != 0) {
+        out.state = PageCheck::State::NotRead;
+        out.error = errno;
+        return out;
+    }
     const auto size = static_cast<std::uint64_t>(st.st_size);
-    const auto readAt = [fd](unsigned char* into, std::size_t n, std::uint64_t at) {
+    // Bytes up to the length the file had as it opened. A read the disk fails, or one that ends
+    // before that length, says nothing of the pages: the file is not read, never damaged for it.
+    const auto readAt = [fd, size, &out](unsigned char* into, std::size_t n, std::uint64_t at) {
+        n = at >= size ? 0 : static_cast<std::size_t>(std::min<std::uint64_t>(n, size - at));
         std::size_t done = 0;
         while (done < n) {
             const ssize_t r = ::pread(fd, into + done, n - done, static_cast<off_t>(at + done));
             if (r < 0 && errno == EINTR) continue;
-            if (r <= 0) break;
+            if (r <= 0) {
+                out.state = PageCheck::State::NotRead;
+                out.error = r < 0 && errno ? errno : EIO;
+                return false;
+            }
             done += static_cast<std::size_t>(r);
         }
-        return done;
+        return true;
     };
     std::vector<unsigned char> first(Database::kPageSize);
-    const std::size_t got = readAt(first.data(), first.size(), 0);
+    if (!readAt(first.data(), first.size(), 0)) return out;
+    const std::size_t got = static_cast<std::size_t>(std::min<std::uint64_t>(size, first.size()));
     PageKeys::Salt salt{};
     if (got < salt.size()) {
         out.state = PageCheck::State::CutShort;
@@ -657,8 +669,8 @@ PageCheck checkFilePages(const fs::path& file, const std::string& key) {
         // Less than a page: cut short. A second page that fits: the first is what is damaged.
         std::vector<unsigned char> second(Database::kPageSize);
         if (size < static_cast<std::uint64_t>(Database::kPageSize)) out.state = PageCheck::State::CutShort;
-        else if (readAt(second.data(), second.size(), Database::kPageSize) == second.size() &&
-                 checker.fits(second.data(), Database::kPageSize, 2))
+        else if (!readAt(second.data(), second.size(), Database::kPageSize)) return out;
+        else if (size >= 2u * second.size() && checker.fits(second.data(), Database::kPageSize, 2))
             out.state = PageCheck::State::Damaged, out.page = 1;
         else out.state = PageCheck::State::Unreadable;
         return out;
@@ -669,9 +681,8 @@ PageCheck checkFilePages(const fs::path& file, const std::string& key) {
     std::vector<unsigned char> buffer(static_cast<std::size_t>(pageSize) * static_cast<std::size_t>(std::max(1, (4 << 20) / pageSize)));
     for (std::uint64_t at = 0; at + static_cast<std::uint64_t>(pageSize) <= size;) {
         const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), (size - at) / pageSize * pageSize));
-        errno = 0;
-        const std::size_t n = readAt(buffer.data(), want, at);
-        for (std::size_t off = 0; off + static_cast<std::size_t>(pageSize) <= n; off += static_cast<std::size_t>(pageSize)) {
+        if (!readAt(buffer.data(), want, at)) return out;
+        for (std::size_t off = 0; off + static_cast<std::size_t>(pageSize) <= want; off += static_cast<std::size_t>(pageSize)) {
             const auto pgno = static_cast<unsigned>((at + off) / static_cast<std::uint64_t>(pageSize) + 1);
             if (!checker.fits(buffer.data() + off, pageSize, pgno)) {
                 out.state = PageCheck::State::Damaged;
@@ -679,12 +690,7 @@ PageCheck checkFilePages(const fs::path& file, const std::string& key) {
                 return out;
             }
         }
-        if (n < want) {
-            out.state = PageCheck::State::NotRead;
-            out.error = errno ? errno : EIO;
-            return out;
-        }
-        at += n;
+        at += want;
     }
     if (size % static_cast<std::uint64_t>(pageSize) != 0 || (out.pages > 0 && out.held < out.pages)) out.state = PageCheck::State::CutShort;
     return out;
