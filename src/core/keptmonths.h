@@ -111,6 +111,9 @@ struct PageCheck {
     std::string reason() const;
 };
 PageCheck checkFilePages(const std::filesystem::path& file, const std::string& key);
+// For tests: the next check of `file` (checkFilePages) finds its read failed with `error`, as a
+// failing disk would have it, once.
+void failNextPageCheckRead(const std::filesystem::path& file, int error);
 
 struct Listed {
     KeptMonth copy;

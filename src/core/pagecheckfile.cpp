@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include <atomic>
@@ -601,6 +602,24 @@ std::string PageCheck::reason() const {
     return {};
 }
 
+namespace {
+std::mutex failingReadLock;
+fs::path failingRead;
+int failingReadError = 0;
+// The error the next read of `file` fails with (a test's), taken; 0 for none.
+int takeFailingRead(const fs::path& file) {
+    std::lock_guard<std::mutex> hold(failingReadLock);
+    if (failingReadError == 0 || file != failingRead) return 0;
+    return std::exchange(failingReadError, 0);
+}
+}  // namespace
+
+void failNextPageCheckRead(const fs::path& file, int error) {
+    std::lock_guard<std::mutex> hold(failingReadLock);
+    failingRead = file;
+    failingReadError = error;
+}
+
 PageCheck checkFilePages(const fs::path& file, const std::string& key) {
     PageCheck out;
     // A symbolic link is no game file (O_NOFOLLOW): refused before a kept descriptor is lent.
@@ -629,11 +648,12 @@ PageCheck checkFilePages(const fs::path& file, const std::string& key) {
     const auto size = static_cast<std::uint64_t>(st.st_size);
     // Bytes up to the length the file had as it opened. A read the disk fails, or one that ends
     // before that length, says nothing of the pages: the file is not read, never damaged for it.
-    const auto readAt = [fd, size, &out](unsigned char* into, std::size_t n, std::uint64_t at) {
+    const auto readAt = [fd, size, &out, &file](unsigned char* into, std::size_t n, std::uint64_t at) {
         n = at >= size ? 0 : static_cast<std::size_t>(std::min<std::uint64_t>(n, size - at));
         std::size_t done = 0;
         while (done < n) {
-            const ssize_t r = ::pread(fd, into + done, n - done, static_cast<off_t>(at + done));
+            ssize_t r = ::pread(fd, into + done, n - done, static_cast<off_t>(at + done));
+            if (const int e = takeFailingRead(file)) r = -1, errno = e;
             if (r < 0 && errno == EINTR) continue;
             if (r <= 0) {
                 out.state = PageCheck::State::NotRead;
