@@ -15,7 +15,8 @@ cleanup() {
   rm -rf "$d"
 }
 trap cleanup EXIT
-flip_byte() { printf '\xa5' | dd of="$1" bs=1 seek="$2" conv=notrunc status=none; }
+# Inverted: a byte written outright may be what the file held.
+flip_byte() { printf "\\x$(printf %02x $((255 - $(od -An -tu1 -j "$2" -N1 "$1"))))" | dd of="$1" bs=1 seek="$2" conv=notrunc status=none; }
 
 # Starts the holder on folder $1; closing fd 7 (its standard input) closes the game.
 hold() {

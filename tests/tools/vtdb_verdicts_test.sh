@@ -16,7 +16,8 @@ cleanup() {
   rm -rf "$d"
 }
 trap cleanup EXIT
-flip_byte() { printf '\xa5' | dd of="$1" bs=1 seek="$2" conv=notrunc status=none; }
+# Inverted: a byte written outright may be what the file held.
+flip_byte() { printf "\\x$(printf %02x $((255 - $(od -An -tu1 -j "$2" -N1 "$1"))))" | dd of="$1" bs=1 seek="$2" conv=notrunc status=none; }
 
 "$vtdb" campaign "$d/g" --races 2 --systems 8 --seed 3 --months 2 >/dev/null 2>&1 || fail "campaign"
 pages=$(( $(stat -c %s "$d/g/Veltrane.mdb") / 4096 ))
