@@ -8,7 +8,7 @@ set -u
 vtdb=$1
 prestore=$2
 shim=$3
-step=${4:-25}
+step=${4:-50}
 whose=${5:-list program}
 d=$(mktemp -d)
 failed=0
