@@ -275,7 +275,8 @@ std::optional<std::string> describe(const Game& game, const KeptMonth& m, const 
     // A copy this program wrote under its name and that is unchanged since holds what the name
     // says: pruning and the listing open none of those.
     auto said = !game.path.empty() && writtenAsNamed(m.file, game.salt) ? std::nullopt : readCopy(game, m, nullptr);
-    if (!ec) {
+    // A read the disk failed is not remembered: read again, the copy may be whole.
+    if (!ec && !(said && said->rfind(kCannotRead, 0) == 0)) {
         if (seen.size() > 4096) seen.clear();
         seen[id] = {m.bytes, when, said};
     }

@@ -111,6 +111,9 @@ struct PageCheck {
     std::string reason() const;
 };
 PageCheck checkFilePages(const std::filesystem::path& file, const std::string& key);
+// For tests: the next check of `file` (checkFilePages) finds its read failed with `error`, as a
+// failing disk would have it, once.
+void failNextPageCheckRead(const std::filesystem::path& file, int error);
 
 struct Listed {
     KeptMonth copy;
@@ -238,6 +241,10 @@ std::optional<KeptMonth> restore(Database& live, const Game& game, const KeptMon
 // The game of a file that no connection opens (its first page damaged, or cut short), known by
 // the copies beside it when they all name one game and share one salt.
 std::optional<Game> gameByItsCopies(const std::string& gameFile, const std::string& key);
+// Whether the game file, which opens as no game (no database of `key`, or one of no tables), is
+// the game of the kept months beside it, damaged: they name one game, and one of them reads with
+// `key`. Its message is then the damaged game's, with the way back, never another password's.
+bool isGameOfKeptMonths(const std::string& gameFile, const std::string& key);
 // Puts the copy `m` in place of such a file: checked whole, written beside it with a game file's
 // generation and renamed over it (no connection can have that file open to write to it).
 void replaceUnopenable(const Game& game, const KeptMonth& m);

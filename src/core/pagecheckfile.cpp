@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include <atomic>
@@ -372,6 +373,179 @@ bool headCopy(unsigned char* page1, int pageSize, const PageKeys* keys, long lon
 // `trusted`: the file is whole as this program just stored it; nothing is checked, the record is
 // written. With a record of the file as it stood before that commit (of the check before a month),
 // only the runs that the log's pages fall in are read again; the others keep what was remembered.
+namespace {
+
+// The keys of the file of `db`, read through its connection: none without a key. A file shorter
+// than its salt is cut short under the connection, not a fault of the program.
+std::shared_ptr<const PageKeys> keysThrough(Database& db, const std::string& key, int pageSize) {
+    if (key.empty() || pageSize <= 0) return nullptr;
+    const std::string salt = saltThrough(db);
+    PageKeys::Salt s{};
+    if (salt.size() != s.size())
+        throw VtError::condition(err::Damaged, kDatabaseSource,
+                                 "The database '" + db.path() + "' is damaged: it is cut short, and ends before its first page does. "
+                                 "Restore it from a backup copy.");
+    std::copy(salt.begin(), salt.end(), s.begin());
+    auto keys = PageKeys::forSalt(key, s);
+    if (!keys) throw VtError(err::CannotOpen, kDatabaseSource, "The game file cannot be read for its copy.");
+    return keys;
+}
+
+// The record of the file known whole, when it is of these pages and this salt.
+std::optional<KnownWhole> recordOf(const fs::path& record, int pageSize, const PageKeys& keys) {
+    auto known = readKnownWhole(record);
+    if (known && (known->pageSize != static_cast<std::uint32_t>(pageSize) || known->salt != keys.salt())) known.reset();
+    return known;
+}
+
+[[noreturn]] void cannotWriteCopy(int error, const fs::path& partial) {
+    if (auto c = machineCondition(SQLITE_IOERR_WRITE, error, partial.string())) throw *c;
+    throw VtError(err::CannotOpen, kDatabaseSource, "Cannot write the copy '" + partial.string() + "'.");
+}
+
+// The copy's file, made empty, past the page cache where the file system takes it (`direct`).
+int openCopyFile(const fs::path& partial, bool& direct) {
+    // A file system that cannot write past the page cache refuses the open.
+    int fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC | O_DIRECT, 0600);
+    direct = fd >= 0;
+    if (fd < 0 && errno == EINVAL) fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) cannotWriteCopy(errno, partial);
+    return fd;
+}
+
+// One pass over the file of `db`: each chunk read (from the mapped file, else through the
+// connection's file), its runs hashed and its pages checked unless known whole, and handed to the
+// copy's writer. See readLockedFile.
+class LockedPass {
+public:
+    LockedPass(Database& db, sqlite3_file* file, int pageSize, std::shared_ptr<const PageKeys> keys, bool trusted)
+        : db_(db), file_(file), pageSize_(pageSize), keys_(std::move(keys)), trusted_(trusted) {
+        if (keys_) checker_.emplace(*keys_);
+    }
+
+    // Before the log is moved into the file (which leaves its pages unnamed): of a file as this
+    // program just stored it, the runs the log's pages fall in, beside the record as it stood.
+    void takeLogged(const fs::path& record) {
+        if (!trusted_ || !keys_) return;
+        before_ = recordOf(record, pageSize_, *keys_);
+        if (before_) logged_ = loggedRuns(db_, pageSize_);
+    }
+    // The record each run read is found against, and what the pass reads of the file (`size` bytes).
+    void takeKnown(const fs::path& record, sqlite3_int64 size) {
+        size_ = size;
+        if (!keys_) return;
+        if (!trusted_) known_ = recordOf(record, pageSize_, *keys_);
+        read_.pageSize = static_cast<std::uint32_t>(pageSize_);
+        read_.bytes = static_cast<std::uint64_t>(size_);
+        read_.salt = keys_->salt();
+        read_.runs.reserve(static_cast<std::size_t>(size_) / kKnownRun + 1);
+    }
+
+    // Reads the file in chunks of `chunk` bytes, handing each to `writer` (with the copy's file
+    // `fd`, its first page headed with `place`). Returns the first page that fails, 0 when all fit.
+    unsigned run(std::size_t chunk, ChunkWriter& writer, MappedFile& mapped, AlignedBuffer& alone, int fd, long long place,
+                 const fs::path* partial) {
+        for (sqlite3_int64 at = 0; writer.ok() && !bad_ && at < size_;) {
+            const int n = static_cast<int>(std::min<sqlite3_int64>(static_cast<sqlite3_int64>(chunk), size_ - at));
+            if (fd < 0 && keptAsRemembered(at, n)) {
+                at += n;
+                continue;
+            }
+            // The first page is edited for the copy, so it is read into a buffer of its own.
+            const unsigned char* data = at > 0 ? mapped.present(at, static_cast<std::size_t>(n)) : nullptr;
+            if (data) count_.mapped += static_cast<unsigned>(n / pageSize_);
+            std::unique_ptr<AlignedBuffer> held = fd >= 0 && !data ? writer.buffer() : nullptr;
+            AlignedBuffer& buffer = held ? *held : alone;
+            if (!data) data = readThrough(buffer, n, at, writer);
+            check(data, n, at);
+            if (at == 0 && fd >= 0 && !bad_ && place > 0 && !headCopy(buffer.data(), pageSize_, keys_.get(), place)) {
+                writer.finish();
+                throw VtError(err::CannotOpen, kDatabaseSource, "Cannot write the copy '" + partial->string() + "'.");
+            }
+            if (held && !bad_) writer.post(std::move(held), static_cast<std::size_t>(n), at);
+            else if (fd >= 0 && !held && !bad_) writer.postMapped(data, static_cast<std::size_t>(n), at);
+            at += n;
+        }
+        return bad_;
+    }
+
+    const PagesRead& count() const { return count_; }
+    // The record of the file as the pass read it, to be written when it differs from the one found.
+    std::optional<KnownWhole> recordToWrite() const {
+        if (!keys_ || bad_ || (known_ && *known_ == read_)) return std::nullopt;
+        return read_;
+    }
+
+private:
+    // A run the log did not touch, of the length it had, holds what was remembered (one run a pass here).
+    bool keptAsRemembered(sqlite3_int64 at, int n) {
+        if (!logged_ || at <= 0) return false;
+        const auto index = static_cast<std::size_t>(at / static_cast<sqlite3_int64>(kKnownRun));
+        const auto was = static_cast<sqlite3_int64>(before_->bytes) - at;
+        if (index >= before_->runs.size() || std::min<sqlite3_int64>(static_cast<sqlite3_int64>(kKnownRun), was) != n || logged_->count(index))
+            return false;
+        read_.runs.push_back(before_->runs[index]);
+        return true;
+    }
+    // `n` bytes at `at` through the connection's file, into `buffer`.
+    const unsigned char* readThrough(AlignedBuffer& buffer, int n, sqlite3_int64 at, ChunkWriter& writer) {
+        if (const int rc = file_->pMethods->xRead(file_, buffer.data(), n, at); rc != SQLITE_OK) {
+            // The disk's failure, not the pages': said as the system gives it.
+            const int e = errno;
+            writer.finish();
+            if (auto c = machineCondition(rc == SQLITE_IOERR_SHORT_READ ? rc : SQLITE_IOERR_READ, e, db_.path())) throw *c;
+            throw VtError(err::CannotOpen, kDatabaseSource, "The game file cannot be read for its copy.");
+        }
+        return buffer.data();
+    }
+    // Each run of the chunk hashed, and its pages checked unless the record knows it whole.
+    void check(const unsigned char* data, int n, sqlite3_int64 at) {
+        for (int r = 0; checker_ && !bad_ && r < n; r += static_cast<int>(kKnownRun)) {
+            const int length = std::min(static_cast<int>(kKnownRun), n - r);
+            const std::size_t index = static_cast<std::size_t>((at + r) / static_cast<sqlite3_int64>(kKnownRun));
+            // The first page is left out: every open and close rewrites it (the in-use mark, the
+            // line), and it is checked every time.
+            const int from = at + r == 0 ? std::min(pageSize_, length) : 0;
+            read_.runs.push_back(contentHash(data + r + from, static_cast<std::size_t>(length - from)));
+            const bool knownWhole = trusted_ || (known_ && index < known_->runs.size() && known_->runs[index] == read_.runs.back());
+            const int upTo = knownWhole ? from : length;
+            for (int off = r; off < r + upTo; off += pageSize_) {
+                const auto pgno = static_cast<unsigned>((at + off) / pageSize_ + 1);
+                if (!checker_->fits(data + off, pageSize_, pgno)) {
+                    bad_ = pgno;
+                    break;
+                }
+                ++count_.checked;
+            }
+            if (!bad_) count_.known += static_cast<unsigned>((length - upTo) / pageSize_);
+        }
+    }
+
+    Database& db_;
+    sqlite3_file* file_;
+    const int pageSize_;
+    sqlite3_int64 size_ = 0;
+    std::shared_ptr<const PageKeys> keys_;
+    const bool trusted_;
+    std::optional<PageKeys::Checker> checker_;
+    std::optional<KnownWhole> before_, known_;
+    std::optional<std::set<std::size_t>> logged_;
+    KnownWhole read_;
+    PagesRead count_;
+    unsigned bad_ = 0;
+};
+
+// The copy's chunk: whole pages at a time, so each is checked as it passes; the copy's chunk is
+// written on a thread of its own while the next is read and checked. Without a copy a run at a
+// time, which stays in the core's own cache while it is hashed and checked.
+std::size_t chunkFor(bool copying, bool keyed) {
+    if (copying && copyChunk > 0) return copyChunk.load();
+    if (!keyed) return 4u << 20;
+    return copying ? (4u << 20) / kKnownRun * kKnownRun : kKnownRun;
+}
+
+}  // namespace
+
 unsigned readLockedFile(Database& db, const std::string& key, const fs::path* partial, long long place, bool trusted,
                         std::unique_ptr<CopyWrites>* writing) {
     if (db.hasWritten())
@@ -379,30 +553,10 @@ unsigned readLockedFile(Database& db, const std::string& key, const fs::path* pa
     const int pageSize = static_cast<int>(db.scalar("PRAGMA page_size").toLongOr(0));
     const long long pageCount = db.scalar("PRAGMA page_count").toLongOr(0);
     sqlite3_file* file = fileOf(db);
-    std::shared_ptr<const PageKeys> keys;
-    if (!key.empty() && pageSize > 0) {
-        const std::string salt = saltThrough(db);
-        PageKeys::Salt s{};
-        if (salt.size() == s.size()) {
-            std::copy(salt.begin(), salt.end(), s.begin());
-            keys = PageKeys::forSalt(key, s);
-        }
-        // Shorter than its salt: cut short under the connection, not a fault of the program.
-        if (salt.size() != s.size())
-            throw VtError::condition(err::Damaged, kDatabaseSource,
-                                     "The database '" + db.path() + "' is damaged: it is cut short, and ends before its first page does. "
-                                     "Restore it from a backup copy.");
-        if (!keys) throw VtError(err::CannotOpen, kDatabaseSource, "The game file cannot be read for its copy.");
-    }
-    // Read before the log is moved into the file, which leaves its pages unnamed.
+    const std::shared_ptr<const PageKeys> keys = keysThrough(db, key, pageSize);
     const fs::path record = knownWholeFile(db.path());
-    std::optional<KnownWhole> before;
-    std::optional<std::set<std::size_t>> logged;
-    if (trusted && keys) {
-        before = readKnownWhole(record);
-        if (before && (before->pageSize != static_cast<std::uint32_t>(pageSize) || before->salt != keys->salt())) before.reset();
-        if (before) logged = loggedRuns(db, pageSize);
-    }
+    LockedPass pass(db, file, pageSize, keys, trusted);
+    pass.takeLogged(record);
     logIntoFile(db, keys, !trusted);
     sqlite3_int64 size = 0;
     if (file->pMethods->xFileSize(file, &size) != SQLITE_OK)
@@ -413,37 +567,9 @@ unsigned readLockedFile(Database& db, const std::string& key, const fs::path* pa
     }
     int fd = -1;
     bool direct = false;
-    if (partial) {
-        // A file system that cannot write past the page cache refuses the open.
-        fd = ::open(partial->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC | O_DIRECT, 0600);
-        direct = fd >= 0;
-        if (fd < 0 && errno == EINVAL) fd = ::open(partial->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0) {
-            const int e = errno;
-            if (auto c = machineCondition(SQLITE_IOERR_WRITE, e, partial->string())) throw *c;
-            throw VtError(err::CannotOpen, kDatabaseSource, "Cannot write the copy '" + partial->string() + "'.");
-        }
-    }
-    // Whole pages at a time, so each is checked as it passes; the copy's chunk is written on a
-    // thread of its own while the next is read and checked. Without a copy a run at a time, which
-    // stays in the core's own cache while it is hashed and checked.
-    const std::size_t chunk = fd >= 0 && copyChunk > 0 ? copyChunk.load()
-                              : !keys                    ? (4u << 20)
-                              : fd >= 0                  ? (4u << 20) / kKnownRun * kKnownRun
-                                                         : kKnownRun;
-    std::optional<PageKeys::Checker> checker;
-    if (keys) checker.emplace(*keys);
-    std::optional<KnownWhole> known;
-    KnownWhole read;
-    if (keys) {
-        if (!trusted) known = readKnownWhole(record);
-        if (known && (known->pageSize != static_cast<std::uint32_t>(pageSize) || known->salt != keys->salt())) known.reset();
-        read.pageSize = static_cast<std::uint32_t>(pageSize);
-        read.bytes = static_cast<std::uint64_t>(size);
-        read.salt = keys->salt();
-        read.runs.reserve(static_cast<std::size_t>(size) / kKnownRun + 1);
-    }
-    PagesRead count;
+    if (partial) fd = openCopyFile(*partial, direct);
+    const std::size_t chunk = chunkFor(fd >= 0, keys != nullptr);
+    pass.takeKnown(record, size);
     // The copy's writes may run this far ahead of the disk (see ChunkWriter).
     const std::size_t ahead = copyAhead > 0 ? copyAhead.load() : 256u << 20;
     AlignedBuffer alone(fd >= 0 ? 0 : chunk);
@@ -453,78 +579,19 @@ unsigned readLockedFile(Database& db, const std::string& key, const fs::path* pa
     const bool viewsStay = fd < 0 || !writing || db.writesAhead();
     const auto mapped = std::make_shared<MappedFile>(viewsStay ? db.path() : std::string(), viewsStay ? size : 0);
     auto writer = std::make_unique<ChunkWriter>(fd, direct, chunk, ahead, mapped);
-    unsigned bad = 0;
-    for (sqlite3_int64 at = 0; writer->ok() && !bad && at < size;) {
-        const int n = static_cast<int>(std::min<sqlite3_int64>(static_cast<sqlite3_int64>(chunk), size - at));
-        // A run the log did not touch, of the length it had, holds what was remembered (one run a pass here).
-        if (logged && fd < 0 && at > 0) {
-            const auto index = static_cast<std::size_t>(at / static_cast<sqlite3_int64>(kKnownRun));
-            const auto was = static_cast<sqlite3_int64>(before->bytes) - at;
-            if (index < before->runs.size() && std::min<sqlite3_int64>(static_cast<sqlite3_int64>(kKnownRun), was) == n && !logged->count(index)) {
-                read.runs.push_back(before->runs[index]);
-                at += n;
-                continue;
-            }
-        }
-        // The first page is edited for the copy, so it is read into a buffer of its own.
-        const unsigned char* data = at > 0 ? mapped->present(at, static_cast<std::size_t>(n)) : nullptr;
-        if (data) count.mapped += static_cast<unsigned>(n / pageSize);
-        std::unique_ptr<AlignedBuffer> held = fd >= 0 && !data ? writer->buffer() : nullptr;
-        AlignedBuffer& buffer = held ? *held : alone;
-        if (!data) {
-            if (const int rc = file->pMethods->xRead(file, buffer.data(), n, at); rc != SQLITE_OK) {
-                // The disk's failure, not the pages': said as the system gives it.
-                const int e = errno;
-                writer->finish();
-                if (auto c = machineCondition(rc == SQLITE_IOERR_SHORT_READ ? rc : SQLITE_IOERR_READ, e, db.path())) throw *c;
-                throw VtError(err::CannotOpen, kDatabaseSource, "The game file cannot be read for its copy.");
-            }
-            data = buffer.data();
-        }
-        for (int r = 0; checker && !bad && r < n; r += static_cast<int>(kKnownRun)) {
-            const int length = std::min(static_cast<int>(kKnownRun), n - r);
-            const std::size_t index = static_cast<std::size_t>((at + r) / static_cast<sqlite3_int64>(kKnownRun));
-            // The first page is left out: every open and close rewrites it (the in-use mark, the
-            // line), and it is checked every time.
-            const int from = at + r == 0 ? std::min(pageSize, length) : 0;
-            read.runs.push_back(contentHash(data + r + from, static_cast<std::size_t>(length - from)));
-            const bool knownWhole = trusted || (known && index < known->runs.size() && known->runs[index] == read.runs.back());
-            const int upTo = knownWhole ? from : length;
-            for (int off = r; off < r + upTo; off += pageSize) {
-                const auto pgno = static_cast<unsigned>((at + off) / pageSize + 1);
-                if (!checker->fits(data + off, pageSize, pgno)) {
-                    bad = pgno;
-                    break;
-                }
-                ++count.checked;
-            }
-            if (!bad) count.known += static_cast<unsigned>((length - upTo) / pageSize);
-        }
-        if (at == 0 && fd >= 0 && !bad && place > 0 && !headCopy(buffer.data(), pageSize, keys.get(), place)) {
-            writer->finish();
-            throw VtError(err::CannotOpen, kDatabaseSource, "Cannot write the copy '" + partial->string() + "'.");
-        }
-        if (held && !bad) writer->post(std::move(held), static_cast<std::size_t>(n), at);
-        else if (fd >= 0 && !held && !bad) writer->postMapped(data, static_cast<std::size_t>(n), at);
-        at += n;
-    }
+    const unsigned bad = pass.run(chunk, *writer, *mapped, alone, fd, place, partial);
     if (!trusted) {
         std::lock_guard<std::mutex> hold(lastReadLock);
-        lastRead = count;
+        lastRead = pass.count();
     }
     // Every page read and checked: the copy's last writes may finish beside the month.
     if (writing && fd >= 0 && !bad && writer->ok()) {
         writer->doneReading();
         *writing = std::make_unique<LeftWrites>(std::move(writer), *partial);
-    } else {
-        const bool ok = writer->finish(!bad);
-        const int e = writer->error();
-        if (!ok) {
-            if (auto c = machineCondition(SQLITE_IOERR_WRITE, e, partial->string())) throw *c;
-            throw VtError(err::CannotOpen, kDatabaseSource, "Cannot write the copy '" + partial->string() + "'.");
-        }
+    } else if (!writer->finish(!bad)) {
+        cannotWriteCopy(writer->error(), *partial);
     }
-    if (keys && !bad && (!known || !(*known == read))) writeKnownWhole(record, read);
+    if (const auto whole = pass.recordToWrite()) writeKnownWhole(record, *whole);
     return bad;
 }
 
@@ -601,6 +668,24 @@ std::string PageCheck::reason() const {
     return {};
 }
 
+namespace {
+std::mutex failingReadLock;
+fs::path failingRead;
+int failingReadError = 0;
+// The error the next read of `file` fails with (a test's), taken; 0 for none.
+int takeFailingRead(const fs::path& file) {
+    std::lock_guard<std::mutex> hold(failingReadLock);
+    if (failingReadError == 0 || file != failingRead) return 0;
+    return std::exchange(failingReadError, 0);
+}
+}  // namespace
+
+void failNextPageCheckRead(const fs::path& file, int error) {
+    std::lock_guard<std::mutex> hold(failingReadLock);
+    failingRead = file;
+    failingReadError = error;
+}
+
 PageCheck checkFilePages(const fs::path& file, const std::string& key) {
     PageCheck out;
     // A symbolic link is no game file (O_NOFOLLOW): refused before a kept descriptor is lent.
@@ -621,20 +706,33 @@ PageCheck checkFilePages(const fs::path& file, const std::string& key) {
         ~Closer() { diskcalls::closeBeside(fd); }
     } closer{fd};
     struct stat st {};
-    ::fstat(fd, &st);
+    if (::fstat(fd, &st) != 0) {
+        out.state = PageCheck::State::NotRead;
+        out.error = errno;
+        return out;
+    }
     const auto size = static_cast<std::uint64_t>(st.st_size);
-    const auto readAt = [fd](unsigned char* into, std::size_t n, std::uint64_t at) {
+    // Bytes up to the length the file had as it opened. A read the disk fails, or one that ends
+    // before that length, says nothing of the pages: the file is not read, never damaged for it.
+    const auto readAt = [fd, size, &out, &file](unsigned char* into, std::size_t n, std::uint64_t at) {
+        n = at >= size ? 0 : static_cast<std::size_t>(std::min<std::uint64_t>(n, size - at));
         std::size_t done = 0;
         while (done < n) {
-            const ssize_t r = ::pread(fd, into + done, n - done, static_cast<off_t>(at + done));
+            ssize_t r = ::pread(fd, into + done, n - done, static_cast<off_t>(at + done));
+            if (const int e = takeFailingRead(file)) r = -1, errno = e;
             if (r < 0 && errno == EINTR) continue;
-            if (r <= 0) break;
+            if (r <= 0) {
+                out.state = PageCheck::State::NotRead;
+                out.error = r < 0 && errno ? errno : EIO;
+                return false;
+            }
             done += static_cast<std::size_t>(r);
         }
-        return done;
+        return true;
     };
     std::vector<unsigned char> first(Database::kPageSize);
-    const std::size_t got = readAt(first.data(), first.size(), 0);
+    if (!readAt(first.data(), first.size(), 0)) return out;
+    const std::size_t got = static_cast<std::size_t>(std::min<std::uint64_t>(size, first.size()));
     PageKeys::Salt salt{};
     if (got < salt.size()) {
         out.state = PageCheck::State::CutShort;
@@ -657,8 +755,8 @@ PageCheck checkFilePages(const fs::path& file, const std::string& key) {
         // Less than a page: cut short. A second page that fits: the first is what is damaged.
         std::vector<unsigned char> second(Database::kPageSize);
         if (size < static_cast<std::uint64_t>(Database::kPageSize)) out.state = PageCheck::State::CutShort;
-        else if (readAt(second.data(), second.size(), Database::kPageSize) == second.size() &&
-                 checker.fits(second.data(), Database::kPageSize, 2))
+        else if (!readAt(second.data(), second.size(), Database::kPageSize)) return out;
+        else if (size >= 2u * second.size() && checker.fits(second.data(), Database::kPageSize, 2))
             out.state = PageCheck::State::Damaged, out.page = 1;
         else out.state = PageCheck::State::Unreadable;
         return out;
@@ -669,9 +767,8 @@ PageCheck checkFilePages(const fs::path& file, const std::string& key) {
     std::vector<unsigned char> buffer(static_cast<std::size_t>(pageSize) * static_cast<std::size_t>(std::max(1, (4 << 20) / pageSize)));
     for (std::uint64_t at = 0; at + static_cast<std::uint64_t>(pageSize) <= size;) {
         const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), (size - at) / pageSize * pageSize));
-        errno = 0;
-        const std::size_t n = readAt(buffer.data(), want, at);
-        for (std::size_t off = 0; off + static_cast<std::size_t>(pageSize) <= n; off += static_cast<std::size_t>(pageSize)) {
+        if (!readAt(buffer.data(), want, at)) return out;
+        for (std::size_t off = 0; off + static_cast<std::size_t>(pageSize) <= want; off += static_cast<std::size_t>(pageSize)) {
             const auto pgno = static_cast<unsigned>((at + off) / static_cast<std::uint64_t>(pageSize) + 1);
             if (!checker.fits(buffer.data() + off, pageSize, pgno)) {
                 out.state = PageCheck::State::Damaged;
@@ -679,12 +776,7 @@ PageCheck checkFilePages(const fs::path& file, const std::string& key) {
                 return out;
             }
         }
-        if (n < want) {
-            out.state = PageCheck::State::NotRead;
-            out.error = errno ? errno : EIO;
-            return out;
-        }
-        at += n;
+        at += want;
     }
     if (size % static_cast<std::uint64_t>(pageSize) != 0 || (out.pages > 0 && out.held < out.pages)) out.state = PageCheck::State::CutShort;
     return out;

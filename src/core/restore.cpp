@@ -158,6 +158,7 @@ std::string damageCause(const PageCheck& pages) {
         case PageCheck::State::CutShort:
             return pages.pages > 0 ? " (it is cut short: it holds " + std::to_string(pages.held) + " of its " + std::to_string(pages.pages) + " pages)"
                                    : " (it is cut short: it ends before its first page does)";
+        case PageCheck::State::Unreadable: return " (its first page does not read with this installation's key)";
         default: return {};
     }
 }
@@ -437,6 +438,23 @@ std::optional<Game> gameByItsCopies(const std::string& gameFile, const std::stri
     g.salt.assign(salt->begin(), salt->end());
     if (const auto line = readLineBeside(folderFor(gameFile)); line && line->gameID == g.gameID) g.tip = line->tip, g.turn = line->turn;
     return g;
+}
+
+bool isGameOfKeptMonths(const std::string& gameFile, const std::string& key) {
+    if (!gameByItsCopies(gameFile, key)) return false;
+    // The key is the one the game was kept with when a copy's first page reads with it.
+    for (const KeptMonth& k : named(folderFor(gameFile))) {
+        const std::string head = diskcalls::readBytesBeside(k.file.string(), 0, static_cast<std::size_t>(Database::kPageSize));
+        if (head.size() < PageKeys::kSaltSize) continue;
+        PageKeys::Salt salt{};
+        std::copy(head.begin(), head.begin() + static_cast<long>(salt.size()), salt.begin());
+        const auto keys = PageKeys::forSalt(key, salt);
+        if (!keys) continue;
+        for (int size : {Database::kPageSize, Database::kOldPageSize})
+            if (head.size() >= static_cast<std::size_t>(size) && keys->pageFits(reinterpret_cast<const unsigned char*>(head.data()), size, 1))
+                return true;
+    }
+    return false;
 }
 
 void replaceUnopenable(const Game& game, const KeptMonth& m) {

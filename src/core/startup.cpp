@@ -130,7 +130,9 @@ std::optional<std::string> openGameDatabase(const std::string& path) {
             ctx().settings.databasePassword = kBuiltInDatabasePassword;
         }
     } catch (const VtError& e) {
-        if (e.number() == err::Damaged) return damaged(path, e);
+        // Beside kept months of this key the file that opens as no database is the game, damaged.
+        if (e.number() == err::Damaged || (e.number() == err::NotADatabase && months::isGameOfKeptMonths(path, ctx().settings.databasePassword)))
+            return damaged(path, e);
         if (e.number() == err::Locked)
             return "The game database " + quoted(path) + " is in use by another program, which keeps it locked" +
                    sqliteReason(e) + ". Close that program and try again, or select another game database.";

@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QTableView>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 
@@ -288,8 +289,16 @@ TEST_F(RestoreWindow, EveryRowIsCheckedInTheBackgroundAndMarked) {
     EXPECT_EQ(pagesText(copy), "whole");
     EXPECT_EQ(pagesText(damaged), "damaged: page " + std::to_string(pages / 2 + 1));
     EXPECT_EQ(pagesText(cut).rfind("cut short", 0), 0u) << pagesText(cut);
-    // The newest (the cut one) is chosen: it cannot be restored now, and says why.
+    // The newest whole copy is chosen once the others are found not whole, as a damaged game's
+    // message names it; the cut one, chosen by hand, cannot be restored, and says why.
+    const auto chosenFile = [&] {
+        const auto ids = ui::selectedIds(*child<QAbstractItemView>(w, "grdMonths")->selectionModel());
+        return ids.empty() ? fs::path() : w.model()->find(ids.front())->copy.file;
+    };
+    EXPECT_EQ(chosenFile(), copy.file);
     auto* restore = child<QPushButton>(w, "cmdRestore");
+    EXPECT_TRUE(restore->isEnabled());
+    ASSERT_TRUE(ui::selectId(*child<QAbstractItemView>(w, "grdMonths")->selectionModel(), static_cast<long>(cut.order)));
     EXPECT_FALSE(restore->isEnabled());
     EXPECT_FALSE(w.cmdRestore_Click());
     EXPECT_TRUE(dlg.sawText("cut short"));
@@ -362,8 +371,13 @@ TEST_F(RestoreWindow, ADamagedCopyIsShownAndCannotBeRestored) {
     std::ofstream(copy.file.parent_path() / ("game" + std::to_string(gameID) + "-turn9-20990101T000000Z-n99.mdb")) << "not a database";
     ui::frmRestoreMonth w;
     ASSERT_EQ(w.model()->rowCount(), 2);
-    // The damaged copy is named the newest, chosen first.
-    const auto ids = ui::selectedIds(*child<QAbstractItemView>(w, "grdMonths")->selectionModel());
+    // The damaged copy is named the newest; the whole one is chosen first.
+    auto& selection = *child<QAbstractItemView>(w, "grdMonths")->selectionModel();
+    auto ids = ui::selectedIds(selection);
+    ASSERT_EQ(ids.size(), 1u);
+    EXPECT_EQ(w.model()->find(ids.front())->copy.file, copy.file);
+    ASSERT_TRUE(ui::selectId(selection, 99));
+    ids = ui::selectedIds(selection);
     ASSERT_EQ(ids.size(), 1u);
     const months::Listed* chosen = w.model()->find(ids.front());
     ASSERT_NE(chosen, nullptr);
@@ -373,6 +387,70 @@ TEST_F(RestoreWindow, ADamagedCopyIsShownAndCannotBeRestored) {
     EXPECT_FALSE(w.cmdRestore_Click());
     EXPECT_TRUE(dlg.sawText(months::kDamaged));
     EXPECT_EQ(db().scalar("SELECT GameTurn FROM Game WHERE GameID = ?", {Variant(gameID)}).toLongOr(0), 5);
+}
+
+// Notes what the window says of the game's turn as each box is shown.
+class NotesTheTurnShown : public ScriptedDialogs {
+public:
+    QLabel* info = nullptr;
+    std::vector<std::string> said;
+    void message(const std::string& text, const std::string& title = {}) override {
+        said.push_back(text + " | " + (info ? info->text().toStdString() : std::string()));
+        ScriptedDialogs::message(text, title);
+    }
+};
+
+// A copy whose page check the disk failed to read is not damaged for it: shown as one that cannot
+// be read, with the disk's cause, and restored when chosen (read whole again then); nothing of the
+// failure is remembered, so the next opening finds it whole. The window says the turn the game is
+// at once restored, before the box that tells the restore.
+TEST_F(RestoreWindow, ACopyTheDiskFailedToReadIsNotDamagedAndIsRestoredWhenReadAgain) {
+    NotesTheTurnShown notes;
+    ctx().dialogs = &notes;
+    ui::frmRestoreMonth w;
+    notes.info = child<QLabel>(w, "lblInfo");
+    w.waitForChecks();
+    // Listed again, its check not remembered, while the disk fails a read of it.
+    fs::remove(copy.file.parent_path() / ".checks");
+    months::failNextPageCheckRead(copy.file, EIO);
+    w.fill();
+    w.waitForChecks();
+    ASSERT_EQ(w.model()->rowCount(), 1);
+    const auto shown = [&](int column, int role = Qt::DisplayRole) {
+        return w.model()->data(w.model()->index(0, column), role).toString().toStdString();
+    };
+    EXPECT_EQ(shown(3), "Cannot be read");
+    EXPECT_NE(shown(3, Qt::ToolTipRole).find("Input/output error"), std::string::npos) << shown(3, Qt::ToolTipRole);
+    EXPECT_NE(shown(3, Qt::ToolTipRole).find("not damaged"), std::string::npos) << shown(3, Qt::ToolTipRole);
+    EXPECT_TRUE(child<QPushButton>(w, "cmdRestore")->isEnabled());
+    {
+        ui::frmRestoreMonth again;
+        again.waitForChecks();
+        EXPECT_EQ(again.model()->data(again.model()->index(0, 4), Qt::DisplayRole).toString().toStdString(), "whole");
+    }
+    notes.answers.push_back(Answer::Yes);
+    EXPECT_TRUE(w.cmdRestore_Click());
+    ctx().dialogs = &dlg;
+    EXPECT_EQ(db().scalar("SELECT GameTurn FROM Game WHERE GameID = ?", {Variant(gameID)}).toLongOr(0), 4);
+    ASSERT_FALSE(notes.said.empty());
+    EXPECT_NE(notes.said.back().find("Turn 4 is restored"), std::string::npos) << notes.said.back();
+    EXPECT_NE(notes.said.back().find("The game is at turn 4."), std::string::npos) << notes.said.back();
+}
+
+// The copy the window chooses first is the one a damaged game's message sends the referee to:
+// the newest of the game's line whose pages all pass, not a newer one found damaged.
+TEST_F(RestoreWindow, TheCopyChosenIsTheOneTheDamagedGamesMessageNames) {
+    const months::Game g = months::gameOf(db(), GameId(gameID), ctx().settings.databasePassword);
+    const months::KeptMonth newer = months::keep(db(), g, 5, false);
+    vt::test::flipBytes(newer.file, fs::file_size(newer.file) / 4096 / 2 * 4096 + 300);
+    const std::string named = months::newestWholeBeside(db().path(), ctx().settings.databasePassword, "DIR");
+    ASSERT_NE(named.find("--turn 4 ("), std::string::npos) << named;
+    ui::frmRestoreMonth w;
+    w.waitForChecks();
+    const auto ids = ui::selectedIds(*child<QAbstractItemView>(w, "grdMonths")->selectionModel());
+    ASSERT_EQ(ids.size(), 1u);
+    EXPECT_EQ(w.model()->find(ids.front())->copy.file, copy.file);
+    EXPECT_TRUE(child<QPushButton>(w, "cmdRestore")->isEnabled());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -21,6 +22,7 @@
 #include "core/keptmonths.h"
 #include "core/monthrun.h"
 #include "core/settings.h"
+#include "core/startup.h"
 #include "games/games.h"
 #include "support/fixture.h"
 #include "turn/endturn.h"
@@ -642,6 +644,81 @@ TEST_F(KeptMonths, ADamagedGameIsPutBackToTheLineItIsOn) {
         tools::restoreTurn(dir, s.gameAt);
         EXPECT_TRUE(dumpGame(dir) == restored) << "the message named a month the referee undid";
     }
+}
+
+// A game file that opens as nothing beside kept months of its key (emptied, cut anywhere inside its
+// first page, its header zeroed, another file copied over it) is the damaged game: the month, the
+// listing and the program's start name the newest kept month and the vtdb restore line, and that
+// line, followed to the letter, puts the game back. A key that fits neither the file nor its kept
+// months is still told as a password that does not fit.
+TEST_F(KeptMonths, AGameFileThatOpensAsNothingIsTheDamagedGameOfItsKeptMonths) {
+    const std::string before = dumpGame(dir);
+    const int turn = turnOfGame();
+    ASSERT_EQ(tools::runMonthsInFolder(dir, 1, 11).ended, 1);
+    const fs::path file = gameFile(dir);
+    const std::string whole = [&] {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    const std::string report = [&] {
+        std::ifstream in(dir / "Report.mdb", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    const auto writeGame = [&](const std::string& bytes) { std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes; };
+    const fs::path home = fs::current_path();
+    const InstallSettings settings = ctx().settings;
+    ctx().settings = InstallSettings::load((dir / InstallSettings::kFileName).string());
+    fs::current_path(dir);
+    struct Back {
+        fs::path home;
+        InstallSettings settings;
+        ~Back() {
+            fs::current_path(home);
+            ctx().settings = settings;
+        }
+    } back{home, settings};
+    const auto startMessage = [&] { return openGameDatabase(file.string()).value_or("the game opened"); };
+    const std::string line = "vtdb restore '" + fs::absolute(dir).string() + "' --turn " + std::to_string(turn) + " (";
+
+    struct Case {
+        std::string what, bytes;
+    };
+    std::vector<Case> cases;
+    // Every 256 bytes of the first page, and each length where what the file holds changes: the
+    // salt (16), the header (100), the old and the new page sizes, the page's check at its end.
+    std::set<std::size_t> cuts = {0, 1, 2, 8, 15, 16, 17, 99, 100, 101, 1023, 1024, 1025, 2048, 4047, 4048, 4095, 4096};
+    for (std::size_t n = 0; n <= 4096; n += 256) cuts.insert(n);
+    for (const std::size_t n : cuts) cases.push_back({"cut to " + std::to_string(n) + " bytes", whole.substr(0, n)});
+    cases.push_back({"its header zeroed", std::string(100, '\0') + whole.substr(100)});
+    cases.push_back({"the report database copied over it", report});
+    cases.push_back({"a text copied over it", std::string(5000, 'v')});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeGame(c.bytes);
+        int ended = 0;
+        const std::string said = captureMonth(dir, ended);
+        ASSERT_LE(ended, 0) << said;
+        for (const std::string& told : {said, startMessage()}) {
+            EXPECT_NE(told.find("Veltrane.mdb\" is damaged"), std::string::npos) << told;
+            EXPECT_NE(told.find(line), std::string::npos) << told;
+        }
+        EXPECT_FALSE(ctx().game) << "the program opened a game that is not there";
+        std::string damage;
+        const auto listed = tools::listKeptMonths(dir, &damage);
+        EXPECT_NE(damage.find("is damaged"), std::string::npos) << damage;
+        ASSERT_EQ(listed.size(), 1u);
+        EXPECT_EQ(listed[0].damage, "");
+        // Followed to the letter.
+        EXPECT_FALSE(tools::restoreTurn(dir, turn)) << "the damaged game was kept";
+        ASSERT_TRUE(dumpGame(dir) == before) << "the line does not put the game back";
+        writeGame(whole);
+    }
+    // A key that fits neither: another password, not a damaged game.
+    writeGame(whole.substr(0, 100));
+    ctx().settings.databasePassword = "another key of 32 characters!!!!";
+    const std::string other = startMessage();
+    EXPECT_NE(other.find("database password does not fit"), std::string::npos) << other;
+    EXPECT_EQ(other.find("is damaged"), std::string::npos) << other;
 }
 
 // A copy is listed and restored only when it holds what its name says; the newest copy of a turn

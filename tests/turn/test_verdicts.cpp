@@ -162,16 +162,27 @@ TEST_F(Verdicts, ADamagedGameIsCalledSoWithOneCauseAtTheStartTheMonthAndTheListi
     EXPECT_EQ(ended, 1) << month;
 }
 
-// A file of text in the game's place is named the same way at the start and by vtdb, and no month
-// is offered to restore over it.
+// A file of text in the game's place is named the same way at the start and by vtdb: beside kept
+// months of the installation's key it is the game, damaged, with the line that puts it back; with
+// none beside it, a file that is no game database (no month is offered to restore over it).
 TEST_F(Verdicts, AFileOfTextIsNamedAlikeByTheStartAndTheMonth) {
     fs::copy(*made_ / "game", dir, fs::copy_options::recursive);
-    {
+    const auto writeText = [&] {
         std::ofstream text(file(), std::ios::trunc);
         for (int i = 0; i < 400; ++i) text << "line " << i << " of a text that is no game\n";
-    }
+    };
+    writeText();
     int ended = 0;
-    const std::string month = ofMonth(ended), start = atStart();
+    std::string month = ofMonth(ended), start = atStart();
+    const std::string damaged = "Veltrane.mdb\" is damaged", line = "put it back with vtdb restore '" + dir.string() + "' --turn ";
+    for (const std::string& told : {start, month}) {
+        EXPECT_NE(told.find(damaged), std::string::npos) << told;
+        EXPECT_NE(told.find(line), std::string::npos) << told;
+    }
+    fs::remove_all(dir / "Months");
+    writeText();
+    month = ofMonth(ended);
+    start = atStart();
     const std::string said = "'" + file().string() + "' is not a game database or its database password does not fit";
     EXPECT_NE(start.find(said), std::string::npos) << start;
     EXPECT_NE(month.find(said), std::string::npos) << month;

@@ -121,6 +121,9 @@ FolderGame openFolderGame(const fs::path& dir, Opening how) {
     try {
         g.db = openDerived(g.file.string(), key);
     } catch (const VtError& e) {
+        // Beside kept months of this key it is the game, damaged (cut inside its first page, its
+        // header wiped, another file copied over it), not another password's file.
+        if (e.number() == err::NotADatabase && months::isGameOfKeptMonths(g.file.string(), key)) throw refused(e);
         // Its password is in the folder's settings: without them it was tried with another's.
         std::error_code ec;
         if (e.number() == err::NotADatabase && !fs::exists(dir / InstallSettings::kFileName, ec))
@@ -143,6 +146,9 @@ FolderGame openFolderGame(const fs::path& dir, Opening how) {
         if (id == 0) id = g.db->scalar("SELECT MIN(GameID) FROM Game").toLongOr(0);
         g.gameID = GameId(static_cast<int32_t>(id));
     } catch (const VtError& e) {
+        // A file that opens as a database of no tables (cut to a few bytes) is the damaged game of
+        // the kept months beside it: put back in its place as no connection opens it.
+        if (e.number() == err::TableNotFound && g.damage.empty() && months::isGameOfKeptMonths(g.file.string(), key)) throw refused(e);
         if (e.number() != err::Damaged) throw;
         if (how != Opening::ToMend) throw refused(e);
         if (g.damage.empty()) g.damage = months::damagedFileText(g.file.string(), key, libraryReason(e));

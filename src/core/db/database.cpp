@@ -850,9 +850,11 @@ void Database::commit() {
 long long Database::storedGeneration() {
     sqlite3_stmt* st = nullptr;
     long long g = 0;
-    if (sqlite3_prepare_v2(db_, "PRAGMA application_id", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-        g = sqlite3_column_int64(st, 0);
+    int rc = sqlite3_prepare_v2(db_, "PRAGMA application_id", -1, &st, nullptr);
+    if (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) g = sqlite3_column_int64(st, 0), rc = SQLITE_OK;
     sqlite3_finalize(st);
+    // A header the disk failed to give holds no generation 0: the file was not read.
+    if (rc != SQLITE_OK && rc != SQLITE_DONE) raise(rc);
     return g;
 }
 

@@ -35,6 +35,10 @@ std::string damageOf(const months::Listed& l) {
     return l.pages ? l.pages->reason() : std::string();
 }
 
+// A row whose bytes fail their check. One the disk failed to give is not damaged for it: its
+// restore reads it whole again.
+bool damaged(const months::Listed& l) { return !damageOf(l).empty() && !l.cannotBeRead(); }
+
 std::vector<Column<months::Listed>> monthColumns() {
     using L = months::Listed;
     Column<L> turn{"Turn", 60, [](const L& l) { return QString::number(l.copy.turn); }};
@@ -78,7 +82,10 @@ frmRestoreMonth::frmRestoreMonth(RaceAccess access, QWidget* parent)
     // earlier turn, so the turn does not tell the order.
     ui_->grdMonths->sortByColumn(1, Qt::DescendingOrder);
     ui_->grdMonths->horizontalHeader()->setStretchLastSection(true);
-    connect(ui_->grdMonths->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { selectionChanged(); });
+    connect(ui_->grdMonths->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (!choosing_) chosenByUs_ = false;
+        selectionChanged();
+    });
     connect(ui_->cmdRestore, &QPushButton::clicked, this, [this] { cmdRestore_Click(); });
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QDialog::close);
     installHotKeys(this);
@@ -128,7 +135,10 @@ void frmRestoreMonth::checked(long id, int round, const months::PageCheck& pages
     for (auto& r : rows_)
         if (rowId(r) == id) r.pages = pages;
     model_->updateRow(id, [&](months::Listed& l) { l.pages = pages; });
-    selectionChanged();
+    // The copy the window chose turned out not whole: the next one, as long as the referee chose none.
+    const months::Listed* now = chosen();
+    if (chosenByUs_ && now && rowId(*now) == id && !pages.whole()) chooseNewestWhole();
+    else selectionChanged();
 }
 
 void frmRestoreMonth::fill() {
@@ -141,13 +151,23 @@ void frmRestoreMonth::fill() {
     ui_->lblInfo->setText(rows_.empty() ? kNoMonthsKept
                                         : q("The game is at turn " + std::to_string(currentGameTurn()) +
                                             ". A copy of the game is kept before every month; choose the one to go back to."));
-    // The newest copy of the line the game is on, not a month a restore undid.
-    if (!rows_.empty()) {
-        const auto first = std::find_if(rows_.begin(), rows_.end(), [](const months::Listed& l) { return l.onLine; });
-        selectId(*ui_->grdMonths->selectionModel(), rowId(first != rows_.end() ? *first : rows_.front()));
-    }
-    selectionChanged();
+    chooseNewestWhole();
     startChecks();
+}
+
+void frmRestoreMonth::chooseNewestWhole() {
+    // The newest copy of the line the game is on that is whole as far as it is read, as a damaged
+    // game's message names it: not a month a restore undid, nor one that fails its check or cannot
+    // be read now.
+    if (!rows_.empty()) {
+        auto first = std::find_if(rows_.begin(), rows_.end(), [](const months::Listed& l) { return l.onLine && damageOf(l).empty(); });
+        if (first == rows_.end()) first = std::find_if(rows_.begin(), rows_.end(), [](const months::Listed& l) { return l.onLine; });
+        choosing_ = true;
+        selectId(*ui_->grdMonths->selectionModel(), rowId(first != rows_.end() ? *first : rows_.front()));
+        choosing_ = false;
+    }
+    chosenByUs_ = true;
+    selectionChanged();
 }
 
 months::Listed* frmRestoreMonth::chosen() {
@@ -161,8 +181,7 @@ months::Listed* frmRestoreMonth::chosen() {
 void frmRestoreMonth::selectionChanged() {
     const months::Listed* chosen = this->chosen();
     if (!chosen) setUsable(ui_->cmdRestore, false, kChooseMonth);
-    else if (!damageOf(*chosen).empty())
-        setUsable(ui_->cmdRestore, false, q(std::string(chosen->cannotBeRead() ? months::kCannotBeRead : months::kDamaged) + ": " + damageOf(*chosen)));
+    else if (damaged(*chosen)) setUsable(ui_->cmdRestore, false, q(std::string(months::kDamaged) + ": " + damageOf(*chosen)));
     else setUsable(ui_->cmdRestore, true, {});
 }
 
@@ -186,16 +205,21 @@ bool frmRestoreMonth::cmdRestore_Click() {
         if (shown) takeFront(place);
     };
     // The listing read what each copy says of itself; the chosen one is read whole before the
-    // question, and marked when it is damaged after all.
-    if (damageOf(*chosen).empty()) {
+    // question (again, when the disk failed to give it before), and marked as it is found.
+    if (!damaged(*chosen)) {
         std::optional<std::string> why;
         WaitCursor wait;
         if (!runAction("cmdRestore_Click", [&] { why = checkKeptMonth(access_, chosen->copy); })) return false;
-        if (why) {
-            chosen->damage = *why;
+        const bool unread = chosen->cannotBeRead();
+        if (why || unread) {
+            chosen->damage = why.value_or("");
+            // Read whole now: every page passed the key's check as it was read.
+            if (!why && chosen->pages && !chosen->pages->whole()) chosen->pages = months::PageCheck{};
             const long id = rowId(*chosen);
             model_->setRows(rows_);
+            choosing_ = true;
             selectId(*ui_->grdMonths->selectionModel(), id);
+            choosing_ = false;
             selectionChanged();
         }
     }
@@ -237,10 +261,11 @@ bool frmRestoreMonth::cmdRestore_Click() {
         LoadGameSettings(readGameRow(gameID));
         reloadRules();
     });
+    // The list and the game's turn as they are now, before the box that says so.
+    fill();
     front();
     dialogs().message("Turn " + std::to_string(copy.turn) + " is restored. " +
                       (before ? "The game as it stood is kept as one more copy." : "The game as it stood was damaged and is not kept."));
-    fill();
     front();
     return true;
 }

@@ -41,6 +41,8 @@ private:
     void takeFront(QPoint place);
     // The chosen row, or none.
     months::Listed* chosen();
+    // Chooses the newest whole copy of the game's line (see fill).
+    void chooseNewestWhole();
     // Each row's pages checked on the pool, its row told when done (fill's own round only).
     void startChecks();
     void checked(long id, int round, const months::PageCheck& pages);
@@ -51,6 +53,8 @@ private:
     RaceAccess access_;
     // Checks of an earlier fill still running are not shown: each fill is a new round.
     int round_ = 0;
+    // The row chosen is the window's own choice, not the referee's (choosing_: being made now).
+    bool chosenByUs_ = true, choosing_ = false;
     std::shared_ptr<std::atomic<bool>> closing_ = std::make_shared<std::atomic<bool>>(false);
     QThreadPool checks_;
 };
