@@ -174,6 +174,14 @@ void rememberChecked(const fs::path& copy, const std::string& then) {
 }
 }  // namespace
 
+std::string diskCause(const VtError& e) { return e.systemError() ? systemErrorText(e.systemError()) : e.description(); }
+
+std::string monthEndedBut(int turn, const std::string& note) {
+    return "Turn " + std::to_string(turn) + " ended: the game is at turn " + std::to_string(turn + 1) + " now and its month is stored. " + note +
+           " Do not end the month again (that would end turn " + std::to_string(turn + 1) +
+           " too): check the disk, then check the game (vtdb check) before going on.";
+}
+
 void noteUnconfirmed(const std::string& text) {
     if (!unconfirmed()) unconfirmed() = text;
 }
@@ -352,7 +360,7 @@ const char* kLineFile = ".line";
 
 static std::string lineText(const fs::path& folder, int error) {
     return "The disk did not confirm that it stored the line of the kept months beside them in '" + folder.string() + "' (" +
-           systemErrorText(error) + "). " + diskAdvice(error);
+           systemErrorText(error) + ").";
 }
 
 int writeLineBeside(const fs::path& folder, GameId gameID, long long tip, int turn) {
@@ -566,6 +574,8 @@ KeptMonth writeCopy(Database& db, const Game& game, int turn, bool beforeRestore
             moveIntoPlace(partial, target, "The copy of the game as it stood before the restore", "nothing was restored");
             rememberChecked(target, "nothing was restored");
             whole();
+        } catch (const RestoreInDoubt&) {
+            throw;
         } catch (...) {
             fs::remove(partial, ec);
             fs::remove(target, ec);

@@ -364,7 +364,27 @@ std::optional<KeptMonth> restore(Database& live, const Game& game, const KeptMon
         bool sameSalt = false;
         auto source = openCopy(m.file, game.key, sameSalt, game);
         live.clearStatementCache();
-        copyPages(live.handle(), source->handle(), live.path(), "Cannot restore into");
+        const long long was = live.scalar("PRAGMA application_id").toLongOr(0);
+        try {
+            copyPages(live.handle(), source->handle(), live.path(), "Cannot restore into");
+        } catch (const VtError& e) {
+            // A commit whose sync failed leaves the copy's pages in the log, read back after a
+            // crash: the log is emptied first, so the game is known as it stood or restored.
+            if (!live.logSettled())
+                throw RestoreInDoubt(VtError::condition(
+                    e.number(), kDatabaseSource,
+                    "The disk failed while turn " + std::to_string(m.turn) + " was restored into '" + game.path + "' (" + e.description() +
+                        "), so the game may be as it stood or restored: which, is known once the game is opened again. The game as it "
+                        "stood is kept in '" + folderFor(game.path).string() + "' all the same. Check the disk, then open the game and "
+                        "look at its turn before going on (vtdb restore --list lists the kept months)."));
+            long long now = was;
+            try {
+                now = live.scalar("PRAGMA application_id").toLongOr(was);
+            } catch (const VtError&) {
+            }
+            if (now == was) throw;  // as it stood: nothing was restored
+            unsynced = e;           // the copy's pages stand
+        }
         // The pages are stored: the undo copy stays whatever comes next, and a failure from here
         // on is told once the restore is marked.
         try {
@@ -394,10 +414,12 @@ std::optional<KeptMonth> restore(Database& live, const Game& game, const KeptMon
         }
     }
     live.clearStatementCache();
+    // The copy's pages stand: a failure from here on is the disk not confirming them, never
+    // "not saved".
     try {
         live.markRestored();
-    } catch (const VtError&) {
-        if (!unsynced) throw;
+    } catch (const VtError& e) {
+        if (!unsynced) unsynced = e;
     }
     // The restored pages out of the log into the file (the log of a whole game is as large as
     // the game), as far as other connections let it now.
@@ -413,13 +435,13 @@ std::optional<KeptMonth> restore(Database& live, const Game& game, const KeptMon
     now.turn = m.turn;
     const int line = writeLineBeside(folderFor(game.path), game.gameID, now.tip, now.turn);
     if (before) prune(now, keepCount, before->file);
+    // Restored all the same: told beside the restore's own words, never as a restore that failed.
     if (unsynced || line)
-        throw VtError::condition(unsynced ? unsynced->number() : err::SaveFailed, kDatabaseSource,
-                                 "Turn " + std::to_string(m.turn) + " was restored into '" + game.path +
-                                     "', but the disk did not confirm that it stored all of it (" +
-                                     (unsynced ? unsynced->description() : "the line beside the kept months: " + systemErrorText(line)) + ")." +
-                                     (before ? " The game as it stood is kept as " + before->file.filename().string() + "." : std::string()) +
-                                     " Check the disk, then check the game (vtdb check) before going on.");
+        noteUnconfirmed("Turn " + std::to_string(m.turn) + " was restored into '" + game.path +
+                        "', but the disk did not confirm that it stored all of it (" +
+                        (unsynced ? diskCause(*unsynced) : "the line beside the kept months: " + systemErrorText(line)) + ")." +
+                        (before ? " The game as it stood is kept as " + before->file.filename().string() + "." : std::string()) +
+                        " Do not restore it again: check the disk, then check the game (vtdb check) before going on.");
     return before;
 }
 
@@ -470,11 +492,10 @@ void replaceUnopenable(const Game& game, const KeptMonth& m) {
     const int failed = syncFolder(target.parent_path());
     const int line = writeLineBeside(folder, game.gameID, m.order, m.turn);
     if (failed || line)
-        throw VtError::condition(err::SaveFailed, kDatabaseSource,
-                                 "Turn " + std::to_string(m.turn) + " was put in place of '" + game.path +
-                                     "', but the disk did not confirm that it stored " +
-                                     (failed ? "the file's new name (" + systemErrorText(failed) : "the line beside the kept months (" + systemErrorText(line)) +
-                                     "). Check the disk, then check the game (vtdb check) before going on.");
+        noteUnconfirmed("Turn " + std::to_string(m.turn) + " was put in place of '" + game.path +
+                        "', but the disk did not confirm that it stored " +
+                        (failed ? "the file's new name (" + systemErrorText(failed) : "the line beside the kept months (" + systemErrorText(line)) +
+                        "). Do not restore it again: check the disk, then check the game (vtdb check) before going on.");
 }
 
 }  // namespace vt::months

@@ -83,6 +83,11 @@ static int watched(const char* abs) {
 static void known(const char* abs, char* out) {
     const char* p = abs + dirLen;
     size_t o = 0;
+    // The folder itself (a sync of its entries) is "/": a name is never empty.
+    if (!*p) {
+        strcpy(out, "/");
+        return;
+    }
     while (*p && o < PATH_MAX - 2) {
         if (*p >= '0' && *p <= '9') {
             const char* q = p;

@@ -72,8 +72,8 @@ MonthsRun runMonthsInFolder(const fs::path& dir, int months, std::optional<uint6
                 ctx().game->checkpoint();
             } catch (const VtError& e) {
                 if (e.number() != err::Locked)
-                    months::noteUnconfirmed("The month is stored in the game's log, but the disk did not confirm that it wrote it into "
-                                            "the file (" + e.description() + ") Check the disk, then check the game (vtdb check).");
+                    months::noteUnconfirmed(months::monthEndedBut(game().nGameTurn - 1, "The disk did not confirm that it wrote the game's log into the file (" +
+                                                                                          months::diskCause(e) + ")."));
             }
         }
         ctx().game.reset();

@@ -97,6 +97,11 @@ public:
     // the busy timeout, then raises a condition (Locked). Nothing in the rollback journal's way;
     // outside a transaction.
     void checkpoint();
+    // A commit whose sync failed leaves its pages in the log past what the log's index counts:
+    // unseen now, yet read back by the next open after a crash. Empties the log (as checkpoint)
+    // so the file is known as it stood; false when the log may still hold them. Outside a
+    // transaction; true without a log.
+    bool logSettled();
     // The log's pages go into the file once it holds this many (32 MiB at 4 KiB pages): an impulse
     // at ten times the bench campaign writes some 1,400, a checkpoint costs two syncs.
     static constexpr int kCheckpointPages = 8192;

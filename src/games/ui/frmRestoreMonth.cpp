@@ -238,8 +238,10 @@ bool frmRestoreMonth::cmdRestore_Click() {
         reloadRules();
     });
     front();
+    const auto unconfirmed = months::takeUnconfirmed();  // restored all the same: said beside it
     dialogs().message("Turn " + std::to_string(copy.turn) + " is restored. " +
-                      (before ? "The game as it stood is kept as one more copy." : "The game as it stood was damaged and is not kept."));
+                      (before ? "The game as it stood is kept as one more copy." : "The game as it stood was damaged and is not kept.") +
+                      (unconfirmed ? " " + *unconfirmed : std::string()));
     fill();
     front();
     return true;
