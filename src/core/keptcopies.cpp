@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <chrono>
@@ -174,7 +175,6 @@ void rememberChecked(const fs::path& copy, const std::string& then) {
 }
 }  // namespace
 
-std::string diskCause(const VtError& e) { return e.systemError() ? systemErrorText(e.systemError()) : e.description(); }
 
 std::string monthEndedBut(int turn, const std::string& note) {
     return "Turn " + std::to_string(turn) + " ended: the game is at turn " + std::to_string(turn + 1) + " now and its month is stored. " + note +
@@ -194,9 +194,12 @@ void moveIntoPlace(const fs::path& from, const fs::path& to, const std::string& 
         throw VtError::condition(err::CannotOpen, kDatabaseSource,
                                  what + " could not be named '" + to.filename().string() + "' in '" + to.parent_path().string() + "' (" +
                                      systemErrorText(ec.value()) + "), so " + then + ". " + diskAdvice(ec.value()));
+    // `what` opens a sentence above; here it stands inside one.
+    std::string inside = what;
+    if (!inside.empty()) inside[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(inside[0])));
     if (const int failed = syncFolder(to.parent_path()))
         throw VtError::condition(err::SaveFailed, kDatabaseSource,
-                                 "The disk did not confirm that it stored " + what + " as '" + to.filename().string() + "' in '" +
+                                 "The disk did not confirm that it stored " + inside + " as '" + to.filename().string() + "' in '" +
                                      to.parent_path().string() + "' (" + systemErrorText(failed) + "), so " + then + ". " + diskAdvice(failed));
 }
 

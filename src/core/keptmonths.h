@@ -233,9 +233,6 @@ inline const char* kRestoreMenuPath = "Game, Restore an Earlier Month";
 // beside what was done; taken once.
 void noteUnconfirmed(const std::string& text);
 std::optional<std::string> takeUnconfirmed();
-// What the disk said of a failure, for a message about work that stands: the system's error, not
-// the failure's own words ("... not saved").
-std::string diskCause(const VtError& e);
 // The month of `turn` stored, `note` a step after it the disk did not confirm: in words that keep
 // the referee from ending a second month.
 std::string monthEndedBut(int turn, const std::string& note);

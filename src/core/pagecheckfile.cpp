@@ -51,6 +51,13 @@ namespace vt::months {
 
 namespace {
 
+// A copy's hidden part file as a failure names it: the copy it becomes (".NAME.partial-PID" is NAME).
+std::string copyNamed(const fs::path& partial) {
+    std::string name = partial.filename().string();
+    if (const auto at = name.rfind(".partial-"); at != std::string::npos && !name.empty() && name[0] == '.') name = name.substr(1, at - 1);
+    return (partial.parent_path() / name).string();
+}
+
 // The runs of kKnownRun bytes of the file that the pages in the log of `db` fall in: those the
 // commits since the log began again wrote, read from its frames' headers (frames of an earlier
 // round of the log are left out: they were in the file before). nullopt when the log cannot be
@@ -334,8 +341,8 @@ public:
     void finish() override {
         const bool ok = writer_->finish(true);
         if (ok) return;
-        if (auto c = machineCondition(SQLITE_IOERR_WRITE, writer_->error(), partial_.string())) throw *c;
-        throw VtError(err::CannotOpen, kDatabaseSource, "Cannot write the copy '" + partial_.string() + "'.");
+        if (auto c = machineCondition(SQLITE_IOERR_WRITE, writer_->error(), copyNamed(partial_))) throw *c;
+        throw VtError(err::CannotOpen, kDatabaseSource, "Cannot write the copy '" + copyNamed(partial_) + "'.");
     }
 
 private:
@@ -420,8 +427,8 @@ unsigned readLockedFile(Database& db, const std::string& key, const fs::path* pa
         if (fd < 0 && errno == EINVAL) fd = ::open(partial->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0) {
             const int e = errno;
-            if (auto c = machineCondition(SQLITE_IOERR_WRITE, e, partial->string())) throw *c;
-            throw VtError(err::CannotOpen, kDatabaseSource, "Cannot write the copy '" + partial->string() + "'.");
+            if (auto c = machineCondition(SQLITE_IOERR_WRITE, e, copyNamed(*partial))) throw *c;
+            throw VtError(err::CannotOpen, kDatabaseSource, "Cannot write the copy '" + copyNamed(*partial) + "'.");
         }
     }
     // Whole pages at a time, so each is checked as it passes; the copy's chunk is written on a
@@ -502,7 +509,7 @@ unsigned readLockedFile(Database& db, const std::string& key, const fs::path* pa
         }
         if (at == 0 && fd >= 0 && !bad && place > 0 && !headCopy(buffer.data(), pageSize, keys.get(), place)) {
             writer->finish();
-            throw VtError(err::CannotOpen, kDatabaseSource, "Cannot write the copy '" + partial->string() + "'.");
+            throw VtError(err::CannotOpen, kDatabaseSource, "Cannot write the copy '" + copyNamed(*partial) + "'.");
         }
         if (held && !bad) writer->post(std::move(held), static_cast<std::size_t>(n), at);
         else if (fd >= 0 && !held && !bad) writer->postMapped(data, static_cast<std::size_t>(n), at);
@@ -520,8 +527,8 @@ unsigned readLockedFile(Database& db, const std::string& key, const fs::path* pa
         const bool ok = writer->finish(!bad);
         const int e = writer->error();
         if (!ok) {
-            if (auto c = machineCondition(SQLITE_IOERR_WRITE, e, partial->string())) throw *c;
-            throw VtError(err::CannotOpen, kDatabaseSource, "Cannot write the copy '" + partial->string() + "'.");
+            if (auto c = machineCondition(SQLITE_IOERR_WRITE, e, copyNamed(*partial))) throw *c;
+            throw VtError(err::CannotOpen, kDatabaseSource, "Cannot write the copy '" + copyNamed(*partial) + "'.");
         }
     }
     if (keys && !bad && (!known || !(*known == read))) writeKnownWhole(record, read);

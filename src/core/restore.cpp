@@ -32,6 +32,7 @@
 
 #include "core/context.h"
 #include "core/db/database.h"
+#include "core/db/diskerrors.h"
 #include "core/db/pagecheck.h"
 #include "core/db/recordset.h"
 #include "core/startup.h"
@@ -72,7 +73,7 @@ std::string wayBackText(const std::vector<KeptMonth>& line, int gameTurn, const 
         return "cannot be read (" + cause + "): let this user read it (chmod u+r " + shellQuoted(unreadable->file.string()) + ")" + then;
     };
     const auto way = [&](const KeptMonth& k) {
-        const std::string closed = held ? " once the game is closed in the program (File, Exit)" : "";
+        const std::string closed = held ? " once the game is closed in the program (Game, Exit)" : "";
         return (menu ? std::string(kRestoreMenuPath) : vtdb + " --turn " + std::to_string(k.turn) + closed) + " (" + vtdb;
     };
     for (const KeptMonth& k : line) {
@@ -191,7 +192,7 @@ constexpr int kCutShortWhileRead = -1;
 // game's write error set, when it fails. The game's first pages are spoiled first and written
 // last: a failure or a kill halfway leaves a game whose first page fails its check (damaged
 // still, as it is told), never a mix of the two files whose every page passes.
-bool writeOver(sqlite3_file* file, const fs::path& from, int& readError, int& writeError) {
+bool writeOver(sqlite3_file* file, const fs::path& from, int& readError, int& writeError, int& unsynced) {
     const int fd = ::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
         readError = errno;
@@ -239,11 +240,12 @@ bool writeOver(sqlite3_file* file, const fs::path& from, int& readError, int& wr
     }
     ::close(fd);
     if (ok && !head.empty()) wrote(file->pMethods->xWrite(file, head.data(), static_cast<int>(head.size()), 0));
-    if (ok) wrote(file->pMethods->xTruncate(file, at));
-    if (ok && file->pMethods->xSync(file, SQLITE_SYNC_NORMAL) != SQLITE_OK) {
-        ok = false;
-        writeError = errno;
-    }
+    // (A file of the copy's length already is not cut: nothing for the disk to fail.)
+    sqlite3_int64 size = -1;
+    if (ok && (file->pMethods->xFileSize(file, &size) != SQLITE_OK || size != at)) wrote(file->pMethods->xTruncate(file, at));
+    // Every page written, the last sync failing: written over, unconfirmed (after a power cut its
+    // first page, written last, may fail its check: damaged still, never a mix that passes).
+    if (ok && file->pMethods->xSync(file, SQLITE_SYNC_NORMAL) != SQLITE_OK) unsynced = errno ? errno : EIO;
     if (!ok && !readError && !writeError) writeError = EIO;
     return ok;
 }
@@ -305,8 +307,11 @@ void overwriteDamaged(Database& live, const Game& game, const KeptMonth& m) {
         }
     }
     // What failed, by its cause: the copy's read, or the game's write.
-    int readError = 0, writeError = 0;
-    const bool ok = writeOver(file, m.file, readError, writeError);
+    int readError = 0, writeError = 0, unsynced = 0;
+    const bool ok = writeOver(file, m.file, readError, writeError, unsynced);
+    if (ok && unsynced)
+        noteUnconfirmed("The copy was written over the damaged game '" + live.path() + "', but the disk did not confirm that it stored all of it (" +
+                        systemErrorText(unsynced) + "). Do not restore it again: check the disk, then check the game (vtdb check) before going on.");
     // Nothing went through the pager: the rollback only gives the lock back, and what the
     // connection held of the old pages is dropped.
     if (direct) file->pMethods->xUnlock(file, held);
@@ -317,12 +322,12 @@ void overwriteDamaged(Database& live, const Game& game, const KeptMonth& m) {
     try {
         live.reconnect();
     } catch (const VtError& e) {
-        if (ok)
-            throw VtError::condition(e.number(), kDatabaseSource,
-                                     "The copy was written over the damaged game '" + live.path() +
-                                         "', but the disk did not confirm that it stored all of it (" + e.description() +
-                                         "). Check the disk, then check the game (vtdb check) before going on.")
-                .withSystemError(e.systemError());
+        // Written over all the same: told beside the restore, never as one that failed.
+        if (ok) {
+            noteUnconfirmed("The copy was written over the damaged game '" + live.path() + "', but the disk did not confirm that it stored all of it (" +
+                            diskCause(e) + "). Do not restore it again: check the disk, then check the game (vtdb check) before going on.");
+            return;
+        }
     }
     if (readError == kCutShortWhileRead)
         throw VtError::condition(err::Damaged, kDatabaseSource,

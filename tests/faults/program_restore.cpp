@@ -85,7 +85,8 @@ int main(int argc, char** argv) {
         closeGameDatabase();
     } catch (const VtError& e) {
         std::cerr << e.description() << "\n";
-        rc = 1;
+        // A restore done stands: what the close did not confirm is told beside it.
+        rc = rc == 1 ? 1 : 3;
     }
     return rc;
 }

@@ -4,6 +4,7 @@
 
 #include "core/context.h"
 #include "core/db/database.h"
+#include "core/db/diskerrors.h"
 #include "core/db/pagecheck.h"
 #include "core/dice.h"
 #include "core/errors.h"
@@ -73,7 +74,7 @@ MonthsRun runMonthsInFolder(const fs::path& dir, int months, std::optional<uint6
             } catch (const VtError& e) {
                 if (e.number() != err::Locked)
                     months::noteUnconfirmed(months::monthEndedBut(game().nGameTurn - 1, "The disk did not confirm that it wrote the game's log into the file (" +
-                                                                                          months::diskCause(e) + ")."));
+                                                                                          diskCause(e) + ")."));
             }
         }
         ctx().game.reset();

@@ -207,12 +207,12 @@ public:
     bool replacedUnderIt() const;
     static constexpr const char* kReplacedUnderIt =
         "was replaced or removed by another program after it was opened here, so this change was not saved. Open the game "
-        "again (File, Select Database) and go on with the file as it is now.";
+        "again (Game, Select Database) and go on with the file as it is now.";
     // Another connection has restored a copy into the file since this one opened it.
     bool restoredElsewhere() { return storedGeneration() != generation_; }
     static constexpr const char* kRestoredElsewhere =
         "The game was restored to an earlier month (by another copy of the program or by vtdb restore) after it was "
-        "opened here, so this change was not saved. Open the game again (File, Select Database) and go on with the "
+        "opened here, so this change was not saved. Open the game again (Game, Select Database) and go on with the "
         "restored game.";
 
     sqlite3* handle() const { return db_; }

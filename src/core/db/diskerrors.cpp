@@ -329,6 +329,14 @@ std::optional<VtError> conditionOf(int rc, int systemErrno, const std::string& p
 }
 }  // namespace
 
+std::string diskCause(const VtError& e) {
+    if (e.systemError()) return systemErrorText(e.systemError());
+    if (e.number() == err::DiskFull) return systemErrorText(ENOSPC);
+    if (e.number() == err::NoWriteAccess) return "this user may not write there";
+    if (e.number() == err::Locked) return "another program holds the file";
+    return "the disk failed a write";
+}
+
 std::optional<VtError> machineCondition(int rc, int systemErrno, const std::string& path) {
     // A failed read SQLite kept no error of (a page SQLCipher could not decrypt) gives its own.
     if (!systemErrno && ((rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB)) systemErrno = takenRead;
