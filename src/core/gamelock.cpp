@@ -68,7 +68,7 @@ std::string GameHold::lockFileFor(const std::string& gameFile) {
 
 std::string openInProgramText(const std::string& gameFile) {
     return "The game database " + quotedGame(gameFile) +
-           " is open in the program, so nothing was changed: close the game in the program first (File, Exit), then run this "
+           " is open in the program, so nothing was changed: close the game in the program first (Game, Exit), then run this "
            "command again.";
 }
 

@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <chrono>
@@ -174,6 +175,13 @@ void rememberChecked(const fs::path& copy, const std::string& then) {
 }
 }  // namespace
 
+
+std::string monthEndedBut(int turn, const std::string& note) {
+    return "Turn " + std::to_string(turn) + " ended: the game is at turn " + std::to_string(turn + 1) + " now and its month is stored. " + note +
+           " Do not end the month again (that would end turn " + std::to_string(turn + 1) +
+           " too): check the disk, then check the game (vtdb check) before going on.";
+}
+
 void noteUnconfirmed(const std::string& text) {
     if (!unconfirmed()) unconfirmed() = text;
 }
@@ -186,9 +194,12 @@ void moveIntoPlace(const fs::path& from, const fs::path& to, const std::string& 
         throw VtError::condition(err::CannotOpen, kDatabaseSource,
                                  what + " could not be named '" + to.filename().string() + "' in '" + to.parent_path().string() + "' (" +
                                      systemErrorText(ec.value()) + "), so " + then + ". " + diskAdvice(ec.value()));
+    // `what` opens a sentence above; here it stands inside one.
+    std::string inside = what;
+    if (!inside.empty()) inside[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(inside[0])));
     if (const int failed = syncFolder(to.parent_path()))
         throw VtError::condition(err::SaveFailed, kDatabaseSource,
-                                 "The disk did not confirm that it stored " + what + " as '" + to.filename().string() + "' in '" +
+                                 "The disk did not confirm that it stored " + inside + " as '" + to.filename().string() + "' in '" +
                                      to.parent_path().string() + "' (" + systemErrorText(failed) + "), so " + then + ". " + diskAdvice(failed));
 }
 
@@ -353,7 +364,7 @@ const char* kLineFile = ".line";
 
 static std::string lineText(const fs::path& folder, int error) {
     return "The disk did not confirm that it stored the line of the kept months beside them in '" + folder.string() + "' (" +
-           systemErrorText(error) + "). " + diskAdvice(error);
+           systemErrorText(error) + ").";
 }
 
 int writeLineBeside(const fs::path& folder, GameId gameID, long long tip, int turn) {
@@ -567,6 +578,8 @@ KeptMonth writeCopy(Database& db, const Game& game, int turn, bool beforeRestore
             moveIntoPlace(partial, target, "The copy of the game as it stood before the restore", "nothing was restored");
             rememberChecked(target, "nothing was restored");
             whole();
+        } catch (const RestoreInDoubt&) {
+            throw;
         } catch (...) {
             fs::remove(partial, ec);
             fs::remove(target, ec);

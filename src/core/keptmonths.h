@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "core/db/contenthash.h"
+#include "core/errors.h"
 #include "core/ownfolder.h"
 #include "row/ids.h"
 
@@ -230,12 +231,22 @@ std::string restoreQuestion(const KeptMonth& m, int currentTurn, bool undoable =
 // Where the main menu keeps the restore, as a message names it: the menu's caption, the entry's.
 inline const char* kRestoreMenuPath = "Game, Restore an Earlier Month";
 
+// A step the disk did not confirm after the work was stored (a restore's pages or its line, the
+// line beside the copies, the game's log into the file), noted for the program or vtdb to tell
+// beside what was done; taken once.
+void noteUnconfirmed(const std::string& text);
+std::optional<std::string> takeUnconfirmed();
+// The month of `turn` stored, `note` a step after it the disk did not confirm: in words that keep
+// the referee from ending a second month.
+std::string monthEndedBut(int turn, const std::string& note);
+
 // Puts the copy `m` into the game file `live` (no transaction open on it): the copy is checked
 // whole first (unless `checked`), the game as it stands is kept as one more copy (none when its
 // own pages are damaged), then the copy's pages replace the file's in one transaction and the
 // file's generation moves on (so saves of copies of the program opened before are refused).
 // Returns the copy kept before. Raises a plain condition when the copy is damaged or the file
-// cannot be written.
+// cannot be written (RestoreInDoubt when the disk failed so that the game may be either);
+// restored, a step the disk did not confirm is noted (takeUnconfirmed).
 std::optional<KeptMonth> restore(Database& live, const Game& game, const KeptMonth& m, int keep, bool checked = false);
 
 // The game of a file that no connection opens (its first page damaged, or cut short), known by

@@ -47,10 +47,6 @@ void setTip(Database& db, long long tip);
 void logIntoFile(Database& db, const std::shared_ptr<const PageKeys>& keys, bool wait = true);
 [[noreturn]] void refuseDamaged(const Game& game, unsigned page, long long pages);
 std::filesystem::path makeFolder(const std::filesystem::path& folder);
-// A step the disk did not confirm after the work was stored (the line beside the copies, the
-// game's log into the file), noted for the command to report; taken once.
-void noteUnconfirmed(const std::string& text);
-std::optional<std::string> takeUnconfirmed();
 // A copy's last writes, still under way on a thread of their own once its pages are all read and
 // checked. finish() waits for them, syncs and closes the copy, and raises the write's failure;
 // dropped unfinished, the copy is closed as it stands.
@@ -64,6 +60,14 @@ public:
 struct PendingCopy {
     std::unique_ptr<CopyWrites> writes;
     std::filesystem::path partial, target;
+};
+// Raised by a restore's `whole` when the disk failed while the game's pages were stored and its
+// log could not be emptied: the game is as it stood or restored, which is known only once it is
+// opened again. Its undo copy and the record of the restore stay: the next reader of the game
+// removes the copy of a restore that did not happen.
+class RestoreInDoubt : public VtError {
+public:
+    explicit RestoreInDoubt(VtError e) : VtError(std::move(e)) {}
 };
 // With `later` (and no `whole`), the copy is left there to finish, and what it will be is returned.
 KeptMonth writeCopy(Database& db, const Game& game, int turn, bool beforeRestore, const std::function<void()>& whole = {},

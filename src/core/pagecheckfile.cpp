@@ -52,6 +52,13 @@ namespace vt::months {
 
 namespace {
 
+// A copy's hidden part file as a failure names it: the copy it becomes (".NAME.partial-PID" is NAME).
+std::string copyNamed(const fs::path& partial) {
+    std::string name = partial.filename().string();
+    if (const auto at = name.rfind(".partial-"); at != std::string::npos && !name.empty() && name[0] == '.') name = name.substr(1, at - 1);
+    return (partial.parent_path() / name).string();
+}
+
 // The runs of kKnownRun bytes of the file that the pages in the log of `db` fall in: those the
 // commits since the log began again wrote, read from its frames' headers (frames of an earlier
 // round of the log are left out: they were in the file before). nullopt when the log cannot be
@@ -335,8 +342,8 @@ public:
     void finish() override {
         const bool ok = writer_->finish(true);
         if (ok) return;
-        if (auto c = machineCondition(SQLITE_IOERR_WRITE, writer_->error(), partial_.string())) throw *c;
-        throw VtError(err::CannotOpen, kDatabaseSource, "Cannot write the copy '" + partial_.string() + "'.");
+        if (auto c = machineCondition(SQLITE_IOERR_WRITE, writer_->error(), copyNamed(partial_))) throw *c;
+        throw VtError(err::CannotOpen, kDatabaseSource, "Cannot write the copy '" + copyNamed(partial_) + "'.");
     }
 
 private:
@@ -399,8 +406,8 @@ std::optional<KnownWhole> recordOf(const fs::path& record, int pageSize, const P
 }
 
 [[noreturn]] void cannotWriteCopy(int error, const fs::path& partial) {
-    if (auto c = machineCondition(SQLITE_IOERR_WRITE, error, partial.string())) throw *c;
-    throw VtError(err::CannotOpen, kDatabaseSource, "Cannot write the copy '" + partial.string() + "'.");
+    if (auto c = machineCondition(SQLITE_IOERR_WRITE, error, copyNamed(partial))) throw *c;
+    throw VtError(err::CannotOpen, kDatabaseSource, "Cannot write the copy '" + copyNamed(partial) + "'.");
 }
 
 // The copy's file, made empty, past the page cache where the file system takes it (`direct`).
@@ -460,7 +467,7 @@ public:
             check(data, n, at);
             if (at == 0 && fd >= 0 && !bad_ && place > 0 && !headCopy(buffer.data(), pageSize_, keys_.get(), place)) {
                 writer.finish();
-                throw VtError(err::CannotOpen, kDatabaseSource, "Cannot write the copy '" + partial->string() + "'.");
+                throw VtError(err::CannotOpen, kDatabaseSource, "Cannot write the copy '" + copyNamed(*partial) + "'.");
             }
             if (held && !bad_) writer.post(std::move(held), static_cast<std::size_t>(n), at);
             else if (fd >= 0 && !held && !bad_) writer.postMapped(data, static_cast<std::size_t>(n), at);

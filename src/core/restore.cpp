@@ -32,6 +32,7 @@
 
 #include "core/context.h"
 #include "core/db/database.h"
+#include "core/db/diskerrors.h"
 #include "core/db/pagecheck.h"
 #include "core/db/recordset.h"
 #include "core/startup.h"
@@ -72,7 +73,7 @@ std::string wayBackText(const std::vector<KeptMonth>& line, int gameTurn, const 
         return "cannot be read (" + cause + "): let this user read it (chmod u+r " + shellQuoted(unreadable->file.string()) + ")" + then;
     };
     const auto way = [&](const KeptMonth& k) {
-        const std::string closed = held ? " once the game is closed in the program (File, Exit)" : "";
+        const std::string closed = held ? " once the game is closed in the program (Game, Exit)" : "";
         return (menu ? std::string(kRestoreMenuPath) : vtdb + " --turn " + std::to_string(k.turn) + closed) + " (" + vtdb;
     };
     for (const KeptMonth& k : line) {
@@ -192,7 +193,7 @@ constexpr int kCutShortWhileRead = -1;
 // game's write error set, when it fails. The game's first pages are spoiled first and written
 // last: a failure or a kill halfway leaves a game whose first page fails its check (damaged
 // still, as it is told), never a mix of the two files whose every page passes.
-bool writeOver(sqlite3_file* file, const fs::path& from, int& readError, int& writeError) {
+bool writeOver(sqlite3_file* file, const fs::path& from, int& readError, int& writeError, int& unsynced) {
     const int fd = ::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
         readError = errno;
@@ -240,11 +241,12 @@ bool writeOver(sqlite3_file* file, const fs::path& from, int& readError, int& wr
     }
     ::close(fd);
     if (ok && !head.empty()) wrote(file->pMethods->xWrite(file, head.data(), static_cast<int>(head.size()), 0));
-    if (ok) wrote(file->pMethods->xTruncate(file, at));
-    if (ok && file->pMethods->xSync(file, SQLITE_SYNC_NORMAL) != SQLITE_OK) {
-        ok = false;
-        writeError = errno;
-    }
+    // (A file of the copy's length already is not cut: nothing for the disk to fail.)
+    sqlite3_int64 size = -1;
+    if (ok && (file->pMethods->xFileSize(file, &size) != SQLITE_OK || size != at)) wrote(file->pMethods->xTruncate(file, at));
+    // Every page written, the last sync failing: written over, unconfirmed (after a power cut its
+    // first page, written last, may fail its check: damaged still, never a mix that passes).
+    if (ok && file->pMethods->xSync(file, SQLITE_SYNC_NORMAL) != SQLITE_OK) unsynced = errno ? errno : EIO;
     if (!ok && !readError && !writeError) writeError = EIO;
     return ok;
 }
@@ -306,8 +308,11 @@ void overwriteDamaged(Database& live, const Game& game, const KeptMonth& m) {
         }
     }
     // What failed, by its cause: the copy's read, or the game's write.
-    int readError = 0, writeError = 0;
-    const bool ok = writeOver(file, m.file, readError, writeError);
+    int readError = 0, writeError = 0, unsynced = 0;
+    const bool ok = writeOver(file, m.file, readError, writeError, unsynced);
+    if (ok && unsynced)
+        noteUnconfirmed("The copy was written over the damaged game '" + live.path() + "', but the disk did not confirm that it stored all of it (" +
+                        systemErrorText(unsynced) + "). Do not restore it again: check the disk, then check the game (vtdb check) before going on.");
     // Nothing went through the pager: the rollback only gives the lock back, and what the
     // connection held of the old pages is dropped.
     if (direct) file->pMethods->xUnlock(file, held);
@@ -318,12 +323,12 @@ void overwriteDamaged(Database& live, const Game& game, const KeptMonth& m) {
     try {
         live.reconnect();
     } catch (const VtError& e) {
-        if (ok)
-            throw VtError::condition(e.number(), kDatabaseSource,
-                                     "The copy was written over the damaged game '" + live.path() +
-                                         "', but the disk did not confirm that it stored all of it (" + e.description() +
-                                         "). Check the disk, then check the game (vtdb check) before going on.")
-                .withSystemError(e.systemError());
+        // Written over all the same: told beside the restore, never as one that failed.
+        if (ok) {
+            noteUnconfirmed("The copy was written over the damaged game '" + live.path() + "', but the disk did not confirm that it stored all of it (" +
+                            diskCause(e) + "). Do not restore it again: check the disk, then check the game (vtdb check) before going on.");
+            return;
+        }
     }
     if (readError == kCutShortWhileRead)
         throw VtError::condition(err::Damaged, kDatabaseSource,
@@ -365,7 +370,27 @@ std::optional<KeptMonth> restore(Database& live, const Game& game, const KeptMon
         bool sameSalt = false;
         auto source = openCopy(m.file, game.key, sameSalt, game);
         live.clearStatementCache();
-        copyPages(live.handle(), source->handle(), live.path(), "Cannot restore into");
+        const long long was = live.scalar("PRAGMA application_id").toLongOr(0);
+        try {
+            copyPages(live.handle(), source->handle(), live.path(), "Cannot restore into");
+        } catch (const VtError& e) {
+            // A commit whose sync failed leaves the copy's pages in the log, read back after a
+            // crash: the log is emptied first, so the game is known as it stood or restored.
+            if (!live.logSettled())
+                throw RestoreInDoubt(VtError::condition(
+                    e.number(), kDatabaseSource,
+                    "The disk failed while turn " + std::to_string(m.turn) + " was restored into '" + game.path + "' (" + e.description() +
+                        "), so the game may be as it stood or restored: which, is known once the game is opened again. The game as it "
+                        "stood is kept in '" + folderFor(game.path).string() + "' all the same. Check the disk, then open the game and "
+                        "look at its turn before going on (vtdb restore --list lists the kept months)."));
+            long long now = was;
+            try {
+                now = live.scalar("PRAGMA application_id").toLongOr(was);
+            } catch (const VtError&) {
+            }
+            if (now == was) throw;  // as it stood: nothing was restored
+            unsynced = e;           // the copy's pages stand
+        }
         // The pages are stored: the undo copy stays whatever comes next, and a failure from here
         // on is told once the restore is marked.
         try {
@@ -395,10 +420,12 @@ std::optional<KeptMonth> restore(Database& live, const Game& game, const KeptMon
         }
     }
     live.clearStatementCache();
+    // The copy's pages stand: a failure from here on is the disk not confirming them, never
+    // "not saved".
     try {
         live.markRestored();
-    } catch (const VtError&) {
-        if (!unsynced) throw;
+    } catch (const VtError& e) {
+        if (!unsynced) unsynced = e;
     }
     // The restored pages out of the log into the file (the log of a whole game is as large as
     // the game), as far as other connections let it now.
@@ -414,13 +441,13 @@ std::optional<KeptMonth> restore(Database& live, const Game& game, const KeptMon
     now.turn = m.turn;
     const int line = writeLineBeside(folderFor(game.path), game.gameID, now.tip, now.turn);
     if (before) prune(now, keepCount, before->file);
+    // Restored all the same: told beside the restore's own words, never as a restore that failed.
     if (unsynced || line)
-        throw VtError::condition(unsynced ? unsynced->number() : err::SaveFailed, kDatabaseSource,
-                                 "Turn " + std::to_string(m.turn) + " was restored into '" + game.path +
-                                     "', but the disk did not confirm that it stored all of it (" +
-                                     (unsynced ? unsynced->description() : "the line beside the kept months: " + systemErrorText(line)) + ")." +
-                                     (before ? " The game as it stood is kept as " + before->file.filename().string() + "." : std::string()) +
-                                     " Check the disk, then check the game (vtdb check) before going on.");
+        noteUnconfirmed("Turn " + std::to_string(m.turn) + " was restored into '" + game.path +
+                        "', but the disk did not confirm that it stored all of it (" +
+                        (unsynced ? diskCause(*unsynced) : "the line beside the kept months: " + systemErrorText(line)) + ")." +
+                        (before ? " The game as it stood is kept as " + before->file.filename().string() + "." : std::string()) +
+                        " Do not restore it again: check the disk, then check the game (vtdb check) before going on.");
     return before;
 }
 
@@ -488,11 +515,10 @@ void replaceUnopenable(const Game& game, const KeptMonth& m) {
     const int failed = syncFolder(target.parent_path());
     const int line = writeLineBeside(folder, game.gameID, m.order, m.turn);
     if (failed || line)
-        throw VtError::condition(err::SaveFailed, kDatabaseSource,
-                                 "Turn " + std::to_string(m.turn) + " was put in place of '" + game.path +
-                                     "', but the disk did not confirm that it stored " +
-                                     (failed ? "the file's new name (" + systemErrorText(failed) : "the line beside the kept months (" + systemErrorText(line)) +
-                                     "). Check the disk, then check the game (vtdb check) before going on.");
+        noteUnconfirmed("Turn " + std::to_string(m.turn) + " was put in place of '" + game.path +
+                        "', but the disk did not confirm that it stored " +
+                        (failed ? "the file's new name (" + systemErrorText(failed) : "the line beside the kept months (" + systemErrorText(line)) +
+                        "). Do not restore it again: check the disk, then check the game (vtdb check) before going on.");
 }
 
 }  // namespace vt::months

@@ -32,6 +32,7 @@
 
 #include "core/context.h"
 #include "core/db/database.h"
+#include "core/db/diskerrors.h"
 #include "core/db/pagecheck.h"
 #include "core/db/recordset.h"
 #include "core/startup.h"
@@ -141,8 +142,7 @@ void rememberGameWhole(Database& db, const std::string& key) {
         // Not known then: the next check reads every page. The disk failing the log's move into
         // the file is told all the same: what was stored may not be on it.
         if (const auto* v = dynamic_cast<const VtError*>(&e); v && v->isCondition() && v->number() != err::Locked && v->number() != err::Damaged)
-            noteUnconfirmed("The game is stored in its log, but the disk did not confirm that it wrote the log into the file (" +
-                            v->description() + ") Check the disk, then check the game (vtdb check).");
+            noteUnconfirmed("The disk did not confirm that it wrote the game's log into the file (" + diskCause(*v) + ").");
         db.setBusyTimeout(Database::defaultBusyTimeout());
         try {
             if (db.transactionDepth() > 0) db.rollback();

@@ -67,6 +67,8 @@ MonthResult runMonth(month::ProgressSink& progress, const std::vector<month::Pha
     // A month that failed leaves no copy counted among the kept months; one stored drops the oldest.
     months::afterMonth(copy, saved && !refused);
     if (!saved || refused) return result;
+    // A step after the commit the disk did not confirm is told as a month that ended.
+    if (const auto note = months::takeUnconfirmed()) months::noteUnconfirmed(months::monthEndedBut(g.nGameTurn, *note));
     g.nGameTurn += 1;
     g.nGameImpulse = 1;
     noteMonthRead(g.nGameID, g.nGameTurn);  // this copy's own month: its windows follow it

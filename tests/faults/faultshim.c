@@ -9,7 +9,8 @@
 //   VT_FAULT_LOG   counting: each call is appended as "kind<TAB>place<TAB>name"
 //   VT_FAULT_CALL  failing: "kind<TAB>place<TAB>name" of the call to fail, VT_FAULT_ERRNO its error
 //                  (0 for a read: it reads nothing, as at the end of a file cut short under it);
-//                  the call failed is appended to VT_FAULT_LOG as "failed<TAB>..."
+//                  the call failed is appended to VT_FAULT_LOG as "failed<TAB>...", each call
+//                  after it as "then<TAB>..."
 //   VT_FAULT_TRACE set: the stack of the call failed is written to standard error (for addr2line),
 //                  to find what made it
 // The places are kept in a file (VT_FAULT_LOG's name + ".places") shared by the processes of a
@@ -83,6 +84,11 @@ static int watched(const char* abs) {
 static void known(const char* abs, char* out) {
     const char* p = abs + dirLen;
     size_t o = 0;
+    // The folder itself (a sync of its entries) is "/": a name is never empty.
+    if (!*p) {
+        strcpy(out, "/");
+        return;
+    }
     while (*p && o < PATH_MAX - 2) {
         if (*p >= '0' && *p <= '9') {
             const char* q = p;
@@ -165,10 +171,18 @@ static int fails(const char* kind, const char* abs) {
     snprintf(entry, sizeof entry, "%s\t%ld\t%s", kind, place, name);
     const char* target = getenv("VT_FAULT_CALL");
     int hit = 0;
+    // The calls after the one failed are logged as "then ...": a folder synced again once the file
+    // in it was made again.
+    static int failedOnce;
     if (target && strcmp(target, entry) == 0) {
         hit = 1;
+        failedOnce = 1;
         char line[PATH_MAX + 128];
         snprintf(line, sizeof line, "failed\t%s\n", entry);
+        appendLog(line);
+    } else if (target && failedOnce) {
+        char line[PATH_MAX + 128];
+        snprintf(line, sizeof line, "then\t%s\n", entry);
         appendLog(line);
     } else if (!target) {
         char line[PATH_MAX + 128];

@@ -1,7 +1,7 @@
 // The program's restore of an earlier month, without its windows, for the write-failure harness:
 // in the folder DIR the databases are opened as the program starts, the newest copy of turn N is
 // checked, restored and the program closes as it ends. What the program would show goes to stderr.
-//   vt_program_restore DIR N     exit 0 restored, 1 refused or failed
+//   vt_program_restore DIR N     exit 0 restored, 1 refused or failed, 3 restored but not all confirmed
 //   vt_program_restore DIR hold  opens the game as the program does, says "held" and keeps it until
 //                                its standard input closes
 #include <filesystem>
@@ -72,6 +72,11 @@ int main(int argc, char** argv) {
             (void)openGameIsWhole(referee, gameID);
             restoreKeptMonth(referee, *chosen, true);
             rc = 0;
+            // Restored, told as the window tells it: the exit status of vtdb's restore.
+            if (const auto unconfirmed = months::takeUnconfirmed()) {
+                std::cerr << *unconfirmed << "\n";
+                rc = 3;
+            }
         }
     } catch (const VtError& e) {
         std::cerr << e.description() << "\n";
@@ -80,7 +85,8 @@ int main(int argc, char** argv) {
         closeGameDatabase();
     } catch (const VtError& e) {
         std::cerr << e.description() << "\n";
-        rc = 1;
+        // A restore done stands: what the close did not confirm is told beside it.
+        rc = rc == 1 ? 1 : 3;
     }
     return rc;
 }

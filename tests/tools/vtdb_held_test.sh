@@ -74,7 +74,7 @@ rm -rf "$d/p"
 cp -a "$d/g" "$d/p"
 hold "$d/p"
 for page in $(seq 1 $(( $(stat -c %s "$d/p/Veltrane.mdb") / 4096 - 1 ))); do flip_byte "$d/p/Veltrane.mdb" $(( page * 4096 + 700 )); done
-closing="once the game is closed in the program (File, Exit)"
+closing="once the game is closed in the program (Game, Exit)"
 out=$("$vtdb" races "$d/p" 2>&1) && fail "races of a game damaged in its first page read it: ${out:0:300}"
 echo "$out" | grep -q -- "--turn 1 $closing" || fail "a damaged held game's way back is offered as if the game were free: ${out:0:600}"
 release

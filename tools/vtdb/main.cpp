@@ -54,6 +54,10 @@ struct Command {
     std::vector<std::string> flags;         // options on their own
 };
 
+// The exit status of a command whose work is stored, a step of which the disk did not confirm: a
+// script that retries on a failure must not run it again (a second month, say).
+constexpr int kDoneUnconfirmed = 3;
+
 const std::vector<Command>& commands() {
     static const std::vector<Command> all = {
         {"create", "create DIR", "makes a game folder with an empty game",
@@ -83,7 +87,8 @@ const std::vector<Command>& commands() {
          "A run that fails or is killed leaves no folder.\n"
          "Prints what was made and how long it took, the game's Space Master password and each race's\n"
          "password.\n"
-         "Exit status: 0 made, 1 it failed or a month was not ended, 2 wrong options.",
+         "Exit status: 0 made, 1 it failed or a month was not ended, 2 wrong options, 3 made and its months\n"
+         "ended, but the disk did not confirm all of it (do not run it again: check the disk).",
          {"--races", "--systems", "--seed", "--fleets", "--ships", "--months"}, {}},
         {"dump", "dump FILE", "checks a game database whole and writes all its rows",
          "Runs SQLite's integrity check over FILE (with the key of the veltrane.ini beside it), then writes\n"
@@ -95,7 +100,8 @@ const std::vector<Command>& commands() {
          "the game in DIR/Months.\n"
          "  --seed S        draws the month's dice from the seed S (the same seed, the same month)\n"
          "Prints each step of the month with its time, then the month's time.\n"
-         "Exit status: 0 ended, 1 not ended (the game is as it was), 2 wrong options.",
+         "Exit status: 0 ended, 1 not ended (the game is as it was), 2 wrong options, 3 ended, but the disk\n"
+         "did not confirm all of it (the month stands: do not end it again; check the disk).",
          {"--seed"}, {}},
         {"restore", "restore DIR --list | vtdb restore DIR --turn N", "lists the kept months or brings one back",
          "  --list          lists the copies of DIR's game kept before each month: turn, time taken,\n"
@@ -103,7 +109,9 @@ const std::vector<Command>& commands() {
          "  --turn N        puts the newest copy of turn N back as the game; the game as it stood is kept\n"
          "                  as one more copy first, so the restore can be undone (a damaged game, even\n"
          "                  one that no longer opens, is put back but not kept)\n"
-         "Exit status: 0 listed or restored, 1 no such copy or it is damaged, 2 wrong options.",
+         "Exit status: 0 listed or restored, 1 not restored (no such copy, it is damaged, or the game is as\n"
+         "it was), 2 wrong options, 3 restored, but the disk did not confirm all of it (do not restore it\n"
+         "again: check the disk).",
          {"--turn"}, {"--list"}},
         {"results", "results DIR [--turn N] [--race RACE]", "writes the races' turn results as PDF files",
          "Writes each race's results of the game's current turn, one PDF each, into DIR/Results, as\n"
@@ -380,7 +388,7 @@ int campaign(const Command& c, Arguments& a) {
             if (m.ended < static_cast<int>(*months)) return 1;
             if (const auto unconfirmed = vt::months::takeUnconfirmed()) {
                 std::cerr << "vtdb: " << *unconfirmed << "\n";
-                return 1;
+                return kDoneUnconfirmed;
             }
         }
         return 0;
@@ -443,7 +451,7 @@ int monthCommand(const Command& c, const Arguments& a) {
         std::cout << "month ended in " << vt::FixedText(seconds, 2) << " s\n";
         if (const auto unconfirmed = vt::months::takeUnconfirmed()) {
             std::cerr << "vtdb: " << *unconfirmed << "\n";
-            return 1;
+            return kDoneUnconfirmed;
         }
         return 0;
     } catch (const vt::VtError& e) {
@@ -479,7 +487,7 @@ int restoreCommand(const Command& c, const Arguments& a) {
             std::cout << "; the game as it stood was damaged and is not kept\n";
         if (const auto unconfirmed = vt::months::takeUnconfirmed()) {
             std::cerr << "vtdb: " << *unconfirmed << "\n";
-            return 1;
+            return kDoneUnconfirmed;
         }
         return 0;
     } catch (const vt::VtError& e) {

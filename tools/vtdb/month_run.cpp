@@ -4,6 +4,7 @@
 
 #include "core/context.h"
 #include "core/db/database.h"
+#include "core/db/diskerrors.h"
 #include "core/db/pagecheck.h"
 #include "core/dice.h"
 #include "core/errors.h"
@@ -72,8 +73,8 @@ MonthsRun runMonthsInFolder(const fs::path& dir, int months, std::optional<uint6
                 ctx().game->checkpoint();
             } catch (const VtError& e) {
                 if (e.number() != err::Locked)
-                    months::noteUnconfirmed("The month is stored in the game's log, but the disk did not confirm that it wrote it into "
-                                            "the file (" + e.description() + ") Check the disk, then check the game (vtdb check).");
+                    months::noteUnconfirmed(months::monthEndedBut(game().nGameTurn - 1, "The disk did not confirm that it wrote the game's log into the file (" +
+                                                                                          diskCause(e) + ")."));
             }
         }
         ctx().game.reset();

@@ -405,6 +405,15 @@ void Database::checkpoint() {
     if (rc != SQLITE_OK) raise(rc);
 }
 
+bool Database::logSettled() {
+    if (depth_ > 0 || !writesAhead()) return depth_ == 0;
+    if (sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) != SQLITE_OK) return false;
+    sqlite3_file* log = nullptr;
+    sqlite3_int64 size = -1;
+    if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) != SQLITE_OK || !log) return false;
+    return !log->pMethods || (log->pMethods->xFileSize(log, &size) == SQLITE_OK && size == 0);
+}
+
 std::vector<std::string> Database::sideFiles(const std::string& path) { return {path + "-wal", path + "-shm", path + "-journal"}; }
 
 Database::StatementObserver Database::observer_ = nullptr;

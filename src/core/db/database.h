@@ -97,6 +97,11 @@ public:
     // the busy timeout, then raises a condition (Locked). Nothing in the rollback journal's way;
     // outside a transaction.
     void checkpoint();
+    // A commit whose sync failed leaves its pages in the log past what the log's index counts:
+    // unseen now, yet read back by the next open after a crash. Empties the log (as checkpoint)
+    // so the file is known as it stood; false when the log may still hold them. Outside a
+    // transaction; true without a log.
+    bool logSettled();
     // The log's pages go into the file once it holds this many (32 MiB at 4 KiB pages): an impulse
     // at ten times the bench campaign writes some 1,400, a checkpoint costs two syncs.
     static constexpr int kCheckpointPages = 8192;
@@ -202,12 +207,12 @@ public:
     bool replacedUnderIt() const;
     static constexpr const char* kReplacedUnderIt =
         "was replaced or removed by another program after it was opened here, so this change was not saved. Open the game "
-        "again (File, Select Database) and go on with the file as it is now.";
+        "again (Game, Select Database) and go on with the file as it is now.";
     // Another connection has restored a copy into the file since this one opened it.
     bool restoredElsewhere() { return storedGeneration() != generation_; }
     static constexpr const char* kRestoredElsewhere =
         "The game was restored to an earlier month (by another copy of the program or by vtdb restore) after it was "
-        "opened here, so this change was not saved. Open the game again (File, Select Database) and go on with the "
+        "opened here, so this change was not saved. Open the game again (Game, Select Database) and go on with the "
         "restored game.";
 
     sqlite3* handle() const { return db_; }

@@ -32,8 +32,8 @@ void Database::finishWrites() {
     }
     if (failed)
         throw VtError::condition(failed->number(), kDatabaseSource,
-                                 "The game was closed, but the disk did not confirm that it stored all of it (" + failed->description() +
-                                     ") Check the disk, then check the game (vtdb check) before going on.");
+                                 "The game was closed, but the disk did not confirm that it stored all of it (" + diskCause(*failed) +
+                                     "). Check the disk, then check the game (vtdb check) before going on.");
 }
 
 void Database::countOpen() {

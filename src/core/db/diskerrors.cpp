@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -42,10 +43,42 @@ thread_local int takenRead = 0;
 sqlite3_syscall_ptr realOpen, realWrite, realPwrite, realPwrite64, realFtruncate, realFallocate, realRead, realPread,
     realPread64;
 
+// The folder of `path` synced, so that a file just made in it is there after a power cut: the
+// error, 0 when done.
+int syncFolderOf(const char* path) {
+    const char* slash = std::strrchr(path, '/');
+    const std::string folder = !slash ? std::string(".") : slash == path ? std::string("/") : std::string(path, slash);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    const int failed = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return failed;
+}
+
 int watchedOpen(const char* path, int flags, int mode) {
-    const int fd = reinterpret_cast<int (*)(const char*, int, int)>(realOpen)(path, flags, mode);
+    // A file SQLite makes (its log, a journal, a new database) is named in its folder for good only
+    // once the folder is synced. SQLite syncs it itself but passes over a failure, and a commit in a
+    // log lost to a power cut is lost with it: the folder is synced here, and a failure fails the
+    // open, so nothing is written into the file (told as the disk's failure to open it). The log's
+    // index is rebuilt from the log when lost: it needs none.
+    const std::size_t length = std::strlen(path);
+    const bool index = length > 4 && std::strcmp(path + length - 4, "-shm") == 0;
+    const bool makes = (flags & O_CREAT) && !index && ::access(path, F_OK) != 0;
+    int fd = reinterpret_cast<int (*)(const char*, int, int)>(realOpen)(path, flags, mode);
+    if (fd >= 0 && makes)
+        if (const int failed = syncFolderOf(path)) {
+            ::close(fd);
+            ::unlink(path);
+            fd = -1;
+            errno = failed;
+        }
     if (fd < 0 && (flags & (O_RDWR | O_WRONLY | O_CREAT))) failedCall = errno, failedCallRead = false;
     return fd;
+}
+// SQLite's own sync of a folder, whose failure it passes over: the open above has synced it.
+int noOwnFolderSync(const char*, int* fd) {
+    *fd = -1;
+    return SQLITE_CANTOPEN;
 }
 ssize_t watchedWrite(int fd, const void* b, size_t n) {
     const ssize_t r = reinterpret_cast<ssize_t (*)(int, const void*, size_t)>(realWrite)(fd, b, n);
@@ -109,6 +142,8 @@ void diskcalls::watchSystemCalls() {
         if (real && vfs->xSetSystemCall(vfs, name, mine) != SQLITE_OK) real = nullptr;
     };
     watch("open", realOpen, reinterpret_cast<sqlite3_syscall_ptr>(&watchedOpen));
+    sqlite3_syscall_ptr ownFolderSync = nullptr;
+    if (realOpen) watch("openDirectory", ownFolderSync, reinterpret_cast<sqlite3_syscall_ptr>(&noOwnFolderSync));
     watch("write", realWrite, reinterpret_cast<sqlite3_syscall_ptr>(&watchedWrite));
     watch("pwrite", realPwrite, reinterpret_cast<sqlite3_syscall_ptr>(&watchedPwrite));
     watch("pwrite64", realPwrite64, reinterpret_cast<sqlite3_syscall_ptr>(&watchedPwrite64));
@@ -293,6 +328,14 @@ std::optional<VtError> conditionOf(int rc, int systemErrno, const std::string& p
     return std::nullopt;
 }
 }  // namespace
+
+std::string diskCause(const VtError& e) {
+    if (e.systemError()) return systemErrorText(e.systemError());
+    if (e.number() == err::DiskFull) return systemErrorText(ENOSPC);
+    if (e.number() == err::NoWriteAccess) return "this user may not write there";
+    if (e.number() == err::Locked) return "another program holds the file";
+    return "the disk failed a write";
+}
 
 std::optional<VtError> machineCondition(int rc, int systemErrno, const std::string& path) {
     // A failed read SQLite kept no error of (a page SQLCipher could not decrypt) gives its own.

@@ -19,6 +19,10 @@ std::optional<VtError> machineCondition(int rc, int systemErrno, const std::stri
 // where it kept one that fits, else that of its last call to the system that failed. Taken once.
 int systemErrorOf(sqlite3* db, int ext);
 
+// What the disk said of a failure, for a message about work that stands: the system's error, not
+// the failure's own words ("... not saved").
+std::string diskCause(const VtError& e);
+
 // The database layer's own use: the watching, and the words of the messages.
 namespace diskcalls {
 

@@ -27,6 +27,6 @@ void wrote(int fd, const void* bytes, std::size_t count, long long at);
 
 inline constexpr const char* kChangedInPlace =
     "was changed by another program after it was opened here (another file was copied over it), so this change was not "
-    "saved. Open the game again (File, Select Database) and go on with the file as it is now.";
+    "saved. Open the game again (Game, Select Database) and go on with the file as it is now.";
 
 }  // namespace vt::filewatch

@@ -264,8 +264,10 @@ bool frmRestoreMonth::cmdRestore_Click() {
     // The list and the game's turn as they are now, before the box that says so.
     fill();
     front();
+    const auto unconfirmed = months::takeUnconfirmed();  // restored all the same: said beside it
     dialogs().message("Turn " + std::to_string(copy.turn) + " is restored. " +
-                      (before ? "The game as it stood is kept as one more copy." : "The game as it stood was damaged and is not kept."));
+                      (before ? "The game as it stood is kept as one more copy." : "The game as it stood was damaged and is not kept.") +
+                      (unconfirmed ? " " + *unconfirmed : std::string()));
     front();
     return true;
 }

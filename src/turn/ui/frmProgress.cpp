@@ -8,6 +8,7 @@
 
 #include "core/access.h"
 #include "core/action.h"
+#include "core/keptmonths.h"
 #include "core/ui/qstrings.h"
 #include "core/ui/shell.h"
 #include "core/ui/windowregistry.h"
@@ -151,6 +152,8 @@ bool runNextTurn() {
     running = false;
     if (!r.refusal.empty()) dialogs().message(r.refusal);
     if (const std::string report = turn::monthReport(r); !report.empty()) dialogs().message(report);
+    // The month stands; what the disk did not confirm after it is told, never as a month not ended.
+    if (const auto unconfirmed = months::takeUnconfirmed(); unconfirmed && r.ended) dialogs().message(*unconfirmed);
     return r.ended;
 }
 
