@@ -215,7 +215,10 @@ void markCandidateSystems(Database& db, GameId gameID, const std::map<long, std:
     for (long system : candidates) db.execute("INSERT INTO temp.InteractionSystem (SystemID) VALUES (?)", {system});
 }
 
-// Every fleet of the game in such a system its race knows, system by system.
+// Every fleet of the game in such a system its race knows, system by system. The joins are in
+// the order they are walked (the candidates, their fleets by place, each fleet's race, its name of
+// the system, the system's number), each a key look-up: left to the planner, a newer library led
+// with the fleets or the names and took ten times as long.
 std::vector<SystemFleets> readCandidateFleets(Database& db, GameId gameID) {
     std::vector<SystemFleets> systems;
     std::map<long, size_t> bySystem;
@@ -223,8 +226,8 @@ std::vector<SystemFleets> readCandidateFleets(Database& db, GameId gameID) {
              db,
              "SELECT f.FleetID, f.FleetName, f.SystemID, s.SystemNumber, k.Name, f.RaceID, r.RaceTitle FROM temp.InteractionSystem c "
              "CROSS JOIN Fleet f ON f.SystemID = c.SystemID "
-             "JOIN Race r ON r.RaceID = f.RaceID JOIN RaceSysSurvey k ON k.RaceID = f.RaceID AND k.SystemID = f.SystemID "
-             "JOIN System s ON s.SystemID = f.SystemID WHERE r.GameID = ? ORDER BY s.SystemNumber, f.SystemID, f.RaceID, f.FleetID",
+             "CROSS JOIN Race r ON r.RaceID = f.RaceID CROSS JOIN RaceSysSurvey k ON k.RaceID = f.RaceID AND k.SystemID = f.SystemID "
+             "CROSS JOIN System s ON s.SystemID = f.SystemID WHERE r.GameID = ? ORDER BY s.SystemNumber, f.SystemID, f.RaceID, f.FleetID",
              {gameID})) {
         auto [it, added] = bySystem.emplace(f.SystemID, systems.size());
         if (added) systems.push_back({f.SystemID, f.SystemNumber, {}});
