@@ -8,7 +8,8 @@
 // whole process of its own, alternated, on fresh copies of the folder from before the month: `vtdb
 // month` and the floor's own small program (bench/floor), each timed from outside, as a referee's
 // shell would time them; their processor time's ratio is the figure (vs_floor_c_m1, vs_floor_c_m4).
-// VT_BENCH_TABLES lists each month's net change and the floor's read by table.
+// VT_BENCH_TABLES lists each month's net change and the floor's read by table; VT_BENCH_FLOOR_KEEP
+// keeps each month's floor (its game, its script, its changes) for a profiler.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -586,6 +587,14 @@ void BM_MonthAgainstFloor(benchmark::State& state) {
             // The same month and floor (c), each a whole process.
             copyGame(before, floorBase);
             dropTriggers(*openCampaign(floorBase));
+            // VT_BENCH_FLOOR_KEEP=DIR keeps each month's floor (its game as the floor's process
+            // starts on it, and the script on its standard input) for a profiler: DIR/mN.
+            if (const char* keep = std::getenv("VT_BENCH_FLOOR_KEEP")) {
+                const fs::path into = fs::path(keep) / ("m" + std::to_string(m + 1));
+                copyGame(floorBase, into);
+                std::ofstream(into / "floor.sql", std::ios::binary) << floorScript(key, into / "Veltrane.mdb", into / "changes.db", reads, changes);
+                fs::copy_file(diffFile, into / "changes.db", fs::copy_options::overwrite_existing);
+            }
             if (chains) {
                 const std::string error = chains->runMonth(
                     m, seed, VT_BENCH_VTDB, VT_BENCH_FLOOR, floorBase, floorScript(key, floorBase / "Veltrane.mdb", diffFile, reads, changes),

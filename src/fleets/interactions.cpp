@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/batchinsert.h"
 #include "core/commandwrites.h"
 #include "core/currentgame.h"
 #include "core/databases.h"
@@ -212,7 +213,9 @@ void markCandidateSystems(Database& db, GameId gameID, const std::map<long, std:
     for (const auto& [system, race] : firstRace)
         if (race == 0 || nets.count(system) || bodies.count(system)) candidates.push_back(system);
     std::sort(candidates.begin(), candidates.end());
-    for (long system : candidates) db.execute("INSERT INTO temp.InteractionSystem (SystemID) VALUES (?)", {system});
+    // Hundreds of candidates a few statements, not one each.
+    insertRows("INSERT INTO temp.InteractionSystem (SystemID) VALUES", 1, candidates.size(),
+               [&candidates](size_t i, RowBinder& row) { row << static_cast<int64_t>(candidates[i]); });
 }
 
 // Every fleet of the game in such a system its race knows, system by system. The joins are in
