@@ -8,7 +8,8 @@
 // whole process of its own, alternated, on fresh copies of the folder from before the month: `vtdb
 // month` and the floor's own small program (bench/floor), each timed from outside, as a referee's
 // shell would time them; their processor time's ratio is the figure (vs_floor_c_m1, vs_floor_c_m4).
-// VT_BENCH_TABLES lists each month's net change and the floor's read by table.
+// VT_BENCH_TABLES lists each month's net change and the floor's read by table; VT_BENCH_FLOOR_KEEP
+// keeps each month's floor (its game, its script, its changes) for a profiler.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -34,6 +35,7 @@
 #include "monthchains.h"
 #include "bench_profile.h"
 #include "bench_size.h"
+#include "netchanges.h"
 #include "wholeprocess.h"
 #include "core/context.h"
 #include "core/db/database.h"
@@ -53,122 +55,22 @@ using vt::bench::campaignFolder;
 using vt::bench::copyGame;
 using vt::bench::openCampaign;
 using vt::bench::processCpuMs;
+using vt::bench::changeStatements;
+using vt::bench::dropTriggers;
+using vt::bench::everyValueOf;
+using vt::bench::literal;
+using vt::bench::netChanges;
+using vt::bench::quoted;
+using vt::bench::Raw;
+using vt::bench::rawExec;
+using vt::bench::TableChange;
 
-// A prepared statement of the raw library, finalized when it goes.
-struct Raw {
-    sqlite3_stmt* s = nullptr;
-    Raw(sqlite3* db, const std::string& sql) {
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr) != SQLITE_OK)
-            throw std::runtime_error(std::string(sqlite3_errmsg(db)) + " in " + sql);
-    }
-    ~Raw() { sqlite3_finalize(s); }
-    bool step() {
-        const int rc = sqlite3_step(s);
-        if (rc == SQLITE_ROW) return true;
-        if (rc != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(sqlite3_db_handle(s)));
-        return false;
-    }
-};
+namespace fs = std::filesystem;
 
-void rawExec(sqlite3* db, const std::string& sql) {
-    char* error = nullptr;
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-        const std::string text = error ? error : "?";
-        sqlite3_free(error);
-        throw std::runtime_error(text + " in " + sql);
-    }
-}
-
-std::string quoted(const std::string& name) { return "\"" + name + "\""; }
-
-bool sameValue(sqlite3_stmt* a, sqlite3_stmt* b, int i) {
-    const int t = sqlite3_column_type(a, i);
-    if (t != sqlite3_column_type(b, i)) return false;
-    switch (t) {
-        case SQLITE_NULL: return true;
-        case SQLITE_INTEGER: return sqlite3_column_int64(a, i) == sqlite3_column_int64(b, i);
-        case SQLITE_FLOAT: return sqlite3_column_double(a, i) == sqlite3_column_double(b, i);
-        default: {
-            const int n = sqlite3_column_bytes(a, i);
-            // An empty value's blob is a null pointer, which memcmp may not be given even for 0 bytes.
-            return n == sqlite3_column_bytes(b, i) &&
-                   (n == 0 || std::memcmp(sqlite3_column_blob(a, i), sqlite3_column_blob(b, i), n) == 0);
-        }
-    }
-}
-
-// A table's net change: its rows added, changed (with the columns that changed) and removed.
-struct TableChange {
-    std::string table;
-    std::vector<std::string> columns;
-    std::set<size_t> changedColumns;
-    long added = 0, changed = 0, removed = 0;
-};
-
-// The net change of every table from `before` to `after`, by row number; with `write` the rows go
-// into the keyed tables new_T, upd_T and gone_T of the plain file attached to `before` as d.
-std::vector<TableChange> netChanges(sqlite3* before, sqlite3* after, bool write) {
-    std::vector<TableChange> out;
-    std::vector<std::string> tables;
-    for (Raw q(after, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name"); q.step();)
-        tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(q.s, 0)));
-    for (const std::string& t : tables) {
-        TableChange c;
-        c.table = t;
-        for (Raw q(after, "PRAGMA table_info(" + quoted(t) + ")"); q.step();)
-            c.columns.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(q.s, 1)));
-        const int n = static_cast<int>(c.columns.size());
-        std::string list, marks = "?";
-        for (const std::string& col : c.columns) {
-            list += ", " + quoted(col);
-            marks += ", ?";
-        }
-        std::unique_ptr<Raw> putNew, putChanged, putGone;
-        if (write) {
-            for (const char* kind : {"new_", "upd_"})
-                rawExec(before, "CREATE TABLE d." + quoted(kind + t) + " (vt_row INTEGER PRIMARY KEY" + list + ")");
-            rawExec(before, "CREATE TABLE d." + quoted("gone_" + t) + " (vt_row INTEGER PRIMARY KEY)");
-            putNew = std::make_unique<Raw>(before, "INSERT INTO d." + quoted("new_" + t) + " VALUES (" + marks + ")");
-            putChanged = std::make_unique<Raw>(before, "INSERT INTO d." + quoted("upd_" + t) + " VALUES (" + marks + ")");
-            putGone = std::make_unique<Raw>(before, "INSERT INTO d." + quoted("gone_" + t) + " VALUES (?)");
-        }
-        auto put = [&](Raw& into, sqlite3_stmt* from, int columns) {
-            sqlite3_reset(into.s);
-            for (int i = 0; i <= columns; ++i) sqlite3_bind_value(into.s, i + 1, sqlite3_column_value(from, i));
-            into.step();
-        };
-        Raw a(before, "SELECT rowid" + list + " FROM main." + quoted(t) + " ORDER BY rowid");
-        Raw b(after, "SELECT rowid" + list + " FROM main." + quoted(t) + " ORDER BY rowid");
-        bool hasA = a.step(), hasB = b.step();
-        while (hasA || hasB) {
-            const sqlite3_int64 ra = hasA ? sqlite3_column_int64(a.s, 0) : INT64_MAX;
-            const sqlite3_int64 rb = hasB ? sqlite3_column_int64(b.s, 0) : INT64_MAX;
-            if (ra < rb) {
-                ++c.removed;
-                if (write) put(*putGone, a.s, 0);
-                hasA = a.step();
-            } else if (rb < ra) {
-                ++c.added;
-                if (write) put(*putNew, b.s, n);
-                hasB = b.step();
-            } else {
-                bool same = true;
-                for (int i = 1; i <= n; ++i)
-                    if (!sameValue(a.s, b.s, i)) {
-                        same = false;
-                        c.changedColumns.insert(static_cast<size_t>(i - 1));
-                    }
-                if (!same) {
-                    ++c.changed;
-                    if (write) put(*putChanged, b.s, n);
-                }
-                hasA = a.step();
-                hasB = b.step();
-            }
-        }
-        if (c.added + c.changed + c.removed > 0) out.push_back(std::move(c));
-    }
-    return out;
+// The net changes from the game of folder `before` to `after`'s, written into the plain file `diffFile`.
+std::vector<TableChange> writeNetChanges(const fs::path& before, sqlite3* after, const fs::path& diffFile) {
+    return vt::bench::writeNetChanges((before / "Veltrane.mdb").string(),
+                                      vt::InstallSettings::load((before / vt::InstallSettings::kFileName).string()).databasePassword, after, diffFile);
 }
 
 // The tables and columns the month's statements read, as the authorizer names them while they
@@ -280,17 +182,6 @@ PartialReads partialReads(sqlite3* db, const ReadColumns& reads, const std::set<
     return out;
 }
 
-// The sum that touches every value of `table`'s columns inside the engine, "(c1 IS NULL) + (c2 IS
-// NULL) + ...", and how many columns it names; a table without columns reads its row numbers.
-std::string everyValueOf(sqlite3* db, const std::string& table, int* columns = nullptr) {
-    std::string sum;
-    int n = 0;
-    for (Raw q(db, "PRAGMA main.table_info(" + quoted(table) + ")"); q.step(); ++n)
-        sum += (sum.empty() ? "(" : " + (") + quoted(reinterpret_cast<const char*>(sqlite3_column_text(q.s, 1))) + " IS NULL)";
-    if (columns) *columns = n;
-    return sum.empty() ? "(rowid IS NULL)" : sum;
-}
-
 // Floor (c)'s read: every value of every column of every table the month reads, in every row, taken
 // inside the engine in its own type by one `SELECT count(*) FROM T WHERE (c1 IS NULL) + (c2 IS NULL)
 // + ... < 0` a table: nothing is turned into text or copied out to the program, the least any month
@@ -343,36 +234,6 @@ void readOnce(vt::Database& db, const std::vector<FloorRead>& reads) {
     benchmark::DoNotOptimize(counted);
 }
 
-// The net changes held in d applied set-based, one statement a table and kind of change: the
-// removals first, then the changes (every changed column of a row set at once, as a row value),
-// then the additions (so a changed key never meets its old holder), each OR FAIL as the month's own
-// statements; the triggers were dropped before, as their effects are in the changes.
-std::vector<std::string> changeStatements(const std::vector<TableChange>& changes) {
-    std::vector<std::string> out;
-    for (const TableChange& c : changes)
-        if (c.removed) out.push_back("DELETE FROM main." + quoted(c.table) + " WHERE rowid IN (SELECT vt_row FROM d." + quoted("gone_" + c.table) + ")");
-    for (const TableChange& c : changes) {
-        if (!c.changed) continue;
-        std::string names, values;
-        for (size_t i : c.changedColumns) {
-            names += (names.empty() ? "" : ", ") + quoted(c.columns[i]);
-            values += (values.empty() ? "u." : ", u.") + quoted(c.columns[i]);
-        }
-        const std::string target = c.changedColumns.size() > 1 ? "(" + names + ")" : names;
-        out.push_back("UPDATE OR FAIL main." + quoted(c.table) + " SET " + target + " = (SELECT " + values + " FROM d." +
-                      quoted("upd_" + c.table) + " u WHERE u.vt_row = main." + quoted(c.table) + ".rowid) WHERE rowid IN (SELECT vt_row FROM d." +
-                      quoted("upd_" + c.table) + ")");
-    }
-    for (const TableChange& c : changes) {
-        if (!c.added) continue;
-        std::string list;
-        for (const std::string& col : c.columns) list += ", " + quoted(col);
-        out.push_back("INSERT OR FAIL INTO main." + quoted(c.table) + " (rowid" + list + ") SELECT vt_row" + list + " FROM d." +
-                      quoted("new_" + c.table) + " ORDER BY vt_row");
-    }
-    return out;
-}
-
 // The net changes applied in one transaction; with `reads`, the transaction first reads what the
 // month read (floor (c)).
 void applyChanges(vt::Database& db, const std::vector<TableChange>& changes, const std::vector<FloorRead>* reads = nullptr) {
@@ -380,13 +241,6 @@ void applyChanges(vt::Database& db, const std::vector<TableChange>& changes, con
     if (reads) readOnce(db, *reads);
     for (const std::string& s : changeStatements(changes)) db.execute(s);
     db.commit();
-}
-
-// A text as an SQL literal.
-std::string literal(const std::string& text) {
-    std::string out = "'";
-    for (char ch : text) out += ch == '\'' ? std::string("''") : std::string(1, ch);
-    return out + "'";
 }
 
 // Floor (c) as the standard input of a process of its own: the folder's password on its first line
@@ -407,8 +261,6 @@ double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
-
-namespace fs = std::filesystem;
 
 // The pages read from the game's files while recording: each read of one page's length through
 // the library's file layer, with the descriptor it came from (named by its file while still open).
@@ -522,30 +374,6 @@ ObservedMonth observeMonth(vt::Database& db, uint64_t seed) {
     vt::bench::StatementProfile::detach(db.handle());
     vt::bench::StatementProfile::print("the month");
     return o;
-}
-
-// The net changes from the game of folder `before` to `after`'s, written into the plain file `diffFile`.
-std::vector<TableChange> writeNetChanges(const fs::path& before, sqlite3* after, const fs::path& diffFile) {
-    fs::remove(diffFile);
-    // The game's connections open files without creating them: the plain file first.
-    sqlite3* plain = nullptr;
-    sqlite3_open_v2(diffFile.string().c_str(), &plain, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    rawExec(plain, "PRAGMA user_version = 1");
-    sqlite3_close(plain);
-    auto from = openCampaign(before);
-    rawExec(from->handle(), "ATTACH DATABASE " + literal(diffFile.string()) + " AS d KEY ''");
-    rawExec(from->handle(), "BEGIN");
-    std::vector<TableChange> changes = netChanges(from->handle(), after, true);
-    rawExec(from->handle(), "COMMIT");
-    return changes;
-}
-
-// The floors' file carries no triggers: their effects are in the net changes.
-void dropTriggers(vt::Database& db) {
-    std::vector<std::string> triggers;
-    for (Raw q(db.handle(), "SELECT name FROM sqlite_master WHERE type = 'trigger'"); q.step();)
-        triggers.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(q.s, 0)));
-    for (const std::string& t : triggers) db.execute("DROP TRIGGER " + quoted(t));
 }
 
 // A floor in this process, on a fresh copy of the game from before the month and a fresh connection
@@ -759,6 +587,14 @@ void BM_MonthAgainstFloor(benchmark::State& state) {
             // The same month and floor (c), each a whole process.
             copyGame(before, floorBase);
             dropTriggers(*openCampaign(floorBase));
+            // VT_BENCH_FLOOR_KEEP=DIR keeps each month's floor (its game as the floor's process
+            // starts on it, and the script on its standard input) for a profiler: DIR/mN.
+            if (const char* keep = std::getenv("VT_BENCH_FLOOR_KEEP")) {
+                const fs::path into = fs::path(keep) / ("m" + std::to_string(m + 1));
+                copyGame(floorBase, into);
+                std::ofstream(into / "floor.sql", std::ios::binary) << floorScript(key, into / "Veltrane.mdb", into / "changes.db", reads, changes);
+                fs::copy_file(diffFile, into / "changes.db", fs::copy_options::overwrite_existing);
+            }
             if (chains) {
                 const std::string error = chains->runMonth(
                     m, seed, VT_BENCH_VTDB, VT_BENCH_FLOOR, floorBase, floorScript(key, floorBase / "Veltrane.mdb", diffFile, reads, changes),

@@ -18,6 +18,9 @@
 #include "bench_db.h"
 
 #include "bench_profile.h"
+#include "bench_size.h"
+#include "netchanges.h"
+#include "wholeprocess.h"
 #include <sqlite3.h>
 
 #include <QApplication>
@@ -35,12 +38,14 @@
 #include "core/context.h"
 #include "core/db/recordset.h"
 #include "core/dialogs.h"
+#include "core/db/pagecheck.h"
 #include "core/gamedb.h"
 #include "core/settings.h"
 #include "core/startup.h"
 #include "core/session.h"
 #include "core/ui/MDI.h"
 #include "fleets/impulse.h"
+#include "fleets/movement.h"
 #include "fleets/ui/frmFleets.h"
 #include "maps/ui/frmAltMap.h"
 #include "messages/analysis.h"
@@ -280,6 +285,187 @@ void BM_ScaleImpulse(benchmark::State& state) {
     fs::remove(work);
 }
 BENCHMARK(BM_ScaleImpulse)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The impulse's floor: what any impulse must read, each row once, and its net changes (the file
+// after one impulse against the one before, table by table) written as row values in one commit.
+// The reads: the game's row, its races and the movement table; every fleet (whether it is due,
+// where it stands for the interaction report) and every path row; the ships that hold a fleet,
+// through their index; the sensor nets; and, for each moved fleet, its race's name of the system it
+// came to (the travel log's and the report's) and that system's number. Each read touches the
+// values the impulse uses of its rows inside the engine, "(c1 IS NULL) + ... < 0", so nothing is
+// copied out, and reads them as the impulse may: a name through the index that holds it.
+std::vector<std::string> impulseFloorReads(long gameID, bool moved) {
+    const auto touch = [](const std::string& alias, std::initializer_list<const char*> columns) {
+        std::string sum;
+        for (const char* c : columns) sum += (sum.empty() ? "(" : " + (") + alias + "." + c + " IS NULL)";
+        return sum + " < 0";
+    };
+    const std::string game = std::to_string(gameID);
+    std::vector<std::string> out{
+        "SELECT count(*) FROM main.Game g WHERE g.GameID = " + game + " AND " +
+            touch("g", {"GameID", "GameTurn", "GameImpulse", "InteractionsOnly", "NotAllied", "SensorNets", "Populations", "Occupied"}),
+        "SELECT count(*) FROM main.Race r WHERE r.GameID = " + game + " AND " + touch("r", {"RaceID", "RaceTitle", "UnreadMessages"}),
+        "SELECT count(*) FROM main.MoveImpulses i WHERE " +
+            touch("i", {"Speed", "Impulse1", "Impulse2", "Impulse3", "Impulse4", "Impulse5", "Impulse6"}),
+        "SELECT count(*) FROM main.Fleet f WHERE " +
+            touch("f", {"FleetID", "RaceID", "FleetName", "SystemID", "Speed", "Patrol", "ArrivalMessage", "AutoSurveyWP", "AutoSurveyHab",
+                        "AutoSurveyNonHab", "AutoSurveyAst", "ShowFleet"}),
+        "SELECT count(*) FROM main.FleetMove m WHERE " + touch("m", {"FleetID", "MoveOrder", "SystemID"}),
+        std::string("SELECT count(*) FROM main.Ship s INDEXED BY ix_Ship_Stalled WHERE ") + vt::fleets::kStalledSheetSql + " AND " +
+            touch("s", {"FleetID", "ShipName"}),
+        "SELECT count(*) FROM main.RaceSysSurvey k INDEXED BY ix_RaceSysSurvey_SensorNet WHERE k.SensorNet = 1 AND " +
+            touch("k", {"SystemID", "RaceID", "Name"})};
+    if (moved) {
+        out.push_back("SELECT count(*) FROM (SELECT DISTINCT RaceID, SystemID FROM d.upd_Fleet) u CROSS JOIN main.RaceSysSurvey k ON k.RaceID = "
+                      "u.RaceID AND k.SystemID = u.SystemID WHERE " + touch("k", {"RaceID", "SystemID", "Name"}));
+        out.push_back("SELECT count(*) FROM (SELECT DISTINCT SystemID FROM d.upd_Fleet) u CROSS JOIN main.System s ON s.SystemID = u.SystemID "
+                      "WHERE " + touch("s", {"SystemID", "SystemNumber"}));
+    }
+    return out;
+}
+
+// One timed side of the impulse against its floor: wall and processor time.
+struct SideTime {
+    double ms = 0, cpu = 0;
+};
+
+// The floor on the game the connection in hand holds, in one transaction. Not inlined, so that
+// callgrind's --toggle-collect can name it (and impulseSide the impulse).
+[[gnu::noinline]] SideTime floorSide(const std::vector<std::string>& reads, const std::vector<std::string>& writes) {
+    vt::Database& db = *vt::ctx().game;
+    const double cpu = cpuMs();
+    const auto start = std::chrono::steady_clock::now();
+    vt::Transaction t(db);
+    long long counted = 0;
+    // VT_BENCH_TABLES: each statement's time, given after the floor's.
+    std::vector<std::pair<const std::string*, double>> each;
+    const bool listed = std::getenv("VT_BENCH_TABLES") != nullptr;
+    auto at = std::chrono::steady_clock::now();
+    const auto lap = [&](const std::string& sql) {
+        if (!listed) return;
+        const auto now = std::chrono::steady_clock::now();
+        each.emplace_back(&sql, std::chrono::duration<double, std::milli>(now - at).count());
+        at = now;
+    };
+    for (const std::string& r : reads) {
+        counted += db.scalar(r).toLongOr(0);
+        lap(r);
+    }
+    for (const std::string& w : writes) {
+        db.execute(w);
+        lap(w);
+    }
+    t.commit();
+    const SideTime took{std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(), cpuMs() - cpu};
+    static const std::string commit = "COMMIT";
+    lap(commit);
+    benchmark::DoNotOptimize(counted);
+    for (const auto& [sql, ms] : each) std::fprintf(stderr, "   %7.2f ms  %.110s\n", ms, sql->c_str());
+    return took;
+}
+
+[[gnu::noinline]] SideTime impulseSide() {
+    const ImpulseCost c = impulse();
+    return {c.ms, c.cpu};
+}
+
+double medianOf(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// The impulse against its floor: one impulse (impulse 3, every fleet patrolling) on a fresh copy of
+// the prepared file, opened as the program opens a game, and its net changes found; then
+// VT_BENCH_ROUNDS rounds (3 unless given; the order swapped each round) of the impulse and of its
+// floor, each on a fresh copy on the disk, the floor on the same file, key and cache, opened as the
+// impulse opens it, its triggers dropped first (their effects are in the net changes). The first
+// floor's file is compared with the impulse's: a difference is an error. The figures are the
+// medians of the impulse's and the floor's processor time and wall, and their ratios.
+// VT_BENCH_TABLES lists the net change by table.
+void BM_ImpulseAgainstFloor(benchmark::State& state) {
+    const Campaign* c = campaign(state);
+    if (!c) return;
+    const char* roundsText = std::getenv("VT_BENCH_ROUNDS");
+    const int rounds = vt::bench::tiny() ? 1 : roundsText && std::atoi(roundsText) > 0 ? std::atoi(roundsText) : 3;
+    const fs::path after = c->dir / "ImpulseAfter.mdb", work = c->dir / "ImpulseFloor.mdb", diff = c->dir / "ImpulseChanges.db";
+    for (auto _ : state) {
+        state.PauseTiming();
+        // The net change of one impulse.
+        copyToDisk(c->bench, after);
+        openGame(*c, after);
+        vt::bench::setImpulseInHand(3);
+        impulseSide();
+        const std::vector<vt::bench::TableChange> changes = vt::bench::writeNetChanges(c->bench.string(), c->key, vt::ctx().game->handle(), diff);
+        vt::ctx().game.reset();
+        bool moved = false;
+        long rows = 0;
+        for (const auto& t : changes) {
+            moved = moved || (t.table == "Fleet" && t.changed > 0);
+            rows += t.added + t.changed + t.removed;
+            if (std::getenv("VT_BENCH_TABLES")) {
+                std::string columns;
+                for (size_t i : t.changedColumns) columns += " " + t.columns[i];
+                std::fprintf(stderr, "  %-24s +%ld ~%ld -%ld%s\n", t.table.c_str(), t.added, t.changed, t.removed, columns.c_str());
+            }
+        }
+        const std::vector<std::string> writes = vt::bench::changeStatements(changes);
+        std::vector<double> impulseCpu, impulseMs, floorCpu, floorMs, cpuRatio, wallRatio;
+        for (int round = 0; round < rounds; ++round) {
+            SideTime sides[2];
+            for (const int side : round % 2 ? std::vector<int>{1, 0} : std::vector<int>{0, 1}) {
+                const fs::path file = side == 0 ? work.parent_path() / "ImpulseRun.mdb" : work;
+                copyToDisk(c->bench, file);
+                openGame(*c, file);
+                vt::bench::setImpulseInHand(3);
+                if (side == 0) {
+                    state.ResumeTiming();
+                    sides[0] = impulseSide();
+                    state.PauseTiming();
+                } else {
+                    vt::Database& db = *vt::ctx().game;
+                    vt::bench::dropTriggers(db);
+                    db.execute("ATTACH DATABASE " + vt::bench::literal(diff.string()) + " AS d KEY ''");
+                    const std::vector<std::string> reads = impulseFloorReads(c->gameID, moved);
+                    // The floor prepares its statements in its time, as the impulse does; the
+                    // schema changed by the drop is read again before.
+                    db.scalar("SELECT count(*) FROM sqlite_master");
+                    sides[1] = floorSide(reads, writes);
+                    if (round == 0) {
+                        vt::PageKeys::prepare(after.string(), c->key);
+                        auto a = vt::Database::open(after.string(), c->key);
+                        if (!vt::bench::netChanges(db.handle(), a->handle(), false).empty())
+                            state.SkipWithError("the floor's file differs from the impulse's");
+                    }
+                    db.execute("DETACH DATABASE d");
+                }
+                vt::ctx().game.reset();
+            }
+            impulseCpu.push_back(sides[0].cpu);
+            impulseMs.push_back(sides[0].ms);
+            floorCpu.push_back(sides[1].cpu);
+            floorMs.push_back(sides[1].ms);
+            cpuRatio.push_back(sides[1].cpu > 0 ? sides[0].cpu / sides[1].cpu : 0);
+            wallRatio.push_back(sides[1].ms > 0 ? sides[0].ms / sides[1].ms : 0);
+            std::fprintf(stderr, "-- round %d: impulse %.1f ms, %.1f ms processor; floor %.1f ms, %.1f ms processor; load %.1f\n", round + 1,
+                         sides[0].ms, sides[0].cpu, sides[1].ms, sides[1].cpu, vt::bench::loadNow());
+        }
+        state.counters["impulse cpu ms"] = medianOf(impulseCpu);
+        state.counters["impulse ms"] = medianOf(impulseMs);
+        state.counters["floor cpu ms"] = medianOf(floorCpu);
+        state.counters["floor ms"] = medianOf(floorMs);
+        state.counters["cpu vs floor"] = medianOf(cpuRatio);
+        state.counters["wall vs floor"] = medianOf(wallRatio);
+        state.counters["net rows"] = static_cast<double>(rows);
+        state.counters["load"] = vt::bench::loadNow();
+        state.counters["cores"] = vt::bench::allowedCores();
+        for (const fs::path& p : {after, work, work.parent_path() / "ImpulseRun.mdb", diff}) {
+            for (const std::string& side : vt::Database::sideFiles(p.string())) fs::remove(side);
+            fs::remove(p);
+        }
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ImpulseAgainstFloor)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_ScaleImpulsesInARow(benchmark::State& state) {
     const Campaign* c = campaign(state);

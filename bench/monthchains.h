@@ -93,11 +93,7 @@ public:
         return of(month, [wall](const Timed& t, const Timed& m2) { return ratio(wall ? t.month.wallMs : t.month.cpuMs, wall ? m2.month.wallMs : m2.month.cpuMs); });
     }
     int months() const { return static_cast<int>(times_.size()); }
-    static int cores() {
-        cpu_set_t set;
-        CPU_ZERO(&set);
-        return ::sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 0;
-    }
+    static int cores() { return allowedCores(); }
 
 private:
     struct Timed {
@@ -108,14 +104,6 @@ private:
     static double median(std::vector<double> v) {
         std::sort(v.begin(), v.end());
         return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-    }
-    static double loadNow() {
-        double load = 0;
-        if (std::FILE* f = std::fopen("/proc/loadavg", "re")) {
-            if (std::fscanf(f, "%lf", &load) != 1) load = 0;
-            std::fclose(f);
-        }
-        return load;
     }
     // The median over the chains of `figure(month's, month 2's)`; month 2's is month 1's before month 2 is run.
     double of(int month, const std::function<double(const Timed&, const Timed&)>& figure) const {

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/batchinsert.h"
 #include "core/commandwrites.h"
 #include "core/currentgame.h"
 #include "core/databases.h"
@@ -212,10 +213,15 @@ void markCandidateSystems(Database& db, GameId gameID, const std::map<long, std:
     for (const auto& [system, race] : firstRace)
         if (race == 0 || nets.count(system) || bodies.count(system)) candidates.push_back(system);
     std::sort(candidates.begin(), candidates.end());
-    for (long system : candidates) db.execute("INSERT INTO temp.InteractionSystem (SystemID) VALUES (?)", {system});
+    // Hundreds of candidates a few statements, not one each.
+    insertRows("INSERT INTO temp.InteractionSystem (SystemID) VALUES", 1, candidates.size(),
+               [&candidates](size_t i, RowBinder& row) { row << static_cast<int64_t>(candidates[i]); });
 }
 
-// Every fleet of the game in such a system its race knows, system by system.
+// Every fleet of the game in such a system its race knows, system by system. The joins are in
+// the order they are walked (the candidates, their fleets by place, each fleet's race, its name of
+// the system, the system's number), each a key look-up: left to the planner, a newer library led
+// with the fleets or the names and took ten times as long.
 std::vector<SystemFleets> readCandidateFleets(Database& db, GameId gameID) {
     std::vector<SystemFleets> systems;
     std::map<long, size_t> bySystem;
@@ -223,8 +229,8 @@ std::vector<SystemFleets> readCandidateFleets(Database& db, GameId gameID) {
              db,
              "SELECT f.FleetID, f.FleetName, f.SystemID, s.SystemNumber, k.Name, f.RaceID, r.RaceTitle FROM temp.InteractionSystem c "
              "CROSS JOIN Fleet f ON f.SystemID = c.SystemID "
-             "JOIN Race r ON r.RaceID = f.RaceID JOIN RaceSysSurvey k ON k.RaceID = f.RaceID AND k.SystemID = f.SystemID "
-             "JOIN System s ON s.SystemID = f.SystemID WHERE r.GameID = ? ORDER BY s.SystemNumber, f.SystemID, f.RaceID, f.FleetID",
+             "CROSS JOIN Race r ON r.RaceID = f.RaceID CROSS JOIN RaceSysSurvey k ON k.RaceID = f.RaceID AND k.SystemID = f.SystemID "
+             "CROSS JOIN System s ON s.SystemID = f.SystemID WHERE r.GameID = ? ORDER BY s.SystemNumber, f.SystemID, f.RaceID, f.FleetID",
              {gameID})) {
         auto [it, added] = bySystem.emplace(f.SystemID, systems.size());
         if (added) systems.push_back({f.SystemID, f.SystemNumber, {}});

@@ -474,7 +474,7 @@ std::vector<HeldTotal> readAllHeldTotals() {
     // In the table's own order and sorted here (an ordered read would look every row up again).
     std::vector<HeldTotal> out = rows::scan<HeldTotal>(db(), "SELECT rowid, ShipID, ComponentID, Number FROM DamagedComponent", {},
                                                        rows::rowsAtMost(db(), "DamagedComponent"));
-    sortRuns(out, [](const HeldTotal& a, const HeldTotal& b) {
+    sortByShip(out, [](const HeldTotal& a, const HeldTotal& b) {
         return a.ShipID != b.ShipID ? a.ShipID < b.ShipID : a.ComponentID < b.ComponentID;
     });
     return out;

@@ -403,11 +403,11 @@ DamageReading readAllDamage() {
     DamageReading out;
     out.damage = rows::scan<SlotDamage>(db(), "SELECT d.ShipID, d.DesignCompOrderID, d.NumberDamaged, d.rowid FROM DamagedDesignComp d", {},
                                         rows::rowsAtMost(db(), "DamagedDesignComp"));
-    sortRuns(out.damage, [](const SlotDamage& a, const SlotDamage& b) {
+    sortByShip(out.damage, [](const SlotDamage& a, const SlotDamage& b) {
         return a.ShipID != b.ShipID ? a.ShipID < b.ShipID : a.DesignCompOrderID < b.DesignCompOrderID;
     });
     out.craft = rows::select<row::ShipSC>(db(), "");
-    sortRuns(out.craft, [](const row::ShipSC& a, const row::ShipSC& b) {
+    sortByShip(out.craft, [](const row::ShipSC& a, const row::ShipSC& b) {
         return a.ShipID != b.ShipID ? a.ShipID < b.ShipID : a.ShipSCID < b.ShipSCID;
     });
     out.totals = readAllHeldTotals();

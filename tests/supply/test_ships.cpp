@@ -466,6 +466,30 @@ TEST(SortRuns, GivesWhatASortGives) {
     }
 }
 
+// Rows led by their ship come out as a whole sort gives them: a year of months of damage rows
+// (each month's ships in order, a ship's rows over several months), ships far apart (merged
+// instead), one ship with many rows in no order, one row, none.
+TEST(SortRuns, ByShipGivesWhatASortGives) {
+    struct Row {
+        ShipId ShipID;
+        int key = 0;
+        bool operator==(const Row&) const = default;
+    };
+    const auto less = [](const Row& a, const Row& b) { return a.ShipID != b.ShipID ? a.ShipID < b.ShipID : a.key < b.key; };
+    std::vector<Row> year, apart, oneShip;
+    for (int month = 0; month < 12; ++month)
+        for (int ship = 1; ship <= 400; ship += 1 + month % 3)
+            for (int k = 0; k < 3; ++k) year.push_back({ShipId(ship), (month * 7 + k * 13) % 40 * 100 + month * 3 + k});
+    for (int i = 0; i < 50; ++i) apart.push_back({ShipId((i * 7919) % 50 * 100000), i});
+    for (int i = 0; i < 300; ++i) oneShip.push_back({ShipId(9), (i * 131) % 301});
+    for (std::vector<Row> rows : {std::vector<Row>{}, std::vector<Row>{{ShipId(4), 1}}, year, apart, oneShip}) {
+        std::vector<Row> sorted = rows;
+        std::sort(sorted.begin(), sorted.end(), less);
+        sortByShip(rows, less);
+        EXPECT_TRUE(rows == sorted) << rows.size();
+    }
+}
+
 TEST_F(Failure, SmallCraftRoomOnShipsAndClasses) {
     const long long boat = test::expendable(db(), "Cutter", 1, 3), fighter = test::expendable(db(), "Fighter", 2),
                     rack = test::expendable(db(), "Pod", 5), cargo = test::expendable(db(), "Crate", 3),
