@@ -74,7 +74,10 @@ inline const NumberField kWizardCharacteristicFields[3] = {
 inline const NumberField kWizardColourFields[3] = {{"Red", 0, 255, true}, {"Green", 0, 255, true}, {"Blue", 0, 255, true}};
 inline const NumberField kWizardPopulationField{"Population", 0, 1e9, false};
 inline const NumberField kWizardIUField{"IU", 0, 1e9, false};
-inline const NumberField kWizardTechLevelField{"Tech level", 0, 99, true};
+// Up to the tech level column's 16-bit end; -2 to 0 make a race without design philosophy or
+// designs.
+inline const NumberField kWizardTechLevelField{"Tech level", -2, 32767, true, nullptr,
+                                               "the race window keeps a race's tech level from -2, so a lower one could not be saved there"};
 inline const NumberField kBenignWorldField{"Benign world", 0, 1, true};
 
 // A fresh race: a player race gets government type 1 and crew grade 4; a random theme other than

@@ -412,7 +412,8 @@ std::optional<AstColonyCounts> ReadAstColonyCounts(const std::string& population
     if (!readBox(population, -1e300, 1e300, false, pop) || pop < 0)
         return refuse("Please enter a population of each colony from 0 to 16");
     if (pop > kMaxColonyPopulation) return refuse("Maximum population of an asteroid colony is sixteen");
-    if (!readBox(number, 0, kMaxColonies, false, num)) return refuse("Please enter a number of colonies from 0 to 10000");
+    if (!readBox(number, 0, kMaxColonies, false, num) || std::nearbyint(num) > kMaxColonies)
+        return refuse(kColonyCountRange);
     return AstColonyCounts{static_cast<int32_t>(std::nearbyint(num)), static_cast<int32_t>(std::nearbyint(pop))};
 }
 

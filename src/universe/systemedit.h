@@ -152,17 +152,22 @@ struct SetGrowthSwitch {
 
 // ---- Asteroid colonies --------------------------------------------------------------------------
 
+// The counts are 16-bit whole numbers; a count beyond the belt's room fills it, and the message
+// says how many were made.
 inline constexpr int kMaxColonyPopulation = 16;
-inline constexpr int kMaxColonies = 10000;
+inline constexpr int kMaxColonies = 32767;
 // The counts as the command takes them (the boxes read them through ReadAstColonyCounts).
-inline const NumberField kColonyCountField{"Number of colonies", 0, kMaxColonies, true};
-inline const NumberField kColonyPopulationField{"Population of each colony", 0, kMaxColonyPopulation, true};
+inline const NumberField kColonyCountField{"Number of colonies", 0, kMaxColonies, true, nullptr,
+                                           "a count below 0 is never reached, so it would fill every hex of the belt"};
+inline const NumberField kColonyPopulationField{"Population of each colony", 0, kMaxColonyPopulation, true, nullptr,
+                                                "a colony of fewer than 0 PU would take population from its race's totals"};
 
 struct AstColonyCounts {
     int32_t colonies = 0;    // 0 = nothing to do
     int32_t population = 0;  // of each colony
 };
 
+inline const char* kColonyCountRange = "Please enter a number of colonies from 0 to 32767";
 // The dialog's check of its two boxes; nullopt when refused, with the message the dialog shows in
 // `refusal`.
 std::optional<AstColonyCounts> ReadAstColonyCounts(const std::string& population, const std::string& number, std::string& refusal);
@@ -201,10 +206,11 @@ struct CreateAsteroidColonies {
     std::string doneText() const;
 };
 
-// The hex as the command takes it: the box's 0 (Cancel) adds nothing and never reaches it; the
-// belt's own count of hexes bounds it in check().
+// The hex as the command takes it, any whole number it holds: the belt's own count of hexes bounds
+// it in check(), with the prompt's own sentence (the box's 0, Cancel, adds nothing and never
+// reaches it).
 inline const char* kAsteroidHexOutOfRange = "Please choose a system hex within the specified range";
-inline const NumberField kAddAsteroidHexField{"System hex", 1, 1e9, true};
+inline const NumberField kAddAsteroidHexField{"System hex", -2147483648.0, 2147483647.0, true};
 
 // One uninhabited asteroid in hex `hex` of the belt (the answer to AsteroidHexPrompt). Refuses a
 // hex beyond the belt and one that holds five asteroids already.
@@ -224,7 +230,7 @@ struct AddAsteroid {
 // (Cancel is 0: no asteroid).
 std::string AsteroidHexPrompt(PlanetId beltID);
 inline const char* kAsteroidHexTitle = "Select System Hex";
-inline const NumberField kAsteroidHexField{"System hex", 0, 1e9, true};
+inline const NumberField kAsteroidHexField{"System hex", -2147483648.0, 2147483647.0, true};
 
 // ---- Depopulate, rename, delete -----------------------------------------------------------------
 

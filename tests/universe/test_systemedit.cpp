@@ -331,7 +331,13 @@ TEST_F(SystemEditTest, CommandsRefuseWithTheWindowsTextsAndWriteNothing) {
              AddAsteroid c{spaceMaster(), aster, PlanetId(belt), 0};
              return run(c);
          },
-         "System hex must be a whole number from 1 to 1000000000"},
+         "Please choose a system hex within the specified range"},
+        {"hex -2",
+         [&] {
+             AddAsteroid c{spaceMaster(), aster, PlanetId(belt), -2};
+             return run(c);
+         },
+         "Please choose a system hex within the specified range"},
         {"hex beyond the belt",
          [&] {
              AddAsteroid c{spaceMaster(), aster, PlanetId(belt), 7};
@@ -413,9 +419,12 @@ TEST_F(SystemEditTest, AsteroidColonyCountsAreChecked) {
         {"16.5", "5", std::nullopt, "Maximum population of an asteroid colony is sixteen"},
         {"-3", "5", std::nullopt, "Please enter a population of each colony from 0 to 16"},
         {"ten", "5", std::nullopt, "Please enter a population of each colony from 0 to 16"},
-        {"10", "-1", std::nullopt, "Please enter a number of colonies from 0 to 10000"},
-        {"10", "many", std::nullopt, "Please enter a number of colonies from 0 to 10000"},
-        {"10", "99999999999", std::nullopt, "Please enter a number of colonies from 0 to 10000"},
+        {"10", "20000", std::make_pair(20000, 10), nullptr},
+        {"10", "32767", std::make_pair(32767, 10), nullptr},
+        {"10", "-1", std::nullopt, "Please enter a number of colonies from 0 to 32767"},
+        {"10", "many", std::nullopt, "Please enter a number of colonies from 0 to 32767"},
+        {"10", "32767.6", std::nullopt, "Please enter a number of colonies from 0 to 32767"},
+        {"10", "32768", std::nullopt, "Please enter a number of colonies from 0 to 32767"},
     };
     for (const auto& c : cases) {
         std::string refusal;
@@ -494,6 +503,23 @@ TEST_F(SystemEditTest, ManyColoniesFillUninhabitedAsteroidsFirstThenHexByHex) {
     colonies(belt, [] { return AstColonyCounts{40, 10}; });
     EXPECT_EQ(dlg.messages(), (std::vector<std::string>{"12 Colonies created. Total emplaced population: 120",
                                                         "30 Colonies created. Total emplaced population: 300"}));
+    // Any count the 16-bit box holds: beyond the belt's room it fills the belt and says what it
+    // made. Twelve hexes of room 60, twelve places taken: 48 made, by the referee's command and
+    // through the window.
+    for (const int32_t asked : {20000, 32767}) {
+        db().execute("delete from Moon");
+        db().execute("update Planet set Distance = 13 where PlanetID = ?", {Variant(belt)});  // 12 hexes
+        for (int k = 0; k < 12; ++k) moon(belt, {{"Radian", 1 + k / 5}, {"Type", "Ast"}, {"Population", 3}, {"RaceID", b}});
+        CreateAsteroidColonies many{spaceMaster(), RaceId(static_cast<int32_t>(a)), PlanetId(belt), {asked, 10}};
+        ASSERT_TRUE(run(many).done) << asked;
+        EXPECT_EQ(many.doneText(), "48 Colonies created. Total emplaced population: 480");
+        EXPECT_EQ(n("select count(*) from Moon where PlanetID = ?", {Variant(belt)}), 60);
+    }
+    db().execute("delete from Moon");
+    dlg.clear();
+    dlg.answers = {Answer::Yes};
+    EXPECT_TRUE(colonies(belt, [] { return AstColonyCounts{32767, 10}; }));
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{"60 Colonies created. Total emplaced population: 600"});
     // No colonies asked: nothing happens.
     const auto count = n("select count(*) from Moon");
     dlg.answers = {Answer::Yes, Answer::Yes};
