@@ -11,6 +11,7 @@
 #include "core/command.h"
 #include "core/typednumber.h"
 #include "core/numberbox.h"
+#include "core/numbers.h"
 #include "row/ids.h"
 
 namespace vt {
@@ -89,15 +90,13 @@ struct PopulationSave {
     std::string nameCell, raceCell, popCell;
 };
 
-// Largest population and IU a box takes.
-inline constexpr double kMaxPopulation = 1000000;
-inline constexpr double kMaxIU = 1000000;
-
-// The figure boxes of Save Planet, in the order the panel reads them.
-inline const NumberField kPopulation1Field{"Population 1", 0, kMaxPopulation, false};
-inline const NumberField kIU1Field{"IU of population 1", 0, kMaxIU, false};
-inline const NumberField kPopulation2Field{"Population 2", 0, kMaxPopulation, false};
-inline const NumberField kIU2Field{"IU of population 2", 0, kMaxIU, false};
+// The figure boxes of Save Planet, in the order the panel reads them: any figure; a population of
+// 0 or below leaves its slot empty.
+inline constexpr const char* kNegativeIUHarm = "IU below 0 would be booked as industry sold that never stood";
+inline const NumberField kPopulation1Field{"Population 1", -kLargestShownFigure, kLargestShownFigure, false};
+inline const NumberField kIU1Field{"IU of population 1", 0, kLargestShownFigure, false, nullptr, kNegativeIUHarm};
+inline const NumberField kPopulation2Field{"Population 2", -kLargestShownFigure, kLargestShownFigure, false};
+inline const NumberField kIU2Field{"IU of population 2", 0, kLargestShownFigure, false, nullptr, kNegativeIUHarm};
 
 inline const char* kNotClearedUpdatePlanet = "You are not cleared to update Planet Information - Sorry";
 

@@ -112,15 +112,17 @@ TEST_F(SystemEditTest, IdenticalRacesAreRefusedBeforeAnyPassword) {
 }
 
 TEST_F(SystemEditTest, BadFiguresAndEmptyNamesWriteNothing) {
-    struct C { PopulationEntry e; const char* msg; };
+    const std::string pop1 = "Population 1 must be a number from -1.79769313486231e+308 to 1.79769313486231e+308";
+    const std::string iu = " must be a number from 0 to 1.79769313486231e+308: IU below 0 would be booked as industry sold "
+                           "that never stood";
+    struct C { PopulationEntry e; std::string msg; };
     const C cases[] = {
-        {entry("Terra", a, "lots", "0"), "Population 1 must be a number from 0 to 1000000"},
-        {entry("Terra", a, "-5", "0"), "Population 1 must be a number from 0 to 1000000"},
-        {entry("Terra", a, "1e300", "0"), "Population 1 must be a number from 0 to 1000000"},
-        {entry("Terra", a, "100", "x"), "IU of population 1 must be a number from 0 to 1000000"},
-        {entry("Terra", a, "100", "99999999999"), "IU of population 1 must be a number from 0 to 1000000"},
-        {entry("Terra", a, "100", "0", b, "-1", "0"), "Population 2 must be a number from 0 to 1000000"},
-        {entry("Terra", a, "100", "0", b, "10", "-3"), "IU of population 2 must be a number from 0 to 1000000"},
+        {entry("Terra", a, "lots", "0"), pop1},
+        {entry("Terra", a, "1e309", "0"), pop1},
+        {entry("Terra", a, "100", "x"), "IU of population 1" + iu},
+        {entry("Terra", a, "100", "-3"), "IU of population 1" + iu},
+        {entry("Terra", a, "100", "0", b, "1,5", "0"), "Population 2 must be a number from -1.79769313486231e+308 to 1.79769313486231e+308"},
+        {entry("Terra", a, "100", "0", b, "10", "-3"), "IU of population 2" + iu},
         {entry("  ", a, "100", "0"), "Please enter a name"},
     };
     const auto before = planetRow(terra);
@@ -130,6 +132,18 @@ TEST_F(SystemEditTest, BadFiguresAndEmptyNamesWriteNothing) {
         EXPECT_EQ(dlg.messages(), std::vector<std::string>{c.msg});
     }
     EXPECT_EQ(planetRow(terra), before);
+}
+
+// The figures take any number a box shows: a large population and its IU are stored, a population
+// of 0 or below leaves its slot empty.
+TEST_F(SystemEditTest, AnyPopulationIsStoredAndOneBelowZeroEmptiesTheSlot) {
+    ASSERT_TRUE(savePop(planetKey(terra), entry("Terra", a, "2500000.5", "1000000", b, "3e200", "1e200")).saved);
+    EXPECT_DOUBLE_EQ(db().scalar("SELECT Population FROM Planet WHERE PlanetID = ?", {Variant(terra)}).toDouble(), 2500000.5);
+    EXPECT_DOUBLE_EQ(db().scalar("SELECT IU FROM Planet WHERE PlanetID = ?", {Variant(terra)}).toDouble(), 1000000);
+    EXPECT_DOUBLE_EQ(db().scalar("SELECT Population2 FROM Planet WHERE PlanetID = ?", {Variant(terra)}).toDouble(), 3e200);
+    ASSERT_TRUE(savePop(planetKey(terra), entry("Terra", a, "-5", "0")).saved);
+    EXPECT_EQ(db().scalar("SELECT RaceID FROM Planet WHERE PlanetID = ?", {Variant(terra)}).toLong(), 0);
+    EXPECT_DOUBLE_EQ(db().scalar("SELECT Population FROM Planet WHERE PlanetID = ?", {Variant(terra)}).toDouble(), 0);
 }
 
 TEST_F(SystemEditTest, APopulationChangeOutsideSpaceMasterModeNeedsThePassword) {
@@ -325,7 +339,7 @@ TEST_F(SystemEditTest, CommandsRefuseWithTheWindowsTextsAndWriteNothing) {
              SavePopulation c{spaceMaster(), aster, planetKey(terra), "Terra", nan};
              return run(c);
          },
-         "Population 1 must be a number from 0 to 1000000"},
+         "Population 1 must be a number from -1.79769313486231e+308 to 1.79769313486231e+308"},
         {"hex 0, the box's Cancel",
          [&] {
              AddAsteroid c{spaceMaster(), aster, PlanetId(belt), 0};
