@@ -122,6 +122,11 @@ TEST(DiceWindowCap, AnyNumberOfDiceIsRolledAndOnlyOneBeyondTheCountsRefused) {
         }
         EXPECT_EQ(total, n) << typed;
     }
+    // Each count has the room to be read whole.
+    for (int k = 0; k < 10; ++k) {
+        const auto* label = w.findChild<QLabel*>(QString("lblResult_%1").arg(k));
+        EXPECT_GE(label->minimumWidth(), label->fontMetrics().horizontalAdvance(label->text())) << k;
+    }
     const auto before = counts();
     w.findChild<QLineEdit*>("txtNum")->setText("1e19");
     w.findChild<QPushButton*>("Command1")->click();
