@@ -8,6 +8,7 @@
 
 #include "core/access.h"
 #include "core/command.h"
+#include "core/numbers.h"
 #include "core/typednumber.h"
 #include "core/numberbox.h"
 #include "core/fillers.h"
@@ -56,7 +57,8 @@ OBPlan planOB(RaceId raceID, FleetId fleetID, ShipClassId classID, const std::st
 // ---- Refit cost table --------------------------------------------------------------------------
 inline const char* kChooseOldClass = "Please choose a class to be refitted";
 inline const char* kChooseNewClass = "Please choose a class to refit to";
-inline const NumberField kRefitCostField{"The cost of refit", 0, 1e6, false};
+// Any figure: the table is kept for the referee's reading, no rule works with it.
+inline const NumberField kRefitCostField{"The cost of refit", -kLargestShownFigure, kLargestShownFigure, false};
 inline const char* kNoStoredCost = "??";
 inline const char* kRefitNeedsRace = "Please select a default race before setting refit costs";
 

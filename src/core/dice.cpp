@@ -1,5 +1,7 @@
 #include "core/dice.h"
 
+#include <algorithm>
+#include <cmath>
 #include <random>
 
 #include "core/errors.h"
@@ -42,6 +44,20 @@ int RollDice(int sides) {
     if (sides <= 1) return 1;
     std::uniform_int_distribution<int> d(1, sides);
     return d(s.gen);
+}
+
+int64_t RollBinomial(int64_t trials, double p) {
+    if (trials <= 0 || p <= 0) return 0;
+    if (p >= 1) return trials;
+    // The library's draw loses its way in doubles beyond about 1e17 trials and takes seconds;
+    // there the spread is so wide that the normal curve is the same draw to within a part in 1e7.
+    if (trials > 1000000000000000) {
+        const double n = static_cast<double>(trials);
+        std::normal_distribution<double> d(n * p, std::sqrt(n * p * (1 - p)));
+        return static_cast<int64_t>(std::clamp(std::nearbyint(d(source().gen)), 0.0, n));
+    }
+    std::binomial_distribution<int64_t> d(trials, p);
+    return d(source().gen);
 }
 
 int16_t RollD10() { return static_cast<int16_t>(RollDice(10)); }

@@ -14,6 +14,10 @@ int16_t RollD10();
 bool RollToHit(int32_t target);
 // RollToHit for each of `shots` shots; the number of hits.
 int32_t RollHits(int32_t target, int32_t shots);
+// How many of `trials` chances of `p` each came up, drawn at once from the generator (scripted
+// rolls are not taken): the count a throw of that many dice would give, for throws too large to
+// roll die by die.
+int64_t RollBinomial(int64_t trials, double p);
 namespace dice {
 void seed(uint64_t s);
 // Makes the next rolls return these faces, in order, before the generator is asked again.

@@ -32,4 +32,8 @@ std::string PatternText(double v, int places);
 // that reads back as the same value.
 std::string NumberText(double v);
 
+// The largest figure NumberText shows in a form that reads back: a decimal figure the rules leave
+// unbounded takes anything from -kLargestShownFigure to kLargestShownFigure.
+inline constexpr double kLargestShownFigure = 1.79769313486231e308;
+
 }  // namespace vt

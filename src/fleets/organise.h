@@ -8,6 +8,7 @@
 
 #include "core/access.h"
 #include "core/command.h"
+#include "core/numbers.h"
 #include "core/typednumber.h"
 #include "core/db/variant.h"
 #include "fleets/fleetdata.h"
@@ -42,7 +43,10 @@ struct SaveResult {
 };
 // The fleet name box's field: a longer name is cut (the window tells so before it saves).
 inline const char* kFleetNameThing = "fleet";
-inline const NumberField kOBMaintField{"The onboard maintenance", 0, 1e6, false};
+// Any figure whose change from another is still a number: the change is booked in the month's
+// maintenance.
+inline const NumberField kOBMaintField{"The onboard maintenance", -kLargestShownFigure / 2, kLargestShownFigure / 2, false, nullptr,
+                                       "a change of it is booked in the month's maintenance, which must stay a number"};
 inline const char* kChooseReadiness = "Please choose a readiness state from the list";
 
 // Save Fleet. Refuses an empty or placeholder name, a typed-over readiness, a bad onboard

@@ -219,14 +219,15 @@ std::string icnShortfallText(const IcnCheck& c) {
            "You require " + num(c.buoys) + " DSB-c and " + num(c.warpPoints) + " DSB-ncd.\r\n"
            "You have " + num(c.heldC) + " DSB-c and " + num(c.heldNcd) + " DSB-ncd available.\r\n"
            "Cost of missing buoys: " + num(c.missingCost) + " Mc\r\n"
-           "The ICN status stays as it was until the buoys are in the system.";
+           "Do you want to change the ICN status of the system anyway?";
 }
 
 CommandRefusal SetICNLayout::check() const {
     if (auto r = surveyRefusal(raceID, systemID)) return r;
     const IcnCheck c = checkICN(raceID, systemID, code);
     if (c.oneWarpPoint) return std::string(kOneWarpPoint);
-    if (!c.enough()) return icnShortfallText(c);
+    // Without the buoys the layout is taken only when the referee or player said Yes to the question.
+    if (!c.enough() && !anyway) return icnShortfallText(c);
     return std::nullopt;
 }
 

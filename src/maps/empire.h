@@ -109,17 +109,20 @@ struct IcnCheck {
     bool enough() const { return heldC >= buoys && heldNcd >= warpPoints; }
 };
 IcnCheck checkICN(RaceId raceID, SystemId systemID, int32_t code);
+// The question asked when the race's buoys in the system do not cover the layout: the buoys needed
+// and held, the cost of the missing ones, and whether to change the status anyway.
 std::string icnShortfallText(const IcnCheck& c);
 inline constexpr const char* kOneWarpPoint = "This system only has one Warp Point";
 // Stores the layout in the race's survey row (when there is one). Refused when the all-to-all
-// layout finds one warp point, and when the race's buoys in the system do not cover it (the
-// refusal states the cost of the missing ones; the status stays until they are bought).
+// layout finds one warp point. A layout the buoys do not cover is stored when `anyway` holds the
+// Yes to icnShortfallText; the change books nothing, the cost is only shown.
 struct SetICNLayout {
     static constexpr const char* command = "maps.setICNLayout";
     RaceAccess access;
     RaceId raceID;
     SystemId systemID;
     Typed<kICNStatusField, int32_t> code = 0;
+    bool anyway = false;  // Yes to icnShortfallText
     NamedRows rows() const { return NamedRows().subject(raceID).known(systemID); }
     Values values() const { return {code.declared()}; }
     CommandRefusal check() const;

@@ -1,6 +1,8 @@
 #include "supply/campaignsupply.h"
 
 #include <cmath>
+#include <deque>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -13,6 +15,7 @@
 #include "core/rules/catalogue.h"
 #include "core/shorthand.h"
 #include "economy/income.h"
+#include "races/survey_transfer.h"
 #include "supply/controlsheet.h"
 #include "supply/network.h"
 #include "row/Ordnance.h"
@@ -192,6 +195,37 @@ void stockCampaignSupply(const std::vector<int32_t>& raceIDs, const ClassCopier&
                          " SELECT ShipID, ?, ?, ?, ?, ?, ? FROM Ship WHERE ShipClassID = ?",
                          {weapon, L(kCollierRounds), o.MgSpace, o.Cost, o.Name, o.LauncherType, made[0]});
     }
+}
+
+void giveCampaignRoute(RaceId owner, RaceId guest, SystemId systemID) {
+    auto knows = [](RaceId race, SystemId system) {
+        return !db().scalar("SELECT 1 FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?", {race, system}).isEmpty();
+    };
+    if (!knows(owner, systemID) || knows(guest, systemID)) return;
+    // Outward from the system along the owner's links, to the first system the guest knows.
+    const Links links = exploredLinks(owner, false);
+    std::map<SystemId, SystemId> cameFrom{{systemID, SystemId()}};
+    std::deque<SystemId> queue{systemID};
+    SystemId reached;
+    while (!queue.empty() && !reached) {
+        const SystemId at = queue.front();
+        queue.pop_front();
+        const auto it = links.find(at);
+        if (it == links.end()) continue;
+        for (const SystemId next : it->second) {
+            if (!next || !cameFrom.emplace(next, at).second) continue;
+            if (knows(guest, next)) {
+                reached = next;
+                break;
+            }
+            queue.push_back(next);
+        }
+    }
+    TransferSystemKnowledge give;
+    give.giveRaceID = owner;
+    give.receiveRaceID = guest;
+    for (SystemId s = reached ? reached : systemID; s; s = cameFrom[s]) give.systems.push_back(s);
+    give.apply();
 }
 
 }  // namespace vt::supply

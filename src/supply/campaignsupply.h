@@ -32,4 +32,12 @@ using ClassCopier = std::function<int32_t(int32_t shipClassID, const std::string
 // collier stocked with that ordnance and one a supply ship, each with its new class's sheet.
 void stockCampaignSupply(const std::vector<int32_t>& raceIDs, const ClassCopier& copyClass);
 
+// A race whose fleets were sent into a system it has no record of learns it as a race does that
+// is told the way: `owner`, which knows the system, gives it its records (as the survey transfer
+// gives them, with warp point and body data) of the system and of the systems on the shortest
+// route along the owner's explored warp points to the nearest system the guest knows. So the
+// guest knows the system as the owner records it, who controls it among the rest, and the links
+// its fleets came by. Nothing when the guest knows the system already or the owner does not.
+void giveCampaignRoute(RaceId owner, RaceId guest, SystemId systemID);
+
 }  // namespace vt::supply

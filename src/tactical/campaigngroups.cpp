@@ -7,7 +7,6 @@
 #include "core/shorthand.h"
 #include "row/Fleet.h"
 #include "row/MapGroup.h"
-#include "row/RaceSysSurvey.h"
 #include "row/Ship.h"
 #include "supply/controlsheet.h"
 
@@ -62,14 +61,6 @@ CampaignBattle deployCampaignGroups(const std::vector<RaceId>& raceIDs, int perR
                              &row::MapGroup::Course, &row::MapGroup::NewCourse);
                 ++i, ++out.groups;
             }
-        }
-        // Both races know the system, so either can view the battle.
-        if (!rows::first<row::RaceSysSurvey>(db(), "WHERE RaceID = ? AND SystemID = ?", {raceIDs[r], out.systemID})) {
-            row::RaceSysSurvey s;
-            s.RaceID = raceIDs[r];
-            s.SystemID = out.systemID;
-            s.Name = "Battle " + std::to_string(out.systemID.value());
-            rows::insert(db(), s);
         }
     }
     return out;

@@ -15,7 +15,8 @@ struct CampaignBattle {
 };
 
 // Runs inside the caller's action. Fleets of each of the first two races (not their yards) go to
-// the battle system with all their groups, until `perRace` groups of the race stand there.
+// the battle system with all their groups, until `perRace` groups of the race stand there; the
+// caller has the race that does not know the system learn it.
 CampaignBattle deployCampaignGroups(const std::vector<RaceId>& raceIDs, int perRace);
 
 }  // namespace vt::tactical

@@ -188,17 +188,19 @@ CommandRefusal ReadPopulationEntry(const PopulationEntry& e, PopulationFigures& 
     if (!out.unknown) {
         const struct {
             const std::string& text;
-            double max;
+            const NumberField& field;
             double& out;
-            const char* message;
         } boxes[] = {
-            {e.pop1, kMaxPopulation, out.pop[0], "Population 1 must be a number from 0 to 1000000"},
-            {e.iu1, kMaxIU, out.iu[0], "IU of population 1 must be a number from 0 to 1000000"},
-            {e.pop2, kMaxPopulation, out.pop[1], "Population 2 must be a number from 0 to 1000000"},
-            {e.iu2, kMaxIU, out.iu[1], "IU of population 2 must be a number from 0 to 1000000"},
+            {e.pop1, kPopulation1Field, out.pop[0]},
+            {e.iu1, kIU1Field, out.iu[0]},
+            {e.pop2, kPopulation2Field, out.pop[1]},
+            {e.iu2, kIU2Field, out.iu[1]},
         };
-        for (const auto& b : boxes)
-            if (!readBox(b.text, 0, b.max, false, b.out)) return b.message;
+        for (const auto& b : boxes) {
+            const auto v = readNumberBox(b.text, b.field);
+            if (!v) return rangeMessage(b.field);
+            b.out = *v;
+        }
     }
     if (e.name.find_first_not_of(' ') == std::string::npos) return "Please enter a name";
     return std::nullopt;
@@ -412,7 +414,8 @@ std::optional<AstColonyCounts> ReadAstColonyCounts(const std::string& population
     if (!readBox(population, -1e300, 1e300, false, pop) || pop < 0)
         return refuse("Please enter a population of each colony from 0 to 16");
     if (pop > kMaxColonyPopulation) return refuse("Maximum population of an asteroid colony is sixteen");
-    if (!readBox(number, 0, kMaxColonies, false, num)) return refuse("Please enter a number of colonies from 0 to 10000");
+    if (!readBox(number, 0, kMaxColonies, false, num) || std::nearbyint(num) > kMaxColonies)
+        return refuse(kColonyCountRange);
     return AstColonyCounts{static_cast<int32_t>(std::nearbyint(num)), static_cast<int32_t>(std::nearbyint(pop))};
 }
 

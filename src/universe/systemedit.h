@@ -11,6 +11,7 @@
 #include "core/command.h"
 #include "core/typednumber.h"
 #include "core/numberbox.h"
+#include "core/numbers.h"
 #include "row/ids.h"
 
 namespace vt {
@@ -89,15 +90,13 @@ struct PopulationSave {
     std::string nameCell, raceCell, popCell;
 };
 
-// Largest population and IU a box takes.
-inline constexpr double kMaxPopulation = 1000000;
-inline constexpr double kMaxIU = 1000000;
-
-// The figure boxes of Save Planet, in the order the panel reads them.
-inline const NumberField kPopulation1Field{"Population 1", 0, kMaxPopulation, false};
-inline const NumberField kIU1Field{"IU of population 1", 0, kMaxIU, false};
-inline const NumberField kPopulation2Field{"Population 2", 0, kMaxPopulation, false};
-inline const NumberField kIU2Field{"IU of population 2", 0, kMaxIU, false};
+// The figure boxes of Save Planet, in the order the panel reads them: any figure; a population of
+// 0 or below leaves its slot empty.
+inline constexpr const char* kNegativeIUHarm = "IU below 0 would be booked as industry sold that never stood";
+inline const NumberField kPopulation1Field{"Population 1", -kLargestShownFigure, kLargestShownFigure, false};
+inline const NumberField kIU1Field{"IU of population 1", 0, kLargestShownFigure, false, nullptr, kNegativeIUHarm};
+inline const NumberField kPopulation2Field{"Population 2", -kLargestShownFigure, kLargestShownFigure, false};
+inline const NumberField kIU2Field{"IU of population 2", 0, kLargestShownFigure, false, nullptr, kNegativeIUHarm};
 
 inline const char* kNotClearedUpdatePlanet = "You are not cleared to update Planet Information - Sorry";
 
@@ -152,17 +151,22 @@ struct SetGrowthSwitch {
 
 // ---- Asteroid colonies --------------------------------------------------------------------------
 
+// The counts are 16-bit whole numbers; a count beyond the belt's room fills it, and the message
+// says how many were made.
 inline constexpr int kMaxColonyPopulation = 16;
-inline constexpr int kMaxColonies = 10000;
+inline constexpr int kMaxColonies = 32767;
 // The counts as the command takes them (the boxes read them through ReadAstColonyCounts).
-inline const NumberField kColonyCountField{"Number of colonies", 0, kMaxColonies, true};
-inline const NumberField kColonyPopulationField{"Population of each colony", 0, kMaxColonyPopulation, true};
+inline const NumberField kColonyCountField{"Number of colonies", 0, kMaxColonies, true, nullptr,
+                                           "a count below 0 is never reached, so it would fill every hex of the belt"};
+inline const NumberField kColonyPopulationField{"Population of each colony", 0, kMaxColonyPopulation, true, nullptr,
+                                                "a colony of fewer than 0 PU would take population from its race's totals"};
 
 struct AstColonyCounts {
     int32_t colonies = 0;    // 0 = nothing to do
     int32_t population = 0;  // of each colony
 };
 
+inline const char* kColonyCountRange = "Please enter a number of colonies from 0 to 32767";
 // The dialog's check of its two boxes; nullopt when refused, with the message the dialog shows in
 // `refusal`.
 std::optional<AstColonyCounts> ReadAstColonyCounts(const std::string& population, const std::string& number, std::string& refusal);
@@ -201,10 +205,11 @@ struct CreateAsteroidColonies {
     std::string doneText() const;
 };
 
-// The hex as the command takes it: the box's 0 (Cancel) adds nothing and never reaches it; the
-// belt's own count of hexes bounds it in check().
+// The hex as the command takes it, any whole number it holds: the belt's own count of hexes bounds
+// it in check(), with the prompt's own sentence (the box's 0, Cancel, adds nothing and never
+// reaches it).
 inline const char* kAsteroidHexOutOfRange = "Please choose a system hex within the specified range";
-inline const NumberField kAddAsteroidHexField{"System hex", 1, 1e9, true};
+inline const NumberField kAddAsteroidHexField{"System hex", -2147483648.0, 2147483647.0, true};
 
 // One uninhabited asteroid in hex `hex` of the belt (the answer to AsteroidHexPrompt). Refuses a
 // hex beyond the belt and one that holds five asteroids already.
@@ -224,7 +229,7 @@ struct AddAsteroid {
 // (Cancel is 0: no asteroid).
 std::string AsteroidHexPrompt(PlanetId beltID);
 inline const char* kAsteroidHexTitle = "Select System Hex";
-inline const NumberField kAsteroidHexField{"System hex", 0, 1e9, true};
+inline const NumberField kAsteroidHexField{"System hex", -2147483648.0, 2147483647.0, true};
 
 // ---- Depopulate, rename, delete -----------------------------------------------------------------
 

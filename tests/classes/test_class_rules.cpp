@@ -456,8 +456,17 @@ TEST_F(ClassTest, RefitCostsPairClassesOfOneHullType) {
         const CommandResult r = run(*c);
         return r.done ? std::string() : r.refusal;
     };
-    for (const char* bad : {"lots", "", "-5", "1,5", "1e300"})
-        EXPECT_EQ(refusal(kestrel, lance, bad), "The cost of refit must be a number from 0 to 1000000") << bad;
+    // Any figure the box can show again; only what is no number is refused.
+    for (const char* bad : {"lots", "", "1,5", "1e309", "1.8e308"})
+        EXPECT_EQ(refusal(kestrel, lance, bad),
+                  "The cost of refit must be a number from -1.79769313486231e+308 to 1.79769313486231e+308")
+            << bad;
+    for (const char* any : {"2000000", "-5", "1.79769313486231e308"}) {
+        EXPECT_EQ(refusal(kestrel, lance, any), "") << any;
+        EXPECT_EQ(readNumberBox(refitCostText(ShipClassId(kestrel), ShipClassId(lance)), kRefitCostField),
+                  readNumberBox(any, kRefitCostField))
+            << any;
+    }
     EXPECT_EQ(refusal(0, lance, "1"), kChooseOldClass);
     EXPECT_EQ(refusal(kestrel, 0, "1"), kChooseNewClass);
     EXPECT_EQ(refusal(zethClass, lance, "1"), kRaceNotCovered);  // another race's class

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <array>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -97,22 +98,40 @@ TEST_F(DiceWindowTest, CloseHidesTheWindow) {
 
 namespace {
 
-// A count that would hold the window for minutes is refused with a plain message.
-TEST(DiceWindowCap, TooManyDiceAreRefusedPlainly) {
+// Any number of dice the counts hold is rolled at once: the counts add up to it, each near a
+// tenth; only a number beyond the counts is refused, with nothing rolled.
+TEST(DiceWindowCap, AnyNumberOfDiceIsRolledAndOnlyOneBeyondTheCountsRefused) {
     vt::test::ScriptedDialogs dlg;
     ctx().dialogs = &dlg;
     ui::frmDiceRoll w;
-    w.findChild<QLineEdit*>("txtNum")->setText("1000000000");
+    auto counts = [&] {
+        std::array<long long, 10> c{};
+        for (int k = 0; k < 10; ++k) c[static_cast<size_t>(k)] = w.findChild<QLabel*>(QString("lblResult_%1").arg(k))->text().toLongLong();
+        return c;
+    };
+    const std::pair<const char*, long long> throws[] = {
+        {"1000001", 1000001}, {"20000000000", 20000000000}, {"1e18", 1000000000000000000}, {"9223372036854774784", 9223372036854774784}};
+    for (const auto& [typed, n] : throws) {
+        w.findChild<QLineEdit*>("txtNum")->setText(typed);
+        w.findChild<QPushButton*>("Command1")->click();
+        EXPECT_TRUE(dlg.shown.empty()) << typed;
+        long long total = 0;
+        for (const long long c : counts()) {
+            total += c;
+            EXPECT_NEAR(static_cast<double>(c), n / 10.0, n / 100.0) << typed;
+        }
+        EXPECT_EQ(total, n) << typed;
+    }
+    // Each count has the room to be read whole.
+    for (int k = 0; k < 10; ++k) {
+        const auto* label = w.findChild<QLabel*>(QString("lblResult_%1").arg(k));
+        EXPECT_GE(label->minimumWidth(), label->fontMetrics().horizontalAdvance(label->text())) << k;
+    }
+    const auto before = counts();
+    w.findChild<QLineEdit*>("txtNum")->setText("1e19");
     w.findChild<QPushButton*>("Command1")->click();
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{kTooManyDice});
-    EXPECT_EQ(w.findChild<QLabel*>("lblResult_0")->text(), "1");  // nothing rolled
-    dlg.clear();
-    w.findChild<QLineEdit*>("txtNum")->setText(QString::number(kMaxDiceAtOnce));
-    w.findChild<QPushButton*>("Command1")->click();
-    EXPECT_TRUE(dlg.shown.empty());
-    long long total = 0;
-    for (int k = 0; k < 10; ++k) total += w.findChild<QLabel*>(QString("lblResult_%1").arg(k))->text().toLongLong();
-    EXPECT_EQ(total, kMaxDiceAtOnce);
+    EXPECT_EQ(counts(), before);  // nothing rolled
     ctx().dialogs = nullptr;
 }
 

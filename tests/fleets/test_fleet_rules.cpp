@@ -193,10 +193,14 @@ TEST_F(FleetRules, SaveFleetNameChecksCutAndMaintenanceLedger) {
     e.readinessID = ReadinessId(kNoReadiness);  // a state the rules do not hold
     EXPECT_TRUE(save(10, SystemId(sys.id)).first.refused());
     e.readinessID = ReadinessId(3);
-    // Huge, negative, empty, letters, a decimal comma: nothing stored, nothing booked.
-    for (const char* bad : {"1e300", "-250", "", "ten", "1,5", "inf"}) {
+    // Empty, letters, a decimal comma, and a figure whose change could be no number: nothing
+    // stored, nothing booked.
+    EXPECT_EQ(rangeMessage(kOBMaintField),
+              "The onboard maintenance must be a number from -8.98846567431155e+307 to 8.98846567431155e+307: a change of "
+              "it is booked in the month's maintenance, which must stay a number");
+    for (const char* bad : {"", "ten", "1,5", "inf", "1e308"}) {
         e.obMaintText = bad;
-        EXPECT_EQ(save(10, SystemId(sys.id)).first.refusal, "The onboard maintenance must be a number from 0 to 1000000") << bad;
+        EXPECT_EQ(save(10, SystemId(sys.id)).first.refusal, rangeMessage(kOBMaintField)) << bad;
     }
     EXPECT_DOUBLE_EQ(db().scalar("SELECT OBMaint FROM Fleet WHERE FleetID = ?", {f}).toDouble(), 10);
     EXPECT_DOUBLE_EQ(db().scalar("SELECT Maintenance FROM EconomicTurns WHERE RaceID = ?", {race}).toDouble(), 100);
@@ -211,6 +215,21 @@ TEST_F(FleetRules, SaveFleetNameChecksCutAndMaintenanceLedger) {
     // Saved again against what the first save stored: nothing more is booked.
     EXPECT_TRUE(save(r.OBMaint, r.SystemID).first.done);
     EXPECT_DOUBLE_EQ(db().scalar("SELECT Maintenance FROM EconomicTurns WHERE RaceID = ?", {race}).toDouble(), 115);
+    // Any figure the box reads, large or below 0, is stored and its change booked; a fleet stored
+    // with it is saved again.
+    e.FleetName = "First";
+    double loaded = 25, booked = 115;
+    for (const char* any : {"2500000.5", "-250", "3e200"}) {
+        e.obMaintText = any;
+        const auto [saved, stored] = save(loaded, SystemId(sys.id));
+        ASSERT_TRUE(saved.done) << any << saved.refusal;
+        const double now = *readNumberBox(any, kOBMaintField);
+        EXPECT_DOUBLE_EQ(db().scalar("SELECT OBMaint FROM Fleet WHERE FleetID = ?", {f}).toDouble(), now) << any;
+        booked += now - loaded;
+        EXPECT_DOUBLE_EQ(db().scalar("SELECT Maintenance FROM EconomicTurns WHERE RaceID = ?", {race}).toDouble(), booked) << any;
+        loaded = stored.OBMaint;
+    }
+    EXPECT_TRUE(save(loaded, SystemId(sys.id)).first.done);
 }
 
 // Each choice is stored the moment it changes, so each is held to its own range: what the list,

@@ -255,32 +255,59 @@ TEST_F(MapToolTest, SensorNetsAreBoughtWithoutLosingBuoysAndNoneRemovesTheNet) {
     EXPECT_DOUBLE_EQ(misc(), 370);
 }
 
-TEST_F(MapToolTest, IcnLayoutsNeedTheirBuoys) {
+TEST_F(MapToolTest, IcnLayoutsWithoutTheirBuoysAreAskedAboutAndBookNothing) {
     ASSERT_NE(open(), nullptr);
     auto* icn = child<QComboBox>(*w, "cboICN");
     icn->setCurrentIndex(1);
     emit icn->activated(1);
+    EXPECT_TRUE(dlg.shown.empty());
     EXPECT_EQ(survey("ICNStatus", 10), 1);
 
-    // Buoys missing: the cost is stated and nothing is stored.
-    icn->setCurrentIndex(2);
-    emit icn->activated(2);
-    EXPECT_TRUE(dlg.sawText("Cost of missing buoys: "));
-    EXPECT_EQ(survey("ICNStatus", 10), 1);
-    EXPECT_EQ(icn->currentIndex(), 1);
-
+    // Buoys missing: the buoys needed and held and the cost of the missing ones (10 MC a DSB-c,
+    // 100 MC a DSB-ncd; a surplus of one kind lowers nothing) are asked about.
+    insert("SystemItem", {{"RaceID", kMe}, {"SystemID", 10}, {"ExpendID", kItemDSBc}, {"NumExpend", 1}});
     const IcnCheck need = checkICN(kMe, SystemId(10), 2);
-    insert("SystemItem", {{"RaceID", kMe}, {"SystemID", 10}, {"ExpendID", kItemDSBc}, {"NumExpend", need.buoys}});
+    ASSERT_EQ(need.buoys, 0);  // the four warp points lie within one another's reach
+    ASSERT_EQ(need.warpPoints, 4);
+    const std::string question =
+        "There are insufficent communications buoys available in the system for this layout\r\n"
+        "You require 0 DSB-c and 4 DSB-ncd.\r\n"
+        "You have 1 DSB-c and 0 DSB-ncd available.\r\n"
+        "Cost of missing buoys: 400 Mc\r\n"
+        "Do you want to change the ICN status of the system anyway?";
+    for (const Answer answer : {Answer::No, Answer::Yes}) {
+        dlg.clear();
+        dlg.answers = {answer};
+        icn->setCurrentIndex(2);
+        emit icn->activated(2);
+        ASSERT_EQ(dlg.shown.size(), 1u);
+        EXPECT_EQ(dlg.shown[0].kind, "yesNo");
+        EXPECT_EQ(dlg.shown[0].text, question);
+        EXPECT_EQ(dlg.shown[0].title, "");
+        const int stored = answer == Answer::Yes ? 2 : 1;
+        EXPECT_EQ(survey("ICNStatus", 10), stored);
+        EXPECT_EQ(icn->currentIndex(), stored);
+        EXPECT_EQ(w->MapSystems()->find(SystemId(10))->ICNStatus, stored);
+        EXPECT_DOUBLE_EQ(misc(), 10);  // the cost is only shown
+        EXPECT_EQ(item(10, ExpendId(kItemDSBc)), 1);
+    }
+
+    // With the buoys there, no question.
+    dlg.clear();
     insert("SystemItem", {{"RaceID", kMe}, {"SystemID", 10}, {"ExpendID", kItemDSBCom}, {"NumExpend", need.warpPoints}});
-    icn->setCurrentIndex(2);
-    emit icn->activated(2);
-    EXPECT_EQ(survey("ICNStatus", 10), 2);
+    for (const int code : {1, 2}) {
+        icn->setCurrentIndex(code);
+        emit icn->activated(code);
+        EXPECT_EQ(survey("ICNStatus", 10), code);
+    }
+    EXPECT_TRUE(dlg.shown.empty());
 
     // One warp point: the all-to-all layout is refused.
+    dlg.clear();
     w->CentreMap(SystemId(12));
     icn->setCurrentIndex(2);
     emit icn->activated(2);
-    EXPECT_TRUE(dlg.sawText("This system only has one Warp Point"));
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{"This system only has one Warp Point"});
     EXPECT_EQ(survey("ICNStatus", 12), 0);
 }
 

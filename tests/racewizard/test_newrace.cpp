@@ -285,6 +285,34 @@ TEST_F(NewRaceTest, WildcardsListAndGoToTheRace) {
     EXPECT_EQ(techLevelOf("x"), 0);
 }
 
+// A pre-industrial or early-industrial race is made through the command, with every tech system
+// up to its level and no design philosophy or designs; one below the race window's -2 is refused.
+TEST_F(NewRaceTest, RacesOfTheLowTechLevelsAreMadeWithoutDesigns) {
+    for (const int32_t level : {-2, -1}) {
+        NewRace r = named();
+        r.title = "Level " + std::to_string(level);
+        r.shortName = "L" + std::to_string(-level);
+        r.home = HomeOption::Standard;
+        r.homeName = "Home" + std::to_string(-level);
+        r.techLevel = level;
+        CreateNewRace finish{test::spaceMaster(), r};
+        ASSERT_EQ(run(finish).refusal, "") << level;
+        const RaceId made = finish.made.raceID;
+        const Variant id(made);
+        EXPECT_EQ(count("select TechLevel from Race where RaceID = ?", {id}), level);
+        EXPECT_EQ(count("select count(*) from RaceTech where RaceID = ?", {id}),
+                  count("select count(*) from TechSystem T where T.TechLevel <= ?1 or exists (select 1 from TechSystem A "
+                        "where A.TechSystemID = T.AutoDevelopID and T.AutoDevelopID > 0 and A.TechLevel <= ?1)",
+                        {Variant(level)}));
+        EXPECT_EQ(count("select count(*) from ShipDesign where RaceID = ?", {id}), 0);
+        EXPECT_EQ(count("select length(coalesce(DesignPhilosophy, '')) from Race where RaceID = ?", {id}), 0);
+    }
+    NewRace low = named();
+    low.techLevel = -3;
+    CreateNewRace refused{test::spaceMaster(), low};
+    EXPECT_EQ(run(refused).refusal, rangeMessage(kWizardTechLevelField));
+}
+
 TEST_F(NewRaceTest, PicturesAreCopiedInOrRefused) {
     const fs::path work = fs::current_path();
     const fs::path elsewhere = work / "elsewhere";

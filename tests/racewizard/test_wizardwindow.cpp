@@ -345,12 +345,17 @@ TEST_F(WizardWindowTest, CharacteristicsAndTechLevelKeepTheirRanges) {
     t.next();
     t.next();
     ASSERT_EQ(t.currentId(), 13);
-    for (const char* level : {"-5", "abc", "1e309"}) {
+    for (const char* level : {"-3", "32768", "abc", "1e309"}) {
         type(t, "txtATL", level);
         t.next();
         EXPECT_EQ(t.currentId(), 13) << level;
-        EXPECT_EQ(dlg.lastMessage(), "Tech level must be a whole number from 0 to 99") << level;
+        EXPECT_EQ(dlg.lastMessage(), "Tech level must be a whole number from -2 to 32767") << level;
     }
+    // A pre-industrial race is made.
+    type(t, "txtATL", "-2");
+    t.next();
+    EXPECT_EQ(t.currentId(), 14);
+    EXPECT_EQ(t.newRace().techLevel, -2);
 }
 
 // The names keep the lengths the race and system windows keep.

@@ -112,15 +112,17 @@ TEST_F(SystemEditTest, IdenticalRacesAreRefusedBeforeAnyPassword) {
 }
 
 TEST_F(SystemEditTest, BadFiguresAndEmptyNamesWriteNothing) {
-    struct C { PopulationEntry e; const char* msg; };
+    const std::string pop1 = "Population 1 must be a number from -1.79769313486231e+308 to 1.79769313486231e+308";
+    const std::string iu = " must be a number from 0 to 1.79769313486231e+308: IU below 0 would be booked as industry sold "
+                           "that never stood";
+    struct C { PopulationEntry e; std::string msg; };
     const C cases[] = {
-        {entry("Terra", a, "lots", "0"), "Population 1 must be a number from 0 to 1000000"},
-        {entry("Terra", a, "-5", "0"), "Population 1 must be a number from 0 to 1000000"},
-        {entry("Terra", a, "1e300", "0"), "Population 1 must be a number from 0 to 1000000"},
-        {entry("Terra", a, "100", "x"), "IU of population 1 must be a number from 0 to 1000000"},
-        {entry("Terra", a, "100", "99999999999"), "IU of population 1 must be a number from 0 to 1000000"},
-        {entry("Terra", a, "100", "0", b, "-1", "0"), "Population 2 must be a number from 0 to 1000000"},
-        {entry("Terra", a, "100", "0", b, "10", "-3"), "IU of population 2 must be a number from 0 to 1000000"},
+        {entry("Terra", a, "lots", "0"), pop1},
+        {entry("Terra", a, "1e309", "0"), pop1},
+        {entry("Terra", a, "100", "x"), "IU of population 1" + iu},
+        {entry("Terra", a, "100", "-3"), "IU of population 1" + iu},
+        {entry("Terra", a, "100", "0", b, "1,5", "0"), "Population 2 must be a number from -1.79769313486231e+308 to 1.79769313486231e+308"},
+        {entry("Terra", a, "100", "0", b, "10", "-3"), "IU of population 2" + iu},
         {entry("  ", a, "100", "0"), "Please enter a name"},
     };
     const auto before = planetRow(terra);
@@ -130,6 +132,18 @@ TEST_F(SystemEditTest, BadFiguresAndEmptyNamesWriteNothing) {
         EXPECT_EQ(dlg.messages(), std::vector<std::string>{c.msg});
     }
     EXPECT_EQ(planetRow(terra), before);
+}
+
+// The figures take any number a box shows: a large population and its IU are stored, a population
+// of 0 or below leaves its slot empty.
+TEST_F(SystemEditTest, AnyPopulationIsStoredAndOneBelowZeroEmptiesTheSlot) {
+    ASSERT_TRUE(savePop(planetKey(terra), entry("Terra", a, "2500000.5", "1000000", b, "3e200", "1e200")).saved);
+    EXPECT_DOUBLE_EQ(db().scalar("SELECT Population FROM Planet WHERE PlanetID = ?", {Variant(terra)}).toDouble(), 2500000.5);
+    EXPECT_DOUBLE_EQ(db().scalar("SELECT IU FROM Planet WHERE PlanetID = ?", {Variant(terra)}).toDouble(), 1000000);
+    EXPECT_DOUBLE_EQ(db().scalar("SELECT Population2 FROM Planet WHERE PlanetID = ?", {Variant(terra)}).toDouble(), 3e200);
+    ASSERT_TRUE(savePop(planetKey(terra), entry("Terra", a, "-5", "0")).saved);
+    EXPECT_EQ(db().scalar("SELECT RaceID FROM Planet WHERE PlanetID = ?", {Variant(terra)}).toLong(), 0);
+    EXPECT_DOUBLE_EQ(db().scalar("SELECT Population FROM Planet WHERE PlanetID = ?", {Variant(terra)}).toDouble(), 0);
 }
 
 TEST_F(SystemEditTest, APopulationChangeOutsideSpaceMasterModeNeedsThePassword) {
@@ -325,13 +339,19 @@ TEST_F(SystemEditTest, CommandsRefuseWithTheWindowsTextsAndWriteNothing) {
              SavePopulation c{spaceMaster(), aster, planetKey(terra), "Terra", nan};
              return run(c);
          },
-         "Population 1 must be a number from 0 to 1000000"},
+         "Population 1 must be a number from -1.79769313486231e+308 to 1.79769313486231e+308"},
         {"hex 0, the box's Cancel",
          [&] {
              AddAsteroid c{spaceMaster(), aster, PlanetId(belt), 0};
              return run(c);
          },
-         "System hex must be a whole number from 1 to 1000000000"},
+         "Please choose a system hex within the specified range"},
+        {"hex -2",
+         [&] {
+             AddAsteroid c{spaceMaster(), aster, PlanetId(belt), -2};
+             return run(c);
+         },
+         "Please choose a system hex within the specified range"},
         {"hex beyond the belt",
          [&] {
              AddAsteroid c{spaceMaster(), aster, PlanetId(belt), 7};
@@ -413,9 +433,12 @@ TEST_F(SystemEditTest, AsteroidColonyCountsAreChecked) {
         {"16.5", "5", std::nullopt, "Maximum population of an asteroid colony is sixteen"},
         {"-3", "5", std::nullopt, "Please enter a population of each colony from 0 to 16"},
         {"ten", "5", std::nullopt, "Please enter a population of each colony from 0 to 16"},
-        {"10", "-1", std::nullopt, "Please enter a number of colonies from 0 to 10000"},
-        {"10", "many", std::nullopt, "Please enter a number of colonies from 0 to 10000"},
-        {"10", "99999999999", std::nullopt, "Please enter a number of colonies from 0 to 10000"},
+        {"10", "20000", std::make_pair(20000, 10), nullptr},
+        {"10", "32767", std::make_pair(32767, 10), nullptr},
+        {"10", "-1", std::nullopt, "Please enter a number of colonies from 0 to 32767"},
+        {"10", "many", std::nullopt, "Please enter a number of colonies from 0 to 32767"},
+        {"10", "32767.6", std::nullopt, "Please enter a number of colonies from 0 to 32767"},
+        {"10", "32768", std::nullopt, "Please enter a number of colonies from 0 to 32767"},
     };
     for (const auto& c : cases) {
         std::string refusal;
@@ -494,6 +517,23 @@ TEST_F(SystemEditTest, ManyColoniesFillUninhabitedAsteroidsFirstThenHexByHex) {
     colonies(belt, [] { return AstColonyCounts{40, 10}; });
     EXPECT_EQ(dlg.messages(), (std::vector<std::string>{"12 Colonies created. Total emplaced population: 120",
                                                         "30 Colonies created. Total emplaced population: 300"}));
+    // Any count the 16-bit box holds: beyond the belt's room it fills the belt and says what it
+    // made. Twelve hexes of room 60, twelve places taken: 48 made, by the referee's command and
+    // through the window.
+    for (const int32_t asked : {20000, 32767}) {
+        db().execute("delete from Moon");
+        db().execute("update Planet set Distance = 13 where PlanetID = ?", {Variant(belt)});  // 12 hexes
+        for (int k = 0; k < 12; ++k) moon(belt, {{"Radian", 1 + k / 5}, {"Type", "Ast"}, {"Population", 3}, {"RaceID", b}});
+        CreateAsteroidColonies many{spaceMaster(), RaceId(static_cast<int32_t>(a)), PlanetId(belt), {asked, 10}};
+        ASSERT_TRUE(run(many).done) << asked;
+        EXPECT_EQ(many.doneText(), "48 Colonies created. Total emplaced population: 480");
+        EXPECT_EQ(n("select count(*) from Moon where PlanetID = ?", {Variant(belt)}), 60);
+    }
+    db().execute("delete from Moon");
+    dlg.clear();
+    dlg.answers = {Answer::Yes};
+    EXPECT_TRUE(colonies(belt, [] { return AstColonyCounts{32767, 10}; }));
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{"60 Colonies created. Total emplaced population: 600"});
     // No colonies asked: nothing happens.
     const auto count = n("select count(*) from Moon");
     dlg.answers = {Answer::Yes, Answer::Yes};

@@ -196,7 +196,14 @@ CampaignResult writeCampaign(const fs::path& dir, const CampaignSize& size, std:
                 throw VtError(err::Internal, kProgramSource, "the campaign's magazines could not be filled");
             if (!runAction("campaignTurn", [&] { turn::makeCampaignTurn(r.raceIDs); }))
                 throw VtError(err::Internal, kProgramSource, "the campaign's month could not be set up");
-            if (!runAction("campaignTactical", [&] { tactical::deployCampaignGroups(std::vector<RaceId>(r.raceIDs.begin(), r.raceIDs.end()), 100); }))
+            // The second race's fleets meet the first's in a system of the first's: it learns the
+            // system and the way there from the first race, as play would have told it.
+            if (!runAction("campaignTactical", [&] {
+                    const std::vector<RaceId> ids(r.raceIDs.begin(), r.raceIDs.end());
+                    const tactical::CampaignBattle battle = tactical::deployCampaignGroups(ids, 100);
+                    if (battle.systemID)
+                        for (std::size_t i = 0; i < 2; ++i) supply::giveCampaignRoute(ids[1 - i], ids[i], battle.systemID);
+                }))
                 throw VtError(err::Internal, kProgramSource, "the campaign's map groups could not be placed");
             if (!runAction("campaignLetters", [&] {
                     for (int32_t raceID : r.raceIDs) mail::makeCampaignFleetLetters(RaceId(raceID));

@@ -305,10 +305,14 @@ void frmAltMap::cboICN_Click() {
     if (!s) return;
     const int code = ui->cboICN->currentIndex();
     if (code == 5) return mnuDSBcom_Click();
-    // A layout the buoys do not cover is refused with the cost of the missing buoys; the list
-    // shows the stored status again.
+    // A layout the buoys do not cover is asked about with the cost of the missing buoys; No (or a
+    // refusal) shows the stored status again.
     SetICNLayout c{access_, shownRace_, s->SystemID, code};
-    if (!runShown(c)) {
+    IcnCheck need;
+    if (!runAction(SetICNLayout::command, [&] { need = checkICN(shownRace_, s->SystemID, code); })) return;
+    const bool short_ = !need.oneWarpPoint && !need.enough();
+    if (short_) c.anyway = dialogs().yesNo(icnShortfallText(need));
+    if ((short_ && !c.anyway) || !runShown(c)) {
         bMapBusy_ = true;
         ui->cboICN->setCurrentIndex(s->ICNStatus);
         bMapBusy_ = false;

@@ -42,8 +42,7 @@ bool createAsteroidColoniesInteractive(QWidget* parent, const RaceAccess& given,
             add.hex = text ? static_cast<int32_t>(readNumberBox(*text, kAsteroidHexField).value_or(-1.0)) : 0;
             if (add.hex == 0) return false;
             CommandRefusal r;
-            if (add.hex < 0) r = kAsteroidHexOutOfRange;
-            else if (!runAction(AddAsteroid::command, [&] { r = refusalNow(add); })) return false;
+            if (!runAction(AddAsteroid::command, [&] { r = refusalNow(add); })) return false;
             if (!r) break;
             dialogs().message(*r);  // a hex beyond the belt or full: asked again
         }
