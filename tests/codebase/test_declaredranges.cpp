@@ -80,9 +80,15 @@ const std::map<std::string, Named> kNamed = {
     
     {"kKeypadDigitField", {R, 0, 9, "a keypad digit"}},
     {"kGenChanceField", {R, 0, 100, "a chance in percent, 0 to 100"}},
+    {"kCourseField", {R, 0, 360, "a course of 1 to 360 degrees, or the 0 the box starts at"}},
+    {"kIDEWRangeField", {R, 0, 41, "an IDEW range of 0 to 31, or 41 (the check refuses 32 to 40)"}},
     // Not yet held to their rules: their owners' to widen or to give the harm they prevent.
     {"kStMPField", {P, 1, 6, kNotYet}},
-    {"kFreightersField", {P, 0, 1e6, kNotYet}},
+    {"kFreightersField", {P, 1, 1e6, kNotYet}},
+    {"kFastOBField", {P, 1, 500, kNotYet}},
+    {"kCraftAskedField", {P, 0, 1000, kNotYet}},
+    {"kGridPositionField", {P, -1e9, 1e9, kNotYet}},
+    {"kRateOfTurnField", {P, 0, 360, kNotYet}},
     {"kCargoField", {P, 0, 1e12, kNotYet}},
     {"kAsteroidsField", {P, 0, 1e9, kNotYet}},
     {"kIDEWNumberField", {P, 0, 100000, kNotYet}},
