@@ -370,7 +370,7 @@ struct FireIDEW {
     damage::Notices notices;            // out: what the damage told
     bool zeroRange() const;
     NamedRows rows() const { return NamedRows().subject(ships).named(weaponID); }
-    Values values() const { return {range.declared(), number.declared()}; }
+    auto typedNumbers() const { return typedMembers(range, number); }
     // The box a refusal of its values points to (check() names its own).
     Field valueFocus() const;
     CommandRefusal check() const;
