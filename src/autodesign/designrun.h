@@ -58,7 +58,7 @@ struct StoreShipDesign {
     bool themedName = false;
     DesignRunResult result{};  // what was stored
     NamedRows rows() const { return NamedRows().subject(raceID); }
-    Values values() const { return {hullSlot.declared()}; }
+    auto typedNumbers() const { return typedMembers(hullSlot); }
     CommandRefusal check() const;
     void apply();
 };

@@ -197,9 +197,7 @@ struct SaveClass {
     NamedRows rows() const {
         return NamedRows().subject(classID).own(commandClass.value_or(ShipClassId())).named(nameType.value_or(ShipNameTypeId()));
     }
-    Values values() const {
-        return {ammo.declared(), ammoSF.declared(), mag.declared(), resupply.declared()};
-    }
+    auto typedNumbers() const { return typedMembers(ammo, ammoSF, mag, resupply); }
     CommandRefusal check() const;
     void apply();
 };
@@ -227,7 +225,7 @@ struct SetStandardSC {
     Typed<kCraftNumberField, int32_t> number = 0;
     bool remove = false;  // the delete was asked and answered yes
     NamedRows rows() const { return NamedRows().subject(classID).named(expendID); }
-    Values values() const { return {number.declared()}; }
+    auto typedNumbers() const { return typedMembers(number); }
     CommandRefusal check() const;
     void apply();
 };

@@ -41,7 +41,7 @@ struct CreateOB {
     bool withSC = false;
     int added = 0;
     NamedRows rows() const { return NamedRows().subject(fleetID).own(classID); }
-    Values values() const { return {count.declared()}; }
+    auto typedNumbers() const { return typedMembers(count); }
     CommandRefusal check(RaceId race) const;
     void apply(RaceId race);
 };
@@ -75,7 +75,7 @@ struct SaveRefitCost {
     ShipClassId oldClassID, newClassID;
     Typed<kRefitCostField> cost = 0;
     NamedRows rows() const { return NamedRows().subject(oldClassID).own(newClassID); }
-    Values values() const { return {cost.declared()}; }
+    auto typedNumbers() const { return typedMembers(cost); }
     CommandRefusal check(RaceId race) const;
     void apply();
 };

@@ -171,7 +171,7 @@ struct SetFired {
     ShipIds ships;
     Typed<kBattleTurnField, int32_t> turn = 0;
     NamedRows rows() const { return NamedRows().subject(ships); }
-    Values values() const { return {{&kBattleTurnField, double(turn)}}; }
+    auto typedNumbers() const { return typedMembers(turn); }
     CommandRefusal check() const;
     void apply();
 };
@@ -213,7 +213,7 @@ struct SetFleetFired {
     FleetId fleetID;
     Typed<kBattleTurnField, int32_t> turn = 0;
     NamedRows rows() const { return NamedRows().subject(fleetID); }
-    Values values() const { return {{&kBattleTurnField, double(turn)}}; }
+    auto typedNumbers() const { return typedMembers(turn); }
     CommandRefusal check() const;
     void apply();
 };
@@ -244,7 +244,7 @@ struct Activate {
     Typed<kBattleTurnField, int32_t> turn = 0;
     std::string summary;  // out
     NamedRows rows() const { return NamedRows().subject(ships); }
-    Values values() const { return {{&kBattleTurnField, double(turn)}}; }
+    auto typedNumbers() const { return typedMembers(turn); }
     CommandRefusal check() const;
     void apply(RaceId race);
 };
@@ -281,7 +281,7 @@ struct ChooseAmmo {
     WeaponId weaponID;
     bool wholeClass = false;
     NamedRows rows() const { return NamedRows().subject(shipID).named(weaponID); }
-    Values values() const { return {{&kLauncherTypeField, double(launcherType)}}; }
+    auto typedNumbers() const { return typedMembers(launcherType); }
     CommandRefusal check() const;
     void apply();
 };
@@ -305,7 +305,7 @@ struct LaunchEDM {
     std::string note;  // out
     bool launched = false;  // out
     NamedRows rows() const { return NamedRows().subject(shipID).own(protectedShip); }
-    Values values() const { return {{&kBattleTurnField, double(turn)}}; }
+    auto typedNumbers() const { return typedMembers(turn); }
     CommandRefusal check() const;
     void apply();
 };
@@ -370,7 +370,7 @@ struct FireIDEW {
     damage::Notices notices;            // out: what the damage told
     bool zeroRange() const;
     NamedRows rows() const { return NamedRows().subject(ships).named(weaponID); }
-    Values values() const { return {range.declared(), number.declared()}; }
+    auto typedNumbers() const { return typedMembers(range, number); }
     // The box a refusal of its values points to (check() names its own).
     Field valueFocus() const;
     CommandRefusal check() const;
@@ -400,7 +400,7 @@ struct NextTurn {
     Typed<kBattleTurnField, int32_t> turn = 0;
     int32_t next = 0;  // out
     NamedRows rows() const { return NamedRows().subject(ships).named(otherShips); }
-    Values values() const { return {{&kBattleTurnField, double(turn)}}; }
+    auto typedNumbers() const { return typedMembers(turn); }
     CommandRefusal check() const;
     void apply();
 };

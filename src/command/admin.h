@@ -194,7 +194,7 @@ struct SaveSectorColour {
     Typed<kColourFields[1], int> green = 0;
     Typed<kColourFields[2], int> blue = 0;
     NamedRows rows() const { return NamedRows().subject(sectorID); }
-    Values values() const { return {red.declared(), green.declared(), blue.declared()}; }
+    auto typedNumbers() const { return typedMembers(red, green, blue); }
     void apply();
 };
 

@@ -279,7 +279,7 @@ struct UpdateRank {
     std::string name{};
     Typed<kRankSeniorityField, int32_t> seniority = 1;
     NamedRows rows() const { return NamedRows().subject(rankID); }
-    Values values() const { return {seniority.declared()}; }
+    auto typedNumbers() const { return typedMembers(seniority); }
     CommandRefusal check() const;
     void apply();
 };

@@ -72,7 +72,7 @@ struct SaveOobSettings {
     Typed<kImportanceField> minImportance = 0;
     bool displayGrade = false;
     NamedRows rows() const { return NamedRows().subject(raceID); }
-    Values values() const { return {minImportance.declared()}; }
+    auto typedNumbers() const { return typedMembers(minImportance); }
     // The filter the row keeps and the tree shows.
     int32_t filter() const { return importanceFilter(minImportance); }
     void apply();

@@ -11,7 +11,9 @@
 //   NamedRows rows() const;  // the rows it acts on and the rows it names (core/declared.h):
 //                            // run refuses a row gone, of another game, of another race where
 //                            // it must be the subject's, a place the player's race does not know
-//   Values values() const;   // (optional) the amounts it takes, with their fields' ranges
+//   auto typedNumbers() const;  // (optional) its typed members, named once (core/typednumber.h):
+//                               // run checks each against its field's range, for who may type it
+//   Values values() const;   // (in place of typedNumbers(), where a figure is no Typed member yet)
 //   RefereeFields refereeFields() const;  // (optional) the referee's fields it would store
 //   CommandRefusal check(RaceId) const;  // (optional) the rules of the action itself, read inside
 //                                        // the transaction; one with no rules beyond its declarations has none
@@ -32,6 +34,7 @@
 #include "core/action.h"
 #include "core/declared.h"
 #include "core/monthwatch.h"
+#include "core/typednumber.h"
 
 namespace vt {
 
@@ -96,7 +99,11 @@ concept Command = requires(C c, const C& k) {
 
 template <class C>
 Values declaredValues(const C& cmd) {
-    if constexpr (requires { { cmd.values() } -> std::convertible_to<Values>; }) return cmd.values();
+    constexpr bool listed = requires { cmd.typedNumbers(); };
+    constexpr bool byHand = requires { { cmd.values() } -> std::convertible_to<Values>; };
+    static_assert(!(listed && byHand), "a command names its numbers once: typedNumbers() or values(), not both");
+    if constexpr (listed) return typedValues(cmd.typedNumbers(), cmd.access.spaceMaster());
+    else if constexpr (byHand) return cmd.values();
     else return {};
 }
 template <class C>

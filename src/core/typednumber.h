@@ -1,13 +1,16 @@
 #pragma once
 // A number a command takes from its user, typed by the field it is read through: as an id has a
 // type of its own, a figure carries the field (its name, its range, whole or not) that its box
-// reads it with, so a command cannot hold a figure no field declares. It reads as its value:
+// reads it with, and who may type it, so a command cannot hold a figure no field declares. It
+// reads as its value. A command names its typed members once, and run checks what that list says:
 //   Typed<kMiscIncomeField> miscIncome = 0;
-//   Values values() const { return {miscIncome.declared()}; }
+//   Typed<kCostField, double, TypedBy::Referee> cost = 0;   // a player's is worked out, not typed
+//   auto typedNumbers() const { return typedMembers(miscIncome, when(buildsCraft(), number), cost); }
 // A field must be a namespace-scope `inline const NumberField`, one object for every file.
 #include <algorithm>
 #include <array>
 #include <concepts>
+#include <cstdint>
 #include <cstddef>
 #include <initializer_list>
 #include <limits>
@@ -20,11 +23,17 @@
 
 namespace vt {
 
-template <const NumberField& F, class T = double>
+// Who types a figure: whoever may run the command, or the referee alone (a player's command
+// carries a figure its window worked out, which check() holds to the rows; run reads it only
+// under the referee's access).
+enum class TypedBy : std::uint8_t { Anyone, Referee };
+
+template <const NumberField& F, class T = double, TypedBy By = TypedBy::Anyone>
     requires std::is_arithmetic_v<T> && (!std::same_as<T, bool>)
 class Typed {
 public:
     using value_type = T;
+    static constexpr TypedBy typedBy = By;
     constexpr Typed() = default;
     // Built from what the window read, as a command is.
     constexpr Typed(T v) : value_(v) {}  // NOLINT(google-explicit-constructor)
@@ -71,9 +80,92 @@ private:
 };
 
 // A figure the box may leave without one (an empty box): declared as NaN then, which its range refuses.
-template <const NumberField& F, class T>
-DeclaredValue declared(const std::optional<Typed<F, T>>& v) {
+template <const NumberField& F, class T, TypedBy By>
+DeclaredValue declared(const std::optional<Typed<F, T, By>>& v) {
     return v ? v->declared() : DeclaredValue{&F, std::numeric_limits<double>::quiet_NaN()};
+}
+
+// ---- a command's list of its typed members --------------------------------------------------
+
+// A member of the list, and whether it applies now (a figure the command asks only for some kinds,
+// or once its place is chosen).
+template <class M>
+struct TypedMember {
+    bool applies = true;
+    const M* member = nullptr;
+};
+template <class M>
+TypedMember<M> when(bool applies, const M& member) {
+    return {applies, &member};
+}
+
+template <class M>
+TypedMember<M> asTypedMember(const M& m) {
+    return {true, &m};
+}
+template <class M>
+TypedMember<M> asTypedMember(const TypedMember<M>& m) {
+    return m;
+}
+template <class M>
+struct TypedMemberOf {
+    using type = M;
+};
+template <class M>
+struct TypedMemberOf<TypedMember<M>> {
+    using type = M;
+};
+
+// What a list names: a Typed number, an optional one (an empty box), a table of them, or a part of
+// the command that lists its own (a place read from three boxes).
+template <class M>
+struct IsTypedNumber : std::false_type {};
+template <const NumberField& F, class T, TypedBy By>
+struct IsTypedNumber<Typed<F, T, By>> : std::true_type {};
+template <const NumberField& F, class T, TypedBy By>
+struct IsTypedNumber<std::optional<Typed<F, T, By>>> : std::true_type {};
+template <const auto& Fields, class T>
+struct IsTypedNumber<TypedTable<Fields, T>> : std::true_type {};
+
+template <class M>
+concept ListsTypedNumbers = requires(const M& m) { m.typedNumbers(); };
+template <class M>
+concept TypedListable = IsTypedNumber<M>::value || ListsTypedNumbers<M>;
+
+// The list: each member by reference, or wrapped by when().
+template <class... M>
+    requires(TypedListable<typename TypedMemberOf<M>::type> && ...)
+auto typedMembers(const M&... m) {
+    return std::tuple<TypedMember<typename TypedMemberOf<M>::type>...>{asTypedMember(m)...};
+}
+
+template <class M>
+void appendDeclared(Values& out, const M& m, bool referee);
+template <class List>
+void appendTypedList(Values& out, const List& list, bool referee) {
+    std::apply([&](const auto&... item) { ((item.applies ? appendDeclared(out, *item.member, referee) : void()), ...); }, list);
+}
+template <class M>
+void appendDeclared(Values& out, const M& m, bool referee) {
+    if constexpr (ListsTypedNumbers<M>) {
+        appendTypedList(out, m.typedNumbers(), referee);
+    } else if constexpr (requires { m.declared().begin(); }) {
+        const Values v = m.declared();
+        out.insert(out.end(), v.begin(), v.end());
+    } else if constexpr (requires { m->declared(); }) {
+        using T = typename M::value_type;
+        if (T::typedBy == TypedBy::Anyone || referee) out.push_back(declared(m));
+    } else {
+        if (M::typedBy == TypedBy::Anyone || referee) out.push_back(m.declared());
+    }
+}
+
+// The figures a list declares for an access: the referee's own only under his.
+template <class List>
+Values typedValues(const List& list, bool referee) {
+    Values out;
+    appendTypedList(out, list, referee);
+    return out;
 }
 
 }  // namespace vt

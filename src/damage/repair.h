@@ -106,7 +106,7 @@ struct RepairSomeShields {
     ShipDesignId designID;
     Typed<kRepairShieldsField, int32_t> count = 0;
     NamedRows rows() const { return NamedRows().subject(shipID).own(designID); }
-    Values values() const { return {count.declared()}; }
+    auto typedNumbers() const { return typedMembers(count); }
     CommandRefusal check() const;
     void apply();
 };
@@ -125,7 +125,7 @@ struct DamageSystem {
     Typed<kSystemStepField, int32_t> n = 0;
     ShipDesignId designID;  // the panel's design, whose intact systems it lists
     NamedRows rows() const { return NamedRows().subject(shipID).named(techID).own(designID); }
-    Values values() const { return {n.declared()}; }
+    auto typedNumbers() const { return typedMembers(n); }
     CommandRefusal check() const;
     void apply();
 };
@@ -137,7 +137,7 @@ struct RepairSystem {
     TechSystemId techID;
     Typed<kSystemStepField, int32_t> n = 0;
     NamedRows rows() const { return NamedRows().subject(shipID).named(techID); }
-    Values values() const { return {n.declared()}; }
+    auto typedNumbers() const { return typedMembers(n); }
     CommandRefusal check() const;
     void apply();
 };
@@ -196,7 +196,7 @@ struct ApplyDamage {
     bool nothingLeft = false;  // out
     NamedRows rows() const { return NamedRows().subject(shipID); }
     // The amount is any 32-bit whole number, as the box takes it; the type one of the four options.
-    Values values() const { return {type.declared(), points.declared()}; }
+    auto typedNumbers() const { return typedMembers(type, points); }
     CommandRefusal check() const;
     void apply();
 };

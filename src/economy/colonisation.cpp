@@ -27,9 +27,6 @@ const std::array<NumberField, 4> kMaxChanceFields{NumberField{"No Population max
                                                   NumberField{"Early-Industrial Population maximum", 0, 100, true},
                                                   NumberField{"Late Industrial Population maximum", 0, 100, true}};
 
-Values SavePopChances::values() const {
-    return maxima.declared();
-}
 
 std::vector<Environment> colonisationEnvironments() {
     std::vector<Environment> out;

@@ -70,7 +70,7 @@ struct SavePopChances {
     RaceAccess access;
     TypedTable<kMaxChanceFields, int32_t> maxima{};
     NamedRows rows() const { return NamedRows(); }
-    Values values() const;
+    auto typedNumbers() const { return typedMembers(maxima); }
     CommandRefusal check() const;
     void apply();
     // The level (0 to 3) whose box the order refusal asks to correct; -1 for none.

@@ -85,10 +85,6 @@ std::optional<double> pcfUnits(const std::string& text);
 // read is no number, which the range refuses. They are asked for once the type and the place are
 // chosen, so those questions come first.
 using PCFUnits = std::optional<Typed<kPCFUnitsField>>;
-inline Values typedUnits(const PCFUnits& units, bool asked) {
-    if (!asked) return {};
-    return {declared(units)};
-}
 
 // Sets the units of the type on the body, free of charge (the Space Master's); 0 removes the type
 // from the body. `changed` says whether anything changed.
@@ -100,7 +96,7 @@ struct SetPCF {
     PCFUnits units;  // pcfUnits of the box
     bool changed = false;
     NamedRows rows() const { return target.rows(); }
-    Values values() const { return typedUnits(units, target.typeID && target.body.value() != 0); }
+    auto typedNumbers() const { return typedMembers(when(target.typeID && target.body.value() != 0, units)); }
     CommandRefusal check() const;
     void apply();
 };
@@ -114,7 +110,7 @@ struct BuyPCF {
     PCFTarget target;
     PCFUnits units;
     NamedRows rows() const { return target.rows(); }
-    Values values() const { return typedUnits(units, target.typeID && target.body.value() != 0); }
+    auto typedNumbers() const { return typedMembers(when(target.typeID && target.body.value() != 0, units)); }
     CommandRefusal check() const;
     void apply();
 };
@@ -129,7 +125,7 @@ struct UpgradePCF {
     PCFTypeId newTypeID;
     PCFUnits units;
     NamedRows rows() const { return target.rows().named(newTypeID); }
-    Values values() const { return typedUnits(units, target.typeID && newTypeID && target.body.value() != 0); }
+    auto typedNumbers() const { return typedMembers(when(target.typeID && newTypeID && target.body.value() != 0, units)); }
     CommandRefusal check() const;
     void apply();
 };

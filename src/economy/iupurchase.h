@@ -74,7 +74,7 @@ struct SetIUPercentage {
     Typed<kPercentField> percentage = 0;
     long long change = 0;  // set by apply: bought (above 0) or sold (below)
     NamedRows rows() const { return NamedRows().subject(raceID); }
-    Values values() const { return {percentage.declared()}; }
+    auto typedNumbers() const { return typedMembers(percentage); }
     CommandRefusal check() const;
     void apply();
     IUTold told() const;  // "New IU Added: ..." or "IU Sold: ..."

@@ -88,7 +88,7 @@ struct SaveMiscFigures {
     Typed<kMiscExpField> miscExp = 0;
     std::optional<Ledger> shown;
     NamedRows rows() const { return NamedRows().subject(raceID); }
-    Values values() const { return {miscIncome.declared(), miscExp.declared()}; }
+    auto typedNumbers() const { return typedMembers(miscIncome, miscExp); }
     CommandRefusal check() const;
     void apply();
     // Another copy changed a line this save writes since the window read it.

@@ -48,9 +48,7 @@ struct SaveSlotFigures {
     SlotFigures typed;
     // The population's race (read from its slot) and its body.
     NamedRows rows() const;
-    Values values() const {
-        return {typed.population.declared(), typed.iu.declared(), typed.growth.declared(), typed.bonus.declared()};
-    }
+    auto typedNumbers() const { return typedMembers(typed.population, typed.iu, typed.growth, typed.bonus); }
     CommandRefusal check(RaceId race) const;
     void apply();
 };

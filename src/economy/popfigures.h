@@ -57,7 +57,7 @@ struct SaveFunds {
     Typed<kMissileFundField> missileFund = 0;
     Typed<kFighterFundField> fighterFund = 0;
     NamedRows rows() const { return NamedRows().subject(raceID); }
-    Values values() const { return {missileFund.declared(), fighterFund.declared()}; }
+    auto typedNumbers() const { return typedMembers(missileFund, fighterFund); }
     void apply();
 };
 

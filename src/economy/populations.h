@@ -84,7 +84,7 @@ struct SaveSortType {
     Typed<kSortColumnField, int> column = 0;  // kNoSortMade: none
     bool natural = false;
     NamedRows rows() const { return NamedRows().subject(raceID); }
-    Values values() const { return {column.declared()}; }
+    auto typedNumbers() const { return typedMembers(column); }
     void apply();
 };
 std::optional<std::pair<int, bool>> savedSort(const RaceAccess& access, RaceId raceID);

@@ -48,9 +48,7 @@ struct SaveFactoryShips {
     RaceId raceID;
     FactoryShips figures;
     NamedRows rows() const { return NamedRows().subject(raceID); }
-    Values values() const {
-        return {figures.total.declared(), figures.mining.declared(), figures.converting.declared(), figures.pcf.declared()};
-    }
+    auto typedNumbers() const { return typedMembers(figures.total, figures.mining, figures.converting, figures.pcf); }
     CommandRefusal check() const;
     void apply();
 };

@@ -51,7 +51,7 @@ struct MakeTransfer {
     Typed<kTransferAmountField> amount = 0;  // the letters name it as the box gives it (NumberText)
     bool regular = false;
     NamedRows rows() const { return NamedRows().subject(sendingRaceID).named(receivingRaceID); }
-    Values values() const { return {amount.declared()}; }
+    auto typedNumbers() const { return typedMembers(amount); }
     CommandRefusal check() const;
     void apply();
 };

@@ -67,7 +67,7 @@ struct SaveFleet {
     // readiness state chosen, a row of the rules.
     NamedRows rows() const;
     // The maintenance the window read is what a change is booked against: within the box's range.
-    Values values() const { return {loadedOBMaint.declared()}; }
+    auto typedNumbers() const { return typedMembers(loadedOBMaint); }
     CommandRefusal check(RaceId race) const;
     void apply();
 };
@@ -297,7 +297,7 @@ struct RecordBattle {
     bool creditCommander = false;
     BattleResult result{};
     NamedRows rows() const { return NamedRows().subject(fleetID); }
-    Values values() const { return {difficulty.declared()}; }
+    auto typedNumbers() const { return typedMembers(difficulty); }
     CommandRefusal check(RaceId race) const;
     void apply(RaceId race);
 };

@@ -301,7 +301,7 @@ struct SetTaskDuration {
     RaceId raceID;
     Typed<kStMPField, int32_t> smp = 0;  // 1 to 6
     NamedRows rows() const { return NamedRows().subject(raceID); }
-    Values values() const { return {smp.declared()}; }
+    auto typedNumbers() const { return typedMembers(smp); }
     void apply();
 };
 
@@ -319,7 +319,7 @@ struct RemoveFreighters {
     FleetId fleetID;
     Typed<kFreightersField, int32_t> number = 0;
     NamedRows rows() const { return NamedRows().subject(poolID).own(fleetID); }
-    Values values() const { return {number.declared()}; }
+    auto typedNumbers() const { return typedMembers(number); }
     CommandRefusal check() const;
     void apply();
 };

@@ -124,7 +124,7 @@ struct SetICNLayout {
     Typed<kICNStatusField, int32_t> code = 0;
     bool anyway = false;  // Yes to icnShortfallText
     NamedRows rows() const { return NamedRows().subject(raceID).known(systemID); }
-    Values values() const { return {code.declared()}; }
+    auto typedNumbers() const { return typedMembers(code); }
     CommandRefusal check() const;
     void apply();
 };
@@ -141,7 +141,7 @@ struct GiveSystemItem {
     ExpendId expendID;
     Typed<kGiveItemsField, int32_t> number = 0;
     NamedRows rows() const { return NamedRows().subject(raceID).known(systemIDs(systems)).named(expendID); }
-    Values values() const { return {number.declared()}; }
+    auto typedNumbers() const { return typedMembers(number); }
     CommandRefusal check() const;
     void apply();
 };

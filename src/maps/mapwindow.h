@@ -120,7 +120,7 @@ struct SaveMapColour {
     Typed<kMapGreenField, int32_t> green = 0;
     Typed<kMapBlueField, int32_t> blue = 0;
     NamedRows rows() const { return NamedRows().subject(raceID); }
-    Values values() const { return {red.declared(), green.declared(), blue.declared()}; }
+    auto typedNumbers() const { return typedMembers(red, green, blue); }
     CommandRefusal check() const;
     void apply();
 };
@@ -244,7 +244,7 @@ struct SaveGridSize {
     RaceId raceID;
     Typed<kGridSizeField> gridSize = 0;
     NamedRows rows() const { return NamedRows().subject(raceID); }
-    Values values() const { return {gridSize.declared()}; }
+    auto typedNumbers() const { return typedMembers(gridSize); }
     CommandRefusal check() const;
     void apply();
 };

@@ -92,7 +92,7 @@ struct ShiftAll {
     RaceId raceID;
     Typed<kKeypadDigitField, int32_t> digit = 0;  // the keypad digit pressed with Ctrl: its step (keypadStep)
     NamedRows rows() const { return NamedRows().subject(raceID); }
-    Values values() const { return {digit.declared()}; }
+    auto typedNumbers() const { return typedMembers(digit); }
     CommandRefusal check() const;
     void apply();
 };

@@ -66,7 +66,7 @@ struct TransferAmmo {
     std::string note;
     std::string done{};
     NamedRows rows() const { return NamedRows().subject(sides.shipA).subject(sides.shipB).named(weaponID); }
-    Values values() const { return {rounds.declared(), fromList.declared()}; }
+    auto typedNumbers() const { return typedMembers(rounds, fromList); }
     CommandRefusal check() const;
     void apply();
 };

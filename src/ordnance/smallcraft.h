@@ -83,7 +83,7 @@ struct TransferCraft {
     int32_t moved = 0;
     std::string done{};  // what moved where ("Moved 7x Crate from Sol to Alpha"); empty when nothing did
     NamedRows rows() const { return NamedRows().subject(state.shipA).subject(state.shipB).named(state.raceID).named(state.systemA).named(expendID); }
-    Values values() const { return {asked.declared()}; }
+    auto typedNumbers() const { return typedMembers(asked); }
     CommandRefusal check() const;
     void apply();
 };

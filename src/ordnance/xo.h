@@ -44,7 +44,7 @@ struct TransferXO {
     std::string note{};
     std::string done{};  // what moved where; empty when nothing did
     NamedRows rows() const { return NamedRows().subject(shipID).named(weaponID); }
-    Values values() const { return {rounds.declared(), fromList.declared()}; }
+    auto typedNumbers() const { return typedMembers(rounds, fromList); }
     CommandRefusal check() const;
     void apply();
 };

@@ -133,7 +133,7 @@ struct CommunicationAttempt {
     Outcome out{};                  // after apply
     std::vector<std::string> said{};  // after apply: what the roll brought, in order
     NamedRows rows() const { return NamedRows().subject(contacting).named(contacted); }
-    Values values() const { return {ships.declared()}; }
+    auto typedNumbers() const { return typedMembers(ships); }
     CommandRefusal check() const;
     void apply();
 };

@@ -68,8 +68,6 @@ const std::array<NumberField, kGovModifiers> kGovModifierFields = [] {
 
 const std::array<NumberField, kGovModifiers>& govModifierFields() { return kGovModifierFields; }
 
-Values govModifierValues(const GovModifiers& values) { return values.declared(); }
-
 std::string govModifierText(double v) { return GeneralText(v, 15); }
 
 std::optional<std::array<double, kGovModifiers>> readGovModifiers(const std::array<std::string, kGovModifiers>& boxes,

@@ -53,8 +53,6 @@ const std::array<NumberField, kGovModifiers>& govModifierFields();
 extern const std::array<NumberField, kGovModifiers> kGovModifierFields;
 // The eleven figures, each typed by its field.
 using GovModifiers = TypedTable<kGovModifierFields>;
-// The modifiers as a save or an add declares them.
-Values govModifierValues(const GovModifiers& values);
 
 // Save: the type's modifiers as read from the boxes (name and kind unchanged); `saved` after apply
 // (a type gone meanwhile is not saved).
@@ -65,7 +63,7 @@ struct SaveGovType {
     GovModifiers modifiers{};
     bool saved = false;
     NamedRows rows() const { return NamedRows().named(govTypeID); }
-    Values values() const { return govModifierValues(modifiers); }
+    auto typedNumbers() const { return typedMembers(modifiers); }
     void apply();
 };
 
@@ -78,7 +76,7 @@ struct AddGovType {
     std::string name{};
     GovTypeId added{};
     NamedRows rows() const { return NamedRows(); }
-    Values values() const { return govModifierValues(modifiers); }
+    auto typedNumbers() const { return typedMembers(modifiers); }
     CommandRefusal check() const;
     void apply();
 };

@@ -92,7 +92,7 @@ struct SaveElPoints {
     RaceId raceID;
     Typed<kElPointsField, int32_t> points = 0;
     NamedRows rows() const { return NamedRows().subject(raceID); }
-    Values values() const { return {points.declared()}; }
+    auto typedNumbers() const { return typedMembers(points); }
     CommandRefusal check(RaceId race) const;
     void apply();
 };

@@ -60,7 +60,7 @@ struct GiveTechLevel {
     Typed<kGiftLevelField, int32_t> level = 0;
     bool dorvess = false;
     NamedRows rows() const { return NamedRows().subject(raceID); }
-    Values values() const { return {level.declared()}; }
+    auto typedNumbers() const { return typedMembers(level); }
     CommandRefusal check() const;
     void apply();
 };

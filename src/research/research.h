@@ -194,7 +194,7 @@ struct SaveTechPoints {
     RaceTechId raceTechID;
     Typed<kTechPointsField> points = 0;
     NamedRows rows() const { return NamedRows().subject(raceTechID); }
-    Values values() const { return {points.declared()}; }
+    auto typedNumbers() const { return typedMembers(points); }
     CommandRefusal check(RaceId race) const;
     void apply(RaceId race);
 };

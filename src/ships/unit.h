@@ -162,7 +162,7 @@ struct CopyShip {
     bool withSC = false;
     ShipId made;
     NamedRows rows() const { return NamedRows().subject(shipID); }
-    Values values() const { return {count.declared()}; }
+    auto typedNumbers() const { return typedMembers(count); }
     CommandRefusal check() const;
     void apply();
 };
@@ -207,7 +207,7 @@ struct SaveShip {
     // The class chosen differs from the shown ship's: the save needs the referee.
     bool classChanged() const { return classID && shown && shown->ShipID == shipID && classID != shown->ShipClassID; }
     NamedRows rows() const { return NamedRows().subject(shipID).own(classID).own(fleetID).named(edits.gradeID).named(edits.advanceID); }
-    Values values() const { return {battles.declared(), built.declared(), maxSupply.declared()}; }
+    auto typedNumbers() const { return typedMembers(battles, built, maxSupply); }
     RefereeFields refereeFields() const;  // the grade, its status, the control sheet and the class: the referee's
     CommandRefusal check() const;
     void apply();
@@ -256,7 +256,7 @@ struct RecordBattle {
     std::string battleName;
     Typed<fleets::kBattleDifficultyField, int> difficulty = 2;  // as the fleet's record of a battle
     NamedRows rows() const { return NamedRows().subject(shipID); }
-    Values values() const { return {difficulty.declared()}; }
+    auto typedNumbers() const { return typedMembers(difficulty); }
     CommandRefusal check(RaceId race) const;
     void apply();
 };

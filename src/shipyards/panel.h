@@ -119,9 +119,9 @@ struct AddTask {
     ExpendId expendID;         // the craft or stores built
     Typed<kNumberField, int32_t> number = 0;  // how many craft or stores
     std::string unitName, description;
-    Typed<kCostField> cost = 0;
-    Typed<kSpacesField> spaces = 0;
-    Typed<kRateField> rate = 0;
+    Typed<kCostField, double, TypedBy::Referee> cost = 0;
+    Typed<kSpacesField, double, TypedBy::Referee> spaces = 0;
+    Typed<kRateField, double, TypedBy::Referee> rate = 0;
     bool firstInClass = false, prototypeHull = false, withSC = false, withMissiles = false;
     std::string nextName;      // set by apply(): the name for the next unit of the class ("" none)
     NamedRows rows() const {
@@ -129,11 +129,8 @@ struct AddTask {
     }
     // The typed figures: the number of craft or stores of a kind that builds them, and the
     // referee's cost, spaces and rate.
-    Values values() const {
-        Values v;
-        if (taskType.value() >= kSmallCraft && taskType.value() <= kMiscBuild) v.push_back(number.declared());
-        if (access.spaceMaster()) v.insert(v.end(), {cost.declared(), spaces.declared(), rate.declared()});
-        return v;
+    auto typedNumbers() const {
+        return typedMembers(when(taskType.value() >= kSmallCraft && taskType.value() <= kMiscBuild, number), cost, spaces, rate);
     }
     CommandRefusal check(RaceId race) const;
     void apply(RaceId race);
@@ -211,9 +208,7 @@ struct SaveComplex {
     bool planetary = false;
     FleetId complexFleetID;
     NamedRows rows() const { return NamedRows().subject(shipyardID).own(complexFleetID); }
-    Values values() const {
-        return {modules.declared(), mobiles.declared(), machines.declared()};
-    }
+    auto typedNumbers() const { return typedMembers(modules, mobiles, machines); }
     RefereeFields refereeFields() const;
     CommandRefusal check(RaceId race) const;
     void apply();
@@ -425,7 +420,7 @@ struct EditTask {
     Typed<kEditCompletedField> completed = 0;
     FleetId fleetID;
     NamedRows rows() const { return NamedRows().subject(taskID).own(fleetID); }
-    Values values() const { return {rate.declared(), completed.declared()}; }
+    auto typedNumbers() const { return typedMembers(rate, completed); }
     RefereeFields refereeFields() const;
     CommandRefusal check(RaceId race) const;
     void apply();

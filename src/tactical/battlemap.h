@@ -284,7 +284,7 @@ struct OrderGroupSpeed {
     Typed<kSpeedOrderField, int32_t> speedType = 0;
     std::vector<std::string> names;
     NamedRows rows() const { return NamedRows().subject(groupID); }
-    Values values() const { return {speedType.declared()}; }
+    auto typedNumbers() const { return typedMembers(speedType); }
     CommandRefusal check(RaceId race) const;
     void apply();
 };
@@ -302,7 +302,7 @@ struct OrderGroupCourse {
     Typed<kCourseField, int32_t> newCourse = 0;
     std::vector<std::string> names;
     NamedRows rows() const { return NamedRows().subject(groupID); }
-    Values values() const { return {rateOfTurn.declared(), newCourse.declared()}; }
+    auto typedNumbers() const { return typedMembers(rateOfTurn, newCourse); }
     CommandRefusal check(RaceId race) const;
     void apply();
 };

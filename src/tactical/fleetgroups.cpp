@@ -285,12 +285,6 @@ std::string clampSetSpeedText(const std::string& text, int32_t maxSpeed) {
     return v && *v > maxSpeed ? std::to_string(maxSpeed) : text;
 }
 
-Values SaveMapGroupPlace::values() const {
-    Values v{bodyX.declared(), bodyY.declared(), radian.declared(), distance.declared()};
-    if (!position && speed) v.push_back(speed->declared());
-    return v;
-}
-
 NamedRows SaveMapGroupPlace::rows() const {
     NamedRows r = NamedRows().subject(fleetID).own(groupID);
     fleets::fleetPlace(r, fleetID, systemID);

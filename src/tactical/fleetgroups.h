@@ -186,7 +186,8 @@ struct SaveMapGroupPlace {
     std::optional<Typed<kGroupSpeed>> speed;  // as read from its box (none: not a number of its field)
     bool saved = false;  // out
     NamedRows rows() const;
-    Values values() const;
+    // The speed only where it is the speed that is saved, and its box read (check() says an empty one).
+    auto typedNumbers() const { return typedMembers(bodyX, bodyY, radian, distance, when(!position && speed, speed)); }
     CommandRefusal check() const;
     void apply();
 };

@@ -69,7 +69,7 @@ struct SaveGroupPosition {
     Typed<kQuarterLS> distance = 0;
     std::string bodyName;
     NamedRows rows() const { return NamedRows().subject(groupID); }
-    Values values() const { return {bodyX.declared(), bodyY.declared(), radian.declared(), distance.declared()}; }
+    auto typedNumbers() const { return typedMembers(bodyX, bodyY, radian, distance); }
     void apply();
 };
 // The group's place from the primary star and from the nearest body of the system as the race

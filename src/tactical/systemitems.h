@@ -92,7 +92,7 @@ struct MoveGroupItems {
     bool intoGroup = true;
     SIMove result;  // out
     NamedRows rows() const { return NamedRows().subject(raceID).own(groupID).known(systemID).named(expendID); }
-    Values values() const { return {step.declared()}; }
+    auto typedNumbers() const { return typedMembers(step); }
     CommandRefusal check() const;  // the group is there, the race's and in the system
     void apply();
 };

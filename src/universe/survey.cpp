@@ -166,7 +166,6 @@ const std::array<NumberField, 8> kSurveyPointFields = [] {
     return f;
 }();
 
-Values SaveSystemSurvey::values() const { return points.declared(); }
 
 CommandRefusal SaveSystemSurvey::check() const {
     for (size_t i = 0; i < points.size(); ++i)

@@ -85,7 +85,7 @@ struct SaveSystemSurvey {
     SystemId systemID;
     TypedTable<kSurveyPointFields, int32_t> points{};
     NamedRows rows() const { return NamedRows().subject(raceID).known(systemID); }
-    Values values() const;
+    auto typedNumbers() const { return typedMembers(points); }
     CommandRefusal check() const;
     void apply();
 };

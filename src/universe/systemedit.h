@@ -221,7 +221,7 @@ struct AddAsteroid {
     PlanetId beltID;
     Typed<kAddAsteroidHexField, int32_t> hex = 0;
     NamedRows rows() const { return NamedRows().subject(raceID).known(beltID); }
-    Values values() const { return {hex.declared()}; }
+    auto typedNumbers() const { return typedMembers(hex); }
     CommandRefusal check() const;
     void apply();
 };

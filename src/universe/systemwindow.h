@@ -297,7 +297,7 @@ struct SetICNStatus {
     SystemId systemID;
     Typed<kICNStatusField, int> status = 0;
     NamedRows rows() const { return NamedRows().subject(raceID).known(systemID); }
-    Values values() const { return {status.declared()}; }
+    auto typedNumbers() const { return typedMembers(status); }
     CommandRefusal check() const;
     void apply();
 };

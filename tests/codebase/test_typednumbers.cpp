@@ -159,6 +159,92 @@ TEST(TypedNumbers, ACommandHoldsItsUsersNumbersTyped) {
         EXPECT_TRUE(listedSeen.contains(key)) << key << " is listed as not typed, but no command holds it";
 }
 
+// Commands whose figures are no Typed member yet (plain figures of a row or a part the window
+// fills, or a field the command's choice names): their values() still says each figure's field by
+// hand. Every other command names its typed members once, in typedNumbers(), which run reads; this
+// list may only shrink.
+const std::set<std::string> kValuesByHand = {
+    "AddMoon", "AddTask", "AddWarpPoint", "ApplyVolley", "ChangeLocation", "ChangeWarpPoint",
+    "CreateAsteroidColonies", "CreateNewRace", "PlaceBuoy", "RecordLastRacialView", "SaveAutoDesign",
+    "SaveMapDisplay", "SaveModifiers", "SaveMoon", "SaveOfficer", "SavePlanet", "SavePopulation",
+    "SavePositions", "SaveSurveyPoints", "SaveWPModifiers", "SetFiredWithAmmo", "SetFleetChoice",
+    "SetRCModifier", "SetRaceFleetChoice", "SetYardChoice",
+};
+
+// The names a declaration of a Typed member declares ("Typed<kF, int32_t> bodyX = 0, bodyY = 0"),
+// or none.
+std::vector<std::string> typedNames(const std::string& statement) {
+    std::vector<std::string> out;
+    if (!std::regex_search(statement, std::regex(R"re(^\s*(?:std::optional<\s*)?(?:vt::)?Typed(?:Table)?<)re"))) return out;
+    // Past the type's last '>' before the first initialiser.
+    const std::size_t close = statement.rfind('>', statement.find_first_of("={"));
+    std::string part;
+    int depth = 0;
+    auto take = [&] {
+        std::smatch m;
+        if (std::regex_search(part, m, std::regex(R"re(^\s*(\w+))re"))) out.push_back(m[1]);
+        part.clear();
+    };
+    for (char c : statement.substr(close + 1)) {
+        if (c == '{' || c == '(' || c == '<') ++depth;
+        if (c == '}' || c == ')' || c == '>') --depth;
+        if (c == ',' && depth == 0) take();
+        else part += c;
+    }
+    take();
+    return out;
+}
+
+// A figure run checks is found from the command's own list of its typed members, so one left out
+// of a hand-written list cannot pass unchecked: a command names each Typed member it holds in its
+// typedNumbers() (the walk checks the same for the members of its parts), and writes no values()
+// beside it. The commands are read from the headers.
+TEST(TypedNumbers, ACommandNamesEachTypedMemberInItsList) {
+    const std::regex head(R"re(\bstruct\s+(\w+)\s*\{\s*static\s+constexpr\s+const\s+char\s*\*\s*command\s*=)re");
+    const std::regex byHand(R"re(^\s*Values\s+values\s*\(\s*\)\s*const\b)re");
+    const std::regex listed(R"re(^\s*auto\s+typedNumbers\s*\(\s*\)\s*const\b)re");
+    std::string report;
+    std::set<std::string> handSeen;
+    std::size_t lists = 0;
+    for (const auto& file : codeFiles(sourceRoot())) {
+        if (file.extension() != ".h") continue;
+        const std::string rel = file.lexically_relative(sourceRoot()).generic_string();
+        const std::string code = withoutComments(readFile(file), true);
+        for (std::sregex_iterator m(code.begin(), code.end(), head), end; m != end; ++m) {
+            const std::string name = (*m)[1].str();
+            const std::size_t open = code.find('{', static_cast<std::size_t>(m->position(0)));
+            const std::string body = code.substr(open + 1, structEnd(code, open) - open - 2);
+            std::vector<std::string> members;
+            std::string list;
+            bool hand = false;
+            for (const std::string& s : memberStatements(body)) {
+                for (const std::string& n : typedNames(s)) members.push_back(n);
+                // The statement keeps no body: the list is read from the struct's text.
+                if (std::regex_search(s, listed)) {
+                    const std::size_t at = body.find("typedNumbers() const");
+                    const std::size_t from = body.find('{', at);
+                    list = body.substr(from, structEnd(body, from) - from);
+                }
+                if (std::regex_search(s, byHand)) hand = true;
+            }
+            if (hand) {
+                if (kValuesByHand.contains(name)) handSeen.insert(name);
+                else report += "  " + rel + ": " + name + " writes values() by hand\n";
+                if (!list.empty()) report += "  " + rel + ": " + name + " writes values() beside its typedNumbers()\n";
+                continue;
+            }
+            if (!list.empty()) ++lists;
+            for (const std::string& n : members)
+                if (!std::regex_search(list, std::regex("\\b" + n + "\\b")))
+                    report += "  " + rel + ": " + name + "::" + n + " is not in its typedNumbers()\n";
+        }
+    }
+    ASSERT_GT(lists, 50u) << "the reading found too few lists: it cannot tell a listed member from a left-out one";
+    EXPECT_EQ(report, "") << "A command names every Typed member it holds in typedNumbers() (core/typednumber.h):\n" << report;
+    for (const std::string& n : kValuesByHand)
+        EXPECT_TRUE(handSeen.contains(n)) << n << " is named as writing values() by hand, but no command does: take it off the list";
+}
+
 // The reading of a declaration, on the cases the rule names.
 TEST(TypedNumbers, PlainNumbersAreToldFromTypedOnes) {
     using V = std::vector<std::string>;
@@ -173,6 +259,11 @@ TEST(TypedNumbers, PlainNumbersAreToldFromTypedOnes) {
     EXPECT_EQ(plainNumbers(" bool saved = false"), V{});
     EXPECT_EQ(plainNumbers(" double total() const"), V{});
     EXPECT_EQ(memberStatements(" int a = 0; Values values() const { return {}; } double b{};").size(), 3u);
+    EXPECT_EQ(typedNames(" Typed<kSystemPointField, int32_t> bodyX = 0, bodyY = 0"), (V{"bodyX", "bodyY"}));
+    EXPECT_EQ(typedNames(" std::optional<Typed<kGroupSpeed>> speed"), V{"speed"});
+    EXPECT_EQ(typedNames(" TypedTable<kMaxChanceFields, int32_t> maxima{}"), V{"maxima"});
+    EXPECT_EQ(typedNames(" Typed<kCostField, double, TypedBy::Referee> cost = 0"), V{"cost"});
+    EXPECT_EQ(typedNames(" int32_t count = 0"), V{});
 }
 
 }  // namespace

@@ -676,6 +676,7 @@ Walked Rights::runAsEach(const CommandEntry& e, const Sample& sample) {
             if (who == Who::SpaceMaster) {
                 for (const std::string& u : s.undeclared) ADD_FAILURE() << e.name << " carries the " << u << " but does not declare it among its rows";
                 if (!s.declares) ADD_FAILURE() << e.name << " declares no rows";
+                if (!s.unlistedTyped.empty()) ADD_FAILURE() << e.name << " carries " << s.unlistedTyped << ": run checks only what it names";
             }
         });
     }

@@ -587,6 +587,7 @@ struct AttemptSetting {
     std::vector<RefereeField> refereeFields{};
     std::vector<std::string> undeclared{};  // ids it carries that it does not declare
     std::string unreached{};                // a declared value or field the walk could not change
+    std::string unlistedTyped{};            // typed numbers it carries that its list leaves out
     // The numbers it carries undeclared (counted as it runs); Number: which one (`target`) becomes
     // `valueTo`, or its member's largest value with `largest`, and what it was.
     int numbers = 0;
@@ -918,6 +919,59 @@ void alterUndeclaredNumber(C& c, AttemptSetting& s) {
     s.numbers = at;
 }
 
+// The typed numbers `v` holds (a Typed number, an optional one, a table of them), with the reach
+// of forEachLeaf: every one a command carries, whether its list names it or not. The structs the
+// field walker cannot count hold plain figures only.
+inline void typedHeld(PopulationFigures&, std::set<const void*>&) {}
+inline void typedHeld(SurveyPoints&, std::set<const void*>&) {}
+inline void typedHeld(System&, std::set<const void*>&) {}
+inline void typedHeld(SystemGenerator*&, std::set<const void*>&) {}
+template <class T>
+void typedHeld(T& v, std::set<const void*>& out) {
+    if constexpr (IsIdType<T>::value) {
+    } else if constexpr (IsTypedNumber<T>::value) {
+        out.insert(&v);
+    } else if constexpr (IsOptional<T>::value || IsShared<T>::value) {
+        if (v) typedHeld(*v, out);
+    } else if constexpr (IsVector<T>::value) {
+        if constexpr (!std::is_same_v<typename T::value_type, bool>)
+            for (auto& e : v) typedHeld(e, out);
+    } else if constexpr (IsMap<T>::value) {
+        for (auto& entry : v) typedHeld(entry.second, out);
+    } else if constexpr (std::is_class_v<T> && std::is_aggregate_v<T>) {
+        forEachField(v, [&](auto& m) { typedHeld(m, out); });
+    }
+}
+// The typed numbers a list names, whether they apply now or not (a part that lists its own, its).
+template <class List>
+void typedListed(const List& list, std::set<const void*>& out, std::size_t& named) {
+    std::apply(
+        [&](const auto&... item) {
+            auto one = [&](const auto& i) {
+                if constexpr (ListsTypedNumbers<std::remove_cvref_t<decltype(*i.member)>>) typedListed(i.member->typedNumbers(), out, named);
+                else out.insert(i.member), ++named;
+            };
+            (one(item), ...);
+        },
+        list);
+}
+// How many typed numbers `c` carries that its typedNumbers() does not name (all it carries,
+// without that list), and how many it names twice: none, for a command whose numbers run checks.
+template <class C>
+std::string typedNumbersUnlisted(C& c) {
+    std::set<const void*> held, listed;
+    typedHeld(c, held);
+    std::size_t named = 0;
+    if constexpr (requires { c.typedNumbers(); }) typedListed(c.typedNumbers(), listed, named);
+    const std::size_t twice = named - listed.size();
+    std::size_t unlisted = 0;
+    for (const void* h : held) unlisted += !listed.contains(h);
+    std::string out;
+    if (unlisted) out += std::to_string(unlisted) + " typed number(s) its typedNumbers() does not name";
+    if (twice) out += (out.empty() ? "" : "; ") + std::to_string(twice) + " named twice";
+    return out;
+}
+
 template <class C>
 CommandResult runAs(C c, const RaceAccess& x) {
     c.access = x;
@@ -1087,6 +1141,8 @@ CommandResult runAs(C c, const RaceAccess& x) {
             for (const DeclaredRow& d : rows.list()) found = found || (n.kind == d.kind->kind && n.id == d.id);
             if (!found) s.undeclared.push_back(n.kind + " " + std::to_string(n.id));
         }
+        // A hand-written values() (the few named by the TypedNumbers lint) holds plain figures.
+        if constexpr (!requires { c.values(); }) s.unlistedTyped = typedNumbersUnlisted(c);
     }
     s.ran = true;
     if (s.beforeRun) s.beforeRun();
