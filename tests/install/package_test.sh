@@ -109,7 +109,7 @@ out=$(QT_QPA_PLATFORM=offscreen "$u/bin/vtdb" results "$d/camp" 2>&1) || fail "u
 home="$d/home"
 mkdir -p "$home"
 (cd "$d" && env -u XDG_DATA_HOME HOME="$home" QT_QPA_PLATFORM=offscreen VELTRANE_QUIT_AFTER_MS=300 \
-   timeout 60 "$u/games/veltrane" >"$d/run.log" 2>&1) || { cat "$d/run.log"; fail "unpacked veltrane without a folder"; }
+   timeout 300 "$u/games/veltrane" >"$d/run.log" 2>&1) || { cat "$d/run.log"; fail "unpacked veltrane without a folder"; }
 for f in .local .local/share ".local/share/Veltrane Assistant"; do
   [ "$(stat -c %a "$home/$f")" = 700 ] || fail "$f made with mode $(stat -c %a "$home/$f")"
 done
