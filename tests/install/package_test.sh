@@ -17,6 +17,10 @@ address=$(echo "$maintainer" | sed -n 's/.*<\(.*\)>$/\1/p')
 full=0
 if command -v dpkg-buildpackage >/dev/null && command -v dh >/dev/null && (cd "$src" && dpkg-checkbuilddeps) 2>/dev/null; then
   full=1
+  # A source package `scripts/package --source` made before stays beside the binary packages.
+  mkdir -p "$d/pkg-package"
+  echo made >"$d/pkg-package/veltrane_1.dsc"
+  echo made >"$d/pkg-package/veltrane_1.tar.xz"
   start=$(date +%s)
   VT_BUILD_DIR="$d/pkg" VT_JOBS="${VT_JOBS:-$(nproc)}" "$src/scripts/package" >"$d/package.log" 2>&1 ||
     { cat "$d/package.log"; fail "scripts/package"; }
@@ -24,6 +28,7 @@ if command -v dpkg-buildpackage >/dev/null && command -v dh >/dev/null && (cd "$
   out="$d/pkg-package"
   deb="$out/veltrane_${version#*:}_amd64.deb"
   [ -s "$out/veltrane-dbgsym_${version#*:}_amd64.deb" ] || fail "no -dbgsym package: $(ls "$out")"
+  for f in veltrane_1.dsc veltrane_1.tar.xz; do [ -e "$out/$f" ] || fail "scripts/package deleted the source package's $f"; done
 elif [ "${CI:-}" = true ]; then
   # CI is where the Release build is compiled under -Werror and the package linted: a fallback
   # there would pass without either.
