@@ -379,10 +379,15 @@ void checkSource(GameId gameID, const ResultTurn& month, const std::string& key)
 
 // Hands each chosen race's sheet over as it is read, on this thread, in the order asked for.
 using TakeSheet = std::function<void(std::size_t, Sheet&&)>;
-void readRaces(const RaceAccess& access, GameId gameID, int turn, const std::vector<RaceId>& races, const TakeSheet& take) {
+using BeforeRead = std::function<void(RaceId)>;
+void readRaces(const RaceAccess& access, GameId gameID, int turn, const std::vector<RaceId>& races, const TakeSheet& take,
+               const BeforeRead& before) {
     std::map<RaceId, std::string> titles;
     for (const auto& r : resultRaces(gameID)) titles[r.raceID] = r.title;
-    for (std::size_t i = 0; i < races.size(); ++i) take(i, {races[i], titles[races[i]], resultsHtml(access, gameID, races[i], turn)});
+    for (std::size_t i = 0; i < races.size(); ++i) {
+        if (before) before(races[i]);
+        take(i, {races[i], titles[races[i]], resultsHtml(access, gameID, races[i], turn)});
+    }
 }
 
 // The HTML of a line or paragraph back as its text: what esc() wrote, with the entities and the
@@ -487,6 +492,16 @@ void makeOwnerOnlyFolder(const fs::path& folder) { ownFolder(folder, true); }
 
 // Lays out one race's PDF into `partial`, made owner-only as it is created. Runs on a worker
 // thread: a document and a PDF writer of its own, no widget, no database. The error; empty when whole.
+// The folder's entries on the disk (a rename into it survives a power cut once synced): the
+// error, 0 when done.
+int syncFolder(const fs::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    const int failed = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return failed;
+}
+
 std::string writeOnePdf(const Sheet& sheet, int turn, const QSizeF& page, const fs::path& partial) {
     // Laid out in memory and written by us, so a failing write is told by its own cause (a full
     // disk), not by whatever error a later call of the layout's left behind.
@@ -546,6 +561,8 @@ std::string writeOnePdf(const Sheet& sheet, int turn, const QSizeF& page, const 
         }
         done += static_cast<std::size_t>(n);
     }
+    // On the disk before it is put in place: after a power cut a file under its name is whole.
+    if (!failed && ::fsync(fd) != 0) failed = errno;
     if (::close(fd) != 0 && !failed) failed = errno;
     return failed ? systemErrorText(failed) : std::string();
 }
@@ -686,15 +703,15 @@ namespace {
 // Reads the chosen races' sheets of the month (the Space Master's only), each handed over as it
 // is read; a kept month from its copy, opened read-only with `key`.
 void readEach(const RaceAccess& access, GameId gameID, const ResultTurn& month, const std::vector<RaceId>& races,
-              const std::string& key, const TakeSheet& take) {
+              const std::string& key, const TakeSheet& take, const BeforeRead& before = {}) {
     access.requireSpaceMaster();
     if (races.empty()) throw VtError::condition(err::NoCurrentRecord, kProgramSource, kNoRacesChosen);
     checkSource(gameID, month, key);
-    if (!month.copy) return readRaces(access, gameID, month.turn, races, take);
+    if (!month.copy) return readRaces(access, gameID, month.turn, races, take, before);
     auto copy = openReadOnly(*month.copy, key, gameID);
     {
         ReadingCopy reading(copy);
-        readRaces(access, gameID, month.turn, races, take);
+        readRaces(access, gameID, month.turn, races, take, before);
     }
     reloadRules();  // the copy's rules go with it
 }
@@ -718,8 +735,17 @@ namespace {
 // waiting, the longest is started first, so that no core is left alone with a long one at the end.
 class SheetWriter {
 public:
-    SheetWriter(int turn, std::size_t total, const fs::path& folder, const WriteProgress& progress, int threads)
-        : turn_(turn), folder_(folder), progress_(progress), jobs_(total), total_(static_cast<int>(total)) {
+    // `races` in the order they will be handed over; a race named again is written once.
+    SheetWriter(int turn, const std::vector<RaceId>& races, const fs::path& folder, const WriteProgress& progress, int threads,
+                const WriteHook& hook)
+        : turn_(turn), folder_(folder), progress_(progress), hook_(hook), slots_(races.size()), total_(0) {
+        std::map<RaceId, std::size_t> first;
+        for (std::size_t i = 0; i < races.size(); ++i) {
+            const auto [at, isNew] = first.emplace(races[i], jobs_.size());
+            if (isNew) jobs_.emplace_back();
+            slots_[i] = isNew ? at->second : kAgain;
+        }
+        total_ = static_cast<int>(jobs_.size());
         makeOwnerOnlyFolder(folder);
         // The page in the layout's units, as the report engine sizes it, found once on this thread.
         QTextDocument probe;
@@ -727,19 +753,20 @@ public:
         page_ = probe.pageSize();
         pool_.setMaxThreadCount(std::max(1, std::min(threads > 0 ? threads : QThread::idealThreadCount(), std::max(1, total_))));
         // A cancel already pressed starts nothing.
-        if (progress_ && !progress_(0, total_, "")) cancel_ = true;
+        if (progress_ && !progress_(0, total_, "")) cancel();
     }
     // A read that failed midway: what is being written is removed, what is whole stays.
     ~SheetWriter() {
-        cancel_ = true;
+        cancel();
         pool_.waitForDone();
     }
     SheetWriter(const SheetWriter&) = delete;
     SheetWriter& operator=(const SheetWriter&) = delete;
 
-    // The i-th race's sheet, which must live until finish().
+    // The i-th race's sheet, which must live until finish(); a race's sheet again is passed over.
     void add(std::size_t i, const Sheet& sheet) {
-        Job& job = jobs_[i];
+        if (slots_[i] == kAgain) return;
+        Job& job = jobs_[slots_[i]];
         job.sheet = &sheet;
         job.target = folder_ / fileName(turn_, sheet.raceID, sheet.title);
         // Of this process: a run killed midway leaves one that the next start removes.
@@ -749,6 +776,12 @@ public:
             return;
         }
         pool_.start([this, &job] { write(job); }, static_cast<int>(std::min<std::size_t>(sheet.html.size(), INT_MAX)));
+    }
+
+    // Whether the writing is cancelled, waiting at most `limit` for it.
+    bool cancelledWithin(std::chrono::milliseconds limit) {
+        std::unique_lock lock(m_);
+        return changed_.wait_for(lock, limit, [this] { return cancel_.load(); });
     }
 
     // Waits for every race handed over (one never handed over is skipped), reporting progress;
@@ -774,7 +807,10 @@ public:
                 lock.unlock();
                 const bool goOn = progress_(shownDone, total_, writing);
                 lock.lock();
-                if (!goOn) cancel_ = true;
+                if (!goOn) {
+                    cancel_ = true;
+                    changed_.notify_all();
+                }
             }
         }
         pool_.waitForDone();
@@ -786,6 +822,12 @@ public:
             if (j.state == Job::Failed) failures += (failures.empty() ? "" : "; ") + ("'" + j.target.string() + "': " + j.error);
         }
         if (!failures.empty()) throw VtError::condition(err::CannotOpen, kProgramSource, "The results could not be written to " + failures + ".");
+        // The renames on the disk too, before the files are said to be written.
+        if (!out.files.empty())
+            if (const int e = syncFolder(folder_))
+                throw VtError::condition(err::CannotOpen, kProgramSource,
+                                         "The disk did not confirm that it stored the results in '" + folder_.string() + "' (" +
+                                             systemErrorText(e) + "). Check the disk, and write them again.");
         if (progress_ && !cancel_) progress_(done_, total_, "");
         return out;
     }
@@ -797,6 +839,19 @@ private:
         enum State { Waiting, Writing, Whole, Failed, Skipped } state = Waiting;
         std::string error;
     };
+
+    static constexpr std::size_t kAgain = SIZE_MAX;
+
+    void cancel() {
+        {
+            std::lock_guard lock(m_);
+            cancel_ = true;
+        }
+        changed_.notify_all();
+    }
+    void at(WriteStep step, const Job& job) {
+        if (hook_) hook_(step, job.sheet->raceID, [this](std::chrono::milliseconds limit) { return cancelledWithin(limit); });
+    }
 
     void skip(Job& job) {
         {
@@ -814,10 +869,12 @@ private:
             job.state = cancel_ ? Job::Skipped : Job::Writing;
         }
         std::string error;
+        bool placed = false;
         if (job.state == Job::Writing) {
             // Nothing may escape a worker thread: a failure is the race's error.
             try {
                 error = writeOnePdf(*job.sheet, turn_, page_, job.partial);
+                if (error.empty()) at(WriteStep::Written, job);
             } catch (const std::exception& e) {
                 error = e.what();
             } catch (...) {
@@ -825,18 +882,20 @@ private:
             }
             std::error_code ec;
             // A file whose race was cancelled while it was written is not kept: the choice was
-            // to stop, and what remains is only what was whole before.
+            // to stop, and what remains is only what was whole before. One put in place is whole,
+            // whenever the cancel comes after.
             if (error.empty() && !cancel_) {
                 fs::rename(job.partial, job.target, ec);
                 if (ec) error = systemErrorText(ec.value());
+                placed = !ec;
             }
-            if (!error.empty() || cancel_) fs::remove(job.partial, ec);
+            if (!placed) fs::remove(job.partial, ec);
         }
         {
             std::lock_guard lock(m_);
             if (job.state == Job::Writing) {
                 job.error = error;
-                job.state = !error.empty() ? Job::Failed : cancel_ ? Job::Skipped : Job::Whole;
+                job.state = !error.empty() ? Job::Failed : placed ? Job::Whole : Job::Skipped;
                 if (job.state == Job::Whole) ++done_;
             }
             ++finished_;
@@ -847,8 +906,10 @@ private:
     const int turn_;
     const fs::path folder_;
     const WriteProgress progress_;
+    const WriteHook hook_;
     std::vector<Job> jobs_;
-    const int total_;
+    std::vector<std::size_t> slots_;  // of each race handed over, its job (kAgain: a race named before)
+    int total_;
     QSizeF page_;
     const KeepFreedMemory keep_;
     std::mutex m_;
@@ -860,8 +921,10 @@ private:
 
 }  // namespace
 
-Written writeSheets(const Sheets& sheets, const fs::path& folder, const WriteProgress& progress, int threads) {
-    SheetWriter writer(sheets.turn, sheets.races.size(), folder, progress, threads);
+Written writeSheets(const Sheets& sheets, const fs::path& folder, const WriteProgress& progress, int threads, const WriteHook& hook) {
+    std::vector<RaceId> races;
+    for (const Sheet& s : sheets.races) races.push_back(s.raceID);
+    SheetWriter writer(sheets.turn, races, folder, progress, threads, hook);
     std::vector<std::size_t> order(sheets.races.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::stable_sort(order.begin(), order.end(),
@@ -882,18 +945,25 @@ Sheets readOpenGameSheets(const RaceAccess& access, const ResultTurn& month, con
     return readSheets(access, game().nGameID, month, races, ctx().settings.databasePassword);
 }
 
-std::vector<fs::path> writeForOpenGame(const RaceAccess& access, const ResultTurn& month, const std::vector<RaceId>& races) {
+std::vector<fs::path> writeForOpenGame(const RaceAccess& access, const ResultTurn& month, const std::vector<RaceId>& asked,
+                                       const WriteHook& hook) {
     // Each race is laid out as soon as its sheet is read, while the next one is read: reading
     // alone would leave the other cores idle. The folder is the open game's, found before a kept
-    // copy stands in for it.
+    // copy stands in for it. A race named twice is read and written once.
+    std::vector<RaceId> races;
+    for (RaceId r : asked)
+        if (std::find(races.begin(), races.end(), r) == races.end()) races.push_back(r);
     const fs::path folder = openGameFolder();
     std::vector<Sheet> sheets(races.size());
     std::optional<SheetWriter> writer;  // once the source has passed its check
+    const auto before = [&](RaceId race) {
+        if (hook) hook(WriteStep::Read, race, [&](std::chrono::milliseconds limit) { return writer && writer->cancelledWithin(limit); });
+    };
     readEach(access, game().nGameID, month, races, ctx().settings.databasePassword, [&](std::size_t i, Sheet&& sheet) {
-        if (!writer) writer.emplace(month.turn, races.size(), folder, WriteProgress{}, 0);
+        if (!writer) writer.emplace(month.turn, races, folder, WriteProgress{}, 0, hook);
         sheets[i] = std::move(sheet);
         writer->add(i, sheets[i]);
-    });
+    }, hook ? BeforeRead(before) : BeforeRead());
     return writer->finish().files;
 }
 

@@ -10,6 +10,7 @@
 // impulses and those sent after the month began). The rows are read on the database's thread;
 // laying out and writing the PDFs runs side by side on worker threads, which touch no database.
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -86,11 +87,19 @@ struct Written {
     bool cancelled = false;
 };
 
+// Where the writing stands, for a test to hold it at or fail it there: a race's sheet about to be
+// read (on the calling thread; a throw is that read's failure), and a race's PDF written whole to
+// its hidden name and synced, not yet put in place (on a worker thread). `awaitCancel` waits at
+// most the time given for the writing to be cancelled, and says whether it was.
+enum class WriteStep { Read, Written };
+using WriteHook = std::function<void(WriteStep, RaceId, const std::function<bool(std::chrono::milliseconds)>& awaitCancel)>;
+
 // Lays out and writes one PDF per race into `folder` (made owner-only), each to a hidden name
-// renamed when whole; `threads` 0 uses every core. Raises a plain condition naming the file when
-// one cannot be written (after the others are done; nothing half-written is left).
+// synced and renamed when whole; a race handed over twice is written once. `threads` 0 uses every
+// core. Raises a plain condition naming the file when one cannot be written (after the others
+// are done; nothing half-written is left).
 Written writeSheets(const Sheets& sheets, const std::filesystem::path& folder, const WriteProgress& progress = {},
-                    int threads = 0);
+                    int threads = 0, const WriteHook& hook = {});
 
 // Fills the document with a sheet's HTML, as QTextDocument::setHtml fills it but in a fraction of
 // the time: the texts and ship lines put in after the import (0: imported whole). The ship
@@ -106,7 +115,7 @@ Sheets readOpenGameSheets(const RaceAccess& access, const ResultTurn& month, con
 // Both steps for the open game, into the folder beside its file (no progress: the command line),
 // side by side: each race is laid out as soon as its sheet is read, while the next is read.
 std::vector<std::filesystem::path> writeForOpenGame(const RaceAccess& access, const ResultTurn& month,
-                                                    const std::vector<RaceId>& races);
+                                                    const std::vector<RaceId>& races, const WriteHook& hook = {});
 std::filesystem::path openGameFolder();
 
 inline const char* kNoRacesChosen = "Please choose the races whose results are to be written";

@@ -241,7 +241,9 @@ TEST_F(AutoDesignWindow, KeyboardReachesEveryCommand) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     QKeyEvent altA(QEvent::KeyPress, Qt::Key_A, Qt::AltModifier, "a");
     QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : &w, &altA);
-    QTest::qWait(300);  // a mnemonic presses its button as a click shown for a moment
+    // A mnemonic presses its button as a click shown for a moment: waited for, with a limit only a
+    // hang reaches.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.messages().size() >= 7; }, 120000));
     const std::string none = "Unable to find Racial Design Philosophy",
                       carrier = "Carrier Hull not created as this race does not have hangar bay technology";
     EXPECT_EQ(dlg.messages(), (std::vector<std::string>{none, none, none, carrier, carrier, none, none}));

@@ -220,6 +220,8 @@ TEST_F(Rights, APlayersNextTurnChangesOfTheOtherSideOnlyWhatTheTurnChanges) {
 
 // The domain's commands in 4 shares, a test each, so that ctest runs them side by side.
 constexpr int kCombatShares = 4;
+// On the campaign with a battle each command's trials cost more: in more shares.
+constexpr int kCombatCampaignShares = 6;
 // The domain's command of many undeclared numbers, whose trials are most of the walk: dealt among the shares.
 const std::set<std::string> kCombatSpread = {"combat.applyVolley"};
 
@@ -235,7 +237,7 @@ TEST_P(CampaignRightsShare, CombatCommandsOnACampaignWithABattle) {
     addCombatSamples(samples);
     walkCommands("combat", samples, GetParam(), kCombatSpread);
 }
-INSTANTIATE_TEST_SUITE_P(Walk, CampaignRightsShare, testing::ValuesIn(walkShares(kCombatShares)), walkShareName);
+INSTANTIATE_TEST_SUITE_P(Walk, CampaignRightsShare, testing::ValuesIn(walkShares(kCombatCampaignShares)), walkShareName);
 
 }  // namespace
 }  // namespace vt::test

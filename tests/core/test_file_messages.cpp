@@ -212,8 +212,9 @@ TEST_F(FileMessages, ALockedFileIsWaitedForOnceSayingSo) {
     ASSERT_TRUE(e);
     EXPECT_EQ(e->number(), err::Locked) << e->description();
     EXPECT_GE(took, wait);
-    EXPECT_LT(took, 2 * wait) << "waited more than once";
-    ASSERT_EQ(notices.size(), 1u);
+    // A second wait would say so again (each says so once it has lasted a while): the count
+    // tells it, not the time taken, which a loaded machine stretches.
+    ASSERT_EQ(notices.size(), 1u) << "waited more than once";
     EXPECT_EQ(notices[0].rfind("Waiting for another copy of the program or another program to release the database", 0), 0u)
         << notices[0];
     EXPECT_NE(notices[0].find("Veltrane.mdb"), std::string::npos);

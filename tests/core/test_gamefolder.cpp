@@ -87,9 +87,17 @@ TEST_F(GameFolder, MakesAnEmptyGameOnceAndLeavesAGameAlone) {
 TEST_F(GameFolder, AFolderTooLongForTheDatabaseLibraryIsRefusedSayingSo) {
     const std::size_t most = longestGameFolderPath();
     ASSERT_GT(most, 100u);
+    // Parts of at most 40 characters under the working folder, whatever its length: each adds its
+    // separator too, so none may be left to add a single character.
+    ASSERT_GE(most, fs::current_path().string().size() + 2) << "the working folder is too long for this test: " << fs::current_path();
     const auto folderOf = [&](std::size_t length) {
         fs::path p = fs::current_path();
-        while (p.string().size() + 1 < length) p /= std::string(std::min<std::size_t>(40, length - p.string().size() - 1), 'd');
+        while (p.string().size() < length) {
+            const std::size_t left = length - p.string().size();
+            std::size_t part = std::min<std::size_t>(40, left - 1);
+            if (left - part - 1 == 1) --part;
+            p /= std::string(part, 'd');
+        }
         return p;
     };
     const fs::path longest = folderOf(most);

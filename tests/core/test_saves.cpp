@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <chrono>
-#include <thread>
 #include <functional>
 
 #include "core/action.h"
@@ -193,28 +191,33 @@ TEST_F(SaveTest, AnotherCopyCanSaveWhileAQuestionIsOpen) {
     EXPECT_EQ(games(db()), 1);
 }
 
-// Another copy of the program holds the write lock for 0.6 s. A save that reads before it writes
-// waits it out (the action took the write lock when it began) instead of failing at once.
+// Another copy of the program holds the write lock until the save is seen waiting for it. A save
+// that reads before it writes waits it out (the action took the write lock when it began) instead
+// of failing at once.
+Database* otherCopy = nullptr;
+int waitsSeen = 0;
 TEST_F(SaveTest, ASaveWaitsOutAnotherCopysWriteLock) {
     db().setBusyTimeout(Database::kBusyTimeoutMs);
     auto other = Database::open(db().path(), ctx().settings.databasePassword);
     other->begin(Database::Begin::Immediate);
     other->execute("insert into Game (GameName) values ('Other')");
-    std::thread holder([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(600));
-        other->commit();
+    otherCopy = other.get();
+    waitsSeen = 0;
+    // Said once the save has waited a while: the other copy's action then ends.
+    Database::setWaitNotice([](const std::string&) {
+        ++waitsSeen;
+        if (otherCopy && otherCopy->transactionDepth() > 0) otherCopy->commit();
     });
-    const auto start = std::chrono::steady_clock::now();
     const bool ok = runAction("cmdSave", [&] {
         const long long before = games(db());
         db().execute("insert into Game (GameName) values ('Saved')");
         EXPECT_EQ(games(db()), before + 1);
     });
-    const auto waited = std::chrono::steady_clock::now() - start;
-    holder.join();
+    Database::setWaitNotice(nullptr);
+    otherCopy = nullptr;
     EXPECT_TRUE(ok);
     EXPECT_TRUE(dlg.shown.empty()) << (dlg.shown.empty() ? "" : dlg.shown[0].text);
-    EXPECT_GE(waited, std::chrono::milliseconds(500));
+    EXPECT_EQ(waitsSeen, 1) << "the save waited for the other copy";
     EXPECT_EQ(games(db()), 1);
     EXPECT_EQ(db().scalar("select count(*) from Game where GameName = 'Other'").toLong(), 1);
 }

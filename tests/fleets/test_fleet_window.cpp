@@ -437,8 +437,7 @@ TEST_F(FleetWindow, SaveNewAndLaterIssueControlsGreyed) {
     EXPECT_TRUE(child<QAbstractButton>(*w, "cmdNew")->isEnabled());
 }
 
-// Shown, the window fits a 1600 x 1000 screen and no button is narrower than its caption. With
-// VT_LOOK_SECONDS set it stays up that long, for a look at it on a real screen.
+// Shown, the window fits a 1600 x 1000 screen and no button is narrower than its caption.
 TEST_F(FleetWindow, ShownItFitsAndNoCaptionIsCut) {
     auto w = open();
     w->show();
@@ -449,11 +448,6 @@ TEST_F(FleetWindow, ShownItFitsAndNoCaptionIsCut) {
         if (b->isVisibleTo(w.get())) {
             EXPECT_GE(b->width(), b->minimumSizeHint().width()) << b->objectName().toStdString();
         }
-    }
-    if (const QByteArray secs = qgetenv("VT_LOOK_SECONDS"); !secs.isEmpty()) {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < secs.toInt() * 1000) QApplication::processEvents(QEventLoop::AllEvents, 50);
     }
 }
 

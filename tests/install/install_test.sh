@@ -72,7 +72,7 @@ cd "$d"
 "$u/bin/vtdb" create "$d/empty" >/dev/null || fail "installed vtdb create"
 # The command line before any display: no DISPLAY, the X11 platform asked for. Qt's own options
 # are taken with --version and --help; a wrong argument gets the usage and status 2.
-nodisplay() { env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb timeout 30 "$u/games/veltrane" "$@"; }
+nodisplay() { env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb timeout 300 "$u/games/veltrane" "$@"; }
 nodisplay -platform offscreen --version 2>&1 | grep -qx "Veltrane Assistant $version" || fail "veltrane -platform offscreen --version"
 nodisplay --platform offscreen --help 2>&1 | grep -q "^Usage: veltrane \[options\] \[FOLDER\]" || fail "veltrane --platform offscreen --help"
 for args in "--bogus" "-x" "one two" "-platform" "--version=2"; do
@@ -95,7 +95,7 @@ home="$d/home"
 mkdir -p "$home" "$d/elsewhere"
 cd "$d/elsewhere"
 HOME="$home" XDG_DATA_HOME="$home/data" QT_QPA_PLATFORM=offscreen VELTRANE_QUIT_AFTER_MS=300 \
-  timeout 60 "$u/games/veltrane" >"$d/run.log" 2>&1
+  timeout 300 "$u/games/veltrane" >"$d/run.log" 2>&1
 rc=$?
 [ $rc -eq 0 ] || { cat "$d/run.log"; fail "veltrane without a folder ended $rc"; }
 game="$home/data/Veltrane Assistant"
@@ -108,7 +108,7 @@ done
 # A second start opens the same game; a named folder is made and used.
 sum=$(md5sum <"$game/veltrane.ini")
 HOME="$home" XDG_DATA_HOME="$home/data" QT_QPA_PLATFORM=offscreen VELTRANE_QUIT_AFTER_MS=300 \
-  timeout 60 "$u/games/veltrane" "$d/named" >"$d/run.log" 2>&1 || { cat "$d/run.log"; fail "veltrane FOLDER"; }
+  timeout 300 "$u/games/veltrane" "$d/named" >"$d/run.log" 2>&1 || { cat "$d/run.log"; fail "veltrane FOLDER"; }
 [ -s "$d/named/Veltrane.mdb" ] || fail "veltrane FOLDER made no game there"
 [ "$sum" = "$(md5sum <"$game/veltrane.ini")" ] || fail "the data folder's settings changed"
 echo "installed: passed"

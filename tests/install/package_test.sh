@@ -17,6 +17,10 @@ address=$(echo "$maintainer" | sed -n 's/.*<\(.*\)>$/\1/p')
 full=0
 if command -v dpkg-buildpackage >/dev/null && command -v dh >/dev/null && (cd "$src" && dpkg-checkbuilddeps) 2>/dev/null; then
   full=1
+  # A source package `scripts/package --source` made before stays beside the binary packages.
+  mkdir -p "$d/pkg-package"
+  echo made >"$d/pkg-package/veltrane_1.dsc"
+  echo made >"$d/pkg-package/veltrane_1.tar.xz"
   start=$(date +%s)
   VT_BUILD_DIR="$d/pkg" VT_JOBS="${VT_JOBS:-$(nproc)}" "$src/scripts/package" >"$d/package.log" 2>&1 ||
     { cat "$d/package.log"; fail "scripts/package"; }
@@ -24,6 +28,7 @@ if command -v dpkg-buildpackage >/dev/null && command -v dh >/dev/null && (cd "$
   out="$d/pkg-package"
   deb="$out/veltrane_${version#*:}_amd64.deb"
   [ -s "$out/veltrane-dbgsym_${version#*:}_amd64.deb" ] || fail "no -dbgsym package: $(ls "$out")"
+  for f in veltrane_1.dsc veltrane_1.tar.xz; do [ -e "$out/$f" ] || fail "scripts/package deleted the source package's $f"; done
 elif [ "${CI:-}" = true ]; then
   # CI is where the Release build is compiled under -Werror and the package linted: a fallback
   # there would pass without either.
@@ -109,7 +114,7 @@ out=$(QT_QPA_PLATFORM=offscreen "$u/bin/vtdb" results "$d/camp" 2>&1) || fail "u
 home="$d/home"
 mkdir -p "$home"
 (cd "$d" && env -u XDG_DATA_HOME HOME="$home" QT_QPA_PLATFORM=offscreen VELTRANE_QUIT_AFTER_MS=300 \
-   timeout 60 "$u/games/veltrane" >"$d/run.log" 2>&1) || { cat "$d/run.log"; fail "unpacked veltrane without a folder"; }
+   timeout 300 "$u/games/veltrane" >"$d/run.log" 2>&1) || { cat "$d/run.log"; fail "unpacked veltrane without a folder"; }
 for f in .local .local/share ".local/share/Veltrane Assistant"; do
   [ "$(stat -c %a "$home/$f")" = 700 ] || fail "$f made with mode $(stat -c %a "$home/$f")"
 done

@@ -54,8 +54,9 @@ plant "an editor's file" README.md~ src/core/numbers.cpp~ .CMakeLists.txt.swp sr
       README.md.kate-swp src/core/.numbers.cpp.kate-swp '#README.md#' 'src/core/#numbers.cpp#' .#README.md \
       CMakeLists.txt.orig src/core/numbers.cpp.rej debian/rules.bak src/core/numbers.cpp.bak
 plant "a game or its settings under another name" saved/veltrane.ini.old saved/campaign.ini saved/Veltrane.mdb.2026-12-01 \
-      saved/Veltrane-old.MDB saved/Report.mdb.bak
-printf '[Database]\nDatabasePassword=secret\n' >"$tree/saved/veltrane.ini.old"
+      saved/Veltrane-old.MDB saved/Report.mdb.bak saved/veltrane.cfg saved/veltrane.cfg.old saved/veltrane.conf \
+      saved/Veltrane-2026-12.db saved/Veltrane-backup.db saved/Veltrane.db-journal saved/Veltrane.DB.2026 saved/game.sqlite3
+for f in saved/veltrane.ini.old saved/veltrane.cfg saved/veltrane.conf; do printf '[Database]\nDatabasePassword=secret\n' >"$tree/$f"; done
 # A game folder, as `scripts/run NAME` makes it and a campaign fills it.
 game="$(cd "$tree" && mktemp -d "campaign-XXXXXX")"
 vtdb="$build/tools/vtdb"
@@ -89,8 +90,13 @@ held() {
 
 case $route in
 tracked)
+  # What `scripts/package` made before stays beside the source package.
+  mkdir -p "$d/pkg-package"
+  binaries="veltrane_1_amd64.deb veltrane-dbgsym_1_amd64.deb veltrane_1_amd64.changes veltrane_1_amd64.buildinfo"
+  for f in $binaries; do echo made >"$d/pkg-package/$f"; done
   VT_BUILD_DIR="$d/pkg" "$tree/scripts/package" --source >"$d/package.log" 2>&1 || { cat "$d/package.log"; fail "scripts/package --source"; }
   ls "$d"/pkg-package/veltrane_*.dsc >/dev/null 2>&1 || fail "scripts/package --source made no .dsc"
+  for f in $binaries; do [ -e "$d/pkg-package/$f" ] || fail "scripts/package --source deleted $f"; done
   held "$(ls "$d"/pkg-package/veltrane_*.tar.*)" "scripts/package --source"
   echo "scripts/package --source: the $(wc -l <"$d/tracked") tracked files and nothing else"
   ;;

@@ -187,6 +187,8 @@ void addMapsSamples(std::map<std::string, Sample>& m) {
 
 // The domain's commands in 6 shares, a test each, so that ctest runs them side by side.
 constexpr int kMapsShares = 6;
+// On the campaign with a battle each command's trials cost more: in more shares.
+constexpr int kMapsCampaignShares = 8;
 // The domain's command of many undeclared numbers, whose trials are most of the walk: dealt among the shares.
 const std::set<std::string> kMapsSpread = {"maps.transferSystems"};
 
@@ -202,7 +204,7 @@ TEST_P(CampaignRightsShare, MapsCommandsOnACampaignWithABattle) {
     addMapsSamples(samples);
     walkCommands("maps", samples, GetParam(), kMapsSpread);
 }
-INSTANTIATE_TEST_SUITE_P(Walk, CampaignRightsShare, testing::ValuesIn(walkShares(kMapsShares)), walkShareName);
+INSTANTIATE_TEST_SUITE_P(Walk, CampaignRightsShare, testing::ValuesIn(walkShares(kMapsCampaignShares)), walkShareName);
 
 }  // namespace
 }  // namespace vt::test

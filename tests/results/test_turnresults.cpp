@@ -14,12 +14,15 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <cstdlib>
 #include <malloc.h>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <thread>
 
 #include "core/access.h"
 #include "core/passwords.h"
@@ -226,24 +229,115 @@ TEST_F(TurnResults, ASheetOfACharacterItsFaceLacksIsWrittenWholeAllTheSame) {
         EXPECT_NE(text.find(shown), std::string::npos) << shown;
 }
 
-TEST_F(TurnResults, CancelAndFailureLeaveNothingHalfWritten) {
-    const fs::path folder = dir / kFolderName;
-    const Sheets sheets = readSheets(referee, GameId(gameID), current(), {RaceId(terrans), RaceId(kzin), RaceId(terrans)}, "");
-    // Cancelled once the first race is under way: what remains is only whole files, and not
-    // every race.
-    const Written w = writeSheets(sheets, folder, [calls = 0](int, int, const std::string&) mutable { return calls++ == 0; }, 1);
-    EXPECT_TRUE(w.cancelled);
-    EXPECT_LT(w.files.size(), 2u);
-    std::vector<std::string> whole;
-    for (const auto& f : w.files) {
-        EXPECT_EQ(readAll(f).substr(0, 5), "%PDF-");
-        whole.push_back(f.filename().string());
+// Waits for the thing, not for a time: the limit is reached by a hang alone.
+bool waitFor(const std::function<bool()>& done) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > limit) return false;
+        std::this_thread::yield();
     }
-    std::sort(whole.begin(), whole.end());
-    EXPECT_EQ(namesIn(folder), whole);
+    return true;
+}
+constexpr std::chrono::minutes kHang(2);
+
+TEST_F(TurnResults, EachRaceIsWrittenOnceWhateverItIsHanded) {
+    const fs::path folder = dir / kFolderName;
+    const std::vector<RaceId> twice = {RaceId(terrans), RaceId(kzin), RaceId(terrans), RaceId(kzin), RaceId(terrans)};
+    std::vector<std::string> each = {fileName(5, RaceId(terrans), "Terran Federation"), fileName(5, RaceId(kzin), "Kzin Patriarchy")};
+    std::atomic<int> written{0};
+    const WriteHook count = [&](WriteStep step, RaceId, const auto&) { written += step == WriteStep::Written; };
+    int shownTotal = 0;
+    const Written w = writeSheets(readSheets(referee, GameId(gameID), current(), twice, ""), folder,
+                                  [&](int, int total, const std::string&) { return (shownTotal = total), true; }, 3, count);
+    EXPECT_EQ(written, 2);
+    EXPECT_EQ(shownTotal, 2);
+    ASSERT_EQ(w.files.size(), 2u);
+    EXPECT_EQ(w.files[0].filename().string(), each[0]);
+    EXPECT_EQ(w.files[1].filename().string(), each[1]);
+    std::sort(each.begin(), each.end());
+    EXPECT_EQ(namesIn(folder), each);
+
+    // The command line's way: each read once, written once.
+    fs::remove_all(openGameFolder());
+    written = 0;
+    int read = 0;
+    const auto files = writeForOpenGame(referee, current(), twice, [&](WriteStep step, RaceId, const auto&) {
+        read += step == WriteStep::Read;
+        written += step == WriteStep::Written;
+    });
+    EXPECT_EQ(files.size(), 2u);
+    EXPECT_EQ(read, 2);
+    EXPECT_EQ(written, 2);
+    EXPECT_EQ(namesIn(openGameFolder()), each);
+}
+
+TEST_F(TurnResults, CancelAndFailureLeaveNothingHalfWritten) {
+    // Cancelled at a point the test holds the writing at: what remains is only the files whole
+    // before the cancel, with no part file of the race under way. One worker: the races one by one.
+    struct Case {
+        const char* when;
+        int heldAt;  // the n-th race written, held there until the cancel is taken (0: cancelled before any)
+    };
+    for (const Case& c : {Case{"before the work", 0}, Case{"while the first race is written", 1}, Case{"while the second is written", 2}}) {
+        const fs::path folder = dir / kFolderName;
+        fs::remove_all(folder);
+        std::atomic<int> writtenSeen{0};
+        std::atomic<bool> held{false}, cancelTaken{false};
+        std::vector<RaceId> order;
+        const WriteHook hook = [&](WriteStep step, RaceId race, const std::function<bool(std::chrono::milliseconds)>& awaitCancel) {
+            if (step != WriteStep::Written) return;
+            order.push_back(race);
+            if (++writtenSeen != c.heldAt) return;
+            held = true;
+            cancelTaken = awaitCancel(kHang);
+        };
+        const Written w = writeSheets(readSheets(referee, GameId(gameID), current(), both(), ""), folder,
+                                      [&](int, int, const std::string&) { return c.heldAt != 0 && !held; }, 1, hook);
+        EXPECT_TRUE(w.cancelled) << c.when;
+        EXPECT_EQ(writtenSeen, std::max(c.heldAt, 0)) << c.when << ": nothing is started after the cancel";
+        if (c.heldAt) {
+            EXPECT_TRUE(cancelTaken) << c.when;
+        }
+        std::vector<std::string> whole;
+        for (int i = 0; i + 1 < c.heldAt; ++i) whole.push_back(fileName(5, order[i], order[i] == RaceId(terrans) ? "Terran Federation" : "Kzin Patriarchy"));
+        std::vector<std::string> listed;
+        for (const auto& f : w.files) {
+            EXPECT_EQ(readAll(f).substr(0, 5), "%PDF-") << c.when;
+            listed.push_back(f.filename().string());
+        }
+        EXPECT_EQ(listed, whole) << c.when;
+        EXPECT_EQ(namesIn(folder), whole) << c.when << ": neither the race's file nor its part file is left";
+    }
+
+    // A read failing midway, while the race before it is written or once it is whole: the race
+    // under way is removed, the whole one stays, and the failure is told.
+    for (const bool firstWhole : {false, true}) {
+        fs::remove_all(openGameFolder());
+        const std::string terranFile = fileName(5, RaceId(terrans), "Terran Federation");
+        std::atomic<bool> held{false}, cancelTaken{false};
+        const WriteHook hook = [&](WriteStep step, RaceId race, const std::function<bool(std::chrono::milliseconds)>& awaitCancel) {
+            if (step == WriteStep::Written && race == RaceId(terrans) && !firstWhole) {
+                held = true;
+                cancelTaken = awaitCancel(kHang);
+            }
+            if (step == WriteStep::Read && race == RaceId(kzin)) {
+                EXPECT_TRUE(waitFor([&] { return firstWhole ? fs::exists(openGameFolder() / terranFile) : held.load(); }));
+                throw VtError::condition(err::CannotOpen, kProgramSource, "The disk failed midway.");
+            }
+        };
+        try {
+            writeForOpenGame(referee, current(), both(), hook);
+            ADD_FAILURE() << "a failed read is told";
+        } catch (const VtError& e) {
+            EXPECT_EQ(e.description(), "The disk failed midway.");
+        }
+        EXPECT_EQ(cancelTaken, !firstWhole);
+        EXPECT_EQ(namesIn(openGameFolder()), firstWhole ? std::vector<std::string>{terranFile} : std::vector<std::string>{});
+    }
 
     // A race whose file cannot be put in place: the error names it, the others are whole, and
     // its half is gone.
+    const fs::path folder = dir / kFolderName;
     fs::remove_all(folder);
     const fs::path blocked = folder / fileName(5, RaceId(kzin), "Kzin Patriarchy");
     fs::create_directories(blocked / "in the way");

@@ -64,7 +64,10 @@ void copyReportOntoAFreeInode(const fs::path& from, const fs::path& to) {
 fs::path makeTempDir() {
     static std::mt19937_64 r{std::random_device{}()};
     for (;;) {
-        auto p = fs::temp_directory_path() / ("vt-test-" + std::to_string(r()));
+        // Of one length whatever the number drawn, so that a path's length does not vary by run.
+        char digits[21];
+        std::snprintf(digits, sizeof digits, "%020llu", static_cast<unsigned long long>(r()));
+        auto p = fs::temp_directory_path() / ("vt-test-" + std::string(digits));
         if (fs::create_directory(p)) return p;
     }
 }

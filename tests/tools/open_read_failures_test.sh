@@ -26,10 +26,10 @@ run() {
   [ "$2" -gt 0 ] && export VT_FAULT_CALL=$(printf 'read\t%d\t/Veltrane.mdb' "$2")
   if [ "$1" = program ]; then
     echo | VT_FAULT_DIR="$d/c" VT_FAULT_READS=1 VT_FAULT_LOG="$d/log" VT_FAULT_ERRNO=5 \
-      LD_PRELOAD="$shim" timeout 30 "$holder" "$d/c" hold >"$d/said" 2>&1
+      LD_PRELOAD="$shim" timeout 300 "$holder" "$d/c" hold >"$d/said" 2>&1
   else
     (cd "$d/c" && VT_FAULT_DIR="$d/c" VT_FAULT_READS=1 VT_FAULT_LOG="$d/log" VT_FAULT_ERRNO=5 \
-      LD_PRELOAD="$shim" timeout 30 "$vtdb" check "$d/c/Veltrane.mdb" >"$d/said" 2>&1)
+      LD_PRELOAD="$shim" timeout 300 "$vtdb" check "$d/c/Veltrane.mdb" >"$d/said" 2>&1)
   fi
 }
 

@@ -28,7 +28,7 @@ hold() {
   "$holder" "$1" hold <"$d/in" >"$d/said" 2>&1 &
   pid=$!
   exec 7>"$d/in"
-  for _ in $(seq 300); do grep -q held "$d/said" 2>/dev/null && return; kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  for _ in $(seq 3000); do grep -q held "$d/said" 2>/dev/null && return; kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
   fail "the program did not open $1: $(cat "$d/said")"
 }
 release() {

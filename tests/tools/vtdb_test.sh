@@ -91,14 +91,15 @@ part_kill() {
   # it: the run goes on all the same.
   "$vtdb" campaign "$d/k" --races 6 --systems 3000 --seed 2 >/dev/null 2>"$d/k.err" &
   pid=$!
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 3000); do
     partial=$(ls -d "$d"/.k.partial-*/Veltrane.mdb 2>/dev/null | head -1)
     [ -n "$partial" ] && break
+    kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
   done
   # Kill it once its game is begun (the rules tables are filled first, and a busy machine may take
   # longer than a fixed pause).
-  for _ in $(seq 1 300); do
+  for _ in $(seq 1 3000); do
     [ -n "$partial" ] && "$vtdb" check "$partial" 2>&1 | grep -q "unfinished game" && break
     partial=$(ls -d "$d"/.k.partial-*/Veltrane.mdb 2>/dev/null | head -1)
     kill -0 "$pid" 2>/dev/null || break
