@@ -820,6 +820,7 @@ void Database::ended(bool stored) {
 }
 
 void Database::begin(Begin mode) {
+    if (depth_ == 0) commitInDoubt_ = false;
     if (depth_ == 0) {
         if (mode == Begin::Immediate && replacedUnderIt()) refuseReplaced();
         if (mode == Begin::Immediate) {
@@ -943,6 +944,20 @@ void Database::failedCommit(int rc) {
     // next action starts cleanly and other readers are not locked out.
     if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     transactionDropped();
+    // A commit whose log write or sync failed may have left its pages in the log past what the
+    // log's index counts: unseen now, yet read back by the next open after a crash. The log is
+    // emptied, so the file is known as it stood; where it cannot be, the change is in doubt.
+    commitInDoubt_ = false;
+    const int primary = (ext ? ext : rc) & 0xff;
+    if ((primary == SQLITE_IOERR || primary == SQLITE_FULL) && !logSettled()) {
+        commitInDoubt_ = true;
+        throw VtError::condition(primary == SQLITE_FULL ? err::DiskFull : err::SaveFailed, kDatabaseSource,
+                                 "The disk failed while the changes to " + quotedPath(path_) + " were saved (" +
+                                     (sys ? systemErrorText(sys) : msg) + "), so " + kInDoubt +
+                                     ": which, is known once the game is opened again. Check the disk, then open the game and "
+                                     "look at it before going on.")
+            .withSystemError(sys);
+    }
     if (auto c = machineCondition(ext ? ext : rc, sys, path_)) throw *c;
     throw VtError::condition(err::SaveFailed, kDatabaseSource,
                              "The changes to " + quotedPath(path_) + " could not be saved (" + msg +
