@@ -11,6 +11,7 @@
 //                  (0 for a read: it reads nothing, as at the end of a file cut short under it);
 //                  the call failed is appended to VT_FAULT_LOG as "failed<TAB>...", each call
 //                  after it as "then<TAB>..."
+//   VT_FAULT_ALSO  "kind<TAB>place<TAB>name" of a second call to fail, once the first has failed
 //   VT_FAULT_TRACE set: the stack of the call failed is written to standard error (for addr2line),
 //                  to find what made it
 //   VT_FAULT_KEEP_AT_UNLINK  a name: that file is kept as it was when first removed (below)
@@ -175,7 +176,9 @@ static int fails(const char* kind, const char* abs) {
     // The calls after the one failed are logged as "then ...": a folder synced again once the file
     // in it was made again.
     static int failedOnce;
-    if (target && strcmp(target, entry) == 0) {
+    // VT_FAULT_ALSO: one more call failed after it, as a disk that keeps failing does.
+    const char* also = failedOnce ? getenv("VT_FAULT_ALSO") : NULL;
+    if (target && (strcmp(target, entry) == 0 || (also && strcmp(also, entry) == 0))) {
         hit = 1;
         failedOnce = 1;
         char line[PATH_MAX + 128];
