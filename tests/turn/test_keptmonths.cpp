@@ -904,6 +904,7 @@ TEST_F(KeptMonths, AMonthOverARestoreElsewhereKeepsNoCopy) {
     held.reset();
     EXPECT_FALSE(r.ended);
     EXPECT_EQ(r.refusal, month::kRestoredElsewhere);
+    EXPECT_EQ(r.keptSeconds, 0.0) << "the copy of the game was written before the month was refused";
     EXPECT_TRUE(dumpGame(dir) == restored) << "the refused month changed the game";
     std::vector<fs::path> now;
     for (const auto& e : fs::directory_iterator(dir / months::kFolderName)) now.push_back(e.path());
