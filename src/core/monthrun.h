@@ -124,6 +124,12 @@ struct Phase {
 
 // The refusal of a month whose turn another copy of the program ended meanwhile.
 std::string endedElsewhere(int shownTurn, int storedTurn);
+// The refusal of a month whose game another copy of the program (or vtdb) restored after it was
+// opened here.
+inline const char* kRestoredElsewhere =
+    "The game was restored to an earlier month (by another copy of the program or by vtdb restore) after it was opened here, "
+    "so this month was not run and nothing was changed. Open the game again (Game, Select Database) and go on with the "
+    "restored game.";
 
 struct PhaseTime {
     std::string id;

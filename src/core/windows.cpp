@@ -63,6 +63,9 @@ void SaveWindowPosition(const std::string& formName, long left, long top) {
         // (a window closed during a question of another window's action).
         WindowSettingWrite setting;
         Database& db = dbVeltrane();
+        // Never into a game another program restored or replaced under this copy (its windows
+        // close as the game is opened again).
+        if (replacedElsewhere() || db.restoredElsewhere()) return;
         Params key{Variant(formName), game().nGameID};
         auto n = db.scalar("select count(*) from WindowPosition where FormName = ? and GameID = ?", key);
         if (n.toLongOr(0) == 0)

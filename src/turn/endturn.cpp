@@ -6,6 +6,7 @@
 
 #include "core/action.h"
 #include "core/context.h"
+#include "core/db/database.h"
 #include "core/gamesettings.h"
 #include "core/heap.h"
 #include "core/keptmonths.h"
@@ -50,6 +51,13 @@ MonthResult runMonth(month::ProgressSink& progress, const std::vector<month::Pha
             followFile(dbVeltrane());  // the windows opened on the month before save nothing into this one
             return;
         }
+        // A game restored under this connection refuses the month's commit: refused here, before
+        // the copy of the game is written, so no copy of a month that never ran is kept.
+        if (dbVeltrane().restoredElsewhere()) {
+            refused = true;
+            result.refusal = month::kRestoredElsewhere;
+            return;
+        }
         DialogsDuringRun during(batch);
         // The memory the month's steps read into, made at once (see core/heap.h).
         std::error_code sized;
@@ -65,7 +73,9 @@ MonthResult runMonth(month::ProgressSink& progress, const std::vector<month::Pha
     pulse.reset();  // the commit is over: what follows may ask
     result.told = batch.told();
     // A month that failed leaves no copy counted among the kept months; one stored drops the oldest.
-    months::afterMonth(copy, saved && !refused);
+    // One the disk left in doubt keeps its copy: the month may stand once the game is opened again.
+    result.inDoubt = !saved && !refused && ctx().game && ctx().game->commitInDoubt();
+    months::afterMonth(result.inDoubt ? std::nullopt : copy, saved && !refused);
     if (!saved || refused) return result;
     // A step after the commit the disk did not confirm is told as a month that ended.
     if (const auto note = months::takeUnconfirmed()) months::noteUnconfirmed(months::monthEndedBut(g.nGameTurn, *note));

@@ -18,6 +18,9 @@ struct MonthResult {
     std::vector<std::string> told{};  // the messages the steps had for the user
     double keptSeconds = 0;                   // the check of every page and the copy before the month (its last writes go on beside it)
     std::string refusal;                      // why no month ran (the caller shows it)
+    // The disk failed at the commit so that the month may stand or not (the next open knows);
+    // its copy from before the month is kept all the same.
+    bool inDoubt = false;
 };
 
 // The month, without any check of rights: one transaction; the game settings follow only once it

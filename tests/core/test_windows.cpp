@@ -1,6 +1,7 @@
 // Window positions per game, the registry of loaded windows and the main caption.
 #include <QDialog>
 #include <QWidget>
+#include <filesystem>
 #include <memory>
 
 #include "core/errors.h"
@@ -63,6 +64,28 @@ TEST_F(WindowsTest, PositionsAreStoredPerGameAndClamped) {
     game().nGameID = GameId(gameA);
     ASSERT_TRUE(GetWindowPosition("frmFleets", l, t));
     EXPECT_EQ(l, 0);
+}
+
+// A window that closes over a game another program restored or replaced under this copy writes
+// no place into it: not into the restored file, nor into the one replaced.
+TEST_F(WindowsTest, NoPlaceIsWrittenIntoAGameRestoredOrReplacedUnderIt) {
+    SaveWindowPosition("frmFleets", 10, 20);
+    const long long written = db().rowWrites("WindowPosition");
+    ASSERT_GT(written, 0);
+    {
+        auto restorer = db().openAgain();
+        restorer->markRestored();
+    }
+    SaveWindowPosition("frmFleets", 100, 200);
+    SaveWindowPosition("frmShip", 100, 200);
+    EXPECT_EQ(db().rowWrites("WindowPosition"), written) << "a place was written into the restored game";
+
+    const std::string path = db().path();
+    std::filesystem::copy_file(path, path + ".other");
+    std::filesystem::rename(path + ".other", path);
+    ASSERT_TRUE(db().replacedUnderIt());
+    SaveWindowPosition("frmMDI", 100, 200);
+    EXPECT_EQ(db().rowWrites("WindowPosition"), written) << "a place was written into the replaced game";
 }
 
 TEST_F(WindowsTest, CheckForSystemsLooksAtTheCurrentGameOnly) {

@@ -11,8 +11,10 @@
 //                  (0 for a read: it reads nothing, as at the end of a file cut short under it);
 //                  the call failed is appended to VT_FAULT_LOG as "failed<TAB>...", each call
 //                  after it as "then<TAB>..."
+//   VT_FAULT_ALSO  "kind<TAB>place<TAB>name" of a second call to fail, once the first has failed
 //   VT_FAULT_TRACE set: the stack of the call failed is written to standard error (for addr2line),
 //                  to find what made it
+//   VT_FAULT_KEEP_AT_UNLINK  a name: that file is kept as it was when first removed (below)
 // The places are kept in a file (VT_FAULT_LOG's name + ".places") shared by the processes of a
 // command (vtdb hands results over to a program of its own).
 #define _GNU_SOURCE
@@ -174,7 +176,9 @@ static int fails(const char* kind, const char* abs) {
     // The calls after the one failed are logged as "then ...": a folder synced again once the file
     // in it was made again.
     static int failedOnce;
-    if (target && strcmp(target, entry) == 0) {
+    // VT_FAULT_ALSO: one more call failed after it, as a disk that keeps failing does.
+    const char* also = failedOnce ? getenv("VT_FAULT_ALSO") : NULL;
+    if (target && (strcmp(target, entry) == 0 || (also && strcmp(also, entry) == 0))) {
         hit = 1;
         failedOnce = 1;
         char line[PATH_MAX + 128];
@@ -380,4 +384,28 @@ int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned
     if (onPath("rename", toDir, to)) return -1;
     int (*r)(int, const char*, int, const char*, unsigned) = real("renameat2");
     return r(fromDir, from, toDir, to, flags);
+}
+// VT_FAULT_KEEP_AT_UNLINK: a name (as the log knows it, "/Veltrane.mdb-wal"): when the command
+// first removes that file, it is kept as NAME.crash first: the file as a crash or a power cut at
+// the very end of the command leaves it (a log whose pages the last close would drop with it).
+static void keepAtUnlink(int dirfd, const char* path) {
+    init();
+    const char* at = getenv("VT_FAULT_KEEP_AT_UNLINK");
+    char abs[PATH_MAX], name[PATH_MAX], kept[PATH_MAX + 8];
+    if (!at || ready != 1 || !absolute(dirfd, path, abs) || !watched(abs)) return;
+    known(abs, name);
+    if (strcmp(name, at) != 0) return;
+    snprintf(kept, sizeof kept, "%s.crash", abs);
+    int (*rlink)(const char*, const char*) = real("link");
+    (void)rlink(abs, kept);  // the first removal's file stays: a later link finds it there
+}
+int unlink(const char* path) {
+    keepAtUnlink(AT_FDCWD, path);
+    int (*r)(const char*) = real("unlink");
+    return r(path);
+}
+int unlinkat(int dirfd, const char* path, int flags) {
+    keepAtUnlink(dirfd, path);
+    int (*r)(int, const char*, int) = real("unlinkat");
+    return r(dirfd, path, flags);
 }

@@ -1,7 +1,8 @@
 // The program's restore of an earlier month, without its windows, for the write-failure harness:
 // in the folder DIR the databases are opened as the program starts, the newest copy of turn N is
 // checked, restored and the program closes as it ends. What the program would show goes to stderr.
-//   vt_program_restore DIR N     exit 0 restored, 1 refused or failed, 3 restored but not all confirmed
+//   vt_program_restore DIR N     exit 0 restored, 1 refused or failed, 3 restored but not all confirmed,
+//                                4 in doubt (restored or not: known once the game is opened again)
 //   vt_program_restore DIR hold  opens the game as the program does, says "held" and keeps it until
 //                                its standard input closes
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "core/db/database.h"
 #include "core/errors.h"
 #include "core/installsettings.h"
+#include "core/keptshared.h"
 #include "core/numbers.h"
 #include "core/session.h"
 #include "core/startup.h"
@@ -78,6 +80,9 @@ int main(int argc, char** argv) {
                 rc = 3;
             }
         }
+    } catch (const months::RestoreInDoubt& e) {
+        std::cerr << e.description() << "\n";
+        rc = 4;
     } catch (const VtError& e) {
         std::cerr << e.description() << "\n";
     }
@@ -86,7 +91,7 @@ int main(int argc, char** argv) {
     } catch (const VtError& e) {
         std::cerr << e.description() << "\n";
         // A restore done stands: what the close did not confirm is told beside it.
-        rc = rc == 1 ? 1 : 3;
+        rc = rc == 1 || rc == 4 ? rc : 3;
     }
     return rc;
 }

@@ -880,6 +880,41 @@ TEST_F(KeptMonths, ASaveFromBeforeARestoreIsRefused) {
     EXPECT_NO_THROW(t.commit());
 }
 
+// A month in a second copy of the program, whose game the first restored under it at the turn
+// it shows, is refused before its copy is written: no second "turn N before the month" is kept.
+TEST_F(KeptMonths, AMonthOverARestoreElsewhereKeepsNoCopy) {
+    const int turn = turnOfGame();
+    ASSERT_EQ(tools::runMonthsInFolder(dir, 1, 11).ended, 1);
+    auto held = Database::open(gameFile(dir).string(), key(dir));
+    // Back a month and forward again by the undo copy: the game is at the turn the held one shows.
+    tools::restoreTurn(dir, turn);
+    tools::restoreTurn(dir, turn + 1);
+    ASSERT_EQ(turnOfGame(), turn + 1);
+    const std::string restored = dumpGame(dir);
+    std::vector<fs::path> files;
+    for (const auto& e : fs::directory_iterator(dir / months::kFolderName)) files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    ctx().settings = InstallSettings::load((dir / InstallSettings::kFileName).string());
+    ctx().game = held;
+    const GameId gameID(static_cast<int32_t>(held->scalar("SELECT min(GameID) FROM Game").toLongOr(0)));
+    game() = readGameSettings(readGameRow(gameID));
+    month::NoProgress quiet;
+    const MonthResult r = runMonth(quiet);
+    ctx().game.reset();
+    held.reset();
+    EXPECT_FALSE(r.ended);
+    EXPECT_EQ(r.refusal, month::kRestoredElsewhere);
+    EXPECT_EQ(r.keptSeconds, 0.0) << "the copy of the game was written before the month was refused";
+    EXPECT_TRUE(dumpGame(dir) == restored) << "the refused month changed the game";
+    std::vector<fs::path> now;
+    for (const auto& e : fs::directory_iterator(dir / months::kFolderName)) now.push_back(e.path());
+    std::sort(now.begin(), now.end());
+    EXPECT_EQ(now, files) << "the refused month left a file among the kept months";
+    int ofTurn = 0;
+    for (const auto& l : kept()) ofTurn += l.copy.turn == turn + 1 && !l.copy.beforeRestore;
+    EXPECT_EQ(ofTurn, 0) << "a copy of the refused month is listed before the month";
+}
+
 // The game file, its kept months and the folder of them are their owner's alone.
 TEST_F(KeptMonths, CopiesAreTheirOwnersAlone) {
     auto mode = [](const fs::path& p) {

@@ -57,6 +57,9 @@ struct Command {
 // The exit status of a command whose work is stored, a step of which the disk did not confirm: a
 // script that retries on a failure must not run it again (a second month, say).
 constexpr int kDoneUnconfirmed = 3;
+// The exit status of a command the disk failed so that its work may stand or not: known once the
+// game is opened again. Neither done nor "nothing was done": a script must look before it retries.
+constexpr int kInDoubt = 4;
 
 const std::vector<Command>& commands() {
     static const std::vector<Command> all = {
@@ -101,7 +104,9 @@ const std::vector<Command>& commands() {
          "  --seed S        draws the month's dice from the seed S (the same seed, the same month)\n"
          "Prints each step of the month with its time, then the month's time.\n"
          "Exit status: 0 ended, 1 not ended (the game is as it was), 2 wrong options, 3 ended, but the disk\n"
-         "did not confirm all of it (the month stands: do not end it again; check the disk).",
+         "did not confirm all of it (the month stands: do not end it again; check the disk), 4 in doubt: the\n"
+         "disk failed as the month was saved, so it may stand or not (check the disk, then look at the turn\n"
+         "with --list of vtdb restore before ending it again; the copy from before it is kept).",
          {"--seed"}, {}},
         {"restore", "restore DIR --list | vtdb restore DIR --turn N", "lists the kept months or brings one back",
          "  --list          lists the copies of DIR's game kept before each month: turn, time taken,\n"
@@ -111,7 +116,9 @@ const std::vector<Command>& commands() {
          "                  one that no longer opens, is put back but not kept)\n"
          "Exit status: 0 listed or restored, 1 not restored (no such copy, it is damaged, or the game is as\n"
          "it was), 2 wrong options, 3 restored, but the disk did not confirm all of it (do not restore it\n"
-         "again: check the disk).",
+         "again: check the disk), 4 in doubt: the disk failed as the copy was written over the game, so it\n"
+         "may be restored or not (check the disk, then look at the game's turn before going on; the game\n"
+         "as it stood is kept).",
          {"--turn"}, {"--list"}},
         {"results", "results DIR [--turn N] [--race RACE]", "writes the races' turn results as PDF files",
          "Writes each race's results of the game's current turn, one PDF each, into DIR/Results, as\n"
@@ -442,6 +449,11 @@ int monthCommand(const Command& c, const Arguments& a) {
         const auto start = std::chrono::steady_clock::now();
         const vt::tools::MonthsRun m = vt::tools::runMonthsInFolder(a.target, 1, seed);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (m.ended == 0 && m.inDoubt) {
+            std::cerr << "vtdb: the month may have ended or not; the game as it stood is kept in "
+                      << (fs::path(a.target) / "Months").string() << " all the same\n";
+            return kInDoubt;
+        }
         if (m.ended == 0) {
             std::cerr << "vtdb: the month was not ended; the game is as it was\n";
             return 1;
@@ -490,6 +502,9 @@ int restoreCommand(const Command& c, const Arguments& a) {
             return kDoneUnconfirmed;
         }
         return 0;
+    } catch (const vt::months::RestoreInDoubt& e) {
+        std::cerr << "vtdb: " << e.description() << "\n";
+        return kInDoubt;
     } catch (const vt::VtError& e) {
         std::cerr << "vtdb: " << e.description() << "\n";
         return 1;

@@ -48,6 +48,7 @@ MonthsRun runMonths(GameId gameID, int months, std::optional<uint64_t> seed, con
         turn::MonthResult r = steps ? turn::runMonth(quiet, *steps) : turn::runMonth(quiet);
         for (const auto& t : r.told) std::cerr << "vtdb: " << t << "\n";
         if (!r.refusal.empty()) std::cerr << "vtdb: " << r.refusal << "\n";
+        out.inDoubt = r.inDoubt;
         if (!r.ended) break;
         ++out.ended;
         out.times = r.times;

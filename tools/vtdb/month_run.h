@@ -14,6 +14,7 @@ struct MonthsRun {
     int ended = 0;                        // months ended and saved
     std::vector<month::PhaseTime> times;  // the last month's steps
     double keptSeconds = 0;               // its page check and copy before the steps (the copy's last writes go on beside them)
+    bool inDoubt = false;                 // the last month tried may stand or not: the disk failed at its commit
 };
 
 // Runs up to `months` months on the open game database's game `gameID` (stops at the first that

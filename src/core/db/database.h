@@ -102,6 +102,10 @@ public:
     // so the file is known as it stood; false when the log may still hold them. Outside a
     // transaction; true without a log.
     bool logSettled();
+    // Whether the last commit that failed left the change in doubt: the disk failed and the log
+    // could not be emptied, so the game may be as it stood or changed (kInDoubt says so).
+    bool commitInDoubt() const { return commitInDoubt_; }
+    static constexpr const char* kInDoubt = "the game may be as it stood or changed";
     // The log's pages go into the file once it holds this many (32 MiB at 4 KiB pages): an impulse
     // at ten times the bench campaign writes some 1,400, a checkpoint costs two syncs.
     static constexpr int kCheckpointPages = 8192;
@@ -319,6 +323,7 @@ private:
     std::string path_;
     std::optional<std::string> key_;
     int readOnlyError_ = 0;
+    bool commitInDoubt_ = false;
     std::shared_ptr<void> held_;
     std::optional<diskcalls::FileId> fileId_;  // the file as opened, while counted in diskcalls' connections
     void countOpen();

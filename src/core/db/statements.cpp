@@ -1,0 +1,293 @@
+// A connection's statements: prepared and kept, run with bound values, their values read, the
+// rows they change noted for the change notice.
+#include "core/db/database.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <set>
+#include <utility>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "core/db/diskerrors.h"
+#include "core/db/filewatch.h"
+#include "core/db/pagecheck.h"
+#include "core/db/sqltext.h"
+#include "core/natural.h"
+#include "core/db/recordset.h"
+#include "core/db/rowscan.h"
+#include "core/errors.h"
+
+namespace vt {
+
+namespace {
+using namespace diskcalls;
+
+constexpr std::size_t kStatementCacheSize = 256;
+
+}  // namespace
+
+Database::Statement Database::prepare(std::string_view sql) {
+    ++statementsRun_;
+    if (orFail_) {
+        if (auto it = orFailCache_.find(sql); it != orFailCache_.end()) return Statement(this, orFailCache_.extract(it), true);
+        const std::string failing = withOrFail(sql);
+        // Kept under the text asked for, which the next lease looks up without rewriting it.
+        if (!failing.empty()) return Statement(this, compile(failing), std::string(sql), true);
+    }
+    return prepareAsIs(sql);
+}
+
+sqlite3_stmt* Database::compile(std::string_view sql) {
+    sqlite3_stmt* st = nullptr;
+    if (observer_) observer_(sql);
+    int rc = sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &st, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(st);
+        raise(rc);
+    }
+    return st;
+}
+
+Database::Statement Database::prepareAsIs(std::string_view sql) {
+    if (auto it = stmtCache_.find(sql); it != stmtCache_.end()) return Statement(this, stmtCache_.extract(it), false);
+    sqlite3_stmt* st = compile(sql);
+    // Schema statements run once; caching them would only keep stale plans around.
+    bool cacheable = st && !changesSchema(sql);
+    return Statement(this, st, cacheable ? std::string(sql) : std::string(), false);
+}
+
+Database::Statement::~Statement() {
+    if (st_) db_->finishStatement(*this);
+}
+
+void Database::finishStatement(Statement& s) noexcept {
+    // A reset statement holds no read lock; cleared values keep no text alive.
+    sqlite3_reset(s.st_);
+    sqlite3_clear_bindings(s.st_);
+    StatementCache& cache = s.orFail_ ? orFailCache_ : stmtCache_;
+    if (!s.node_.empty()) {
+        s.node_.mapped().used = ++useClock_;
+        auto back = cache.insert(std::move(s.node_));
+        if (!back.inserted) sqlite3_finalize(back.node.mapped().st);  // a second lease of the text came back first
+        return;
+    }
+    if (s.sql_.empty() || cache.count(s.sql_)) {
+        sqlite3_finalize(s.st_);
+        return;
+    }
+    if (cache.size() >= kStatementCacheSize) {
+        auto oldest = cache.begin();
+        for (auto it = cache.begin(); it != cache.end(); ++it)
+            if (it->second.used < oldest->second.used) oldest = it;
+        sqlite3_finalize(oldest->second.st);
+        cache.erase(oldest);
+    }
+    try {
+        cache.emplace(std::move(s.sql_), Cached{s.st_, ++useClock_});
+    } catch (...) {
+        sqlite3_finalize(s.st_);
+    }
+}
+
+void Database::clearStatementCache() {
+    for (auto& [sql, c] : stmtCache_) sqlite3_finalize(c.st);
+    for (auto& [sql, c] : orFailCache_) sqlite3_finalize(c.st);
+    stmtCache_.clear();
+    orFailCache_.clear();
+    stmtFacts_.clear();
+}
+
+std::optional<bool> Database::statementFact(std::string_view sql) const {
+    auto it = stmtFacts_.find(sql);
+    if (it == stmtFacts_.end()) return std::nullopt;
+    return it->second;
+}
+
+void Database::setStatementFact(std::string_view sql, bool value) {
+    if (stmtFacts_.size() >= kStatementCacheSize) stmtFacts_.clear();
+    stmtFacts_.insert_or_assign(std::string(sql), value);
+}
+
+void Database::noteStatement(sqlite3_stmt* st, std::string_view sql) {
+    if (!sqlite3_stmt_readonly(st) || changesSchema(sql)) wrote_ = true;
+}
+
+void Database::raise(int rc, std::string_view context) const {
+    if (db_) {
+        int ext = sqlite3_extended_errcode(db_);
+        diskcalls::noteIndexFailure(db_, ext);
+        // A write refused by a connection SQLite opened read-only names why it could not open to write.
+        const int sys = (ext & 0xff) == SQLITE_READONLY && readOnlyError_ ? readOnlyError_ : systemErrorOf(db_, ext);
+        if ((ext & 0xff) == (rc & 0xff) || rc == SQLITE_ERROR)
+            if (auto c = machineCondition(ext, sys, path_)) throw *c;
+    } else if (auto c = machineCondition(rc, 0, path_)) {
+        throw *c;
+    }
+    std::string msg = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+    long number = 3000 + (rc & 0xff);
+    if (msg.rfind("no such table", 0) == 0) number = err::TableNotFound;
+    else if (msg.rfind("no such column", 0) == 0) number = err::ItemNotFound;
+    else if (msg.find("NOT NULL constraint") != std::string::npos) number = err::NullNotAllowed;
+    else if (rc == SQLITE_NOTADB) number = err::NotADatabase;
+    // A page of the list of tables that fails its check reaches SQLite as text it cannot parse.
+    else if (msg.rfind("malformed database schema", 0) == 0) number = err::Damaged;
+    if (!context.empty()) msg += " (" + std::string(context) + ")";
+    throw VtError(number, kDatabaseSource, msg);
+}
+
+void bindParams(const Database& db, sqlite3_stmt* st, const Params& params, int first) {
+    int n = sqlite3_bind_parameter_count(st);
+    if (static_cast<int>(params.size()) + first - 1 != n)
+        throw VtError(err::InvalidArgument, kDatabaseSource,
+                      "Query expects " + std::to_string(n - first + 1) + " values, " +
+                          std::to_string(params.size()) + " given");
+    for (size_t i = 0; i < params.size(); ++i) bindValue(db, st, first + static_cast<int>(i), params[i]);
+}
+
+void bindValue(const Database& db, sqlite3_stmt* st, int idx, const Variant& v) {
+    int rc = SQLITE_OK;
+    switch (v.type()) {
+        case Variant::Type::Empty:
+        case Variant::Type::Null: rc = sqlite3_bind_null(st, idx); break;
+        case Variant::Type::Integer:
+        case Variant::Type::Bool: rc = sqlite3_bind_int64(st, idx, v.rawInt()); break;
+        case Variant::Type::Real: rc = sqlite3_bind_double(st, idx, v.rawReal()); break;
+        case Variant::Type::Text:
+        case Variant::Type::Date:
+            rc = sqlite3_bind_text(st, idx, v.rawText().data(), static_cast<int>(v.rawText().size()), SQLITE_TRANSIENT);
+            break;
+    }
+    if (rc != SQLITE_OK) db.raise(rc);
+}
+
+Variant readValue(sqlite3_value* value, ColumnKind kind) {
+    switch (sqlite3_value_type(value)) {
+        case SQLITE_NULL: return Variant::null();
+        case SQLITE_INTEGER: {
+            auto v = static_cast<long long>(sqlite3_value_int64(value));
+            if (kind == ColumnKind::Bool) return Variant(v != 0);
+            if (kind == ColumnKind::Real) return Variant(static_cast<double>(v));
+            return Variant(v);
+        }
+        case SQLITE_FLOAT: {
+            double d = sqlite3_value_double(value);
+            if (kind == ColumnKind::Bool) return Variant(d != 0);
+            return Variant(d);
+        }
+        default: {
+            const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(value));
+            std::string s(p ? p : "", static_cast<size_t>(sqlite3_value_bytes(value)));
+            if (kind == ColumnKind::Bool) return Variant(Variant(s).toBool());
+            if (kind == ColumnKind::Date) return Variant::date(std::move(s));
+            return Variant(std::move(s));
+        }
+    }
+}
+
+Variant readColumn(sqlite3_stmt* st, int i, ColumnKind kind) { return readValue(sqlite3_column_value(st, i), kind); }
+
+std::pair<long long, long long> Database::schemaCookies() {
+    auto cookie = [&](const char* sql) {
+        sqlite3_stmt* st = nullptr;
+        long long v = -1;
+        if (sqlite3_prepare_v2(db_, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) v = sqlite3_column_int64(st, 0);
+        sqlite3_finalize(st);
+        return v;
+    };
+    return {cookie("PRAGMA main.schema_version"), cookie("PRAGMA temp.schema_version")};
+}
+
+void Database::schemaTouched(std::pair<long long, long long> before) {
+    const auto now = schemaCookies();
+    if (now.first != before.first || now.first < 0) {
+        forgetSchema();
+        clearStatementCache();
+        return;
+    }
+    if (now.second == before.second && now.second >= 0) return;  // CREATE ... IF NOT EXISTS of one already there
+    // Only temporary tables changed: the file's tables keep their shapes, and SQLite compiles the
+    // kept statements again itself. A new temporary table hides a file's table of its name.
+    stmtFacts_.clear();
+    tempTableCache_.clear();
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT name FROM sqlite_temp_master WHERE type = 'table'", -1, &st, nullptr) == SQLITE_OK)
+        while (sqlite3_step(st) == SQLITE_ROW) tableCache_.erase(toLower(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))));
+    sqlite3_finalize(st);
+}
+
+void Database::execute(std::string_view sql, const Params& params) {
+    int rc = SQLITE_OK;
+    const bool schema = changesSchema(sql);
+    const auto cookies = schema ? schemaCookies() : std::pair<long long, long long>();
+    {
+        Statement s = prepare(sql);
+        if (!s.get()) return;
+        bindParams(*this, s.get(), params);
+        noteStatement(s.get(), sql);
+        while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+        }
+        if (rc != SQLITE_DONE) raise(rc);
+    }
+    if (schema) schemaTouched(cookies);
+}
+
+void Database::executeScript(std::string_view sql) {
+    std::string text(sql);
+    char* errmsg = nullptr;
+    wrote_ = true;
+    int rc = sqlite3_exec(db_, text.c_str(), nullptr, nullptr, &errmsg);
+    forgetSchema();
+    clearStatementCache();
+    if (rc != SQLITE_OK) {
+        if (auto c = machineCondition(sqlite3_extended_errcode(db_), systemErrorOf(db_, sqlite3_extended_errcode(db_)), path_)) {
+            sqlite3_free(errmsg);
+            throw *c;
+        }
+        std::string m = errmsg ? errmsg : "script failed";
+        sqlite3_free(errmsg);
+        throw VtError(3000 + (rc & 0xff), kDatabaseSource, m);
+    }
+}
+
+int64_t Database::lastInsertId() const { return sqlite3_last_insert_rowid(db_); }
+int Database::changes() const { return sqlite3_changes(db_); }
+
+Variant Database::scalar(std::string_view sql, const Params& params) {
+    Statement s = prepare(sql);
+    if (!s.get()) return Variant();
+    bindParams(*this, s.get(), params);
+    noteStatement(s.get(), sql);
+    int rc = sqlite3_step(s.get());
+    if (rc == SQLITE_ROW) return readColumn(s.get(), 0, columnKindOf(sqlite3_column_decltype(s.get(), 0)));
+    if (rc != SQLITE_DONE) raise(rc);
+    return Variant();
+}
+
+void Database::rowChanged(void* self, int, const char* database, const char* table, long long rowid) {
+    auto* db = static_cast<Database*>(self);
+    if (std::strcmp(database, "main") != 0) return;  // temporary tables and attached copies
+    if (!db->lastWrites_ || std::strcmp(table, db->lastWritten_.c_str()) != 0) {
+        db->lastWrites_ = &db->rowWrites_[table];  // map nodes stay where they are
+        db->lastWritten_ = table;
+    }
+    ++*db->lastWrites_;
+    if (db->depth_ > 0) {
+        db->uncommitted_.add(table, rowid);
+    } else {
+        // A statement outside a transaction stores itself.
+        Changes one;
+        one.add(table, rowid);
+        noteCommitted(one);
+    }
+}
+
+}  // namespace vt
