@@ -33,6 +33,7 @@
 
 #include "core/context.h"
 #include "core/db/database.h"
+#include "core/db/diskerrors.h"
 #include "core/db/pagecheck.h"
 #include "core/db/recordset.h"
 #include "core/startup.h"
@@ -143,14 +144,6 @@ void copyPages(sqlite3* to, sqlite3* from, const fs::path& target, const std::st
     if (done != SQLITE_OK) raiseSqlite(to, done, target, what);
 }
 
-int syncFolder(const fs::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return errno;
-    const int failed = ::fsync(fd) == 0 ? 0 : errno;
-    ::close(fd);
-    return failed;
-}
-
 namespace {
 // What to do about a failed step on the disk: a right refused, files on two disks, a failing disk.
 std::string diskAdvice(int error) {
@@ -197,7 +190,7 @@ void moveIntoPlace(const fs::path& from, const fs::path& to, const std::string& 
     // `what` opens a sentence above; here it stands inside one.
     std::string inside = what;
     if (!inside.empty()) inside[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(inside[0])));
-    if (const int failed = syncFolder(to.parent_path()))
+    if (const int failed = diskcalls::syncFolder(to.parent_path()))
         throw VtError::condition(err::SaveFailed, kDatabaseSource,
                                  "The disk did not confirm that it stored " + inside + " as '" + to.filename().string() + "' in '" +
                                      to.parent_path().string() + "' (" + systemErrorText(failed) + "), so " + then + ". " + diskAdvice(failed));
@@ -381,7 +374,7 @@ int writeLineBeside(const fs::path& folder, GameId gameID, long long tip, int tu
     if (!failed) fs::rename(partial, file, ec);
     if (!failed && ec) failed = ec.value();
     if (failed) fs::remove(partial, ec);
-    else failed = syncFolder(folder);
+    else failed = diskcalls::syncFolder(folder);
     return failed;
 }
 
@@ -556,7 +549,7 @@ KeptMonth writeCopy(Database& db, const Game& game, int turn, bool beforeRestore
     if (whole) {
         const fs::path pending = folder / (kPendingPrefix + std::to_string(::getpid()));
         try {
-            if (const int failed = syncFolder(folder))
+            if (const int failed = diskcalls::syncFolder(folder))
                 throw VtError::condition(err::SaveFailed, kDatabaseSource,
                                          "The disk holding '" + folder.string() + "' did not confirm what was written there (" +
                                              systemErrorText(failed) + "), so nothing was restored. " + diskAdvice(failed));

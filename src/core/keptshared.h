@@ -22,8 +22,6 @@ namespace vt::months {
 // Copies (keptcopies.cpp).
 [[noreturn]] void raiseSqlite(sqlite3* db, int rc, const std::filesystem::path& file, const std::string& what);
 void copyPages(sqlite3* to, sqlite3* from, const std::filesystem::path& target, const std::string& what);
-// Syncs the folder's entries (a rename into it survives a power cut once synced): the error, 0 when done.
-int syncFolder(const std::filesystem::path& folder);
 // Moves `from` to `to`, then syncs their folder; raises a condition naming the failing step, its
 // cause and `then` (what it leaves: "nothing was restored").
 void moveIntoPlace(const std::filesystem::path& from, const std::filesystem::path& to, const std::string& what, const std::string& then);

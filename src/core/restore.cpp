@@ -512,7 +512,7 @@ void replaceUnopenable(const Game& game, const KeptMonth& m) {
         fs::remove(partial, ec);
         throw;
     }
-    const int failed = syncFolder(target.parent_path());
+    const int failed = diskcalls::syncFolder(target.parent_path());
     const int line = writeLineBeside(folder, game.gameID, m.order, m.turn);
     if (failed || line)
         noteUnconfirmed("Turn " + std::to_string(m.turn) + " was put in place of '" + game.path +

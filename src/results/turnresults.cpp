@@ -32,6 +32,7 @@
 #include "core/context.h"
 #include "core/heap.h"
 #include "core/db/database.h"
+#include "core/db/diskerrors.h"
 #include "core/db/rows.h"
 #include "core/errors.h"
 #include "core/gamesettings.h"
@@ -492,16 +493,6 @@ void makeOwnerOnlyFolder(const fs::path& folder) { ownFolder(folder, true); }
 
 // Lays out one race's PDF into `partial`, made owner-only as it is created. Runs on a worker
 // thread: a document and a PDF writer of its own, no widget, no database. The error; empty when whole.
-// The folder's entries on the disk (a rename into it survives a power cut once synced): the
-// error, 0 when done.
-int syncFolder(const fs::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return errno;
-    const int failed = ::fsync(fd) == 0 ? 0 : errno;
-    ::close(fd);
-    return failed;
-}
-
 std::string writeOnePdf(const Sheet& sheet, int turn, const QSizeF& page, const fs::path& partial) {
     // Laid out in memory and written by us, so a failing write is told by its own cause (a full
     // disk), not by whatever error a later call of the layout's left behind.
@@ -824,7 +815,7 @@ public:
         if (!failures.empty()) throw VtError::condition(err::CannotOpen, kProgramSource, "The results could not be written to " + failures + ".");
         // The renames on the disk too, before the files are said to be written.
         if (!out.files.empty())
-            if (const int e = syncFolder(folder_))
+            if (const int e = diskcalls::syncFolder(folder_))
                 throw VtError::condition(err::CannotOpen, kProgramSource,
                                          "The disk did not confirm that it stored the results in '" + folder_.string() + "' (" +
                                              systemErrorText(e) + "). Check the disk, and write them again.");

@@ -47,12 +47,7 @@ sqlite3_syscall_ptr realOpen, realWrite, realPwrite, realPwrite64, realFtruncate
 // error, 0 when done.
 int syncFolderOf(const char* path) {
     const char* slash = std::strrchr(path, '/');
-    const std::string folder = !slash ? std::string(".") : slash == path ? std::string("/") : std::string(path, slash);
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return errno;
-    const int failed = ::fsync(fd) == 0 ? 0 : errno;
-    ::close(fd);
-    return failed;
+    return diskcalls::syncFolder(!slash ? std::string(".") : slash == path ? std::string("/") : std::string(path, slash));
 }
 
 int watchedOpen(const char* path, int flags, int mode) {
@@ -128,6 +123,14 @@ ssize_t watchedPread64(int fd, void* b, size_t n, off64_t at) {
 }
 
 }  // namespace
+
+int diskcalls::syncFolder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    const int failed = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return failed;
+}
 
 int diskcalls::takeFailedCall() {
     takenRead = std::exchange(failedCallRead, false) ? failedCall : 0;

@@ -29,6 +29,9 @@ namespace diskcalls {
 // A file's name in quotes, and the folder holding it, as the messages name them.
 inline std::string quotedPath(const std::string& path) { return "\"" + path + "\""; }
 std::string folderOf(const std::string& path);
+// Syncs a folder's entries, so that a file made or renamed into it is there after a power cut:
+// the error, 0 when done.
+int syncFolder(const std::string& folder);
 
 // Starts watching SQLite's system calls; once a process is enough.
 void watchSystemCalls();
