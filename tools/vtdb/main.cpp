@@ -91,7 +91,9 @@ const std::vector<Command>& commands() {
          "Prints what was made and how long it took, the game's Space Master password and each race's\n"
          "password.\n"
          "Exit status: 0 made, 1 it failed or a month was not ended, 2 wrong options, 3 made and its months\n"
-         "ended, but the disk did not confirm all of it (do not run it again: check the disk).",
+         "ended, but the disk did not confirm all of it (do not run it again: check the disk), 4 made, but the\n"
+         "disk failed as a month was saved, so it may stand or not (check the disk, then look at the turn with\n"
+         "--list of vtdb restore before ending it with vtdb month; the copy from before it is kept).",
          {"--races", "--systems", "--seed", "--fleets", "--ships", "--months"}, {}},
         {"dump", "dump FILE", "checks a game database whole and writes all its rows",
          "Runs SQLite's integrity check over FILE (with the key of the veltrane.ini beside it), then writes\n"
@@ -392,6 +394,12 @@ int campaign(const Command& c, Arguments& a) {
         if (*months > 0) {
             const vt::tools::MonthsRun m = vt::tools::runMonthsInFolder(dir, static_cast<int>(*months), size.seed);
             std::cout << counted(m.ended, "month", "months") << " ended\n";
+            // As vtdb month: a month the disk left in doubt is neither ended nor not.
+            if (m.inDoubt) {
+                std::cerr << "vtdb: month " << m.ended + 1 << " may have ended or not; the game as it stood before it is kept in "
+                          << (dir / "Months").string() << " all the same\n";
+                return kInDoubt;
+            }
             if (m.ended < static_cast<int>(*months)) return 1;
             if (const auto unconfirmed = vt::months::takeUnconfirmed()) {
                 std::cerr << "vtdb: " << *unconfirmed << "\n";
