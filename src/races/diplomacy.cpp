@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "core/action.h"
@@ -163,7 +164,8 @@ void attempt(CommunicationAttempt& cmd) {
 
     if (result == kFullCommunication) {
         for (auto* race : {&at->one, &at->two}) {
-            race->Contacts += 1;
+            // The count stays within its 32-bit column.
+            if (race->Contacts < std::numeric_limits<int32_t>::max()) race->Contacts += 1;
             rows::update(db(), *race, &row::Race::Contacts);
         }
         cmd.out.caption = kCaptionOffer;

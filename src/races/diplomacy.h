@@ -32,8 +32,9 @@ inline constexpr int32_t kNonIntercourse = 3;
 inline constexpr int32_t kNoTreaty = 4;
 inline constexpr int32_t kPartnership = 9;
 
-// The ship count of the attempt is refused outside this range.
-inline constexpr double kMaxShips = 10000;
+// The ship count of the attempt is refused beyond this either way: it joins the attempt's
+// whole-number total, which a decimal figure holds exactly only this far.
+inline constexpr double kMaxShips = 1e15;
 
 inline constexpr const char* kCaptionCommunicate = "Communicate";
 inline constexpr const char* kCaptionOffer = "Offer";
@@ -115,7 +116,8 @@ struct Outcome {
 };
 
 // The ship count box, read before the attempt.
-inline const NumberField kShipsBox{kShipsField, 0, kMaxShips, false};
+inline const NumberField kShipsBox{kShipsField, -kMaxShips, kMaxShips, false, nullptr,
+                                   "it is taken from the attempt's whole-number total"};
 // The box's text as the attempt reads it: its leading number; nullopt (and `refusal`) outside
 // the field.
 std::optional<double> readShips(const std::string& text, std::string* refusal);

@@ -37,13 +37,14 @@ inline const NumberField kChauvinismField{"Racial Chauvinism", 0, 100, true};
 // The mean of the three, as the wizard works it out; the referee may set it by hand.
 inline const NumberField kOutlookField{"Racial Outlook", 0, 100, true};
 // The other number boxes of the race window, each within what its column and its readers take.
+// Tech levels go down to -2 (pre-industrial); the war check refuses any below.
 inline const NumberField kTechLevelField{"Current Tech Level", -2, 32767, true};
-inline const NumberField kContactsField{"Successful Contacts", 0, 32767, true};
+inline const NumberField kContactsField{"Successful Contacts", -2147483648.0, 2147483647, true};
 inline const NumberField kRedField{"Red", 0, 255, true};
 inline const NumberField kGreenField{"Green", 0, 255, true};
 inline const NumberField kBlueField{"Blue", 0, 255, true};
-// The map is drawn this many times larger across (1 when 0).
-inline const NumberField kMapSizeField{"Map Size", 0, 100, true};
+// The map is drawn this many times larger across (1 when below 1).
+inline const NumberField kMapSizeField{"Map Size", -2147483648.0, 2147483647, true};
 // The exploration bounds are system numbers of the game (0: no bound).
 NumberField minSystemField(long numberOfSystems);
 NumberField maxSystemField(long numberOfSystems);

@@ -291,23 +291,25 @@ TEST_F(GameWindowTest, NewGameRefusalsWriteNothingAndStayInEntryMode) {
         {"prompt left", "Enter Game Name", "", "", nullptr, nullptr, kUniqueGameName},
         {"other case", "RIM wars", "", "", nullptr, nullptr, kUniqueGameName},
         {"confirm differs", "New One", "abc", "ABC", nullptr, nullptr, kPasswordsDiffer},
-        {"growth no number", "New One", "", "", "txtMGR", "fast", "Medium Growth Rate must be a number from -100 to 10000"},
-        {"growth with a sign after", "New One", "", "", "txtHGR", "4.2 %", "High Growth Rate must be a number from -100 to 10000"},
-        {"frequency trailing letters", "New One", "", "", "txtGF", "12abc", "Growth Frequency must be a whole number from 1 to 32767"},
-        {"frequency two numbers", "New One", "", "", "txtGF", "1 2", "Growth Frequency must be a whole number from 1 to 32767"},
+        {"growth no number", "New One", "", "", "txtMGR", "fast", "Medium Growth Rate must be a number from -100 to 3.4e+40"
+         ": below -100 a population would grow to less than nothing, above the factor outgrows its stored figure"},
+        {"growth with a sign after", "New One", "", "", "txtHGR", "4.2 %", "High Growth Rate must be a number from -100 to 3.4e+40"
+         ": below -100 a population would grow to less than nothing, above the factor outgrows its stored figure"},
+        {"frequency trailing letters", "New One", "", "", "txtGF", "12abc", "Growth Frequency must be a whole number from -32768 to 32767"},
+        {"frequency two numbers", "New One", "", "", "txtGF", "1 2", "Growth Frequency must be a whole number from -32768 to 32767"},
         {"chance empty", "New One", "", "", "txtChance", "", "Local System Gen. Chance must be a whole number from 0 to 100"},
         {"systems no number", "New One", "", "", "txtNumSystems", "lots",
-         "Maximum Number of Systems must be a whole number from 0 to 32767"},
+         "Maximum Number of Systems must be a whole number from -32768 to 32767"},
         {"systems too many", "New One", "", "", "txtNumSystems", "40000",
-         "Maximum Number of Systems must be a whole number from 0 to 32767"},
+         "Maximum Number of Systems must be a whole number from -32768 to 32767"},
         {"tech level empty", "New One", "", "", "txtHTL", "",
          "Highest Player Tech Level must be a whole number from -2 to 32767"},
         {"tech level below pre-industrial", "New One", "", "", "txtHTL", "-3",
          "Highest Player Tech Level must be a whole number from -2 to 32767"},
         {"chance over 100", "New One", "", "", "txtChance", "150",
          "Local System Gen. Chance must be a whole number from 0 to 100"},
-        {"frequency 0", "New One", "", "", "txtGF", "0.5", "Growth Frequency must be a whole number from 1 to 32767"},
-        {"spread words", "New One", "", "", "txtSpread", "near", "Local System Gen. Spread must be a whole number from 0 to 32767"},
+        {"frequency beyond 16 bits", "New One", "", "", "txtGF", "-40000", "Growth Frequency must be a whole number from -32768 to 32767"},
+        {"spread words", "New One", "", "", "txtSpread", "near", "Local System Gen. Spread must be a whole number from -32768 to 32767"},
     };
     for (const auto& c : cases) {
         dlg.clear();
@@ -518,7 +520,8 @@ TEST_F(GameWindowTest, SaveWithABadNumberWritesNothingAndKeepsTheEdits) {
     setName(f, "Renamed");
     child<QLineEdit>(f, "txtLGR")->setText("slow");
     click(f, "cmdUpdate");
-    EXPECT_EQ(dlg.messages(), std::vector<std::string>{"Low Growth Rate must be a number from -100 to 10000"});
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{"Low Growth Rate must be a number from -100 to 3.4e+40"
+         ": below -100 a population would grow to less than nothing, above the factor outgrows its stored figure"});
     EXPECT_EQ(row(id), before);
     EXPECT_EQ(child<QComboBox>(f, "cboGame")->currentText(), "Renamed");
     EXPECT_EQ(child<QLineEdit>(f, "txtLGR")->text(), "slow");
@@ -656,7 +659,7 @@ TEST_F(GameWindowTest, SaveAndDeleteOfAGameGoneMeanwhileAreRefused) {
 }
 
 // Save reads the boxes it is handed as the window reads them: a text no box stores (a rate of
-// 1e308, a negative count, NaN) refuses it with the box's range, writing nothing.
+// 1e308, a count beyond 16 bits, NaN) refuses it with the box's range, writing nothing.
 TEST_F(GameWindowTest, SaveRefusesWhatTheBoxesCannotStoreWhoeverBuiltIt) {
     const long kept = addGame("Alpha", "Secret");
     game().nGameID = GameId(kept);
@@ -664,8 +667,8 @@ TEST_F(GameWindowTest, SaveRefusesWhatTheBoxesCannotStoreWhoeverBuiltIt) {
     proposeNewGame(f);
     f.name = "Alpha";
     const std::vector<Variant> before = row(kept);
-    for (const auto& [box, text] : {std::pair{&GameForm::highGrowth, "1e308"}, std::pair{&GameForm::numSystems, "-1"},
-                                    std::pair{&GameForm::lowGrowth, "nan"}, std::pair{&GameForm::growthFreq, "0"}}) {
+    for (const auto& [box, text] : {std::pair{&GameForm::highGrowth, "1e308"}, std::pair{&GameForm::numSystems, "-40000"},
+                                    std::pair{&GameForm::lowGrowth, "nan"}, std::pair{&GameForm::growthFreq, "40000"}}) {
         GameForm typed = f;
         typed.*box = text;
         SaveGame save{test::spaceMaster(), GameId(kept), typed};

@@ -265,10 +265,10 @@ TEST_F(DiplomacyTest, OutsideSpaceMasterModeNothingIsRolled) {
 
 TEST_F(DiplomacyTest, RefusedAttemptsWriteNothing) {
     // A ship count beyond reason, the race itself, no race chosen, a missing government.
-    attempt({50}, {false, false, false, false, "20000"});
+    attempt({50}, {false, false, false, false, "2e15"});
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{
-                                  "Number of ships, except first, detected and not withdrawing must be a number from 0 "
-                                  "to 10000"});
+                                  "Number of ships, except first, detected and not withdrawing must be a number from "
+                                  "-1e+15 to 1e+15: it is taken from the attempt's whole-number total"});
     EXPECT_EQ(ui::communicate(currentAccess(), RaceId(one), RaceId(one), {}).changed, false);
     EXPECT_EQ(ui::communicate(currentAccess(), RaceId(one), RaceId(), {}).changed, false);
     db().execute("UPDATE Race SET GovTypeID = 999 WHERE RaceID = ?", {Variant(two)});

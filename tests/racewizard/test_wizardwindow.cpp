@@ -349,7 +349,9 @@ TEST_F(WizardWindowTest, CharacteristicsAndTechLevelKeepTheirRanges) {
         type(t, "txtATL", level);
         t.next();
         EXPECT_EQ(t.currentId(), 13) << level;
-        EXPECT_EQ(dlg.lastMessage(), "Tech level must be a whole number from -2 to 32767") << level;
+        EXPECT_EQ(dlg.lastMessage(), "Tech level must be a whole number from -2 to 32767: the race window keeps a race's "
+                                     "tech level from -2, so a lower one could not be saved there")
+            << level;
     }
     // A pre-industrial race is made.
     type(t, "txtATL", "-2");
