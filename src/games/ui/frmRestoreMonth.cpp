@@ -155,6 +155,13 @@ void frmRestoreMonth::fill() {
     startChecks();
 }
 
+// A row chosen by the window, not the referee: it does not count as his choice.
+void frmRestoreMonth::selectOurs(long id) {
+    choosing_ = true;
+    selectId(*ui_->grdMonths->selectionModel(), id);
+    choosing_ = false;
+}
+
 void frmRestoreMonth::chooseNewestWhole() {
     // The newest copy of the line the game is on that is whole as far as it is read, as a damaged
     // game's message names it: not a month a restore undid, nor one that fails its check or cannot
@@ -162,9 +169,7 @@ void frmRestoreMonth::chooseNewestWhole() {
     if (!rows_.empty()) {
         auto first = std::find_if(rows_.begin(), rows_.end(), [](const months::Listed& l) { return l.onLine && damageOf(l).empty(); });
         if (first == rows_.end()) first = std::find_if(rows_.begin(), rows_.end(), [](const months::Listed& l) { return l.onLine; });
-        choosing_ = true;
-        selectId(*ui_->grdMonths->selectionModel(), rowId(first != rows_.end() ? *first : rows_.front()));
-        choosing_ = false;
+        selectOurs(rowId(first != rows_.end() ? *first : rows_.front()));
     }
     chosenByUs_ = true;
     selectionChanged();
@@ -217,9 +222,7 @@ bool frmRestoreMonth::cmdRestore_Click() {
             if (!why && chosen->pages && !chosen->pages->whole()) chosen->pages = months::PageCheck{};
             const long id = rowId(*chosen);
             model_->setRows(rows_);
-            choosing_ = true;
-            selectId(*ui_->grdMonths->selectionModel(), id);
-            choosing_ = false;
+            selectOurs(id);
             selectionChanged();
         }
     }

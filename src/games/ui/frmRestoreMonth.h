@@ -43,6 +43,7 @@ private:
     months::Listed* chosen();
     // Chooses the newest whole copy of the game's line (see fill).
     void chooseNewestWhole();
+    void selectOurs(long id);
     // Each row's pages checked on the pool, its row told when done (fill's own round only).
     void startChecks();
     void checked(long id, int round, const months::PageCheck& pages);
