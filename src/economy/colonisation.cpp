@@ -1,6 +1,7 @@
 #include "economy/colonisation.h"
 
 #include <cmath>
+#include <limits>
 
 #include "core/action.h"
 #include "core/context.h"
@@ -18,8 +19,18 @@ namespace vt::economy {
 
 namespace {
 
-const NumberField kPTUField{"Number of PTUs", 0, 1e7, false};
-const NumberField kDistanceField{"Distance in StMP", 0, 1e5, false};
+// Any figure: negative, fractional and huge ones go through the same rules, and a result too
+// large for its box is reported and taken as 0.
+const NumberField kPTUField{"Number of PTUs", -kLargestShownFigure, kLargestShownFigure, false};
+const NumberField kDistanceField{"Distance in StMP", -kLargestShownFigure, kLargestShownFigure, false};
+
+// The whole number `v` rounds to, halves to even, when `T` holds it; 0 (and `overflow` set) otherwise.
+template <class T>
+T heldOrZero(double v, bool& overflow) {
+    if (std::isfinite(v) && v >= std::numeric_limits<T>::min() && v <= std::numeric_limits<T>::max()) return static_cast<T>(v);
+    overflow = true;
+    return 0;
+}
 }  // namespace
 
 const std::array<NumberField, 4> kMaxChanceFields{NumberField{"No Population maximum", 0, 100, true},
@@ -36,13 +47,25 @@ std::vector<Environment> colonisationEnvironments() {
 
 ColonisationCost colonisationCost(double cost, double numH, double numQ, double ptu, double distance) {
     // Holds and quarters round halves to the even neighbour.
-    const auto H = static_cast<int32_t>(std::nearbyint(ptu * numH));
-    const auto Q = static_cast<int32_t>(std::nearbyint(ptu * numQ));
-    if (distance == 0) return {"0", "0", NumberText(ptu * cost), "1"};
-    if (distance == 1)
-        return {FixedText(H / 2.0, 1), FixedText(Q / 2.0, 1), FixedText(ptu * cost + 0.5 * (H / 2.0) + 1 * (Q / 2.0), 1), "1"};
-    const auto T = static_cast<int16_t>(std::floor((distance - 1) / 4) + 1);
-    return {std::to_string(H), std::to_string(Q), FixedText(ptu * cost + (0.5 * H + 1.0 * Q) * T, 1), std::to_string(T)};
+    bool overflow = false;
+    const auto H = heldOrZero<int32_t>(std::nearbyint(ptu * numH), overflow);
+    const auto Q = heldOrZero<int32_t>(std::nearbyint(ptu * numQ), overflow);
+    // A total beyond any decimal figure is an overflow too.
+    const auto total = [&](double v) {
+        if (std::isfinite(v)) return v;
+        overflow = true;
+        return 0.0;
+    };
+    ColonisationCost out;
+    if (distance == 0) out = {"0", "0", NumberText(total(ptu * cost)), "1"};
+    else if (distance == 1)
+        out = {FixedText(H / 2.0, 1), FixedText(Q / 2.0, 1), FixedText(total(ptu * cost + 0.5 * (H / 2.0) + 1 * (Q / 2.0)), 1), "1"};
+    else {
+        const auto T = heldOrZero<int16_t>(std::floor((distance - 1) / 4) + 1, overflow);
+        out = {std::to_string(H), std::to_string(Q), FixedText(total(ptu * cost + (0.5 * H + 1.0 * Q) * T), 1), std::to_string(T)};
+    }
+    out.overflow = overflow;
+    return out;
 }
 
 ColonisationRead colonisationCost(CFNCostId cfnCostID, const std::string& ptuText, const std::string& distanceText) {

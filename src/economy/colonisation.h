@@ -24,6 +24,10 @@ std::vector<Environment> colonisationEnvironments();
 
 struct ColonisationCost {
     std::string holds, quarters, cost, turns;
+    // Holds or quarters beyond a 32-bit whole number, turns beyond a 16-bit one, or a total cost
+    // beyond any decimal figure: each such figure is 0, and the window reports the overflow with
+    // the standard error box.
+    bool overflow = false;
 };
 struct ColonisationRead {
     std::optional<ColonisationCost> cost;

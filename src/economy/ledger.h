@@ -12,6 +12,7 @@
 #include "core/owners.h"
 #include "core/access.h"
 #include "core/command.h"
+#include "core/numbers.h"
 #include "core/typednumber.h"
 
 namespace vt::row {
@@ -77,8 +78,9 @@ std::string plainCaption(BalanceWindow window);
 // meanwhile, check() refuses and nothing is written.
 inline const char* kSaveLedgerQuestion = "Are you sure you want to update this information. The previous information cannot be retrieved";
 inline constexpr const char* kMiscOnlySpaceMaster = "Only the Space Master can change Misc Income and Misc Expenditure";
-inline const NumberField kMiscIncomeField{"Misc Income", 0, 1e9, false};
-inline const NumberField kMiscExpField{"Misc Expenditure", 0, 1e9, false};
+// Any figure, as stored: a negative line counts against its side of the ledger.
+inline const NumberField kMiscIncomeField{"Misc Income", -kLargestShownFigure, kLargestShownFigure, false};
+inline const NumberField kMiscExpField{"Misc Expenditure", -kLargestShownFigure, kLargestShownFigure, false};
 struct SaveMiscFigures {
     static constexpr const char* command = "economy.saveMiscFigures";
     static constexpr const char* refereeOnly = kMiscOnlySpaceMaster;

@@ -27,10 +27,17 @@ inline constexpr const char* kMachineOnlySpaceMaster = "Only the Space Master ca
 // The inactive count as the window shows it from the three boxes' texts (leading numbers).
 std::string inactiveFactoryShipsText(const std::string& total, const std::string& mining, const std::string& converting);
 // The four boxes' fields, in the window's order: total, mining, converting, PCF.
-inline const NumberField kTotalShips{"Total factory ships", 0, 1e9, false};
-inline const NumberField kMiningShips{"Factory ships mining asteroids or moons", 0, 1e9, false};
-inline const NumberField kConvertingShips{"Factory ships converting PU", 0, 1e9, false};
-inline const NumberField kUnallocatedPCF{"Unallocated R'Uzor PCF", 0, 1e9, false};
+// Negative and fractional figures are taken; the end ties them to what the month does with them.
+inline constexpr double kLargestFactoryFigure = 1e306;
+inline constexpr const char* kFactoryWhy =
+    "the month credits 20 MCr for each ship converting PU and adds 2 PCF, and the inactive count subtracts them: each sum must stay a number";
+inline const NumberField kTotalShips{"Total factory ships", -kLargestFactoryFigure, kLargestFactoryFigure, false, nullptr, kFactoryWhy};
+inline const NumberField kMiningShips{"Factory ships mining asteroids or moons", -kLargestFactoryFigure, kLargestFactoryFigure, false,
+                                      nullptr, kFactoryWhy};
+inline const NumberField kConvertingShips{"Factory ships converting PU", -kLargestFactoryFigure, kLargestFactoryFigure, false, nullptr,
+                                          kFactoryWhy};
+inline const NumberField kUnallocatedPCF{"Unallocated R'Uzor PCF", -kLargestFactoryFigure, kLargestFactoryFigure, false, nullptr,
+                                         kFactoryWhy};
 struct FactoryShips {
     Typed<kTotalShips> total = 0;
     Typed<kMiningShips> mining = 0;

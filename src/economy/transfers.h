@@ -10,6 +10,7 @@
 
 #include "core/access.h"
 #include "core/command.h"
+#include "core/numbers.h"
 #include "core/typednumber.h"
 #include "core/numberbox.h"
 
@@ -32,7 +33,10 @@ std::string transferSenderText(const std::string& amountText, const std::string&
 std::string transferReceiverText(const std::string& amountText, const std::string& sendingTitle, bool regular);
 
 // The amount box's field.
-inline const NumberField kTransferAmountField{"Transfer amount", 0.01, 1e12, false};
+// 0 books nothing; below it the transfer would take money from the receiving race, whose
+// authority it never asks.
+inline const NumberField kTransferAmountField{"Transfer amount", 0, kLargestShownFigure, false, nullptr,
+                                              "below 0 it would take money from the receiving race without its consent"};
 
 // The questions asked before paying (a standing transfer's says that it repeats each month) and
 // before ending a standing transfer.

@@ -133,10 +133,35 @@ TEST_F(Colonies, ColonisationCostByDistance) {
     EXPECT_EQ(env->cost, "38.0");
     const auto refused = colonisationCost(CFNCostId(2), "ten", "5");
     EXPECT_FALSE(refused.cost);
-    EXPECT_EQ(refused.refusal, "Number of PTUs must be a number from 0 to 10000000");
-    EXPECT_FALSE(colonisationCost(CFNCostId(2), "10", "-1").cost);
+    EXPECT_EQ(refused.refusal, "Number of PTUs must be a number from -1.79769313486231e+308 to 1.79769313486231e+308");
     EXPECT_FALSE(colonisationCost(CFNCostId(999), "10", "5").cost);
     EXPECT_TRUE(colonisationCost(CFNCostId(999), "10", "5").refusal.empty());
+}
+
+// Negative, fractional and huge figures go through the same rules; a result its box cannot hold
+// is reported and taken as 0.
+TEST_F(Colonies, ColonisationCostTakesAnyFigure) {
+    struct Case {
+        const char *ptu, *distance;
+        ColonisationCost shown;
+    };
+    for (const auto& k : std::vector<Case>{
+             {"10", "-1", {"10", "10", "8.0", "0", false}},                 // T = Int(-2 / 4) + 1 = 0
+             {"-10", "4", {"-10", "-10", "-23.0", "1", false}},            // -8 + (-5 - 10) x 1
+             {"10", "100000", {"10", "10", "375008.0", "25000", false}},   // 8 + 15 x 25000
+             {"10", "200000", {"10", "10", "8.0", "0", true}},             // 50000 turns: beyond 16 bits
+             {"3e9", "4", {"0", "0", "2400000000.0", "1", true}}}) {       // holds and quarters beyond 32 bits
+        const auto read = colonisationCost(CFNCostId(2), k.ptu, k.distance);  // Harsh: 0.8 per PTU, one hold and one quarter
+        ASSERT_TRUE(read.cost) << k.ptu << " " << k.distance << ": " << read.refusal;
+        const ColonisationCost& c = *read.cost;
+        EXPECT_EQ(std::tie(c.holds, c.quarters, c.turns, c.overflow), std::tie(k.shown.holds, k.shown.quarters, k.shown.turns, k.shown.overflow))
+            << k.ptu << " " << k.distance;
+        EXPECT_EQ(c.cost, k.shown.cost) << k.ptu << " " << k.distance;
+    }
+    // A total beyond any decimal figure is 0 and reported.
+    const ColonisationCost huge = colonisationCost(3, 0, 0, 1e308, 0);
+    EXPECT_EQ(huge.cost, "0");
+    EXPECT_TRUE(huge.overflow);
 }
 
 TEST_F(Colonies, PopulationChancesKeepTheirOrder) {

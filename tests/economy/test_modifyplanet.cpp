@@ -91,6 +91,7 @@ TEST_F(ModifyPlanet, RefusedFiguresChangeNothing) {
                                            {{1, 0, 0, 0}, 0, "This planet has a maximum population of 0"},
                                            {{7, 4, 0, 0}, 100, kIUOverHalf},
                                            {{-5, -3, 0, 0}, 100, kNegativeFigures},
+                                           {{-5, 0, 0, 0}, 100, kIUOverHalf},  // below 0 even no IU exceed half of it
                                            {{10, 2, -1, 0}, 100, kNegativeFigures}}) {
         EXPECT_EQ(save("P", c.f, c.maxPop).refusal, c.message);
     }
@@ -98,6 +99,11 @@ TEST_F(ModifyPlanet, RefusedFiguresChangeNothing) {
     EXPECT_DOUBLE_EQ(industry(race), 0);
     // Exactly at the limits is accepted.
     EXPECT_TRUE(save("P", {7, 3.5, 0, 0}, 7));
+    // PTU beyond a thousand million are stored as typed.
+    ASSERT_TRUE(save("P", {7, 3, 2e9, 1e300}, 7));
+    const auto stored = readSlotFigures("P", static_cast<int32_t>(planet));
+    EXPECT_EQ(stored->growth, 2e9);
+    EXPECT_EQ(stored->bonus, 1e300);
 }
 
 // Setting figures by hand is the referee's: the population's own player is refused, and so is

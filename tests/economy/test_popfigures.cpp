@@ -114,6 +114,12 @@ TEST_F(PopFigures, MagazinesFundsAndTheirSave) {
         EXPECT_EQ(save(5, v, race).refusal, rangeMessage(kFighterFundField)) << v;
     }
     EXPECT_DOUBLE_EQ(db().scalar("SELECT MissileFund FROM Race WHERE RaceID = ?", {race}).toDouble(), 30);
+    // Below 0 the fund's own sentence; any fund its column holds is stored.
+    EXPECT_EQ(save(-1, 5, race).refusal, kNegativeFund);
+    EXPECT_EQ(save(5, -1, race).refusal, kNegativeFund);
+    ASSERT_TRUE(save(2e12, 1e300, race));
+    EXPECT_DOUBLE_EQ(db().scalar("SELECT MissileFund FROM Race WHERE RaceID = ?", {race}).toDouble(), 2e12);
+    EXPECT_DOUBLE_EQ(db().scalar("SELECT FighterFund FROM Race WHERE RaceID = ?", {race}).toDouble(), 1e300);
 }
 
 TEST(Tolerances, TextFromTheHabitabilityValues) {

@@ -1,4 +1,5 @@
 // R'Uzor factory ships, machine race growth settings and suggested spending of non-player races.
+#include <array>
 #include "core/db/database.h"
 #include "core/rules/catalogue.h"
 #include "economy/racechoice.h"
@@ -56,11 +57,19 @@ TEST_F(SpecialEconomies, FactoryShipsAreSavedOnlyWithoutNegativeInactiveShips) {
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM JRillRaces").toLong(), 1);
 
     dlg.clear();
-    EXPECT_EQ(factoryShips({5, -2, 3, 0}).refusal, "Factory ships mining asteroids or moons must be a number from 0 to 1000000000");
+    // Negative and large figures are saved while the inactive count is not below 0.
+    EXPECT_TRUE(factoryShips({5, -2, 3, 0}));
+    EXPECT_EQ(readFactoryShips(currentAccess(), RaceId(ruzor))->mining, -2);
+    EXPECT_TRUE(factoryShips({3e9, 1e9, 2e9, -4}));
+    f = readFactoryShips(currentAccess(), RaceId(ruzor));
+    EXPECT_EQ((std::array<double, 4>{f->total, f->mining, f->converting, f->pcf}), (std::array<double, 4>{3e9, 1e9, 2e9, -4}));
+    // Up to where the month's credit of 20 MCr a ship stays a number.
+    EXPECT_EQ(factoryShips({2e306, 0, 0, 0}).refusal,
+              "Total factory ships must be a number from -1e+306 to 1e+306: " + std::string(kFactoryWhy));
     setSpaceMasterMode(false);  // the race's own player
     setLoggedOnRace(RaceId(ruzor));
     EXPECT_EQ(factoryShips({20, 1, 1, 0}).refusal, kRUzorOnlySpaceMaster);
-    EXPECT_EQ(readFactoryShips(currentAccess(), RaceId(ruzor))->total, 12);
+    EXPECT_EQ(readFactoryShips(currentAccess(), RaceId(ruzor))->total, 3e9);
 }
 
 TEST_F(SpecialEconomies, MachineGrowthIsShownWithoutWritingAndSavedWhole) {

@@ -20,6 +20,7 @@
 #include "core/windowids.h"
 #include "economy/groundforces.h"
 #include "economy/raceeconomies.h"
+#include "economy/transfers.h"
 #include "economy/ui/frmAvailColony.h"
 #include "economy/ui/frmColonizationCost.h"
 #include "economy/ui/frmFundTransfer.h"
@@ -96,12 +97,20 @@ TEST_F(ToolWindows, FundTransferRefusesABadAmountAndPaysOnlyWhenAgreed) {
     choose(child<QComboBox>(w, "cboRace2"), 1);
     auto* amount = child<QLineEdit>(w, "txtAmount");
     auto paid = [&] { return db().scalar("SELECT TransferOut FROM EconomicTurns WHERE RaceID = ?", {a}).toDouble(); };
-    for (const char* bad : {"abc", "-10", "1e13"}) {
+    for (const char* bad : {"abc", "-10"}) {
         dlg.clear();
         amount->setText(bad);
         click(w, "cmdSave");
-        EXPECT_EQ(dlg.messages(), std::vector<std::string>{"Transfer amount must be a number from 0.01 to 1000000000000"}) << bad;
+        EXPECT_EQ(dlg.messages(), std::vector<std::string>{rangeMessage(economy::kTransferAmountField)}) << bad;
     }
+    // A sum beyond a million millions is asked about and paid like any other.
+    amount->setText("1e13");
+    dlg.clear();
+    dlg.answers = {Answer::Yes};
+    click(w, "cmdSave");
+    EXPECT_EQ(dlg.lastShown().text, "Are you sure you want to transfer 1e13MC to the Beta?");
+    EXPECT_DOUBLE_EQ(paid(), 1e13);
+    db().execute("UPDATE EconomicTurns SET TransferOut = 0 WHERE RaceID = ?", {a});
     amount->setText("100");
     dlg.clear();
     dlg.answers = {Answer::No};

@@ -88,8 +88,11 @@ TEST_F(Transfers, RefusedTransfersChangeNothing) {
     EXPECT_EQ(pay(a, a, 10, true).refusal, kTransferToItself);
     MakeTransfer other{test::playerOf(a), RaceId(b), RaceId(a), 10, false};
     EXPECT_EQ(run(other).refusal, kTransferRefused);
-    // An amount the box would refuse is refused by the command too, with the box's sentence.
-    for (double bad : {-500.0, 0.0, 2e12}) EXPECT_EQ(pay(a, b, bad, true).refusal, rangeMessage(kTransferAmountField)) << bad;
+    // An amount the box would refuse is refused by the command too, with the box's sentence: one
+    // below 0 would take the receiver's money.
+    EXPECT_EQ(rangeMessage(kTransferAmountField), "Transfer amount must be a number from 0 to 1.79769313486231e+308: below 0 it would take "
+                                                  "money from the receiving race without its consent");
+    for (double bad : {-500.0, -0.01}) EXPECT_EQ(pay(a, b, bad, true).refusal, rangeMessage(kTransferAmountField)) << bad;
     // A race of another game is no payee.
     const int32_t elsewhere = static_cast<int32_t>(build::race(db(), build::game(db()).insert()).title("Far").insert());
     EXPECT_EQ(pay(a, elsewhere, 10, false).refusal, "The race is of another game");
@@ -128,6 +131,19 @@ TEST_F(Transfers, TheSenderNeedsItsAuthority) {
     EXPECT_EQ(list[1].text, "Beta");
     EXPECT_EQ(indexOfRace(list, RaceId(b)), 1);
     EXPECT_EQ(indexOfRace(list, RaceId()), -1);
+}
+
+// Any amount from 0 up is paid and booked as typed: 0 books nothing, a sum beyond a million
+// millions is paid whole.
+TEST_F(Transfers, AnyAmountFromNothingUpIsPaid) {
+    for (const double amount : {0.0, 2e12, 1e300}) {
+        const double out = ledger("TransferOut", a), in = ledger("TransferIn", b);
+        ASSERT_TRUE(pay(a, b, amount, true).done) << amount;
+        EXPECT_DOUBLE_EQ(ledger("TransferOut", a), out + amount);
+        EXPECT_DOUBLE_EQ(ledger("TransferIn", b), in + amount);
+        EXPECT_EQ(standingTransfer(RaceId(a), RaceId(b)), amount);
+    }
+    EXPECT_NE(letters(b).back().find("The sum of 1e+300 MC has been transferred to us by the Alpha."), std::string::npos);
 }
 
 }  // namespace

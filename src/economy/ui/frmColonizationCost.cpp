@@ -49,6 +49,7 @@ void frmColonizationCost::Calculate() {
     if (!read.refusal.empty()) dialogs().message(read.refusal);
     if (!read.cost) return;
     const economy::ColonisationCost* c = &*read.cost;
+    if (c->overflow) showErrorBox(VtError(err::Overflow, kProgramSource, "Overflow", "cmdCalculate_Click"));
     ui_->txtH->setText(q(c->holds));
     ui_->txtQ->setText(q(c->quarters));
     ui_->txtCost->setText(q(c->cost));
