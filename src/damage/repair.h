@@ -97,7 +97,8 @@ struct RepairAllShields {
 // kRepairShieldsPrompt through kRepairShieldsField). Refused beyond what the class mounts.
 inline const char* kRepairShieldsPrompt = "How many shields do you wish to repair?";
 inline const char* kRepairShieldsTitle = "Repair Partial Shields";
-inline const NumberField kRepairShieldsField{"Number of shields", 0, 1e6, true};
+// Any count: one above what the class mounts has its own sentence, none below 1 repairs nothing.
+inline const NumberField kRepairShieldsField{"Number of shields", -2147483648.0, 2147483647, true};
 struct RepairSomeShields {
     static constexpr const char* command = "damage.repairSomeShields";
     static constexpr const char* refereeOnly = kNeedSMForDamage;

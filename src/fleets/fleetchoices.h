@@ -3,6 +3,7 @@
 // and how one fleet shows on the galactic map. Each runs inside the caller's action.
 #include "core/access.h"
 #include "core/command.h"
+#include "core/numbers.h"
 #include "core/owners.h"
 #include "row/ids.h"
 
@@ -31,7 +32,7 @@ enum class RaceFleetChoice { View, FilterType, FilterValue };
 // box keeps to no upper bound).
 inline const NumberField kFleetViewField{"Fleet view", 0, 5, true};
 inline const NumberField kFilterTypeField{"Fleet filter type", 1, 3, true};
-inline const NumberField kFilterValueField{"Fleet filter importance", 0, 1e9, false};
+inline const NumberField kFilterValueField{"Fleet filter importance", -kLargestShownFigure, kLargestShownFigure, false};
 struct SetRaceFleetChoice {
     static constexpr const char* command = "fleets.setRaceFleetChoice";
     static inline const char* const noRace = kNoRaceForFilter;

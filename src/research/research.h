@@ -185,7 +185,10 @@ struct NextResearchType {
 // The Space Master's correction of a research's points, read from the box through kTechPointsField.
 // The window asks the Space Master password (refusal kNoSMPermission) after check() and before it
 // reads the box.
-inline const NumberField kTechPointsField{"Research points", -1000, 1000, false};
+// Any value is taken; the research grid shows the points in single precision.
+inline constexpr double kLargestShownPoints = 3.4e38;
+inline const NumberField kTechPointsField{"Research points", -kLargestShownPoints, kLargestShownPoints, false, nullptr,
+                                          "the research grid shows the points in single precision"};
 struct SaveTechPoints {
     static constexpr const char* command = "research.saveTechPoints";
     static constexpr const char* notCovered = kResearchRefused;

@@ -244,9 +244,12 @@ TEST_F(OfficerTest, SavingAsksBeforeReplacingAFleetsCommanderAndRelievesHim) {
     EXPECT_EQ(text("SELECT Notes FROM Commander WHERE CommanderID = ?", {vance}), "\r\nRelieved of fleet command on Turn 10");
     EXPECT_FALSE(officerSaveQuestions(currentAccess(), save.commanderID, e).fleet);
 
-    save.edit.battles = 40000;  // refused before anything is written
-    EXPECT_EQ(refusalOf(save), "Battles must be a whole number from 0 to 32767");
+    save.edit.battles = 40000;  // beyond the 16-bit column: refused before anything is written
+    EXPECT_EQ(refusalOf(save), "Battles must be a whole number from -32768 to 32767");
     EXPECT_EQ(number("SELECT Battles FROM Commander WHERE CommanderID = ?", {rhee}), 3);
+    save.edit.battles = -32768;  // any figure the column holds
+    EXPECT_EQ(refusalOf(save), "");
+    EXPECT_EQ(number("SELECT Battles FROM Commander WHERE CommanderID = ?", {rhee}), -32768);
     SaveOfficer none{{}, CommanderId(0)};
     EXPECT_EQ(refusalOf(none), "Please select an officer before trying to save changes");
 }
@@ -291,7 +294,11 @@ TEST_F(OfficerTest, TheSimpleRankEditorKeepsItsOwnNumbering) {
     UpdateRank placeholder{{}, add.added, "Enter Rank Name", 3};
     EXPECT_EQ(refusalOf(placeholder), "Please enter a unique rank name");
     UpdateRank outOfRange{{}, add.added, "Squire", 0};
-    EXPECT_EQ(refusalOf(outOfRange), "Seniority must be a whole number from 1 to 32767");
+    EXPECT_EQ(refusalOf(outOfRange), "Please enter a Seniority exceeding zero");
+    // Any seniority the 32-bit column holds.
+    UpdateRank far{{}, add.added, "Squire", 40000};
+    EXPECT_EQ(refusalOf(far), "");
+    EXPECT_EQ(rankPriority(currentAccess(), add.added), 40000);
     UpdateRank update{{}, add.added, "Squire", 25};
     EXPECT_EQ(refusalOf(update), "");
     EXPECT_EQ(rankStructure(currentAccess(), RaceId(race())).back().text, "Squire");

@@ -367,7 +367,7 @@ TEST_F(CommandWindowTest, PromptedNamesAreHeldToTheirLength) {
     box->setEditText("Admiral");
     child<QLineEdit>(*ranks, "txtPriority")->setText("1,5");
     click(*ranks, "cmdUpdate");
-    EXPECT_EQ(dlg.lastMessage(), "Seniority must be a whole number from 1 to 32767");
+    EXPECT_EQ(dlg.lastMessage(), "Seniority must be a whole number from 1 to 2147483647");
     EXPECT_EQ(db().scalar("SELECT length(RankName) FROM Ranks").toLongOr(0), 50);
 }
 
@@ -385,7 +385,7 @@ TEST_F(CommandWindowTest, TheOfficerSaveAsksBeforeItWrites) {
     fleet->setCurrentIndex(fleet->findText("Home Fleet"));
     child<QLineEdit>(*w, "txtBattles")->setText("many");
     click(*w, "cmdSave");
-    EXPECT_EQ(dlg.lastMessage(), "Battles must be a whole number from 0 to 32767");
+    EXPECT_EQ(dlg.lastMessage(), "Battles must be a whole number from -32768 to 32767");
     child<QLineEdit>(*w, "txtBattles")->setText("2");
     dlg.answers.push_back(Answer::No);
     click(*w, "cmdSave");

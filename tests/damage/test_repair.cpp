@@ -311,8 +311,11 @@ TEST_F(RepairTest, PartialAndFullShieldRepair) {
     UpdateCompDamage(ShipId(id(s.ship)));
     const ShipId ship(id(s.ship));
     const ShipDesignId design(id(s.design));
-    EXPECT_EQ(rangeMessage(kRepairShieldsField), "Number of shields must be a whole number from 0 to 1000000");
-    EXPECT_EQ(runCopy(RepairSomeShields{currentAccess(), ship, design, 7}).refusal, "This class of ship only mounts 6 shield systems");
+    // Any count: beyond what the class mounts its own sentence, below 1 nothing repaired.
+    for (const int32_t k : {7, 2000000, 2147483647})
+        EXPECT_EQ(runCopy(RepairSomeShields{currentAccess(), ship, design, k}).refusal, "This class of ship only mounts 6 shield systems") << k;
+    EXPECT_TRUE(runCopy(RepairSomeShields{currentAccess(), ship, design, -3}).done);
+    EXPECT_EQ(rowDamage(s.ship, r[0]), 2);
     EXPECT_EQ(rowDamage(s.ship, r[1]), 4);
     EXPECT_TRUE(runCopy(RepairSomeShields{currentAccess(), ship, design, 3}).done);
     EXPECT_EQ(rowDamage(s.ship, r[0]), -1);

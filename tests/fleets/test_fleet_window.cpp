@@ -165,6 +165,9 @@ TEST_F(FleetWindow, TheImportanceBoxStoresWhatIsTypedAndOnlyItsArrowsStopAtNine)
         EXPECT_EQ(stored(), 12) << nothing;
     }
     EXPECT_EQ(items(child<QComboBox>(*w, "cboFleets")), QStringList({"Main", "Picket"}));
+    box->setText("2e9");  // no upper bound: beyond a thousand million too
+    EXPECT_EQ(stored(), 2e9);
+    EXPECT_EQ(items(child<QComboBox>(*w, "cboFleets")), QStringList({"Main", "Picket"}));
     box->setText("2.5");
     EXPECT_EQ(stored(), 2.5);
     EXPECT_EQ(items(child<QComboBox>(*w, "cboFleets")), QStringList({"Main"}));

@@ -84,6 +84,14 @@ TEST_F(GiftsTest, GiftsAreTheSpaceMastersAndNeedTheirSelections) {
     EXPECT_EQ(count("select count(*) from AvailTech where RaceID = ? and TechSystemID = 9002", {Variant(race)}), 1);
 }
 
+// Any whole level is taken: one below every system gives none, one above all gives every one.
+TEST_F(GiftsTest, AddTechLevelTakesAnyLevel) {
+    EXPECT_TRUE(runOnce(research::GiveTechLevel{spaceMaster(), raceId(), -5}));
+    EXPECT_EQ(given(), std::vector<long long>{});
+    EXPECT_TRUE(runOnce(research::GiveTechLevel{spaceMaster(), raceId(), 100000}));
+    EXPECT_EQ(given(), (std::vector<long long>{9001, 9002, 9003, 9004}));
+}
+
 TEST_F(GiftsTest, AddTechLevelFollowsTheSwitchesTakesANumberAndGivesNothingTwice) {
     EXPECT_FALSE(readNumberBox("3x", research::kGiftLevelField));
     EXPECT_TRUE(runOnce(research::GiveTechLevel{spaceMaster(), raceId(), 3}));

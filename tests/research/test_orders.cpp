@@ -154,6 +154,14 @@ TEST_F(OrdersTest, StopTypeAndPointsWorkOnTheRacesOwnRowsOnly) {
     EXPECT_EQ(refusal, "The research is gone");
     EXPECT_FALSE(readNumberBox("lots", research::kTechPointsField));
     EXPECT_EQ(count("select Points * 10 from RaceTech where RaceTechID = ?", {Variant(row)}), 175);
+    // Any points are taken, as far as the grid shows them.
+    for (const double p : {-2500.0, 1e6, 3e38}) {
+        EXPECT_TRUE(points(row, p, test::accessFor(race))) << p;
+        EXPECT_EQ(db().scalar("select Points from RaceTech where RaceTechID = ?", {Variant(row)}).toDouble(), p);
+    }
+    EXPECT_FALSE(points(row, 1e39, test::accessFor(race)));
+    EXPECT_EQ(refusal, rangeMessage(research::kTechPointsField));
+    EXPECT_TRUE(points(row, 17.5, test::accessFor(race)));
     EXPECT_EQ(count("select Points from RaceTech where RaceTechID = ?", {Variant(foreign)}), 0);
     EXPECT_EQ(research::stopQuestionFor(test::accessFor(race), raceId(), RaceTechId(static_cast<int32_t>(row))),
               "Are you sure you want to stop research on Alpha Array?");
