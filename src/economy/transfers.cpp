@@ -68,7 +68,7 @@ std::string endTransferQuestion(const std::string& amountText, RaceId receivingR
 
 CommandRefusal MakeTransfer::check() const {
     if (!receivingRaceID) return kNoRaceRecord;
-    if (sendingRaceID == receivingRaceID) return kTransferToItself;
+    if (amount < 0 && !access.spaceMaster()) return kNegativeTransferRefused;
     return std::nullopt;
 }
 

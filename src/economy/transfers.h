@@ -19,7 +19,10 @@ namespace vt::economy {
 // Paying and ending refuse, writing nothing, unless `access` covers the sending race.
 
 inline constexpr const char* kTransferRefused = "You are not authorised to view the money transfers of this race";
-inline const char* kTransferToItself = "A race cannot send a money transfer to itself";
+// A player's negative transfer would take money from the receiving race, whose authority it
+// never asks; the referee, who holds every race's, may book one.
+inline constexpr const char* kNegativeTransferRefused =
+    "Only the Space Master may transfer a negative amount: it would take money from the receiving race";
 
 
 // The standing monthly transfer of the pair, if any.
@@ -32,11 +35,8 @@ std::string standingAmountText(std::optional<double> amount);
 std::string transferSenderText(const std::string& amountText, const std::string& receivingTitle, bool regular);
 std::string transferReceiverText(const std::string& amountText, const std::string& sendingTitle, bool regular);
 
-// The amount box's field.
-// 0 books nothing; below it the transfer would take money from the receiving race, whose
-// authority it never asks.
-inline const NumberField kTransferAmountField{"Transfer amount", 0, kLargestShownFigure, false, nullptr,
-                                              "below 0 it would take money from the receiving race without its consent"};
+// The amount box's field: any figure; a negative one is the referee's alone (MakeTransfer::check).
+inline const NumberField kTransferAmountField{"Transfer amount", -kLargestShownFigure, kLargestShownFigure, false};
 
 // The questions asked before paying (a standing transfer's says that it repeats each month) and
 // before ending a standing transfer.
@@ -45,7 +45,8 @@ std::string endTransferQuestion(const std::string& amountText, RaceId receivingR
 
 // Pays the amount (asked first: transferQuestion): both ledgers of the month (a race without its
 // ledger row is neither charged nor credited), both letters, and with `regular` the pair's
-// standing transfer (replacing an earlier amount). Refuses a race sending to itself.
+// standing transfer (replacing an earlier amount). A race may pay itself: both its ledger columns
+// grow.
 struct MakeTransfer {
     static constexpr const char* command = "economy.makeTransfer";
     static inline const char* const noRace = kNoRaceRecord;

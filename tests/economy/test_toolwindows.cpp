@@ -97,11 +97,14 @@ TEST_F(ToolWindows, FundTransferRefusesABadAmountAndPaysOnlyWhenAgreed) {
     choose(child<QComboBox>(w, "cboRace2"), 1);
     auto* amount = child<QLineEdit>(w, "txtAmount");
     auto paid = [&] { return db().scalar("SELECT TransferOut FROM EconomicTurns WHERE RaceID = ?", {a}).toDouble(); };
-    for (const char* bad : {"abc", "-10"}) {
+    // Not a number: the field's sentence; a player's negative amount: the refusal, asked nothing.
+    for (const auto& [bad, said] : {std::pair<const char*, std::string>{"abc", rangeMessage(economy::kTransferAmountField)},
+                                    {"-10", economy::kNegativeTransferRefused}}) {
         dlg.clear();
         amount->setText(bad);
         click(w, "cmdSave");
-        EXPECT_EQ(dlg.messages(), std::vector<std::string>{rangeMessage(economy::kTransferAmountField)}) << bad;
+        EXPECT_EQ(dlg.messages(), std::vector<std::string>{said}) << bad;
+        EXPECT_DOUBLE_EQ(paid(), 0) << bad;
     }
     // A sum beyond a million millions is asked about and paid like any other.
     amount->setText("1e13");

@@ -85,14 +85,10 @@ TEST_F(Transfers, RegularTransferBooksBothLedgersWritesBothLettersAndStandsUntil
 
 TEST_F(Transfers, RefusedTransfersChangeNothing) {
     EXPECT_EQ(pay(a, 0, 10, true).refusal, kNoRaceRecord);
-    EXPECT_EQ(pay(a, a, 10, true).refusal, kTransferToItself);
     MakeTransfer other{test::playerOf(a), RaceId(b), RaceId(a), 10, false};
     EXPECT_EQ(run(other).refusal, kTransferRefused);
-    // An amount the box would refuse is refused by the command too, with the box's sentence: one
-    // below 0 would take the receiver's money.
-    EXPECT_EQ(rangeMessage(kTransferAmountField), "Transfer amount must be a number from 0 to 1.79769313486231e+308: below 0 it would take "
-                                                  "money from the receiving race without its consent");
-    for (double bad : {-500.0, -0.01}) EXPECT_EQ(pay(a, b, bad, true).refusal, rangeMessage(kTransferAmountField)) << bad;
+    // A player's negative amount would take the receiver's money: refused, whatever its size.
+    for (double bad : {-500.0, -0.01, -1e300}) EXPECT_EQ(pay(a, b, bad, true).refusal, kNegativeTransferRefused) << bad;
     // A race of another game is no payee.
     const int32_t elsewhere = static_cast<int32_t>(build::race(db(), build::game(db()).insert()).title("Far").insert());
     EXPECT_EQ(pay(a, elsewhere, 10, false).refusal, "The race is of another game");
@@ -144,6 +140,26 @@ TEST_F(Transfers, AnyAmountFromNothingUpIsPaid) {
         EXPECT_EQ(standingTransfer(RaceId(a), RaceId(b)), amount);
     }
     EXPECT_NE(letters(b).back().find("The sum of 1e+300 MC has been transferred to us by the Alpha."), std::string::npos);
+}
+
+// A race may pay itself: both its ledger columns grow, it gets both letters, and a standing
+// transfer to itself is kept. The referee may book a negative payment: both columns fall, and
+// the standing amount is negative.
+TEST_F(Transfers, ARacePaysItselfAndTheRefereeBooksANegativePayment) {
+    ASSERT_TRUE(pay(a, a, 10, true).done);
+    EXPECT_DOUBLE_EQ(ledger("TransferOut", a), 15);
+    EXPECT_DOUBLE_EQ(ledger("TransferIn", a), 10);
+    ASSERT_EQ(letters(a).size(), 2u);
+    EXPECT_EQ(letters(a)[0].find("Sir,\r\n\r\nThe sum of 10 MC has been transferred to the Alpha."), 0u);
+    EXPECT_EQ(letters(a)[1].find("Sir,\r\n\r\nThe sum of 10 MC has been transferred to us by the Alpha."), 0u);
+    EXPECT_EQ(standingTransfer(RaceId(a), RaceId(a)), 10);
+
+    MakeTransfer back{test::spaceMaster(), RaceId(a), RaceId(b), -40, true};
+    ASSERT_TRUE(run(back).done);
+    EXPECT_DOUBLE_EQ(ledger("TransferOut", a), -25);
+    EXPECT_DOUBLE_EQ(ledger("TransferIn", b), -39);
+    EXPECT_EQ(standingTransfer(RaceId(a), RaceId(b)), -40);
+    EXPECT_NE(letters(b).back().find("The sum of -40 MC has been transferred to us by the Alpha."), std::string::npos);
 }
 
 }  // namespace
