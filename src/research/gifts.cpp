@@ -93,10 +93,10 @@ CommandRefusal GiveTechLevel::check() const { return giftChoiceRefusal(raceID, T
 void GiveTechLevel::apply() {
     const int32_t n = level;
     const auto tech = rules<row::TechSystem>();
-    auto withinGame = [&](const row::TechSystem& t) { return kzrAllowed(t.KZRStatus) && (dorvess || !t.DorvessTech); };
+    // No other condition: Dorvess tech and both manual sets are given whatever the check box and
+    // the game's switches say.
     std::vector<int32_t> systems;
     for (const auto& t : tech->rows()) {
-        if (!withinGame(t)) continue;
         bool give = t.TechLevel <= n;
         if (!give && t.AutoDevelopID > 0) {
             const row::TechSystem* from = tech->find(TechSystemId(t.AutoDevelopID));

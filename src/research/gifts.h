@@ -53,13 +53,12 @@ struct GiveTech {
     void apply();
 };
 // Every system of `level` or lower and every system that develops from one of those, that the
-// race has no row for, within the game's KZR switches and, unless `dorvess`, without Dorvess tech.
+// race has no row for, Dorvess and KZR tech included whatever the switches say.
 struct GiveTechLevel {
     static constexpr const char* command = "research.giveTechLevel";
     RaceAccess access;
     RaceId raceID;
     Typed<kGiftLevelField, int32_t> level = 0;
-    bool dorvess = false;
     NamedRows rows() const { return NamedRows().subject(raceID); }
     auto typedNumbers() const { return typedMembers(level); }
     CommandRefusal check() const;

@@ -89,21 +89,21 @@ TEST_F(GiftsTest, AddTechLevelTakesAnyLevel) {
     EXPECT_TRUE(runOnce(research::GiveTechLevel{spaceMaster(), raceId(), -5}));
     EXPECT_EQ(given(), std::vector<long long>{});
     EXPECT_TRUE(runOnce(research::GiveTechLevel{spaceMaster(), raceId(), 100000}));
-    EXPECT_EQ(given(), (std::vector<long long>{9001, 9002, 9003, 9004}));
+    EXPECT_EQ(given(), (std::vector<long long>{9001, 9002, 9003, 9004, 9005, 9006}));
 }
 
-TEST_F(GiftsTest, AddTechLevelFollowsTheSwitchesTakesANumberAndGivesNothingTwice) {
+// Dorvess and KZR tech are given whatever the switches say; a second run writes nothing.
+TEST_F(GiftsTest, AddTechLevelGivesPastTheSwitchesTakesANumberAndGivesNothingTwice) {
     EXPECT_FALSE(readNumberBox("3x", research::kGiftLevelField));
+    ASSERT_FALSE(game().bKZR);
     EXPECT_TRUE(runOnce(research::GiveTechLevel{spaceMaster(), raceId(), 3}));
     EXPECT_EQ(research::giveLevelQuestion(3, true), "Are you sure you want to provide knowledge of all tech systems which are TL 3 or lower?");
-    // Root and its dependents one step on; Dorvess and KZR tech stay out while the switches say so.
-    EXPECT_EQ(given(), (std::vector<long long>{9001, 9002, 9003}));
-    const long long rows = count("select count(*) from RaceTech");
-    game().bKZR = true;
-    EXPECT_TRUE(runOnce(research::GiveTechLevel{spaceMaster(), raceId(), 3, true}));
-    EXPECT_EQ(research::giveLevelQuestion(3, false), "Are you sure you want to provide knowledge of all tech systems which are TL3 or lower?");
+    // Root and its dependents one step on, Leaf (from Branch, above 3) not.
     EXPECT_EQ(given(), (std::vector<long long>{9001, 9002, 9003, 9005, 9006}));
-    EXPECT_EQ(count("select count(*) from RaceTech"), rows + 2);
+    const long long rows = count("select count(*) from RaceTech");
+    EXPECT_TRUE(runOnce(research::GiveTechLevel{spaceMaster(), raceId(), 3}));
+    EXPECT_EQ(research::giveLevelQuestion(3, false), "Are you sure you want to provide knowledge of all tech systems which are TL3 or lower?");
+    EXPECT_EQ(count("select count(*) from RaceTech"), rows);
 }
 
 TEST_F(GiftsTest, TheKnownListNarrowsAndOrdersAndTheNoteTwentyRule) {

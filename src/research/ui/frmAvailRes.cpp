@@ -114,7 +114,7 @@ void frmAvailRes::giveTech() {
 
 void frmAvailRes::giveLevel() {
     const RaceId race = ui_->cboRace->currentIndex() >= 0 ? raceID_ : RaceId();
-    research::GiveTechLevel gift{access_, race, 0, ui_->chkDT->isChecked()};
+    research::GiveTechLevel gift{access_, race, 0};
     if (researchui::giveTechLevel(gift, ui_->txtATL->text(), true, this, ui_->cboRace->currentText())) DisplayTechSystems();
 }
 

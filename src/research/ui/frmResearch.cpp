@@ -144,7 +144,7 @@ void frmResearch::addTech() {
 }
 
 void frmResearch::addLevel() {
-    research::GiveTechLevel gift{access_, raceID_, 0, ui_->chkDT->isChecked()};
+    research::GiveTechLevel gift{access_, raceID_, 0};
     if (researchui::giveTechLevel(gift, ui_->txtATL->text(), false, this, ui_->cboRace->currentText())) DisplayTechSystems();
 }
 
