@@ -603,7 +603,7 @@ void frmBattle::setFired(bool ammo) {
             if (!answer || answer->empty()) break;
             std::string message;
             if (const auto v = readNumberBox(*answer, combat::kShotsField, &message)) {
-                n = static_cast<int32_t>(*v);
+                n = combat::whole(*v);
                 break;
             }
             dialogs().message(message);
