@@ -401,9 +401,10 @@ CommandRefusal SetFiredWithAmmo::check() const {
     if (CommandRefusal r = attackersRefusal(ships)) return r;
     if (CommandRefusal r = shipsRefusal(access, ships)) return r;
     for (const auto& [id, n] : shots) {
-        if (n >= 0) continue;
+        if (whole(n) >= 0) continue;
         const auto current = currentMagazine(id);
-        if (current && int64_t{current->Number} - n > std::numeric_limits<int32_t>::max()) return std::string(kMagazineOverfull);
+        if (current && int64_t{current->Number} - whole(n) > std::numeric_limits<int32_t>::max())
+            return std::string(kMagazineOverfull);
     }
     return std::nullopt;
 }
@@ -417,7 +418,7 @@ void SetFiredWithAmmo::apply() {
     for (const auto& [id, n] : shots) {
         if (std::find(ships.begin(), ships.end(), id) == ships.end()) continue;
         auto current = currentMagazine(id);
-        if (current) spends.push_back({*current, n});
+        if (current) spends.push_back({*current, whole(n)});
     }
     markFired(ships, turn);
     for (auto& s : spends) {

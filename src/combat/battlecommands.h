@@ -197,7 +197,7 @@ struct SetFiredWithAmmo {
     Typed<kBattleTurnField, int32_t> turn = 0;
     struct Shots {
         ShipId ship;
-        Typed<kShotsField, int32_t> shots = 0;
+        Typed<kShotsField> shots = 0;  // as typed: apply rounds it
     };
     std::vector<Shots> shots;  // per ship asked; a ship not listed spends none
     NamedRows rows() const;
