@@ -391,9 +391,22 @@ Values SetFiredWithAmmo::values() const {
     return out;
 }
 
+namespace {
+std::optional<row::ShipWeapon> currentMagazine(ShipId id) {
+    return rows::first<row::ShipWeapon>(db(), "WHERE ShipID = ? AND CurrentType <> 0 ORDER BY rowid", {id});
+}
+}  // namespace
+
 CommandRefusal SetFiredWithAmmo::check() const {
     if (CommandRefusal r = attackersRefusal(ships)) return r;
-    return shipsRefusal(access, ships);
+    if (CommandRefusal r = shipsRefusal(access, ships)) return r;
+    for (const auto& [id, n] : shots) {
+        if (whole(n) >= 0) continue;
+        const auto current = currentMagazine(id);
+        if (current && int64_t{current->Number} - whole(n) > std::numeric_limits<int32_t>::max())
+            return std::string(kMagazineOverfull);
+    }
+    return std::nullopt;
 }
 
 void SetFiredWithAmmo::apply() {
@@ -404,8 +417,8 @@ void SetFiredWithAmmo::apply() {
     std::vector<Spend> spends;
     for (const auto& [id, n] : shots) {
         if (std::find(ships.begin(), ships.end(), id) == ships.end()) continue;
-        auto current = rows::first<row::ShipWeapon>(db(), "WHERE ShipID = ? AND CurrentType <> 0 ORDER BY rowid", {id});
-        if (current) spends.push_back({*current, n});
+        auto current = currentMagazine(id);
+        if (current) spends.push_back({*current, whole(n)});
     }
     markFired(ships, turn);
     for (auto& s : spends) {
@@ -754,6 +767,8 @@ void FireIDEW::apply() {
                 for (int64_t k = 0; k < hits; ++k) {
                     int32_t points = perHit;
                     sheet = damage::cmdApplyDamage(t.ShipID, w->DamageType, points, 1, true, true, &tally);
+                    // A hit that found nothing left to damage leaves the ship as it was, so would every later one.
+                    if (points == perHit) break;
                 }
             } else {
                 int32_t points = static_cast<int32_t>(std::min<int64_t>(total, std::numeric_limits<int32_t>::max()));

@@ -182,8 +182,10 @@ struct ShotsAsked {
     std::string question;  // "Please enter the number of shots fired by <name>"
 };
 std::vector<ShotsAsked> shotsAsked(const ShipIds& shipIDs);
-// The field of the shots box.
-inline const NumberField kShotsField{"Shots fired", 0, 2147483647.0, true};
+// The field of the shots box: rounded, a half to the even number; a negative count puts rounds back.
+inline const NumberField kShotsField{"Shots fired", -2147483648.0, 2147483647.0, false};
+// The refusal of shots that would leave a magazine row more rounds than its 32-bit count holds.
+inline constexpr const char* kMagazineOverfull = "That many rounds put back would overfill the magazine";
 
 // "Fire Ammo": as "Fired", and each ship's answered shots taken off its current magazine row (the
 // row goes when nothing is left). The window asks every answer before it runs.
@@ -195,7 +197,7 @@ struct SetFiredWithAmmo {
     Typed<kBattleTurnField, int32_t> turn = 0;
     struct Shots {
         ShipId ship;
-        Typed<kShotsField, int32_t> shots = 0;
+        Typed<kShotsField> shots = 0;  // as typed: apply rounds it
     };
     std::vector<Shots> shots;  // per ship asked; a ship not listed spends none
     NamedRows rows() const;
@@ -350,10 +352,10 @@ inline constexpr const char* kIDEWZeroRange = "Range is set to zero. Is this cor
 // LeadingNumber). At range 0 the window asks kIDEWZeroRange first. `focus` names the box that
 // takes the focus on a refusal; `report` is the damage report shown after.
 // The range band as typed, rounded by the command (a band from 0 to 31, or 41), and the number of
-// IDEW, held to what a referee can mean: every one is rolled.
+// IDEW, rounded: any the ships' 32-bit share of them holds (a share below none fires nothing).
 inline const NumberField kIDEWRangeField{"Firing Range of IDEW", 0, 41, false, nullptr, nullptr,
                                          "Invalid Range entered. Use range 31 for 31-40 and 41 for 41-60."};
-inline const NumberField kIDEWNumberField{"Number of IDEW", 0, 100000, false};
+inline const NumberField kIDEWNumberField{"Number of IDEW", -2147483648.0, 2147483647.0, false};
 struct FireIDEW {
     static constexpr const char* command = "combat.fireIDEW";
     static constexpr const char* notCovered = kNotYourShips;

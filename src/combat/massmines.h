@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/numberbox.h"
+#include "core/numbers.h"
 #include "row/ids.h"
 
 namespace vt::combat {
@@ -27,9 +28,10 @@ int32_t minesPerPattern(int32_t hullSpaces);
 std::vector<MineTargetShip> buildMineAttackShips(const std::vector<MineTargetShip>& targets);
 // The list row of a ship.
 std::string mineShipRow(const MineTargetShip& s);
-// Hold Energy: the number typed at its prompt (the field below), rounded, at most the ship's usable
-// energy weapons, never below 0; a cancelled prompt holds none back.
-inline const NumberField kHoldEnergyField{"Energy weapons held back", 0, 32767, false};
+// Hold Energy: the number typed at its prompt (the field below: any figure), rounded, at most the
+// ship's usable energy weapons, never below 0 (holding back fewer than none would fire more
+// weapons than the ship has); a cancelled prompt holds none back.
+inline const NumberField kHoldEnergyField{"Energy weapons held back", -kLargestShownFigure, kLargestShownFigure, false};
 inline const char* kHoldEnergyPrompt = "How many energy weapons should each ship hold back?";
 void holdEnergy(MineTargetShip& s, double count);
 

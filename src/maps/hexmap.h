@@ -147,9 +147,9 @@ inline constexpr const char* kBuoyRaceGone = "This race is no longer in the game
 inline constexpr const char* kBuoyGone = "This buoy location marker is no longer stored.";
 // Stores a marker of the race's DSB-Xr at `at` (the window asks placeBuoyQuestion first);
 // `placed` is the stored marker.
-// A marker's column or half hex height from the star: a click in the largest window the desktop
-// draws (32767 pixels) at the smallest hex, scrolled to its limit, stays well within this.
-inline const NumberField kBuoyPositionField{"Buoy position", -10000, 10000, true};
+// A marker's column or half hex height from the star, as its row keeps it: the map places it in
+// decimal figures, so any whole number of 32 bits is drawn.
+inline const NumberField kBuoyPositionField{"Buoy position", -2147483648.0, 2147483647.0, true};
 struct PlaceBuoy {
     static constexpr const char* command = "maps.placeBuoy";
     static inline const char* const noRace = kBuoyRaceGone;

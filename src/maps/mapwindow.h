@@ -15,6 +15,7 @@
 #include "core/command.h"
 #include "core/typednumber.h"
 #include "core/numberbox.h"
+#include "core/numbers.h"
 
 #include "maps/mapdraw.h"
 #include "maps/systemmap.h"
@@ -234,8 +235,8 @@ std::string oneDecimal(double v);
 }  // namespace vt
 
 namespace vt {
-// The grid size box: a number from 0 to 1000000.
-inline const NumberField kGridSizeField{"Grid size", 0, 1e6, false};
+// The grid size box: any figure, stored as typed; Line Up refuses one that gives no grid.
+inline const NumberField kGridSizeField{"Grid size", -kLargestShownFigure, kLargestShownFigure, false};
 // Stores the grid size typed, read through kGridSizeField.
 struct SaveGridSize {
     static constexpr const char* command = "maps.saveGridSize";

@@ -120,8 +120,10 @@ const std::vector<std::string>& mapRecordTables();
 // (at most 512; a label stored without one has 0 and draws at the smallest size).
 inline const NumberField kLabelColourField{"Label colour", 0, 0xFFFFFF, true};
 // A place on the list's map, in whole map units as the rows keep it.
-inline const NumberField kGridPositionField{"Map position", -1e9, 1e9, true};
-inline const NumberField kLabelFontSizeField{"Label font size", 0, 512, false};
+inline const NumberField kGridPositionField{"Map position", -1e9, 1e9, true, nullptr,
+                                            "Shift All moves a system on from it, and the zoom a label, in 32 bits"};
+inline const NumberField kLabelFontSizeField{"Label font size", 0, 512, false, nullptr,
+                                             "the caption is measured and drawn in a font of that size"};
 
 // Save System Positions: the race's own layout, its systems' places and its labels, stored whole
 // (the labels replace the race's stored ones). `missing` says which systems had no survey row.

@@ -40,7 +40,8 @@ std::string notFoundByID(SystemId systemID);
 // A race's map coordinate of a system or a label, in twips. The old map reaches 32000 scroll
 // steps of at most 100 twips (twice that in the overview), the galactic map as far as its drags
 // go: a billion twips lies beyond any of them and keeps Shift All's steps inside 32 bits.
-inline const NumberField kMapPositionField{"Map position", -1e9, 1e9, false};
+inline constexpr const char* kShiftAllWhy = "Shift All moves every system 2000 further at a press, and its row keeps 32 bits";
+inline const NumberField kMapPositionField{"Map position", -1e9, 1e9, false, nullptr, kShiftAllWhy};
 
 // The map coordinates of a box dropped at (left, top) on the map scrolled to `s`.
 struct Coordinates {

@@ -291,7 +291,8 @@ struct OrderGroupSpeed {
 // A course order once its questions are answered (courseOrderQuestions).
 // A course order: the rate of turn (check() holds it to the group's turning) and the heading, in
 // degrees as the box's tip gives them (0 before one is chosen).
-inline const NumberField kRateOfTurnField{"Rate of Turn", 0, 360, true};
+inline const NumberField kRateOfTurnField{"Rate of Turn", 0, 2147483647.0, true, nullptr,
+                                          "below 0 the movement would turn the group away from its new heading"};
 inline const NumberField kCourseField{"Course", 0, 360, true};
 struct OrderGroupCourse {
     static constexpr const char* command = "tactical.orderGroupCourse";
@@ -400,7 +401,8 @@ std::optional<StoredView> SetLastRacialView(RaceId raceID, SystemId systemID);
 // zoomed beyond kViewZoomField (where a scroll step of 2000 x zoom would leave 32 bits) is not
 // kept: the row keeps the view it had.
 inline constexpr const char* kNoSurveyForView = "The race has no survey of this system";
-inline const NumberField kViewZoomField{"Zoom", 1e-6, 1e5, false};
+inline const NumberField kViewZoomField{"Zoom", 1e-6, 1e5, false, nullptr,
+                                        "the map divides its points by it, and a scroll step of 2000 x zoom stays in 32 bits"};
 struct RecordLastRacialView {
     static constexpr const char* command = "tactical.recordView";
     RaceAccess access;

@@ -276,8 +276,9 @@ TEST_F(BattleWindowTest, NamesAndGradesShowWholeInTheGrid) {
         }
 }
 
-// "Fire Ammo" asks each ship with a current magazine row for its shots, again after a bad answer.
-TEST_F(BattleWindowTest, FireAmmoAsksTheShotsAgainUntilAWholeNumberFromNought) {
+// "Fire Ammo" asks each ship with a current magazine row for its shots, again after a bad answer;
+// the count is rounded, a half to the even number, and a negative one puts rounds back.
+TEST_F(BattleWindowTest, FireAmmoAsksTheShotsAgainUntilANumberAndRoundsIt) {
     auto* w = dynamic_cast<frmBattle*>(openWindow(win::frmBattle));
     ASSERT_TRUE(w);
     choose(child<QComboBox>(*w, "cboRace1"), "Arcturan League");
@@ -285,14 +286,26 @@ TEST_F(BattleWindowTest, FireAmmoAsksTheShotsAgainUntilAWholeNumberFromNought) {
     insert("ShipWeapon", {{"ShipID", ship}, {"Number", 10}, {"OrdnanceName", "Light"}, {"LauncherType", 1}, {"CurrentType", true}});
     w->clickShip(combat::kFleetOne, ShipId(static_cast<int32_t>(ship)), false, false);
     dlg.clear();
-    dlg.inputs = {std::string("-2"), std::string("abc"), std::string("3")};
+    const auto rounds = [&] { return db().scalar("SELECT Number FROM ShipWeapon WHERE ShipID = ?", {Variant(static_cast<long>(ship))}).toLong(); };
+    dlg.inputs = {std::string("2147483648"), std::string("abc"), std::string("2.5")};
     click(*w, "cmdSetFiredAmmo");
     EXPECT_EQ(dlg.messages(), (std::vector<std::string>(2, rangeMessage(combat::kShotsField))));
-    EXPECT_EQ(db().scalar("SELECT Number FROM ShipWeapon WHERE ShipID = ?", {Variant(static_cast<long>(ship))}).toLong(), 7);
+    EXPECT_EQ(rounds(), 8);
+    for (const auto& [typed, left] : {std::pair<std::string, long>{"-2", 10}, {"3.5", 6}, {"-2147483647", 6}}) {
+        dlg.clear();
+        dlg.inputs = {typed};
+        click(*w, "cmdSetFiredAmmo");
+        EXPECT_EQ(rounds(), left) << typed;
+    }
+    // Rounds put back beyond what the magazine's count holds are refused, and nothing is written.
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{combat::kMagazineOverfull});
+    dlg.inputs = {std::string("3")};
+    click(*w, "cmdSetFiredAmmo");
+    EXPECT_EQ(rounds(), 3);
     // A cancelled answer spends nothing, and the ship is still marked.
     dlg.inputs = {std::nullopt};
     click(*w, "cmdSetFiredAmmo");
-    EXPECT_EQ(db().scalar("SELECT Number FROM ShipWeapon WHERE ShipID = ?", {Variant(static_cast<long>(ship))}).toLong(), 7);
+    EXPECT_EQ(rounds(), 3);
     EXPECT_EQ(db().scalar("SELECT Active FROM Ship WHERE ShipID = ?", {Variant(static_cast<long>(ship))}).toLong(), 1);
 }
 

@@ -583,8 +583,8 @@ TEST_F(BattleTest, IDEWChecksItsEntriesThenSpreadsOverTheLargestHullsFirst) {
                       Refused{fire(41, {}), "Specified range is greater than the maximum range of this weapon", Field::IDEWRange},
                       Refused{fire(2.5, {}), "Please select at least one ship from Fleet 1 to be attacked by IDEW", Field::None},
                       // the figures as typed, held by their fields before the rules
-                      Refused{fire(2, ids, 100001), "Number of IDEW must be a number from 0 to 100000", Field::IDEWs},
-                      Refused{fire(2, ids, -1), "Number of IDEW must be a number from 0 to 100000", Field::IDEWs},
+                      Refused{fire(2, ids, 2147483647.5), "Number of IDEW must be a number from -2147483648 to 2147483647", Field::IDEWs},
+                      Refused{fire(2, ids, std::nan("")), "Number of IDEW must be a number from -2147483648 to 2147483647", Field::IDEWs},
                       Refused{fire(-1, ids), "Invalid Range entered. Use range 31 for 31-40 and 41 for 41-60.", Field::IDEWRange},
                       Refused{fire(std::nan(""), ids), "Invalid Range entered. Use range 31 for 31-40 and 41 for 41-60.", Field::IDEWRange}}) {
         EXPECT_EQ(run(r.cmd).refusal, r.refusal);
@@ -602,6 +602,37 @@ TEST_F(BattleTest, IDEWChecksItsEntriesThenSpreadsOverTheLargestHullsFirst) {
     EXPECT_LT(at(" Ship 1\r\nAttacked by 1x Beam\r\nHits: 1\r\nTotal Damage: 4"), at("Attacked by 1x Beam\r\nHits: 0"));
     EXPECT_NE(at("Attacked by 0x Beam\r\nHits: 0\r\nTotal Damage: 0"), std::string::npos);
     EXPECT_EQ(dice::scriptedLeft(), 0u);
+    // No bound is placed on the number: a hundred thousand and one spread 33334, 33334, 33333; a
+    // negative number gives every ship a share of none.
+    dice::seed(3);
+    for (const auto& [number, shares] : {std::pair<double, std::vector<std::string>>{100001, {"33334", "33334", "33333"}},
+                                         {-1, {"0", "0", "0"}}}) {
+        FireIDEW many = fire(2, ids, number);
+        ASSERT_TRUE(run(many).done) << number;
+        std::size_t from = 0;
+        for (const std::string& share : shares) {
+            from = many.report.find("Attacked by " + share + "x Beam\r\n", from);
+            ASSERT_NE(from, std::string::npos) << number << ": " << share;
+            ++from;
+        }
+    }
+}
+
+// Laser damage goes on hit by hit only while a hit still finds something to damage: a million
+// sure hits at a ship of two laser-struck systems destroy both and stop there.
+TEST_F(BattleTest, IDEWLaserHitsStopOnceNothingIsLeftToDamage) {
+    techSystem(db(), 9301, "Lz", {{"Name", Variant("Array")}, {"AffectedByL", true}, {"HTK", 1}});
+    const long long laser = weapon(db(), "Lance", ordnanceType(db(), "Lance"), 0, 0,
+                                   {{"IDEW", true}, {"R1", 10}, {"D1", 1}, {"MaxRange", 5}, {"DamageType", 1}});
+    auto d = build::design(db(), a).hull(3).component(9301, 2);
+    auto f = fleet(a, build::shipClass(db(), d.insert()).set("HullSpaces", 10).insert(), {{}});
+    dice::seed(11);
+    FireIDEW c;
+    c.access = mine, c.weaponID = WeaponId(static_cast<int32_t>(laser)), c.idewName = "Lance";
+    c.range = 1, c.number = 1e6, c.ships = ids(f), c.side = kFleetOne, c.inTransit = true;
+    ASSERT_TRUE(run(c).done);
+    EXPECT_NE(c.report.find("Attacked by 1000000x Lance"), std::string::npos);
+    EXPECT_EQ(db().scalar("SELECT SUM(Number) FROM DamagedComponent").toLong(), 2);
 }
 
 TEST_F(BattleTest, BurnoutRollsLiveShipsOnlyAndReportsThoseBurntOut) {

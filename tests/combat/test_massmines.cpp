@@ -61,6 +61,13 @@ TEST(MassMines, TableLargestFirstWithMinesPerPattern) {
     EXPECT_EQ(s.HeldEW, 3);
     holdEnergy(s, 0);
     EXPECT_EQ(s.HeldEW, 0);
+    // Any figure typed: beyond the ship's weapons holds them all, below none holds none back.
+    for (const auto& [typed, held] : {std::pair<double, int32_t>{1e300, 3}, {-1e300, 0}, {-4, 0}, {2.5, 2}, {1.5, 2}}) {
+        holdEnergy(s, typed);
+        EXPECT_EQ(s.HeldEW, held) << typed;
+    }
+    EXPECT_TRUE(readNumberBox("1e300", kHoldEnergyField));
+    EXPECT_TRUE(readNumberBox("-40000", kHoldEnergyField));
     holdEnergy(s, 1);
     s.EDM = s.Transit = true;
     EXPECT_EQ(mineShipRow(s), "CA Kestrel  (EDM)  (Tran)");

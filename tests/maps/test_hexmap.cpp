@@ -239,10 +239,10 @@ TEST_F(HexSystemTest, BuoyMarkersAskOnlyBeyondTheBuoysHeld) {
         ids.push_back(place({i, -i}).DSBPosID);
     }
     EXPECT_EQ(placeBuoyQuestion(kMe, SystemId(sys)), kTooFewBuoys);
-    const Buoy fourth = place({-2, 7});
+    const Buoy fourth = place({-2147483647 - 1, 2147483647});  // a row's whole 32 bits
     EXPECT_TRUE(dlg.shown.empty());
-    EXPECT_EQ(fourth.Xcor, -2);
-    EXPECT_EQ(fourth.Ycor, 7);
+    EXPECT_EQ(fourth.Xcor, -2147483647 - 1);
+    EXPECT_EQ(fourth.Ycor, 2147483647);
 
     const HexSystem s = loadHexSystem(kMe, SystemId(sys));
     ASSERT_EQ(s.buoys.size(), 4u);  // only the race's DSB-Xr

@@ -13,6 +13,8 @@
 #include <QTreeWidget>
 
 #include "core/loggedon.h"
+#include "core/numberbox.h"
+#include "core/numbers.h"
 #include "core/passwords.h"
 #include "core/rules/catalogue.h"
 #include "core/rules/kinds.h"
@@ -381,6 +383,10 @@ TEST_F(MapToolTest, SetUpBoxesHoldTheirLimits) {
         EXPECT_FALSE(dlg.messages().empty()) << bad;
     }
     EXPECT_EQ(db().scalar("select count(*) from SystemItem").toLong(), 0);
+    // A stock below none is refused with the harm it would do.
+    EXPECT_EQ(readNumberBox("-4", kGiveItemsField), std::nullopt);
+    EXPECT_EQ(rangeMessage(kGiveItemsField),
+              "Number of items must be a whole number from 0 to 2147483647: a system holds no fewer than none of an item");
     number->setText("2");
     click(*w, "cmdGiveSI");
     EXPECT_EQ(db().scalar("select count(*) from SystemItem where NumExpend = 2").toLong(), 2);
@@ -656,15 +662,27 @@ TEST_F(MapToolTest, FindSystemAndGridSize) {
     EXPECT_EQ(w->MapSystems()->view().nMapSystemID, SystemId(12));
 
     auto* grid = child<QLineEdit>(*w, "txtLineUp");
-    // Only a number in range is stored; anything else is refused with its range and stores nothing.
-    for (auto [text, stored] : {std::pair<const char*, double>{"12.5", 12.5}, {"abc", 12.5}, {"12.5x", 12.5},
-                                {"-3", 12.5}, {"1e300", 12.5}, {"", 12.5}, {"7", 7}}) {
+    // Any figure is stored as typed (Line Up itself refuses one that gives no grid); what is no
+    // number is refused and stores nothing.
+    for (auto [text, stored, taken] : {std::tuple<const char*, double, bool>{"12.5", 12.5, true}, {"abc", 12.5, false},
+                                       {"12.5x", 12.5, false}, {"", 12.5, false}, {"-3", -3, true},
+                                       {"1e300", 1e300, true}, {"7", 7, true}}) {
         dlg.clear();
         grid->setText(text);
         emit grid->editingFinished();
         EXPECT_DOUBLE_EQ(db().scalar("select RaceGridSize from Race where RaceID = 1").toDouble(), stored) << text;
-        EXPECT_EQ(dlg.messages().empty(), stored != 12.5 || std::string(text) == "12.5") << text;
+        EXPECT_EQ(dlg.messages().empty(), taken) << text;
     }
+    // A size far beyond the map is read back when the map opens again, and Line Up refuses it.
+    grid->setText("1e300");
+    emit grid->editingFinished();
+    w->close();
+    ASSERT_NE(open(), nullptr);
+    grid = child<QLineEdit>(*w, "txtLineUp");
+    EXPECT_EQ(LeadingNumber(grid->text().toStdString()), 1e300) << grid->text().toStdString();
+    dlg.clear();
+    click(*w, "cmdLineUp");
+    EXPECT_TRUE(dlg.sawText("The grid size must be a number above 0"));
 }
 
 TEST_F(MapToolTest, PlanetsViewFollowsTheSurveyAndTheRacesWorlds) {

@@ -733,7 +733,6 @@ TEST_F(MapEditTest, CommandsRefuseWhatTheirBoxesCannotHold) {
     const std::pair<std::function<CommandResult()>, std::string> cases[] = {
         {[&] { SaveMapColour c{me, kMe, 0, 256, 0}; return run(c); }, "Green must be a whole number from 0 to 255"},
         {[&] { SaveMapColour c{me, kMe, -1, 0, 0}; return run(c); }, "Red must be a whole number from 0 to 255"},
-        {[&] { SaveGridSize c{me, kMe, 1e7}; return run(c); }, rangeMessage(kGridSizeField)},
         {[&] { SaveGridSize c{me, kMe, std::nan("")}; return run(c); }, rangeMessage(kGridSizeField)},
         {[&] { SaveViewOption c{me, kMe, 4}; return run(c); }, "Choose one of the three habitable world views"},
         {[&] { SaveMapDisplay c{me, kMe, tenImportant}; return run(c); }, rangeMessage(kMapFleetImpField)},

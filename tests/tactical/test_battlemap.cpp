@@ -220,6 +220,13 @@ TEST_F(BattleTest, MapWritesTakeTheirRaceFromTheRowsTheyName) {
     };
     refused(OrderGroupSpeed{playerOf(b), &m, mg(own), 0, {"Slow"}}, "another race's player orders speed");
     refused(OrderGroupCourse{playerOf(b), &m, mg(own), 20, 90, {}}, "another race's player orders a course");
+    // A rate of turn is held by the group's turning, not by a range of its own; below 0 its range
+    // refuses with the harm it would do.
+    OrderGroupCourse fast{playerOf(a), &m, mg(own), 400, 90, {}}, backwards{playerOf(a), &m, mg(own), -1, 90, {}};
+    EXPECT_EQ(run(fast).refusal, kNoTurnRate);
+    EXPECT_EQ(run(backwards).refusal, rangeMessage(kRateOfTurnField));
+    EXPECT_NE(rangeMessage(kRateOfTurnField).find("turn the group away"), std::string::npos);
+    EXPECT_EQ(groupRows(), groupsBefore);
     refused(NewTaskGroup{playerOf(b), &m, mg(own), "Van", {}}, "another race's player makes a group");
     refused(TransferGroupShip{playerOf(b), &m, mg(own), mg(other), ship}, "another race's player moves a ship");
     // The viewing race's player on a group of the other race seen on the map.

@@ -65,6 +65,10 @@ TEST_F(TacticalTest, PositionsByClockAndDistanceFromABodyWithTheirStatusTexts) {
     const GroupStatus s = groupStatus(playerOf(a), g, raceA());
     EXPECT_EQ(s.fromPrimary, "2 LS (8 TH) due North of Alpha primary");
     EXPECT_EQ(s.fromNearest, "2 LS (8 TH) due North of Alpha-A");
+    // A negative distance places the group on the far side of the body.
+    SaveGroupPosition far{playerOf(a), g, 0, 0, 1, -8, "Alpha-A"};
+    ASSERT_TRUE(run(far).done);
+    EXPECT_EQ(groupStatus(playerOf(a), g, raceA()).fromPrimary, "2 LS (8 TH) from Alpha primary on a bearing of 180");
 }
 
 TEST_F(TacticalTest, TotalsAreReplacedDeletedOnlyAfterAskingAndNeverNegative) {
@@ -89,6 +93,13 @@ TEST_F(TacticalTest, TotalsAreReplacedDeletedOnlyAfterAskingAndNeverNegative) {
     EXPECT_EQ(none.question(), "Are you sure you want to delete all DSB-Xrs");
     ASSERT_TRUE(run(none).done);
     EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM SystemItem"), 0);
+    // As many as the stock's count holds, and a total below none refused with the harm it would do.
+    SaveItemTotal most = total(7, "2147483647");
+    ASSERT_TRUE(run(most).done);
+    EXPECT_EQ(count(db(), "SELECT NumExpend FROM SystemItem"), 2147483647);
+    SaveItemTotal beyond = total(7, "2147483648");
+    EXPECT_EQ(run(beyond).refusal, rangeMessage(kItemNumber));
+    EXPECT_EQ(rangeMessage(kItemNumber), "Number must be a whole number from 0 to 2147483647: a system holds no fewer than none of an item");
 }
 
 }  // namespace

@@ -296,7 +296,7 @@ TEST_F(SystemItemsWindowTest, TotalsGroupsAndDeletingFromTheWindow) {
     EXPECT_EQ(child<QListWidget>(w, "lstMainGroup")->item(1)->text(), "20x Mine-A");
     child<QLineEdit>(w, "txtNumSC")->setText("lots");
     click(w, "Command2");
-    EXPECT_EQ(dlg.lastMessage(), "Number must be a whole number from 0 to 1000000000");
+    EXPECT_EQ(dlg.lastMessage(), "Number must be a whole number from 0 to 2147483647: a system holds no fewer than none of an item");
 
     dlg.inputs.push_back("Outer Ring");
     click(w, "cmdNewMapGroup");

@@ -597,13 +597,13 @@ void frmBattle::setFired(bool ammo) {
     if (!runAction("cmdSetFiredAmmo_Click", [&] { asked = combat::shotsAsked(cmd.ships); })) return;
     // Every answer first: nothing is written while the user is asked.
     for (const combat::ShotsAsked& q : asked) {
-        int32_t n = 0;
+        double n = 0;
         for (;;) {
             const auto answer = dialogs().inputNumber(q.question, "Enter Ammo Expended", combat::kShotsField);
             if (!answer || answer->empty()) break;
             std::string message;
             if (const auto v = readNumberBox(*answer, combat::kShotsField, &message)) {
-                n = static_cast<int32_t>(*v);
+                n = *v;
                 break;
             }
             dialogs().message(message);
