@@ -17,15 +17,35 @@ address=$(echo "$maintainer" | sed -n 's/.*<\(.*\)>$/\1/p')
 full=0
 if command -v dpkg-buildpackage >/dev/null && command -v dh >/dev/null && (cd "$src" && dpkg-checkbuilddeps) 2>/dev/null; then
   full=1
+  # The package is built in one folder of the user's cache, the same for every clone and every
+  # run. ccache keys the package's compiles by their folder (so that they are the same bytes with
+  # it or without, ccache_test.sh): in a new folder each run, every run compiled the whole Release
+  # build afresh, most of the first round on two cores. One run at a time holds the folder.
+  place="${VT_PACKAGE_TEST_DIR:-${XDG_CACHE_HOME:-${HOME:-/nonexistent}/.cache}/veltrane/package-test}"
+  if mkdir -p "$place" 2>/dev/null && [ -w "$place" ] && command -v flock >/dev/null; then
+    exec 9>"$place.lock"
+    start=$(date +%s)
+    flock 9
+    echo "the package's build folder $place, waited $(( $(date +%s) - start )) s for it"
+  else
+    place="$d/shared"
+  fi
+  made="$place/pkg-package"
+  rm -rf "$made"
   # A source package `scripts/package --source` made before stays beside the binary packages.
-  mkdir -p "$d/pkg-package"
-  echo made >"$d/pkg-package/veltrane_1.dsc"
-  echo made >"$d/pkg-package/veltrane_1.tar.xz"
+  mkdir -p "$made"
+  echo made >"$made/veltrane_1.dsc"
+  echo made >"$made/veltrane_1.tar.xz"
   start=$(date +%s)
-  VT_BUILD_DIR="$d/pkg" VT_JOBS="${VT_JOBS:-$(nproc)}" "$src/scripts/package" >"$d/package.log" 2>&1 ||
+  # ccache's counts of this build alone, to see what came from the cache.
+  export CCACHE_STATSLOG="$d/ccache-stats.log"
+  VT_BUILD_DIR="$place/pkg" VT_JOBS="${VT_JOBS:-$(nproc)}" "$src/scripts/package" >"$d/package.log" 2>&1 ||
     { cat "$d/package.log"; fail "scripts/package"; }
   echo "dpkg-buildpackage took $(( $(date +%s) - start )) s"
+  [ -s "$CCACHE_STATSLOG" ] && ccache --show-log-stats 2>/dev/null | grep -E '^ *(Hits|Misses):'
   out="$d/pkg-package"
+  mv "$made" "$out"
+  exec 9>&-
   deb="$out/veltrane_${version#*:}_amd64.deb"
   [ -s "$out/veltrane-dbgsym_${version#*:}_amd64.deb" ] || fail "no -dbgsym package: $(ls "$out")"
   for f in veltrane_1.dsc veltrane_1.tar.xz; do [ -e "$out/$f" ] || fail "scripts/package deleted the source package's $f"; done
