@@ -132,9 +132,10 @@ void serviceCrew(row::Ship& s, const Grades& g) {
     s.GradeMod = crewGradeWithin(g.base - 1) - shake;
 }
 
-// A unit coming into service stands where it was built. Its assigned fleet takes it when that
-// fleet is at the yard; a fleet that has left (or is gone) does not: the unit joins the yard's
-// fleet for new units when that one is there, else the complex's own fleet.
+// A new unit stands where it was built. Its assigned fleet takes it when that fleet is at the
+// yard; a fleet that has left (or is gone) does not: the unit joins the yard's fleet for new
+// units when that one is there, else the complex's own fleet. A reactivated ship is no new unit:
+// it returns to the task's own fleet wherever that fleet stands.
 void Month::placeAtYard(Completion& c) {
     row::ShipyardTask& t = c.task;
     const int32_t yardSystem = GetShipyardLocation(t.ShipyardID);
@@ -421,8 +422,7 @@ void Month::complete(const row::ShipyardTask& t) {
         case kPrefab:
         case kBuildPDC:
         case kAssemble:
-        case kFastAssemble:
-        case kReactivate: placeAtYard(c); break;
+        case kFastAssemble: placeAtYard(c); break;
         default: break;
     }
 
