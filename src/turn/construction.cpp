@@ -258,7 +258,8 @@ void Month::workOnShip(Completion& c) {
     appendReplacingPlaceholder(db(), TextLog::ShipDetails, s->ShipID.value(), kNewShipDetails, line + kCrLf);
 }
 
-// Adds the task's number to the first row of the destination, or a row of its own.
+// Adds the task's number to the first row of the destination, or a row of its own. The count stays
+// what its 32-bit column holds.
 void addCount(const char* table, const char* count, const std::vector<std::pair<const char*, Variant>>& key, int32_t number) {
     std::string where, cols, marks;
     Params params{L(number)};
@@ -267,7 +268,7 @@ void addCount(const char* table, const char* count, const std::vector<std::pair<
         params.push_back(value);
     }
     const std::string first = std::string("(SELECT MIN(rowid) FROM ") + table + " WHERE " + where + ")";
-    db().execute(std::string("UPDATE ") + table + " SET " + count + " = " + count + " + ? WHERE rowid = " + first, params);
+    db().execute(std::string("UPDATE ") + table + " SET " + count + " = MIN(" + count + " + ?, 2147483647) WHERE rowid = " + first, params);
     if (db().changes() > 0) return;
     Params insert;
     for (const auto& [col, value] : key) {

@@ -21,6 +21,7 @@ using namespace vt::test;
 namespace {
 
 constexpr double kShown = 1.79769313486231e308;  // kLargestShownFigure
+constexpr double kSingle = 3.4e38;                 // kLargestSingleFigure
 
 // A figure's stored type: the ranges a field may take without a rule or a reason.
 struct TypeRange {
@@ -31,6 +32,7 @@ const TypeRange kTypes[] = {
     {-32768, 32767, "a 16-bit whole number"},
     {-2147483648.0, 2147483647.0, "a 32-bit whole number"},
     {0, 1, "a flag"},
+    {-kSingle, kSingle, "a single-precision figure"},
     {-kShown, kShown, "any decimal figure a box shows again"},
 };
 
@@ -88,10 +90,9 @@ const std::map<std::string, Named> kNamed = {
     {"kDeterminationField", {R, 0, 100, "a racial characteristic: a percentile roll, 0 while not rolled"}},
     {"kChauvinismField", {R, 0, 100, "a racial characteristic: a percentile roll, 0 while not rolled"}},
     {"kOutlookField", {R, 0, 100, "the whole part of the mean of the three racial characteristics"}},
+    {"kStMPField", {R, 1, 6, "the StMP list's six entries"}},
+    {"kMagazineField", {R, 0, kShown, "a share of the class's magazines, 0 to their total (the save's check holds the total)"}},
     // Not yet held to their rules: their owners' to widen or to give the harm they prevent.
-    {"kStMPField", {P, 1, 6, kNotYet}},
-    {"kFreightersField", {P, 1, 1e6, kNotYet}},
-    {"kFastOBField", {P, 1, 500, kNotYet}},
     {"kCraftAskedField", {P, 0, 1000, kNotYet}},
     {"kGridPositionField", {P, -1e9, 1e9, kNotYet}},
     {"kRateOfTurnField", {P, 0, 360, kNotYet}},
@@ -104,15 +105,6 @@ const std::map<std::string, Named> kNamed = {
     {"kGiftLevelField", {P, -1, 99, kNotYet}},
     {"kTechPointsField", {P, -1000, 1000, kNotYet}},
     {"kFilterValueField", {P, 0, 1e9, kNotYet}},
-    {"kCostField", {P, 0, 1e9, kNotYet}},
-    {"kSpacesField", {P, 0, 1e6, kNotYet}},
-    {"kRateField", {P, 0, 1e6, kNotYet}},
-    {"kNumberField", {P, 1, 100000, kNotYet}},
-    {"kModulesField", {P, 0, 100000, kNotYet}},
-    {"kMobilesField", {P, 0, 100000, kNotYet}},
-    {"kMachinesField", {P, 0, 100000, kNotYet}},
-    {"kEditRateField", {P, 0, 1e9, kNotYet}},
-    {"kEditCompletedField", {P, 0, 1e9, kNotYet}},
     {"kWPDistanceField", {P, 1, 30, kNotYet}},
     {"kWPRadianField", {P, 1, 12, kNotYet}},
     {"kViewZoomField", {P, 1e-6, 1e5, kNotYet}},
@@ -140,11 +132,6 @@ const std::map<std::string, Named> kNamed = {
     {"kTransferAmountField", {P, 0.01, 1e12, kNotYet}},
     {"kBattlesField", {P, 0, 32767, kNotYet}},
     {"kRankSeniorityField", {P, 1, 32767, kNotYet}},
-    {"kCraftNumberField", {P, 0, 100000, kNotYet}},
-    {"kAmmoCostField", {P, 0, 1e6, kNotYet}},
-    {"kAmmoSFCostField", {P, 0, 1e6, kNotYet}},
-    {"kMagazineField", {P, 0, 1e6, kNotYet}},
-    {"kResupplyField", {P, -1e9, 1e9, kNotYet}},
     {"kRepairShieldsField", {P, 0, 1e6, kNotYet}},
     {"kSystemStepField", {P, 0, 100, kNotYet}},
     {"kGiveItemsField", {P, 0, 2147483647.0, kNotYet}},
@@ -153,10 +140,6 @@ const std::map<std::string, Named> kNamed = {
     {"kLabelFontSizeField", {P, 0, 512, kNotYet}},
     {"kMapPositionField", {P, -1e9, 1e9, kNotYet}},
     {"kXORoundsField", {P, 1, 1000, kNotYet}},
-    {"kTurnConstructed", {P, 0, 32767, kNotYet}},
-    {"kShipBattles", {P, 0, 32767, kNotYet}},
-    {"kMaxSupplies", {P, 0, 1e9, kNotYet}},
-    {"kCopyCountField", {P, 1, 32767, kNotYet}},
 };
 
 std::string trim(const std::string& s) {
@@ -310,7 +293,7 @@ TEST(DeclaredRanges, TheRangesTheRulesSetAreTheirs) {
         {"kMoonRadian", {0, 6}},             {"kWarpSurveyPointsField", {0, 200}}, {"kBodySurveyPointsField", {0, 50}},
         {"kRefitCostField", {-kShown, kShown}}, {"kWizardTechLevelField", {-2, 32767}}, {"kAddAsteroidHexField", {-2147483648.0, 2147483647.0}},
         {"kTechLevelField", {-2, 32767}},    {"kHighestTechField", {-2, 32767}},  {"kMilitancyField", {0, 100}},
-        {"kOutlookField", {0, 100}},
+        {"kOutlookField", {0, 100}},         {"kStMPField", {1, 6}},              {"kMagazineField", {0, kShown}},
     };
     for (const auto& [name, ends] : rules) {
         const auto it = s.fields.find(name);
