@@ -19,9 +19,14 @@ namespace vt::classes {
 inline const char* kChooseClassOB = "Please Choose a Class";
 inline const char* kChooseRaceOB = "Please Choose a Race";
 inline const char* kChooseFleetOB = "Please Choose a Fleet";
-// Any whole number: below 1 adds no ship.
-inline const char* kFastOBNumber = "Please enter a whole number of ships";
-inline const NumberField kFastOBField{"Number of ships", -2147483648.0, 2147483647, true, nullptr, nullptr, kFastOBNumber};
+// Any whole number up to the bound: below 1 adds no ship. Each ship is a row every month reads.
+inline constexpr int kMaxFastOB = 100000;
+inline const char* kFastOBNumber =
+    "Please enter a whole number of ships up to 100000: each ship is a row every month reads, and one Add of more would make a "
+    "game too large to run its month";
+inline const NumberField kFastOBField{"Number of ships", -2147483648.0, kMaxFastOB, true, nullptr,
+                                      "each ship is a row every month reads, and one Add of more would make a game too large to run its month",
+                                      kFastOBNumber};
 inline const char* kOBCountFull = "The class's count of ships cannot pass 2147483647";
 
 // The races of the current game (Default 0), by title.

@@ -426,7 +426,8 @@ TEST_F(ClassTest, FastOrderOfBattleTakesAnyCountAndAddsNothingBelowOne) {
     EXPECT_EQ(count("Ship", "1 = 1", {}), before + 20000);
     EXPECT_EQ(value("SELECT TotalNumber FROM ShipClass WHERE ShipClassID = ?", {kestrel}).toLong(), 20008);
     EXPECT_EQ(value("SELECT ShipName FROM Ship ORDER BY ShipID DESC LIMIT 1").toText(), "Kestrel 20008");
-    EXPECT_EQ(add("2147483647"), kOBCountFull);
+    db().execute("UPDATE ShipClass SET TotalNumber = 2147480000 WHERE ShipClassID = ?", {kestrel});
+    EXPECT_EQ(add("5000"), kOBCountFull);
     EXPECT_EQ(count("Ship", "1 = 1", {}), before + 20000);
     EXPECT_TRUE(dlg.shown.empty());
 }
@@ -445,6 +446,7 @@ TEST_F(ClassTest, FastOrderOfBattleRefusesMissingChoicesBadNumbersAndPlayers) {
                  {1, 1, 1, "", OBRefusal::Number, kFastOBNumber},
                  {1, 1, 1, "three", OBRefusal::Number, kFastOBNumber},
                  {1, 1, 1, "2.5", OBRefusal::Number, kFastOBNumber},
+                 {1, 1, 1, "100001", OBRefusal::Number, kFastOBNumber},
                  {1, 1, 1, "99999999999999999999", OBRefusal::Number, kFastOBNumber}};
     for (const auto& c : cases) {
         const long r = c.raceID ? race : 0, f = c.fleetID ? fleet : 0, k = c.classID ? kestrel : 0;
