@@ -72,40 +72,34 @@ CommandRefusal CreateOB::check(RaceId race) const {
     const RaceId raceID = race;
     if (!raceID) return std::string(kChooseFleetOB);
     if (raceOf(classID) != raceID) return std::string(kChooseClassOB);
+    // The ships are numbered on from the class's count, which its 32-bit column must still hold.
+    const auto cls = rows::find<row::ShipClass>(db(), classID);
+    if (cls && count > 0 && int64_t{cls->TotalNumber} + count > 2147483647) return std::string(kOBCountFull);
     return std::nullopt;
 }
 
+// All ships in one statement, so that an order of battle of any size is quickly made;
+// AUTOINCREMENT gives them keys above every earlier ship.
 void CreateOB::apply(RaceId raceID) {
-    {
-        const auto cls = rows::find<row::ShipClass>(db(), classID);
-        const auto race = rows::find<row::Race>(db(), raceID);
-        const std::string& className = cls->ClassName;
-        const int32_t first = cls->TotalNumber;
-        const MapGroupId mapGroup = fleets::mainGroupID(fleetID);
-        for (int i = 1; i <= count; ++i) {
-            row::Ship ship;
-            ship.FleetID = FleetId(fleetID);
-            ship.MapGroupID = mapGroup;
-            ship.RaceID = race->RaceID;
-            ship.ShipClassID = cls->ShipClassID;
-            ship.Magazine = "No loadout specified ";
-            ship.Details = "Additional Details";
-            ship.Grade = "Average";
-            ship.Constructed = game().nGameTurn;
-            ship.CrewGradeID = CrewGradeId(crewGradeWithin(race->BaseGradeID));
-            ship.CrewGradeAdvanceID = CrewGradeAdvanceId(race->AtWar + 1);
-            ship.ShipName = numberedName(className, first + i);
-            ship.CurrentControl = cls->DesignCode;
-            ship.Prefab = cls->PrefabID > 0;
-            rows::insert(db(), ship);
-            if (withSC)
-                db().execute("INSERT INTO ShipSC (ShipID, ExpendID, Number) SELECT ?, ExpendID, Number FROM ClassSC "
-                             "WHERE ClassID = ? ORDER BY ClassSCID",
-                             {ship.ShipID, classID});
-        }
-        db().execute("UPDATE ShipClass SET TotalNumber = ? WHERE ShipClassID = ?", {first + count, classID});
-        added = count;
-    }
+    if (count < 1) return;
+    const auto cls = rows::find<row::ShipClass>(db(), classID);
+    const auto race = rows::find<row::Race>(db(), raceID);
+    const int64_t first = cls->TotalNumber;
+    const long before = db().scalar("SELECT COALESCE(MAX(ShipID), 0) FROM Ship").toLongOr(0);
+    db().execute(
+        "WITH RECURSIVE k(n) AS (SELECT ? UNION ALL SELECT n + 1 FROM k WHERE n < ?)"
+        " INSERT INTO Ship (FleetID, MapGroupID, RaceID, ShipClassID, Magazine, Details, Grade, Constructed, CrewGradeID,"
+        " CrewGradeAdvanceID, ShipName, CurrentControl, Prefab)"
+        " SELECT ?, ?, ?, ?, 'No loadout specified ', 'Additional Details', 'Average', ?, ?, ?,"
+        " ? || CASE WHEN n < 10 THEN ' 00' WHEN n < 100 THEN ' 0' ELSE ' ' END || n, ?, ? FROM k ORDER BY n",
+        {Variant(first + 1), Variant(first + count), fleetID, fleets::mainGroupID(fleetID), race->RaceID, cls->ShipClassID,
+         game().nGameTurn, crewGradeWithin(race->BaseGradeID), race->AtWar + 1, cls->ClassName, cls->DesignCode, cls->PrefabID > 0});
+    if (withSC)
+        db().execute("INSERT INTO ShipSC (ShipID, ExpendID, Number) SELECT s.ShipID, x.ExpendID, x.Number FROM Ship s, ClassSC x"
+                     " WHERE s.ShipID > ? AND x.ClassID = ? ORDER BY s.ShipID, x.ClassSCID",
+                     {before, classID});
+    db().execute("UPDATE ShipClass SET TotalNumber = ? WHERE ShipClassID = ?", {Variant(first + count), classID});
+    added = count;
 }
 
 std::vector<FillItem> refitOldClasses(RaceId raceID) {

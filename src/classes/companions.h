@@ -19,9 +19,15 @@ namespace vt::classes {
 inline const char* kChooseClassOB = "Please Choose a Class";
 inline const char* kChooseRaceOB = "Please Choose a Race";
 inline const char* kChooseFleetOB = "Please Choose a Fleet";
-inline constexpr int kMaxFastOB = 500;
-inline const char* kFastOBNumber = "Please enter a whole number of ships from 1 to 500";
-inline const NumberField kFastOBField{"Number of ships", 1, kMaxFastOB, true, nullptr, nullptr, kFastOBNumber};
+// Any whole number up to the bound: below 1 adds no ship. Each ship is a row every month reads.
+inline constexpr int kMaxFastOB = 100000;
+inline const char* kFastOBNumber =
+    "Please enter a whole number of ships up to 100000: each ship is a row every month reads, and one Add of more would make a "
+    "game too large to run its month";
+inline const NumberField kFastOBField{"Number of ships", -2147483648.0, kMaxFastOB, true, nullptr,
+                                      "each ship is a row every month reads, and one Add of more would make a game too large to run its month",
+                                      kFastOBNumber};
+inline const char* kOBCountFull = "The class's count of ships cannot pass 2147483647";
 
 // The races of the current game (Default 0), by title.
 std::vector<FillItem> obRaceEntries();
@@ -46,7 +52,7 @@ struct CreateOB {
     void apply(RaceId race);
 };
 // Add as the window reads it, before the Space Master is asked: the command, or the first choice
-// missing (class, race, fleet, then N a whole number from 1 to kMaxFastOB) with its message.
+// missing (class, race, fleet, then N a whole number) with its message.
 struct OBPlan {
     OBRefusal refusal = OBRefusal::None;
     std::string message;

@@ -35,5 +35,7 @@ std::string NumberText(double v);
 // The largest figure NumberText shows in a form that reads back: a decimal figure the rules leave
 // unbounded takes anything from -kLargestShownFigure to kLargestShownFigure.
 inline constexpr double kLargestShownFigure = 1.79769313486231e308;
+// The largest figure a single-precision column holds, in the form a box shows it.
+inline constexpr double kLargestSingleFigure = 3.4e38;
 
 }  // namespace vt

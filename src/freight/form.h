@@ -310,7 +310,9 @@ void showPool(FreightForm& f, bool shown);
 void populateGovtPool(FreightForm& f);
 void populateFleetList(FreightForm& f);
 // Takes freighters out of the government pool into a fleet of the race as new ships.
-inline const NumberField kFreightersField{"Number of freighters to remove", 1, 1e6, true};
+// Any count the pool can hold; below 1 the pool would gain freighters and the class's count fall.
+inline const NumberField kFreightersField{"Number of freighters to remove", 1, 2147483647, true, nullptr,
+                                          "below 1 the pool would gain freighters and the class's count fall"};
 struct RemoveFreighters {
     static constexpr const char* command = "freight.removeFreighters";
     static constexpr const char* notCovered = kCFNRefused;

@@ -327,7 +327,7 @@ void NewShip::apply(RaceId raceID) {
 
 CommandRefusal CopyShip::check() const {
     if (!rows::find<row::Ship>(db(), shipID)) return "No ship selected";
-    if (count < 1 || count > 32767) return kCopyCountRefused;
+    if (count < (many ? -32768 : 1) || count > 32767) return kCopyCountRefused;
     return std::nullopt;
 }
 
@@ -358,6 +358,7 @@ void CopyShip::apply() {
                          {made, shipID});
         return;
     }
+    if (count < 1) return;
     const auto src = rows::join<row::ShipClass>(
         db(), "Ship s JOIN ShipClass ON ShipClass.ShipClassID = s.ShipClassID WHERE s.ShipID = ?", {shipID});
     if (src.empty()) return;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "core/action.h"
@@ -123,7 +124,10 @@ ComplexCapacity GetComplexCapacity(ShipyardId complexID, const ComplexCapacity& 
         const double b = static_cast<float>(t.BuildRate);
         if (rate != 0) {
             const double load = b / rate;
-            auto take = [](float& from, double amount) { from = static_cast<float>(from - amount); };
+            // The referee may rate tasks far beyond the complex: what is left stays a figure.
+            auto take = [](float& from, double amount) {
+                from = static_cast<float>(std::max<double>(from - amount, -std::numeric_limits<float>::max()));
+            };
             const bool tabled = (kind >= 1 && kind <= 11);
             if (tabled && b <= c.mobileRate && b <= mobile) {
                 take(mobile, load);

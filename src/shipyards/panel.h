@@ -12,6 +12,7 @@
 #include "core/fillers.h"
 #include "core/access.h"
 #include "core/command.h"
+#include "core/numbers.h"
 #include "core/typednumber.h"
 #include "core/owners.h"
 #include "shipyards/lookups.h"
@@ -98,10 +99,14 @@ inline const char* kComplexNowhere = "The complex's fleet is gone: choose the fl
 // stores that do not fit the ship;
 // apply() draws the supply, counts the class's new unit, stores the task, its child tasks and its
 // history.
-inline const NumberField kCostField{"Task cost", 0, 1e9, false};
-inline const NumberField kSpacesField{"Total spaces", 0, 1e6, false};
-inline const NumberField kRateField{"Build rate", 0, 1e6, false};
-inline const NumberField kNumberField{"Number", 1, 100000, true};
+// The referee's figures are what the task's single-precision columns hold; the cost and the rate
+// stay at 0 or above, the number of items at 1 or above, for the harm each names.
+inline constexpr const char* kNegativeCostWhy = "below 0 the task would pay its race and its system's supply";
+inline constexpr const char* kNegativeRateWhy = "below 0 the task would give its complex capacity and undo its own work";
+inline const NumberField kCostField{"Task cost", 0, kLargestSingleFigure, false, nullptr, kNegativeCostWhy};
+inline const NumberField kSpacesField{"Total spaces", -kLargestSingleFigure, kLargestSingleFigure, false};
+inline const NumberField kRateField{"Build rate", 0, kLargestSingleFigure, false, nullptr, kNegativeRateWhy};
+inline const NumberField kNumberField{"Number", 1, 2147483647, true, nullptr, "below 1 the delivery would take items away"};
 struct AddTask {
     static constexpr const char* command = "shipyards.addTask";
     static constexpr const char* notCovered = kRefusedRace;
@@ -189,9 +194,10 @@ struct NewComplex {
     void apply();
 };
 
-inline const NumberField kModulesField{"Shipyard modules", 0, 100000, true};
-inline const NumberField kMobilesField{"Mobile shipyards", 0, 100000, true};
-inline const NumberField kMachinesField{"Machine shops", 0, 100000, true};
+// The stored counts only order the complex list: the capacities count the complex fleet's ships.
+inline const NumberField kModulesField{"Shipyard modules", -2147483648.0, 2147483647, true};
+inline const NumberField kMobilesField{"Mobile shipyards", -2147483648.0, 2147483647, true};
+inline const NumberField kMachinesField{"Machine shops", -2147483648.0, 2147483647, true};
 // Save of the complex: its name as typed (another complex may bear it), its modules as the panel counts
 // them, the planetary tick and the fleet holding the modules. The module counts are the
 // referee's: a player's Save that changes them is refused (kRefereeOnly); his window passes the
@@ -401,14 +407,14 @@ struct TaskEdit {
 // Reads the task for the editor; `access` must cover the task's race, else nothing is shown.
 TaskEdit loadTaskEdit(const RaceAccess& access, TaskId taskID);
 
-// Saves the editor's values: a unit name of 1 to 40 characters, the rate and the completed spaces
-// numbers not below 0, a fleet of the race (none keeps the stored one). The referee's figures may
+// Saves the editor's values: a unit name of 1 to 40 characters, a rate not below 0, any completed
+// spaces, a fleet of the race (none keeps the stored one). The referee's figures may
 // pass the task's size and the complex's capacity: the editor is his override. The completed
 // spaces are his alone (refereeFields()); a player's rate may always stay or fall, and rise only
 // as far as Add Task would rate the task now, with the task's own share of the complex counted
 // free, and the complex has room for it (rateAboveYard, or the capacity's refusal).
-inline const NumberField kEditRateField{"Build rate", 0, 1e9, false};
-inline const NumberField kEditCompletedField{"Completed spaces", 0, 1e9, false};
+inline const NumberField kEditRateField{"Build rate", 0, kLargestSingleFigure, false, nullptr, kNegativeRateWhy};
+inline const NumberField kEditCompletedField{"Completed spaces", -kLargestSingleFigure, kLargestSingleFigure, false};
 std::string rateAboveYard(double most);
 struct EditTask {
     static constexpr const char* command = "shipyards.editTask";

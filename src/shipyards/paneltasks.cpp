@@ -286,8 +286,8 @@ CommandRefusal AddTask::checkStored(RaceId race) const {
         if (c && e) {
             bool over = false;
             if (e->Type == 1) over = e->BoatBayPoints * n + used.BoatBayPointsUsed > c->BoatBayPoints;
-            else if (e->Type == 2) over = used.HangarBaysUsed + n > c->HangarBays;
-            else if (e->Type == 5) over = used.XOGRacksUsed + n > (d ? d->XOGRacks : 0);
+            else if (e->Type == 2) over = static_cast<int64_t>(used.HangarBaysUsed) + n > c->HangarBays;
+            else if (e->Type == 5) over = static_cast<int64_t>(used.XOGRacksUsed) + n > (d ? d->XOGRacks : 0);
             if (over)
                 return "This would exceed the capacity of the ship (including any SC/GB/Fighters currently attached or under "
                        "construction)";

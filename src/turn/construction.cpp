@@ -132,9 +132,10 @@ void serviceCrew(row::Ship& s, const Grades& g) {
     s.GradeMod = crewGradeWithin(g.base - 1) - shake;
 }
 
-// A unit coming into service stands where it was built. Its assigned fleet takes it when that
-// fleet is at the yard; a fleet that has left (or is gone) does not: the unit joins the yard's
-// fleet for new units when that one is there, else the complex's own fleet.
+// A new unit stands where it was built. Its assigned fleet takes it when that fleet is at the
+// yard; a fleet that has left (or is gone) does not: the unit joins the yard's fleet for new
+// units when that one is there, else the complex's own fleet. A reactivated ship is no new unit:
+// it returns to the task's own fleet wherever that fleet stands.
 void Month::placeAtYard(Completion& c) {
     row::ShipyardTask& t = c.task;
     const int32_t yardSystem = GetShipyardLocation(t.ShipyardID);
@@ -257,7 +258,8 @@ void Month::workOnShip(Completion& c) {
     appendReplacingPlaceholder(db(), TextLog::ShipDetails, s->ShipID.value(), kNewShipDetails, line + kCrLf);
 }
 
-// Adds the task's number to the first row of the destination, or a row of its own.
+// Adds the task's number to the first row of the destination, or a row of its own. The count stays
+// what its 32-bit column holds.
 void addCount(const char* table, const char* count, const std::vector<std::pair<const char*, Variant>>& key, int32_t number) {
     std::string where, cols, marks;
     Params params{L(number)};
@@ -266,7 +268,7 @@ void addCount(const char* table, const char* count, const std::vector<std::pair<
         params.push_back(value);
     }
     const std::string first = std::string("(SELECT MIN(rowid) FROM ") + table + " WHERE " + where + ")";
-    db().execute(std::string("UPDATE ") + table + " SET " + count + " = " + count + " + ? WHERE rowid = " + first, params);
+    db().execute(std::string("UPDATE ") + table + " SET " + count + " = MIN(" + count + " + ?, 2147483647) WHERE rowid = " + first, params);
     if (db().changes() > 0) return;
     Params insert;
     for (const auto& [col, value] : key) {
@@ -421,8 +423,7 @@ void Month::complete(const row::ShipyardTask& t) {
         case kPrefab:
         case kBuildPDC:
         case kAssemble:
-        case kFastAssemble:
-        case kReactivate: placeAtYard(c); break;
+        case kFastAssemble: placeAtYard(c); break;
         default: break;
     }
 

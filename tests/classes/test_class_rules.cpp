@@ -155,9 +155,10 @@ TEST_F(ClassTest, SaveClassRefusesBadBoxesAndWritesNothing) {
         const char* message;
     } cases[] = {{"name", "", kEnterClassName},
                  {"name", "   ", kEnterClassName},
-                 {"mag", "lots", "The missile magazine must be a number from 0 to 1000000"},
-                 {"ammo", "5x", "The missile ammo cost must be a number from 0 to 1000000"},
-                 {"resupply", "high", "The reload priority must be a number from -1000000000 to 1000000000"}};
+                 {"mag", "lots", "The missile magazine must be a number from 0 to 1.79769313486231e+308"},
+                 {"ammo", "5x", "The missile ammo cost must be a number from 0 to 1000000: the race's loadout cost multiplies it by the"
+                                " magazines and the rounds' costs and must stay a figure, not below 0"},
+                 {"resupply", "high", "The reload priority must be a number from -1.79769313486231e+308 to 1.79769313486231e+308"}};
     for (const auto& c : cases) {
         ClassSettings s = settings(kestrel);
         std::string f = c.field;
@@ -264,10 +265,10 @@ TEST_F(ClassTest, StandardSmallCraftStayWithinCapacityAndWholeNumbers) {
     };
     EXPECT_EQ(plan(0, "", "2").refusal, kSelectCraftType);
     // No craft, typed or an emptied box, for a type the class does not carry: asked for a number.
-    for (const char* none : {"0", "", "  "}) EXPECT_EQ(plan(1, "Shuttle", none).refusal, kSelectCraftNumber) << none;
-    // Huge, negative, letters and fractions store nothing, with the range named.
-    for (const char* bad : {"abc", "-2", "1.5", "1,5", "3000000000"})
-        EXPECT_EQ(plan(1, "Shuttle", bad).refusal, "The number of craft must be a whole number from 0 to 100000") << bad;
+    for (const char* none : {"0", "", "  ", "-2"}) EXPECT_EQ(plan(1, "Shuttle", none).refusal, kSelectCraftNumber) << none;
+    // Beyond the 32-bit column, letters and fractions store nothing, with the range named.
+    for (const char* bad : {"abc", "1.5", "1,5", "3000000000"})
+        EXPECT_EQ(plan(1, "Shuttle", bad).refusal, "The number of craft must be a whole number from -2147483648 to 2147483647") << bad;
     EXPECT_EQ(rows(), 0);
 
     EXPECT_EQ(set(1, "Shuttle", "2"), "done");  // 8 of 8 points: exactly full
@@ -277,6 +278,10 @@ TEST_F(ClassTest, StandardSmallCraftStayWithinCapacityAndWholeNumbers) {
     EXPECT_EQ(rows(), 1);
     EXPECT_EQ(set(2, "Fighter", "6"), "done");
     EXPECT_EQ(PopulateAttachedSC(k).size(), 2u);
+    // A carried type takes any other count, a negative one too, and gives it back as stored.
+    EXPECT_EQ(set(2, "Fighter", "-3"), "done");
+    EXPECT_EQ(number(2).toLong(), -3);
+    EXPECT_EQ(set(2, "Fighter", "6"), "done");
 
     // A carried type set to no craft (typed or emptied) asks first; the rows stay until answered yes.
     for (const char* none : {"0", ""}) {
@@ -403,6 +408,30 @@ TEST_F(ClassTest, FastOrderOfBattleNumbersOnFromTheClass) {
     EXPECT_EQ(value("SELECT TotalNumber FROM ShipClass WHERE ShipClassID = ?", {kestrel}).toLong(), 11);
 }
 
+// N has no upper limit and below 1 adds nothing, with no message; the class's count stays what its
+// column holds.
+TEST_F(ClassTest, FastOrderOfBattleTakesAnyCountAndAddsNothingBelowOne) {
+    setSpaceMasterMode(true);
+    const long long before = count("Ship", "1 = 1", {});
+    auto add = [&](const char* typed) {
+        OBPlan p = planOB(RaceId(race), FleetId(fleet), ShipClassId(kestrel), typed, false);
+        EXPECT_EQ(p.refusal, OBRefusal::None) << typed;
+        p.cmd.access = currentAccess();
+        const CommandResult r = run(p.cmd);
+        return r.done ? std::to_string(p.cmd.added) : r.refusal;
+    };
+    for (const char* none : {"0", "-3", "-2147483648"}) EXPECT_EQ(add(none), "0") << none;
+    EXPECT_EQ(count("Ship", "1 = 1", {}), before);
+    EXPECT_EQ(add("20000"), "20000");  // far above the 500 once held
+    EXPECT_EQ(count("Ship", "1 = 1", {}), before + 20000);
+    EXPECT_EQ(value("SELECT TotalNumber FROM ShipClass WHERE ShipClassID = ?", {kestrel}).toLong(), 20008);
+    EXPECT_EQ(value("SELECT ShipName FROM Ship ORDER BY ShipID DESC LIMIT 1").toText(), "Kestrel 20008");
+    db().execute("UPDATE ShipClass SET TotalNumber = 2147480000 WHERE ShipClassID = ?", {kestrel});
+    EXPECT_EQ(add("5000"), kOBCountFull);
+    EXPECT_EQ(count("Ship", "1 = 1", {}), before + 20000);
+    EXPECT_TRUE(dlg.shown.empty());
+}
+
 TEST_F(ClassTest, FastOrderOfBattleRefusesMissingChoicesBadNumbersAndPlayers) {
     setSpaceMasterMode(true);
     const long long before = count("Ship", "1 = 1", {});
@@ -417,8 +446,7 @@ TEST_F(ClassTest, FastOrderOfBattleRefusesMissingChoicesBadNumbersAndPlayers) {
                  {1, 1, 1, "", OBRefusal::Number, kFastOBNumber},
                  {1, 1, 1, "three", OBRefusal::Number, kFastOBNumber},
                  {1, 1, 1, "2.5", OBRefusal::Number, kFastOBNumber},
-                 {1, 1, 1, "0", OBRefusal::Number, kFastOBNumber},
-                 {1, 1, 1, "501", OBRefusal::Number, kFastOBNumber},
+                 {1, 1, 1, "100001", OBRefusal::Number, kFastOBNumber},
                  {1, 1, 1, "99999999999999999999", OBRefusal::Number, kFastOBNumber}};
     for (const auto& c : cases) {
         const long r = c.raceID ? race : 0, f = c.fleetID ? fleet : 0, k = c.classID ? kestrel : 0;

@@ -21,6 +21,7 @@ using namespace vt::test;
 namespace {
 
 constexpr double kShown = 1.79769313486231e308;  // kLargestShownFigure
+constexpr double kSingle = 3.4e38;                 // kLargestSingleFigure
 
 // A figure's stored type: the ranges a field may take without a rule or a reason.
 struct TypeRange {
@@ -31,6 +32,7 @@ const TypeRange kTypes[] = {
     {-32768, 32767, "a 16-bit whole number"},
     {-2147483648.0, 2147483647.0, "a 32-bit whole number"},
     {0, 1, "a flag"},
+    {-kSingle, kSingle, "a single-precision figure"},
     {-kShown, kShown, "any decimal figure a box shows again"},
 };
 
@@ -96,32 +98,13 @@ const std::map<std::string, Named> kNamed = {
     {"kItemStepField", {R, 1, 1000, "the item move steps of 1, 5, 10, 100 or 1000"}},
     {"kWPDistanceField", {R, 1, 30, "the warp link editor's own check: a distance from 1 to 30"}},
     {"kWPRadianField", {R, 1, 12, "the warp link editor's own check: a radian from 1 to 12"}},
+    {"kStMPField", {R, 1, 6, "the StMP list's six entries"}},
+    {"kMagazineField", {R, 0, kShown, "a share of the class's magazines, 0 to their total (the save's check holds the total)"}},
     // Not yet held to their rules: their owners' to widen or to give the harm they prevent.
-    {"kStMPField", {P, 1, 6, kNotYet}},
-    {"kFreightersField", {P, 1, 1e6, kNotYet}},
-    {"kFastOBField", {P, 1, 500, kNotYet}},
     {"kCraftAskedField", {P, 0, 1000, kNotYet}},
     {"kCargoField", {P, 0, 1e12, kNotYet}},
     {"kAsteroidsField", {P, 0, 1e9, kNotYet}},
-    {"kCostField", {P, 0, 1e9, kNotYet}},
-    {"kSpacesField", {P, 0, 1e6, kNotYet}},
-    {"kRateField", {P, 0, 1e6, kNotYet}},
-    {"kNumberField", {P, 1, 100000, kNotYet}},
-    {"kModulesField", {P, 0, 100000, kNotYet}},
-    {"kMobilesField", {P, 0, 100000, kNotYet}},
-    {"kMachinesField", {P, 0, 100000, kNotYet}},
-    {"kEditRateField", {P, 0, 1e9, kNotYet}},
-    {"kEditCompletedField", {P, 0, 1e9, kNotYet}},
-    {"kCraftNumberField", {P, 0, 100000, kNotYet}},
-    {"kAmmoCostField", {P, 0, 1e6, kNotYet}},
-    {"kAmmoSFCostField", {P, 0, 1e6, kNotYet}},
-    {"kMagazineField", {P, 0, 1e6, kNotYet}},
-    {"kResupplyField", {P, -1e9, 1e9, kNotYet}},
     {"kXORoundsField", {P, 1, 1000, kNotYet}},
-    {"kTurnConstructed", {P, 0, 32767, kNotYet}},
-    {"kShipBattles", {P, 0, 32767, kNotYet}},
-    {"kMaxSupplies", {P, 0, 1e9, kNotYet}},
-    {"kCopyCountField", {P, 1, 32767, kNotYet}},
 };
 
 std::string trim(const std::string& s) {
@@ -275,7 +258,7 @@ TEST(DeclaredRanges, TheRangesTheRulesSetAreTheirs) {
         {"kMoonRadian", {0, 6}},             {"kWarpSurveyPointsField", {0, 200}}, {"kBodySurveyPointsField", {0, 50}},
         {"kRefitCostField", {-kShown, kShown}}, {"kWizardTechLevelField", {-2, 32767}}, {"kAddAsteroidHexField", {-2147483648.0, 2147483647.0}},
         {"kTechLevelField", {-2, 32767}},    {"kHighestTechField", {-2, 32767}},  {"kMilitancyField", {0, 100}},
-        {"kOutlookField", {0, 100}},
+        {"kOutlookField", {0, 100}},         {"kStMPField", {1, 6}},              {"kMagazineField", {0, kShown}},
     };
     for (const auto& [name, ends] : rules) {
         const auto it = s.fields.find(name);

@@ -551,12 +551,12 @@ TEST_F(FreightTasks, PoolRemovalMakesNumberedShips) {
     // with the field's sentence, and so is a command that carries them.
     for (const char* bad : {"-2", "x", "0", "2.7", "0.5"}) {
         f.txtNumber = bad;
-        EXPECT_EQ(readFreighters(f).refusal, "Number of freighters to remove must be a whole number from 1 to 1000000") << bad;
+        EXPECT_EQ(readFreighters(f).refusal, "Number of freighters to remove must be a whole number from 1 to 2147483647: below 1 the pool would gain freighters and the class's count fall") << bad;
         EXPECT_EQ(f.focus, FreightField::Freighters) << bad;
     }
     {
         RemoveFreighters none{f.access, GovtPoolId(static_cast<int32_t>(num("SELECT GovtPoolID FROM GovtPool"))), FleetId(fleet.id), 0};
-        EXPECT_EQ(run(none).refusal, "Number of freighters to remove must be a whole number from 1 to 1000000");
+        EXPECT_EQ(run(none).refusal, "Number of freighters to remove must be a whole number from 1 to 2147483647: below 1 the pool would gain freighters and the class's count fall");
     }
     f.txtNumber = "5";
     FreighterDraft draft = readFreighters(f);

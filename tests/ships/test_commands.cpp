@@ -140,14 +140,22 @@ TEST_F(Commands, CopyManyNumbersOnFromTheClassCount) {
 }
 
 TEST_F(Commands, CopyManyRefusesBadCountsAndAsksAboveFifty) {
-    for (const char* typed : {"", "abc", "0", "-2", "10,000", "2.5", "40000"}) EXPECT_FALSE(parseCopyCount(typed)) << typed;
+    for (const char* typed : {"", "abc", "10,000", "2.5", "40000", "-40000"}) EXPECT_FALSE(parseCopyCount(typed)) << typed;
     // A count that did not come from the box is refused by the command too.
-    for (int n : {0, 40000}) {
+    for (int n : {-40000, 40000}) {
         CopyShip many{referee(), ShipId(shown), n, true};
         EXPECT_EQ(runOn(many), kCopyCountRefused) << n;
     }
     EXPECT_EQ(kCopyCountRefused, rangeMessage(kCopyCountField));
     EXPECT_EQ(copyManyQuestion(51), "Are you sure you wish to create 51 ships?");
+    // The count is 16-bit: below 1 it makes no copy and counts none.
+    for (const char* none : {"0", "-2", "-32768"}) {
+        ASSERT_TRUE(parseCopyCount(none)) << none;
+        CopyShip nothing{referee(), ShipId(shown), *parseCopyCount(none), true};
+        EXPECT_EQ(runOn(nothing), "") << none;
+        EXPECT_EQ(ships(), 1) << none;
+        EXPECT_EQ(count("SELECT TotalNumber FROM ShipClass WHERE ShipClassID = ?", {cls}), 0) << none;
+    }
     CopyShip many{referee(), ShipId(shown), 50, true};
     EXPECT_EQ(runOn(many), "");
     EXPECT_EQ(ships(), 51);
@@ -244,16 +252,13 @@ TEST_F(Commands, SaveShipRefusesBadNumbersAndWritesNothing) {
         const char* supply;
         const char* message;
     } cases[] = {
-        {"", "0", "Turn constructed must be a whole number from 0 to 32767"},
-        {"12 turns", "0", "Turn constructed must be a whole number from 0 to 32767"},
-        {"-1", "0", "Turn constructed must be a whole number from 0 to 32767"},
-        {"3000000000", "0", "Turn constructed must be a whole number from 0 to 32767"},
-        {"1,5", "0", "Turn constructed must be a whole number from 0 to 32767"},
-        {"3", "", "Maximum maintenance supplies must be a number from 0 to 1000000000"},
-        {"3", "abc", "Maximum maintenance supplies must be a number from 0 to 1000000000"},
-        {"3", "-2", "Maximum maintenance supplies must be a number from 0 to 1000000000"},
-        {"3", "1e300", "Maximum maintenance supplies must be a number from 0 to 1000000000"},
-        {"3", "inf", "Maximum maintenance supplies must be a number from 0 to 1000000000"},
+        {"", "0", "Turn constructed must be a whole number from -32768 to 32767"},
+        {"12 turns", "0", "Turn constructed must be a whole number from -32768 to 32767"},
+        {"3000000000", "0", "Turn constructed must be a whole number from -32768 to 32767"},
+        {"1,5", "0", "Turn constructed must be a whole number from -32768 to 32767"},
+        {"3", "", "Maximum maintenance supplies must be a number from -1.79769313486231e+308 to 1.79769313486231e+308"},
+        {"3", "abc", "Maximum maintenance supplies must be a number from -1.79769313486231e+308 to 1.79769313486231e+308"},
+        {"3", "inf", "Maximum maintenance supplies must be a number from -1.79769313486231e+308 to 1.79769313486231e+308"},
     };
     for (const Case& c : cases) {
         ShipEdits e;
@@ -266,6 +271,27 @@ TEST_F(Commands, SaveShipRefusesBadNumbersAndWritesNothing) {
     EXPECT_EQ(db().scalar("SELECT ShipName || '|' || Constructed || '|' || MaxSupply FROM Ship WHERE ShipID = ?", {shown})
                   .toText(),
               before);
+}
+
+// What the columns hold is stored and read back: a 16-bit turn and battle count of either sign,
+// any supply capacity a box shows again.
+TEST_F(Commands, SaveShipStoresWhatItsColumnsHold) {
+    const struct {
+        const char *battles, *built, *supply;
+    } cases[] = {{"-32768", "-5", "-2"}, {"32767", "32767", "1e300"}, {"40", "-1", "1.79769313486231e308"}};
+    for (const auto& c : cases) {
+        st.shown = rows::get<row::Ship>(db(), ShipId(shown));
+        ShipEdits e;
+        e.name = "Renamed";
+        e.battles = c.battles;
+        e.built = c.built;
+        e.maxSupply = c.supply;
+        EXPECT_EQ(save(e), "") << c.battles;
+        const row::Ship back = rows::get<row::Ship>(db(), ShipId(shown));
+        EXPECT_EQ(back.Battles, std::stol(c.battles));
+        EXPECT_EQ(back.Constructed, std::stol(c.built));
+        EXPECT_EQ(std::optional<double>(back.MaxSupply), readNumberBox(c.supply, kMaxSupplies));
+    }
 }
 
 TEST_F(Commands, ReclassingNeedsSpaceMasterRightsAndAShownShip) {

@@ -76,7 +76,7 @@ TEST_F(ForgedEdit, APlayerCannotBuyCompletedSpacesOrARateHisYardDoesNotHave) {
         referee.access = spaceMaster();
         referee.rate = kEditRateField.high;
         referee.completed = 30;
-        EXPECT_EQ(stored(referee), "1e+09 30 Able Three") << planetary;
+        EXPECT_EQ(stored(referee), "3.4e+38 30 Able Three") << planetary;
         db().execute("DELETE FROM ShipyardTask");
     }
 }
@@ -129,7 +129,7 @@ TEST_F(ForgedEdit, APlayersRateStepClimbsNoHigherThanAddTaskRatesTheTask) {
         for (const Step& s : {Step{0, true, "0.1"}, Step{0, false, std::string("refused: ") + kBelowZero}, Step{0.5, true, "0.6"},
                               Step{most - 1, true, plain(most)}, Step{most, true, above}, Step{most, false, plain(most - 1)},
                               Step{most + 0.5, true, "refused: " + rateAboveYard(most + 0.5)}, Step{high, true, highUp},
-                              Step{high, false, "1e+09"}}) {
+                              Step{high, false, "3.4e+38"}}) {
             EXPECT_EQ(step(t, s.from, s.up, playerOf(race)), s.out) << planetary << " from " << s.from << (s.up ? " up" : " down");
         }
         EXPECT_EQ(step(t, most, true, spaceMaster()), plain(most + 1)) << planetary;

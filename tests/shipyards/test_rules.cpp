@@ -364,8 +364,8 @@ TEST_F(PanelTest, AddTaskChecksInOrderAndStoresNothingWhenRefused) {
         {[](ShipyardPanel& q) { q.box.Ship.clear(); }, "No unit name chosen"},
         {[](ShipyardPanel& q) { q.box.Ship = std::string(41, 'n'); }, "Maximum length of ship name is  40 characters"},
         {[](ShipyardPanel& q) { q.box.Rate = "8"; }, "Construction rate exceeds construction capacity"},
-        {[](ShipyardPanel& q) { q.box.Rate = "2,5"; }, "Build rate must be a number from 0 to 1000000"},
-        {[](ShipyardPanel& q) { q.box.Cost = "-4"; }, "Task cost must be a number from 0 to 1000000000"},
+        {[](ShipyardPanel& q) { q.box.Rate = "2,5"; }, "Build rate must be a number from 0 to 3.4e+38: below 0 the task would give its complex capacity and undo its own work"},
+        {[](ShipyardPanel& q) { q.box.Cost = "-4"; }, "Task cost must be a number from 0 to 3.4e+38: below 0 the task would pay its race and its system's supply"},
     };
     for (const auto& k : cases) {
         ShipyardPanel q = p;
@@ -663,9 +663,9 @@ TEST_F(PanelTest, TaskEditorOverridesSizeAndCapacityButRefusesLetters) {
         return edit ? runOn(*edit) : refusal;
     };
     EXPECT_EQ(save(test::playerOf(other), "New", "3", "0"), kRefusedRace);
-    EXPECT_EQ(save(test::accessFor(race), "New", "abc", "0"), "Build rate must be a number from 0 to 1000000000");
-    EXPECT_EQ(save(test::accessFor(race), "New", "-1", "0"), "Build rate must be a number from 0 to 1000000000");
-    EXPECT_EQ(save(test::accessFor(race), "New", "3", "x"), "Completed spaces must be a number from 0 to 1000000000");
+    EXPECT_EQ(save(test::accessFor(race), "New", "abc", "0"), "Build rate must be a number from 0 to 3.4e+38: below 0 the task would give its complex capacity and undo its own work");
+    EXPECT_EQ(save(test::accessFor(race), "New", "-1", "0"), "Build rate must be a number from 0 to 3.4e+38: below 0 the task would give its complex capacity and undo its own work");
+    EXPECT_EQ(save(test::accessFor(race), "New", "3", "x"), "Completed spaces must be a number from -3.4e+38 to 3.4e+38");
     EXPECT_EQ(save(test::accessFor(race), "", "3", "0"), kNoUnitName);
     EXPECT_EQ(save(test::accessFor(race), std::string(41, 'n'), "3", "0"), "Maximum length of unit name is  40 characters");
     EXPECT_EQ(value("SELECT UnitName FROM ShipyardTask").toText(), "Old");

@@ -302,7 +302,7 @@ TEST_F(YardWindow, TaskEditorSavesCheckedValuesOnly) {
     EXPECT_EQ(child<QComboBox>(e, "cboFleet")->currentText(), "Home Fleet");
     child<QLineEdit>(e, "txtRate")->setText("2,5");
     click(e, "cmdSave");
-    EXPECT_EQ(dlg.lastMessage(), "Build rate must be a number from 0 to 1000000000");
+    EXPECT_EQ(dlg.lastMessage(), "Build rate must be a number from 0 to 3.4e+38: below 0 the task would give its complex capacity and undo its own work");
     EXPECT_EQ(e.result(), 0);
     // Beyond the task's size and the complex's free capacity: the editor's override.
     child<QLineEdit>(e, "txtRate")->setText("12.5");

@@ -2,6 +2,7 @@
 // and the shipyard's report of each completed task.
 #include "core/removal.h"
 #include "core/textlog.h"
+#include "freight/population.h"
 #include "shipyards/lookups.h"
 #include "support/currentgame.h"
 #include "turn/construction.h"
@@ -98,6 +99,28 @@ TEST_F(Construction, AUnitNeverAppearsAwayFromTheYardThatBuiltIt) {
             EXPECT_EQ(letter.find("was not in"), std::string::npos) << letter;
         }
     }
+}
+
+// A reactivation returns the ship to the task's own fleet, also when that fleet has left the
+// yard's system and the yard has a fleet for new units there.
+TEST_F(Construction, AReactivatedShipJoinsTheTasksOwnFleetWhereverItStands) {
+    const long long sol = build::system(db(), gameID).number(1).surveyedBy(race, "Sol").insert().id;
+    const long long vega = build::system(db(), gameID).number(2).surveyedBy(race, "Vega").insert().id;
+    const long long newUnits = build::fleet(db(), race).name("New Units").insert().id;
+    db().execute("UPDATE Shipyards SET FleetID = ? WHERE ShipyardID = ?", {newUnits, yard});
+    db().execute("UPDATE Fleet SET SystemID = ? WHERE FleetID IN (?, ?)", {sol, yardFleet, newUnits});
+    db().execute("UPDATE Fleet SET SystemID = ? WHERE FleetID = ?", {vega, fleet});
+    const long long mothball = insert("Ship", {{"RaceID", race}, {"FleetID", yardFleet}, {"ShipClassID", warship}, {"ShipName", "Sleeper"},
+                                               {"CrewGradeID", 6}});
+    task(8, "Sleeper", {{"ShipID", mothball}, {"ClassID", warship}, {"FleetID", fleet}});
+    nextMonth();
+    UpdateConstruction();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Ship WHERE ShipID = ? AND FleetID = ? AND MapGroupID = ? AND Grade = 'Green'",
+                    {mothball, fleet, vt::freight::GetMainGroupID(FleetId(fleet)).value()}),
+              1);
+    const std::string letter = value("SELECT MessageText FROM Message WHERE RaceID = ?", {race}).toTextOr("");
+    EXPECT_EQ(letter.find("was not in"), std::string::npos) << letter;
+    EXPECT_NE(letter.find("Sleeper has been assigned to First Fleet"), std::string::npos) << letter;
 }
 
 // Progress is single precision with an exact comparison: tenths add up to the total on time.

@@ -824,7 +824,8 @@ void frmShip::cmdCopyMany_Click() {
     selectShipID(source);
     ui_->cmdCopy->setEnabled(true);
     leaveNewUnitState();
-    confirmStored(this, QString("Made %1 cop%2 of %3").arg(copy.count).arg(copy.count == 1 ? "y" : "ies").arg(ui_->cboShip->currentText()));
+    const int made = std::max(0, copy.count.value());  // a count below 1 makes none
+    confirmStored(this, QString("Made %1 cop%2 of %3").arg(made).arg(made == 1 ? "y" : "ies").arg(ui_->cboShip->currentText()));
 }
 
 void frmShip::cmdGetName_Click() {
