@@ -99,12 +99,12 @@ const std::map<std::string, Named> kNamed = {
     {"kWPDistanceField", {R, 1, 30, "the warp link editor's own check: a distance from 1 to 30"}},
     {"kWPRadianField", {R, 1, 12, "the warp link editor's own check: a radian from 1 to 12"}},
     {"kStMPField", {R, 1, 6, "the StMP list's six entries"}},
+    {"kXORoundsField", {R, 1, 1000, "a double-click's rounds, at least one, at most its step of x1, x10, x100 or x1000"}},
+    {"kCraftAskedField", {R, 0, 1000, "a double-click's items, at most its step of x1, x10, x100 or x1000"}},
     {"kMagazineField", {R, 0, kShown, "a share of the class's magazines, 0 to their total (the save's check holds the total)"}},
     // Not yet held to their rules: their owners' to widen or to give the harm they prevent.
-    {"kCraftAskedField", {P, 0, 1000, kNotYet}},
     {"kCargoField", {P, 0, 1e12, kNotYet}},
     {"kAsteroidsField", {P, 0, 1e9, kNotYet}},
-    {"kXORoundsField", {P, 1, 1000, kNotYet}},
 };
 
 std::string trim(const std::string& s) {
