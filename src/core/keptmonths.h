@@ -155,9 +155,9 @@ KeptMonth keep(Database& db, GameId gameID, int turn, bool beforeRestore, int ke
 // `refused`: as on a file system that takes the open and refuses the first write (a test's way to
 // the second).
 void refuseDirectWrites(bool refused);
-// The game's pages are read for a check or a copy where the system maps them (its page cache),
-// else through the connection's file. `refused`: every chunk read through the file (a test's way
-// to the second).
+// The game's pages are read for a copy where the system maps them (its page cache), else (and
+// for a check without a copy) through the connection's file. `refused`: every chunk read through
+// the file (a test's way to the second).
 void refuseMappedReads(bool refused);
 // For tests: the chunk a copy is read and written in (whole 64 KiB runs) and how far its writes may
 // run ahead of the disk, in bytes; 0 and 0 give back the program's own.

@@ -145,8 +145,8 @@ private:
     unsigned char* p_;
 };
 
-// The game file mapped read-only, so a pass hashes and checks its pages where the system holds
-// them and the copy is written from there: no copy of every byte into the program's memory, and
+// The game file mapped read-only, so a copy's pass hashes and checks its pages where the system
+// holds them and the copy is written from there: no copy of every byte into the program's memory, and
 // no buffer held while the disk catches up (nothing writes the file while the write lock is held
 // and its log is in it). A chunk is made present before it is read (MADV_POPULATE_READ), which
 // reports a page the disk fails to give as an error rather than a signal: that chunk, and one the
@@ -580,10 +580,13 @@ unsigned readLockedFile(Database& db, const std::string& key, const fs::path* pa
     // The copy's writes may run this far ahead of the disk (see ChunkWriter).
     const std::size_t ahead = copyAhead > 0 ? copyAhead.load() : 256u << 20;
     AlignedBuffer alone(fd >= 0 ? 0 : chunk);
-    // A copy's chunks are written from the mapped file after the pass only where the month's
-    // writes cannot reach the file before they are done: with a log, they stay in it until the
-    // month is stored; with a rollback journal a page the cache spills goes into the file itself.
-    const bool viewsStay = fd < 0 || !writing || db.writesAhead();
+    // Only a copy is read from the mapped file: a pass without one reads a run at a time through
+    // the file into a buffer that stays in the core's cache, which costs the system less than
+    // mapping each run and letting go of the mapping. A copy's chunks are written from the mapped
+    // file after the pass only where the month's writes cannot reach the file before they are
+    // done: with a log, they stay in it until the month is stored; with a rollback journal a page
+    // the cache spills goes into the file itself.
+    const bool viewsStay = fd >= 0 && (!writing || db.writesAhead());
     const auto mapped = std::make_shared<MappedFile>(viewsStay ? db.path() : std::string(), viewsStay ? size : 0);
     auto writer = std::make_unique<ChunkWriter>(fd, direct, chunk, ahead, mapped);
     const unsigned bad = pass.run(chunk, *writer, *mapped, alone, fd, place, partial);

@@ -276,6 +276,36 @@ TEST_F(HeldGame, AFileChangedInPlaceUnderTheOpenGameIsNeverWritten) {
     EXPECT_FALSE(ctx().game->replacedUnderIt());
 }
 
+// The file as this copy's checkpoint left it is what a later change is told against, though
+// nothing looked at the file between the checkpoint and the change: a copy put over it in place
+// at once is noticed all the same, and a checkpoint with no change after it is none.
+TEST_F(HeldGame, AFileChangedInPlaceRightAfterThisCopysCheckpointIsNoticed) {
+    const std::string file = db().path();
+    ctx().game.reset();
+    ASSERT_EQ(openGameDatabase(file), std::nullopt);
+    Database& old = *ctx().game;
+    const auto gameID = GameId(static_cast<int32_t>(old.scalar("SELECT min(GameID) FROM Game").toLongOr(0)));
+    const months::KeptMonth kept = months::keep(old, months::gameOf(old, gameID, ctx().settings.databasePassword), 1, false);
+    const std::string copy = bytesOf(kept.file);
+    // Pages past the first into the file, the last of them after every look at the file.
+    old.execute("CREATE TABLE Later (x BLOB)");
+    old.execute("INSERT INTO Later VALUES (zeroblob(100000))");
+    old.checkpoint();
+    EXPECT_FALSE(old.replacedUnderIt()) << "this copy's own checkpoint";
+    old.execute("INSERT INTO Later VALUES (zeroblob(100000))");
+    old.checkpoint();
+    writeBytes(file, copy);
+    EXPECT_TRUE(old.replacedUnderIt());
+    try {
+        Transaction t(old);
+        old.execute("UPDATE Game SET GameName = 'after'");
+        t.commit();
+        ADD_FAILURE() << "a save into the changed file went through";
+    } catch (const VtError& e) {
+        EXPECT_NE(e.description().find("was changed by another program"), std::string::npos) << e.description();
+    }
+}
+
 // A game cut short while open (by whole pages, behind the connection and the record of the file
 // known whole) is never read as whole: every check of it says so, and nothing is kept of it.
 TEST_F(HeldGame, AGameCutShortWhileOpenIsNeverReadAsWhole) {

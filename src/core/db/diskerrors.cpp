@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <cstdarg>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -41,7 +42,7 @@ thread_local bool failedCallRead = false;
 thread_local int takenRead = 0;
 
 sqlite3_syscall_ptr realOpen, realWrite, realPwrite, realPwrite64, realFtruncate, realFallocate, realRead, realPread,
-    realPread64;
+    realPread64, realClose, realFcntl;
 
 // The folder of `path` synced, so that a file just made in it is there after a power cut: the
 // error, 0 when done.
@@ -106,6 +107,27 @@ int watchedFallocate(int fd, off_t at, off_t n) {
     else filewatch::wrote(fd, nullptr, 0, -1);
     return r;
 }
+// A lock taken or let go, or a descriptor closed: the stamps of the files written so far are
+// taken first, while no other writer can have come between (see filewatch::settle).
+int watchedClose(int fd) {
+    filewatch::settle();
+    return reinterpret_cast<int (*)(int)>(realClose)(fd);
+}
+int watchedFcntl(int fd, int op, ...) {
+    va_list args;
+    va_start(args, op);
+    const bool locks = op == F_SETLK || op == F_SETLKW || op == F_GETLK || op == F_OFD_SETLK || op == F_OFD_SETLKW || op == F_OFD_GETLK;
+    // SQLite passes a lock's description to the lock calls and a number to the others.
+    void* pointer = nullptr;
+    int number = 0;
+    if (locks) pointer = va_arg(args, void*);
+    else number = va_arg(args, int);
+    va_end(args);
+    const auto real = reinterpret_cast<int (*)(int, int, ...)>(realFcntl);
+    if (!locks) return real(fd, op, number);
+    if (op != F_GETLK && op != F_OFD_GETLK) filewatch::settle();
+    return real(fd, op, pointer);
+}
 ssize_t watchedRead(int fd, void* b, size_t n) {
     const ssize_t r = reinterpret_cast<ssize_t (*)(int, void*, size_t)>(realRead)(fd, b, n);
     if (r < 0) failedCall = errno, failedCallRead = true;
@@ -153,6 +175,8 @@ void diskcalls::watchSystemCalls() {
     watch("ftruncate", realFtruncate, reinterpret_cast<sqlite3_syscall_ptr>(&watchedFtruncate));
     watch("fallocate", realFallocate, reinterpret_cast<sqlite3_syscall_ptr>(&watchedFallocate));
     watch("read", realRead, reinterpret_cast<sqlite3_syscall_ptr>(&watchedRead));
+    watch("close", realClose, reinterpret_cast<sqlite3_syscall_ptr>(&watchedClose));
+    watch("fcntl", realFcntl, reinterpret_cast<sqlite3_syscall_ptr>(&watchedFcntl));
     watch("pread", realPread, reinterpret_cast<sqlite3_syscall_ptr>(&watchedPread));
     watch("pread64", realPread64, reinterpret_cast<sqlite3_syscall_ptr>(&watchedPread64));
 }

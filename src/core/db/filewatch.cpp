@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <map>
 #include <mutex>
+#include <vector>
 
 namespace vt::filewatch {
 
@@ -51,6 +52,8 @@ struct Stamp {
 struct Watched {
     std::mutex lock;
     std::map<diskcalls::FileId, Stamp> files;
+    // Descriptors written since their file was last looked at (see wrote and settle).
+    std::vector<int> pending;
 };
 Watched& watched() {
     static Watched* w = new Watched();  // never destroyed: connections close at exit too
@@ -111,12 +114,11 @@ void stampNow(Stamp& s, const std::string& path, const Seen& file, const Seen& l
 
 }  // namespace
 
-void wrote(int fd, const void* bytes, std::size_t count, long long at) {
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) return;
+namespace {
+
+// The write's file as the system tells it now, into its stamp.
+void noteWrite(Watched& w, const struct stat& st, const void* bytes, std::size_t count, long long at) {
     const diskcalls::FileId id = idOf(st);
-    Watched& w = watched();
-    std::lock_guard hold(w.lock);
     if (const auto it = w.files.find(id); it != w.files.end()) {
         Stamp& s = it->second;
         s.file = seenOf(st);
@@ -134,9 +136,43 @@ void wrote(int fd, const void* bytes, std::size_t count, long long at) {
     }
 }
 
+// The files of the writes left to be looked at, into their stamps.
+void settleLocked(Watched& w) {
+    for (const int fd : w.pending) {
+        struct stat st {};
+        if (::fstat(fd, &st) == 0) noteWrite(w, st, nullptr, 0, -1);
+    }
+    w.pending.clear();
+}
+
+}  // namespace
+
+void wrote(int fd, const void* bytes, std::size_t count, long long at) {
+    Watched& w = watched();
+    std::lock_guard hold(w.lock);
+    // A write past the start changes only the file's length and time: its stamp is taken once,
+    // before the lock that keeps other writers out is let go (settle), not after every page.
+    // Looking at the file after each write would also make the system give it a finer time at
+    // the next write, which costs as much again.
+    if (at != 0) {
+        if (std::find(w.pending.begin(), w.pending.end(), fd) == w.pending.end()) w.pending.push_back(fd);
+        return;
+    }
+    settleLocked(w);
+    struct stat st {};
+    if (::fstat(fd, &st) == 0) noteWrite(w, st, bytes, count, at);
+}
+
+void settle() {
+    Watched& w = watched();
+    std::lock_guard hold(w.lock);
+    settleLocked(w);
+}
+
 void opened(const diskcalls::FileId& id, const std::string& path) {
     Watched& w = watched();
     std::lock_guard hold(w.lock);
+    settleLocked(w);
     Stamp& s = w.files[id];
     if (s.connections++ == 0) stampNow(s, path, seen(path), seen(logOf(path)));
 }
@@ -144,6 +180,7 @@ void opened(const diskcalls::FileId& id, const std::string& path) {
 void closed(const diskcalls::FileId& id) {
     Watched& w = watched();
     std::lock_guard hold(w.lock);
+    settleLocked(w);
     const auto it = w.files.find(id);
     if (it != w.files.end() && --it->second.connections <= 0) w.files.erase(it);
 }
@@ -158,6 +195,7 @@ int connections(const diskcalls::FileId& id) {
 bool changedInPlace(const diskcalls::FileId& id, const std::string& path) {
     Watched& w = watched();
     std::lock_guard hold(w.lock);
+    settleLocked(w);
     const auto it = w.files.find(id);
     if (it == w.files.end()) return false;
     Stamp& s = it->second;

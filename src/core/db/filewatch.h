@@ -24,6 +24,9 @@ bool changedInPlace(const diskcalls::FileId& id, const std::string& path);
 // A write of this process through SQLite (to any file, `at` -1 where not told): the file it
 // wrote is then as this process left it, so only what others write after is a change.
 void wrote(int fd, const void* bytes, std::size_t count, long long at);
+// The writes noted so far taken into the stamps: called before a lock on a file is taken or let
+// go and before a descriptor is closed, so no other writer comes between a write and its stamp.
+void settle();
 
 inline constexpr const char* kChangedInPlace =
     "was changed by another program after it was opened here (another file was copied over it), so this change was not "
