@@ -341,8 +341,14 @@ protected:
                                                  RecordsetType::Snapshot);
                 if (r.eof()) continue;
                 for (int c = 0; c < r.fieldCount(); ++c) {
+                    // A stored figure is compared as the number it is: its text keeps only 15 digits.
+                    const Variant f = r.field(c);
+                    if (f.type() == Variant::Type::Real || f.type() == Variant::Type::Integer) {
+                        if (f.toDouble() == value) return true;
+                        continue;
+                    }
                     double v = 0;
-                    if (parseNumber(r.field(c).toTextOr(""), v) && v == value) return true;
+                    if (parseNumber(f.toTextOr(""), v) && v == value) return true;
                 }
             }
         }
