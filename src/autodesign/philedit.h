@@ -95,8 +95,8 @@ struct PhilEdit {
 
 // A hull slot's configuration (1st to 3rd choice) and XO (None, XO, XOg) as list positions; -1:
 // nothing selected.
-inline const NumberField kSlotConfigField{"Ship configuration", -1, 2, true};
-inline const NumberField kSlotXOField{"External ordnance", -1, 2, true};
+inline constexpr NumberField kSlotConfigField{"Ship configuration", -1, 2, true};
+inline constexpr NumberField kSlotXOField{"External ordnance", -1, 2, true};
 inline constexpr const char* kChooseFromTheLists = "Please choose each system, weapon and hull from its list";
 // Save RDP: every box is read through its number field with its range; every choice is an entry
 // of its list as loadAutoDesign gives it (refused with kChooseFromTheLists); the first refused box is

@@ -31,7 +31,7 @@ inline const char* kNoClassRecordSave = "No Record of class in cmdUpdate_click";
 inline const char* kOverCapacity = "This would exceed the capacity of the class";
 inline const char* kSelectCraftType = "Please select type of small craft";
 inline const char* kSelectCraftNumber = "Select number of craft to add";
-inline const NumberField kCraftNumberField{"The number of craft", 0, 100000, true};
+inline constexpr NumberField kCraftNumberField{"The number of craft", 0, 100000, true};
 inline const char* kEnterClassName = "Please enter a class name";
 inline const char* kOwnCommandClass = "A class cannot be its own command class";
 inline const char* kOwnRefitClass = "A class cannot be its own refit class";
@@ -170,13 +170,13 @@ struct ClassSettings {
 // The name-and-type text Save Class builds from the stored one and the new name.
 std::string rebuildNameAndType(const std::string& stored, bool storedHasValue, const std::string& newName);
 // The settings boxes' fields.
-inline const NumberField kAmmoCostField{"The missile ammo cost", 0, 1e6, false};
-inline const NumberField kAmmoSFCostField{"The fighter ammo cost", 0, 1e6, false};
+inline constexpr NumberField kAmmoCostField{"The missile ammo cost", 0, 1e6, false};
+inline constexpr NumberField kAmmoSFCostField{"The fighter ammo cost", 0, 1e6, false};
 // The class's magazines are its design's: the missile magazine takes a share of them (from 0 to
 // their total, held by check()) and the fighter magazine the rest.
-inline const NumberField kMagazineField{"The missile magazine", 0, 1e6, false};
+inline constexpr NumberField kMagazineField{"The missile magazine", 0, 1e6, false};
 // Any number: it only orders the classes for reloading, highest first.
-inline const NumberField kResupplyField{"The reload priority", -1e9, 1e9, false};
+inline constexpr NumberField kResupplyField{"The reload priority", -1e9, 1e9, false};
 // Save Class: writes the class's settings columns and recomputes the race's loadout rates. The
 // fighter magazine is what the class's magazines leave after the missile one, as its row holds
 // them when it runs. Only

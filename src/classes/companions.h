@@ -20,8 +20,8 @@ inline const char* kChooseClassOB = "Please Choose a Class";
 inline const char* kChooseRaceOB = "Please Choose a Race";
 inline const char* kChooseFleetOB = "Please Choose a Fleet";
 inline constexpr int kMaxFastOB = 500;
-inline const char* kFastOBNumber = "Please enter a whole number of ships from 1 to 500";
-inline const NumberField kFastOBField{"Number of ships", 1, kMaxFastOB, true, nullptr, nullptr, kFastOBNumber};
+inline constexpr const char* kFastOBNumber = "Please enter a whole number of ships from 1 to 500";
+inline constexpr NumberField kFastOBField{"Number of ships", 1, kMaxFastOB, true, nullptr, nullptr, kFastOBNumber};
 
 // The races of the current game (Default 0), by title.
 std::vector<FillItem> obRaceEntries();
@@ -58,7 +58,7 @@ OBPlan planOB(RaceId raceID, FleetId fleetID, ShipClassId classID, const std::st
 inline const char* kChooseOldClass = "Please choose a class to be refitted";
 inline const char* kChooseNewClass = "Please choose a class to refit to";
 // Any figure: the table is kept for the referee's reading, no rule works with it.
-inline const NumberField kRefitCostField{"The cost of refit", -kLargestShownFigure, kLargestShownFigure, false};
+inline constexpr NumberField kRefitCostField{"The cost of refit", -kLargestShownFigure, kLargestShownFigure, false};
 inline const char* kNoStoredCost = "??";
 inline const char* kRefitNeedsRace = "Please select a default race before setting refit costs";
 

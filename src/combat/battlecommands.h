@@ -183,7 +183,7 @@ struct ShotsAsked {
 };
 std::vector<ShotsAsked> shotsAsked(const ShipIds& shipIDs);
 // The field of the shots box.
-inline const NumberField kShotsField{"Shots fired", 0, 2147483647.0, true};
+inline constexpr NumberField kShotsField{"Shots fired", 0, 2147483647.0, true};
 
 // "Fire Ammo": as "Fired", and each ship's answered shots taken off its current magazine row (the
 // row goes when nothing is left). The window asks every answer before it runs.
@@ -271,7 +271,7 @@ AmmoChoices ammoChoices(const RaceAccess& access, ShipId shipID);
 // mode entry makes its plain row current in sprint mode). With `wholeClass` every ship of the
 // ship's class in its fleet takes it.
 // Launcher type 1 fires one-space missiles, 2 two-space ones.
-inline const NumberField kLauncherTypeField{"Launcher type", 1, 2, true};
+inline constexpr NumberField kLauncherTypeField{"Launcher type", 1, 2, true};
 struct ChooseAmmo {
     static constexpr const char* command = "combat.chooseAmmo";
     static constexpr const char* notCovered = kNotYourShips;
@@ -351,9 +351,9 @@ inline constexpr const char* kIDEWZeroRange = "Range is set to zero. Is this cor
 // takes the focus on a refusal; `report` is the damage report shown after.
 // The range band as typed, rounded by the command (a band from 0 to 31, or 41), and the number of
 // IDEW, held to what a referee can mean: every one is rolled.
-inline const NumberField kIDEWRangeField{"Firing Range of IDEW", 0, 41, false, nullptr, nullptr,
+inline constexpr NumberField kIDEWRangeField{"Firing Range of IDEW", 0, 41, false, nullptr, nullptr,
                                          "Invalid Range entered. Use range 31 for 31-40 and 41 for 41-60."};
-inline const NumberField kIDEWNumberField{"Number of IDEW", 0, 100000, false};
+inline constexpr NumberField kIDEWNumberField{"Number of IDEW", 0, 100000, false};
 struct FireIDEW {
     static constexpr const char* command = "combat.fireIDEW";
     static constexpr const char* notCovered = kNotYourShips;

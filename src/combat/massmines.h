@@ -29,7 +29,7 @@ std::vector<MineTargetShip> buildMineAttackShips(const std::vector<MineTargetShi
 std::string mineShipRow(const MineTargetShip& s);
 // Hold Energy: the number typed at its prompt (the field below), rounded, at most the ship's usable
 // energy weapons, never below 0; a cancelled prompt holds none back.
-inline const NumberField kHoldEnergyField{"Energy weapons held back", 0, 32767, false};
+inline constexpr NumberField kHoldEnergyField{"Energy weapons held back", 0, 32767, false};
 inline const char* kHoldEnergyPrompt = "How many energy weapons should each ship hold back?";
 void holdEnergy(MineTargetShip& s, double count);
 

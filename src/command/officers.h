@@ -206,7 +206,7 @@ std::vector<Entry> datagroupChoices(const RaceAccess& access, FleetId fleetID);
 // Destroyed ships are left out.
 std::vector<Entry> flagshipChoices(const RaceAccess& access, FleetId fleetID, DatagroupId datagroupID);
 
-inline const NumberField kBattlesField{"Battles", 0, 32767, true};
+inline constexpr NumberField kBattlesField{"Battles", 0, 32767, true};
 
 struct OfficerEdit {
     std::string name, notes, orders, wavFile;  // wavFile: "(No Sound File)" or empty for none
@@ -270,7 +270,7 @@ struct NewPlaceholderRank {
 
 // Update: the name (cut to kMaxRankName by the window) and the seniority, read through
 // kRankSeniorityField.
-inline const NumberField kRankSeniorityField{"Seniority", 1, 32767, true};
+inline constexpr NumberField kRankSeniorityField{"Seniority", 1, 32767, true};
 struct UpdateRank {
     static constexpr const char* command = "command.updateRank";
     static constexpr const char* notCovered = kOfficersRefused;

@@ -6,7 +6,8 @@
 //   Typed<kMiscIncomeField> miscIncome = 0;
 //   Typed<kCostField, double, TypedBy::Referee> cost = 0;   // a player's is worked out, not typed
 //   auto typedNumbers() const { return typedMembers(miscIncome, when(buildsCraft(), number), cost); }
-// A field must be a namespace-scope `inline const NumberField`, one object for every file.
+// A field must be a namespace-scope `inline constexpr NumberField`, one object for every file, so
+// the member's type is held to it when it compiles (a whole field an integer, a fraction's floating).
 #include <algorithm>
 #include <array>
 #include <concepts>
@@ -31,6 +32,11 @@ enum class TypedBy : std::uint8_t { Anyone, Referee };
 template <const NumberField& F, class T = double, TypedBy By = TypedBy::Anyone>
     requires std::is_arithmetic_v<T> && (!std::same_as<T, bool>)
 class Typed {
+    // The member holds what the box can give: a whole field's figure an integer, a fraction's a
+    // floating type (an integer would cut what the user typed before the runner saw it).
+    static_assert(!F.whole || std::is_integral_v<T>, "a whole field's figure is held by an integer type");
+    static_assert(F.whole || std::is_floating_point_v<T>, "a field that allows fractions is held by a floating type");
+
 public:
     using value_type = T;
     static constexpr TypedBy typedBy = By;
@@ -54,6 +60,13 @@ private:
 template <const auto& Fields, class T = double>
     requires std::is_arithmetic_v<T> && (!std::same_as<T, bool>)
 class TypedTable {
+    static constexpr bool agrees() {
+        for (const NumberField& f : Fields)
+            if (f.whole != std::is_integral_v<T>) return false;
+        return true;
+    }
+    static_assert(agrees(), "a table's figures are held by an integer type where its fields are whole, a floating one where they allow fractions");
+
 public:
     static constexpr std::size_t count = std::tuple_size_v<std::remove_cvref_t<decltype(Fields)>>;
     using Array = std::array<T, count>;

@@ -18,14 +18,10 @@ namespace vt::economy {
 
 namespace {
 
-const NumberField kPTUField{"Number of PTUs", 0, 1e7, false};
-const NumberField kDistanceField{"Distance in StMP", 0, 1e5, false};
+constexpr NumberField kPTUField{"Number of PTUs", 0, 1e7, false};
+constexpr NumberField kDistanceField{"Distance in StMP", 0, 1e5, false};
 }  // namespace
 
-const std::array<NumberField, 4> kMaxChanceFields{NumberField{"No Population maximum", 0, 100, true},
-                                                  NumberField{"Pre-Industrial Population maximum", 0, 100, true},
-                                                  NumberField{"Early-Industrial Population maximum", 0, 100, true},
-                                                  NumberField{"Late Industrial Population maximum", 0, 100, true}};
 
 
 std::vector<Environment> colonisationEnvironments() {

@@ -77,8 +77,8 @@ std::string plainCaption(BalanceWindow window);
 // meanwhile, check() refuses and nothing is written.
 inline const char* kSaveLedgerQuestion = "Are you sure you want to update this information. The previous information cannot be retrieved";
 inline constexpr const char* kMiscOnlySpaceMaster = "Only the Space Master can change Misc Income and Misc Expenditure";
-inline const NumberField kMiscIncomeField{"Misc Income", 0, 1e9, false};
-inline const NumberField kMiscExpField{"Misc Expenditure", 0, 1e9, false};
+inline constexpr NumberField kMiscIncomeField{"Misc Income", 0, 1e9, false};
+inline constexpr NumberField kMiscExpField{"Misc Expenditure", 0, 1e9, false};
 struct SaveMiscFigures {
     static constexpr const char* command = "economy.saveMiscFigures";
     static constexpr const char* refereeOnly = kMiscOnlySpaceMaster;

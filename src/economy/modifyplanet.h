@@ -16,12 +16,12 @@ inline constexpr const char* kFiguresOnlySpaceMaster = "Only the Space Master ma
 
 
 inline const char* kIUOverHalf = "IU cannot exceed half of the population";
-inline const char* kNegativeFigures = "Population, IU and PTU cannot be negative";
+inline constexpr const char* kNegativeFigures = "Population, IU and PTU cannot be negative";
 // The figures within the dialog's boxes' ranges (a negative one has its own sentence).
-inline const NumberField kSlotPopulationField{"Population", 0, 1e9, false, kNegativeFigures};
-inline const NumberField kSlotIUField{"IU", 0, 1e9, false, kNegativeFigures};  // stored rounded
-inline const NumberField kSlotGrowthField{"Growth PTU", 0, 1e9, false, kNegativeFigures};
-inline const NumberField kSlotBonusField{"Bonus PTU", 0, 1e9, false, kNegativeFigures};
+inline constexpr NumberField kSlotPopulationField{"Population", 0, 1e9, false, kNegativeFigures};
+inline constexpr NumberField kSlotIUField{"IU", 0, 1e9, false, kNegativeFigures};  // stored rounded
+inline constexpr NumberField kSlotGrowthField{"Growth PTU", 0, 1e9, false, kNegativeFigures};
+inline constexpr NumberField kSlotBonusField{"Bonus PTU", 0, 1e9, false, kNegativeFigures};
 struct SlotFigures {
     Typed<kSlotPopulationField> population = 0;
     Typed<kSlotIUField> iu = 0;

@@ -43,9 +43,9 @@ double fundChangeCost(double magazines, double desiredLoadout, double storedFund
 // Stores the two new funds and their loadouts (new fund / magazines; 0 without magazines) and,
 // on the race's starting turn, the month's opening fund balances. Negative funds are refused
 // with kNegativeFund.
-inline const char* kNegativeFund = "Fund values cannot be negative";
-inline const NumberField kMissileFundField{"Missile fund", 0, 1e12, false, kNegativeFund};
-inline const NumberField kFighterFundField{"Fighter fund", 0, 1e12, false, kNegativeFund};
+inline constexpr const char* kNegativeFund = "Fund values cannot be negative";
+inline constexpr NumberField kMissileFundField{"Missile fund", 0, 1e12, false, kNegativeFund};
+inline constexpr NumberField kFighterFundField{"Fighter fund", 0, 1e12, false, kNegativeFund};
 inline const char* kNoRaceRecord = "No Record of Race in cboRace_Click";
 inline constexpr const char* kPopulationsRefused = "You are not authorised to view the populations of this race";
 struct SaveFunds {

@@ -27,10 +27,10 @@ inline constexpr const char* kMachineOnlySpaceMaster = "Only the Space Master ca
 // The inactive count as the window shows it from the three boxes' texts (leading numbers).
 std::string inactiveFactoryShipsText(const std::string& total, const std::string& mining, const std::string& converting);
 // The four boxes' fields, in the window's order: total, mining, converting, PCF.
-inline const NumberField kTotalShips{"Total factory ships", 0, 1e9, false};
-inline const NumberField kMiningShips{"Factory ships mining asteroids or moons", 0, 1e9, false};
-inline const NumberField kConvertingShips{"Factory ships converting PU", 0, 1e9, false};
-inline const NumberField kUnallocatedPCF{"Unallocated R'Uzor PCF", 0, 1e9, false};
+inline constexpr NumberField kTotalShips{"Total factory ships", 0, 1e9, false};
+inline constexpr NumberField kMiningShips{"Factory ships mining asteroids or moons", 0, 1e9, false};
+inline constexpr NumberField kConvertingShips{"Factory ships converting PU", 0, 1e9, false};
+inline constexpr NumberField kUnallocatedPCF{"Unallocated R'Uzor PCF", 0, 1e9, false};
 struct FactoryShips {
     Typed<kTotalShips> total = 0;
     Typed<kMiningShips> mining = 0;

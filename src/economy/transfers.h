@@ -32,7 +32,7 @@ std::string transferSenderText(const std::string& amountText, const std::string&
 std::string transferReceiverText(const std::string& amountText, const std::string& sendingTitle, bool regular);
 
 // The amount box's field.
-inline const NumberField kTransferAmountField{"Transfer amount", 0.01, 1e12, false};
+inline constexpr NumberField kTransferAmountField{"Transfer amount", 0.01, 1e12, false};
 
 // The questions asked before paying (a standing transfer's says that it repeats each month) and
 // before ending a standing transfer.

@@ -29,9 +29,9 @@ int fleetViewOption(const RaceAccess& access, RaceId raceID);
 enum class RaceFleetChoice { View, FilterType, FilterValue };
 // The views of the list, the filter's types (=<, =, =>) and the importance it compares to (the
 // box keeps to no upper bound).
-inline const NumberField kFleetViewField{"Fleet view", 0, 5, true};
-inline const NumberField kFilterTypeField{"Fleet filter type", 1, 3, true};
-inline const NumberField kFilterValueField{"Fleet filter importance", 0, 1e9, false};
+inline constexpr NumberField kFleetViewField{"Fleet view", 0, 5, true};
+inline constexpr NumberField kFilterTypeField{"Fleet filter type", 1, 3, true};
+inline constexpr NumberField kFilterValueField{"Fleet filter importance", 0, 1e9, false};
 struct SetRaceFleetChoice {
     static constexpr const char* command = "fleets.setRaceFleetChoice";
     static inline const char* const noRace = kNoRaceForFilter;
@@ -54,9 +54,9 @@ struct SetRaceFleetChoice {
 // compares to. The importance keeps its fraction; the galactic map reads it as a 32-bit whole
 // number, which the bound keeps it within.
 enum class FleetChoice { MapDisplay, VisibleToAllies, Importance };
-inline const NumberField kMapDisplayField{"Galactic map display", 0, 8, true};
-inline const NumberField kVisibleToAlliesField{"Visible to allies", 0, 1, true};
-inline const NumberField kFleetImportanceField{"The fleet importance", 0, 1e9, false, nullptr,
+inline constexpr NumberField kMapDisplayField{"Galactic map display", 0, 8, true};
+inline constexpr NumberField kVisibleToAlliesField{"Visible to allies", 0, 1, true};
+inline constexpr NumberField kFleetImportanceField{"The fleet importance", 0, 1e9, false, nullptr,
                                                "the galactic map counts it as a whole number"};
 struct SetFleetChoice {
     static constexpr const char* command = "fleets.setFleetChoice";

@@ -185,7 +185,7 @@ bool GiveBackSparePTU(RaceId raceID, SystemId systemID, double ptu);
 struct TaskToCost;
 // Stores a freight task, taking its cargo from the start and booking its costs.
 // The months a task takes, by the race's StMP.
-inline const NumberField kStMPField{"StMP", 1, 6, true};
+inline constexpr NumberField kStMPField{"StMP", 1, 6, true};
 struct AddTask {
     static constexpr const char* command = "freight.addTask";
     static constexpr const char* notCovered = kCFNRefused;
@@ -310,7 +310,7 @@ void showPool(FreightForm& f, bool shown);
 void populateGovtPool(FreightForm& f);
 void populateFleetList(FreightForm& f);
 // Takes freighters out of the government pool into a fleet of the race as new ships.
-inline const NumberField kFreightersField{"Number of freighters to remove", 1, 1e6, true};
+inline constexpr NumberField kFreightersField{"Number of freighters to remove", 1, 1e6, true};
 struct RemoveFreighters {
     static constexpr const char* command = "freight.removeFreighters";
     static constexpr const char* notCovered = kCFNRefused;

@@ -29,7 +29,7 @@ std::vector<SystemId> systemIDs(const std::vector<System*>& systems);
 std::vector<SystemId> systemIDs(const std::vector<System>& systems);
 
 // The number of items the referee gives (the Give box).
-inline const NumberField kGiveItemsField{"Number of items", 0, 2147483647.0, true};
+inline constexpr NumberField kGiveItemsField{"Number of items", 0, 2147483647.0, true};
 
 // How many of an item the race holds in a system (0 without a row).
 int32_t heldItems(RaceId raceID, SystemId systemID, ExpendId expendID);

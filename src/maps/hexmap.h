@@ -149,7 +149,7 @@ inline constexpr const char* kBuoyGone = "This buoy location marker is no longer
 // `placed` is the stored marker.
 // A marker's column or half hex height from the star: a click in the largest window the desktop
 // draws (32767 pixels) at the smallest hex, scrolled to its limit, stays well within this.
-inline const NumberField kBuoyPositionField{"Buoy position", -10000, 10000, true};
+inline constexpr NumberField kBuoyPositionField{"Buoy position", -10000, 10000, true};
 struct PlaceBuoy {
     static constexpr const char* command = "maps.placeBuoy";
     static inline const char* const noRace = kBuoyRaceGone;

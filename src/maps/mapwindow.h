@@ -54,10 +54,10 @@ struct MapDisplayValues {
 // The race's row, or nothing when it has none.
 std::optional<MapDisplayValues> readRaceMapDisplay(const RaceAccess& access, RaceId raceID);
 // Writes the whole row, adding it when the race has none.
-inline const NumberField kMapBoxField{"A map option", 0, 1, true};
+inline constexpr NumberField kMapBoxField{"A map option", 0, 1, true};
 // The importance has no lower bound (a threshold below every fleet's shows none); above 9 the box
 // shows 9.
-inline const NumberField kMapFleetImpField{"Fleet importance", -2147483648.0, 9, true, nullptr,
+inline constexpr NumberField kMapFleetImpField{"Fleet importance", -2147483648.0, 9, true, nullptr,
                                            "the race's map options keep it as a 32-bit whole number"};
 struct SaveMapDisplay {
     static constexpr const char* command = "maps.saveMapDisplay";
@@ -110,7 +110,7 @@ struct SaveReverseST {
     void apply();
 };
 // Stores the background colour, each part from 0 to 255 (the colour boxes' fields).
-inline const NumberField kMapRedField{"Red", 0, 255, true}, kMapGreenField{"Green", 0, 255, true}, kMapBlueField{"Blue", 0, 255, true};
+inline constexpr NumberField kMapRedField{"Red", 0, 255, true}, kMapGreenField{"Green", 0, 255, true}, kMapBlueField{"Blue", 0, 255, true};
 struct SaveMapColour {
     static constexpr const char* command = "maps.saveMapColour";
     static inline const char* const noRace = systemmap::kMapRaceGone;
@@ -193,8 +193,8 @@ std::optional<SurveyPoints> parseSurveyPoints(const std::vector<std::string>& te
 // survey row (kNoMapSurveyRecord).
 inline constexpr const char* kNoMapSurveyRecord = "ERROR: No RaceSysSurvey record";
 // LastSaved becomes the game's month.
-inline const NumberField kWarpSurveyPointsField{"Warp point survey points", 0, 200, true};
-inline const NumberField kBodySurveyPointsField{"Body survey points", 0, 50, true};
+inline constexpr NumberField kWarpSurveyPointsField{"Warp point survey points", 0, 200, true};
+inline constexpr NumberField kBodySurveyPointsField{"Body survey points", 0, 50, true};
 struct SaveSurveyPoints {
     static constexpr const char* command = "maps.saveSurveyPoints";
     RaceAccess access;
@@ -235,7 +235,7 @@ std::string oneDecimal(double v);
 
 namespace vt {
 // The grid size box: a number from 0 to 1000000.
-inline const NumberField kGridSizeField{"Grid size", 0, 1e6, false};
+inline constexpr NumberField kGridSizeField{"Grid size", 0, 1e6, false};
 // Stores the grid size typed, read through kGridSizeField.
 struct SaveGridSize {
     static constexpr const char* command = "maps.saveGridSize";

@@ -40,7 +40,7 @@ std::string notFoundByID(SystemId systemID);
 // A race's map coordinate of a system or a label, in twips. The old map reaches 32000 scroll
 // steps of at most 100 twips (twice that in the overview), the galactic map as far as its drags
 // go: a billion twips lies beyond any of them and keeps Shift All's steps inside 32 bits.
-inline const NumberField kMapPositionField{"Map position", -1e9, 1e9, false};
+inline constexpr NumberField kMapPositionField{"Map position", -1e9, 1e9, false};
 
 // The map coordinates of a box dropped at (left, top) on the map scrolled to `s`.
 struct Coordinates {
@@ -84,7 +84,7 @@ struct Step {
     int dx = 0, dy = 0;
 };
 Step keypadStep(int digit);
-inline const NumberField kKeypadDigitField{"Keypad digit", 0, 9, true};
+inline constexpr NumberField kKeypadDigitField{"Keypad digit", 0, 9, true};
 struct ShiftAll {
     static constexpr const char* command = "maps.shiftAll";
     static inline const char* const noRace = kMapRaceGone;

@@ -15,7 +15,7 @@ inline const char* kSelectTech = "Please select a tech item";
 inline const char* kSelectRace = "Please select a Race";
 inline const char* kChooseTechToAdd = "Please choose a tech system to add";
 
-inline const NumberField kGiftLevelField{"Tech level", -1, 99, true};
+inline constexpr NumberField kGiftLevelField{"Tech level", -1, 99, true};
 
 // Each is the Space Master's, for any race. The window shows giftChoiceRefusal first, then takes
 // the Space Master's access (the password, when its own is not), then asks its question.

@@ -185,7 +185,7 @@ struct NextResearchType {
 // The Space Master's correction of a research's points, read from the box through kTechPointsField.
 // The window asks the Space Master password (refusal kNoSMPermission) after check() and before it
 // reads the box.
-inline const NumberField kTechPointsField{"Research points", -1000, 1000, false};
+inline constexpr NumberField kTechPointsField{"Research points", -1000, 1000, false};
 struct SaveTechPoints {
     static constexpr const char* command = "research.saveTechPoints";
     static constexpr const char* notCovered = kResearchRefused;

@@ -26,9 +26,9 @@ struct Entry {
 inline const char* kPlaceholderName = "Enter Ship Name";
 inline const int kControlSheetLine = 110;
 // The number boxes Save reads: the turn of construction and the supplies to buy.
-inline const NumberField kTurnConstructed{"Turn constructed", 0, 32767, true};
-inline const NumberField kShipBattles{"Battles", 0, 32767, true};
-inline const NumberField kMaxSupplies{"Maximum maintenance supplies", 0, 1e9, false};
+inline constexpr NumberField kTurnConstructed{"Turn constructed", 0, 32767, true};
+inline constexpr NumberField kShipBattles{"Battles", 0, 32767, true};
+inline constexpr NumberField kMaxSupplies{"Maximum maintenance supplies", 0, 1e9, false};
 inline const char* kAccessAuthorised = "Access authorised";
 inline constexpr const char* kNotAuthorised = "You are not authorised to view the classes of this race";
 // A crew grade is the referee's to set: only the Space Master's access changes it by hand.
@@ -149,7 +149,7 @@ struct NewShip {
 // copyManyQuestion). `made` is the copy (Copy One).
 inline const char* kCopySCQuestion = "Do you wish to copy all attached small craft and/or fighters";
 inline const char* kCopyCountPrompt = "Please enter number of ships you wish to create";
-inline const NumberField kCopyCountField{"Number of ships", 1, 32767, true};
+inline constexpr NumberField kCopyCountField{"Number of ships", 1, 32767, true};
 // The count's range message, also the command's refusal of a count that did not come from the box.
 inline const char* kCopyCountRefused = "Number of ships must be a whole number from 1 to 32767";
 std::string copyManyQuestion(int count);

@@ -98,10 +98,10 @@ inline const char* kComplexNowhere = "The complex's fleet is gone: choose the fl
 // stores that do not fit the ship;
 // apply() draws the supply, counts the class's new unit, stores the task, its child tasks and its
 // history.
-inline const NumberField kCostField{"Task cost", 0, 1e9, false};
-inline const NumberField kSpacesField{"Total spaces", 0, 1e6, false};
-inline const NumberField kRateField{"Build rate", 0, 1e6, false};
-inline const NumberField kNumberField{"Number", 1, 100000, true};
+inline constexpr NumberField kCostField{"Task cost", 0, 1e9, false};
+inline constexpr NumberField kSpacesField{"Total spaces", 0, 1e6, false};
+inline constexpr NumberField kRateField{"Build rate", 0, 1e6, false};
+inline constexpr NumberField kNumberField{"Number", 1, 100000, true};
 struct AddTask {
     static constexpr const char* command = "shipyards.addTask";
     static constexpr const char* notCovered = kRefusedRace;
@@ -189,9 +189,9 @@ struct NewComplex {
     void apply();
 };
 
-inline const NumberField kModulesField{"Shipyard modules", 0, 100000, true};
-inline const NumberField kMobilesField{"Mobile shipyards", 0, 100000, true};
-inline const NumberField kMachinesField{"Machine shops", 0, 100000, true};
+inline constexpr NumberField kModulesField{"Shipyard modules", 0, 100000, true};
+inline constexpr NumberField kMobilesField{"Mobile shipyards", 0, 100000, true};
+inline constexpr NumberField kMachinesField{"Machine shops", 0, 100000, true};
 // Save of the complex: its name as typed (another complex may bear it), its modules as the panel counts
 // them, the planetary tick and the fleet holding the modules. The module counts are the
 // referee's: a player's Save that changes them is refused (kRefereeOnly); his window passes the
@@ -229,8 +229,8 @@ struct DeleteComplex {
 // 1 by name, 2 by size, 3 by sector) and whether a new unit takes a name from the class's pool.
 enum class YardChoice { Sort, Names };
 // The sort is one of the four orders of the list; the names choice is ticked (1) or not (0).
-inline const NumberField kYardSortField{"Sort order", 0, 3, true};
-inline const NumberField kYardNamesField{"Ship names", 0, 1, true};
+inline constexpr NumberField kYardSortField{"Sort order", 0, 3, true};
+inline constexpr NumberField kYardNamesField{"Ship names", 0, 1, true};
 struct SetYardChoice {
     static constexpr const char* command = "shipyards.setYardChoice";
     static constexpr const char* notCovered = kRefusedRace;
@@ -407,8 +407,8 @@ TaskEdit loadTaskEdit(const RaceAccess& access, TaskId taskID);
 // spaces are his alone (refereeFields()); a player's rate may always stay or fall, and rise only
 // as far as Add Task would rate the task now, with the task's own share of the complex counted
 // free, and the complex has room for it (rateAboveYard, or the capacity's refusal).
-inline const NumberField kEditRateField{"Build rate", 0, 1e9, false};
-inline const NumberField kEditCompletedField{"Completed spaces", 0, 1e9, false};
+inline constexpr NumberField kEditRateField{"Build rate", 0, 1e9, false};
+inline constexpr NumberField kEditCompletedField{"Completed spaces", 0, 1e9, false};
 std::string rateAboveYard(double most);
 struct EditTask {
     static constexpr const char* command = "shipyards.editTask";

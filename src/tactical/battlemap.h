@@ -275,7 +275,7 @@ inline constexpr const char* kShipGone = "This ship is no longer in the task gro
 
 // A speed order once its questions are answered (speedOrderQuestions): 1 faster, -1 slower, 0 the
 // fastest ship's speed; the ships that cannot follow split off into groups named `names`.
-inline const NumberField kSpeedOrderField{"Speed order", -1, 1, true};
+inline constexpr NumberField kSpeedOrderField{"Speed order", -1, 1, true};
 struct OrderGroupSpeed {
     static constexpr const char* command = "tactical.orderGroupSpeed";
     RaceAccess access;
@@ -291,8 +291,8 @@ struct OrderGroupSpeed {
 // A course order once its questions are answered (courseOrderQuestions).
 // A course order: the rate of turn (check() holds it to the group's turning) and the heading, in
 // degrees as the box's tip gives them (0 before one is chosen).
-inline const NumberField kRateOfTurnField{"Rate of Turn", 0, 360, true};
-inline const NumberField kCourseField{"Course", 0, 360, true};
+inline constexpr NumberField kRateOfTurnField{"Rate of Turn", 0, 360, true};
+inline constexpr NumberField kCourseField{"Course", 0, 360, true};
 struct OrderGroupCourse {
     static constexpr const char* command = "tactical.orderGroupCourse";
     RaceAccess access;
@@ -400,7 +400,7 @@ std::optional<StoredView> SetLastRacialView(RaceId raceID, SystemId systemID);
 // zoomed beyond kViewZoomField (where a scroll step of 2000 x zoom would leave 32 bits) is not
 // kept: the row keeps the view it had.
 inline constexpr const char* kNoSurveyForView = "The race has no survey of this system";
-inline const NumberField kViewZoomField{"Zoom", 1e-6, 1e5, false};
+inline constexpr NumberField kViewZoomField{"Zoom", 1e-6, 1e5, false};
 struct RecordLastRacialView {
     static constexpr const char* command = "tactical.recordView";
     RaceAccess access;

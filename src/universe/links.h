@@ -23,9 +23,9 @@ struct WPEntry {
 };
 
 // The boxes' fields: whole numbers, type 1-15, distance 1-30, radian 1-12.
-inline const NumberField kWPTypeField{"Warp point type", 1, 15, true};
-inline const NumberField kWPDistanceField{"Warp point distance", 1, 30, true};
-inline const NumberField kWPRadianField{"Warp point radian", 1, 12, true};
+inline constexpr NumberField kWPTypeField{"Warp point type", 1, 15, true};
+inline constexpr NumberField kWPDistanceField{"Warp point distance", 1, 30, true};
+inline constexpr NumberField kWPRadianField{"Warp point radian", 1, 12, true};
 
 // A warp point's place and type, read from the boxes.
 struct WPPlace {

@@ -93,10 +93,10 @@ struct PopulationSave {
 // The figure boxes of Save Planet, in the order the panel reads them: any figure; a population of
 // 0 or below leaves its slot empty.
 inline constexpr const char* kNegativeIUHarm = "IU below 0 would be booked as industry sold that never stood";
-inline const NumberField kPopulation1Field{"Population 1", -kLargestShownFigure, kLargestShownFigure, false};
-inline const NumberField kIU1Field{"IU of population 1", 0, kLargestShownFigure, false, nullptr, kNegativeIUHarm};
-inline const NumberField kPopulation2Field{"Population 2", -kLargestShownFigure, kLargestShownFigure, false};
-inline const NumberField kIU2Field{"IU of population 2", 0, kLargestShownFigure, false, nullptr, kNegativeIUHarm};
+inline constexpr NumberField kPopulation1Field{"Population 1", -kLargestShownFigure, kLargestShownFigure, false};
+inline constexpr NumberField kIU1Field{"IU of population 1", 0, kLargestShownFigure, false, nullptr, kNegativeIUHarm};
+inline constexpr NumberField kPopulation2Field{"Population 2", -kLargestShownFigure, kLargestShownFigure, false};
+inline constexpr NumberField kIU2Field{"IU of population 2", 0, kLargestShownFigure, false, nullptr, kNegativeIUHarm};
 
 inline const char* kNotClearedUpdatePlanet = "You are not cleared to update Planet Information - Sorry";
 
@@ -156,9 +156,9 @@ struct SetGrowthSwitch {
 inline constexpr int kMaxColonyPopulation = 16;
 inline constexpr int kMaxColonies = 32767;
 // The counts as the command takes them (the boxes read them through ReadAstColonyCounts).
-inline const NumberField kColonyCountField{"Number of colonies", 0, kMaxColonies, true, nullptr,
+inline constexpr NumberField kColonyCountField{"Number of colonies", 0, kMaxColonies, true, nullptr,
                                            "a count below 0 is never reached, so it would fill every hex of the belt"};
-inline const NumberField kColonyPopulationField{"Population of each colony", 0, kMaxColonyPopulation, true, nullptr,
+inline constexpr NumberField kColonyPopulationField{"Population of each colony", 0, kMaxColonyPopulation, true, nullptr,
                                                 "a colony of fewer than 0 PU would take population from its race's totals"};
 
 struct AstColonyCounts {
@@ -209,7 +209,7 @@ struct CreateAsteroidColonies {
 // it in check(), with the prompt's own sentence (the box's 0, Cancel, adds nothing and never
 // reaches it).
 inline const char* kAsteroidHexOutOfRange = "Please choose a system hex within the specified range";
-inline const NumberField kAddAsteroidHexField{"System hex", -2147483648.0, 2147483647.0, true};
+inline constexpr NumberField kAddAsteroidHexField{"System hex", -2147483648.0, 2147483647.0, true};
 
 // One uninhabited asteroid in hex `hex` of the belt (the answer to AsteroidHexPrompt). Refuses a
 // hex beyond the belt and one that holds five asteroids already.
@@ -229,7 +229,7 @@ struct AddAsteroid {
 // (Cancel is 0: no asteroid).
 std::string AsteroidHexPrompt(PlanetId beltID);
 inline const char* kAsteroidHexTitle = "Select System Hex";
-inline const NumberField kAsteroidHexField{"System hex", -2147483648.0, 2147483647.0, true};
+inline constexpr NumberField kAsteroidHexField{"System hex", -2147483648.0, 2147483647.0, true};
 
 // ---- Depopulate, rename, delete -----------------------------------------------------------------
 
@@ -338,17 +338,17 @@ struct PlanetEntry {
 // The planet's place, both required; a moon's, where an empty box reads 0. A planet's distance is
 // any number the system map can still draw: it places the planet that many hexes out, and a belt
 // there gets an asteroid row for each hex of its orbit (6 for every 12 of distance).
-inline const NumberField kPlanetDistance{"Distance", -12000, 12000, false, nullptr,
+inline constexpr NumberField kPlanetDistance{"Distance", -12000, 12000, false, nullptr,
                                          "a belt there has an asteroid in each hex of its orbit, and the system map draws them all"};
 // A planet's radian takes any value short of where the month's turn of each planet on by one radian
 // would be lost in the number's rounding.
-inline const NumberField kPlanetRadian{"Radian", -1e14, 1e14, false, nullptr,
+inline constexpr NumberField kPlanetRadian{"Radian", -1e14, 1e14, false, nullptr,
                                        "the month moves a planet on by one radian, which a larger number cannot show"};
-inline const NumberField kMoonDistance{"Distance", 0, 10, false};
-inline const NumberField kMoonRadian{"Radian", 0, 6, false};
+inline constexpr NumberField kMoonDistance{"Distance", 0, 10, false};
+inline constexpr NumberField kMoonRadian{"Radian", 0, 6, false};
 // Any whole index: only 0 to 11 name a habitability entry, and the growth, freight and system
 // windows read the index as a 32-bit whole number.
-inline const NumberField kHabIndexField{"Habitability index", -2147483648.0, 2147483647.0, true, nullptr,
+inline constexpr NumberField kHabIndexField{"Habitability index", -2147483648.0, 2147483647.0, true, nullptr,
                                         "the growth and freight steps read it as a 32-bit whole number"};
 
 inline const char* kNotClearedModifyPlanets = "You are not cleared to modify planets - Sorry";

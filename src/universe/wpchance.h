@@ -33,7 +33,7 @@ struct WPModifierValues {
 };
 // The modifier is added to a d100 roll, any number (a fraction is kept as typed) as long as the
 // system's and the star's together, made a whole number, still fit the roll's whole number.
-inline const NumberField kWPModifierField{"A warp point chance modifier", -1e9, 1e9, false, nullptr,
+inline constexpr NumberField kWPModifierField{"A warp point chance modifier", -1e9, 1e9, false, nullptr,
                                           "the system's and the star's are added to the d100 roll as one whole number"};
 // Every box must be a kWPModifierField: the values, or nullopt with the first refused box's
 // message in `refusal`. Rows without a box are left out.

@@ -18,7 +18,7 @@ using namespace vt;
 namespace {
 
 constexpr char kPlayerCommand[] = "fleets.saveFleet";
-const NumberField kSpeedField{"Speed", 0, 10, true};
+constexpr NumberField kSpeedField{"Speed", 0, 10, true};
 
 // Renames a fleet; names its flagship's fleet, a destination and a speed, and stores its
 // readiness as the referee's.
