@@ -210,7 +210,8 @@ inline constexpr NumberField kBattlesField{"Battles", 0, 32767, true};
 
 struct OfficerEdit {
     std::string name, notes, orders, wavFile;  // wavFile: "(No Sound File)" or empty for none
-    int32_t battles = 0;                       // read through kBattlesField
+    Typed<kBattlesField, int32_t> battles = 0;
+    auto typedNumbers() const { return typedMembers(battles); }
     std::optional<CrewGradeId> gradeID{};
     FleetId fleetID{};
     DatagroupId datagroupID{};
@@ -241,7 +242,7 @@ struct SaveOfficer {
         return NamedRows().subject(commanderID).own(edit.fleetID).own(edit.datagroupID).own(edit.acID).own(edit.flagshipID).named(
             edit.gradeID.value_or(CrewGradeId()));
     }
-    Values values() const { return {{&kBattlesField, double(edit.battles)}}; }
+    auto typedNumbers() const { return typedMembers(edit); }
     CommandRefusal check() const;
     void apply();
 };

@@ -100,21 +100,84 @@ DeclaredValue declared(const std::optional<Typed<F, T, By>>& v) {
 
 // ---- a command's list of its typed members --------------------------------------------------
 
+// A figure whose field another member chooses (which of a window's choices it sets): a table says
+// the field each kind names, the last one any other kind's,
+//   inline constexpr auto kYardChoiceFields = fieldChoices(FieldChoice{YardChoice::Sort, &kYardSortField}, ...);
+//   auto typedNumbers() const { return typedMembers(chosenBy<kYardChoiceFields>(which, value)); }
+// and the member holds what each of its fields can give: an integer where all are whole, a floating
+// type where one allows fractions (the runner refuses a fraction where the kind's field is whole).
+template <class K>
+struct FieldChoice {
+    K kind;
+    const NumberField* field;
+};
+template <class K, std::size_t N>
+struct FieldChoices {
+    using Kind = K;
+    std::array<FieldChoice<K>, N> choices;
+    constexpr const NumberField& of(K kind) const {
+        for (const FieldChoice<K>& c : choices)
+            if (c.kind == kind) return *c.field;
+        return *choices.back().field;
+    }
+    constexpr bool anyFraction() const {
+        for (const FieldChoice<K>& c : choices)
+            if (!c.field->whole) return true;
+        return false;
+    }
+};
+template <class K, class... More>
+constexpr FieldChoices<K, 1 + sizeof...(More)> fieldChoices(FieldChoice<K> first, More... more) {
+    return {{first, FieldChoice<K>(more)...}};
+}
+
+template <const auto& Choices, class T>
+    requires std::is_arithmetic_v<T> && (!std::same_as<T, bool>)
+struct ChosenNumber {
+    static_assert(Choices.anyFraction() || std::is_integral_v<T>, "a figure whose fields are all whole is held by an integer type");
+    static_assert(!Choices.anyFraction() || std::is_floating_point_v<T>, "a figure one of whose fields allows fractions is held by a floating type");
+    static constexpr TypedBy typedBy = TypedBy::Anyone;
+    typename std::remove_cvref_t<decltype(Choices)>::Kind kind;
+    const T* value = nullptr;
+    const NumberField& field() const { return Choices.of(kind); }
+    DeclaredValue declared() const { return {&field(), static_cast<double>(*value)}; }
+};
+template <const auto& Choices, class T>
+ChosenNumber<Choices, T> chosenBy(typename std::remove_cvref_t<decltype(Choices)>::Kind kind, const T& value) {
+    return {kind, &value};
+}
+template <class M>
+struct IsChosenNumber : std::false_type {};
+template <const auto& Choices, class T>
+struct IsChosenNumber<ChosenNumber<Choices, T>> : std::true_type {};
+
 // A member of the list, and whether it applies now (a figure the command asks only for some kinds,
-// or once its place is chosen).
+// or once its place is chosen). A chosen figure is held as it was made (it names the member it reads).
 template <class M>
 struct TypedMember {
     bool applies = true;
     const M* member = nullptr;
+    const M& item() const { return *member; }
+    // The member the list names.
+    const void* address() const { return member; }
+};
+template <class M>
+    requires IsChosenNumber<M>::value
+struct TypedMember<M> {
+    bool applies = true;
+    M chosen;
+    const M& item() const { return chosen; }
+    const void* address() const { return chosen.value; }
 };
 template <class M>
 TypedMember<M> when(bool applies, const M& member) {
-    return {applies, &member};
+    if constexpr (IsChosenNumber<M>::value) return {applies, member};
+    else return {applies, &member};
 }
 
 template <class M>
 TypedMember<M> asTypedMember(const M& m) {
-    return {true, &m};
+    return when(true, m);
 }
 template <class M>
 TypedMember<M> asTypedMember(const TypedMember<M>& m) {
@@ -129,8 +192,8 @@ struct TypedMemberOf<TypedMember<M>> {
     using type = M;
 };
 
-// What a list names: a Typed number, an optional one (an empty box), a table of them, or a part of
-// the command that lists its own (a place read from three boxes).
+// What a list names: a Typed number, an optional one (an empty box), a table of them, a chosen
+// figure, or a part of the command that lists its own (a place read from three boxes).
 template <class M>
 struct IsTypedNumber : std::false_type {};
 template <const NumberField& F, class T, TypedBy By>
@@ -143,7 +206,7 @@ struct IsTypedNumber<TypedTable<Fields, T>> : std::true_type {};
 template <class M>
 concept ListsTypedNumbers = requires(const M& m) { m.typedNumbers(); };
 template <class M>
-concept TypedListable = IsTypedNumber<M>::value || ListsTypedNumbers<M>;
+concept TypedListable = IsTypedNumber<M>::value || IsChosenNumber<M>::value || ListsTypedNumbers<M>;
 
 // The list: each member by reference, or wrapped by when().
 template <class... M>
@@ -156,7 +219,7 @@ template <class M>
 void appendDeclared(Values& out, const M& m, bool referee);
 template <class List>
 void appendTypedList(Values& out, const List& list, bool referee) {
-    std::apply([&](const auto&... item) { ((item.applies ? appendDeclared(out, *item.member, referee) : void()), ...); }, list);
+    std::apply([&](const auto&... item) { ((item.applies ? appendDeclared(out, item.item(), referee) : void()), ...); }, list);
 }
 template <class M>
 void appendDeclared(Values& out, const M& m, bool referee) {

@@ -44,7 +44,8 @@ inline constexpr NumberField kMapPositionField{"Map position", -1e9, 1e9, false}
 
 // The map coordinates of a box dropped at (left, top) on the map scrolled to `s`.
 struct Coordinates {
-    double x = 0, y = 0;
+    Typed<kMapPositionField> x = 0, y = 0;
+    auto typedNumbers() const { return typedMembers(x, y); }
 };
 Coordinates droppedAt(double left, double top, Scroll s, int mapScale, bool overview);
 // Stores them as the race's coordinates of the system; refused when the race has no survey row of it.
@@ -55,7 +56,7 @@ struct ChangeLocation {
     SystemId systemID;
     Coordinates at;
     NamedRows rows() const { return NamedRows().subject(raceID).known(systemID); }
-    Values values() const { return {{&kMapPositionField, at.x}, {&kMapPositionField, at.y}}; }
+    auto typedNumbers() const { return typedMembers(at); }
     CommandRefusal check() const;
     void apply();
 };

@@ -231,6 +231,7 @@ enum class YardChoice { Sort, Names };
 // The sort is one of the four orders of the list; the names choice is ticked (1) or not (0).
 inline constexpr NumberField kYardSortField{"Sort order", 0, 3, true};
 inline constexpr NumberField kYardNamesField{"Ship names", 0, 1, true};
+inline constexpr auto kYardChoiceFields = fieldChoices(FieldChoice{YardChoice::Sort, &kYardSortField}, FieldChoice{YardChoice::Names, &kYardNamesField});
 struct SetYardChoice {
     static constexpr const char* command = "shipyards.setYardChoice";
     static constexpr const char* notCovered = kRefusedRace;
@@ -239,7 +240,7 @@ struct SetYardChoice {
     YardChoice which = YardChoice::Sort;
     int value = 0;
     NamedRows rows() const { return NamedRows().subject(raceID); }
-    Values values() const { return {{which == YardChoice::Sort ? &kYardSortField : &kYardNamesField, double(value)}}; }
+    auto typedNumbers() const { return typedMembers(chosenBy<kYardChoiceFields>(which, value)); }
     CommandRefusal check() const { return raceID ? std::nullopt : CommandRefusal("Please choose a race"); }
     void apply();
 };

@@ -390,17 +390,18 @@ struct MapRaceChoice {
 MapRaceChoice chooseMapRace(RaceId raceID, const AccessQuestion& ask);
 inline constexpr const char* kNotAuthorisedMap = "You are not authorised to view the tactical map of this race";
 inline constexpr const char* kNoRaceRecord = "No Record of Race in cboRace_Click";
-struct StoredView {
-    double zoom = 1;
-    int32_t x = 0, y = 0;
-};
-std::optional<StoredView> SetLastRacialView(RaceId raceID, SystemId systemID);
 // The view of the race's map of a system, kept in its survey row for the next opening; refused
 // without the row. The zoom keys multiply or divide by 1.5 without a stop of their own: a view
 // zoomed beyond kViewZoomField (where a scroll step of 2000 x zoom would leave 32 bits) is not
 // kept: the row keeps the view it had.
 inline constexpr const char* kNoSurveyForView = "The race has no survey of this system";
 inline constexpr NumberField kViewZoomField{"Zoom", 1e-6, 1e5, false};
+struct StoredView {
+    Typed<kViewZoomField> zoom = 1;
+    Typed<kSystemPointField, int32_t> x = 0, y = 0;
+    auto typedNumbers() const { return typedMembers(zoom, x, y); }
+};
+std::optional<StoredView> SetLastRacialView(RaceId raceID, SystemId systemID);
 struct RecordLastRacialView {
     static constexpr const char* command = "tactical.recordView";
     RaceAccess access;
@@ -408,9 +409,7 @@ struct RecordLastRacialView {
     SystemId systemID;
     StoredView view;
     NamedRows rows() const { return NamedRows().subject(raceID).known(systemID); }
-    Values values() const {
-        return {{&kViewZoomField, view.zoom}, {&kSystemPointField, double(view.x)}, {&kSystemPointField, double(view.y)}};
-    }
+    auto typedNumbers() const { return typedMembers(view); }
     CommandRefusal check() const;
     void apply();
 };

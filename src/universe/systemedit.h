@@ -162,8 +162,9 @@ inline constexpr NumberField kColonyPopulationField{"Population of each colony",
                                                 "a colony of fewer than 0 PU would take population from its race's totals"};
 
 struct AstColonyCounts {
-    int32_t colonies = 0;    // 0 = nothing to do
-    int32_t population = 0;  // of each colony
+    Typed<kColonyCountField, int32_t> colonies = 0;         // 0 = nothing to do
+    Typed<kColonyPopulationField, int32_t> population = 0;  // of each colony
+    auto typedNumbers() const { return typedMembers(colonies, population); }
 };
 
 inline const char* kColonyCountRange = "Please enter a number of colonies from 0 to 32767";
@@ -196,9 +197,7 @@ struct CreateAsteroidColonies {
     AstColonyCounts counts;
     int32_t created = 0;  // by apply()
     NamedRows rows() const { return NamedRows().subject(raceID).known(beltID); }
-    Values values() const {
-        return {{&kColonyCountField, static_cast<double>(counts.colonies)}, {&kColonyPopulationField, static_cast<double>(counts.population)}};
-    }
+    auto typedNumbers() const { return typedMembers(counts); }
     CommandRefusal check() const;
     void apply();
     // "25 Colonies created. Total emplaced population: 250"
@@ -359,7 +358,10 @@ inline const char* kMoonNotFound = "Error: Moon record not found";
 struct PlanetFigures {
     std::string type;
     MinContentId MinContentID;
-    double habIndex = 0, distance = 0, radian = 0;
+    Typed<kHabIndexField, int32_t> habIndex = 0;
+    Typed<kPlanetDistance> distance = 0;
+    Typed<kPlanetRadian> radian = 0;
+    auto typedNumbers() const { return typedMembers(habIndex, distance, radian); }
 };
 // The planet dialog's checks, in its order. Reads no row.
 std::optional<EntryRefusal> ReadPlanetEntry(const PlanetEntry& e, PlanetFigures& out);
@@ -376,9 +378,7 @@ struct SavePlanet {
     PlanetId planetID;
     PlanetFigures figures;
     NamedRows rows() const { return NamedRows().named(planetID).named(figures.MinContentID); }
-    Values values() const {
-        return {{&kHabIndexField, figures.habIndex}, {&kPlanetDistance, figures.distance}, {&kPlanetRadian, figures.radian}};
-    }
+    auto typedNumbers() const { return typedMembers(figures); }
     CommandRefusal check() const;
     void apply();
 };
@@ -402,7 +402,9 @@ struct MoonEntry {
 struct MoonFigures {
     std::string type;
     MinContentId MinContentID;
-    double distance = 0, radian = 0;
+    Typed<kMoonDistance> distance = 0;
+    Typed<kMoonRadian> radian = 0;
+    auto typedNumbers() const { return typedMembers(distance, radian); }
 };
 // The moon dialog's checks, in its order. Reads no row.
 std::optional<EntryRefusal> ReadMoonEntry(const MoonEntry& e, MoonFigures& out);
@@ -416,7 +418,7 @@ struct AddMoon {
     PlanetId planetID;
     MoonFigures figures;
     NamedRows rows() const { return NamedRows().named(planetID).named(figures.MinContentID); }
-    Values values() const { return {{&kMoonDistance, figures.distance}, {&kMoonRadian, figures.radian}}; }
+    auto typedNumbers() const { return typedMembers(figures); }
     CommandRefusal check() const;
     void apply();
 };
@@ -426,7 +428,7 @@ struct SaveMoon {
     MoonId moonID;
     MoonFigures figures;
     NamedRows rows() const { return NamedRows().named(moonID).named(figures.MinContentID); }
-    Values values() const { return {{&kMoonDistance, figures.distance}, {&kMoonRadian, figures.radian}}; }
+    auto typedNumbers() const { return typedMembers(figures); }
     CommandRefusal check() const;
     void apply();
 };

@@ -46,8 +46,8 @@ const std::map<std::string, const char*> kNotTyped = {
     {"SaveSurveyPoints::charted", "the warp points a completed survey charted, for the window"},
     {"SaveViewOption::viewOption", "a choice of the three hab world buttons, which check() holds to them"},
     {"SetSystemKnowledge::mark", "a mark set or clear, which check() holds to 0 or 1"},
-    // A figure whose field the command's `which` names, declared by values() with it: a Typed
-    // number's field is fixed.
+    // A figure whose field the command's `which` names, named in its list by chosenBy with the
+    // table of its fields: a Typed number's field is fixed.
     {"SetFleetChoice::value", "the map display, the allies box or the importance, as `which` says"},
     {"SetRaceFleetChoice::value", "the fleet view, the filter type or the filter importance, as `which` says"},
     {"SetYardChoice::value", "the yard list's sort order or its names box, as `which` says"},
@@ -164,11 +164,8 @@ TEST(TypedNumbers, ACommandHoldsItsUsersNumbersTyped) {
 // hand. Every other command names its typed members once, in typedNumbers(), which run reads; this
 // list may only shrink.
 const std::set<std::string> kValuesByHand = {
-    "AddMoon", "AddTask", "AddWarpPoint", "ApplyVolley", "ChangeLocation", "ChangeWarpPoint",
-    "CreateAsteroidColonies", "CreateNewRace", "PlaceBuoy", "RecordLastRacialView", "SaveAutoDesign",
-    "SaveMapDisplay", "SaveModifiers", "SaveMoon", "SaveOfficer", "SavePlanet", "SavePopulation",
-    "SavePositions", "SaveSurveyPoints", "SaveWPModifiers", "SetFiredWithAmmo", "SetFleetChoice",
-    "SetRCModifier", "SetRaceFleetChoice", "SetYardChoice",
+    "AddTask", "CreateNewRace", "SaveAutoDesign", "SaveMapDisplay", "SaveModifiers", "SavePopulation",
+    "SavePositions", "SaveSurveyPoints", "SaveWPModifiers", "SetFiredWithAmmo",
 };
 
 // The names a declaration of a Typed member declares ("Typed<kF, int32_t> bodyX = 0, bodyY = 0"),

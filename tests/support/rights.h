@@ -948,8 +948,8 @@ void typedListed(const List& list, std::set<const void*>& out, std::size_t& name
     std::apply(
         [&](const auto&... item) {
             auto one = [&](const auto& i) {
-                if constexpr (ListsTypedNumbers<std::remove_cvref_t<decltype(*i.member)>>) typedListed(i.member->typedNumbers(), out, named);
-                else out.insert(i.member), ++named;
+                if constexpr (ListsTypedNumbers<std::remove_cvref_t<decltype(i.item())>>) typedListed(i.item().typedNumbers(), out, named);
+                else out.insert(i.address()), ++named;
             };
             (one(item), ...);
         },
