@@ -196,10 +196,11 @@ struct SetFiredWithAmmo {
     struct Shots {
         ShipId ship;
         Typed<kShotsField, int32_t> shots = 0;
+        auto typedNumbers() const { return typedMembers(shots); }
     };
     std::vector<Shots> shots;  // per ship asked; a ship not listed spends none
     NamedRows rows() const;
-    Values values() const;
+    auto typedNumbers() const { return typedMembers(turn, each(shots)); }
     CommandRefusal check() const;
     void apply();
 };

@@ -151,6 +151,32 @@ struct IsChosenNumber : std::false_type {};
 template <const auto& Choices, class T>
 struct IsChosenNumber<ChosenNumber<Choices, T>> : std::true_type {};
 
+// Each figure of a list the window filled (a figure by ship, by star): every element a typed
+// number or a part that lists its own; a map's by its values.
+//   auto typedNumbers() const { return typedMembers(turn, each(shots)); }
+template <class C>
+struct EachTyped {
+    const C* items = nullptr;
+    template <class F>
+    void forEach(F&& f) const {
+        for (const auto& e : *items) {
+            if constexpr (requires { e.second; }) f(e.second);
+            else f(e);
+        }
+    }
+};
+template <class C>
+EachTyped<C> each(const C& items) {
+    return {&items};
+}
+template <class M>
+struct IsEachTyped : std::false_type {};
+template <class C>
+struct IsEachTyped<EachTyped<C>> : std::true_type {};
+// What a list holds as it was made: it names the members it reads.
+template <class M>
+concept HeldByValue = IsChosenNumber<M>::value || IsEachTyped<M>::value;
+
 // A member of the list, and whether it applies now (a figure the command asks only for some kinds,
 // or once its place is chosen). A chosen figure is held as it was made (it names the member it reads).
 template <class M>
@@ -161,17 +187,19 @@ struct TypedMember {
     // The member the list names.
     const void* address() const { return member; }
 };
-template <class M>
-    requires IsChosenNumber<M>::value
+template <HeldByValue M>
 struct TypedMember<M> {
     bool applies = true;
-    M chosen;
-    const M& item() const { return chosen; }
-    const void* address() const { return chosen.value; }
+    M made;
+    const M& item() const { return made; }
+    const void* address() const {
+        if constexpr (IsChosenNumber<M>::value) return made.value;
+        else return made.items;
+    }
 };
 template <class M>
 TypedMember<M> when(bool applies, const M& member) {
-    if constexpr (IsChosenNumber<M>::value) return {applies, member};
+    if constexpr (HeldByValue<M>) return {applies, member};
     else return {applies, &member};
 }
 
@@ -193,7 +221,8 @@ struct TypedMemberOf<TypedMember<M>> {
 };
 
 // What a list names: a Typed number, an optional one (an empty box), a table of them, a chosen
-// figure, or a part of the command that lists its own (a place read from three boxes).
+// figure, each of a list of them, or a part of the command that lists its own (a place read from
+// three boxes).
 template <class M>
 struct IsTypedNumber : std::false_type {};
 template <const NumberField& F, class T, TypedBy By>
@@ -206,7 +235,7 @@ struct IsTypedNumber<TypedTable<Fields, T>> : std::true_type {};
 template <class M>
 concept ListsTypedNumbers = requires(const M& m) { m.typedNumbers(); };
 template <class M>
-concept TypedListable = IsTypedNumber<M>::value || IsChosenNumber<M>::value || ListsTypedNumbers<M>;
+concept TypedListable = IsTypedNumber<M>::value || HeldByValue<M> || ListsTypedNumbers<M>;
 
 // The list: each member by reference, or wrapped by when().
 template <class... M>
@@ -225,6 +254,8 @@ template <class M>
 void appendDeclared(Values& out, const M& m, bool referee) {
     if constexpr (ListsTypedNumbers<M>) {
         appendTypedList(out, m.typedNumbers(), referee);
+    } else if constexpr (IsEachTyped<M>::value) {
+        m.forEach([&](const auto& e) { appendDeclared(out, e, referee); });
     } else if constexpr (requires { m.declared().begin(); }) {
         const Values v = m.declared();
         out.insert(out.end(), v.begin(), v.end());

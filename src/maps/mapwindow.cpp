@@ -137,13 +137,6 @@ std::optional<MapDisplayValues> readRaceMapDisplay(const RaceAccess& access, Rac
     return v;
 }
 
-Values SaveMapDisplay::values() const {
-    Values out;
-    for (const auto& [name, ticked] : display.boxes) out.push_back({&kMapBoxField, double(ticked)});
-    out.push_back({&kMapFleetImpField, double(display.FleetImp)});
-    return out;
-}
-
 CommandRefusal SaveMapDisplay::check() const { return std::nullopt; }
 
 void SaveMapDisplay::apply() {

@@ -45,20 +45,21 @@ const std::vector<MapOptionColumn>& mapOptionColumns();
 // The name of an option's column, which keys MapDisplayValues.
 const char* mapOptionName(const MapOptionColumn& c);
 
-// The stored options of one race: check box column -> 0/1, and the fleet importance.
-struct MapDisplayValues {
-    std::map<std::string, int> boxes;
-    int32_t FleetImp = 9;
-};
-
-// The race's row, or nothing when it has none.
-std::optional<MapDisplayValues> readRaceMapDisplay(const RaceAccess& access, RaceId raceID);
-// Writes the whole row, adding it when the race has none.
 inline constexpr NumberField kMapBoxField{"A map option", 0, 1, true};
 // The importance has no lower bound (a threshold below every fleet's shows none); above 9 the box
 // shows 9.
 inline constexpr NumberField kMapFleetImpField{"Fleet importance", -2147483648.0, 9, true, nullptr,
                                            "the race's map options keep it as a 32-bit whole number"};
+// The stored options of one race: check box column -> 0/1, and the fleet importance.
+struct MapDisplayValues {
+    std::map<std::string, Typed<kMapBoxField, int32_t>> boxes;
+    Typed<kMapFleetImpField, int32_t> FleetImp = 9;
+    auto typedNumbers() const { return typedMembers(each(boxes), FleetImp); }
+};
+
+// The race's row, or nothing when it has none.
+std::optional<MapDisplayValues> readRaceMapDisplay(const RaceAccess& access, RaceId raceID);
+// Writes the whole row, adding it when the race has none.
 struct SaveMapDisplay {
     static constexpr const char* command = "maps.saveMapDisplay";
     static inline const char* const noRace = systemmap::kMapRaceGone;
@@ -67,7 +68,7 @@ struct SaveMapDisplay {
     MapDisplayValues display;
     NamedRows rows() const { return NamedRows().subject(raceID); }
     // The race's player ticks the boxes and types the importance.
-    Values values() const;
+    auto typedNumbers() const { return typedMembers(display); }
     CommandRefusal check() const;
     void apply();
 };

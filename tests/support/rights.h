@@ -948,7 +948,10 @@ void typedListed(const List& list, std::set<const void*>& out, std::size_t& name
     std::apply(
         [&](const auto&... item) {
             auto one = [&](const auto& i) {
-                if constexpr (ListsTypedNumbers<std::remove_cvref_t<decltype(i.item())>>) typedListed(i.item().typedNumbers(), out, named);
+                using M = std::remove_cvref_t<decltype(i.item())>;
+                if constexpr (ListsTypedNumbers<M>) typedListed(i.item().typedNumbers(), out, named);
+                else if constexpr (IsEachTyped<M>::value)
+                    i.item().forEach([&](const auto& e) { typedListed(typedMembers(e), out, named); });
                 else out.insert(i.address()), ++named;
             };
             (one(item), ...);
