@@ -402,12 +402,6 @@ CommandRefusal SaveSurveyPoints::check() const {
     return std::nullopt;
 }
 
-Values SaveSurveyPoints::values() const {
-    Values out;
-    for (int i = 0; i < 8; ++i) out.push_back({i < 2 ? &kWarpSurveyPointsField : &kBodySurveyPointsField, double(points.values[i])});
-    return out;
-}
-
 void SaveSurveyPoints::apply() {
     auto& db = dbVeltrane();
     const auto& v = points.values;

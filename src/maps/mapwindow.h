@@ -180,14 +180,6 @@ struct SetSystemKnowledge {
     void apply();
 };
 
-// The eight survey point boxes, in the order rough, detailed, then primary and companion star
-// habitable, non-habitable, asteroid points.
-struct SurveyPoints {
-    int32_t values[8] = {};
-};
-// Reads the boxes: each must be a whole number; values above complete (200 for the warp point
-// surveys, 50 for the bodies) count as complete, below 0 as 0. The error names the first bad box.
-std::optional<SurveyPoints> parseSurveyPoints(const std::vector<std::string>& texts, std::string& error);
 // Writes the points and LastSaved; a rough or detailed survey reaching 200 from below (as stored)
 // charts the system's warp points of type below 7 or 12 (the detailed one when both do). Refused
 // when the user is not cleared to change survey figures (kSurveyNotCleared) or the race has no
@@ -196,6 +188,18 @@ inline constexpr const char* kNoMapSurveyRecord = "ERROR: No RaceSysSurvey recor
 // LastSaved becomes the game's month.
 inline constexpr NumberField kWarpSurveyPointsField{"Warp point survey points", 0, 200, true};
 inline constexpr NumberField kBodySurveyPointsField{"Body survey points", 0, 50, true};
+// The eight survey point boxes, in the order rough, detailed, then primary and companion star
+// habitable, non-habitable, asteroid points.
+inline constexpr std::array<NumberField, 8> kSurveyBoxFields{kWarpSurveyPointsField, kWarpSurveyPointsField, kBodySurveyPointsField,
+                                                             kBodySurveyPointsField, kBodySurveyPointsField, kBodySurveyPointsField,
+                                                             kBodySurveyPointsField, kBodySurveyPointsField};
+struct SurveyPoints {
+    TypedTable<kSurveyBoxFields, int32_t> values{};
+    auto typedNumbers() const { return typedMembers(values); }
+};
+// Reads the boxes: each must be a whole number; values above complete (200 for the warp point
+// surveys, 50 for the bodies) count as complete, below 0 as 0. The error names the first bad box.
+std::optional<SurveyPoints> parseSurveyPoints(const std::vector<std::string>& texts, std::string& error);
 struct SaveSurveyPoints {
     static constexpr const char* command = "maps.saveSurveyPoints";
     RaceAccess access;
@@ -205,8 +209,8 @@ struct SaveSurveyPoints {
     int32_t charted = 0;                  // out: warp points charted by a survey completed with this save
     std::vector<WarpPointId> unrecorded;  // out: warp points to chart without a survey row of the race
     NamedRows rows() const { return NamedRows().subject(raceID).known(systemID); }
+    auto typedNumbers() const { return typedMembers(points); }
     // Typed by the referee, or by a player the game leaves to change survey figures (check()).
-    Values values() const;
     CommandRefusal check() const;
     void apply();
 };

@@ -703,7 +703,7 @@ void forEachLeaf(PopulationFigures& v, F& fn) {
 }
 template <class F>
 void forEachLeaf(SurveyPoints& v, F& fn) {
-    for (int32_t& p : v.values) fn(p);
+    for (int32_t& p : v.values.held()) fn(p);
 }
 template <class F>
 void forEachLeaf(System& v, F& fn) {
@@ -923,7 +923,7 @@ void alterUndeclaredNumber(C& c, AttemptSetting& s) {
 // of forEachLeaf: every one a command carries, whether its list names it or not. The structs the
 // field walker cannot count hold plain figures only.
 inline void typedHeld(PopulationFigures&, std::set<const void*>&) {}
-inline void typedHeld(SurveyPoints&, std::set<const void*>&) {}
+inline void typedHeld(SurveyPoints& v, std::set<const void*>& out) { out.insert(&v.values); }
 inline void typedHeld(System&, std::set<const void*>&) {}
 inline void typedHeld(SystemGenerator*&, std::set<const void*>&) {}
 template <class T>
