@@ -178,7 +178,8 @@ template <class M>
 concept HeldByValue = IsChosenNumber<M>::value || IsEachTyped<M>::value;
 
 // A member of the list, and whether it applies now (a figure the command asks only for some kinds,
-// or once its place is chosen). A chosen figure is held as it was made (it names the member it reads).
+// or once its place is chosen). A chosen figure and each() are held as they were made (each names
+// the members it reads).
 template <class M>
 struct TypedMember {
     bool applies = true;
