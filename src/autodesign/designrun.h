@@ -43,7 +43,7 @@ DesignRunResult CreateShipDesign(const RaceAccess& access, RaceId raceID, int hu
                                  const std::optional<std::string>& typedName = std::nullopt);
 
 // The design slot the run builds: the seven hull slots of the race's design philosophy.
-inline const NumberField kHullSlotField{"The design slot", 1, 7, true};
+inline constexpr NumberField kHullSlotField{"The design slot", 1, 7, true};
 // The run's write: the design of `raceID`'s slot `hullSlot` built again from the race's rows in the
 // same transaction, its component rows and order, its class, record texts and standard small craft,
 // the class named `name` (or a themed name taken now when `themedName`). Refused, writing nothing,

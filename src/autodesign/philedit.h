@@ -77,6 +77,11 @@ struct NewPhilosophy {
     void apply();
 };
 
+// A hull slot's configuration (1st to 3rd choice) and XO (None, XO, XOg) as list positions; -1:
+// nothing selected.
+inline constexpr NumberField kSlotConfigField{"Ship configuration", -1, 2, true};
+inline constexpr NumberField kSlotXOField{"External ordnance", -1, 2, true};
+
 // What the window shows, as typed and chosen. A list with nothing selected is nullopt and keeps
 // its stored column.
 struct PhilEdit {
@@ -89,14 +94,10 @@ struct PhilEdit {
     std::array<std::optional<int32_t>, 6> beams;
     std::array<std::optional<int32_t>, 3> configs;
     std::array<std::optional<int32_t>, 7> hulls;
-    std::array<int, 7> slotConfigPos{};  // list position, -1 nothing selected
-    std::array<int, 7> slotXOPos{};
+    std::array<Typed<kSlotConfigField, int32_t>, 7> slotConfigPos{};  // list position, -1 nothing selected
+    std::array<Typed<kSlotXOField, int32_t>, 7> slotXOPos{};
+    auto typedNumbers() const { return typedMembers(each(slotConfigPos), each(slotXOPos)); }
 };
-
-// A hull slot's configuration (1st to 3rd choice) and XO (None, XO, XOg) as list positions; -1:
-// nothing selected.
-inline const NumberField kSlotConfigField{"Ship configuration", -1, 2, true};
-inline const NumberField kSlotXOField{"External ordnance", -1, 2, true};
 inline constexpr const char* kChooseFromTheLists = "Please choose each system, weapon and hull from its list";
 // Save RDP: every box is read through its number field with its range; every choice is an entry
 // of its list as loadAutoDesign gives it (refused with kChooseFromTheLists); the first refused box is
@@ -110,12 +111,7 @@ struct SaveAutoDesign {
     bool saved = false;
     std::string engineNote{};  // as the load gives it, for the engine now stored
     NamedRows rows() const { return NamedRows().subject(raceID); }
-    Values values() const {
-        Values v;
-        for (const int p : edit.slotConfigPos) v.push_back({&kSlotConfigField, double(p)});
-        for (const int p : edit.slotXOPos) v.push_back({&kSlotXOField, double(p)});
-        return v;
-    }
+    auto typedNumbers() const { return typedMembers(edit); }
     CommandRefusal check() const;
     void apply();
 };

@@ -33,7 +33,7 @@ inline const char* kOverCapacity = "This would exceed the capacity of the class"
 inline const char* kSelectCraftType = "Please select type of small craft";
 inline const char* kSelectCraftNumber = "Select number of craft to add";
 // A count of the 32-bit column: a carried type takes any, a negative one too, a new type one above 0.
-inline const NumberField kCraftNumberField{"The number of craft", -2147483648.0, 2147483647, true};
+inline constexpr NumberField kCraftNumberField{"The number of craft", -2147483648.0, 2147483647, true};
 inline const char* kEnterClassName = "Please enter a class name";
 inline const char* kOwnCommandClass = "A class cannot be its own command class";
 inline const char* kOwnRefitClass = "A class cannot be its own refit class";
@@ -176,13 +176,13 @@ std::string rebuildNameAndType(const std::string& stored, bool storedHasValue, c
 // class's magazines and the rounds' costs.
 inline constexpr const char* kAmmoCostWhy =
     "the race's loadout cost multiplies it by the magazines and the rounds' costs and must stay a figure, not below 0";
-inline const NumberField kAmmoCostField{"The missile ammo cost", 0, 1e6, false, nullptr, kAmmoCostWhy};
-inline const NumberField kAmmoSFCostField{"The fighter ammo cost", 0, 1e6, false, nullptr, kAmmoCostWhy};
+inline constexpr NumberField kAmmoCostField{"The missile ammo cost", 0, 1e6, false, nullptr, kAmmoCostWhy};
+inline constexpr NumberField kAmmoSFCostField{"The fighter ammo cost", 0, 1e6, false, nullptr, kAmmoCostWhy};
 // The class's magazines are its design's: the missile magazine takes a share of them (from 0 to
 // their total, held by check()) and the fighter magazine the rest.
-inline const NumberField kMagazineField{"The missile magazine", 0, kLargestShownFigure, false};
+inline constexpr NumberField kMagazineField{"The missile magazine", 0, kLargestShownFigure, false};
 // Any number: it only orders the classes for reloading, highest first.
-inline const NumberField kResupplyField{"The reload priority", -kLargestShownFigure, kLargestShownFigure, false};
+inline constexpr NumberField kResupplyField{"The reload priority", -kLargestShownFigure, kLargestShownFigure, false};
 // Save Class: writes the class's settings columns and recomputes the race's loadout rates. The
 // fighter magazine is what the class's magazines leave after the missile one, as its row holds
 // them when it runs. Only

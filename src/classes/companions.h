@@ -24,7 +24,7 @@ inline constexpr int kMaxFastOB = 100000;
 inline const char* kFastOBNumber =
     "Please enter a whole number of ships up to 100000: each ship is a row every month reads, and one Add of more would make a "
     "game too large to run its month";
-inline const NumberField kFastOBField{"Number of ships", -2147483648.0, kMaxFastOB, true, nullptr,
+inline constexpr NumberField kFastOBField{"Number of ships", -2147483648.0, kMaxFastOB, true, nullptr,
                                       "each ship is a row every month reads, and one Add of more would make a game too large to run its month",
                                       kFastOBNumber};
 inline const char* kOBCountFull = "The class's count of ships cannot pass 2147483647";
@@ -64,7 +64,7 @@ OBPlan planOB(RaceId raceID, FleetId fleetID, ShipClassId classID, const std::st
 inline const char* kChooseOldClass = "Please choose a class to be refitted";
 inline const char* kChooseNewClass = "Please choose a class to refit to";
 // Any figure: the table is kept for the referee's reading, no rule works with it.
-inline const NumberField kRefitCostField{"The cost of refit", -kLargestShownFigure, kLargestShownFigure, false};
+inline constexpr NumberField kRefitCostField{"The cost of refit", -kLargestShownFigure, kLargestShownFigure, false};
 inline const char* kNoStoredCost = "??";
 inline const char* kRefitNeedsRace = "Please select a default race before setting refit costs";
 

@@ -385,11 +385,6 @@ NamedRows SetFiredWithAmmo::rows() const {
     for (const auto& [id, n] : shots) out.subject(id);
     return out;
 }
-Values SetFiredWithAmmo::values() const {
-    Values out{{&kBattleTurnField, double(turn)}};
-    for (const auto& [id, n] : shots) out.push_back({&kShotsField, double(n)});
-    return out;
-}
 
 namespace {
 std::optional<row::ShipWeapon> currentMagazine(ShipId id) {

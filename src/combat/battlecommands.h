@@ -183,7 +183,7 @@ struct ShotsAsked {
 };
 std::vector<ShotsAsked> shotsAsked(const ShipIds& shipIDs);
 // The field of the shots box: rounded, a half to the even number; a negative count puts rounds back.
-inline const NumberField kShotsField{"Shots fired", -2147483648.0, 2147483647.0, false};
+inline constexpr NumberField kShotsField{"Shots fired", -2147483648.0, 2147483647.0, false};
 // The refusal of shots that would leave a magazine row more rounds than its 32-bit count holds.
 inline constexpr const char* kMagazineOverfull = "That many rounds put back would overfill the magazine";
 
@@ -198,10 +198,11 @@ struct SetFiredWithAmmo {
     struct Shots {
         ShipId ship;
         Typed<kShotsField> shots = 0;  // as typed: apply rounds it
+        auto typedNumbers() const { return typedMembers(shots); }
     };
     std::vector<Shots> shots;  // per ship asked; a ship not listed spends none
     NamedRows rows() const;
-    Values values() const;
+    auto typedNumbers() const { return typedMembers(turn, each(shots)); }
     CommandRefusal check() const;
     void apply();
 };
@@ -273,7 +274,7 @@ AmmoChoices ammoChoices(const RaceAccess& access, ShipId shipID);
 // mode entry makes its plain row current in sprint mode). With `wholeClass` every ship of the
 // ship's class in its fleet takes it.
 // Launcher type 1 fires one-space missiles, 2 two-space ones.
-inline const NumberField kLauncherTypeField{"Launcher type", 1, 2, true};
+inline constexpr NumberField kLauncherTypeField{"Launcher type", 1, 2, true};
 struct ChooseAmmo {
     static constexpr const char* command = "combat.chooseAmmo";
     static constexpr const char* notCovered = kNotYourShips;
@@ -353,9 +354,9 @@ inline constexpr const char* kIDEWZeroRange = "Range is set to zero. Is this cor
 // takes the focus on a refusal; `report` is the damage report shown after.
 // The range band as typed, rounded by the command (a band from 0 to 31, or 41), and the number of
 // IDEW, rounded: any the ships' 32-bit share of them holds (a share below none fires nothing).
-inline const NumberField kIDEWRangeField{"Firing Range of IDEW", 0, 41, false, nullptr, nullptr,
+inline constexpr NumberField kIDEWRangeField{"Firing Range of IDEW", 0, 41, false, nullptr, nullptr,
                                          "Invalid Range entered. Use range 31 for 31-40 and 41 for 41-60."};
-inline const NumberField kIDEWNumberField{"Number of IDEW", -2147483648.0, 2147483647.0, false};
+inline constexpr NumberField kIDEWNumberField{"Number of IDEW", -2147483648.0, 2147483647.0, false};
 struct FireIDEW {
     static constexpr const char* command = "combat.fireIDEW";
     static constexpr const char* notCovered = kNotYourShips;

@@ -31,7 +31,7 @@ std::string mineShipRow(const MineTargetShip& s);
 // Hold Energy: the number typed at its prompt (the field below: any figure), rounded, at most the
 // ship's usable energy weapons, never below 0 (holding back fewer than none would fire more
 // weapons than the ship has); a cancelled prompt holds none back.
-inline const NumberField kHoldEnergyField{"Energy weapons held back", -kLargestShownFigure, kLargestShownFigure, false};
+inline constexpr NumberField kHoldEnergyField{"Energy weapons held back", -kLargestShownFigure, kLargestShownFigure, false};
 inline const char* kHoldEnergyPrompt = "How many energy weapons should each ship hold back?";
 void holdEnergy(MineTargetShip& s, double count);
 

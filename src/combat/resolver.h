@@ -23,7 +23,7 @@ constexpr int kPDRows = 4;       // point defence rows of the defender
 // The battle turn a command marks ships with: 0 clears the mark ("Turn Zero"); the up-down box
 // has no upper limit of its own, and a million turns keep a turn plus a decoy's duration inside
 // 32 bits.
-inline const NumberField kBattleTurnField{"Battle turn", 0, 1e6, true, nullptr,
+inline constexpr NumberField kBattleTurnField{"Battle turn", 0, 1e6, true, nullptr,
                                           "the next turn and a decoy's expiry are counted on from it in 32 bits"};
 
 // One entry of a resolver list: its text and item data (a WeaponID, a grade's AttackMod, a

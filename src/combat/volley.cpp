@@ -238,7 +238,7 @@ void ApplyVolley::apply() {
             if (rounds > 0) ordnance::ExpendOrdnance(firer, fired, rounds);
         }
         if (target.battleTurn)
-            db().execute("UPDATE Ship SET LastFired = ?, Active = 1 WHERE ShipID = ?", {*target.battleTurn, firer});
+            db().execute("UPDATE Ship SET LastFired = ?, Active = 1 WHERE ShipID = ?", {target.battleTurn->value(), firer});
     }
     cr.blank();
     ordnance::AddToCombatLog(cr.text(), tookPart);

@@ -24,7 +24,7 @@ struct VolleyTarget {
     std::string attackerText;  // "Fleet One Attacking:  " + the firers' hulls and names
     std::string defenderText;  // the target's hull abbreviation and name
     // The battle turn of the open battle window; nullopt when it is closed.
-    std::optional<int32_t> battleTurn;
+    std::optional<Typed<kBattleTurnField, int32_t>> battleTurn;
     // The access of the side that fires: the firers' races it covers fire without a question;
     // anyone else needs the Space Master's password.
     RaceAccess access;
@@ -74,10 +74,8 @@ struct ApplyVolley {
         for (const VolleyWeapon& w : result.weaponSlots) r.named(w.WeaponID);
         return r;
     }
-    Values values() const {
-        if (!target.battleTurn) return {};
-        return {{&kBattleTurnField, double(*target.battleTurn)}};
-    }
+    // The turn only where the volley is fired in a battle.
+    auto typedNumbers() const { return typedMembers(when(target.battleTurn.has_value(), target.battleTurn)); }
     CommandRefusal check() const;
     void apply();
 };

@@ -182,7 +182,7 @@ struct Colour {
 };
 Colour randomColour();
 // "Save": the three boxes through the number box (whole, 0 to 255) into the sector's colour.
-inline const NumberField kColourFields[3] = {{"Red", 0, 255, true}, {"Green", 0, 255, true}, {"Blue", 0, 255, true}};
+inline constexpr NumberField kColourFields[3] = {{"Red", 0, 255, true}, {"Green", 0, 255, true}, {"Blue", 0, 255, true}};
 // "Save": the three boxes, read by the window through kColourFields, into the sector's colour.
 struct SaveSectorColour {
     static constexpr const char* command = "command.saveSectorColour";

@@ -207,11 +207,12 @@ std::vector<Entry> datagroupChoices(const RaceAccess& access, FleetId fleetID);
 std::vector<Entry> flagshipChoices(const RaceAccess& access, FleetId fleetID, DatagroupId datagroupID);
 
 // The battles column holds a 16-bit whole number.
-inline const NumberField kBattlesField{"Battles", -32768, 32767, true};
+inline constexpr NumberField kBattlesField{"Battles", -32768, 32767, true};
 
 struct OfficerEdit {
     std::string name, notes, orders, wavFile;  // wavFile: "(No Sound File)" or empty for none
-    int32_t battles = 0;                       // read through kBattlesField
+    Typed<kBattlesField, int32_t> battles = 0;
+    auto typedNumbers() const { return typedMembers(battles); }
     std::optional<CrewGradeId> gradeID{};
     FleetId fleetID{};
     DatagroupId datagroupID{};
@@ -242,7 +243,7 @@ struct SaveOfficer {
         return NamedRows().subject(commanderID).own(edit.fleetID).own(edit.datagroupID).own(edit.acID).own(edit.flagshipID).named(
             edit.gradeID.value_or(CrewGradeId()));
     }
-    Values values() const { return {{&kBattlesField, double(edit.battles)}}; }
+    auto typedNumbers() const { return typedMembers(edit); }
     CommandRefusal check() const;
     void apply();
 };
@@ -271,7 +272,7 @@ struct NewPlaceholderRank {
 
 // Update: the name (cut to kMaxRankName by the window) and the seniority, read through
 // kRankSeniorityField.
-inline const NumberField kRankSeniorityField{"Seniority", 1, 2147483647, true, "Please enter a Seniority exceeding zero"};
+inline constexpr NumberField kRankSeniorityField{"Seniority", 1, 2147483647, true, "Please enter a Seniority exceeding zero"};
 struct UpdateRank {
     static constexpr const char* command = "command.updateRank";
     static constexpr const char* notCovered = kOfficersRefused;

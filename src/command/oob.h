@@ -62,7 +62,7 @@ RaceId settingsRace(RaceId defaultRaceID, RaceId treeRaceID);
 OobSettings loadOobSettings(const RaceAccess& access, RaceId raceID);
 // "Save and Display": the importance box as typed (read through kImportanceField) and the switch;
 // the race's row stores the filter, rounded half to even by importanceFilter.
-inline const NumberField kImportanceField{"Minimum importance", -32768, 32767, false};
+inline constexpr NumberField kImportanceField{"Minimum importance", -32768, 32767, false};
 int32_t importanceFilter(double typed);
 struct SaveOobSettings {
     static constexpr const char* command = "command.saveOobSettings";

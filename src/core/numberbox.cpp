@@ -1,6 +1,9 @@
 #include "core/numberbox.h"
 
 #include <cmath>
+#include <functional>
+#include <mutex>
+#include <set>
 
 #include "core/action.h"
 #include "core/dialogs.h"
@@ -8,9 +11,18 @@
 
 namespace vt {
 
+const char* lastingFieldName(std::string_view name) {
+    static std::mutex guard;
+    static std::set<std::string, std::less<>> names;  // a node's text never moves
+    const std::lock_guard<std::mutex> hold(guard);
+    auto it = names.find(name);
+    if (it == names.end()) it = names.emplace(name).first;
+    return it->c_str();
+}
+
 std::string rangeMessage(const NumberField& f) {
     if (f.refusal) return f.refusal;
-    return f.name + " must be " + (f.whole ? "a whole number" : "a number") + " from " + NumberText(f.low) + " to " +
+    return std::string(f.name) + " must be " + (f.whole ? "a whole number" : "a number") + " from " + NumberText(f.low) + " to " +
            NumberText(f.high) + (f.why ? std::string(": ") + f.why : std::string());
 }
 

@@ -9,8 +9,10 @@
 
 namespace vt {
 
+// A constant expression, so a typed member's type is held to its field when it compiles; a field
+// built at run time names itself by text that outlives it.
 struct NumberField {
-    std::string name;  // as the message names it: "Hull size"
+    const char* name = "";  // as the message names it: "Hull size"
     double low = 0;
     double high = 0;
     bool whole = true;
@@ -18,6 +20,10 @@ struct NumberField {
     const char* why = nullptr;       // the later step a bound protects, said after the range
     const char* refusal = nullptr;   // the box's own sentence for any value it refuses, in place of the range's
 };
+
+// A name for a field built at run time from a text that may not last (a box's property, a list of
+// names read from rows): kept for the program's life, once per text, as a field's own name is.
+const char* lastingFieldName(std::string_view name);
 
 // "Hull size must be a whole number from 1 to 100000" (or "a number from ... to ..."), and the
 // field's reason when it has one.

@@ -98,7 +98,7 @@ struct RepairAllShields {
 inline const char* kRepairShieldsPrompt = "How many shields do you wish to repair?";
 inline const char* kRepairShieldsTitle = "Repair Partial Shields";
 // Any count: one above what the class mounts has its own sentence, none below 1 repairs nothing.
-inline const NumberField kRepairShieldsField{"Number of shields", -2147483648.0, 2147483647, true};
+inline constexpr NumberField kRepairShieldsField{"Number of shields", -2147483648.0, 2147483647, true};
 struct RepairSomeShields {
     static constexpr const char* command = "damage.repairSomeShields";
     static constexpr const char* refereeOnly = kNeedSMForDamage;
@@ -116,7 +116,7 @@ struct RepairSomeShields {
 // damage records are changed with them, so a later rebuild keeps them. `n` is a double-click's
 // step (1, 10 or 100) cut to the row's count; damage takes no more than the ship has intact of
 // the panel's design, a repair no more than is damaged.
-inline const NumberField kSystemStepField{"Number of systems", 0, 100, true};
+inline constexpr NumberField kSystemStepField{"Number of systems", 0, 100, true};
 struct DamageSystem {
     static constexpr const char* command = "damage.damageSystem";
     static constexpr const char* refereeOnly = kNeedSMForDamage;
@@ -180,10 +180,10 @@ struct SetNoRep {
 // Apply Damage: `points` of damage type `type`. Out: the new control sheet, what the damage told,
 // and whether nothing is left of the ship: the window then asks nothingLeftQuestion and either
 // removes the ship or marks it destroyed (MarkDestroyed).
-inline const NumberField kDamageAmountField{"The amount of damage", -2147483648.0, 2147483647.0, true};
+inline constexpr NumberField kDamageAmountField{"The amount of damage", -2147483648.0, 2147483647.0, true};
 inline const char* kUnitDestroyedTitle = "Unit Destroyed";
 // The "Type" options: 0 Standard, 1 Laser, 2 Energy Beam, 3 Primary.
-inline const NumberField kDamageTypeField{"The damage type", 0, 3, true};
+inline constexpr NumberField kDamageTypeField{"The damage type", 0, 3, true};
 struct ApplyDamage {
     static constexpr const char* command = "damage.applyDamage";
     static constexpr const char* refereeOnly = kNeedSMForDamage;

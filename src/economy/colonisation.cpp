@@ -21,8 +21,8 @@ namespace {
 
 // Any figure: negative, fractional and huge ones go through the same rules, and a result too
 // large for its box is reported and taken as 0.
-const NumberField kPTUField{"Number of PTUs", -kLargestShownFigure, kLargestShownFigure, false};
-const NumberField kDistanceField{"Distance in StMP", -kLargestShownFigure, kLargestShownFigure, false};
+constexpr NumberField kPTUField{"Number of PTUs", -kLargestShownFigure, kLargestShownFigure, false};
+constexpr NumberField kDistanceField{"Distance in StMP", -kLargestShownFigure, kLargestShownFigure, false};
 
 // The whole number `v` rounds to, halves to even, when `T` holds it; 0 (and `overflow` set) otherwise.
 template <class T>
@@ -33,10 +33,6 @@ T heldOrZero(double v, bool& overflow) {
 }
 }  // namespace
 
-const std::array<NumberField, 4> kMaxChanceFields{NumberField{"No Population maximum", 0, 100, true},
-                                                  NumberField{"Pre-Industrial Population maximum", 0, 100, true},
-                                                  NumberField{"Early-Industrial Population maximum", 0, 100, true},
-                                                  NumberField{"Late Industrial Population maximum", 0, 100, true}};
 
 
 std::vector<Environment> colonisationEnvironments() {

@@ -65,7 +65,10 @@ struct MaxChancesRead {
 };
 MaxChancesRead readMaxChances(const std::array<std::string, 4>& maxTexts);
 // The four maxima's boxes.
-extern const std::array<NumberField, 4> kMaxChanceFields;
+inline constexpr std::array<NumberField, 4> kMaxChanceFields{NumberField{"No Population maximum", 0, 100, true},
+                                                  NumberField{"Pre-Industrial Population maximum", 0, 100, true},
+                                                  NumberField{"Early-Industrial Population maximum", 0, 100, true},
+                                                  NumberField{"Late Industrial Population maximum", 0, 100, true}};
 // Stores the maxima (the referee's) once each level's maximum is at least its minimum (the
 // previous maximum + 1; the fifth level ends at 100).
 struct SavePopChances {

@@ -28,7 +28,7 @@ inline const char* kNoPCFToUpgrade = "There are no PCFs of this type to upgrade"
 inline const char* kChoosePCFRace = "Please choose a race";
 // The units box; an empty box is 0 units. Any other figure is taken as typed, fractional or
 // negative (a negative purchase sells back), short of where its cost would leave single precision.
-inline const NumberField kPCFUnitsField{"Number of PCF", -1e30, 1e30, false, nullptr,
+inline constexpr NumberField kPCFUnitsField{"Number of PCF", -1e30, 1e30, false, nullptr,
                                         "the trade-in and the upkeep of units are worked out in single precision"};
 
 // Maintenance of ground forces: this share of their cost each month, whatever the government.

@@ -25,9 +25,9 @@ inline const char* kPurchaseTitle = "Purchase of IU";
 inline const char* kSaleTitle = "Sale of IU";
 inline const char* kMaxoutCostTitle = "Maxout IU Cost";
 inline const char* kPercentPrompt = "Please select percentage of PU (Maximum 50%)";
-inline const NumberField kPercentField{"IU percentage", 0, 50, false};
+inline constexpr NumberField kPercentField{"IU percentage", 0, 50, false};
 // Any 32-bit threshold: a negative one takes every system, one above every belt count none.
-inline const NumberField kBeltsField{"Number of asteroid belts", -2147483648.0, 2147483647, true};
+inline constexpr NumberField kBeltsField{"Number of asteroid belts", -2147483648.0, 2147483647, true};
 inline const char* kBeltsPrompt = "Enter number of asteroid belts";
 inline const char* kBeltsTitle = "Asteroid Belts";
 inline const char* kNoSystemFound = "ERROR: No system found";

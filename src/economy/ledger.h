@@ -79,8 +79,8 @@ std::string plainCaption(BalanceWindow window);
 inline const char* kSaveLedgerQuestion = "Are you sure you want to update this information. The previous information cannot be retrieved";
 inline constexpr const char* kMiscOnlySpaceMaster = "Only the Space Master can change Misc Income and Misc Expenditure";
 // Any figure, as stored: a negative line counts against its side of the ledger.
-inline const NumberField kMiscIncomeField{"Misc Income", -kLargestShownFigure, kLargestShownFigure, false};
-inline const NumberField kMiscExpField{"Misc Expenditure", -kLargestShownFigure, kLargestShownFigure, false};
+inline constexpr NumberField kMiscIncomeField{"Misc Income", -kLargestShownFigure, kLargestShownFigure, false};
+inline constexpr NumberField kMiscExpField{"Misc Expenditure", -kLargestShownFigure, kLargestShownFigure, false};
 struct SaveMiscFigures {
     static constexpr const char* command = "economy.saveMiscFigures";
     static constexpr const char* refereeOnly = kMiscOnlySpaceMaster;

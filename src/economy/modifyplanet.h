@@ -20,13 +20,13 @@ inline const char* kIUOverHalf = "IU cannot exceed half of the population";
 inline const char* kNegativeFigures = "Population, IU and PTU cannot be negative";
 // The population takes any figure: the slot's maximum bounds it above and IU of half of it
 // below. IU and PTU below 0 have their own sentence.
-inline const NumberField kSlotPopulationField{"Population", -kLargestShownFigure, kLargestShownFigure, false};
-inline const NumberField kSlotIUField{"IU", 0, kLargestShownFigure, false, kNegativeFigures,  // stored rounded
+inline constexpr NumberField kSlotPopulationField{"Population", -kLargestShownFigure, kLargestShownFigure, false};
+inline constexpr NumberField kSlotIUField{"IU", 0, kLargestShownFigure, false, kNegativeFigures,  // stored rounded
                                       "IU below 0 would be refunded as industry sold that never stood"};
 inline constexpr const char* kSlotPTUWhy =
     "colonist tasks draw on the growth and the bonus PTU together: below 0 they would draw PTU that never grew, and their sum must stay a number";
-inline const NumberField kSlotGrowthField{"Growth PTU", 0, kLargestShownFigure / 2, false, kNegativeFigures, kSlotPTUWhy};
-inline const NumberField kSlotBonusField{"Bonus PTU", 0, kLargestShownFigure / 2, false, kNegativeFigures, kSlotPTUWhy};
+inline constexpr NumberField kSlotGrowthField{"Growth PTU", 0, kLargestShownFigure / 2, false, kNegativeFigures, kSlotPTUWhy};
+inline constexpr NumberField kSlotBonusField{"Bonus PTU", 0, kLargestShownFigure / 2, false, kNegativeFigures, kSlotPTUWhy};
 struct SlotFigures {
     Typed<kSlotPopulationField> population = 0;
     Typed<kSlotIUField> iu = 0;

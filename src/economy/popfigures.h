@@ -48,9 +48,9 @@ inline const char* kNegativeFund = "Fund values cannot be negative";
 // A fund typed below 0 would be credited as scrapped ordnance that never stood. The missile fund
 // is held in single precision; the fighter fund's change over the month is booked in the ledger.
 inline constexpr double kLargestMissileFund = 3.4e38;
-inline const NumberField kMissileFundField{"Missile fund", 0, kLargestMissileFund, false, kNegativeFund,
+inline constexpr NumberField kMissileFundField{"Missile fund", 0, kLargestMissileFund, false, kNegativeFund,
                                            "below 0 it would be credited as scrapped ordnance, above it its single-precision column cannot hold it"};
-inline const NumberField kFighterFundField{"Fighter fund", 0, kLargestShownFigure / 2, false, kNegativeFund,
+inline constexpr NumberField kFighterFundField{"Fighter fund", 0, kLargestShownFigure / 2, false, kNegativeFund,
                                            "below 0 it would be credited as scrapped ordnance, above it its change booked in the ledger would not stay a number"};
 inline const char* kNoRaceRecord = "No Record of Race in cboRace_Click";
 inline constexpr const char* kPopulationsRefused = "You are not authorised to view the populations of this race";

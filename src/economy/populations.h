@@ -74,7 +74,7 @@ void sortPopulationRows(std::vector<PopulationRow>& rows, int column, bool natur
 // no sort, so the rows stay in GPV order.
 inline constexpr int kNoSortMade = -1;
 // The column a sort is stored for: none, or one the rows sort by (the slot code's is not shown).
-inline const NumberField kSortColumnField{"Sort column", kNoSortMade, kPopBonus, true};
+inline constexpr NumberField kSortColumnField{"Sort column", kNoSortMade, kPopBonus, true};
 
 struct SaveSortType {
     static constexpr const char* command = "economy.saveSortType";

@@ -31,12 +31,12 @@ std::string inactiveFactoryShipsText(const std::string& total, const std::string
 inline constexpr double kLargestFactoryFigure = 1e306;
 inline constexpr const char* kFactoryWhy =
     "the month credits 20 MCr for each ship converting PU and adds 2 PCF, and the inactive count subtracts them: each sum must stay a number";
-inline const NumberField kTotalShips{"Total factory ships", -kLargestFactoryFigure, kLargestFactoryFigure, false, nullptr, kFactoryWhy};
-inline const NumberField kMiningShips{"Factory ships mining asteroids or moons", -kLargestFactoryFigure, kLargestFactoryFigure, false,
+inline constexpr NumberField kTotalShips{"Total factory ships", -kLargestFactoryFigure, kLargestFactoryFigure, false, nullptr, kFactoryWhy};
+inline constexpr NumberField kMiningShips{"Factory ships mining asteroids or moons", -kLargestFactoryFigure, kLargestFactoryFigure, false,
                                       nullptr, kFactoryWhy};
-inline const NumberField kConvertingShips{"Factory ships converting PU", -kLargestFactoryFigure, kLargestFactoryFigure, false, nullptr,
+inline constexpr NumberField kConvertingShips{"Factory ships converting PU", -kLargestFactoryFigure, kLargestFactoryFigure, false, nullptr,
                                           kFactoryWhy};
-inline const NumberField kUnallocatedPCF{"Unallocated R'Uzor PCF", -kLargestFactoryFigure, kLargestFactoryFigure, false, nullptr,
+inline constexpr NumberField kUnallocatedPCF{"Unallocated R'Uzor PCF", -kLargestFactoryFigure, kLargestFactoryFigure, false, nullptr,
                                          kFactoryWhy};
 struct FactoryShips {
     Typed<kTotalShips> total = 0;

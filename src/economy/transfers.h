@@ -36,7 +36,7 @@ std::string transferSenderText(const std::string& amountText, const std::string&
 std::string transferReceiverText(const std::string& amountText, const std::string& sendingTitle, bool regular);
 
 // The amount box's field: any figure; a negative one is the referee's alone (MakeTransfer::check).
-inline const NumberField kTransferAmountField{"Transfer amount", -kLargestShownFigure, kLargestShownFigure, false};
+inline constexpr NumberField kTransferAmountField{"Transfer amount", -kLargestShownFigure, kLargestShownFigure, false};
 
 // The questions asked before paying (a standing transfer's says that it repeats each month) and
 // before ending a standing transfer.

@@ -30,9 +30,12 @@ int fleetViewOption(const RaceAccess& access, RaceId raceID);
 enum class RaceFleetChoice { View, FilterType, FilterValue };
 // The views of the list, the filter's types (=<, =, =>) and the importance it compares to (the
 // box keeps to no upper bound).
-inline const NumberField kFleetViewField{"Fleet view", 0, 5, true};
-inline const NumberField kFilterTypeField{"Fleet filter type", 1, 3, true};
-inline const NumberField kFilterValueField{"Fleet filter importance", -kLargestShownFigure, kLargestShownFigure, false};
+inline constexpr NumberField kFleetViewField{"Fleet view", 0, 5, true};
+inline constexpr NumberField kFilterTypeField{"Fleet filter type", 1, 3, true};
+inline constexpr NumberField kFilterValueField{"Fleet filter importance", -kLargestShownFigure, kLargestShownFigure, false};
+inline constexpr auto kRaceFleetChoiceFields = fieldChoices(FieldChoice{RaceFleetChoice::View, &kFleetViewField},
+                                                             FieldChoice{RaceFleetChoice::FilterType, &kFilterTypeField},
+                                                             FieldChoice{RaceFleetChoice::FilterValue, &kFilterValueField});
 struct SetRaceFleetChoice {
     static constexpr const char* command = "fleets.setRaceFleetChoice";
     static inline const char* const noRace = kNoRaceForFilter;
@@ -42,10 +45,7 @@ struct SetRaceFleetChoice {
     RaceFleetChoice which = RaceFleetChoice::View;
     double value = 0;  // the filter value keeps its fraction (it counts as whole where it filters)
     NamedRows rows() const { return NamedRows().subject(raceID); }
-    Values values() const {
-        return {{which == RaceFleetChoice::View ? &kFleetViewField : which == RaceFleetChoice::FilterType ? &kFilterTypeField : &kFilterValueField,
-                 value}};
-    }
+    auto typedNumbers() const { return typedMembers(chosenBy<kRaceFleetChoiceFields>(which, value)); }
     void apply();
 };
 
@@ -55,10 +55,13 @@ struct SetRaceFleetChoice {
 // compares to. The importance keeps its fraction; the galactic map reads it as a 32-bit whole
 // number, which the bound keeps it within.
 enum class FleetChoice { MapDisplay, VisibleToAllies, Importance };
-inline const NumberField kMapDisplayField{"Galactic map display", 0, 8, true};
-inline const NumberField kVisibleToAlliesField{"Visible to allies", 0, 1, true};
-inline const NumberField kFleetImportanceField{"The fleet importance", 0, 1e9, false, nullptr,
+inline constexpr NumberField kMapDisplayField{"Galactic map display", 0, 8, true};
+inline constexpr NumberField kVisibleToAlliesField{"Visible to allies", 0, 1, true};
+inline constexpr NumberField kFleetImportanceField{"The fleet importance", 0, 1e9, false, nullptr,
                                                "the galactic map counts it as a whole number"};
+inline constexpr auto kFleetChoiceFields = fieldChoices(FieldChoice{FleetChoice::MapDisplay, &kMapDisplayField},
+                                                         FieldChoice{FleetChoice::VisibleToAllies, &kVisibleToAlliesField},
+                                                         FieldChoice{FleetChoice::Importance, &kFleetImportanceField});
 struct SetFleetChoice {
     static constexpr const char* command = "fleets.setFleetChoice";
     RaceAccess access;
@@ -66,10 +69,7 @@ struct SetFleetChoice {
     FleetChoice which = FleetChoice::MapDisplay;
     double value = 0;
     NamedRows rows() const { return NamedRows().subject(fleetID); }
-    Values values() const {
-        return {{which == FleetChoice::MapDisplay ? &kMapDisplayField : which == FleetChoice::VisibleToAllies ? &kVisibleToAlliesField : &kFleetImportanceField,
-                 value}};
-    }
+    auto typedNumbers() const { return typedMembers(chosenBy<kFleetChoiceFields>(which, value)); }
     CommandRefusal check(RaceId race) const;
     void apply();
 };

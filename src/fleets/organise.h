@@ -45,7 +45,7 @@ struct SaveResult {
 inline const char* kFleetNameThing = "fleet";
 // Any figure whose change from another is still a number: the change is booked in the month's
 // maintenance.
-inline const NumberField kOBMaintField{"The onboard maintenance", -kLargestShownFigure / 2, kLargestShownFigure / 2, false, nullptr,
+inline constexpr NumberField kOBMaintField{"The onboard maintenance", -kLargestShownFigure / 2, kLargestShownFigure / 2, false, nullptr,
                                        "a change of it is booked in the month's maintenance, which must stay a number"};
 inline const char* kChooseReadiness = "Please choose a readiness state from the list";
 
@@ -275,7 +275,7 @@ struct BattleResult {
     std::vector<Shown> messages;  // for the window to show, in order
 };
 inline const char* kBattleDifficulties[] = {"Cakewalk", "Easy", "Average", "Hard", "Impossible"};
-inline const NumberField kBattleDifficultyField{"Battle difficulty", 0, 4, true};
+inline constexpr NumberField kBattleDifficultyField{"Battle difficulty", 0, 4, true};
 // The chance in percent that a crew of the effective grade (its grade less the race's base grade,
 // plus 4) rises after a battle of the difficulty (an index into kBattleDifficulties); 0 without a row.
 int32_t gradeAdvanceChance(long effectiveGrade, int difficulty);

@@ -185,7 +185,7 @@ bool GiveBackSparePTU(RaceId raceID, SystemId systemID, double ptu);
 struct TaskToCost;
 // Stores a freight task, taking its cargo from the start and booking its costs.
 // The months a task takes, by the race's StMP.
-inline const NumberField kStMPField{"StMP", 1, 6, true};
+inline constexpr NumberField kStMPField{"StMP", 1, 6, true};
 struct AddTask {
     static constexpr const char* command = "freight.addTask";
     static constexpr const char* notCovered = kCFNRefused;
@@ -311,7 +311,7 @@ void populateGovtPool(FreightForm& f);
 void populateFleetList(FreightForm& f);
 // Takes freighters out of the government pool into a fleet of the race as new ships.
 // Any count the pool can hold; below 1 the pool would gain freighters and the class's count fall.
-inline const NumberField kFreightersField{"Number of freighters to remove", 1, 2147483647, true, nullptr,
+inline constexpr NumberField kFreightersField{"Number of freighters to remove", 1, 2147483647, true, nullptr,
                                           "below 1 the pool would gain freighters and the class's count fall"};
 struct RemoveFreighters {
     static constexpr const char* command = "freight.removeFreighters";

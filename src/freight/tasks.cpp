@@ -455,10 +455,10 @@ NamedRows AddTask::rows() const {
 }
 
 namespace {
-const NumberField kCargoField{"Amount carried", 0, 1e12, false};
-const NumberField kAsteroidsField{"Asteroids", 0, 1e9, false};
+constexpr NumberField kCargoField{"Amount carried", 0, 1e12, false};
+constexpr NumberField kAsteroidsField{"Asteroids", 0, 1e9, false};
 // 0 colonists, 1 system items, 2 a prefab unit, 3 cash.
-const NumberField kTaskKindField{"Kind of task", 0, 3, true};
+constexpr NumberField kTaskKindField{"Kind of task", 0, 3, true};
 }  // namespace
 
 Values AddTask::values() const {

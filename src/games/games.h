@@ -42,19 +42,19 @@ struct GameForm {
 // systems, no spread and growth every 0 months each mean none). Tech levels go down to -2
 // (pre-industrial), so a game may have no player above that. A growth rate is a percentage,
 // stored as the single-precision factor 1 + percent / 100.
-inline const NumberField kNumSystemsField{"Maximum Number of Systems", -32768, 32767, true};
-inline const NumberField kHighestTechField{"Highest Player Tech Level", -2, 32767, true};
-inline const NumberField kGenChanceField{"Local System Gen. Chance", 0, 100, true};
-inline const NumberField kGenSpreadField{"Local System Gen. Spread", -32768, 32767, true};
+inline constexpr NumberField kNumSystemsField{"Maximum Number of Systems", -32768, 32767, true};
+inline constexpr NumberField kHighestTechField{"Highest Player Tech Level", -2, 32767, true};
+inline constexpr NumberField kGenChanceField{"Local System Gen. Chance", 0, 100, true};
+inline constexpr NumberField kGenSpreadField{"Local System Gen. Spread", -32768, 32767, true};
 // The largest percentage whose factor a single-precision figure still holds.
 inline constexpr double kLargestGrowthPercent = 3.4e40;
 inline constexpr const char* kGrowthWhy =
     "below -100 a population would grow to less than nothing, above the factor outgrows its stored figure";
-inline const NumberField kHighGrowthField{"High Growth Rate", -100, kLargestGrowthPercent, false, nullptr, kGrowthWhy};
-inline const NumberField kMediumGrowthField{"Medium Growth Rate", -100, kLargestGrowthPercent, false, nullptr, kGrowthWhy};
-inline const NumberField kLowGrowthField{"Low Growth Rate", -100, kLargestGrowthPercent, false, nullptr, kGrowthWhy};
-inline const NumberField kGrowthFrequencyField{"Growth Frequency", -32768, 32767, true};
-inline const NumberField kPopSizeField{"Required Pop Size", -2147483648.0, 2147483647, true};
+inline constexpr NumberField kHighGrowthField{"High Growth Rate", -100, kLargestGrowthPercent, false, nullptr, kGrowthWhy};
+inline constexpr NumberField kMediumGrowthField{"Medium Growth Rate", -100, kLargestGrowthPercent, false, nullptr, kGrowthWhy};
+inline constexpr NumberField kLowGrowthField{"Low Growth Rate", -100, kLargestGrowthPercent, false, nullptr, kGrowthWhy};
+inline constexpr NumberField kGrowthFrequencyField{"Growth Frequency", -32768, 32767, true};
+inline constexpr NumberField kPopSizeField{"Required Pop Size", -2147483648.0, 2147483647, true};
 
 // One rule switch: its Game column and where it lives in the settings and the form.
 struct GameSwitch {

@@ -30,7 +30,7 @@ std::vector<SystemId> systemIDs(const std::vector<System>& systems);
 
 // The number of items the referee gives (the Give box): any a stock's 32-bit count holds, and none
 // below nothing.
-inline const NumberField kGiveItemsField{"Number of items", 0, 2147483647.0, true, nullptr,
+inline constexpr NumberField kGiveItemsField{"Number of items", 0, 2147483647.0, true, nullptr,
                                          "a system holds no fewer than none of an item"};
 
 // How many of an item the race holds in a system (0 without a row).

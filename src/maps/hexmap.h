@@ -78,12 +78,6 @@ inline constexpr double kPlanetDetection = 6.5, kBuoyDetection = 3.25, kCircleAs
 
 // A buoy marker's place from its stored position (columns and half hex heights from the star).
 Point buoyPlace(int32_t xcor, int32_t ycor, double originLeft, double originTop, const Hex& hex);
-// The stored position of a click at (x, y): whole columns and half hex heights from the star's
-// icon, rounded down.
-struct HexPos {
-    int32_t x = 0, y = 0;
-};
-HexPos buoyHex(double x, double y, double originLeft, double originTop, const Hex& hex);
 
 }  // namespace vt::hexmap
 
@@ -145,11 +139,18 @@ int32_t buoysPlaced(RaceId raceID, SystemId systemID);
 std::optional<std::string> placeBuoyQuestion(RaceId raceID, SystemId systemID);
 inline constexpr const char* kBuoyRaceGone = "This race is no longer in the game: choose another default race.";
 inline constexpr const char* kBuoyGone = "This buoy location marker is no longer stored.";
-// Stores a marker of the race's DSB-Xr at `at` (the window asks placeBuoyQuestion first);
-// `placed` is the stored marker.
 // A marker's column or half hex height from the star, as its row keeps it: the map places it in
 // decimal figures, so any whole number of 32 bits is drawn.
-inline const NumberField kBuoyPositionField{"Buoy position", -2147483648.0, 2147483647.0, true};
+inline constexpr NumberField kBuoyPositionField{"Buoy position", -2147483648.0, 2147483647.0, true};
+// The stored position of a click at (x, y): whole columns and half hex heights from the star's
+// icon, rounded down.
+struct HexPos {
+    Typed<kBuoyPositionField, int32_t> x = 0, y = 0;
+    auto typedNumbers() const { return typedMembers(x, y); }
+};
+HexPos buoyHex(double x, double y, double originLeft, double originTop, const Hex& hex);
+// Stores a marker of the race's DSB-Xr at `at` (the window asks placeBuoyQuestion first);
+// `placed` is the stored marker.
 struct PlaceBuoy {
     static constexpr const char* command = "maps.placeBuoy";
     static inline const char* const noRace = kBuoyRaceGone;
@@ -159,7 +160,7 @@ struct PlaceBuoy {
     HexPos at;
     Buoy placed;
     NamedRows rows() const { return NamedRows().subject(raceID).known(systemID); }
-    Values values() const { return {{&kBuoyPositionField, double(at.x)}, {&kBuoyPositionField, double(at.y)}}; }
+    auto typedNumbers() const { return typedMembers(at); }
     CommandRefusal check() const;
     void apply();
 };

@@ -137,13 +137,6 @@ std::optional<MapDisplayValues> readRaceMapDisplay(const RaceAccess& access, Rac
     return v;
 }
 
-Values SaveMapDisplay::values() const {
-    Values out;
-    for (const auto& [name, ticked] : display.boxes) out.push_back({&kMapBoxField, double(ticked)});
-    out.push_back({&kMapFleetImpField, double(display.FleetImp)});
-    return out;
-}
-
 CommandRefusal SaveMapDisplay::check() const { return std::nullopt; }
 
 void SaveMapDisplay::apply() {
@@ -407,12 +400,6 @@ CommandRefusal SaveSurveyPoints::check() const {
     if (!surveyChangeRefusal(access).empty()) return kSurveyNotCleared;
     if (!rows::find<row::RaceSysSurvey>(dbVeltrane(), raceID, systemID)) return kNoMapSurveyRecord;
     return std::nullopt;
-}
-
-Values SaveSurveyPoints::values() const {
-    Values out;
-    for (int i = 0; i < 8; ++i) out.push_back({i < 2 ? &kWarpSurveyPointsField : &kBodySurveyPointsField, double(points.values[i])});
-    return out;
 }
 
 void SaveSurveyPoints::apply() {

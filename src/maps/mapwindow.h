@@ -46,20 +46,21 @@ const std::vector<MapOptionColumn>& mapOptionColumns();
 // The name of an option's column, which keys MapDisplayValues.
 const char* mapOptionName(const MapOptionColumn& c);
 
+inline constexpr NumberField kMapBoxField{"A map option", 0, 1, true};
+// The importance has no lower bound (a threshold below every fleet's shows none); above 9 the box
+// shows 9.
+inline constexpr NumberField kMapFleetImpField{"Fleet importance", -2147483648.0, 9, true, nullptr,
+                                           "the race's map options keep it as a 32-bit whole number"};
 // The stored options of one race: check box column -> 0/1, and the fleet importance.
 struct MapDisplayValues {
-    std::map<std::string, int> boxes;
-    int32_t FleetImp = 9;
+    std::map<std::string, Typed<kMapBoxField, int32_t>> boxes;
+    Typed<kMapFleetImpField, int32_t> FleetImp = 9;
+    auto typedNumbers() const { return typedMembers(each(boxes), FleetImp); }
 };
 
 // The race's row, or nothing when it has none.
 std::optional<MapDisplayValues> readRaceMapDisplay(const RaceAccess& access, RaceId raceID);
 // Writes the whole row, adding it when the race has none.
-inline const NumberField kMapBoxField{"A map option", 0, 1, true};
-// The importance has no lower bound (a threshold below every fleet's shows none); above 9 the box
-// shows 9.
-inline const NumberField kMapFleetImpField{"Fleet importance", -2147483648.0, 9, true, nullptr,
-                                           "the race's map options keep it as a 32-bit whole number"};
 struct SaveMapDisplay {
     static constexpr const char* command = "maps.saveMapDisplay";
     static inline const char* const noRace = systemmap::kMapRaceGone;
@@ -68,7 +69,7 @@ struct SaveMapDisplay {
     MapDisplayValues display;
     NamedRows rows() const { return NamedRows().subject(raceID); }
     // The race's player ticks the boxes and types the importance.
-    Values values() const;
+    auto typedNumbers() const { return typedMembers(display); }
     CommandRefusal check() const;
     void apply();
 };
@@ -111,7 +112,7 @@ struct SaveReverseST {
     void apply();
 };
 // Stores the background colour, each part from 0 to 255 (the colour boxes' fields).
-inline const NumberField kMapRedField{"Red", 0, 255, true}, kMapGreenField{"Green", 0, 255, true}, kMapBlueField{"Blue", 0, 255, true};
+inline constexpr NumberField kMapRedField{"Red", 0, 255, true}, kMapGreenField{"Green", 0, 255, true}, kMapBlueField{"Blue", 0, 255, true};
 struct SaveMapColour {
     static constexpr const char* command = "maps.saveMapColour";
     static inline const char* const noRace = systemmap::kMapRaceGone;
@@ -180,22 +181,26 @@ struct SetSystemKnowledge {
     void apply();
 };
 
-// The eight survey point boxes, in the order rough, detailed, then primary and companion star
-// habitable, non-habitable, asteroid points.
-struct SurveyPoints {
-    int32_t values[8] = {};
-};
-// Reads the boxes: each must be a whole number; values above complete (200 for the warp point
-// surveys, 50 for the bodies) count as complete, below 0 as 0. The error names the first bad box.
-std::optional<SurveyPoints> parseSurveyPoints(const std::vector<std::string>& texts, std::string& error);
 // Writes the points and LastSaved; a rough or detailed survey reaching 200 from below (as stored)
 // charts the system's warp points of type below 7 or 12 (the detailed one when both do). Refused
 // when the user is not cleared to change survey figures (kSurveyNotCleared) or the race has no
 // survey row (kNoMapSurveyRecord).
 inline constexpr const char* kNoMapSurveyRecord = "ERROR: No RaceSysSurvey record";
 // LastSaved becomes the game's month.
-inline const NumberField kWarpSurveyPointsField{"Warp point survey points", 0, 200, true};
-inline const NumberField kBodySurveyPointsField{"Body survey points", 0, 50, true};
+inline constexpr NumberField kWarpSurveyPointsField{"Warp point survey points", 0, 200, true};
+inline constexpr NumberField kBodySurveyPointsField{"Body survey points", 0, 50, true};
+// The eight survey point boxes, in the order rough, detailed, then primary and companion star
+// habitable, non-habitable, asteroid points.
+inline constexpr std::array<NumberField, 8> kSurveyBoxFields{kWarpSurveyPointsField, kWarpSurveyPointsField, kBodySurveyPointsField,
+                                                             kBodySurveyPointsField, kBodySurveyPointsField, kBodySurveyPointsField,
+                                                             kBodySurveyPointsField, kBodySurveyPointsField};
+struct SurveyPoints {
+    TypedTable<kSurveyBoxFields, int32_t> values{};
+    auto typedNumbers() const { return typedMembers(values); }
+};
+// Reads the boxes: each must be a whole number; values above complete (200 for the warp point
+// surveys, 50 for the bodies) count as complete, below 0 as 0. The error names the first bad box.
+std::optional<SurveyPoints> parseSurveyPoints(const std::vector<std::string>& texts, std::string& error);
 struct SaveSurveyPoints {
     static constexpr const char* command = "maps.saveSurveyPoints";
     RaceAccess access;
@@ -205,8 +210,8 @@ struct SaveSurveyPoints {
     int32_t charted = 0;                  // out: warp points charted by a survey completed with this save
     std::vector<WarpPointId> unrecorded;  // out: warp points to chart without a survey row of the race
     NamedRows rows() const { return NamedRows().subject(raceID).known(systemID); }
+    auto typedNumbers() const { return typedMembers(points); }
     // Typed by the referee, or by a player the game leaves to change survey figures (check()).
-    Values values() const;
     CommandRefusal check() const;
     void apply();
 };
@@ -236,7 +241,7 @@ std::string oneDecimal(double v);
 
 namespace vt {
 // The grid size box: any figure, stored as typed; Line Up refuses one that gives no grid.
-inline const NumberField kGridSizeField{"Grid size", -kLargestShownFigure, kLargestShownFigure, false};
+inline constexpr NumberField kGridSizeField{"Grid size", -kLargestShownFigure, kLargestShownFigure, false};
 // Stores the grid size typed, read through kGridSizeField.
 struct SaveGridSize {
     static constexpr const char* command = "maps.saveGridSize";

@@ -118,11 +118,11 @@ const std::vector<std::string>& mapRecordTables();
 
 // A label's colour (red, green and blue: 24 bits) and its font size as the font dialog gives it
 // (at most 512; a label stored without one has 0 and draws at the smallest size).
-inline const NumberField kLabelColourField{"Label colour", 0, 0xFFFFFF, true};
+inline constexpr NumberField kLabelColourField{"Label colour", 0, 0xFFFFFF, true};
 // A place on the list's map, in whole map units as the rows keep it.
-inline const NumberField kGridPositionField{"Map position", -1e9, 1e9, true, nullptr,
+inline constexpr NumberField kGridPositionField{"Map position", -1e9, 1e9, true, nullptr,
                                             "Shift All moves a system on from it, and the zoom a label, in 32 bits"};
-inline const NumberField kLabelFontSizeField{"Label font size", 0, 512, false, nullptr,
+inline constexpr NumberField kLabelFontSizeField{"Label font size", 0, 512, false, nullptr,
                                              "the caption is measured and drawn in a font of that size"};
 
 // Save System Positions: the race's own layout, its systems' places and its labels, stored whole

@@ -41,11 +41,12 @@ std::string notFoundByID(SystemId systemID);
 // steps of at most 100 twips (twice that in the overview), the galactic map as far as its drags
 // go: a billion twips lies beyond any of them and keeps Shift All's steps inside 32 bits.
 inline constexpr const char* kShiftAllWhy = "Shift All moves every system 2000 further at a press, and its row keeps 32 bits";
-inline const NumberField kMapPositionField{"Map position", -1e9, 1e9, false, nullptr, kShiftAllWhy};
+inline constexpr NumberField kMapPositionField{"Map position", -1e9, 1e9, false, nullptr, kShiftAllWhy};
 
 // The map coordinates of a box dropped at (left, top) on the map scrolled to `s`.
 struct Coordinates {
-    double x = 0, y = 0;
+    Typed<kMapPositionField> x = 0, y = 0;
+    auto typedNumbers() const { return typedMembers(x, y); }
 };
 Coordinates droppedAt(double left, double top, Scroll s, int mapScale, bool overview);
 // Stores them as the race's coordinates of the system; refused when the race has no survey row of it.
@@ -56,7 +57,7 @@ struct ChangeLocation {
     SystemId systemID;
     Coordinates at;
     NamedRows rows() const { return NamedRows().subject(raceID).known(systemID); }
-    Values values() const { return {{&kMapPositionField, at.x}, {&kMapPositionField, at.y}}; }
+    auto typedNumbers() const { return typedMembers(at); }
     CommandRefusal check() const;
     void apply();
 };
@@ -85,7 +86,7 @@ struct Step {
     int dx = 0, dy = 0;
 };
 Step keypadStep(int digit);
-inline const NumberField kKeypadDigitField{"Keypad digit", 0, 9, true};
+inline constexpr NumberField kKeypadDigitField{"Keypad digit", 0, 9, true};
 struct ShiftAll {
     static constexpr const char* command = "maps.shiftAll";
     static inline const char* const noRace = kMapRaceGone;

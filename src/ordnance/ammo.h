@@ -52,9 +52,9 @@ struct AmmoSides {
 // and `done` says what moved where ("Moved 10x Harpoon from Alpha to Beta"; empty when none did).
 // The rounds a move asks for, at most a double-click's step, and the list it is asked in (0 or 1):
 // those of the ammunition and the ordnance windows alike.
-inline const char* kAtLeastOneRound = "The number of rounds to move must be at least 1";
-inline const NumberField kXORoundsField{"Rounds to move", 1, 1000, true, kAtLeastOneRound};
-inline const NumberField kXOListField{"List", 0, 1, true};
+inline constexpr const char* kAtLeastOneRound = "The number of rounds to move must be at least 1";
+inline constexpr NumberField kXORoundsField{"Rounds to move", 1, 1000, true, kAtLeastOneRound};
+inline constexpr NumberField kXOListField{"List", 0, 1, true};
 struct TransferAmmo {
     static constexpr const char* command = "ordnance.transferAmmo";
     RaceAccess access;

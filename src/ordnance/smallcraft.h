@@ -72,7 +72,7 @@ std::vector<ListEntry> cargoAboard(const RaceAccess& access, ShipId shipID);
 // ship (refused with its message when not even one fits). `moved` is the items moved.
 // The count a double-click asks for, a step at most; apply() cuts it to what the source holds and
 // the room, and moves nothing for none.
-inline const NumberField kCraftAskedField{"Items to move", 0, 1000, true};
+inline constexpr NumberField kCraftAskedField{"Items to move", 0, 1000, true};
 struct TransferCraft {
     static constexpr const char* command = "ordnance.transferCraft";
     RaceAccess access;

@@ -116,7 +116,7 @@ struct Outcome {
 };
 
 // The ship count box, read before the attempt.
-inline const NumberField kShipsBox{kShipsField, -kMaxShips, kMaxShips, false, nullptr,
+inline constexpr NumberField kShipsBox{kShipsField, -kMaxShips, kMaxShips, false, nullptr,
                                    "it is taken from the attempt's whole-number total"};
 // The box's text as the attempt reads it: its leading number; nullopt (and `refusal`) outside
 // the field.

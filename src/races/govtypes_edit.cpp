@@ -18,16 +18,6 @@ using shorthand::db;
 
 namespace {
 
-// Any figure, negative too, that the steps reading it can hold: most modifiers are read in single
-// precision, the maintenance modifier's upkeep is kept in it, an initial contact number above 1 is
-// a 32-bit whole number, and the research rate is read as it is. The ends are round, so the figure
-// a message names can be typed back.
-constexpr double kSingleMax = 3.4e38;
-constexpr double kDoubleMax = 1e308;
-constexpr const char* kReadAsSingle = "it is read in single precision";
-constexpr const char* kUpkeepAsSingle = "the upkeep it multiplies is kept in single precision";
-constexpr const char* kReadAsLong = "a figure above 1 is taken as a 32-bit whole number";
-
 std::array<double*, kGovModifiers> members(row::GovType& g) {
     return {&g.ResearchRate, &g.ResearchCost, &g.GrowthMod, &g.IM,     &g.MedIM,      &g.LargeIM,
             &g.VLargeIM,     &g.PTUSize,      &g.ICN,       &g.ConstMod, &g.Maintenance};
@@ -35,13 +25,7 @@ std::array<double*, kGovModifiers> members(row::GovType& g) {
 
 }  // namespace
 
-const std::array<const char*, kGovModifiers>& govModifierNames() {
-    static const std::array<const char*, kGovModifiers> names = {
-        "Research Rate",           "Research Cost", "Growth Rate",     "Income Modifier",       "Medium Income Modifier",
-        "Large Income Modifier",   "V Large Income Modifier", "PTU Size", "Initial Contact", "Construction Modifier",
-        "Maintenance Modifier"};
-    return names;
-}
+const std::array<const char*, kGovModifiers>& govModifierNames() { return kGovModifierNames; }
 
 std::vector<GovTypeLine> govTypeLines() {
     std::vector<GovTypeLine> out;
@@ -57,14 +41,6 @@ std::vector<GovTypeLine> govTypeLines() {
     return out;
 }
 
-const std::array<NumberField, kGovModifiers> kGovModifierFields = [] {
-    std::array<NumberField, kGovModifiers> out;
-    for (int i = 0; i < kGovModifiers; ++i) out[i] = NumberField{govModifierNames()[i], -kSingleMax, kSingleMax, false, nullptr, kReadAsSingle};
-    out[kResearchRate] = NumberField{govModifierNames()[kResearchRate], -kDoubleMax, kDoubleMax, false};
-    out[kMaintenance] = NumberField{govModifierNames()[kMaintenance], -kSingleMax, kSingleMax, false, nullptr, kUpkeepAsSingle};
-    out[kInitialContact] = NumberField{govModifierNames()[kInitialContact], -2147483648.0, 2147483647.0, false, nullptr, kReadAsLong};
-    return out;
-}();
 
 const std::array<NumberField, kGovModifiers>& govModifierFields() { return kGovModifierFields; }
 

@@ -35,6 +35,10 @@ struct GovTypeLine {
 };
 
 // The modifiers' names, as the boxes' labels read.
+inline constexpr std::array<const char*, kGovModifiers> kGovModifierNames = {
+    "Research Rate",         "Research Cost",           "Growth Rate", "Income Modifier", "Medium Income Modifier",
+    "Large Income Modifier", "V Large Income Modifier", "PTU Size",    "Initial Contact", "Construction Modifier",
+    "Maintenance Modifier"};
 const std::array<const char*, kGovModifiers>& govModifierNames();
 
 // Every government type, by GovTypeID.
@@ -50,7 +54,23 @@ std::optional<std::array<double, kGovModifiers>> readGovModifiers(const std::arr
 // The boxes' fields, in the grid's order, typed by the Space Master: any figure, negative ones too,
 // within what its readers hold (single precision; the initial contact number 32 bits).
 const std::array<NumberField, kGovModifiers>& govModifierFields();
-extern const std::array<NumberField, kGovModifiers> kGovModifierFields;
+// Any figure, negative too, that the steps reading it can hold: most modifiers are read in single
+// precision, the maintenance modifier's upkeep is kept in it, an initial contact number above 1 is
+// a 32-bit whole number, and the research rate is read as it is. The ends are round, so the figure
+// a message names can be typed back.
+inline constexpr double kSingleMax = 3.4e38;
+inline constexpr double kDoubleMax = 1e308;
+inline constexpr const char* kReadAsSingle = "it is read in single precision";
+inline constexpr const char* kUpkeepAsSingle = "the upkeep it multiplies is kept in single precision";
+inline constexpr const char* kReadAsLong = "a figure above 1 is taken as a 32-bit whole number";
+inline constexpr std::array<NumberField, kGovModifiers> kGovModifierFields = [] {
+    std::array<NumberField, kGovModifiers> out;
+    for (int i = 0; i < kGovModifiers; ++i) out[i] = NumberField{kGovModifierNames[i], -kSingleMax, kSingleMax, false, nullptr, kReadAsSingle};
+    out[kResearchRate] = NumberField{kGovModifierNames[kResearchRate], -kDoubleMax, kDoubleMax, false};
+    out[kMaintenance] = NumberField{kGovModifierNames[kMaintenance], -kSingleMax, kSingleMax, false, nullptr, kUpkeepAsSingle};
+    out[kInitialContact] = NumberField{kGovModifierNames[kInitialContact], -2147483648.0, 2147483647.0, false, nullptr, kReadAsLong};
+    return out;
+}();
 // The eleven figures, each typed by its field.
 using GovModifiers = TypedTable<kGovModifierFields>;
 

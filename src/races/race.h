@@ -31,20 +31,20 @@ inline const char* kRaceNamePlaceholder = "Enter Race Name";
 constexpr int kMaxRaceTitleLength = 40;
 // The three racial statistics are rolled as percentiles (and the race wizard takes 0 to 100);
 // the government roll and the war check read them so.
-inline const NumberField kMilitancyField{"Racial Militancy", 0, 100, true};
-inline const NumberField kDeterminationField{"Racial Determination", 0, 100, true};
-inline const NumberField kChauvinismField{"Racial Chauvinism", 0, 100, true};
+inline constexpr NumberField kMilitancyField{"Racial Militancy", 0, 100, true};
+inline constexpr NumberField kDeterminationField{"Racial Determination", 0, 100, true};
+inline constexpr NumberField kChauvinismField{"Racial Chauvinism", 0, 100, true};
 // The mean of the three, as the wizard works it out; the referee may set it by hand.
-inline const NumberField kOutlookField{"Racial Outlook", 0, 100, true};
+inline constexpr NumberField kOutlookField{"Racial Outlook", 0, 100, true};
 // The other number boxes of the race window, each within what its column and its readers take.
 // Tech levels go down to -2 (pre-industrial); the war check refuses any below.
-inline const NumberField kTechLevelField{"Current Tech Level", -2, 32767, true};
-inline const NumberField kContactsField{"Successful Contacts", -2147483648.0, 2147483647, true};
-inline const NumberField kRedField{"Red", 0, 255, true};
-inline const NumberField kGreenField{"Green", 0, 255, true};
-inline const NumberField kBlueField{"Blue", 0, 255, true};
+inline constexpr NumberField kTechLevelField{"Current Tech Level", -2, 32767, true};
+inline constexpr NumberField kContactsField{"Successful Contacts", -2147483648.0, 2147483647, true};
+inline constexpr NumberField kRedField{"Red", 0, 255, true};
+inline constexpr NumberField kGreenField{"Green", 0, 255, true};
+inline constexpr NumberField kBlueField{"Blue", 0, 255, true};
 // The map is drawn this many times larger across (1 when below 1).
-inline const NumberField kMapSizeField{"Map Size", -2147483648.0, 2147483647, true};
+inline constexpr NumberField kMapSizeField{"Map Size", -2147483648.0, 2147483647, true};
 // The exploration bounds are system numbers of the game (0: no bound).
 NumberField minSystemField(long numberOfSystems);
 NumberField maxSystemField(long numberOfSystems);

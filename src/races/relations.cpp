@@ -18,10 +18,6 @@ using shorthand::db;
 
 namespace {
 
-// Modifiers of either sign offset each other, so neither is held to a d100 roll's reach; the
-// limits keep the whole-number column and the offer's sum in their integers.
-constexpr double kTemporaryRCLimit = 1e9, kPermanentRCLimit = 1e12;
-
 // The row from `one` to `two`, made with only its game and races when missing.
 row::Relationship relationshipRow(int32_t one, int32_t two) {
     if (auto r = rows::find<row::Relationship>(db(), one, two)) return *r;
@@ -109,16 +105,7 @@ RCPrompt rcPrompt(bool temporary) {
     return {"Please enter the new permanent RC modifier or press cancel to abort", "New Permanent RC Modifier"};
 }
 
-const NumberField& rcField(bool temporary) {
-    // Any modifier the later steps can still add to: the temporary column holds whole numbers,
-    // to which a rejected offer or a blunder adds, and an offer makes the two with the states'
-    // modifiers one whole number. A fraction is taken, and stored as that column holds it.
-    static const NumberField kTemporary{"Temporary RC modifier", -kTemporaryRCLimit, kTemporaryRCLimit, false, nullptr,
-                                        "the relationship keeps it as a whole number, and offers add to it"};
-    static const NumberField kPermanent{"Permanent RC modifier", -kPermanentRCLimit, kPermanentRCLimit, false, nullptr,
-                                        "an offer adds it to the other modifiers as one whole number"};
-    return temporary ? kTemporary : kPermanent;
-}
+const NumberField& rcField(bool temporary) { return kRCModifierFields.of(temporary); }
 
 std::optional<std::string> rcTyped(std::optional<std::string> typed) {
     if (!typed || typed->empty()) return std::nullopt;

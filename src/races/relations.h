@@ -64,6 +64,17 @@ struct RCPrompt {
     const char* title;
 };
 RCPrompt rcPrompt(bool temporary);
+// Modifiers of either sign offset each other, so neither is held to a d100 roll's reach; the
+// limits keep the whole-number column and the offer's sum in their integers.
+inline constexpr double kTemporaryRCLimit = 1e9, kPermanentRCLimit = 1e12;
+// Any modifier the later steps can still add to: the temporary column holds whole numbers,
+// to which a rejected offer or a blunder adds, and an offer makes the two with the states'
+// modifiers one whole number. A fraction is taken, and stored as that column holds it.
+inline constexpr NumberField kTemporaryRCField{"Temporary RC modifier", -kTemporaryRCLimit, kTemporaryRCLimit, false, nullptr,
+                                               "the relationship keeps it as a whole number, and offers add to it"};
+inline constexpr NumberField kPermanentRCField{"Permanent RC modifier", -kPermanentRCLimit, kPermanentRCLimit, false, nullptr,
+                                               "an offer adds it to the other modifiers as one whole number"};
+inline constexpr auto kRCModifierFields = fieldChoices(FieldChoice{true, &kTemporaryRCField}, FieldChoice{false, &kPermanentRCField});
 const NumberField& rcField(bool temporary);
 // The typed modifier without its blanks ("- 3" is -3); nullopt for Cancel or an empty entry.
 std::optional<std::string> rcTyped(std::optional<std::string> typed);
@@ -75,7 +86,7 @@ struct SetRCModifier {
     bool temporary = true;
     double value = 0;  // read with rcField(temporary)
     NamedRows rows() const { return NamedRows().subject(raceOne).named(raceTwo); }
-    Values values() const { return {{&rcField(temporary), value}}; }
+    auto typedNumbers() const { return typedMembers(chosenBy<kRCModifierFields>(temporary, value)); }
     CommandRefusal check() const;
     void apply();
 };

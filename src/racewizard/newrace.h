@@ -70,19 +70,19 @@ struct NewRace {
 };
 
 // The wizard's number boxes; a benign-world tick is 0 or 1.
-inline const NumberField kWizardCharacteristicFields[3] = {
+inline constexpr NumberField kWizardCharacteristicFields[3] = {
     {"Militancy", 0, 100, true}, {"Determination", 0, 100, true}, {"Chauvinism", 0, 100, true}};
-inline const NumberField kWizardColourFields[3] = {{"Red", 0, 255, true}, {"Green", 0, 255, true}, {"Blue", 0, 255, true}};
+inline constexpr NumberField kWizardColourFields[3] = {{"Red", 0, 255, true}, {"Green", 0, 255, true}, {"Blue", 0, 255, true}};
 // Any figure the boxes show again (a population of 0 is refused by the page itself).
-inline const NumberField kWizardPopulationField{"Population", 0, kLargestShownFigure, false, nullptr,
+inline constexpr NumberField kWizardPopulationField{"Population", 0, kLargestShownFigure, false, nullptr,
                                                 "a home world of fewer than 0 PU would take population from its race's totals"};
-inline const NumberField kWizardIUField{"IU", 0, kLargestShownFigure, false, nullptr,
+inline constexpr NumberField kWizardIUField{"IU", 0, kLargestShownFigure, false, nullptr,
                                         "IU below 0 would count against the race's industry"};
 // Up to the tech level column's 16-bit end; -2 to 0 make a race without design philosophy or
 // designs.
-inline const NumberField kWizardTechLevelField{"Tech level", -2, 32767, true, nullptr,
+inline constexpr NumberField kWizardTechLevelField{"Tech level", -2, 32767, true, nullptr,
                                                "the race window keeps a race's tech level from -2, so a lower one could not be saved there"};
-inline const NumberField kBenignWorldField{"Benign world", 0, 1, true};
+inline constexpr NumberField kBenignWorldField{"Benign world", 0, 1, true};
 
 // A fresh race: a player race gets government type 1 and crew grade 4; a random theme other than
 // the first when the game uses themes (none with fewer than two themes); a random colour.

@@ -81,7 +81,7 @@ bool headStartOpen(const RaceAccess& access, RaceId raceID);
 // "Save Change" of the level's points, the referee's: the window asks the Space Master password
 // (refusal kNoSMPermission) after check() and then reads the box through kElPointsField.
 // Any points, none of them checked against the level's (the month completes a level at or beyond them).
-inline const NumberField kElPointsField{"Research points", -2147483648.0, 2147483647.0, true, nullptr,
+inline constexpr NumberField kElPointsField{"Research points", -2147483648.0, 2147483647.0, true, nullptr,
                                         "the race keeps its points as a 32-bit whole number"};
 inline const char* kNoRaceForLevelPoints = "No Record of Race in cmdSaveProgress_Click";
 struct SaveElPoints {

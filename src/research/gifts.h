@@ -16,7 +16,7 @@ inline const char* kSelectRace = "Please select a Race";
 inline const char* kChooseTechToAdd = "Please choose a tech system to add";
 
 // Any level: every system at or below it is given, none below the lowest.
-inline const NumberField kGiftLevelField{"Tech level", -2147483648.0, 2147483647, true};
+inline constexpr NumberField kGiftLevelField{"Tech level", -2147483648.0, 2147483647, true};
 
 // Each is the Space Master's, for any race. The window shows giftChoiceRefusal first, then takes
 // the Space Master's access (the password, when its own is not), then asks its question.

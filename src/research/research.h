@@ -187,7 +187,7 @@ struct NextResearchType {
 // reads the box.
 // Any value is taken; the research grid shows the points in single precision.
 inline constexpr double kLargestShownPoints = 3.4e38;
-inline const NumberField kTechPointsField{"Research points", -kLargestShownPoints, kLargestShownPoints, false, nullptr,
+inline constexpr NumberField kTechPointsField{"Research points", -kLargestShownPoints, kLargestShownPoints, false, nullptr,
                                           "the research grid shows the points in single precision"};
 struct SaveTechPoints {
     static constexpr const char* command = "research.saveTechPoints";

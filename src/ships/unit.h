@@ -27,10 +27,10 @@ struct Entry {
 inline const char* kPlaceholderName = "Enter Ship Name";
 inline const int kControlSheetLine = 110;
 // The number boxes Save reads: the turn of construction and the supplies to buy.
-inline const NumberField kTurnConstructed{"Turn constructed", -32768, 32767, true};
-inline const NumberField kShipBattles{"Battles", -32768, 32767, true};
+inline constexpr NumberField kTurnConstructed{"Turn constructed", -32768, 32767, true};
+inline constexpr NumberField kShipBattles{"Battles", -32768, 32767, true};
 // A capacity at or below what the ship holds loads nothing.
-inline const NumberField kMaxSupplies{"Maximum maintenance supplies", -kLargestShownFigure, kLargestShownFigure, false};
+inline constexpr NumberField kMaxSupplies{"Maximum maintenance supplies", -kLargestShownFigure, kLargestShownFigure, false};
 inline const char* kAccessAuthorised = "Access authorised";
 inline constexpr const char* kNotAuthorised = "You are not authorised to view the classes of this race";
 // A crew grade is the referee's to set: only the Space Master's access changes it by hand.
@@ -152,7 +152,7 @@ struct NewShip {
 inline const char* kCopySCQuestion = "Do you wish to copy all attached small craft and/or fighters";
 inline const char* kCopyCountPrompt = "Please enter number of ships you wish to create";
 // A 16-bit count: Copy Many makes no copy for one below 1.
-inline const NumberField kCopyCountField{"Number of ships", -32768, 32767, true};
+inline constexpr NumberField kCopyCountField{"Number of ships", -32768, 32767, true};
 // The count's range message, also the command's refusal of a count that did not come from the box.
 inline const char* kCopyCountRefused = "Number of ships must be a whole number from -32768 to 32767";
 std::string copyManyQuestion(int count);

@@ -103,10 +103,10 @@ inline const char* kComplexNowhere = "The complex's fleet is gone: choose the fl
 // stay at 0 or above, the number of items at 1 or above, for the harm each names.
 inline constexpr const char* kNegativeCostWhy = "below 0 the task would pay its race and its system's supply";
 inline constexpr const char* kNegativeRateWhy = "below 0 the task would give its complex capacity and undo its own work";
-inline const NumberField kCostField{"Task cost", 0, kLargestSingleFigure, false, nullptr, kNegativeCostWhy};
-inline const NumberField kSpacesField{"Total spaces", -kLargestSingleFigure, kLargestSingleFigure, false};
-inline const NumberField kRateField{"Build rate", 0, kLargestSingleFigure, false, nullptr, kNegativeRateWhy};
-inline const NumberField kNumberField{"Number", 1, 2147483647, true, nullptr, "below 1 the delivery would take items away"};
+inline constexpr NumberField kCostField{"Task cost", 0, kLargestSingleFigure, false, nullptr, kNegativeCostWhy};
+inline constexpr NumberField kSpacesField{"Total spaces", -kLargestSingleFigure, kLargestSingleFigure, false};
+inline constexpr NumberField kRateField{"Build rate", 0, kLargestSingleFigure, false, nullptr, kNegativeRateWhy};
+inline constexpr NumberField kNumberField{"Number", 1, 2147483647, true, nullptr, "below 1 the delivery would take items away"};
 struct AddTask {
     static constexpr const char* command = "shipyards.addTask";
     static constexpr const char* notCovered = kRefusedRace;
@@ -195,9 +195,9 @@ struct NewComplex {
 };
 
 // The stored counts only order the complex list: the capacities count the complex fleet's ships.
-inline const NumberField kModulesField{"Shipyard modules", -2147483648.0, 2147483647, true};
-inline const NumberField kMobilesField{"Mobile shipyards", -2147483648.0, 2147483647, true};
-inline const NumberField kMachinesField{"Machine shops", -2147483648.0, 2147483647, true};
+inline constexpr NumberField kModulesField{"Shipyard modules", -2147483648.0, 2147483647, true};
+inline constexpr NumberField kMobilesField{"Mobile shipyards", -2147483648.0, 2147483647, true};
+inline constexpr NumberField kMachinesField{"Machine shops", -2147483648.0, 2147483647, true};
 // Save of the complex: its name as typed (another complex may bear it), its modules as the panel counts
 // them, the planetary tick and the fleet holding the modules. The module counts are the
 // referee's: a player's Save that changes them is refused (kRefereeOnly); his window passes the
@@ -235,8 +235,9 @@ struct DeleteComplex {
 // 1 by name, 2 by size, 3 by sector) and whether a new unit takes a name from the class's pool.
 enum class YardChoice { Sort, Names };
 // The sort is one of the four orders of the list; the names choice is ticked (1) or not (0).
-inline const NumberField kYardSortField{"Sort order", 0, 3, true};
-inline const NumberField kYardNamesField{"Ship names", 0, 1, true};
+inline constexpr NumberField kYardSortField{"Sort order", 0, 3, true};
+inline constexpr NumberField kYardNamesField{"Ship names", 0, 1, true};
+inline constexpr auto kYardChoiceFields = fieldChoices(FieldChoice{YardChoice::Sort, &kYardSortField}, FieldChoice{YardChoice::Names, &kYardNamesField});
 struct SetYardChoice {
     static constexpr const char* command = "shipyards.setYardChoice";
     static constexpr const char* notCovered = kRefusedRace;
@@ -245,7 +246,7 @@ struct SetYardChoice {
     YardChoice which = YardChoice::Sort;
     int value = 0;
     NamedRows rows() const { return NamedRows().subject(raceID); }
-    Values values() const { return {{which == YardChoice::Sort ? &kYardSortField : &kYardNamesField, double(value)}}; }
+    auto typedNumbers() const { return typedMembers(chosenBy<kYardChoiceFields>(which, value)); }
     CommandRefusal check() const { return raceID ? std::nullopt : CommandRefusal("Please choose a race"); }
     void apply();
 };
@@ -413,8 +414,8 @@ TaskEdit loadTaskEdit(const RaceAccess& access, TaskId taskID);
 // spaces are his alone (refereeFields()); a player's rate may always stay or fall, and rise only
 // as far as Add Task would rate the task now, with the task's own share of the complex counted
 // free, and the complex has room for it (rateAboveYard, or the capacity's refusal).
-inline const NumberField kEditRateField{"Build rate", 0, kLargestSingleFigure, false, nullptr, kNegativeRateWhy};
-inline const NumberField kEditCompletedField{"Completed spaces", -kLargestSingleFigure, kLargestSingleFigure, false};
+inline constexpr NumberField kEditRateField{"Build rate", 0, kLargestSingleFigure, false, nullptr, kNegativeRateWhy};
+inline constexpr NumberField kEditCompletedField{"Completed spaces", -kLargestSingleFigure, kLargestSingleFigure, false};
 std::string rateAboveYard(double most);
 struct EditTask {
     static constexpr const char* command = "shipyards.editTask";

@@ -275,7 +275,7 @@ inline constexpr const char* kShipGone = "This ship is no longer in the task gro
 
 // A speed order once its questions are answered (speedOrderQuestions): 1 faster, -1 slower, 0 the
 // fastest ship's speed; the ships that cannot follow split off into groups named `names`.
-inline const NumberField kSpeedOrderField{"Speed order", -1, 1, true};
+inline constexpr NumberField kSpeedOrderField{"Speed order", -1, 1, true};
 struct OrderGroupSpeed {
     static constexpr const char* command = "tactical.orderGroupSpeed";
     RaceAccess access;
@@ -291,9 +291,9 @@ struct OrderGroupSpeed {
 // A course order once its questions are answered (courseOrderQuestions).
 // A course order: the rate of turn (check() holds it to the group's turning) and the heading, in
 // degrees as the box's tip gives them (0 before one is chosen).
-inline const NumberField kRateOfTurnField{"Rate of Turn", 0, 2147483647.0, true, nullptr,
+inline constexpr NumberField kRateOfTurnField{"Rate of Turn", 0, 2147483647.0, true, nullptr,
                                           "below 0 the movement would turn the group away from its new heading"};
-inline const NumberField kCourseField{"Course", 0, 360, true};
+inline constexpr NumberField kCourseField{"Course", 0, 360, true};
 struct OrderGroupCourse {
     static constexpr const char* command = "tactical.orderGroupCourse";
     RaceAccess access;
@@ -391,18 +391,19 @@ struct MapRaceChoice {
 MapRaceChoice chooseMapRace(RaceId raceID, const AccessQuestion& ask);
 inline constexpr const char* kNotAuthorisedMap = "You are not authorised to view the tactical map of this race";
 inline constexpr const char* kNoRaceRecord = "No Record of Race in cboRace_Click";
-struct StoredView {
-    double zoom = 1;
-    int32_t x = 0, y = 0;
-};
-std::optional<StoredView> SetLastRacialView(RaceId raceID, SystemId systemID);
 // The view of the race's map of a system, kept in its survey row for the next opening; refused
 // without the row. The zoom keys multiply or divide by 1.5 without a stop of their own: a view
 // zoomed beyond kViewZoomField (where a scroll step of 2000 x zoom would leave 32 bits) is not
 // kept: the row keeps the view it had.
 inline constexpr const char* kNoSurveyForView = "The race has no survey of this system";
-inline const NumberField kViewZoomField{"Zoom", 1e-6, 1e5, false, nullptr,
+inline constexpr NumberField kViewZoomField{"Zoom", 1e-6, 1e5, false, nullptr,
                                         "the map divides its points by it, and a scroll step of 2000 x zoom stays in 32 bits"};
+struct StoredView {
+    Typed<kViewZoomField> zoom = 1;
+    Typed<kSystemPointField, int32_t> x = 0, y = 0;
+    auto typedNumbers() const { return typedMembers(zoom, x, y); }
+};
+std::optional<StoredView> SetLastRacialView(RaceId raceID, SystemId systemID);
 struct RecordLastRacialView {
     static constexpr const char* command = "tactical.recordView";
     RaceAccess access;
@@ -410,9 +411,7 @@ struct RecordLastRacialView {
     SystemId systemID;
     StoredView view;
     NamedRows rows() const { return NamedRows().subject(raceID).known(systemID); }
-    Values values() const {
-        return {{&kViewZoomField, view.zoom}, {&kSystemPointField, double(view.x)}, {&kSystemPointField, double(view.y)}};
-    }
+    auto typedNumbers() const { return typedMembers(view); }
     CommandRefusal check() const;
     void apply();
 };

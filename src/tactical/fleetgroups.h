@@ -158,11 +158,11 @@ std::string clampRadianText(const std::string& text);
 // The set speed box when it loses the focus: above the maximum it takes the maximum's text.
 std::string clampSetSpeedText(const std::string& text, int32_t maxSpeed);
 // The boxes of a group's place.
-inline const NumberField kGroupRadian{"Radian", 1, 12, false};
+inline constexpr NumberField kGroupRadian{"Radian", 1, 12, false};
 // A negative distance places the group on the far side of the body, and a negative speed leaves
 // it at rest; only what the later steps cannot hold is refused.
-inline const NumberField kGroupDistance{"Distance", -1e6, 1e6, false, nullptr, "the place is worked out in 32-bit map points"};
-inline const NumberField kGroupSpeed{"Set speed", -51130563, 51130563, true, nullptr,
+inline constexpr NumberField kGroupDistance{"Distance", -1e6, 1e6, false, nullptr, "the place is worked out in 32-bit map points"};
+inline constexpr NumberField kGroupSpeed{"Set speed", -51130563, 51130563, true, nullptr,
                                      "a battle's movement takes 42 map units a step for each, in 32 bits"};  // 42: kUnitsPerSpeed
 
 // A group's ships sail with their fleet, so a group stands in its fleet's system.
@@ -183,7 +183,7 @@ struct SaveMapGroupPlace {
     Typed<kSystemPointField, int32_t> bodyX = 0, bodyY = 0;
     Typed<kGroupRadian> radian = 1;
     Typed<kGroupDistance> distance = 0;
-    std::optional<Typed<kGroupSpeed>> speed;  // as read from its box (none: not a number of its field)
+    std::optional<Typed<kGroupSpeed, int32_t>> speed;  // as read from its box (none: not a number of its field)
     bool saved = false;  // out
     NamedRows rows() const;
     // The speed only where it is the speed that is saved, and its box read (check() says an empty one).

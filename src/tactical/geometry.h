@@ -16,7 +16,7 @@ inline constexpr double kHexUnits = 250.0;
 // A point of a system's map: a body's, a group's, the view's centre. The farthest warp point lies
 // 30 x 720,000 units out; a billion units lies far beyond, and with a group's offset from it the
 // sum stays inside 32 bits.
-inline const NumberField kSystemPointField{"Map point", -1e9, 1e9, true, nullptr,
+inline constexpr NumberField kSystemPointField{"Map point", -1e9, 1e9, true, nullptr,
                                            "a group's offset from it is added in 32-bit map points"};
 
 // Nearest whole number, halves to even.

@@ -56,8 +56,8 @@ struct RenameItemGroup {
 // on the body, and the bound only keeps its rounding to a 32-bit whole number sound) and the
 // distance in quarter light-seconds (a negative one places the group on the far side of the
 // body), whose 250 map units each must stay a 32-bit whole number.
-inline const NumberField kClockPosition{"Clock position", -1e9, 1e9, false, nullptr, "it is rounded to a 32-bit whole number"};
-inline const NumberField kQuarterLS{"Distance", -8e6, 8e6, false, nullptr, "its 250 map units each are rounded to a 32-bit whole number"};
+inline constexpr NumberField kClockPosition{"Clock position", -1e9, 1e9, false, nullptr, "it is rounded to a 32-bit whole number"};
+inline constexpr NumberField kQuarterLS{"Distance", -8e6, 8e6, false, nullptr, "its 250 map units each are rounded to a 32-bit whole number"};
 // Places the group at a clock position (1 to 12; any other puts it on the body) and distance (in
 // quarter light-seconds, 0 or more) from a body's point, under the body's name.
 struct SaveGroupPosition {
@@ -81,7 +81,7 @@ struct GroupStatus {
 GroupStatus groupStatus(const RaceAccess& access, ItemGroupId groupID, RaceId raceID);
 
 // The total box: a whole number from 0, as far as the stock's 32-bit count goes.
-inline const NumberField kItemNumber{"Number", 0, 2147483647.0, true, nullptr, "a system holds no fewer than none of an item"};
+inline constexpr NumberField kItemNumber{"Number", 0, 2147483647.0, true, nullptr, "a system holds no fewer than none of an item"};
 // Sets the race's total of the item type in the system to the number typed: a positive number
 // replaces it (adding the row when there is none), 0 deletes a held total after the window asked
 // (question()). Refused in this order: no type, no system, a box that does not read (its

@@ -76,7 +76,7 @@ struct SIMove {
     int32_t moved = 0;      // items moved
     int32_t available = 0;  // what the source held before
 };
-inline const NumberField kItemStepField{"Step", 1, 1000, true};
+inline constexpr NumberField kItemStepField{"Step", 1, 1000, true};
 // Moves up to `step` of the item type: `intoGroup` from the race's unassigned items in the system
 // into the group (never more than are unassigned, so no count goes negative; a group of another
 // race or system takes none), else out of the group (a row left at 0 goes). `result` says how many.

@@ -9,7 +9,7 @@
 namespace vt {
 
 // The ICN statuses a race's record of a system takes: none (0) to DSB-com at every warp point (5).
-inline const NumberField kICNStatusField{"ICN status", 0, 5, true};
+inline constexpr NumberField kICNStatusField{"ICN status", 0, 5, true};
 
 // The computed layouts, by the kind the ICN status lists ask for.
 enum class IcnKind : int16_t { AllToAll = 1, ViaStar = 2, Both = 3 };

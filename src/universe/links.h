@@ -23,16 +23,16 @@ struct WPEntry {
 };
 
 // The boxes' fields: whole numbers, type 1-15, distance 1-30, radian 1-12.
-inline const NumberField kWPTypeField{"Warp point type", 1, 15, true};
-inline const NumberField kWPDistanceField{"Warp point distance", 1, 30, true};
-inline const NumberField kWPRadianField{"Warp point radian", 1, 12, true};
+inline constexpr NumberField kWPTypeField{"Warp point type", 1, 15, true};
+inline constexpr NumberField kWPDistanceField{"Warp point distance", 1, 30, true};
+inline constexpr NumberField kWPRadianField{"Warp point radian", 1, 12, true};
 
 // A warp point's place and type, read from the boxes.
 struct WPPlace {
-    int32_t type = 0, distance = 0, radian = 0;
-    Values values() const {
-        return {{&kWPTypeField, double(type)}, {&kWPDistanceField, double(distance)}, {&kWPRadianField, double(radian)}};
-    }
+    Typed<kWPTypeField, int32_t> type = 0;
+    Typed<kWPDistanceField, int32_t> distance = 0;
+    Typed<kWPRadianField, int32_t> radian = 0;
+    auto typedNumbers() const { return typedMembers(type, distance, radian); }
 };
 
 // The boxes read for a new warp point (type, radian, distance in turn) or for a changed one (type,
@@ -98,7 +98,7 @@ struct AddWarpPoint {
     WPPlace place;
     WarpPointId added{};  // set by apply
     NamedRows rows() const { return NamedRows().named(systemID); }
-    Values values() const { return place.values(); }
+    auto typedNumbers() const { return typedMembers(place); }
     CommandRefusal check() const;
     void apply();
 };
@@ -110,7 +110,7 @@ struct ChangeWarpPoint {
     WarpPointId warpPointID;
     WPPlace place;
     NamedRows rows() const { return NamedRows().named(warpPointID); }
-    Values values() const { return place.values(); }
+    auto typedNumbers() const { return typedMembers(place); }
     CommandRefusal check() const;
     void apply();
 };

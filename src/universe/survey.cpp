@@ -21,12 +21,8 @@ namespace vt {
 
 namespace {
 
-const char* const kBoxNames[8] = {"Rough WP",        "Detailed WP",        "Primary Hab Worlds",
-                                  "Primary Non-Hab", "Primary Ast Belts",  "Companion Hab Worlds",
-                                  "Companion Non-Hab", "Companion Ast Belts"};
-
 std::string surveyBoxRefusal(size_t i) {
-    return std::string("Please enter a whole number from 0 to ") + NumberText(surveyThreshold(i)) + " for " + kBoxNames[i];
+    return std::string("Please enter a whole number from 0 to ") + NumberText(surveyThreshold(i)) + " for " + kSurveyBoxNames[i];
 }
 
 // The survey columns of RaceSysSurvey, in the order of kSurveyColumns.
@@ -140,7 +136,7 @@ bool ReadSystemSurvey(RaceId RaceID, SystemId SystemID, SystemSurveyRecord& out)
 std::string CheckSurveyEntry(const SurveyEntry& entry, std::array<int32_t, 8>& values) {
     for (size_t i = 0; i < values.size(); ++i) {
         const int32_t limit = surveyThreshold(i);
-        const auto v = readNumberBox(entry.text[i], NumberField{kBoxNames[i], 0, static_cast<double>(limit), true});
+        const auto v = readNumberBox(entry.text[i], NumberField{kSurveyBoxNames[i], 0, static_cast<double>(limit), true});
         if (!v) return surveyBoxRefusal(i);
         values[i] = static_cast<int32_t>(*v);
     }
@@ -159,12 +155,6 @@ std::string surveyChangeRefusal(const RaceAccess& access) {
     return kSurveyNotCleared;
 }
 
-// Each box with its own threshold, as CheckSurveyEntry reads it.
-const std::array<NumberField, 8> kSurveyPointFields = [] {
-    std::array<NumberField, 8> f;
-    for (size_t i = 0; i < f.size(); ++i) f[i] = NumberField{kBoxNames[i], 0, static_cast<double>(surveyThreshold(i)), true};
-    return f;
-}();
 
 
 CommandRefusal SaveSystemSurvey::check() const {

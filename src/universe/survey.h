@@ -71,13 +71,22 @@ std::string CheckSurveyEntry(const SurveyEntry& entry, std::array<int32_t, 8>& v
 inline constexpr const char* kSurveyNotCleared = "You are not cleared to change Survey Information - Sorry";
 inline constexpr const char* kNoSurveyRecordToSave = "ERROR: No RaceSysSurvey record";
 
+// The survey boxes' names, in the order of the survey columns.
+inline constexpr const char* kSurveyBoxNames[8] = {"Rough WP",          "Detailed WP",       "Primary Hab Worlds",
+                                                   "Primary Non-Hab",   "Primary Ast Belts", "Companion Hab Worlds",
+                                                   "Companion Non-Hab", "Companion Ast Belts"};
+// The eight boxes' fields, each to its own threshold, as CheckSurveyEntry reads it.
+inline constexpr std::array<NumberField, 8> kSurveyPointFields = [] {
+    std::array<NumberField, 8> f;
+    for (size_t i = 0; i < f.size(); ++i) f[i] = NumberField{kSurveyBoxNames[i], 0, static_cast<double>(surveyThreshold(i)), true};
+    return f;
+}();
+
 // Save: stores the values (CheckSurveyEntry's) into the race's record with LastSaved = the
 // current turn and charts the warp points of a survey that reached its threshold in this save
 // (detailed first, which covers the rough). Refused without the record (kNoSurveyRecordToSave: the
 // window closes) and, for a player's access, without the game's leave for players to survey
 // (surveyChangeRefusal).
-// The eight boxes' fields, each to its own threshold.
-extern const std::array<NumberField, 8> kSurveyPointFields;
 struct SaveSystemSurvey {
     static constexpr const char* command = "universe.saveSystemSurvey";
     RaceAccess access;

@@ -657,8 +657,9 @@ std::optional<EntryRefusal> ReadPlanetEntry(const PlanetEntry& e, PlanetFigures&
     if (e.type.empty()) return refuse("Please choose a planet type", EditField::Type);
     if (e.MinContentID.value() == 0) return refuse("Please choose a mineral content", EditField::Mineral);
     if ((e.type == "T" || e.type == "ST") && e.mineralPosition == 5) return refuse("Invalid Habitability Index", EditField::HabIndex);
-    if (!readBox(e.habIndex, kHabIndexField.low, kHabIndexField.high, true, out.habIndex))
-        return refuse(rangeMessage(kHabIndexField), EditField::HabIndex);
+    double habIndex = 0;
+    if (!readBox(e.habIndex, kHabIndexField.low, kHabIndexField.high, true, habIndex)) return refuse(rangeMessage(kHabIndexField), EditField::HabIndex);
+    out.habIndex = static_cast<int32_t>(habIndex);
     // A planet's place is its distance and radian: an emptied box is no place, not 0.
     const auto typedDist = readNumberBox(e.distance, kPlanetDistance);
     if (!typedDist) return refuse(rangeMessage(kPlanetDistance), EditField::Distance);
@@ -746,10 +747,12 @@ std::optional<std::string> readMoonBox(const std::string& text, const NumberFiel
 
 std::optional<EntryRefusal> ReadMoonEntry(const MoonEntry& e, MoonFigures& out) {
     out = {};
-    if (auto r = readMoonBox(e.radian, kMoonRadian, "Please pick a radian from 1 to 6", out.radian))
-        return EntryRefusal{*r, EditField::Radian};
-    if (auto r = readMoonBox(e.distance, kMoonDistance, "Please pick a distance from 1 to 10", out.distance))
+    double radian = 0, distance = 0;
+    if (auto r = readMoonBox(e.radian, kMoonRadian, "Please pick a radian from 1 to 6", radian)) return EntryRefusal{*r, EditField::Radian};
+    out.radian = radian;
+    if (auto r = readMoonBox(e.distance, kMoonDistance, "Please pick a distance from 1 to 10", distance))
         return EntryRefusal{*r, EditField::Distance};
+    out.distance = distance;
     if (e.type.empty()) return EntryRefusal{"Please choose a moon type", EditField::Type};
     if (e.MinContentID.value() == 0) return EntryRefusal{"Please choose a mineral content", EditField::Mineral};
     out.type = e.type;

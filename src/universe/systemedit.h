@@ -93,10 +93,10 @@ struct PopulationSave {
 // The figure boxes of Save Planet, in the order the panel reads them: any figure; a population of
 // 0 or below leaves its slot empty.
 inline constexpr const char* kNegativeIUHarm = "IU below 0 would be booked as industry sold that never stood";
-inline const NumberField kPopulation1Field{"Population 1", -kLargestShownFigure, kLargestShownFigure, false};
-inline const NumberField kIU1Field{"IU of population 1", 0, kLargestShownFigure, false, nullptr, kNegativeIUHarm};
-inline const NumberField kPopulation2Field{"Population 2", -kLargestShownFigure, kLargestShownFigure, false};
-inline const NumberField kIU2Field{"IU of population 2", 0, kLargestShownFigure, false, nullptr, kNegativeIUHarm};
+inline constexpr NumberField kPopulation1Field{"Population 1", -kLargestShownFigure, kLargestShownFigure, false};
+inline constexpr NumberField kIU1Field{"IU of population 1", 0, kLargestShownFigure, false, nullptr, kNegativeIUHarm};
+inline constexpr NumberField kPopulation2Field{"Population 2", -kLargestShownFigure, kLargestShownFigure, false};
+inline constexpr NumberField kIU2Field{"IU of population 2", 0, kLargestShownFigure, false, nullptr, kNegativeIUHarm};
 
 inline const char* kNotClearedUpdatePlanet = "You are not cleared to update Planet Information - Sorry";
 
@@ -156,14 +156,15 @@ struct SetGrowthSwitch {
 inline constexpr int kMaxColonyPopulation = 16;
 inline constexpr int kMaxColonies = 32767;
 // The counts as the command takes them (the boxes read them through ReadAstColonyCounts).
-inline const NumberField kColonyCountField{"Number of colonies", 0, kMaxColonies, true, nullptr,
+inline constexpr NumberField kColonyCountField{"Number of colonies", 0, kMaxColonies, true, nullptr,
                                            "a count below 0 is never reached, so it would fill every hex of the belt"};
-inline const NumberField kColonyPopulationField{"Population of each colony", 0, kMaxColonyPopulation, true, nullptr,
+inline constexpr NumberField kColonyPopulationField{"Population of each colony", 0, kMaxColonyPopulation, true, nullptr,
                                                 "a colony of fewer than 0 PU would take population from its race's totals"};
 
 struct AstColonyCounts {
-    int32_t colonies = 0;    // 0 = nothing to do
-    int32_t population = 0;  // of each colony
+    Typed<kColonyCountField, int32_t> colonies = 0;         // 0 = nothing to do
+    Typed<kColonyPopulationField, int32_t> population = 0;  // of each colony
+    auto typedNumbers() const { return typedMembers(colonies, population); }
 };
 
 inline const char* kColonyCountRange = "Please enter a number of colonies from 0 to 32767";
@@ -196,9 +197,7 @@ struct CreateAsteroidColonies {
     AstColonyCounts counts;
     int32_t created = 0;  // by apply()
     NamedRows rows() const { return NamedRows().subject(raceID).known(beltID); }
-    Values values() const {
-        return {{&kColonyCountField, static_cast<double>(counts.colonies)}, {&kColonyPopulationField, static_cast<double>(counts.population)}};
-    }
+    auto typedNumbers() const { return typedMembers(counts); }
     CommandRefusal check() const;
     void apply();
     // "25 Colonies created. Total emplaced population: 250"
@@ -209,7 +208,7 @@ struct CreateAsteroidColonies {
 // it in check(), with the prompt's own sentence (the box's 0, Cancel, adds nothing and never
 // reaches it).
 inline const char* kAsteroidHexOutOfRange = "Please choose a system hex within the specified range";
-inline const NumberField kAddAsteroidHexField{"System hex", -2147483648.0, 2147483647.0, true};
+inline constexpr NumberField kAddAsteroidHexField{"System hex", -2147483648.0, 2147483647.0, true};
 
 // One uninhabited asteroid in hex `hex` of the belt (the answer to AsteroidHexPrompt). Refuses a
 // hex beyond the belt and one that holds five asteroids already.
@@ -229,7 +228,7 @@ struct AddAsteroid {
 // (Cancel is 0: no asteroid).
 std::string AsteroidHexPrompt(PlanetId beltID);
 inline const char* kAsteroidHexTitle = "Select System Hex";
-inline const NumberField kAsteroidHexField{"System hex", -2147483648.0, 2147483647.0, true};
+inline constexpr NumberField kAsteroidHexField{"System hex", -2147483648.0, 2147483647.0, true};
 
 // ---- Depopulate, rename, delete -----------------------------------------------------------------
 
@@ -338,17 +337,17 @@ struct PlanetEntry {
 // The planet's place, both required; a moon's, where an empty box reads 0. A planet's distance is
 // any number the system map can still draw: it places the planet that many hexes out, and a belt
 // there gets an asteroid row for each hex of its orbit (6 for every 12 of distance).
-inline const NumberField kPlanetDistance{"Distance", -12000, 12000, false, nullptr,
+inline constexpr NumberField kPlanetDistance{"Distance", -12000, 12000, false, nullptr,
                                          "a belt there has an asteroid in each hex of its orbit, and the system map draws them all"};
 // A planet's radian takes any value short of where the month's turn of each planet on by one radian
 // would be lost in the number's rounding.
-inline const NumberField kPlanetRadian{"Radian", -1e14, 1e14, false, nullptr,
+inline constexpr NumberField kPlanetRadian{"Radian", -1e14, 1e14, false, nullptr,
                                        "the month moves a planet on by one radian, which a larger number cannot show"};
-inline const NumberField kMoonDistance{"Distance", 0, 10, false};
-inline const NumberField kMoonRadian{"Radian", 0, 6, false};
+inline constexpr NumberField kMoonDistance{"Distance", 0, 10, false};
+inline constexpr NumberField kMoonRadian{"Radian", 0, 6, false};
 // Any whole index: only 0 to 11 name a habitability entry, and the growth, freight and system
 // windows read the index as a 32-bit whole number.
-inline const NumberField kHabIndexField{"Habitability index", -2147483648.0, 2147483647.0, true, nullptr,
+inline constexpr NumberField kHabIndexField{"Habitability index", -2147483648.0, 2147483647.0, true, nullptr,
                                         "the growth and freight steps read it as a 32-bit whole number"};
 
 inline const char* kNotClearedModifyPlanets = "You are not cleared to modify planets - Sorry";
@@ -359,7 +358,10 @@ inline const char* kMoonNotFound = "Error: Moon record not found";
 struct PlanetFigures {
     std::string type;
     MinContentId MinContentID;
-    double habIndex = 0, distance = 0, radian = 0;
+    Typed<kHabIndexField, int32_t> habIndex = 0;
+    Typed<kPlanetDistance> distance = 0;
+    Typed<kPlanetRadian> radian = 0;
+    auto typedNumbers() const { return typedMembers(habIndex, distance, radian); }
 };
 // The planet dialog's checks, in its order. Reads no row.
 std::optional<EntryRefusal> ReadPlanetEntry(const PlanetEntry& e, PlanetFigures& out);
@@ -376,9 +378,7 @@ struct SavePlanet {
     PlanetId planetID;
     PlanetFigures figures;
     NamedRows rows() const { return NamedRows().named(planetID).named(figures.MinContentID); }
-    Values values() const {
-        return {{&kHabIndexField, figures.habIndex}, {&kPlanetDistance, figures.distance}, {&kPlanetRadian, figures.radian}};
-    }
+    auto typedNumbers() const { return typedMembers(figures); }
     CommandRefusal check() const;
     void apply();
 };
@@ -402,7 +402,9 @@ struct MoonEntry {
 struct MoonFigures {
     std::string type;
     MinContentId MinContentID;
-    double distance = 0, radian = 0;
+    Typed<kMoonDistance> distance = 0;
+    Typed<kMoonRadian> radian = 0;
+    auto typedNumbers() const { return typedMembers(distance, radian); }
 };
 // The moon dialog's checks, in its order. Reads no row.
 std::optional<EntryRefusal> ReadMoonEntry(const MoonEntry& e, MoonFigures& out);
@@ -416,7 +418,7 @@ struct AddMoon {
     PlanetId planetID;
     MoonFigures figures;
     NamedRows rows() const { return NamedRows().named(planetID).named(figures.MinContentID); }
-    Values values() const { return {{&kMoonDistance, figures.distance}, {&kMoonRadian, figures.radian}}; }
+    auto typedNumbers() const { return typedMembers(figures); }
     CommandRefusal check() const;
     void apply();
 };
@@ -426,7 +428,7 @@ struct SaveMoon {
     MoonId moonID;
     MoonFigures figures;
     NamedRows rows() const { return NamedRows().named(moonID).named(figures.MinContentID); }
-    Values values() const { return {{&kMoonDistance, figures.distance}, {&kMoonRadian, figures.radian}}; }
+    auto typedNumbers() const { return typedMembers(figures); }
     CommandRefusal check() const;
     void apply();
 };

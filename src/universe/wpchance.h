@@ -27,14 +27,15 @@ inline constexpr const char* kWPChanceNotAllowed =
     "You must have Spacemaster permission to change the warp point chance modifiers - Sorry";
 
 // The boxes as numbers, by the same identifiers.
-struct WPModifierValues {
-    std::map<int32_t, double> star;
-    std::map<int32_t, double> system;
-};
 // The modifier is added to a d100 roll, any number (a fraction is kept as typed) as long as the
 // system's and the star's together, made a whole number, still fit the roll's whole number.
-inline const NumberField kWPModifierField{"A warp point chance modifier", -1e9, 1e9, false, nullptr,
+inline constexpr NumberField kWPModifierField{"A warp point chance modifier", -1e9, 1e9, false, nullptr,
                                           "the system's and the star's are added to the d100 roll as one whole number"};
+struct WPModifierValues {
+    std::map<int32_t, Typed<kWPModifierField>> star;
+    std::map<int32_t, Typed<kWPModifierField>> system;
+    auto typedNumbers() const { return typedMembers(each(star), each(system)); }
+};
 // Every box must be a kWPModifierField: the values, or nullopt with the first refused box's
 // message in `refusal`. Rows without a box are left out.
 std::optional<WPModifierValues> readWPModifiers(const WPChanceBoxes& boxes, std::string* refusal);
@@ -47,12 +48,7 @@ struct SaveWPModifiers {
     RaceAccess access;
     WPModifierValues modifiers{};
     NamedRows rows() const { return NamedRows(); }  // the rules of the game: no row of a race
-    Values values() const {
-        Values v;
-        for (const auto& [id, m] : modifiers.star) v.push_back({&kWPModifierField, m});
-        for (const auto& [id, m] : modifiers.system) v.push_back({&kWPModifierField, m});
-        return v;
-    }
+    auto typedNumbers() const { return typedMembers(modifiers); }
     CommandRefusal check() const { return std::nullopt; }
     void apply();
 };

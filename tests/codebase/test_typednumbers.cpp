@@ -46,8 +46,8 @@ const std::map<std::string, const char*> kNotTyped = {
     {"SaveSurveyPoints::charted", "the warp points a completed survey charted, for the window"},
     {"SaveViewOption::viewOption", "a choice of the three hab world buttons, which check() holds to them"},
     {"SetSystemKnowledge::mark", "a mark set or clear, which check() holds to 0 or 1"},
-    // A figure whose field the command's `which` names, declared by values() with it: a Typed
-    // number's field is fixed.
+    // A figure whose field the command's `which` names, named in its list by chosenBy with the
+    // table of its fields: a Typed number's field is fixed.
     {"SetFleetChoice::value", "the map display, the allies box or the importance, as `which` says"},
     {"SetRaceFleetChoice::value", "the fleet view, the filter type or the filter importance, as `which` says"},
     {"SetYardChoice::value", "the yard list's sort order or its names box, as `which` says"},
@@ -164,12 +164,19 @@ TEST(TypedNumbers, ACommandHoldsItsUsersNumbersTyped) {
 // hand. Every other command names its typed members once, in typedNumbers(), which run reads; this
 // list may only shrink.
 const std::set<std::string> kValuesByHand = {
-    "AddMoon", "AddTask", "AddWarpPoint", "ApplyVolley", "ChangeLocation", "ChangeWarpPoint",
-    "CreateAsteroidColonies", "CreateNewRace", "PlaceBuoy", "RecordLastRacialView", "SaveAutoDesign",
-    "SaveMapDisplay", "SaveModifiers", "SaveMoon", "SaveOfficer", "SavePlanet", "SavePopulation",
-    "SavePositions", "SaveSurveyPoints", "SaveWPModifiers", "SetFiredWithAmmo", "SetFleetChoice",
-    "SetRCModifier", "SetRaceFleetChoice", "SetYardChoice",
+    "AddTask", "CreateNewRace", "SaveModifiers", "SavePopulation", "SavePositions",
 };
+
+// Where `text` first stands in a struct's body outside the bodies nested in it.
+std::size_t atOwnLevel(const std::string& body, const std::string& text) {
+    int depth = 0;
+    for (std::size_t i = 0; i < body.size(); ++i) {
+        if (body[i] == '{') ++depth;
+        else if (body[i] == '}') --depth;
+        else if (depth == 0 && body.compare(i, text.size(), text) == 0) return i;
+    }
+    return std::string::npos;
+}
 
 // The names a declaration of a Typed member declares ("Typed<kF, int32_t> bodyX = 0, bodyY = 0"),
 // or none.
@@ -219,9 +226,10 @@ TEST(TypedNumbers, ACommandNamesEachTypedMemberInItsList) {
             bool hand = false;
             for (const std::string& s : memberStatements(body)) {
                 for (const std::string& n : typedNames(s)) members.push_back(n);
-                // The statement keeps no body: the list is read from the struct's text.
+                // The statement keeps no body: the list is read from the struct's text, at its own
+                // level (a part declared inside it has a list of its own).
                 if (std::regex_search(s, listed)) {
-                    const std::size_t at = body.find("typedNumbers() const");
+                    const std::size_t at = atOwnLevel(body, "typedNumbers() const");
                     const std::size_t from = body.find('{', at);
                     list = body.substr(from, structEnd(body, from) - from);
                 }
@@ -259,6 +267,7 @@ TEST(TypedNumbers, PlainNumbersAreToldFromTypedOnes) {
     EXPECT_EQ(plainNumbers(" bool saved = false"), V{});
     EXPECT_EQ(plainNumbers(" double total() const"), V{});
     EXPECT_EQ(memberStatements(" int a = 0; Values values() const { return {}; } double b{};").size(), 3u);
+    EXPECT_EQ(atOwnLevel(" struct P { auto typedNumbers() const { return 1; } }; auto typedNumbers() const", "typedNumbers() const"), 60u);
     EXPECT_EQ(typedNames(" Typed<kSystemPointField, int32_t> bodyX = 0, bodyY = 0"), (V{"bodyX", "bodyY"}));
     EXPECT_EQ(typedNames(" std::optional<Typed<kGroupSpeed>> speed"), V{"speed"});
     EXPECT_EQ(typedNames(" TypedTable<kMaxChanceFields, int32_t> maxima{}"), V{"maxima"});

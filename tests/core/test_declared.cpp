@@ -18,7 +18,7 @@ using namespace vt;
 namespace {
 
 constexpr char kPlayerCommand[] = "fleets.saveFleet";
-const NumberField kSpeedField{"Speed", 0, 10, true};
+constexpr NumberField kSpeedField{"Speed", 0, 10, true};
 
 // Renames a fleet; names its flagship's fleet, a destination and a speed, and stores its
 // readiness as the referee's.
@@ -152,3 +152,23 @@ TEST_F(Declared, TheOwnersAreTheKindsReaders) {
 }
 
 }  // namespace
+
+namespace {
+enum class Choice { Count, Share, Other };
+constexpr NumberField kCountField{"Count", 0, 5, true};
+constexpr NumberField kShareField{"Share", 0, 1, false};
+constexpr auto kChoiceFields = fieldChoices(FieldChoice{Choice::Count, &kCountField}, FieldChoice{Choice::Share, &kShareField});
+}  // namespace
+
+// A figure whose field another member chooses is declared with the field its kind names, any
+// other kind with the table's last; one that does not apply declares nothing.
+TEST(TypedList, AChosenFigureIsDeclaredWithItsKindsField) {
+    const double value = 0.5;
+    for (const auto& [kind, field] : {std::pair{Choice::Count, &kCountField}, {Choice::Share, &kShareField}, {Choice::Other, &kShareField}}) {
+        const Values v = typedValues(typedMembers(chosenBy<kChoiceFields>(kind, value)), false);
+        ASSERT_EQ(v.size(), 1u);
+        EXPECT_EQ(v[0].field, field) << static_cast<int>(kind);
+        EXPECT_EQ(v[0].value, 0.5);
+    }
+    EXPECT_TRUE(typedValues(typedMembers(when(false, chosenBy<kChoiceFields>(Choice::Count, value))), true).empty());
+}

@@ -823,7 +823,7 @@ void valueTrials(const CommandEntry& e, const Walked& w, std::vector<Judged>& ou
         const bool playerTypes = e.right == Right::Player && asPlayer >= 0;
         auto value = [&](const std::string& kind, const std::string& as, std::optional<double> to, bool high, bool legal,
                          bool asReferee) -> Judged& {
-            Judged j = trialOf(Alter::Value, asReferee ? static_cast<int>(i) : asPlayer, "value " + kind, " with " + f.name + as);
+            Judged j = trialOf(Alter::Value, asReferee ? static_cast<int>(i) : asPlayer, "value " + kind, " with " + std::string(f.name) + as);
             j.valueTo = to;
             j.high = high;
             j.legal = legal;

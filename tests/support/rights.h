@@ -703,7 +703,7 @@ void forEachLeaf(PopulationFigures& v, F& fn) {
 }
 template <class F>
 void forEachLeaf(SurveyPoints& v, F& fn) {
-    for (int32_t& p : v.values) fn(p);
+    for (int32_t& p : v.values.held()) fn(p);
 }
 template <class F>
 void forEachLeaf(System& v, F& fn) {
@@ -923,7 +923,7 @@ void alterUndeclaredNumber(C& c, AttemptSetting& s) {
 // of forEachLeaf: every one a command carries, whether its list names it or not. The structs the
 // field walker cannot count hold plain figures only.
 inline void typedHeld(PopulationFigures&, std::set<const void*>&) {}
-inline void typedHeld(SurveyPoints&, std::set<const void*>&) {}
+inline void typedHeld(SurveyPoints& v, std::set<const void*>& out) { out.insert(&v.values); }
 inline void typedHeld(System&, std::set<const void*>&) {}
 inline void typedHeld(SystemGenerator*&, std::set<const void*>&) {}
 template <class T>
@@ -948,8 +948,11 @@ void typedListed(const List& list, std::set<const void*>& out, std::size_t& name
     std::apply(
         [&](const auto&... item) {
             auto one = [&](const auto& i) {
-                if constexpr (ListsTypedNumbers<std::remove_cvref_t<decltype(*i.member)>>) typedListed(i.member->typedNumbers(), out, named);
-                else out.insert(i.member), ++named;
+                using M = std::remove_cvref_t<decltype(i.item())>;
+                if constexpr (ListsTypedNumbers<M>) typedListed(i.item().typedNumbers(), out, named);
+                else if constexpr (IsEachTyped<M>::value)
+                    i.item().forEach([&](const auto& e) { typedListed(typedMembers(e), out, named); });
+                else out.insert(i.address()), ++named;
             };
             (one(item), ...);
         },

@@ -68,7 +68,7 @@ std::optional<NumberField> numberFieldOf(const QLineEdit* box) {
     const QVariantList v = box->property(kField).toList();
     if (v.size() != 7) return std::nullopt;
     const auto text = [&](int i) { return reinterpret_cast<const char*>(v[i].value<quintptr>()); };
-    return NumberField{v[0].toString().toStdString(), v[1].toDouble(), v[2].toDouble(), v[3].toBool(), text(4), text(5), text(6)};
+    return NumberField{lastingFieldName(v[0].toString().toStdString()), v[1].toDouble(), v[2].toDouble(), v[3].toBool(), text(4), text(5), text(6)};
 }
 
 QAbstractButton* commitOf(const QLineEdit* box) {
