@@ -21,7 +21,7 @@ inline const char* kChooseRaceOB = "Please Choose a Race";
 inline const char* kChooseFleetOB = "Please Choose a Fleet";
 // Any whole number up to the bound: below 1 adds no ship. Each ship is a row every month reads.
 inline constexpr int kMaxFastOB = 100000;
-inline const char* kFastOBNumber =
+inline constexpr const char* kFastOBNumber =
     "Please enter a whole number of ships up to 100000: each ship is a row every month reads, and one Add of more would make a "
     "game too large to run its month";
 inline constexpr NumberField kFastOBField{"Number of ships", -2147483648.0, kMaxFastOB, true, nullptr,

@@ -17,7 +17,7 @@ inline constexpr const char* kFiguresOnlySpaceMaster = "Only the Space Master ma
 
 
 inline const char* kIUOverHalf = "IU cannot exceed half of the population";
-inline const char* kNegativeFigures = "Population, IU and PTU cannot be negative";
+inline constexpr const char* kNegativeFigures = "Population, IU and PTU cannot be negative";
 // The population takes any figure: the slot's maximum bounds it above and IU of half of it
 // below. IU and PTU below 0 have their own sentence.
 inline constexpr NumberField kSlotPopulationField{"Population", -kLargestShownFigure, kLargestShownFigure, false};

@@ -44,7 +44,7 @@ double fundChangeCost(double magazines, double desiredLoadout, double storedFund
 // Stores the two new funds and their loadouts (new fund / magazines; 0 without magazines) and,
 // on the race's starting turn, the month's opening fund balances. Negative funds are refused
 // with kNegativeFund.
-inline const char* kNegativeFund = "Fund values cannot be negative";
+inline constexpr const char* kNegativeFund = "Fund values cannot be negative";
 // A fund typed below 0 would be credited as scrapped ordnance that never stood. The missile fund
 // is held in single precision; the fighter fund's change over the month is booked in the ledger.
 inline constexpr double kLargestMissileFund = 3.4e38;
