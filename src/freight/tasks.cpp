@@ -32,6 +32,9 @@ using vt::shorthand::db;
 using vt::shorthand::id;
 
 constexpr double kMaxTyped = 1e9;
+// The size asked for each new population: the month reads it as a single figure.
+constexpr NumberField kPopulationSizeField{"Population size", 0, kLargestSingleFigure, false, nullptr,
+                                           "below 0 a new population would take from its race's totals"};
 
 std::vector<row::Star> starsOf(int32_t system) {
     return rows::select<row::Star>(db(), "WHERE SystemID = ? ORDER BY StarID", {id(system)});
@@ -408,7 +411,7 @@ CommandRefusal answerSize(TaskDraft& d, const std::optional<std::string>& answer
         return std::nullopt;
     }
     std::string message;
-    auto v = readNumberBox(*answer, {"Population size", 0, kMaxTyped, false}, &message);
+    auto v = readNumberBox(*answer, kPopulationSizeField, &message);
     if (!v) return message;
     d.add.task.NumAst = *v;
     return std::nullopt;
@@ -455,14 +458,15 @@ NamedRows AddTask::rows() const {
 }
 
 namespace {
-constexpr NumberField kCargoField{"Amount carried", 0, 1e12, false};
-constexpr NumberField kAsteroidsField{"Asteroids", 0, 1e9, false};
+constexpr NumberField kCargoField{"Amount carried", 0, 1e12, false, nullptr,
+                                  "below 0 a task would put back at its start what it never took, and above, its freight "
+                                  "cost, the holds times the months, would outgrow the single figure it is kept in"};
 // 0 colonists, 1 system items, 2 a prefab unit, 3 cash.
 constexpr NumberField kTaskKindField{"Kind of task", 0, 3, true};
 }  // namespace
 
 Values AddTask::values() const {
-    return {{&kCargoField, task.ItemAmount}, {&kAsteroidsField, task.NumAst}, {&kTaskKindField, double(task.TaskType)}};
+    return {{&kCargoField, task.ItemAmount}, {&kPopulationSizeField, task.NumAst}, {&kTaskKindField, double(task.TaskType)}};
 }
 
 CommandRefusal AddTask::check() const {

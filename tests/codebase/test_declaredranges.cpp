@@ -103,8 +103,6 @@ const std::map<std::string, Named> kNamed = {
     {"kCraftAskedField", {R, 0, 1000, "a double-click's items, at most its step of x1, x10, x100 or x1000"}},
     {"kMagazineField", {R, 0, kShown, "a share of the class's magazines, 0 to their total (the save's check holds the total)"}},
     // Not yet held to their rules: their owners' to widen or to give the harm they prevent.
-    {"kCargoField", {P, 0, 1e12, kNotYet}},
-    {"kAsteroidsField", {P, 0, 1e9, kNotYet}},
 };
 
 std::string trim(const std::string& s) {

@@ -270,7 +270,8 @@ TEST_F(FreightTasks, ColonistTaskToNewColoniesAsksTheirSize) {
     chooseDestPlanet(f, 0);
     ASSERT_NE(f.nDestEnvironment, 0);
     setPTUMoved(f, "10");
-    EXPECT_EQ(add(f, "abc"), "Population size must be a number from 0 to 1000000000");
+    EXPECT_EQ(add(f, "abc"), "Population size must be a number from 0 to 3.4e+38: below 0 a new population would take from its race's totals");
+    EXPECT_EQ(add(f, "-1"), "Population size must be a number from 0 to 3.4e+38: below 0 a new population would take from its race's totals");
     EXPECT_EQ(num("SELECT COUNT(*) FROM CFNTasks"), 0);
     ASSERT_EQ(add(f, "3"), "");
     auto t = rows::first<row::CFNTasks>(db(), "WHERE RaceID = ?", {Variant(static_cast<int32_t>(race))});

@@ -129,7 +129,7 @@ TEST_F(FreightWindow, ColonistsToNewColoniesAskTheirSize) {
     click(w, "cmdColTask");
     ASSERT_GE(dlg.shown.size(), 2u);
     EXPECT_EQ(dlg.shown[dlg.shown.size() - 2].text, "Please enter preferred size of each new O2 planet/moon population");
-    EXPECT_EQ(dlg.lastMessage(), "Population size must be a number from 0 to 1000000000");
+    EXPECT_EQ(dlg.lastMessage(), "Population size must be a number from 0 to 3.4e+38: below 0 a new population would take from its race's totals");
     EXPECT_EQ(count(), 0);
     dlg.clear();
     dlg.inputs = {std::string("3")};
