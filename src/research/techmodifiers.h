@@ -58,7 +58,9 @@ struct ModifierFigures {
     Typed<kIT2CostField, int32_t> it2Cost = 0;
     Typed<kIT3CostField, int32_t> it3Cost = 0;
     Typed<kIT4CostField, int32_t> it4Cost = 0;
-    auto typedNumbers() const { return typedMembers(amCost, am2Cost, am3Cost, acCost, xoRackCost, it2Factor, it2Cost, it3Cost, it4Cost); }
+    auto typedNumbers() const {
+        return typedMembers(amCost, am2Cost, am3Cost, acCost, xoRackCost, it2Factor, it2Cost, it3Cost, it4Cost);
+    }
 };
 // The figures of the boxes read (a whole box's value is whole).
 ModifierFigures modifierFigures(const ModifierValues& values);
