@@ -105,6 +105,15 @@ const std::map<std::string, Named> kNamed = {
     // Not yet held to their rules: their owners' to widen or to give the harm they prevent.
     {"kCargoField", {P, 0, 1e12, kNotYet}},
     {"kAsteroidsField", {P, 0, 1e9, kNotYet}},
+    {"kAMCostField", {P, 0, 1000, kNotYet}},
+    {"kAM2CostField", {P, 0, 1000, kNotYet}},
+    {"kAM3CostField", {P, 0, 1000, kNotYet}},
+    {"kACCostField", {P, 0, 1000, kNotYet}},
+    {"kIT2FactorField", {P, 0, 1000, kNotYet}},
+    {"kXORackCostField", {P, 0, 32767, kNotYet}},
+    {"kIT2CostField", {P, 0, 32767, kNotYet}},
+    {"kIT3CostField", {P, 0, 32767, kNotYet}},
+    {"kIT4CostField", {P, 0, 32767, kNotYet}},
 };
 
 std::string trim(const std::string& s) {
