@@ -9,6 +9,7 @@
 #include <vector>
 #include "core/access.h"
 #include "core/command.h"
+#include "core/numbers.h"
 #include "core/typednumber.h"
 #include "freight/population.h"
 #include "row/CFNTasks.h"
@@ -186,15 +187,26 @@ struct TaskToCost;
 // Stores a freight task, taking its cargo from the start and booking its costs.
 // The months a task takes, by the race's StMP.
 inline constexpr NumberField kStMPField{"StMP", 1, 6, true};
+inline constexpr NumberField kCargoField{"Amount carried", 0, 1e12, false, nullptr,
+                                         "below 0 a task would put back at its start what it never took, and above, its freight "
+                                         "cost, the holds times the months, would outgrow the single figure it is kept in"};
+// The size asked for each new population: the month reads it as a single figure.
+inline constexpr NumberField kPopulationSizeField{"Population size", 0, kLargestSingleFigure, false, nullptr,
+                                                  "below 0 a new population would take from its race's totals"};
+// 0 colonists, 1 system items, 2 a prefab unit, 3 cash.
+inline constexpr NumberField kTaskKindField{"Kind of task", 0, 3, true};
 struct AddTask {
     static constexpr const char* command = "freight.addTask";
     static constexpr const char* notCovered = kCFNRefused;
     RaceAccess access;
-    // The row as stored: race, systems, cargo (TaskType 0 colonists, 1 system items, 2 a prefab
-    // unit, 3 cash), months, capacity and costs; its item and bodies (ItemTypeID, BodyID,
-    // DestBodyID) are the typed ids below, written into it as it is stored. Colonists with
-    // BodyType set and no start body come from the system's spare PTU.
+    // The row as stored: race, systems, months, capacity and costs; its kind, amount and
+    // asteroids (TaskType, ItemAmount, NumAst) are the typed figures below and its item and
+    // bodies (ItemTypeID, BodyID, DestBodyID) the typed ids, written into it as it is stored.
+    // Colonists with BodyType set and no start body come from the system's spare PTU.
     row::CFNTasks task;
+    Typed<kTaskKindField, int32_t> kind = 0;  // 0 colonists, 1 system items, 2 a prefab unit, 3 cash
+    Typed<kCargoField> amount = 0;            // the PTU, items, unit or MC carried
+    Typed<kPopulationSizeField> asteroids = 0;     // the size of each new asteroid population
     ShipId prefabUnit;      // TaskType 2: the unit carried
     ExpendId systemItem;    // TaskType 1: the kind of item carried
     PlanetId startPlanet;   // colonists: the body they leave (BodyType: a planet, else a moon)
@@ -212,9 +224,13 @@ struct AddTask {
     row::CFNTasks stored() const;
     TaskToCost toCost() const;
     NamedRows rows() const;
-    Values values() const;
+    auto typedNumbers() const { return typedMembers(amount, asteroids, kind); }
     CommandRefusal check() const;
     void apply();
+
+private:
+    // The row with the typed figures in it.
+    row::CFNTasks withFigures() const;
 };
 
 // What a task needs and costs, worked out from the rows as the form's costing works it out from its
@@ -233,7 +249,7 @@ struct TaskCosting {
 };
 // The task's cargo and destination beside its row, and the form's choices of route and rule.
 struct TaskToCost {
-    const row::CFNTasks& task;
+    row::CFNTasks task;
     ShipId prefabUnit;
     ExpendId systemItem;
     PlanetId destPlanet;

@@ -32,9 +32,6 @@ using vt::shorthand::db;
 using vt::shorthand::id;
 
 constexpr double kMaxTyped = 1e9;
-// The size asked for each new population: the month reads it as a single figure.
-constexpr NumberField kPopulationSizeField{"Population size", 0, kLargestSingleFigure, false, nullptr,
-                                           "below 0 a new population would take from its race's totals"};
 
 std::vector<row::Star> starsOf(int32_t system) {
     return rows::select<row::Star>(db(), "WHERE SystemID = ? ORDER BY StarID", {id(system)});
@@ -313,7 +310,8 @@ row::CFNTasks taskRow(const FreightForm& f, bool colonists) {
 // The colonists' start and destination, and the question of the size of new colonies.
 void describeColonists(const FreightForm& f, TaskDraft& d, double ptu) {
     row::CFNTasks& t = d.add.task;
-    t.ItemAmount = ptu;
+    d.add.kind = 0;
+    d.add.amount = ptu;
     t.InSysPTU = f.nTaskInSysPTU;
     const bool toMoon = f.destMoon.index > 0;
     t.DestBodyType = !toMoon;
@@ -349,20 +347,20 @@ void describeColonists(const FreightForm& f, TaskDraft& d, double ptu) {
 void describeCargo(const FreightForm& f, AddTask& add, int kind, double items, double cash) {
     row::CFNTasks& t = add.task;
     if (kind == 1) {
-        t.TaskType = 1;
+        add.kind = 1;
         add.systemItem = ExpendId(f.systemItem.id());
-        t.ItemAmount = items;
+        add.amount = items;
         t.Description = "Transport " + NumberText(items) + " " + supply::GetSCDesc(add.systemItem.value());
     } else if (kind == 2) {
-        t.TaskType = 2;
+        add.kind = 2;
         add.prefabUnit = ShipId(f.prefab.id());
-        t.ItemAmount = 1;
+        add.amount = 1;
         t.NewFleetID = FleetId(f.destFleet.id());
         t.Prefab = true;
         t.Description = "Transport " + f.prefab.text();
     } else {
-        t.TaskType = 3;
-        t.ItemAmount = cash;
+        add.kind = 3;
+        add.amount = cash;
         t.Description = "Transport " + NumberText(cash) + "MC Cash";
     }
 }
@@ -407,20 +405,30 @@ TaskDraft readTask(FreightForm& f) {
 
 CommandRefusal answerSize(TaskDraft& d, const std::optional<std::string>& answer) {
     if (!answer || answer->empty()) {
-        d.add.task.NumAst = 0;
+        d.add.asteroids = 0;
         return std::nullopt;
     }
     std::string message;
     auto v = readNumberBox(*answer, kPopulationSizeField, &message);
     if (!v) return message;
-    d.add.task.NumAst = *v;
+    d.add.asteroids = *v;
     return std::nullopt;
 }
 
-TaskToCost AddTask::toCost() const { return {task, prefabUnit, systemItem, destPlanet, destMoon, avoidHostile, normalCost}; }
+row::CFNTasks AddTask::withFigures() const {
+    row::CFNTasks t = task;
+    t.TaskType = kind;
+    t.ItemAmount = amount;
+    t.NumAst = asteroids;
+    return t;
+}
+
+TaskToCost AddTask::toCost() const {
+    return {withFigures(), prefabUnit, systemItem, destPlanet, destMoon, avoidHostile, normalCost};
+}
 
 row::CFNTasks AddTask::stored() const {
-    row::CFNTasks t = task;
+    row::CFNTasks t = withFigures();
     // A new row: its key is the file's to hand out, its months start now.
     t.CFNTaskID = CFNTaskId();
     // What it needs and costs, from the rows (a task that cannot be costed is refused by check()).
@@ -429,15 +437,15 @@ row::CFNTasks AddTask::stored() const {
     t.Duration = f.duration;
     t.Holds = f.holds;
     t.Quarters = f.quarters;
-    t.InSysPTU = task.TaskType == 0 ? f.inSysPTU : 0;
+    t.InSysPTU = kind == 0 ? f.inSysPTU : 0;
     t.CFNCost = f.cfnCost;
     t.ColCost = f.colCost;
     t.StartTurn = game().nGameTurn;
     t.EndTurn = t.Duration + t.StartTurn;
     t.MultiTurn = 0;
-    t.ItemTypeID = task.TaskType == 2 ? prefabUnit.value() : task.TaskType == 1 ? systemItem.value() : 0;
-    t.BodyID = task.TaskType != 0 ? 0 : task.BodyType ? startPlanet.value() : startMoon.value();
-    t.DestBodyID = task.TaskType != 0 ? 0 : task.DestBodyType ? destPlanet.value() : destMoon.value();
+    t.ItemTypeID = kind == 2 ? prefabUnit.value() : kind == 1 ? systemItem.value() : 0;
+    t.BodyID = kind != 0 ? 0 : task.BodyType ? startPlanet.value() : startMoon.value();
+    t.DestBodyID = kind != 0 ? 0 : task.DestBodyType ? destPlanet.value() : destMoon.value();
     return t;
 }
 
@@ -446,27 +454,15 @@ row::CFNTasks AddTask::stored() const {
 NamedRows AddTask::rows() const {
     NamedRows r;
     r.subject(task.RaceID).named(task.GameID).known(task.StartSystemID).known(task.DestSystemID).own(task.NewFleetID);
-    if (task.TaskType == 2) r.own(prefabUnit);
-    if (task.TaskType == 1) r.named(systemItem);
-    if (task.TaskType == 0) {
+    if (kind == 2) r.own(prefabUnit);
+    if (kind == 1) r.named(systemItem);
+    if (kind == 0) {
         if (task.BodyType) r.known(startPlanet);
         else r.known(startMoon);
         if (task.DestBodyType) r.known(destPlanet);
         else r.known(destMoon);
     }
     return r;
-}
-
-namespace {
-constexpr NumberField kCargoField{"Amount carried", 0, 1e12, false, nullptr,
-                                  "below 0 a task would put back at its start what it never took, and above, its freight "
-                                  "cost, the holds times the months, would outgrow the single figure it is kept in"};
-// 0 colonists, 1 system items, 2 a prefab unit, 3 cash.
-constexpr NumberField kTaskKindField{"Kind of task", 0, 3, true};
-}  // namespace
-
-Values AddTask::values() const {
-    return {{&kCargoField, task.ItemAmount}, {&kPopulationSizeField, task.NumAst}, {&kTaskKindField, double(task.TaskType)}};
 }
 
 CommandRefusal AddTask::check() const {

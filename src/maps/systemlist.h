@@ -132,15 +132,30 @@ struct SavePositions {
     struct Position {
         SystemId systemID;
         std::string name;
-        int32_t x = 0, y = 0;
+        Typed<kGridPositionField, int32_t> x = 0, y = 0;
+        auto typedNumbers() const { return typedMembers(x, y); }
+    };
+    // A label as its row keeps it: a caption left empty is not stored, and its figures are not asked.
+    struct Label {
+        std::string caption;
+        Typed<kLabelColourField, uint32_t> colour = 0;  // red in the low byte
+        Typed<kGridPositionField, int32_t> x = 0, y = 0;
+        Typed<kLabelFontSizeField, float> fontSize = 8;
+        std::string fontName = "Arial";
+        bool bold = false, italic = false, underline = false;
+        static Label of(const MapLabel& l);
+        bool stored() const { return !caption.empty(); }
+        auto typedNumbers() const {
+            return typedMembers(when(stored(), colour), when(stored(), x), when(stored(), y), when(stored(), fontSize));
+        }
     };
     RaceAccess access;
     RaceId raceID;
     std::vector<Position> positions;
-    std::vector<MapLabel> labels;  // captions left empty are not stored
-    std::string missing;           // out
+    std::vector<Label> labels;
+    std::string missing;     // out
     NamedRows rows() const;  // the race and the systems placed
-    Values values() const;   // the places, and each stored label's colour, place and font size
+    auto typedNumbers() const { return typedMembers(each(positions), each(labels)); }
     CommandRefusal check() const;
     void apply();
 };

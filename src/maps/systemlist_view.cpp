@@ -191,7 +191,8 @@ SavePositions SystemList::layoutToSave(const RaceAccess& access) const {
     SavePositions cmd{access, race_};
     for (const auto& s : items_) cmd.positions.push_back({s->SystemID, s->SystemName, s->OriginalXcor, s->OriginalYcor});
     // Index 0 is the window's template, not a label of the race.
-    cmd.labels.assign(labels_.begin() + (labels_.empty() ? 0 : 1), labels_.end());
+    for (auto l = labels_.begin() + (labels_.empty() ? 0 : 1); l != labels_.end(); ++l)
+        cmd.labels.push_back(SavePositions::Label::of(*l));
     return cmd;
 }
 
@@ -201,20 +202,8 @@ NamedRows SavePositions::rows() const {
     return r;
 }
 
-Values SavePositions::values() const {
-    Values out;
-    for (const Position& p : positions) {
-        out.push_back({&kGridPositionField, double(p.x)});
-        out.push_back({&kGridPositionField, double(p.y)});
-    }
-    for (const MapLabel& l : labels) {
-        if (l.Caption.empty()) continue;
-        out.push_back({&kLabelColourField, double(l.Colour)});
-        out.push_back({&kGridPositionField, double(l.Xpos)});
-        out.push_back({&kGridPositionField, double(l.Ypos)});
-        out.push_back({&kLabelFontSizeField, double(l.FontSize)});
-    }
-    return out;
+SavePositions::Label SavePositions::Label::of(const MapLabel& l) {
+    return {l.Caption, l.Colour, l.Xpos, l.Ypos, l.FontSize, l.FontName, l.FontBold, l.FontItalic, l.FontUnderline};
 }
 
 CommandRefusal SavePositions::check() const {
@@ -226,25 +215,26 @@ void SavePositions::apply() {
     Database& db = dbVeltrane();
     std::string text;
     for (const Position& p : positions) {
-        db.execute("update RaceSysSurvey set Xcor = ?, Ycor = ? where RaceID = ? and SystemID = ?", {p.x, p.y, raceID, p.systemID});
+        db.execute("update RaceSysSurvey set Xcor = ?, Ycor = ? where RaceID = ? and SystemID = ?",
+                   {p.x.value(), p.y.value(), raceID, p.systemID});
         if (db.changes() == 0)
             text += (text.empty() ? "" : "\n") + ("The " + p.name +
                     " system was not found in the database. Any positional changes to this system have not been saved");
     }
     db.execute("delete from MapLabel where RaceID = ?", {raceID});
-    for (const MapLabel& l : labels) {
-        if (l.Caption.empty()) continue;
+    for (const Label& l : labels) {
+        if (!l.stored()) continue;
         row::MapLabel stored;
         stored.RaceID = raceID;
-        stored.Caption = l.Caption;
-        stored.Colour = static_cast<int32_t>(l.Colour);
-        stored.Xpos = l.Xpos;
-        stored.Ypos = l.Ypos;
-        stored.FontSize = l.FontSize;
-        stored.FontName = l.FontName;
-        stored.FontBold = l.FontBold;
-        stored.FontItalic = l.FontItalic;
-        stored.FontUnderline = l.FontUnderline;
+        stored.Caption = l.caption;
+        stored.Colour = static_cast<int32_t>(l.colour.value());
+        stored.Xpos = l.x;
+        stored.Ypos = l.y;
+        stored.FontSize = l.fontSize;
+        stored.FontName = l.fontName;
+        stored.FontBold = l.bold;
+        stored.FontItalic = l.italic;
+        stored.FontUnderline = l.underline;
         rows::insertAll(db, stored);  // an empty font name stays empty; only a missing one reads as Arial
     }
     missing = text;

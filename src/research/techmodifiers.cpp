@@ -22,20 +22,14 @@ using vt::shorthand::db;
 
 struct Column {
     const char* name;
-    NumberField field;
+    const NumberField& field;
 };
 
-// The window's order; the whole-MCr columns take whole numbers.
+// The window's order.
 const Column kColumns[] = {
-    {"AMCost", {"Advanced maneuvering cost multiplier", 0, 1000, false}},
-    {"AM2Cost", {"Advanced maneuvering two cost multiplier", 0, 1000, false}},
-    {"AM3Cost", {"Advanced maneuvering three cost multiplier", 0, 1000, false}},
-    {"ACCost", {"Atmospheric capability cost multiplier", 0, 1000, false}},
-    {"XORackCost", {"External ordnance rack cost", 0, 32767, true}},
-    {"IT2Factor", {"Engine tuner space requirements", 0, 1000, false}},
-    {"IT2Cost", {"Engine tuner two cost per hull space", 0, 32767, true}},
-    {"IT3Cost", {"Engine tuner three cost per hull space", 0, 32767, true}},
-    {"IT4Cost", {"Engine tuner four cost per hull space", 0, 32767, true}},
+    {"AMCost", kAMCostField},         {"AM2Cost", kAM2CostField}, {"AM3Cost", kAM3CostField},
+    {"ACCost", kACCostField},         {"XORackCost", kXORackCostField}, {"IT2Factor", kIT2FactorField},
+    {"IT2Cost", kIT2CostField},       {"IT3Cost", kIT3CostField}, {"IT4Cost", kIT4CostField},
 };
 
 // The nine edited values of a row, in the window's order.
@@ -88,20 +82,18 @@ row::TechSystemModifiers modifierPricesAtEnd(const row::TechSystemModifiers& sto
     return end;
 }
 
-Values SaveModifiers::values() const {
-    Values v;
-    for (std::size_t i = 0; i < figures.size(); ++i) v.push_back({&kColumns[i].field, figures[i]});
-    return v;
+ModifierFigures modifierFigures(const ModifierValues& v) {
+    auto whole = [](double d) { return static_cast<int32_t>(d); };
+    return {v[0], v[1], v[2], v[3], whole(v[4]), v[5], whole(v[6]), whole(v[7]), whole(v[8])};
 }
 
 void SaveModifiers::apply() {
     if (!firstRow()) return;
+    const ModifierFigures& f = figures;
+    const Params params = {f.amCost.value(), f.am2Cost.value(), f.am3Cost.value(), f.acCost.value(), f.xoRackCost.value(),
+                           f.it2Factor.value(), f.it2Cost.value(), f.it3Cost.value(), f.it4Cost.value()};
     std::string sets;
-    Params params;
-    for (std::size_t i = 0; i < figures.size(); ++i) {
-        sets += std::string(i ? ", " : "") + kColumns[i].name + " = ?";
-        params.push_back(kColumns[i].field.whole ? Variant(static_cast<int32_t>(figures[i])) : Variant(figures[i]));
-    }
+    for (std::size_t i = 0; i < std::size(kColumns); ++i) sets += std::string(i ? ", " : "") + kColumns[i].name + " = ?";
     db().execute("UPDATE TechSystemModifiers SET " + sets +
                      " WHERE rowid = (SELECT rowid FROM TechSystemModifiers ORDER BY rowid LIMIT 1)",
                  params);

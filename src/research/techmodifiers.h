@@ -7,6 +7,9 @@
 
 #include "core/access.h"
 #include "core/command.h"
+#include "core/numberbox.h"
+#include "core/numbers.h"
+#include "core/typednumber.h"
 #include "row/TechSystemModifiers.h"
 
 namespace vt::research {
@@ -34,15 +37,43 @@ ModifiersRead readModifiers(const ModifierTexts& texts);
 // A class keeps the cost of the prices it was made by, so its figures lie between the two ends.
 row::TechSystemModifiers modifierPricesAtEnd(const row::TechSystemModifiers& stored, bool highest);
 
-// Writes the nine values into the row (none is created): the referee's. Each is declared with the
-// range of its box. The classes already made keep their figures; a design saved again takes the
-// new prices.
+// The nine boxes' fields, in the window's order; the whole-MCr columns take whole numbers.
+inline constexpr NumberField kAMCostField{"Advanced maneuvering cost multiplier", -kLargestSingleFigure, kLargestSingleFigure, false};
+inline constexpr NumberField kAM2CostField{"Advanced maneuvering two cost multiplier", -kLargestSingleFigure, kLargestSingleFigure, false};
+inline constexpr NumberField kAM3CostField{"Advanced maneuvering three cost multiplier", -kLargestSingleFigure, kLargestSingleFigure, false};
+inline constexpr NumberField kACCostField{"Atmospheric capability cost multiplier", -kLargestSingleFigure, kLargestSingleFigure, false};
+inline constexpr NumberField kXORackCostField{"External ordnance rack cost", -32768, 32767, true};
+inline constexpr NumberField kIT2FactorField{"Engine tuner space requirements", -kLargestSingleFigure, kLargestSingleFigure, false};
+inline constexpr NumberField kIT2CostField{"Engine tuner two cost per hull space", -32768, 32767, true};
+inline constexpr NumberField kIT3CostField{"Engine tuner three cost per hull space", -32768, 32767, true};
+inline constexpr NumberField kIT4CostField{"Engine tuner four cost per hull space", -32768, 32767, true};
+
+// The nine figures as the command carries them, each through its box's field.
+struct ModifierFigures {
+    Typed<kAMCostField> amCost = 0;
+    Typed<kAM2CostField> am2Cost = 0;
+    Typed<kAM3CostField> am3Cost = 0;
+    Typed<kACCostField> acCost = 0;
+    Typed<kXORackCostField, int32_t> xoRackCost = 0;
+    Typed<kIT2FactorField> it2Factor = 0;
+    Typed<kIT2CostField, int32_t> it2Cost = 0;
+    Typed<kIT3CostField, int32_t> it3Cost = 0;
+    Typed<kIT4CostField, int32_t> it4Cost = 0;
+    auto typedNumbers() const {
+        return typedMembers(amCost, am2Cost, am3Cost, acCost, xoRackCost, it2Factor, it2Cost, it3Cost, it4Cost);
+    }
+};
+// The figures of the boxes read (a whole box's value is whole).
+ModifierFigures modifierFigures(const ModifierValues& values);
+
+// Writes the nine values into the row (none is created): the referee's. The classes already made
+// keep their figures; a design saved again takes the new prices.
 struct SaveModifiers {
     static constexpr const char* command = "research.saveModifiers";
     RaceAccess access;
-    ModifierValues figures{};
+    ModifierFigures figures{};
     NamedRows rows() const { return NamedRows(); }
-    Values values() const;
+    auto typedNumbers() const { return typedMembers(figures); }
     void apply();
 };
 

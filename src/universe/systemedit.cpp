@@ -191,10 +191,10 @@ CommandRefusal ReadPopulationEntry(const PopulationEntry& e, PopulationFigures& 
             const NumberField& field;
             double& out;
         } boxes[] = {
-            {e.pop1, kPopulation1Field, out.pop[0]},
-            {e.iu1, kIU1Field, out.iu[0]},
-            {e.pop2, kPopulation2Field, out.pop[1]},
-            {e.iu2, kIU2Field, out.iu[1]},
+            {e.pop1, kPopulation1Field, out.pop1.held()},
+            {e.iu1, kIU1Field, out.iu1.held()},
+            {e.pop2, kPopulation2Field, out.pop2.held()},
+            {e.iu2, kIU2Field, out.iu2.held()},
         };
         for (const auto& b : boxes) {
             const auto v = readNumberBox(b.text, b.field);
@@ -228,8 +228,8 @@ ResolvedSave resolve(BodyKey body, const PopulationFigures& typed, const std::op
     ResolvedSave r;
     for (int s = 0; s < 2; ++s) {
         r.race[s] = typed.race[s];
-        r.pop[s] = typed.pop[s];
-        r.iu[s] = typed.iu[s];
+        r.pop[s] = typed.pop(s);
+        r.iu[s] = typed.iu(s);
     }
     r.body = ReadBody(body);
     if (!r.body) {
@@ -330,11 +330,6 @@ PopulationPlan SavePopulationPlan(BodyKey body, const PopulationFigures& typed, 
                                    " Do you still wish to save your changes to this " + (moon ? "moon?" : "planet?"));
     }
     return plan;
-}
-
-Values SavePopulation::values() const {
-    if (!access.spaceMaster() || typed.unknown) return {};
-    return {{&kPopulation1Field, typed.pop[0]}, {&kIU1Field, typed.iu[0]}, {&kPopulation2Field, typed.pop[1]}, {&kIU2Field, typed.iu[1]}};
 }
 
 CommandRefusal SavePopulation::check() const {

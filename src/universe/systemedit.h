@@ -68,11 +68,29 @@ struct PopulationEntry {
     std::optional<BodyRecord> shown;
 };
 
+// The figure boxes of Save Planet, in the order the panel reads them: any figure; a population of
+// 0 or below leaves its slot empty.
+inline constexpr const char* kNegativeIUHarm = "IU below 0 would be booked as industry sold that never stood";
+inline constexpr NumberField kPopulation1Field{"Population 1", -kLargestShownFigure, kLargestShownFigure, false};
+inline constexpr NumberField kIU1Field{"IU of population 1", 0, kLargestShownFigure, false, nullptr, kNegativeIUHarm};
+inline constexpr NumberField kPopulation2Field{"Population 2", -kLargestShownFigure, kLargestShownFigure, false};
+inline constexpr NumberField kIU2Field{"IU of population 2", 0, kLargestShownFigure, false, nullptr, kNegativeIUHarm};
+
 // The panel's figures read: each slot's race, population and IU; `unknown` when a box read "?".
+// The figures are the referee's to type: a player's save keeps them as stored or is refused.
 struct PopulationFigures {
     bool unknown = false;
     RaceId race[2];
-    double pop[2] = {0, 0}, iu[2] = {0, 0};
+    Typed<kPopulation1Field, double, TypedBy::Referee> pop1 = 0;
+    Typed<kIU1Field, double, TypedBy::Referee> iu1 = 0;
+    Typed<kPopulation2Field, double, TypedBy::Referee> pop2 = 0;
+    Typed<kIU2Field, double, TypedBy::Referee> iu2 = 0;
+    double pop(int slot) const { return slot == 0 ? pop1 : pop2; }
+    double iu(int slot) const { return slot == 0 ? iu1 : iu2; }
+    // A box that read "?" leaves every slot as stored: nothing was typed.
+    auto typedNumbers() const {
+        return typedMembers(when(!unknown, pop1), when(!unknown, iu1), when(!unknown, pop2), when(!unknown, iu2));
+    }
 };
 // The typed entries: two different races, figures within their ranges (unless unknown), a name.
 // The refusal, or none with `out` filled. Reads no row.
@@ -89,14 +107,6 @@ struct PopulationSave {
     // second population lives there).
     std::string nameCell, raceCell, popCell;
 };
-
-// The figure boxes of Save Planet, in the order the panel reads them: any figure; a population of
-// 0 or below leaves its slot empty.
-inline constexpr const char* kNegativeIUHarm = "IU below 0 would be booked as industry sold that never stood";
-inline constexpr NumberField kPopulation1Field{"Population 1", -kLargestShownFigure, kLargestShownFigure, false};
-inline constexpr NumberField kIU1Field{"IU of population 1", 0, kLargestShownFigure, false, nullptr, kNegativeIUHarm};
-inline constexpr NumberField kPopulation2Field{"Population 2", -kLargestShownFigure, kLargestShownFigure, false};
-inline constexpr NumberField kIU2Field{"IU of population 2", 0, kLargestShownFigure, false, nullptr, kNegativeIUHarm};
 
 inline const char* kNotClearedUpdatePlanet = "You are not cleared to update Planet Information - Sorry";
 
@@ -116,8 +126,7 @@ struct SavePopulation {
     NamedRows rows() const {
         return NamedRows().subject(raceID).known(body.planet).known(body.moon).named(typed.race[0]).named(typed.race[1]);
     }
-    // The figures are the referee's to type: a player's save keeps them as stored or is refused.
-    Values values() const;
+    auto typedNumbers() const { return typedMembers(typed); }
     CommandRefusal check() const;
     void apply();
 };

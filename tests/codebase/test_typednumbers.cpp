@@ -164,7 +164,7 @@ TEST(TypedNumbers, ACommandHoldsItsUsersNumbersTyped) {
 // hand. Every other command names its typed members once, in typedNumbers(), which run reads; this
 // list may only shrink.
 const std::set<std::string> kValuesByHand = {
-    "AddTask", "CreateNewRace", "SaveModifiers", "SavePopulation", "SavePositions",
+    "CreateNewRace",
 };
 
 // Where `text` first stands in a struct's body outside the bodies nested in it.

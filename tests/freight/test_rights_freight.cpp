@@ -88,8 +88,8 @@ void addFreightSamples(std::map<std::string, Sample>& m) {
                  freight::AddTask add;
                  add.task.RaceID = RaceId(t.A());
                  add.task.GameID = GameId(static_cast<int32_t>(t.g));
-                 add.task.TaskType = 0;
-                 add.task.ItemAmount = 1;
+                 add.kind = 0;
+                 add.amount = 1;
                  add.task.BodyType = true;
                  add.startPlanet = PlanetId(t.planet());
                  add.task.DestBodyType = true;
@@ -108,8 +108,8 @@ void addFreightSamples(std::map<std::string, Sample>& m) {
                  freight::AddTask add;
                  add.task.RaceID = RaceId(t.A());
                  add.task.GameID = GameId(static_cast<int32_t>(t.g));
-                 add.task.TaskType = 2;
-                 add.task.ItemAmount = 1;
+                 add.kind = 2;
+                 add.amount = 1;
                  add.task.Prefab = true;
                  add.task.NewFleetID = joins;
                  add.prefabUnit = unit;
@@ -130,8 +130,8 @@ void addFreightSamples(std::map<std::string, Sample>& m) {
                  freight::AddTask add;
                  add.task.RaceID = RaceId(t.A());
                  add.task.GameID = GameId(static_cast<int32_t>(t.g));
-                 add.task.TaskType = 3;
-                 add.task.ItemAmount = 50 * (free + 1);
+                 add.kind = 3;
+                 add.amount = 50 * (free + 1);
                  add.prefabUnit = unit;
                  add.task.StartSystemID = add.task.DestSystemID = SystemId(t.S());
                  add.task.Description = "Transport Spare";

@@ -109,7 +109,7 @@ void addMapsSamples(std::map<std::string, Sample>& m) {
          }},
         {"maps.savePositions", [](Rights& t) -> Try {
              return [&t](const RaceAccess& x) {
-                 return runAs(SavePositions{{}, RaceId(t.A()), {{SystemId(t.S()), "Sol", 100 + ++t.made, 200}}, {MapLabel{"Core"}}}, x);
+                 return runAs(SavePositions{{}, RaceId(t.A()), {{SystemId(t.S()), "Sol", 100 + ++t.made, 200}}, {{"Core"}}}, x);
              };
          }},
         // The race's own map: its layout, notes, colours, options and what it knows of a system.

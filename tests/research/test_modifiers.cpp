@@ -32,7 +32,7 @@ protected:
         const research::ModifiersRead read = research::readModifiers(t);
         refusal = read.message;
         if (!read.values) return read.box;
-        research::SaveModifiers cmd{currentAccess(), *read.values};
+        research::SaveModifiers cmd{currentAccess(), research::modifierFigures(*read.values)};
         const CommandResult r = run(cmd);
         refusal = r.refusal;
         return r.done ? -1 : -3;

@@ -110,7 +110,7 @@ void addResearchSamples(std::map<std::string, Sample>& m) {
              return [&t](const RaceAccess& x) {
                  research::ModifierValues v{1, 1, 1, 1, 1, 1, 1, 1, 1};
                  v[8] = ++t.made;
-                 return runAs(research::SaveModifiers{{}, v}, x);
+                 return runAs(research::SaveModifiers{{}, research::modifierFigures(v)}, x);
              };
          }},
         {"research.newTechSystem", [](Rights&) -> Try {

@@ -698,8 +698,10 @@ void forEachId(T& v, F& fn) {
 template <class F>
 void forEachLeaf(PopulationFigures& v, F& fn) {
     fn(v.unknown);
-    for (double& p : v.pop) fn(p);
-    for (double& i : v.iu) fn(i);
+    fn(v.pop1.held());
+    fn(v.iu1.held());
+    fn(v.pop2.held());
+    fn(v.iu2.held());
 }
 template <class F>
 void forEachLeaf(SurveyPoints& v, F& fn) {
@@ -920,9 +922,9 @@ void alterUndeclaredNumber(C& c, AttemptSetting& s) {
 }
 
 // The typed numbers `v` holds (a Typed number, an optional one, a table of them), with the reach
-// of forEachLeaf: every one a command carries, whether its list names it or not. The structs the
-// field walker cannot count hold plain figures only.
-inline void typedHeld(PopulationFigures&, std::set<const void*>&) {}
+// of forEachLeaf: every one a command carries, whether its list names it or not, those of the
+// structs the field walker cannot count named here.
+inline void typedHeld(PopulationFigures& v, std::set<const void*>& out) { out.insert({&v.pop1, &v.iu1, &v.pop2, &v.iu2}); }
 inline void typedHeld(SurveyPoints& v, std::set<const void*>& out) { out.insert(&v.values); }
 inline void typedHeld(System&, std::set<const void*>&) {}
 inline void typedHeld(SystemGenerator*&, std::set<const void*>&) {}

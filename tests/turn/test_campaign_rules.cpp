@@ -207,7 +207,7 @@ TEST_F(CampaignRules, NewTechModifierPricesLeaveTheClassesMadeBeforeSound) {
     const double before = costs();
     for (const research::ModifierValues& prices : {research::ModifierValues{3, 4, 5, 2, 12, 0.3, 20, 30, 40},
                                                    research::ModifierValues{0, 0, 0, 0, 0, 0, 0, 0, 0}}) {
-        research::SaveModifiers save{vt::test::spaceMaster(), prices};
+        research::SaveModifiers save{vt::test::spaceMaster(), research::modifierFigures(prices)};
         const CommandResult r = run(save);
         ASSERT_TRUE(r.done) << r.refusal;
         EXPECT_DOUBLE_EQ(costs(), before);

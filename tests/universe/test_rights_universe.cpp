@@ -202,10 +202,10 @@ void addUniverseSamples(std::map<std::string, Sample>& m) {
                  PopulationFigures same;
                  same.race[0] = now.RaceID;
                  same.race[1] = now.RaceID2;
-                 same.pop[0] = now.Population;
-                 same.pop[1] = now.Population2;
-                 same.iu[0] = now.IU;
-                 same.iu[1] = now.IU2;
+                 same.pop1 = now.Population;
+                 same.pop2 = now.Population2;
+                 same.iu1 = now.IU;
+                 same.iu2 = now.IU2;
                  return runAs(SavePopulation{{}, RaceId(t.A()), BodyKey::ofPlanet(PlanetId(t.planet())),
                                              "Sol " + std::to_string(++t.made), same, std::nullopt},
                               x);

@@ -318,7 +318,7 @@ TEST_F(SystemEditTest, CommandsRefuseWithTheWindowsTextsAndWriteNothing) {
     build::system(db(), g).number(9).type(4).surveyedBy(a, "Taken").insert();
     PopulationFigures settled;
     settled.race[0] = RaceId(i(a));
-    settled.pop[0] = 100;
+    settled.pop1 = 100;
     const RaceId aster(i(a));
     struct C {
         const char* what;
@@ -335,7 +335,7 @@ TEST_F(SystemEditTest, CommandsRefuseWithTheWindowsTextsAndWriteNothing) {
         {"a population that is no number",
          [&] {
              PopulationFigures nan = settled;
-             nan.pop[0] = std::numeric_limits<double>::quiet_NaN();
+             nan.pop1 = std::numeric_limits<double>::quiet_NaN();
              SavePopulation c{spaceMaster(), aster, planetKey(terra), "Terra", nan};
              return run(c);
          },

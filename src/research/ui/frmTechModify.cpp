@@ -63,7 +63,7 @@ bool frmTechModify::SaveParameters() {
         }
         return false;
     }
-    save.figures = *read.values;
+    save.figures = research::modifierFigures(*read.values);
     return runShown(save);
 }
 
