@@ -11,6 +11,7 @@
 #include "core/db/database.h"
 #include "core/db/rows.h"
 #include "core/dice.h"
+#include "core/diceroll.h"
 #include "core/gamesettings.h"
 #include "core/rules/kinds.h"
 #include "combat/calcinput.h"
@@ -753,7 +754,11 @@ void FireIDEW::apply() {
             report += "Modified Chance to hit for " + idewName + ": " + str(chance) + kCrLf;
         }
         int64_t hits = 0;
-        for (int32_t k = 0; k < t.Attackers; ++k) hits += RollToHit(chance);
+        // Up to a million are rolled one by one; a larger volley draws its hits at once, as dice do.
+        if (t.Attackers <= kDiceRolledOneByOne)
+            for (int32_t k = 0; k < t.Attackers; ++k) hits += RollToHit(chance);
+        else
+            hits = RollBinomial(t.Attackers, ToHitChance(chance));
         const int64_t total = hits * perHit;
         report += "Hits: " + str(hits) + kCrLf + "Total Damage: " + str(total) + kCrLf + kCrLf;
         std::string sheet;

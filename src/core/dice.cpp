@@ -62,6 +62,13 @@ int64_t RollBinomial(int64_t trials, double p) {
 
 int16_t RollD10() { return static_cast<int16_t>(RollDice(10)); }
 
+double ToHitChance(int32_t target) {
+    auto second = [](int32_t need) { return std::clamp(need, 0, 10) / 10.0; };
+    if (target >= 10) return 0.9 + 0.1 * second(target - 5);
+    if (target <= 0) return 0.1 * second(target + 5);
+    return target / 10.0;
+}
+
 bool RollToHit(int32_t target) {
     int d = RollDice(10);
     if (target >= 10) {

@@ -12,6 +12,9 @@ int RollDice(int sides);
 int16_t RollD10();
 // The to-hit roll of a ten-sided die against `target`, with the second die for targets outside 1-9.
 bool RollToHit(int32_t target);
+// The chance that RollToHit(target) hits: a throw too large to roll die by die draws its hits
+// with it (RollBinomial).
+double ToHitChance(int32_t target);
 // RollToHit for each of `shots` shots; the number of hits.
 int32_t RollHits(int32_t target, int32_t shots);
 // How many of `trials` chances of `p` each came up, drawn at once from the generator (scripted

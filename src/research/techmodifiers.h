@@ -38,15 +38,15 @@ ModifiersRead readModifiers(const ModifierTexts& texts);
 row::TechSystemModifiers modifierPricesAtEnd(const row::TechSystemModifiers& stored, bool highest);
 
 // The nine boxes' fields, in the window's order; the whole-MCr columns take whole numbers.
-inline constexpr NumberField kAMCostField{"Advanced maneuvering cost multiplier", -kLargestSingleFigure, kLargestSingleFigure, false};
-inline constexpr NumberField kAM2CostField{"Advanced maneuvering two cost multiplier", -kLargestSingleFigure, kLargestSingleFigure, false};
-inline constexpr NumberField kAM3CostField{"Advanced maneuvering three cost multiplier", -kLargestSingleFigure, kLargestSingleFigure, false};
-inline constexpr NumberField kACCostField{"Atmospheric capability cost multiplier", -kLargestSingleFigure, kLargestSingleFigure, false};
-inline constexpr NumberField kXORackCostField{"External ordnance rack cost", -32768, 32767, true};
-inline constexpr NumberField kIT2FactorField{"Engine tuner space requirements", -kLargestSingleFigure, kLargestSingleFigure, false};
-inline constexpr NumberField kIT2CostField{"Engine tuner two cost per hull space", -32768, 32767, true};
-inline constexpr NumberField kIT3CostField{"Engine tuner three cost per hull space", -32768, 32767, true};
-inline constexpr NumberField kIT4CostField{"Engine tuner four cost per hull space", -32768, 32767, true};
+inline constexpr NumberField kAMCostField{"Advanced maneuvering cost multiplier", 0, 1000, false};
+inline constexpr NumberField kAM2CostField{"Advanced maneuvering two cost multiplier", 0, 1000, false};
+inline constexpr NumberField kAM3CostField{"Advanced maneuvering three cost multiplier", 0, 1000, false};
+inline constexpr NumberField kACCostField{"Atmospheric capability cost multiplier", 0, 1000, false};
+inline constexpr NumberField kXORackCostField{"External ordnance rack cost", 0, 32767, true};
+inline constexpr NumberField kIT2FactorField{"Engine tuner space requirements", 0, 1000, false};
+inline constexpr NumberField kIT2CostField{"Engine tuner two cost per hull space", 0, 32767, true};
+inline constexpr NumberField kIT3CostField{"Engine tuner three cost per hull space", 0, 32767, true};
+inline constexpr NumberField kIT4CostField{"Engine tuner four cost per hull space", 0, 32767, true};
 
 // The nine figures as the command carries them, each through its box's field.
 struct ModifierFigures {

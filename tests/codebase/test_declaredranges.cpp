@@ -103,6 +103,15 @@ const std::map<std::string, Named> kNamed = {
     {"kCraftAskedField", {R, 0, 1000, "a double-click's items, at most its step of x1, x10, x100 or x1000"}},
     {"kMagazineField", {R, 0, kShown, "a share of the class's magazines, 0 to their total (the save's check holds the total)"}},
     // Not yet held to their rules: their owners' to widen or to give the harm they prevent.
+    {"kAMCostField", {P, 0, 1000, kNotYet}},
+    {"kAM2CostField", {P, 0, 1000, kNotYet}},
+    {"kAM3CostField", {P, 0, 1000, kNotYet}},
+    {"kACCostField", {P, 0, 1000, kNotYet}},
+    {"kIT2FactorField", {P, 0, 1000, kNotYet}},
+    {"kXORackCostField", {P, 0, 32767, kNotYet}},
+    {"kIT2CostField", {P, 0, 32767, kNotYet}},
+    {"kIT3CostField", {P, 0, 32767, kNotYet}},
+    {"kIT4CostField", {P, 0, 32767, kNotYet}},
 };
 
 std::string trim(const std::string& s) {

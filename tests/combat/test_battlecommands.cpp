@@ -635,6 +635,27 @@ TEST_F(BattleTest, IDEWLaserHitsStopOnceNothingIsLeftToDamage) {
     EXPECT_EQ(db().scalar("SELECT SUM(Number) FROM DamagedComponent").toLong(), 2);
 }
 
+// The field's largest volley is fired at once: beyond a million its hits are drawn together,
+// as many as the chance makes of it.
+TEST_F(BattleTest, IDEWVolleyOfTheLargestNumberDrawsItsHitsAtOnce) {
+    techSystem(db(), 9301, "Lz", {{"Name", Variant("Array")}, {"AffectedByL", true}, {"HTK", 1}});
+    const long long lance = weapon(db(), "Lance", ordnanceType(db(), "Lance"), 0, 0,
+                                   {{"IDEW", true}, {"R1", 3}, {"D1", 1}, {"MaxRange", 5}, {"DamageType", 2}});
+    auto d = build::design(db(), a).hull(3).component(9301, 2);
+    auto f = fleet(a, build::shipClass(db(), d.insert()).set("HullSpaces", 10).insert(), {{}});
+    dice::seed(5);
+    FireIDEW c;
+    c.access = mine, c.weaponID = WeaponId(static_cast<int32_t>(lance)), c.idewName = "Lance";
+    c.range = 1, c.number = kIDEWNumberField.high, c.ships = ids(f), c.side = kFleetOne, c.inTransit = true;
+    ASSERT_TRUE(run(c).done);
+    EXPECT_NE(c.report.find("Attacked by 2147483647x Lance"), std::string::npos);
+    const auto at = c.report.find("Hits: ");
+    ASSERT_NE(at, std::string::npos);
+    const double hits = std::stod(c.report.substr(at + 6));
+    // 3 in 10 of them: within six spreads of the count expected.
+    EXPECT_NEAR(hits, 0.3 * 2147483647.0, 6 * std::sqrt(2147483647.0 * 0.3 * 0.7));
+}
+
 TEST_F(BattleTest, BurnoutRollsLiveShipsOnlyAndReportsThoseBurntOut) {
     techSystem(db(), 9201, "M", {{"Name", Variant("Engine")}, {"Engine", true}});
     auto f = fleet(a, cls(a, {{9001, 2}, {9201, 2}}), {{}, {}, {{"Destroyed", true}}});

@@ -37,6 +37,20 @@ TEST(DiceTest, ToHitRuleWithScriptedDice) {
     dice::clearScript();
 }
 
+// The chance of a hit is the rule's, counted over every pair of faces the two dice can show.
+TEST(DiceTest, ToHitChanceIsTheRulesOverEveryPairOfFaces) {
+    for (int32_t target = -7; target <= 17; ++target) {
+        int hits = 0;
+        for (int first = 1; first <= 10; ++first)
+            for (int second = 1; second <= 10; ++second) {
+                dice::script({first, second});
+                hits += RollToHit(target) ? 1 : 0;
+                dice::clearScript();
+            }
+        EXPECT_DOUBLE_EQ(ToHitChance(target), hits / 100.0) << "target " << target;
+    }
+}
+
 TEST(DiceTest, RollHitsCountsEachShotAndZeroShotsRollNothing) {
     dice::clearScript();
     dice::script({1, 7, 3, 10, 4});
