@@ -247,17 +247,6 @@ Refusal checkNames(const NewRace& r) {
     return {};
 }
 
-Values CreateNewRace::values() const {
-    const NewRace& r = newRace;
-    Values v{{&kWizardCharacteristicFields[0], double(r.militancy)}, {&kWizardCharacteristicFields[1], double(r.determination)},
-             {&kWizardCharacteristicFields[2], double(r.chauvanism)}, {&kWizardColourFields[0], double(r.red)},
-             {&kWizardColourFields[1], double(r.green)},           {&kWizardColourFields[2], double(r.blue)},
-             {&kWizardPopulationField, r.population},              {&kWizardIUField, r.iu},
-             {&kWizardTechLevelField, double(r.techLevel)}};
-    for (const int h : r.hi) v.push_back({&kBenignWorldField, double(h)});
-    return v;
-}
-
 CommandRefusal CreateNewRace::check() const {
     if (const Refusal r = checkNames(newRace)) return r.message;
     // As the list offers them (its level aside: the level may be typed again after choosing).
@@ -273,6 +262,12 @@ void CreateNewRace::apply() {
 }
 
 // ---- Home system ----------------------------------------------------------------------------
+
+std::array<int, 11> benignWorlds(const NewRace& r) {
+    std::array<int, 11> out{};
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = r.hi[i];
+    return out;
+}
 
 int hiMode(const std::array<int, 11>& hi) {
     const bool st = hi[0] == 1;
@@ -355,8 +350,9 @@ std::optional<std::string> homeAboveMaximum(const NewRace& r) {
     auto p = rows::find<row::Planet>(db(), r.homePlanetID);
     if (!p) return std::nullopt;
     Habitability h;
-    for (int i = 0; i <= 10; ++i) h.RaceHI[i] = r.hi[i];
-    h.nHIMode = hiMode(r.hi);
+    const std::array<int, 11> hi = benignWorlds(r);
+    for (int i = 0; i <= 10; ++i) h.RaceHI[i] = hi[static_cast<std::size_t>(i)];
+    h.nHIMode = hiMode(hi);
     const int32_t most = planetPopulationMaximum(p->EnvValueID.value(), p->Type, static_cast<int32_t>(p->HabIndex), h);
     if (r.population <= most) return std::nullopt;
     // The growth month cuts it without a word, so the referee hears it here.
@@ -432,9 +428,9 @@ Created createNewRace(const NewRace& in) {
     r.GameID = game().nGameID;
     r.Contacts = 0;
     r.RaceHistory = "Race history started on turn " + std::to_string(game().nGameTurn) + kCrLf;
-    r.Red = std::clamp(in.red, 0, 255);
-    r.Green = std::clamp(in.green, 0, 255);
-    r.Blue = std::clamp(in.blue, 0, 255);
+    r.Red = std::clamp(in.red.value(), 0, 255);
+    r.Green = std::clamp(in.green.value(), 0, 255);
+    r.Blue = std::clamp(in.blue.value(), 0, 255);
     r.ThemeID = in.themeID;
     r.GovTypeID = in.govTypeID;
     r.NPRexpID = in.nprExpID;

@@ -44,31 +44,6 @@ inline const char* kRaceFlagsDisabled = "Racial Flags are currently disabled. Th
 // The four ways of giving the race its home system.
 enum class HomeOption { Existing, Standard, Custom, None };
 
-// Everything chosen for the race being created.
-struct NewRace {
-    bool player = true;
-    std::string racePic, flagPic, hullPic;  // bare file names in their media folders
-    int32_t militancy = 0, determination = 0, chauvanism = 0;  // 0 = not rolled yet
-    GovTypeId govTypeID;                    // 0 = none chosen yet (non-player race before its roll)
-    CrewGradeId baseGradeID;
-    NPRexpId nprExpID;
-    ThemeId themeID;
-    int32_t red = 0, green = 0, blue = 0;
-    std::string title, shortName, password, confirmPassword;
-    std::array<int, 11> hi{};               // 1 = benign: [0] ST worlds, [n] T worlds of index n
-    HomeOption home = HomeOption::Existing;
-    SystemId homeSystemID;                  // existing system, or the custom one once generated
-    PlanetId homePlanetID;                  // existing system's planet; 0 = none
-    double population = 0, iu = 0;         // put on an existing planet
-    std::string homeName;                   // the race's name for its home system
-    int32_t techLevel = 1;
-    std::set<int32_t> wildcards;            // extra tech systems
-    // The later steps the user went through; Finish writes only those.
-    bool assignTech = false;                // starting technology
-    bool makeFleets = false;                // fleets and shipyard complex (with a home system)
-    bool makeDesigns = false;               // design philosophy (starting tech level above 0)
-};
-
 // The wizard's number boxes; a benign-world tick is 0 or 1.
 inline constexpr NumberField kWizardCharacteristicFields[3] = {
     {"Militancy", 0, 100, true}, {"Determination", 0, 100, true}, {"Chauvinism", 0, 100, true}};
@@ -83,6 +58,42 @@ inline constexpr NumberField kWizardIUField{"IU", 0, kLargestShownFigure, false,
 inline constexpr NumberField kWizardTechLevelField{"Tech level", -2, 32767, true, nullptr,
                                                "the race window keeps a race's tech level from -2, so a lower one could not be saved there"};
 inline constexpr NumberField kBenignWorldField{"Benign world", 0, 1, true};
+
+// Everything chosen for the race being created.
+struct NewRace {
+    bool player = true;
+    std::string racePic, flagPic, hullPic;  // bare file names in their media folders
+    // 0 = not rolled yet
+    Typed<kWizardCharacteristicFields[0], int32_t> militancy = 0;
+    Typed<kWizardCharacteristicFields[1], int32_t> determination = 0;
+    Typed<kWizardCharacteristicFields[2], int32_t> chauvanism = 0;
+    GovTypeId govTypeID;                    // 0 = none chosen yet (non-player race before its roll)
+    CrewGradeId baseGradeID;
+    NPRexpId nprExpID;
+    ThemeId themeID;
+    Typed<kWizardColourFields[0], int32_t> red = 0;
+    Typed<kWizardColourFields[1], int32_t> green = 0;
+    Typed<kWizardColourFields[2], int32_t> blue = 0;
+    std::string title, shortName, password, confirmPassword;
+    std::array<Typed<kBenignWorldField, int>, 11> hi{};  // 1 = benign: [0] ST worlds, [n] T worlds of index n
+    HomeOption home = HomeOption::Existing;
+    SystemId homeSystemID;                  // existing system, or the custom one once generated
+    PlanetId homePlanetID;                  // existing system's planet; 0 = none
+    // put on an existing planet
+    Typed<kWizardPopulationField> population = 0;
+    Typed<kWizardIUField> iu = 0;
+    std::string homeName;                   // the race's name for its home system
+    Typed<kWizardTechLevelField, int32_t> techLevel = 1;
+    std::set<int32_t> wildcards;            // extra tech systems
+    // The later steps the user went through; Finish writes only those.
+    bool assignTech = false;                // starting technology
+    bool makeFleets = false;                // fleets and shipyard complex (with a home system)
+    bool makeDesigns = false;               // design philosophy (starting tech level above 0)
+    auto typedNumbers() const {
+        return typedMembers(militancy, determination, chauvanism, red, green, blue, population, iu, techLevel, each(hi));
+    }
+};
+
 
 // A fresh race: a player race gets government type 1 and crew grade 4; a random theme other than
 // the first when the game uses themes (none with fewer than two themes); a random colour.
@@ -150,6 +161,8 @@ Refusal checkNames(const NewRace& r);
 
 // nHIMode of the chosen habitability: 0 ST worlds only, 1 T worlds only, 2 both, 3 none.
 int hiMode(const std::array<int, 11>& hi);
+// The benign-world ticks as plain figures.
+std::array<int, 11> benignWorlds(const NewRace& r);
 // Every system of the current game by number: "System " + number.
 std::vector<FillItem> systemItems();
 // The planets of the system (both stars) the race can live on; every planet when no
@@ -216,7 +229,7 @@ struct CreateNewRace {
     NamedRows rows() const {
         return NamedRows().named(newRace.govTypeID).named(newRace.baseGradeID).named(newRace.homeSystemID).named(newRace.homePlanetID);
     }
-    Values values() const;
+    auto typedNumbers() const { return typedMembers(newRace); }
     CommandRefusal check() const;
     void apply();
 };

@@ -163,9 +163,7 @@ TEST(TypedNumbers, ACommandHoldsItsUsersNumbersTyped) {
 // fills, or a field the command's choice names): their values() still says each figure's field by
 // hand. Every other command names its typed members once, in typedNumbers(), which run reads; this
 // list may only shrink.
-const std::set<std::string> kValuesByHand = {
-    "CreateNewRace",
-};
+const std::set<std::string> kValuesByHand = {};
 
 // Where `text` first stands in a struct's body outside the bodies nested in it.
 std::size_t atOwnLevel(const std::string& body, const std::string& text) {

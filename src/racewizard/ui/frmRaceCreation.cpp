@@ -490,7 +490,7 @@ void frmRaceCreation::colourChanged(int which) {
     QLineEdit* boxes[] = {ui_->txtRed, ui_->txtGreen, ui_->txtBlue};
     const auto typed = boxNumberQuietly(boxes[which]);
     if (!typed) return;
-    (which == 0 ? race_.red : which == 1 ? race_.green : race_.blue) = static_cast<int>(*typed);
+    (which == 0 ? race_.red.held() : which == 1 ? race_.green.held() : race_.blue.held()) = static_cast<int>(*typed);
     ui_->txtColour->setStyleSheet(QString("background-color: rgb(%1, %2, %3);").arg(race_.red).arg(race_.green).arg(race_.blue));
 }
 
@@ -512,7 +512,7 @@ void frmRaceCreation::systemChosen() {
 void frmRaceCreation::planetChosen() {
     if (ui_->cboPlanet->currentIndex() < 0) return;
     runAction("cboPlanet", [&] {
-        auto f = planetFacts(PlanetId(ui_->cboPlanet->currentData().toInt()), race_.hi);
+        auto f = planetFacts(PlanetId(ui_->cboPlanet->currentData().toInt()), racewizard::benignWorlds(race_));
         if (!f) return;
         ui_->txtPop->setText(q(f->population));
         ui_->txtOwner->setText(q(f->owner));
