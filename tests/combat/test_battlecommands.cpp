@@ -651,7 +651,7 @@ TEST_F(BattleTest, IDEWVolleyOfTheLargestNumberDrawsItsHitsAtOnce) {
     EXPECT_NE(c.report.find("Attacked by 2147483647x Lance"), std::string::npos);
     const auto at = c.report.find("Hits: ");
     ASSERT_NE(at, std::string::npos);
-    const double hits = std::stod(c.report.substr(at + 6));
+    const double hits = LeadingNumber(c.report.substr(at + 6));
     // 3 in 10 of them: within six spreads of the count expected.
     EXPECT_NEAR(hits, 0.3 * 2147483647.0, 6 * std::sqrt(2147483647.0 * 0.3 * 0.7));
 }

@@ -50,7 +50,11 @@ private:
     int fd_;
 };
 
-class HeldGame : public DbTest {};
+class HeldGame : public DbTest {
+protected:
+    // The test's game opened again as the program opens it, and the bytes of a month kept of it.
+    std::string reopenedWithAKeptMonth();
+};
 
 TEST_F(HeldGame, ReadingTheOpenFileItselfKeepsTheConnectionsLocks) {
     Database& game = db();
@@ -125,6 +129,16 @@ std::string bytesOf(const fs::path& file) {
         std::fclose(f);
     }
     return out;
+}
+
+std::string HeldGame::reopenedWithAKeptMonth() {
+    const std::string file = db().path();
+    ctx().game.reset();
+    EXPECT_EQ(openGameDatabase(file), std::nullopt);
+    if (!ctx().game) return {};
+    Database& game = *ctx().game;
+    const auto gameID = GameId(static_cast<int32_t>(game.scalar("SELECT min(GameID) FROM Game").toLongOr(0)));
+    return bytesOf(months::keep(game, months::gameOf(game, gameID, ctx().settings.databasePassword), 1, false).file);
 }
 
 // A file moved over the open game: no save of the old connection goes anywhere, and closing it
@@ -229,13 +243,10 @@ TEST_F(HeldGame, AnotherProgramsCheckpointBeforeThisCopyStartsTheLogAgainIsNoCha
 // before its next save, saves nothing into it, and closing writes none of its log into it.
 TEST_F(HeldGame, AFileChangedInPlaceUnderTheOpenGameIsNeverWritten) {
     const std::string file = db().path();
-    ctx().game.reset();
-    ASSERT_EQ(openGameDatabase(file), std::nullopt);
-    Database& old = *ctx().game;
-    const auto gameID = GameId(static_cast<int32_t>(old.scalar("SELECT min(GameID) FROM Game").toLongOr(0)));
     // A kept month, put over the game by hand once the game has moved on, in itself and in its log.
-    const months::KeptMonth kept = months::keep(old, months::gameOf(old, gameID, ctx().settings.databasePassword), 1, false);
-    const std::string copy = bytesOf(kept.file);
+    const std::string copy = reopenedWithAKeptMonth();
+    ASSERT_TRUE(ctx().game);
+    Database& old = *ctx().game;
     old.execute("UPDATE Game SET GameName = 'checkpointed'");
     old.checkpoint();
     old.execute("UPDATE Game SET GameName = 'before'");
@@ -281,12 +292,9 @@ TEST_F(HeldGame, AFileChangedInPlaceUnderTheOpenGameIsNeverWritten) {
 // at once is noticed all the same, and a checkpoint with no change after it is none.
 TEST_F(HeldGame, AFileChangedInPlaceRightAfterThisCopysCheckpointIsNoticed) {
     const std::string file = db().path();
-    ctx().game.reset();
-    ASSERT_EQ(openGameDatabase(file), std::nullopt);
+    const std::string copy = reopenedWithAKeptMonth();
+    ASSERT_TRUE(ctx().game);
     Database& old = *ctx().game;
-    const auto gameID = GameId(static_cast<int32_t>(old.scalar("SELECT min(GameID) FROM Game").toLongOr(0)));
-    const months::KeptMonth kept = months::keep(old, months::gameOf(old, gameID, ctx().settings.databasePassword), 1, false);
-    const std::string copy = bytesOf(kept.file);
     // Pages past the first into the file, the last of them after every look at the file.
     old.execute("CREATE TABLE Later (x BLOB)");
     old.execute("INSERT INTO Later VALUES (zeroblob(100000))");
