@@ -14,6 +14,7 @@
 #include "core/removal.h"
 #include "core/text.h"
 #include "core/db/rows.h"
+#include "core/rounding.h"
 #include "core/owners.h"
 #include "designs/classtexts.h"
 #include "designs/comporder.h"
@@ -27,7 +28,8 @@ namespace vt {
 
 namespace {
 
-int32_t whole(double v) { return static_cast<int32_t>(roundHalfEven(v)); }
+// A whole figure of the boxes; one past 32 bits (spaces at the largest tuner factor) stays at its end.
+int32_t whole(double v) { return wholeHeld(v); }
 double value(const std::string& text) { return LeadingNumber(text); }
 
 // Appends copies of the rows of `table` whose `parent` column is `from`, pointing at `to`, in

@@ -14,20 +14,30 @@ namespace {
 // Whole figures take each addition rounded, a half going to the even neighbour.
 void addWhole(int32_t& figure, double amount) { figure = static_cast<int32_t>(roundHalfEven(figure + amount)); }
 void addWhole(int16_t& figure, double amount) { figure = static_cast<int16_t>(roundHalfEven(figure + amount)); }
+// A sum as a single holds it: the tech modifiers may price an option at the largest single, so a
+// sum beyond stays at that figure rather than leaving the type.
+float single(double v) { return static_cast<float>(std::clamp(v, -kLargestSingleFigure, kLargestSingleFigure)); }
+
 // Fractions are single precision: each sum is worked out in double and kept as a float.
-void addFraction(float& figure, double amount) { figure = static_cast<float>(figure + amount); }
+void addFraction(float& figure, double amount) { figure = single(figure + amount); }
+
+// The rules' rounding of a single; from 2^23 up a single holds no fraction, so it is its own
+// rounding there (where the rule's whole-number step would overflow).
+double roundSingle(double v, int16_t places) {
+    const float f = single(v);
+    return std::fabs(f) >= 8388608.0f ? f : Round(f, places);
+}
 
 // A rounded box: one decimal, a blank where a plus sign would stand.
 std::string roundedText(double v) {
-    double r = Round(static_cast<float>(v), 1);
+    double r = roundSingle(v, 1);
     return (r < 0 ? "" : " ") + NumberText(r);
 }
 
 // Whole-number division of the window's rack rules: both sides made whole, remainder dropped.
 int32_t wholeDivide(double a, int32_t b) {
     if (b == 0) return 0;  // a design type without a rack size allows no racks
-    auto n = static_cast<int64_t>(roundHalfEven(a));
-    return static_cast<int32_t>(n / b);
+    return static_cast<int32_t>(static_cast<int64_t>(wholeHeld(a)) / b);
 }
 
 enum Kind { Military, Commercial, J, Jc1, Jc2, Jc3 };
@@ -152,7 +162,7 @@ public:
     // A cloak takes three spaces, more on a design above 50 spaces (one a hundred).
     void addCloak() {
         if (d.mods.Cloak) {
-            double sp = totalSpaces < 51 ? 3 : Round(static_cast<float>(totalSpaces / 100.0), 0) + 3;
+            double sp = totalSpaces < 51 ? 3 : roundSingle(totalSpaces / 100.0, 0) + 3;
             addFraction(totalCost, sp * prices.CloakCost);
             addFraction(milCost, sp * prices.CloakCost);
             addFraction(totalSpaces, sp);
@@ -196,9 +206,9 @@ public:
             float price;
             int turn;
             int16_t level;
-        } manoeuvres[] = {{d.mods.AM3, static_cast<float>(prices.AM3Cost), 3, 14},
-                         {d.mods.AM2, static_cast<float>(prices.AM2Cost), 2, 8},
-                         {d.mods.AM, static_cast<float>(prices.AMCost), 1, 5}};
+        } manoeuvres[] = {{d.mods.AM3, single(prices.AM3Cost), 3, 14},
+                         {d.mods.AM2, single(prices.AM2Cost), 2, 8},
+                         {d.mods.AM, single(prices.AMCost), 1, 5}};
         for (const Manoeuvre& m : manoeuvres) {
             if (!m.on) continue;
             addFraction(totalCost, static_cast<double>(engCost) * m.price);
@@ -287,11 +297,11 @@ public:
     void checkCapacities() {
         double quarters = lsSum - LeadingNumber(s.txtSpaces);
         if (designType == 2) quarters /= 3;
-        s.nAvailableQuarters = static_cast<int32_t>(std::floor(quarters / 50));
+        s.nAvailableQuarters = wholeHeld(std::floor(quarters / 50));
 
         double maint = LeadingNumber(s.txtMaint);
         if (maint > holdCap && maint > 500 && !options.noWarnings) s.warnings.push_back(kHoldWarning);
-        s.nAvailableHolds = static_cast<int32_t>(std::floor((holdCap - maint) / 500));
+        s.nAvailableHolds = wholeHeld(std::floor((holdCap - maint) / 500));
 
         if (static_cast<float>(hull.HullSpaces) < totalSpaces && !options.noWarnings) s.warnings.push_back(kHullWarning);
         if (totalSpaces * type.MaxMilPercent < milSpaces && !options.noWarnings)

@@ -37,16 +37,24 @@ ModifiersRead readModifiers(const ModifierTexts& texts);
 // A class keeps the cost of the prices it was made by, so its figures lie between the two ends.
 row::TechSystemModifiers modifierPricesAtEnd(const row::TechSystemModifiers& stored, bool highest);
 
-// The nine boxes' fields, in the window's order; the whole-MCr columns take whole numbers.
-inline constexpr NumberField kAMCostField{"Advanced maneuvering cost multiplier", 0, 1000, false};
-inline constexpr NumberField kAM2CostField{"Advanced maneuvering two cost multiplier", 0, 1000, false};
-inline constexpr NumberField kAM3CostField{"Advanced maneuvering three cost multiplier", 0, 1000, false};
-inline constexpr NumberField kACCostField{"Atmospheric capability cost multiplier", 0, 1000, false};
-inline constexpr NumberField kXORackCostField{"External ordnance rack cost", 0, 32767, true};
-inline constexpr NumberField kIT2FactorField{"Engine tuner space requirements", 0, 1000, false};
-inline constexpr NumberField kIT2CostField{"Engine tuner two cost per hull space", 0, 32767, true};
-inline constexpr NumberField kIT3CostField{"Engine tuner three cost per hull space", 0, 32767, true};
-inline constexpr NumberField kIT4CostField{"Engine tuner four cost per hull space", 0, 32767, true};
+// The nine boxes' fields, in the window's order; the whole-MCr columns take whole numbers. Each
+// takes what its column holds (a single, a 16-bit whole number) from 0 up, for the harm it names.
+inline constexpr const char* kNegativePriceWhy = "below 0 the option would make its class cheaper and pay its race for fitting it";
+inline constexpr const char* kNegativeTunerWhy = "below 0 a refit fitting an engine tuner would pay its race";
+inline constexpr NumberField kAMCostField{"Advanced maneuvering cost multiplier", 0, kLargestSingleFigure, false, nullptr,
+                                          kNegativePriceWhy};
+inline constexpr NumberField kAM2CostField{"Advanced maneuvering two cost multiplier", 0, kLargestSingleFigure, false, nullptr,
+                                           kNegativePriceWhy};
+inline constexpr NumberField kAM3CostField{"Advanced maneuvering three cost multiplier", 0, kLargestSingleFigure, false, nullptr,
+                                           kNegativePriceWhy};
+inline constexpr NumberField kACCostField{"Atmospheric capability cost multiplier", 0, kLargestSingleFigure, false, nullptr,
+                                          kNegativePriceWhy};
+inline constexpr NumberField kXORackCostField{"External ordnance rack cost", 0, 32767, true, nullptr, kNegativePriceWhy};
+inline constexpr NumberField kIT2FactorField{"Engine tuner space requirements", 0, kLargestSingleFigure, false, nullptr,
+                                             kNegativeTunerWhy};
+inline constexpr NumberField kIT2CostField{"Engine tuner two cost per hull space", 0, 32767, true, nullptr, kNegativePriceWhy};
+inline constexpr NumberField kIT3CostField{"Engine tuner three cost per hull space", 0, 32767, true, nullptr, kNegativePriceWhy};
+inline constexpr NumberField kIT4CostField{"Engine tuner four cost per hull space", 0, 32767, true, nullptr, kNegativePriceWhy};
 
 // The nine figures as the command carries them, each through its box's field.
 struct ModifierFigures {

@@ -47,8 +47,6 @@ struct Named {
 };
 
 constexpr Held R = Held::Rule;
-constexpr Held P = Held::Pending;
-constexpr const char* kNotYet = "not yet held: narrower than its stored type, no harm named";
 
 // The fields whose range is not their stored type's and whose declaration names no reason.
 const std::map<std::string, Named> kNamed = {
@@ -102,16 +100,6 @@ const std::map<std::string, Named> kNamed = {
     {"kXORoundsField", {R, 1, 1000, "a double-click's rounds, at least one, at most its step of x1, x10, x100 or x1000"}},
     {"kCraftAskedField", {R, 0, 1000, "a double-click's items, at most its step of x1, x10, x100 or x1000"}},
     {"kMagazineField", {R, 0, kShown, "a share of the class's magazines, 0 to their total (the save's check holds the total)"}},
-    // Not yet held to their rules: their owners' to widen or to give the harm they prevent.
-    {"kAMCostField", {P, 0, 1000, kNotYet}},
-    {"kAM2CostField", {P, 0, 1000, kNotYet}},
-    {"kAM3CostField", {P, 0, 1000, kNotYet}},
-    {"kACCostField", {P, 0, 1000, kNotYet}},
-    {"kIT2FactorField", {P, 0, 1000, kNotYet}},
-    {"kXORackCostField", {P, 0, 32767, kNotYet}},
-    {"kIT2CostField", {P, 0, 32767, kNotYet}},
-    {"kIT3CostField", {P, 0, 32767, kNotYet}},
-    {"kIT4CostField", {P, 0, 32767, kNotYet}},
 };
 
 std::string trim(const std::string& s) {
@@ -266,6 +254,10 @@ TEST(DeclaredRanges, TheRangesTheRulesSetAreTheirs) {
         {"kRefitCostField", {-kShown, kShown}}, {"kWizardTechLevelField", {-2, 32767}}, {"kAddAsteroidHexField", {-2147483648.0, 2147483647.0}},
         {"kTechLevelField", {-2, 32767}},    {"kHighestTechField", {-2, 32767}},  {"kMilitancyField", {0, 100}},
         {"kOutlookField", {0, 100}},         {"kStMPField", {1, 6}},              {"kMagazineField", {0, kShown}},
+        // The tech modifiers: from 0 (their harm named) to what the column holds.
+        {"kAMCostField", {0, kSingle}},      {"kAM2CostField", {0, kSingle}},     {"kAM3CostField", {0, kSingle}},
+        {"kACCostField", {0, kSingle}},      {"kIT2FactorField", {0, kSingle}},   {"kXORackCostField", {0, 32767}},
+        {"kIT2CostField", {0, 32767}},       {"kIT3CostField", {0, 32767}},       {"kIT4CostField", {0, 32767}},
     };
     for (const auto& [name, ends] : rules) {
         const auto it = s.fields.find(name);
