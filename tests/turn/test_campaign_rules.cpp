@@ -17,6 +17,7 @@
 #include "core/rules/catalogue.h"
 #include "core/settings.h"
 #include "core/statereset.h"
+#include "designs/records.h"
 #include "designs/rules_edit.h"
 #include "economy/ledger.h"
 #include "games/games.h"
@@ -213,6 +214,56 @@ TEST_F(CampaignRules, NewTechModifierPricesLeaveTheClassesMadeBeforeSound) {
         EXPECT_DOUBLE_EQ(costs(), before);
         EXPECT_EQ(problems(), std::vector<std::string>{});
     }
+}
+
+// The referee may price the options at the ends of their columns: the check finds the campaign
+// sound there, with a class made at those prices among it, and still finds a figure its design
+// does not give.
+TEST_F(CampaignRules, AtTheLargestTechModifierPricesTheCampaignAndAClassMadeThereAreSound) {
+    const fs::path changed = root / "largest-modifiers";
+    fs::remove_all(changed);
+    fs::copy(root / "c", changed, fs::copy_options::recursive);
+    open(changed);
+    resetStateForStartUp();
+    game() = readGameSettings(readGameRow(GameId(ctx().game->scalar("SELECT MIN(GameID) FROM Game").toLongOr(0))));
+    reloadRules();
+    const auto savePrices = [&](const research::ModifierValues& prices) {
+        research::SaveModifiers save{vt::test::spaceMaster(), research::modifierFigures(prices)};
+        const CommandResult r = run(save);
+        ASSERT_TRUE(r.done) << r.refusal;
+    };
+    const research::ModifierValues largest{3.4e38, 3.4e38, 3.4e38, 3.4e38, 32767, 3.4e38, 32767, 32767, 32767};
+    savePrices(largest);
+    EXPECT_EQ(problems(), std::vector<std::string>{});
+
+    // A copy of a design with engines, given the options its control sheet need not show, made a
+    // class (the tuners' spaces at the largest factor are held in the research tests).
+    const long long source = num("SELECT DesignID FROM ShipClass WHERE Speed > 0 AND PrefabID = 0 ORDER BY ShipClassID LIMIT 1");
+    ASSERT_GT(source, 0);
+    CopyDesign copy{vt::test::spaceMaster(), ShipDesignId(static_cast<int32_t>(source))};
+    ASSERT_TRUE(run(copy).done);
+    ctx().game->execute("UPDATE ShipDesign SET AtmosCap = 1, AdvMan = 1, XORacks = 1 WHERE ShipDesignID = ?",
+                        {Variant(copy.made)});
+    const RaceId race(static_cast<int32_t>(num("SELECT RaceID FROM ShipDesign WHERE ShipDesignID = ?", {Variant(copy.made)})));
+    CreateClass create{vt::test::spaceMaster(), copy.made, false, race, "Dearest", {}};
+    const CommandResult made = run(create);
+    ASSERT_TRUE(made.done) << made.refusal;
+    const auto figure = [&](const char* column) {
+        return ctx().game->scalar(std::string("SELECT ") + column + " FROM ShipClass WHERE ShipClassID = ?", {Variant(create.made)}).toDoubleOr(-1);
+    };
+    EXPECT_GT(figure("Cost"), 3.39e38);
+    EXPECT_LE(figure("Cost"), 3.4e38);
+    EXPECT_GT(figure("MaintenanceCost"), 1e36);
+    EXPECT_LE(figure("MaintenanceCost"), figure("Cost"));
+    EXPECT_EQ(problems(), std::vector<std::string>{});
+
+    // Sound still once the prices are lowered; a figure no price moves is held as its design gives it.
+    savePrices({3, 4, 5, 2, 12, 0.3, 20, 30, 40});
+    EXPECT_EQ(problems(), std::vector<std::string>{});
+    ctx().game->execute("UPDATE ShipClass SET TL = TL + 1 WHERE ShipClassID = ?", {Variant(create.made)});
+    const std::vector<std::string> found = problems();
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_NE(found[0].find("(Dearest) has TL"), std::string::npos) << found[0];
 }
 
 // The month starts where the economics window and the turn results showed the old one to end,
