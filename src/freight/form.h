@@ -187,9 +187,10 @@ struct TaskToCost;
 // Stores a freight task, taking its cargo from the start and booking its costs.
 // The months a task takes, by the race's StMP.
 inline constexpr NumberField kStMPField{"StMP", 1, 6, true};
-inline constexpr NumberField kCargoField{"Amount carried", 0, 1e12, false, nullptr,
-                                         "below 0 a task would put back at its start what it never took, and above, its freight "
-                                         "cost, the holds times the months, would outgrow the single figure it is kept in"};
+inline constexpr double kLargestCargo = 1e12;
+inline constexpr const char* kCargoWhy = "below 0 a task would put back at its start what it never took, and above, its freight "
+                                         "cost, the holds times the months, would outgrow the single figure it is kept in";
+inline constexpr NumberField kCargoField{"Amount carried", 0, kLargestCargo, false, nullptr, kCargoWhy};
 // The size asked for each new population: the month reads it as a single figure.
 inline constexpr NumberField kPopulationSizeField{"Population size", 0, kLargestSingleFigure, false, nullptr,
                                                   "below 0 a new population would take from its race's totals"};

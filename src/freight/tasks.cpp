@@ -11,6 +11,7 @@
 #include "core/numberbox.h"
 #include "core/numbers.h"
 #include "core/removal.h"
+#include "core/rounding.h"
 #include "economy/racemoney.h"
 #include "freight/colonies.h"
 #include "freight/form.h"
@@ -31,7 +32,14 @@ namespace {
 using vt::shorthand::db;
 using vt::shorthand::id;
 
-constexpr double kMaxTyped = 1e9;
+// The form's amounts: the PTU and the cash as far as a task carries them, the items as the 32-bit
+// count a system's stock is changed by.
+constexpr NumberField kPTUMovedField{"PTU to move", 0, kLargestCargo, false, nullptr, kCargoWhy};
+constexpr NumberField kItemCountField{"Number of items to move", 0, 2147483647, true, nullptr,
+                                      "below 0 a task would add to its start's stock what it never took"};
+constexpr NumberField kCashField{"Cash amount", 0, kLargestCargo, false, nullptr,
+                                 "below 0 its holds and freight cost would be below 0 and pay its race, and above, its freight "
+                                 "cost, the holds times the months, would outgrow the single figure it is kept in"};
 
 std::vector<row::Star> starsOf(int32_t system) {
     return rows::select<row::Star>(db(), "WHERE SystemID = ? ORDER BY StarID", {id(system)});
@@ -246,7 +254,7 @@ bool checkTaskAmount(const FreightForm& f, const Refuse& refuse, bool colonists,
         if (f.nDestEnvironment == 0 && f.txtEV == "Compatible")
             return refuse("The destination will not support a population until it has been surveyed: survey the planet first");
         if (f.nDestEnvironment == 0) return refuse("The destination will not support a population");
-        auto v = typed(refuse, f.txtPTUMoved, {"PTU to move", 0, kMaxTyped, false}, FreightField::PTUMoved);
+        auto v = typed(refuse, f.txtPTUMoved, kPTUMovedField, FreightField::PTUMoved);
         if (!v) return false;
         ptu = *v;
         if (!f.system.chosen() || !f.planet.chosen()) return refuse("Please select a start system", FreightField::StartSystem);
@@ -257,7 +265,7 @@ bool checkTaskAmount(const FreightForm& f, const Refuse& refuse, bool colonists,
         if (!f.siStart.chosen() || !f.siDest.chosen()) return refuse("Please select the start and destination systems", FreightField::ItemStartSystem);
         if (kind == 1) {
             if (!f.systemItem.chosen()) return refuse("No system item selected", FreightField::SystemItem);
-            auto v = typed(refuse, f.txtNumSI, {"Number of items to move", 0, kMaxTyped, true}, FreightField::ItemCount);
+            auto v = typed(refuse, f.txtNumSI, kItemCountField, FreightField::ItemCount);
             if (!v) return false;
             items = *v;
             if (items == 0) return refuse("Zero system items selected", FreightField::ItemCount);
@@ -265,7 +273,7 @@ bool checkTaskAmount(const FreightForm& f, const Refuse& refuse, bool colonists,
             if (!f.destFleet.chosen()) return refuse("No destination fleet selected", FreightField::DestFleet);
             if (!f.prefab.chosen()) return refuse("No prefab unit selected", FreightField::Prefab);
         } else {
-            auto v = typed(refuse, f.txtCash, {"Cash amount", 0, kMaxTyped, false}, FreightField::Cash);
+            auto v = typed(refuse, f.txtCash, kCashField, FreightField::Cash);
             if (!v) return false;
             cash = *v;
             if (cash == 0) return refuse("Select a cash amount", FreightField::Cash);
@@ -467,6 +475,8 @@ NamedRows AddTask::rows() const {
 
 CommandRefusal AddTask::check() const {
     if (!task.RaceID) return std::string("Please select a race");
+    // Items change a system's stock by a 32-bit count.
+    if (kind.value() == 1 && !wholeInRange(std::trunc(amount.value()))) return rangeMessage(kItemCountField);
     if (const TaskCosting c = costTask(toCost()); !c.refusal.empty()) return c.refusal;
     const row::CFNTasks t = stored();
     // The capacity the form judges the task by, worked out from the rows (a race without a

@@ -350,10 +350,14 @@ TEST_F(FreightTasks, RefusalsInOrder) {
         const char* ptu;
         const char* message;
     };
-    for (const Case& c : {Case{"-3", "PTU to move must be a number from 0 to 1000000000"},
-                          Case{"abc", "PTU to move must be a number from 0 to 1000000000"},
-                          Case{"5", "You cannot transfer more than the total PTU available. To send more colonists, use the available system"
-                                    " wide PTU then select individual planets to use their PU"}}) {
+    const std::string range = "PTU to move must be a number from 0 to 1000000000000: below 0 a task would put back at its start what "
+                              "it never took, and above, its freight cost, the holds times the months, would outgrow the single "
+                              "figure it is kept in";
+    const std::string tooMany = "You cannot transfer more than the total PTU available. To send more colonists, use the available system"
+                                " wide PTU then select individual planets to use their PU";
+    // Beyond a billion the box takes the figure, and the spare PTU refuses it.
+    for (const Case& c : {Case{"-3", range.c_str()}, Case{"abc", range.c_str()}, Case{"1e13", range.c_str()}, Case{"5", tooMany.c_str()},
+                          Case{"2000000000", tooMany.c_str()}}) {
         setPTUMoved(f, c.ptu);
         EXPECT_EQ(add(f), c.message);
     }
@@ -402,7 +406,20 @@ TEST_F(FreightTasks, CashAndItemTasks) {
     setNumSI(f, "6");
     EXPECT_EQ(f.txtH, "3");
     EXPECT_EQ(add(f), "Insufficient items in this system to meet the shipment request");
+    // Past the 32-bit count a stock is changed by the box refuses, and so does the command
+    // carrying such a count, with nothing stored.
+    const std::string itemRange = "Number of items to move must be a whole number from 0 to 2147483647: below 0 a task would add to "
+                                  "its start's stock what it never took";
+    setNumSI(f, "3000000000");
+    EXPECT_EQ(add(f), itemRange);
     setNumSI(f, "4");
+    TaskDraft draft = readTask(f);
+    ASSERT_EQ(draft.refusal, "");
+    draft.add.access = f.access;
+    draft.add.amount = 3e9;
+    EXPECT_EQ(run(draft.add).refusal, itemRange);
+    EXPECT_EQ(num("SELECT COUNT(*) FROM CFNTasks"), 0);
+    EXPECT_EQ(num("SELECT NumExpend FROM SystemItem WHERE RaceID = ?", {race}), 5);
     ASSERT_EQ(add(f), "");
     EXPECT_EQ(num("SELECT NumExpend FROM SystemItem WHERE RaceID = ?", {race}), 1);
     EXPECT_EQ(text("SELECT Description FROM CFNTasks WHERE TaskType = 1"), "Transport 4 Cargo Pod");

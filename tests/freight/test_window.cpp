@@ -262,7 +262,9 @@ TEST_F(FreightWindow, AFailedChoiceLeavesTheFormAsItWas) {
     cash->selectAll();
     QTest::keyClicks(cash, "-5");
     click(w, "cmdColTask");
-    EXPECT_EQ(dlg.lastMessage(), "Cash amount must be a number from 0 to 1000000000");
+    EXPECT_EQ(dlg.lastMessage(), "Cash amount must be a number from 0 to 1000000000000: below 0 its holds and freight cost would be "
+                                 "below 0 and pay its race, and above, its freight cost, the holds times the months, would outgrow "
+                                 "the single figure it is kept in");
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM CFNTasks").toLongOr(-1), 0);
 }
 
