@@ -76,7 +76,9 @@ void classFigures(std::vector<std::string>& out) {
     const TechCatalogue cat = TechCatalogue::load();
     // A class keeps the figures of the prices it was made by: the referee may have changed the
     // tech modifiers since, which reaches designs saved from then on. So the figures the prices
-    // move are judged against every price the tech modifiers window may store.
+    // move are judged against every price the tech modifiers window may store. At the dearest, up
+    // to what the columns hold, a design's sums stay at the largest single (designs/stats.cpp):
+    // such a figure is in effect judged from below only, and what no price moves stays exact.
     const ModifierPrices cheapest = research::modifierPricesAtEnd(modifierPrices(), false);
     const ModifierPrices dearest = research::modifierPricesAtEnd(modifierPrices(), true);
     // A prefabricated part class stands for another class's parts: Add Prefab gives it the hull,
