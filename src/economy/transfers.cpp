@@ -69,6 +69,10 @@ std::string endTransferQuestion(const std::string& amountText, RaceId receivingR
 CommandRefusal MakeTransfer::check() const {
     if (!receivingRaceID) return kNoRaceRecord;
     if (amount < 0 && !access.spaceMaster()) return kNegativeTransferRefused;
+    if (!amountText.empty()) {
+        const std::optional<double> typed = readNumberBox(amountText, kTransferAmountField);
+        if (!typed || *typed != amount.value()) return std::string(kTransferTextRefused);
+    }
     return std::nullopt;
 }
 
@@ -76,11 +80,12 @@ void MakeTransfer::apply() {
     const std::string sender = raceTitleOf(sendingRaceID), receiver = raceTitleOf(receivingRaceID);
     auto& db = shorthand::db();
     db.execute("UPDATE EconomicTurns SET TransferOut = TransferOut + ? WHERE RaceID = ?", {Variant(amount), Variant(sendingRaceID)});
-    // The letters name the sum booked, carried once by the command.
-    const std::string amountText = NumberText(amount);
-    financeLetter(sendingRaceID, transferSenderText(amountText, receiver, regular));
+    // The letters quote the box as typed ("100.00" as the window shows a standing amount), which
+    // check() held to the sum booked.
+    const std::string quoted = amountText.empty() ? NumberText(amount) : amountText;
+    financeLetter(sendingRaceID, transferSenderText(quoted, receiver, regular));
     db.execute("UPDATE EconomicTurns SET TransferIn = TransferIn + ? WHERE RaceID = ?", {Variant(amount), Variant(receivingRaceID)});
-    financeLetter(receivingRaceID, transferReceiverText(amountText, sender, regular));
+    financeLetter(receivingRaceID, transferReceiverText(quoted, sender, regular));
     if (!regular) return;
     db.execute("UPDATE FundTransfer SET Amount = ? WHERE SendingRaceID = ? AND ReceivingRaceID = ?",
                {Variant(amount), Variant(sendingRaceID), Variant(receivingRaceID)});

@@ -23,6 +23,8 @@ inline constexpr const char* kTransferRefused = "You are not authorised to view 
 // never asks; the referee, who holds every race's, may book one.
 inline constexpr const char* kNegativeTransferRefused =
     "Only the Space Master may transfer a negative amount: it would take money from the receiving race";
+// The letters quote the amount's text: one naming another sum than the one booked is refused.
+inline constexpr const char* kTransferTextRefused = "The amount's text is not the amount transferred: type the amount again";
 
 
 // The standing monthly transfer of the pair, if any.
@@ -53,8 +55,11 @@ struct MakeTransfer {
     static constexpr const char* notCovered = kTransferRefused;
     RaceAccess access;
     RaceId sendingRaceID, receivingRaceID;
-    Typed<kTransferAmountField> amount = 0;  // the letters name it as the box gives it (NumberText)
+    Typed<kTransferAmountField> amount = 0;
     bool regular = false;
+    // The box's text as typed, which the letters quote; check() holds it to `amount`, so a letter
+    // never names another sum than the one booked. Empty: the letters write the amount plainly.
+    std::string amountText;
     NamedRows rows() const { return NamedRows().subject(sendingRaceID).named(receivingRaceID); }
     auto typedNumbers() const { return typedMembers(amount); }
     CommandRefusal check() const;

@@ -113,6 +113,10 @@ TEST_F(ToolWindows, FundTransferRefusesABadAmountAndPaysOnlyWhenAgreed) {
     click(w, "cmdSave");
     EXPECT_EQ(dlg.lastShown().text, "Are you sure you want to transfer 1e13MC to the Beta?");
     EXPECT_DOUBLE_EQ(paid(), 1e13);
+    // The letters quote the box as the question does.
+    EXPECT_EQ(db().scalar("SELECT MessageText FROM Message WHERE RaceID = ? ORDER BY MessageID DESC LIMIT 1", {a}).toText().find(
+                  "Sir,\r\n\r\nThe sum of 1e13 MC has been transferred to the "),
+              0u);
     db().execute("UPDATE EconomicTurns SET TransferOut = 0 WHERE RaceID = ?", {a});
     amount->setText("100");
     dlg.clear();

@@ -68,7 +68,7 @@ TEST_F(Transfers, RegularTransferBooksBothLedgersWritesBothLettersAndStandsUntil
     EXPECT_DOUBLE_EQ(ledger("TransferOut", a), 118.5);
     EXPECT_EQ(standingTransfer(RaceId(a), RaceId(b)), 12.5);
     EXPECT_EQ(letters(a).back().find("Sir,\r\n\r\nThe sum of 1 MC has been transferred to the Beta.\r\n\r\nRespectfully, "), 0u);
-    // Both letters name the sum booked: the command carries it once.
+    // Without the box's text both letters write the sum booked plainly.
     EXPECT_EQ(letters(b).back().find("Sir,\r\n\r\nThe sum of 1 MC has been transferred to us by the Alpha.\r\n\r\n"), 0u);
     EXPECT_NE(letters(b)[letters(b).size() - 2].find("The sum of 12.5 MC has been transferred to us"), std::string::npos);
 
@@ -96,6 +96,34 @@ TEST_F(Transfers, RefusedTransfersChangeNothing) {
     EXPECT_DOUBLE_EQ(ledger("TransferOut", b), 0);
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Message").toLong(), 0);
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM FundTransfer").toLong(), 0);
+}
+
+// The letters quote the amount box as typed, as the window's standing amount shows it; a text
+// that names another sum than the one booked is refused with nothing written.
+TEST_F(Transfers, TheLettersQuoteTheBoxAsTypedAndATextOfAnotherSumIsRefused) {
+    struct Case {
+        const char* typed;
+        double amount;
+        bool done;
+    };
+    for (const Case& k : {Case{"100.00", 100, true}, Case{"1e3", 1000, true}, Case{" 12.5", 12.5, true}, Case{"1000", 10, false},
+                          Case{"12abc", 12, false}, Case{"-5", 5, false}}) {
+        SCOPED_TRACE(k.typed);
+        const std::size_t before = letters(b).size();
+        const double out = ledger("TransferOut", a);
+        MakeTransfer t{test::playerOf(a), RaceId(a), RaceId(b), k.amount, false, k.typed};
+        const CommandResult r = run(t);
+        EXPECT_EQ(r.done, k.done);
+        if (!k.done) {
+            EXPECT_EQ(r.refusal, kTransferTextRefused);
+            EXPECT_EQ(letters(b).size(), before);
+            EXPECT_DOUBLE_EQ(ledger("TransferOut", a), out);
+            continue;
+        }
+        EXPECT_DOUBLE_EQ(ledger("TransferOut", a), out + k.amount);
+        EXPECT_EQ(letters(a).back().find(std::string("Sir,\r\n\r\nThe sum of ") + k.typed + " MC has been transferred to the Beta."), 0u);
+        EXPECT_EQ(letters(b).back().find(std::string("Sir,\r\n\r\nThe sum of ") + k.typed + " MC has been transferred to us by the Alpha."), 0u);
+    }
 }
 
 TEST_F(Transfers, ARaceWithoutLedgerIsNeitherChargedNorCreditedButStillWritten) {

@@ -44,7 +44,7 @@ frmFundTransfer::frmFundTransfer(QWidget* parent) : QWidget(parent, Qt::Window),
             dialogs().message(refusal);
             return;
         }
-        economy::MakeTransfer pay{access(), RaceId(sender()), RaceId(receiver()), *amount, ui_->chkRegular->isChecked()};
+        economy::MakeTransfer pay{access(), RaceId(sender()), RaceId(receiver()), *amount, ui_->chkRegular->isChecked(), typed};
         std::string question;
         if (!mayRun(pay) || !runAction("cmdSave_Click", [&] { question = economy::transferQuestion(typed, pay.receivingRaceID, pay.regular); })) return;
         // The foot line names the receiver alone: with both races' names a standing transfer's
