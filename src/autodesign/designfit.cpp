@@ -379,39 +379,49 @@ bool Run::giveBackWeapon(float* cost) {
     return false;
 }
 
+namespace {
+
+// The costing's sums are single precision, held at the largest single: the tech modifiers may
+// price an option there. Below it each step is the single's own product and sum.
+float times(double a, double b) { return singleHeld(a * b); }
+void add(float& sum, float amount) { sum = singleHeld(static_cast<double>(sum) + amount); }
+
+}  // namespace
+
 bool Run::costing() {
     const auto& mods = rules<row::TechSystemModifiers>()->rows();
     const row::TechSystemModifiers m = mods.empty() ? row::TechSystemModifiers{} : mods.front();
     float cost = 0, engineCost = 0, offensiveCost = 0;
     auto& f = b_.fig;
     f.crewCapacity = 0, f.targets = 1, f.totalHTK = 0, f.maxTechLevel = 0;
+    const auto tuned = static_cast<float>(tuneUnits_);
     for (const auto& [id, n] : b_.comps.rows) {
         const auto* t = runTech(id);
         if (!t) continue;
-        const float c = static_cast<float>(t->Cost), fn = static_cast<float>(n);
+        const float c = static_cast<float>(t->Cost), fn = static_cast<float>(n), cn = times(c, fn);
         switch (id) {
         case 7:
         case 8:
-            cost += c * fn;
+            add(cost, cn);
             f.crewCapacity = whole(f.crewCapacity + t->AdditionalInfo * n);
             break;
         case 24:
         case 442:
         case 443:
-            cost += c * fn;
+            add(cost, cn);
             b_.surveyPoints = whole(b_.surveyPoints + t->AdditionalInfo * n);
             b_.bodySurveyPoints = whole(b_.bodySurveyPoints + t->AdditionalInfo2 * n);
             break;
-        case 143: cost += static_cast<float>(m.IT2Cost) * static_cast<float>(tuneUnits_); break;
-        case 388: cost += static_cast<float>(m.IT3Cost) * static_cast<float>(tuneUnits_); break;
-        case 389: cost += static_cast<float>(m.IT4Cost) * static_cast<float>(tuneUnits_); break;
-        case 436: cost += static_cast<float>(m.CloakCost) * static_cast<float>(cloakSpaces_); break;
-        case 175: cost += 0.5f * static_cast<float>(engines_), f.jumpMod = "Je1"; break;
-        case 186: cost += static_cast<float>(engines_), f.jumpMod = "Je2"; break;
-        case 193: cost += 1.5f * static_cast<float>(engines_), f.jumpMod = "Je3"; break;
+        case 143: add(cost, times(static_cast<float>(m.IT2Cost), tuned)); break;
+        case 388: add(cost, times(static_cast<float>(m.IT3Cost), tuned)); break;
+        case 389: add(cost, times(static_cast<float>(m.IT4Cost), tuned)); break;
+        case 436: add(cost, times(static_cast<float>(m.CloakCost), static_cast<float>(cloakSpaces_))); break;
+        case 175: add(cost, times(0.5f, static_cast<float>(engines_))), f.jumpMod = "Je1"; break;
+        case 186: add(cost, static_cast<float>(engines_)), f.jumpMod = "Je2"; break;
+        case 193: add(cost, times(1.5f, static_cast<float>(engines_))), f.jumpMod = "Je3"; break;
         default:
-            cost += c * fn;
-            if (t->OffensiveMilitary) offensiveCost += c * fn;
+            add(cost, cn);
+            if (t->OffensiveMilitary) add(offensiveCost, cn);
         }
         if (t->DesignItemType == 22) b_.boatBayPoints = whole(b_.boatBayPoints + t->AdditionalInfo);
         if (t->TargetsBonus > 0) f.targets += t->TargetsBonus * n;
@@ -419,28 +429,34 @@ bool Run::costing() {
         if (t->AttDefBonus != 0)
             f.maxAttDef = std::max(f.maxAttDef, t->AttDefBonus), f.minAttDef = std::min(f.minAttDef, t->AttDefBonus);
         f.maxTechLevel = std::max(f.maxTechLevel, t->TechLevel);
-        if (t->Engine) engineCost += c * fn;
+        if (t->Engine) add(engineCost, cn);
         f.totalHTK += t->HTK * n;
     }
-    const float hullCost = static_cast<float>(hull_.HullCost) * static_cast<float>(hullSpaces_);
-    cost += hullCost;
+    const float hullCost = times(static_cast<float>(hull_.HullCost), static_cast<float>(hullSpaces_));
+    add(cost, hullCost);
     const auto& d = b_.design;
-    if (d.AtmosCap) cost += static_cast<float>(m.ACCost) * hullCost;
-    if (d.AdvMan) cost += static_cast<float>(m.AMCost) * engineCost;
-    if (d.AdvMan2) cost += static_cast<float>(m.AM2Cost) * engineCost;
-    if (d.AdvMan3) cost += static_cast<float>(m.AM3Cost) * engineCost;
-    const float xo = static_cast<float>(m.XORackCost) * static_cast<float>(d.XORacks);
-    const float xog = static_cast<float>(m.XOGRackCost) * static_cast<float>(d.XOGRacks);
-    cost += xo, cost += xog;
-    offensiveCost += xo + xog;
-    if (kind_ == 2) cost += offensiveCost;
-    const float maintenance =
-        static_cast<float>(Round(GetMaintRate(hull_.DesignTypeID) * cost, 1));
-    if (maintenance > static_cast<float>(holdCapacity_)) {
-        int32_t extra = static_cast<int32_t>(FRU((maintenance - static_cast<float>(holdCapacity_)) / 500.0f));
+    if (d.AtmosCap) add(cost, times(singleHeld(m.ACCost), hullCost));
+    if (d.AdvMan) add(cost, times(singleHeld(m.AMCost), engineCost));
+    if (d.AdvMan2) add(cost, times(singleHeld(m.AM2Cost), engineCost));
+    if (d.AdvMan3) add(cost, times(singleHeld(m.AM3Cost), engineCost));
+    const float xo = times(static_cast<float>(m.XORackCost), static_cast<float>(d.XORacks));
+    const float xog = times(static_cast<float>(m.XOGRackCost), static_cast<float>(d.XOGRacks));
+    add(cost, xo), add(cost, xog);
+    add(offensiveCost, singleHeld(static_cast<double>(xo) + xog));
+    if (kind_ == 2) add(cost, offensiveCost);
+    const auto maintenance =
+        static_cast<float>(roundSingleHeld(static_cast<double>(GetMaintRate(hull_.DesignTypeID)) * cost, 1));
+    // An upkeep needing more holds than the hull has spaces cannot be carried however much is
+    // given back for them: the design keeps its systems and shows the shortfall in its holds.
+    const int32_t needed =
+        maintenance > static_cast<float>(holdCapacity_)
+            ? wholeHeld(FRU((maintenance - static_cast<float>(holdCapacity_)) / 500.0f))
+            : 0;
+    if (needed > 0 && needed <= hullSpaces_) {
+        int32_t extra = needed;
         b_.comps.modify(3, extra);
         holds_ += extra;
-        cost += static_cast<float>(extra);
+        add(cost, static_cast<float>(extra));
         holdCapacity_ = holds_ * 500;
         b_.freeSpaces -= static_cast<float>(extra);
         // Each extra hold's space comes out of the armour, then out of the shields.

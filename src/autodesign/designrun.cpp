@@ -285,8 +285,9 @@ AutoClassTexts autoClassTexts(const AutoClassFigures& f) {
     int32_t rcp = f.hullSpaces;
     if (f.designTypeID == 7)
         rcp = f.hullSpaces - static_cast<int32_t>(Round(f.armourSpaces * static_cast<float>(f.armourTotal), 0));
-    const int32_t mcp = f.crewCapacity - rcp - static_cast<int32_t>(std::floor(f.hangarBays / 6.0 + 0.9)) * 25 -
-                        static_cast<int32_t>(std::floor(f.xogRacks / 5.0 + 0.9)) * 50;
+    // Worked out in double and held: at the largest tuner factor the hull spaces stand at 32 bits' end.
+    const int32_t mcp = wholeHeld(static_cast<double>(f.crewCapacity) - rcp - std::floor(f.hangarBays / 6.0 + 0.9) * 25 -
+                                  std::floor(f.xogRacks / 5.0 + 0.9) * 50);
     const int32_t fcp = f.xogRacks * 10 + f.hangarBays;
     t.Crew = std::to_string(rcp) + " RCP";
     if (mcp > 0) t.Crew += "  " + std::to_string(mcp) + " MCP";

@@ -1,10 +1,12 @@
 #include "core/rounding.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "core/db/variant.h"
 #include "core/errors.h"
+#include "core/numbers.h"
 
 namespace vt {
 
@@ -66,6 +68,13 @@ int32_t wholeHeld(double v) {
     if (std::isnan(v)) return 0;
     if (auto w = wholeInRange(v)) return *w;
     return v < 0 ? std::numeric_limits<int32_t>::min() : std::numeric_limits<int32_t>::max();
+}
+
+float singleHeld(double v) { return static_cast<float>(std::clamp(v, -kLargestSingleFigure, kLargestSingleFigure)); }
+
+double roundSingleHeld(double v, int16_t places) {
+    const float f = singleHeld(v);
+    return std::fabs(f) >= 8388608.0f ? f : Round(f, places);
 }
 
 }  // namespace vt

@@ -17,4 +17,11 @@ double RoundUp(double value);
 std::optional<int32_t> wholeInRange(double v);
 int32_t wholeHeld(double v);
 
+// A sum as a single holds it: prices may stand at the largest single, so a sum beyond (or an
+// overflowed product) stays at that figure rather than leaving the type.
+float singleHeld(double v);
+// Round of a held single. From 2^23 up a single holds no fraction, so it is its own rounding
+// there, where Round's whole-number step would overflow; below, Round's result exactly.
+double roundSingleHeld(double v, int16_t places);
+
 }  // namespace vt

@@ -14,23 +14,12 @@ namespace {
 // Whole figures take each addition rounded, a half going to the even neighbour.
 void addWhole(int32_t& figure, double amount) { figure = static_cast<int32_t>(roundHalfEven(figure + amount)); }
 void addWhole(int16_t& figure, double amount) { figure = static_cast<int16_t>(roundHalfEven(figure + amount)); }
-// A sum as a single holds it: the tech modifiers may price an option at the largest single, so a
-// sum beyond stays at that figure rather than leaving the type.
-float single(double v) { return static_cast<float>(std::clamp(v, -kLargestSingleFigure, kLargestSingleFigure)); }
-
 // Fractions are single precision: each sum is worked out in double and kept as a float.
-void addFraction(float& figure, double amount) { figure = single(figure + amount); }
-
-// The rules' rounding of a single; from 2^23 up a single holds no fraction, so it is its own
-// rounding there (where the rule's whole-number step would overflow).
-double roundSingle(double v, int16_t places) {
-    const float f = single(v);
-    return std::fabs(f) >= 8388608.0f ? f : Round(f, places);
-}
+void addFraction(float& figure, double amount) { figure = singleHeld(figure + amount); }
 
 // A rounded box: one decimal, a blank where a plus sign would stand.
 std::string roundedText(double v) {
-    double r = roundSingle(v, 1);
+    double r = roundSingleHeld(v, 1);
     return (r < 0 ? "" : " ") + NumberText(r);
 }
 
@@ -162,7 +151,7 @@ public:
     // A cloak takes three spaces, more on a design above 50 spaces (one a hundred).
     void addCloak() {
         if (d.mods.Cloak) {
-            double sp = totalSpaces < 51 ? 3 : roundSingle(totalSpaces / 100.0, 0) + 3;
+            double sp = totalSpaces < 51 ? 3 : roundSingleHeld(totalSpaces / 100.0, 0) + 3;
             addFraction(totalCost, sp * prices.CloakCost);
             addFraction(milCost, sp * prices.CloakCost);
             addFraction(totalSpaces, sp);
@@ -206,9 +195,9 @@ public:
             float price;
             int turn;
             int16_t level;
-        } manoeuvres[] = {{d.mods.AM3, single(prices.AM3Cost), 3, 14},
-                         {d.mods.AM2, single(prices.AM2Cost), 2, 8},
-                         {d.mods.AM, single(prices.AMCost), 1, 5}};
+        } manoeuvres[] = {{d.mods.AM3, singleHeld(prices.AM3Cost), 3, 14},
+                         {d.mods.AM2, singleHeld(prices.AM2Cost), 2, 8},
+                         {d.mods.AM, singleHeld(prices.AMCost), 1, 5}};
         for (const Manoeuvre& m : manoeuvres) {
             if (!m.on) continue;
             addFraction(totalCost, static_cast<double>(engCost) * m.price);

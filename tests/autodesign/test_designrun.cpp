@@ -22,6 +22,7 @@
 #include "autodesign_fixture.h"
 #include "core/namelength.h"
 #include "support/logon.h"
+#include "vtdb/rulecheck.h"
 
 namespace vt::test {
 namespace {
@@ -485,6 +486,87 @@ TEST_F(DesignRun, CampaignRaceGetsItsAutomaticDesignsOnce) {
     EXPECT_EQ(names, (std::vector<std::string>{"Warship One", "Carrier One", "Survey Ship", "Base"}));
     EXPECT_TRUE(dlg.shown.empty());
     EXPECT_EQ(autodesign::makeCampaignAutoDesigns(race()), 0);
+}
+
+// The referee may price the options at the ends of their columns: the automatic design still
+// makes every class without an error box, with the design window's figures (the cost and upkeep
+// held at the largest single where an option is priced there), and the class check finds them
+// sound. The usual prices are the control: the same classes at their own, far smaller, figures.
+TEST_F(DesignRun, AtTheLargestTechModifierPricesTheRaceGetsItsClassesAtTheHeldFigures) {
+    const TechCatalogue cat = TechCatalogue::load();
+    const auto classProblems = [] {
+        std::string lines;
+        for (const std::string& p : tools::ruleProblems())
+            if (p.rfind("class ", 0) == 0) lines += p + "\n";
+        return lines;
+    };
+    const auto messages = [&] {
+        std::string lines;
+        for (const auto& shown : dlg.shown)
+            if (shown.kind == "message") lines += shown.text + "\n";
+        return lines;
+    };
+    const double largestSingle = static_cast<float>(kLargestSingleFigure);
+    struct Prices {
+        const char* what;
+        double multiplier, rack, factor, tuner;
+    };
+    for (const Prices& prices : {Prices{"usual", 0.5, 1, 0.2, 3}, Prices{"largest", kLargestSingleFigure, 32767, kLargestSingleFigure, 32767}}) {
+        SCOPED_TRACE(prices.what);
+        db().execute("update TechSystemModifiers set AMCost = ?, AM2Cost = ?, AM3Cost = ?, ACCost = ?, XORackCost = ?, "
+                     "IT2Factor = ?, IT2Cost = ?, IT3Cost = ?, IT4Cost = ?",
+                     {prices.multiplier, prices.multiplier, prices.multiplier, prices.multiplier, prices.rack, prices.factor,
+                      prices.tuner, prices.tuner, prices.tuner});
+        reloadRules();
+        const RaceId race(static_cast<int32_t>(build::race(db(), gameID).title(std::string("Priced ") + prices.what).techLevel(8).insert()));
+        knowsFor(race.value(), kFleetTech);
+        knowsFor(race.value(), {58, 143});  // advanced manoeuvre and the later tuner
+        setLoggedOnRace(race);
+        dice::seed(13);
+        autodesign::CreateDesignPhil(race);
+        // Every hull up to 30 spaces atmosphere-capable, the later tuner from 30 spaces, XO racks.
+        db().execute("update DesignPhil set EngineTechID = 22, AtmosID = 4, Tuner2ID = 1, Hull1XO = 1 where RaceID = ?", {race});
+        dlg.clear();
+        setLoggedOnRace({});
+        ASSERT_EQ(autodesign::makeCampaignAutoDesigns(race), 4);
+        EXPECT_EQ(messages(), "");
+        // The window's way in makes its class too.
+        setLoggedOnRace(race);
+        dlg.inputs.push_back("Typed");
+        ASSERT_TRUE(runDesign(1, true)) << messages();
+        EXPECT_EQ(messages(), "");
+
+        bool priced = false;
+        for (const auto& c : rows::select<row::ShipClass>(db(), "WHERE RaceID = ? ORDER BY ShipClassID", {race})) {
+            const auto d = loadDesign(c.DesignID, cat);
+            ASSERT_TRUE(d);
+            const auto context = designContext(cat, *d);
+            ASSERT_TRUE(context);
+            const row::ShipClass want = designClassFigures(*d, *context);
+            EXPECT_EQ(c.Cost, want.Cost) << c.ClassName;
+            EXPECT_EQ(c.MaintenanceCost, want.MaintenanceCost) << c.ClassName;
+            EXPECT_EQ(c.HullSpaces, want.HullSpaces) << c.ClassName;
+            EXPECT_EQ(c.AvailableHolds, want.AvailableHolds) << c.ClassName;
+            EXPECT_EQ(c.CostMaint, "Cost = " + singleText(static_cast<float>(want.Cost)) + "/" +
+                                       singleText(static_cast<float>(want.MaintenanceCost)))
+                << c.ClassName;
+            // Advanced manoeuvring is priced by the engines: a base without them pays nothing for it.
+            const auto stored = rows::get<row::ShipDesign>(db(), c.DesignID);
+            if (!(stored.AtmosCap || (stored.AdvMan && c.Speed > 0))) continue;
+            priced = true;
+            if (prices.multiplier == kLargestSingleFigure) {
+                EXPECT_NEAR(c.Cost, largestSingle, largestSingle * 1e-14) << c.ClassName;
+                EXPECT_GT(c.MaintenanceCost, 1e36) << c.ClassName;
+                EXPECT_LE(c.MaintenanceCost, c.Cost) << c.ClassName;
+                EXPECT_LT(c.AvailableHolds, 0) << c.ClassName;  // more upkeep than any hold carries
+            } else {
+                EXPECT_LT(c.Cost, 1e5) << c.ClassName;
+                EXPECT_GE(c.AvailableHolds, 0) << c.ClassName;
+            }
+        }
+        EXPECT_TRUE(priced) << "no class took a priced option";
+        EXPECT_EQ(classProblems(), "");
+    }
 }
 
 TEST(AutoClassTexts, WorkedExamples) {

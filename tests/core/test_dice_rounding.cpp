@@ -1,10 +1,13 @@
 // Dice, to-hit rolls, chance-table lookups and the rounding family.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <set>
 
 #include "core/dice.h"
 #include "core/errors.h"
+#include "core/numbers.h"
 #include "core/rounding.h"
 #include "core/rules/bands.h"
 #include "row/WarpPointType.h"
@@ -112,6 +115,25 @@ TEST(RoundingTest, TheGamesRoundingCases) {
     for (auto c : up) EXPECT_DOUBLE_EQ(RoundUp(c.v), c.want) << c.v;
     EXPECT_THROW(Round(1.0f, 10), VtError);
     EXPECT_THROW(Round(3e9f, 0), VtError);
+}
+
+// A held single stops at the largest single (an overflowed product too); its rounding is Round's
+// wherever Round works, and the figure itself from 2^23 up, where Round overflows at last.
+TEST(RoundingTest, HeldSinglesAndTheirRounding) {
+    const float largest = static_cast<float>(kLargestSingleFigure);
+    const double inf = std::numeric_limits<double>::infinity();
+    struct { double v; float want; } held[] = {{1e39, largest}, {-1e39, -largest}, {inf, largest}, {-inf, -largest},
+                                                {kLargestSingleFigure, largest}, {0.1, 0.1f}, {-2.5, -2.5f}};
+    for (auto c : held) EXPECT_EQ(singleHeld(c.v), c.want) << c.v;
+    struct { double v; int16_t places; } below[] = {{2.5, 0}, {-2.5, 0}, {1.25, 1}, {2.675, 2}, {8388607.5, 0},
+                                                    {-8388607.5, 0}, {123456.7, 1}};
+    for (auto c : below) EXPECT_EQ(roundSingleHeld(c.v, c.places), Round(static_cast<float>(c.v), c.places)) << c.v;
+    // From 2^23 up a single is whole: Round gives it back while it can, then refuses.
+    EXPECT_EQ(roundSingleHeld(8388608.0, 1), Round(8388608.0f, 1));
+    EXPECT_EQ(roundSingleHeld(2e8, 1), Round(2e8f, 1));
+    EXPECT_THROW(Round(3e8f, 1), VtError);
+    struct { double v; double want; } above[] = {{3e8, 3e8}, {-3e9, -3e9}, {1e39, largest}, {-inf, -largest}};
+    for (auto c : above) EXPECT_EQ(roundSingleHeld(c.v, 1), c.want) << c.v;
 }
 
 }  // namespace
