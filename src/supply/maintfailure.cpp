@@ -32,12 +32,7 @@ using vt::shorthand::db;
 using vt::shorthand::L;
 
 // How many of `n` systems fail their rolls against the threshold.
-long failures(long n, double threshold) {
-    long lost = 0;
-    for (long i = 0; i < n; ++i)
-        if (RollDice(1000) <= threshold) ++lost;
-    return lost;
-}
+long failures(long n, double threshold) { return n > 0 ? static_cast<long>(RollsAtMost(n, 1000, threshold)) : 0; }
 
 // A component slot of a ship's design with its damage record, if any (hasRow).
 struct SlotRow {
