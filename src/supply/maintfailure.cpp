@@ -68,9 +68,7 @@ std::vector<SlotRow> readSlots(const std::string& where, const Params& params) {
 // race's list holds many ships between a fleet's).
 template <class Row>
 std::pair<size_t, size_t> rowsOf(const std::vector<Row>& all, size_t& at, ShipId ship) {
-    at = static_cast<size_t>(std::lower_bound(all.begin() + static_cast<std::ptrdiff_t>(at), all.end(), ship,
-                                              [](const Row& r, ShipId id) { return r.ShipID < id; }) -
-                             all.begin());
+    at = firstRowFrom(all, at, ship);
     const size_t from = at;
     while (at < all.size() && all[at].ShipID == ship) ++at;
     return {from, at};
