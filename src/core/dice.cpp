@@ -60,6 +60,21 @@ int64_t RollBinomial(int64_t trials, double p) {
     return d(source().gen);
 }
 
+int64_t RollsAtMost(int64_t n, int sides, double threshold) {
+    auto& s = source();
+    int64_t count = 0, i = 0;
+    for (; i < n && !s.scripted.empty(); ++i) {
+        if (s.scripted.front() <= threshold) ++count;
+        s.scripted.pop_front();
+    }
+    if (i >= n) return count;
+    if (sides <= 1) return 1 <= threshold ? count + (n - i) : count;
+    std::uniform_int_distribution<int> d(1, sides);
+    for (; i < n; ++i)
+        if (d(s.gen) <= threshold) ++count;
+    return count;
+}
+
 int16_t RollD10() { return static_cast<int16_t>(RollDice(10)); }
 
 double ToHitChance(int32_t target) {

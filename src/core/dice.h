@@ -21,6 +21,10 @@ int32_t RollHits(int32_t target, int32_t shots);
 // rolls are not taken): the count a throw of that many dice would give, for throws too large to
 // roll die by die.
 int64_t RollBinomial(int64_t trials, double p);
+// How many of `n` dice of `sides` faces come up at most `threshold`, each rolled as RollDice rolls
+// it (scripted faces first), in turn: the same faces and the same generator after, but the
+// generator looked up once for the throw.
+int64_t RollsAtMost(int64_t n, int sides, double threshold);
 namespace dice {
 void seed(uint64_t s);
 // Makes the next rolls return these faces, in order, before the generator is asked again.

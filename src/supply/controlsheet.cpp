@@ -661,11 +661,10 @@ std::vector<HeldTotal> heldTotalsOf(const std::vector<ShipId>& ships, const std:
     if (allHeld) {
         // The ships' rows of a reading of them all (both in ship order).
         heldTotals.reserve(allHeld->size());
-        auto at = allHeld->begin();
-        for (ShipId ship : ships) {
-            at = std::lower_bound(at, allHeld->end(), ship, [](const HeldTotal& h, ShipId id) { return h.ShipID < id; });
-            for (; at != allHeld->end() && at->ShipID == ship; ++at) heldTotals.push_back(*at);
-        }
+        size_t at = 0;
+        for (ShipId ship : ships)
+            for (at = firstRowFrom(*allHeld, at, ship); at < allHeld->size() && (*allHeld)[at].ShipID == ship; ++at)
+                heldTotals.push_back((*allHeld)[at]);
         return heldTotals;
     }
     db().execute("CREATE TEMP TABLE IF NOT EXISTS SheetShip (ShipID INTEGER PRIMARY KEY)");

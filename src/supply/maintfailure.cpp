@@ -32,12 +32,7 @@ using vt::shorthand::db;
 using vt::shorthand::L;
 
 // How many of `n` systems fail their rolls against the threshold.
-long failures(long n, double threshold) {
-    long lost = 0;
-    for (long i = 0; i < n; ++i)
-        if (RollDice(1000) <= threshold) ++lost;
-    return lost;
-}
+long failures(long n, double threshold) { return n > 0 ? static_cast<long>(RollsAtMost(n, 1000, threshold)) : 0; }
 
 // A component slot of a ship's design with its damage record, if any (hasRow).
 struct SlotRow {
@@ -73,9 +68,7 @@ std::vector<SlotRow> readSlots(const std::string& where, const Params& params) {
 // race's list holds many ships between a fleet's).
 template <class Row>
 std::pair<size_t, size_t> rowsOf(const std::vector<Row>& all, size_t& at, ShipId ship) {
-    at = static_cast<size_t>(std::lower_bound(all.begin() + static_cast<std::ptrdiff_t>(at), all.end(), ship,
-                                              [](const Row& r, ShipId id) { return r.ShipID < id; }) -
-                             all.begin());
+    at = firstRowFrom(all, at, ship);
     const size_t from = at;
     while (at < all.size() && all[at].ShipID == ship) ++at;
     return {from, at};

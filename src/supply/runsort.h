@@ -68,4 +68,21 @@ void sortByShip(std::vector<Row>& rows, Less less) {
     rows = std::move(out);
 }
 
+// The first of `rows` (ordered by `ShipID`) from `at` on whose ship is `ship` or later. Found in
+// steps that double from `at`, then halved: the next ship asked for mostly lies a few rows on,
+// where a search of all the rows left would touch some twenty far apart for each.
+template <class Row, class Ship>
+size_t firstRowFrom(const std::vector<Row>& rows, size_t at, Ship ship) {
+    size_t low = at, probe = at, step = 1;
+    while (probe < rows.size() && rows[probe].ShipID < ship) {
+        low = probe + 1;
+        probe = at + step;
+        step *= 2;
+    }
+    const auto high = rows.begin() + static_cast<std::ptrdiff_t>(std::min(probe, rows.size()));
+    return static_cast<size_t>(
+        std::lower_bound(rows.begin() + static_cast<std::ptrdiff_t>(low), high, ship, [](const Row& r, Ship id) { return r.ShipID < id; }) -
+        rows.begin());
+}
+
 }  // namespace vt::supply

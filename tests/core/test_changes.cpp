@@ -137,6 +137,15 @@ TEST_F(ChangesTest, RowWritesCountEveryRowOfATableChangedThroughTheConnection) {
     db().execute("delete from temp.Scratch");
     EXPECT_EQ(db().rowWrites("Game"), games + 6);
     EXPECT_EQ(db().rowWrites("Scratch"), 0);
+    // An attached file's table of the same name is not the game's, before or after the game's own.
+    db().execute("attach database ':memory:' as other");
+    db().execute("create table other.Game (GameID integer primary key, GameName text)");
+    db().execute("insert into other.Game (GameName) values ('Elsewhere')");
+    EXPECT_EQ(db().rowWrites("Game"), games + 6);
+    addGame("Three");
+    db().execute("update other.Game set GameName = 'Still elsewhere'");
+    EXPECT_EQ(db().rowWrites("Game"), games + 7);
+    db().execute("detach database other");
     EXPECT_EQ(db().rowWrites("Race"), races);
 }
 

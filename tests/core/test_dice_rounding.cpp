@@ -77,6 +77,39 @@ TEST(DiceTest, RollDiceStaysInRangeAndVaries) {
     EXPECT_EQ(RollDice(0), 1);
 }
 
+// A throw counted at once takes the same faces as rolling its dice one by one, scripted faces
+// first, and leaves the generator where they leave it: the month's failure rolls stay the same.
+TEST(DiceTest, RollsAtMostCountsAsDieByDieAndLeavesTheSameGenerator) {
+    struct Case {
+        int64_t n;
+        int sides;
+        double threshold;
+        std::initializer_list<int> scripted;
+    };
+    const Case cases[] = {
+        {500, 1000, 250.5, {}},  {37, 1000, 0.0, {}},     {64, 1000, 1000.0, {}},    {20, 6, 3.0, {6, 1, 3}},
+        {2, 1000, 5.0, {5, 6, 1}}, {9, 1, 1.0, {}},       {9, 0, 0.5, {}},           {0, 1000, 999.0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.n << " dice of " << c.sides << " at most " << c.threshold);
+        dice::clearScript();
+        dice::seed(77);
+        dice::script(c.scripted);
+        int64_t oneByOne = 0;
+        for (int64_t i = 0; i < c.n; ++i)
+            if (RollDice(c.sides) <= c.threshold) ++oneByOne;
+        const size_t leftOneByOne = dice::scriptedLeft();
+        const int nextOneByOne = RollDice(1000);
+        dice::clearScript();
+        dice::seed(77);
+        dice::script(c.scripted);
+        EXPECT_EQ(RollsAtMost(c.n, c.sides, c.threshold), oneByOne);
+        EXPECT_EQ(dice::scriptedLeft(), leftOneByOne);
+        EXPECT_EQ(RollDice(1000), nextOneByOne);
+    }
+    dice::clearScript();
+}
+
 // Bands are taken in order of bound, not of key; a roll on a bound falls in that band.
 TEST(BandTest, ChooseBandEdges) {
     auto type = [](int32_t id, int32_t bound) {

@@ -490,6 +490,26 @@ TEST(SortRuns, ByShipGivesWhatASortGives) {
     }
 }
 
+// The search from a place finds what a search of the rows from there finds, for ships a row on,
+// far on, between two ships' rows, before the place, past the last row, and in no rows at all.
+TEST(SortRuns, FirstRowFromFindsWhatASearchFromThereFinds) {
+    struct Row {
+        ShipId ShipID;
+    };
+    std::vector<Row> rows;
+    for (int ship = 2; ship <= 600; ship += 1 + ship % 5)
+        for (int k = 0; k <= ship % 4; ++k) rows.push_back({ShipId(ship)});
+    for (const std::vector<Row>& all : {std::vector<Row>{}, std::vector<Row>{{ShipId(5)}}, rows})
+        for (size_t at = 0; at <= all.size(); at += 1 + at / 7)
+            for (int ship : {0, 1, 2, 3, 5, 6, 50, 301, 599, 600, 601, 900}) {
+                const auto expected = static_cast<size_t>(
+                    std::lower_bound(all.begin() + static_cast<std::ptrdiff_t>(at), all.end(), ShipId(ship),
+                                     [](const Row& r, ShipId id) { return r.ShipID < id; }) -
+                    all.begin());
+                EXPECT_EQ(firstRowFrom(all, at, ShipId(ship)), expected) << all.size() << " rows from " << at << ", ship " << ship;
+            }
+}
+
 TEST_F(Failure, SmallCraftRoomOnShipsAndClasses) {
     const long long boat = test::expendable(db(), "Cutter", 1, 3), fighter = test::expendable(db(), "Fighter", 2),
                     rack = test::expendable(db(), "Pod", 5), cargo = test::expendable(db(), "Crate", 3),

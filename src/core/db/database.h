@@ -319,6 +319,7 @@ private:
     std::map<std::string, long long, std::less<>> rowWrites_;
     std::string lastWritten_;
     long long* lastWrites_ = nullptr;
+    const char* mainName_ = nullptr;  // the library's name of the main file, as the update hook gives it
     Authorizer authorizer_;
     std::string path_;
     std::optional<std::string> key_;

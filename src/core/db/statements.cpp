@@ -274,18 +274,26 @@ Variant Database::scalar(std::string_view sql, const Params& params) {
 
 void Database::rowChanged(void* self, int, const char* database, const char* table, long long rowid) {
     auto* db = static_cast<Database*>(self);
-    if (std::strcmp(database, "main") != 0) return;  // temporary tables and attached copies
-    if (!db->lastWrites_ || std::strcmp(table, db->lastWritten_.c_str()) != 0) {
-        db->lastWrites_ = &db->rowWrites_[table];  // map nodes stay where they are
-        db->lastWritten_ = table;
+    // The library names the main file by one constant string: compared by place once it is known,
+    // as this runs for every row a month writes. Temporary tables and attached copies are not news.
+    if (database != db->mainName_) {
+        if (std::strcmp(database, "main") != 0) return;
+        db->mainName_ = database;
+    }
+    // A table's name is measured once and compared as a length and bytes (a name's place is not
+    // kept: the library may free it and hand the place to another table's name).
+    const std::string_view name(table);
+    if (!db->lastWrites_ || name != db->lastWritten_) {
+        db->lastWrites_ = &db->rowWrites_[std::string(name)];  // map nodes stay where they are
+        db->lastWritten_.assign(name);
     }
     ++*db->lastWrites_;
     if (db->depth_ > 0) {
-        db->uncommitted_.add(table, rowid);
+        db->uncommitted_.add(name, rowid);
     } else {
         // A statement outside a transaction stores itself.
         Changes one;
-        one.add(table, rowid);
+        one.add(name, rowid);
         noteCommitted(one);
     }
 }
