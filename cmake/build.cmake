@@ -92,6 +92,16 @@ set(VT_PCH_TEST_HEADERS ${VT_PCH_QT_HEADERS} <gtest/gtest.h>)
 # -O2.
 set(VT_COLD_OPTIONS $<$<CONFIG:RelWithDebInfo>:-O1>)
 set(VT_WINDOW_OPTIONS $<$<CONFIG:RelWithDebInfo>:-Og>)
+# The levels of the cold rules code and of the window code in Release, where they are set (the
+# Debian package sets them, debian/rules); unset, they take the build's own level.
+set(VT_RELEASE_COLD_LEVEL "" CACHE STRING "Optimisation of the cold rules code in Release (e.g. -O1; empty: the build's)")
+set(VT_RELEASE_WINDOW_LEVEL "" CACHE STRING "Optimisation of the window code in Release (e.g. -O1; empty: the build's)")
+if(VT_RELEASE_COLD_LEVEL)
+  list(APPEND VT_COLD_OPTIONS $<$<CONFIG:Release>:${VT_RELEASE_COLD_LEVEL}>)
+endif()
+if(VT_RELEASE_WINDOW_LEVEL)
+  list(APPEND VT_WINDOW_OPTIONS $<$<CONFIG:Release>:${VT_RELEASE_WINDOW_LEVEL}>)
+endif()
 # Off, the hot code takes the build's own level like the rest (debian/rules, for DEB_BUILD_OPTIONS=noopt).
 option(VT_HOT_O3 "Compile the month's hot code at -O3 in Release" ON)
 set(VT_HOT_OPTIONS "$<$<CONFIG:RelWithDebInfo>:-O2>;$<$<AND:$<CONFIG:Release>,$<BOOL:${VT_HOT_O3}>>:-O3>")
