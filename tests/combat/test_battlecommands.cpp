@@ -55,6 +55,7 @@ protected:
         return build::shipClass(db(), d.insert()).name(name).insert();
     }
     // A fleet of ships of one class, each with its own extra columns.
+    FireIDEW lanceVolleyAtTwoArrays(int toHit, int damageType, double number);
     BuiltFleet fleet(long long race, long long shipClass, const std::vector<Columns>& ships, const std::string& name = "First") {
         auto f = build::fleet(db(), race).name(name);
         int n = 0;
@@ -618,18 +619,25 @@ TEST_F(BattleTest, IDEWChecksItsEntriesThenSpreadsOverTheLargestHullsFirst) {
     }
 }
 
+// A volley of `number` IDEW "Lance" (to hit `toHit` at range 1, damage type `damageType`) at
+// a ship of two laser-struck systems.
+FireIDEW BattleTest::lanceVolleyAtTwoArrays(int toHit, int damageType, double number) {
+    techSystem(db(), 9301, "Lz", {{"Name", Variant("Array")}, {"AffectedByL", true}, {"HTK", 1}});
+    const long long lance = weapon(db(), "Lance", ordnanceType(db(), "Lance"), 0, 0,
+                                   {{"IDEW", true}, {"R1", toHit}, {"D1", 1}, {"MaxRange", 5}, {"DamageType", damageType}});
+    auto d = build::design(db(), a).hull(3).component(9301, 2);
+    auto f = fleet(a, build::shipClass(db(), d.insert()).set("HullSpaces", 10).insert(), {{}});
+    FireIDEW c;
+    c.access = mine, c.weaponID = WeaponId(static_cast<int32_t>(lance)), c.idewName = "Lance";
+    c.range = 1, c.number = number, c.ships = ids(f), c.side = kFleetOne, c.inTransit = true;
+    return c;
+}
+
 // Laser damage goes on hit by hit only while a hit still finds something to damage: a million
 // sure hits at a ship of two laser-struck systems destroy both and stop there.
 TEST_F(BattleTest, IDEWLaserHitsStopOnceNothingIsLeftToDamage) {
-    techSystem(db(), 9301, "Lz", {{"Name", Variant("Array")}, {"AffectedByL", true}, {"HTK", 1}});
-    const long long laser = weapon(db(), "Lance", ordnanceType(db(), "Lance"), 0, 0,
-                                   {{"IDEW", true}, {"R1", 10}, {"D1", 1}, {"MaxRange", 5}, {"DamageType", 1}});
-    auto d = build::design(db(), a).hull(3).component(9301, 2);
-    auto f = fleet(a, build::shipClass(db(), d.insert()).set("HullSpaces", 10).insert(), {{}});
+    FireIDEW c = lanceVolleyAtTwoArrays(10, 1, 1e6);
     dice::seed(11);
-    FireIDEW c;
-    c.access = mine, c.weaponID = WeaponId(static_cast<int32_t>(laser)), c.idewName = "Lance";
-    c.range = 1, c.number = 1e6, c.ships = ids(f), c.side = kFleetOne, c.inTransit = true;
     ASSERT_TRUE(run(c).done);
     EXPECT_NE(c.report.find("Attacked by 1000000x Lance"), std::string::npos);
     EXPECT_EQ(db().scalar("SELECT SUM(Number) FROM DamagedComponent").toLong(), 2);
@@ -638,15 +646,8 @@ TEST_F(BattleTest, IDEWLaserHitsStopOnceNothingIsLeftToDamage) {
 // The field's largest volley is fired at once: beyond a million its hits are drawn together,
 // as many as the chance makes of it.
 TEST_F(BattleTest, IDEWVolleyOfTheLargestNumberDrawsItsHitsAtOnce) {
-    techSystem(db(), 9301, "Lz", {{"Name", Variant("Array")}, {"AffectedByL", true}, {"HTK", 1}});
-    const long long lance = weapon(db(), "Lance", ordnanceType(db(), "Lance"), 0, 0,
-                                   {{"IDEW", true}, {"R1", 3}, {"D1", 1}, {"MaxRange", 5}, {"DamageType", 2}});
-    auto d = build::design(db(), a).hull(3).component(9301, 2);
-    auto f = fleet(a, build::shipClass(db(), d.insert()).set("HullSpaces", 10).insert(), {{}});
+    FireIDEW c = lanceVolleyAtTwoArrays(3, 2, kIDEWNumberField.high);
     dice::seed(5);
-    FireIDEW c;
-    c.access = mine, c.weaponID = WeaponId(static_cast<int32_t>(lance)), c.idewName = "Lance";
-    c.range = 1, c.number = kIDEWNumberField.high, c.ships = ids(f), c.side = kFleetOne, c.inTransit = true;
     ASSERT_TRUE(run(c).done);
     EXPECT_NE(c.report.find("Attacked by 2147483647x Lance"), std::string::npos);
     const auto at = c.report.find("Hits: ");
