@@ -18,6 +18,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cxxabi.h>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <set>
@@ -32,6 +34,7 @@
 #include "numberboxes.h"
 #include "tactical/ui/frmBattleMap.h"
 #include "tactical/ui/frmModifyTG.h"
+#include "support/fixture.h"
 #include "writinghandlers.h"
 
 namespace vt::test {
@@ -589,6 +592,28 @@ TEST(WritingControls, TheWindowsOfOneControlATestAreWalkedWithWritingControls) {
         EXPECT_NE(std::find(walked.begin(), walked.end(), w), walked.end()) << w << " is not among the walked windows";
         EXPECT_TRUE(writingHandlers().count(w) && !writingHandlers().at(w).empty()) << w << " has no writing controls";
     }
+}
+
+// The reading kept for the next test's start is the sources' own: what a file holds is taken only
+// under the key of the sources and program as they stand, and whole.
+TEST(WritingControls, TheKeptReadingIsTheSourcesOwn) {
+    const std::map<std::string, std::set<std::string>> fresh = readWritingHandlers();
+    ASSERT_FALSE(fresh.empty());
+    EXPECT_EQ(writingHandlers(), fresh);
+    const std::filesystem::path dir = vt::test::makeTempDir();
+    const std::filesystem::path file = dir / "kept";
+    EXPECT_EQ(writingHandlersKeptIn(file), fresh);  // none kept yet
+    std::string key;
+    std::getline(std::ifstream(file), key);
+    ASSERT_EQ(key.rfind("key ", 0), 0u) << key;
+    const auto write = [&](const std::string& text) { std::ofstream(file, std::ios::trunc) << text; };
+    write(key + "\nfrmNoSuch cmdThat\nend\n");
+    EXPECT_EQ(writingHandlersKeptIn(file), (std::map<std::string, std::set<std::string>>{{"frmNoSuch", {"cmdThat"}}}));
+    for (const std::string& other : {std::string("key 0000000000000000\nfrmNoSuch cmdThat\nend\n"), key + "\nfrmNoSuch cmdThat\n", std::string()}) {
+        write(other);
+        EXPECT_EQ(writingHandlersKeptIn(file), fresh) << other;
+    }
+    std::filesystem::remove_all(dir);
 }
 
 // Each control used on a fresh window of the campaign as made (its lists chosen, its empty boxes

@@ -2,9 +2,15 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <regex>
 #include <vector>
+
+#include <unistd.h>
 
 #include "codebase/sourcetree.h"
 
@@ -131,16 +137,103 @@ bool writes(const std::string& whole, const std::string& owner, const std::multi
 
 }  // namespace
 
+namespace {
+
+std::vector<std::filesystem::path> windowSources() {
+    std::vector<std::filesystem::path> sources;
+    for (const auto& f : codeFiles(sourceRoot()))
+        if (f.extension() == ".cpp" && f.parent_path().filename() == "ui") sources.push_back(f);
+    return sources;
+}
+
+// What the reading depends on: every window source's name and bytes, and the test program that
+// reads them (its size and time: built again, it may read them otherwise).
+std::string sourcesKey(const std::vector<std::filesystem::path>& sources, const std::filesystem::path& program) {
+    std::uint64_t h = 14695981039346656037ull;
+    const auto mix = [&h](const std::string& s) {
+        for (const unsigned char c : s) h = (h ^ c) * 1099511628211ull;
+        h = (h ^ 0xffu) * 1099511628211ull;
+    };
+    for (const auto& f : sources) mix(f.generic_string()), mix(readFile(f));
+    std::error_code ec;
+    mix(std::to_string(std::filesystem::file_size(program, ec)));
+    mix(std::to_string(std::filesystem::last_write_time(program, ec).time_since_epoch().count()));
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+    return hex;
+}
+
+// The reading is kept beside the test program: every test runs in a process of its own, and the
+// patterns over the windows' code were most of each one's start.
+std::filesystem::path thisProgram() {
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path() : self;
+}
+
+std::map<std::string, std::set<std::string>> readKept(const std::filesystem::path& file, const std::string& key, bool& found) {
+    std::map<std::string, std::set<std::string>> out;
+    found = false;
+    std::ifstream in(file);
+    std::string line;
+    if (!std::getline(in, line) || line != "key " + key) return out;
+    while (std::getline(in, line)) {
+        if (line == "end") return found = true, out;
+        std::istringstream words(line);
+        std::string window, control;
+        words >> window;
+        while (words >> control) out[window].insert(control);
+    }
+    return {};  // cut short: read again
+}
+
+void keep(const std::filesystem::path& file, const std::string& key, const std::map<std::string, std::set<std::string>>& handlers) {
+    // Written whole under a name of its own, then renamed: a program starting beside it reads
+    // the old reading, the new one, or none.
+    const std::filesystem::path part = file.string() + "." + std::to_string(::getpid());
+    {
+        std::ofstream out(part, std::ios::trunc);
+        out << "key " << key << "\n";
+        for (const auto& [window, controls] : handlers) {
+            out << window;
+            for (const std::string& c : controls) out << " " << c;
+            out << "\n";
+        }
+        out << "end\n";
+        if (!out.flush()) {
+            std::error_code ec;
+            std::filesystem::remove(part, ec);
+            return;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(part, file, ec);
+    if (ec) std::filesystem::remove(part, ec);
+}
+
+}  // namespace
+
+std::map<std::string, std::set<std::string>> writingHandlersKeptIn(const std::filesystem::path& file) {
+    const std::filesystem::path program = thisProgram();
+    if (program.empty()) return readWritingHandlers();
+    const std::string key = sourcesKey(windowSources(), program);
+    bool found = false;
+    auto kept = readKept(file, key, found);
+    if (found) return kept;
+    auto read = readWritingHandlers();
+    keep(file, key, read);
+    return read;
+}
+
 const std::map<std::string, std::set<std::string>>& writingHandlers() {
-    static const std::map<std::string, std::set<std::string>> handlers = readWritingHandlers();
+    static const std::map<std::string, std::set<std::string>> handlers =
+        writingHandlersKeptIn(thisProgram().string() + ".writing-handlers");
     return handlers;
 }
 
 std::map<std::string, std::set<std::string>> readWritingHandlers() {
     std::map<std::string, std::set<std::string>> out;
-    std::vector<std::filesystem::path> sources;
-    for (const auto& f : codeFiles(sourceRoot()))
-        if (f.extension() == ".cpp" && f.parent_path().filename() == "ui") sources.push_back(f);
+    const std::vector<std::filesystem::path> sources = windowSources();
     // A class may be defined over several files, so its functions are looked up in all of them.
     std::vector<std::multimap<std::string, Function>> perFile;
     std::multimap<std::string, Function> functions;
