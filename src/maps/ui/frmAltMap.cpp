@@ -280,7 +280,11 @@ void frmAltMap::wireDisplayOptions() {
 frmAltMap::~frmAltMap() = default;
 
 // A stored display option's box is named after its column.
-QCheckBox* frmAltMap::box(const char* name) const { return findChild<QCheckBox*>(name); }
+QCheckBox* frmAltMap::box(const char* name) const {
+    QPointer<QCheckBox>& b = boxes_[name];
+    if (!b) b = findChild<QCheckBox*>(name);
+    return b;
+}
 
 // The side panel's views scroll within the panel, each as tall as it needs: the panel then fits
 // a small screen and its scroll and zoom buttons stay in view below the views.

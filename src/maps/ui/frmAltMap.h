@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <vector>
 #include <array>
 #include <memory>
@@ -143,6 +144,8 @@ private:
     void redraw();
     void colourPreview();
     QCheckBox* box(const char* name) const;
+    // The option boxes by name, found once: the map's every paint reads them all.
+    mutable std::map<std::string, QPointer<QCheckBox>> boxes_;
     void scrollPanelViews();
     bool widenPanelForLists();
     // What a system the race has not entered shows without: counts, production, listings.
