@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <random>
+#include <set>
 
 #include "core/db/diskerrors.h"
 #include "core/db/sqltext.h"
@@ -354,22 +355,50 @@ void addNewTables(Database& db) {
     addIndex("ix_Message_Deleted", "CREATE INDEX ix_Message_Deleted ON \"Message\"(\"ArrivalTurn\") WHERE \"Delete\" = 1", "100 10", "Message");
 }
 
+namespace {
+
+// The tables of a game and their columns, as the schema the program carries makes them: read
+// once, since every start and every check compares a file with them.
+const std::vector<std::pair<std::string, std::vector<std::string>>>& schemaColumns() {
+    static const std::vector<std::pair<std::string, std::vector<std::string>>> columns = [] {
+        auto ref = Database::open(":memory:", std::nullopt, true);
+        runSchema(*ref, "schema/game/");
+        std::vector<std::pair<std::string, std::vector<std::string>>> out;
+        for (const auto& table : ref->tableNames()) {
+            if (table == "sqlite_sequence") continue;
+            std::vector<std::string> names;
+            for (const auto& c : ref->tableInfo(table).columns) names.push_back(c.name);
+            out.emplace_back(table, std::move(names));
+        }
+        return out;
+    }();
+    return columns;
+}
+
+}  // namespace
+
 std::vector<std::string> checkGameDatabase(Database& db, bool readPages) {
     if (readPages) checkPages(db);
     std::vector<std::string> missing;
     if ((headerWord(db) & kMarkBits) == kUnfinishedMark)
         missing.push_back("unfinished game: the run that was making it stopped before the end");
-    auto ref = Database::open(":memory:", std::nullopt, true);
-    runSchema(*ref, "schema/game/");
-    for (const auto& table : ref->tableNames()) {
-        if (table == "sqlite_sequence") continue;
-        if (!db.hasTable(table)) {
+    // The file's tables read once, by the name the library matches them by (case aside).
+    std::set<std::string> tables;
+    {
+        Database::Statement s = db.prepare("SELECT name FROM sqlite_master WHERE type = 'table'");
+        int rc;
+        while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) tables.insert(toLower(reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0))));
+        if (rc != SQLITE_DONE) db.raise(rc);
+    }
+    const auto hasTable = [&tables](const std::string& table) { return tables.count(toLower(table)) > 0; };
+    for (const auto& [table, columns] : schemaColumns()) {
+        if (!hasTable(table)) {
             missing.push_back("missing table " + table);
             continue;
         }
         const TableInfo& have = db.tableInfo(table);
-        for (const auto& c : ref->tableInfo(table).columns)
-            if (!have.find(c.name)) missing.push_back("missing column " + table + "." + c.name);
+        for (const auto& c : columns)
+            if (!have.find(c)) missing.push_back("missing column " + table + "." + c);
     }
     for (const auto& f : embedded::files("rules/manifest/")) {
         if (f.path.size() < 10 || f.path.substr(f.path.size() - 10) != ".named.csv") continue;
@@ -379,7 +408,7 @@ std::vector<std::string> checkGameDatabase(Database& db, bool readPages) {
             const auto& table = rows[r][0];
             const auto& column = rows[r][1];
             const auto& value = rows[r][2];
-            if (!db.hasTable(table) || !db.tableInfo(table).find(column)) continue;  // reported above
+            if (!hasTable(table) || !db.tableInfo(table).find(column)) continue;  // reported above
             Variant n = db.scalar("SELECT count(*) FROM " + quoteIdent(table) + " WHERE " + quoteIdent(column) + " = ?",
                                   {Variant(value)});
             if (n.toLong() == 0) missing.push_back("missing rules row " + table + "." + column + " = " + value);

@@ -366,6 +366,27 @@ TEST_F(Walk, ATrialThatWritesMoreRowsThanItsBoundIsStoppedAndFailsNamingTheComma
     EXPECT_EQ(db().scalar("SELECT RaceTitle FROM Race WHERE RaceID = ?", {a}).toText(), "Alpha");
 }
 
+// The state a refusal is held to sees every change of a value, however small, and nothing else:
+// read twice it is the same; each change below (a real's last bit, a text's case, a null, a row
+// more) names the one table changed.
+TEST_F(Walk, TheFileStateSeesEveryChangeOfAValue) {
+    ASSERT_TRUE(fileState().tables == fileState().tables);
+    db().execute("UPDATE Race SET MissileFund = 0.1 WHERE RaceID = ?", {a});
+    for (const char* change : {"UPDATE Race SET MissileFund = 0.10000000000000002 WHERE RaceID = ?",
+                               "UPDATE Race SET RaceTitle = 'ALPHA' WHERE RaceID = ?", "UPDATE Race SET MissileFund = 1 WHERE RaceID = ?",
+                               "UPDATE Race SET RaceName = NULL WHERE RaceID = ?",
+                               "UPDATE Race SET RaceName = '' WHERE RaceID = ?",
+                               "INSERT INTO Race (RaceID, RaceTitle) SELECT max(RaceID) + 1, 'Gamma' FROM Race WHERE ? > 0"}) {
+        const FileState before = fileState();
+        db().execute(change, {a});
+        const FileState after = fileState();
+        std::vector<std::string> changed;
+        for (const auto& [table, rows] : after.tables)
+            if (before.tables.at(table) != rows) changed.push_back(table.substr(table.rfind(':') + 1));
+        EXPECT_EQ(changed, std::vector<std::string>{"Race"}) << change;
+    }
+}
+
 // Ships of two races moved into one fleet: refused to the referee too, with nothing changed.
 TEST_F(Walk, TransferShipsOfTwoRacesIsRefusedEvenToTheReferee) {
     const ShipId own(ship()), foe(enemyShip());

@@ -1,9 +1,13 @@
 #include "support/rights.h"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iomanip>
 #include <locale>
 #include <regex>
@@ -17,6 +21,7 @@
 #include "core/action.h"
 #include "core/changes.h"
 #include "core/context.h"
+#include "core/db/sqltext.h"
 #include "core/errors.h"
 #include "core/gamedb.h"
 #include "core/removal.h"
@@ -224,17 +229,55 @@ bool rightsRefusal(const std::string& text) {
     return false;
 }
 
+namespace {
+
+// The rows a statement reads, as their count and a digest of every value (its type and its bytes,
+// a real by its bits): the same rows in the same order give the same text, and a changed value,
+// a row more or less, another order, another text. Read in place: the rows of a whole campaign
+// written out as text and compared were most of a walk's time.
+std::string rowsDigest(Database& db, const std::string& sql, const std::vector<Variant>& params = {}) {
+    Database::Statement st = db.prepare(sql);
+    sqlite3_stmt* s = st.get();
+    for (std::size_t i = 0; i < params.size(); ++i) sqlite3_bind_int64(s, static_cast<int>(i + 1), params[i].toLong());
+    std::uint64_t a = 14695981039346656037ull, b = 0x9e3779b97f4a7c15ull;
+    const auto mix = [&](std::uint64_t v) {
+        a = (a ^ v) * 1099511628211ull;
+        b = (b + v) * 0xbf58476d1ce4e5b9ull;
+        b ^= b >> 31;
+    };
+    long long rows = 0;
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        ++rows;
+        const int n = sqlite3_column_count(s);
+        for (int c = 0; c < n; ++c) {
+            const int type = sqlite3_column_type(s, c);
+            mix(static_cast<std::uint64_t>(type));
+            if (type == SQLITE_INTEGER) mix(static_cast<std::uint64_t>(sqlite3_column_int64(s, c)));
+            else if (type == SQLITE_FLOAT) mix(std::bit_cast<std::uint64_t>(sqlite3_column_double(s, c)));
+            else if (type != SQLITE_NULL) {
+                const auto* p = static_cast<const unsigned char*>(type == SQLITE_BLOB ? sqlite3_column_blob(s, c) : sqlite3_column_text(s, c));
+                const int bytes = sqlite3_column_bytes(s, c);
+                mix(static_cast<std::uint64_t>(bytes));
+                mix(std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(p), static_cast<std::size_t>(bytes))));
+            }
+        }
+        mix(0xffffffffffffffffull);  // the row's end
+    }
+    if (rc != SQLITE_DONE) db.raise(rc);
+    char hex[64];
+    std::snprintf(hex, sizeof hex, "%lld:%016llx%016llx", rows, static_cast<unsigned long long>(a), static_cast<unsigned long long>(b));
+    return hex;
+}
+
+}  // namespace
+
 FileState fileState() {
     FileState s;
     for (Database* db : {ctx().game.get(), ctx().report.get()}) {
         s.rowsWritten += db->counters().rowsChanged;
-        for (const std::string& table : db->tableNames()) {
-            std::string row = "''";
-            for (const ColumnInfo& c : db->tableInfo(table).columns) row += " || '|' || quote(\"" + c.name + "\")";
-            const Variant dump =
-                db->scalar("SELECT count(*) || ':' || coalesce(group_concat(" + row + ", char(10)), '') FROM \"" + table + "\"");
-            s.tables[db->path() + ":" + table] = dump.toText();
-        }
+        for (const std::string& table : db->tableNames())
+            s.tables[db->path() + ":" + table] = rowsDigest(*db, "SELECT * FROM " + quoteIdent(table));
     }
     return s;
 }
@@ -256,13 +299,7 @@ std::map<std::string, std::string> rowsOfRace(long long race) {
         for (const std::string& table : db->tableNames()) {
             const auto columns = db->tableInfo(table).columns;
             if (std::none_of(columns.begin(), columns.end(), [](const ColumnInfo& c) { return c.name == "RaceID"; })) continue;
-            std::string row = "''";
-            for (const ColumnInfo& c : columns) row += " || '|' || quote(\"" + c.name + "\")";
-            out[db->path() + ":" + table] =
-                db->scalar("SELECT count(*) || ':' || coalesce(group_concat(" + row + ", char(10)), '') FROM (SELECT * FROM \"" +
-                               table + "\" WHERE RaceID = ? ORDER BY rowid)",
-                           {Variant(race)})
-                    .toText();
+            out[db->path() + ":" + table] = rowsDigest(*db, "SELECT * FROM " + quoteIdent(table) + " WHERE RaceID = ? ORDER BY rowid", {Variant(race)});
         }
     return out;
 }
