@@ -362,6 +362,20 @@ TEST_F(YardWindow, HistoryAndAnalysisWindowsShowTheRace) {
     EXPECT_EQ(stats->model()->rowCount(), 1);
 }
 
+// The referee with no race chosen yet: History opens on an empty list, with no refusal that
+// would tell him he may not look.
+TEST_F(YardWindow, HistoryWithNoRaceChosenOpensEmptyWithoutARefusal) {
+    setLoggedOnRace(RaceId(0));
+    const RaceAccess referee = test::spaceMaster();
+    OpenArgs none;
+    none.access = referee;
+    auto h = open<frmConHistory>(none);
+    auto* grid = child<QTableView>(*h, "grdTaskGrid");
+    ASSERT_EQ(grid->model()->rowCount(), 1);
+    EXPECT_TRUE(grid->model()->index(0, 0).data().toString().isEmpty());
+    EXPECT_TRUE(dlg.messages().empty()) << dlg.messages().front();
+}
+
 TEST_F(YardWindow, PrintAllWritesEveryTaskOfTheRace) {
     task(1, 2, {{"TaskDescription", "Build Alpha"}, {"UnitName", "Alpha 001"}});
     dlg.answers = {Answer::Yes};

@@ -62,7 +62,8 @@ frmConHistory::~frmConHistory() = default;
 
 void frmConHistory::PopulateGrid() {
     std::vector<Line> lines;
-    runAction("PopulateGrid", [&] {
+    // No race chosen in the yard window yet: there is no history to read, and nothing refused.
+    if (raceID_.value() > 0) runAction("PopulateGrid", [&] {
         int i = 0;
         for (auto& l : shipyards::conHistoryLines(access_, raceID_)) lines.push_back({++i, std::move(l)});
     });
