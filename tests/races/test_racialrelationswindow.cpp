@@ -159,7 +159,9 @@ TEST_F(RacialRelationsWindowTest, SavingChangesOnlyTheDirectionOfTheRowClicked) 
     // Choosing another viewing race keeps the pair: Save still writes Cyan's view of Amber, and
     // the grid then shows the race chosen.
     chooseViewing("Blue");
+    EXPECT_EQ(gridRow(0), (QStringList{"Amber", "Unknown", unknown("Amber")}));  // Blue's view, not Cyan's
     EXPECT_EQ(gridRow(1), (QStringList{"Blue", "Unknown", unknown("Blue")}));
+    EXPECT_EQ(name()->text(), "The Merchants");  // the frame stays
     name()->setText("");
     click(*w, "cmdSave");
     EXPECT_EQ(rr::knownView(RaceId(id["Cyan"]), RaceId(id["Amber"]))->knownAs, "");

@@ -17,7 +17,10 @@
 #include "economy/ui/frmEconomics.h"
 #include "economy/ui/install.h"
 #include "core/ui/confirm.h"
+#include "core/ui/mainmenu.h"
 #include "core/ui/tablemodel.h"
+#include "core/ui/windowregistry.h"
+#include "core/windowids.h"
 #include "fleets/ui/frmFleets.h"
 #include "reports/engine.h"
 #include "shipyards/history.h"
@@ -374,6 +377,46 @@ TEST_F(YardWindow, HistoryWithNoRaceChosenOpensEmptyWithoutARefusal) {
     ASSERT_EQ(grid->model()->rowCount(), 1);
     EXPECT_TRUE(grid->model()->index(0, 0).data().toString().isEmpty());
     EXPECT_TRUE(dlg.messages().empty()) << dlg.messages().front();
+}
+
+// Sys Items opens the system items window on the system of the complex shown; with no race, and
+// so no complex, chosen it opens on no system. An open one only comes forward and keeps its own.
+TEST_F(YardWindow, SysItemsOpensTheItemsWindowOnTheComplexsSystem) {
+    EXPECT_FALSE(open<frmShipyard>(OpenArgs{})->findChild<QPushButton*>("cmdSI")->isEnabled());  // no such window
+    std::vector<SystemId> made;
+    installWindow(win::frmSystemExp, [&made](const OpenArgs& a) -> QWidget* {
+        made.push_back(a.systemID);
+        auto* items = new QWidget(nullptr, Qt::Window);
+        items->setObjectName(win::frmSystemExp);
+        formLoad(items, false);
+        return items;
+    });
+    auto closeItems = [] {
+        QWidget* items = findForm(win::frmSystemExp);
+        ASSERT_TRUE(items);
+        unloadForm(items);
+        delete items;
+    };
+
+    auto w = open<frmShipyard>(OpenArgs{});
+    ASSERT_EQ(child<QComboBox>(*w, "cboShipyard")->currentText(), "Home Yards");
+    EXPECT_TRUE(child<QPushButton>(*w, "cmdSI")->isEnabled());
+    click(*w, "cmdSI");
+    EXPECT_EQ(made, std::vector<SystemId>{SystemId(static_cast<int32_t>(sol))});
+    EXPECT_TRUE(findForm(win::frmSystemExp)->isVisible());
+    click(*w, "cmdSI");
+    EXPECT_EQ(made.size(), 1U);
+    closeItems();
+
+    setLoggedOnRace(RaceId(0));
+    auto none = open<frmShipyard>(OpenArgs{});
+    ASSERT_EQ(child<QComboBox>(*none, "cboRace")->currentIndex(), -1);
+    EXPECT_TRUE(child<QPushButton>(*none, "cmdSI")->isEnabled());
+    click(*none, "cmdSI");
+    ASSERT_EQ(made.size(), 2U);
+    EXPECT_FALSE(made.back());
+    EXPECT_TRUE(dlg.messages().empty()) << dlg.messages().front();
+    closeItems();
 }
 
 TEST_F(YardWindow, PrintAllWritesEveryTaskOfTheRace) {

@@ -86,7 +86,7 @@ frmShipyard::frmShipyard(const OpenArgs& args, QWidget* parent) : RegisteredWind
         keepLetter(named);
     connectControls();
     blockTyped(this);
-    // The windows these buttons open are not all part of the program yet.
+    // Sys Items opens a window of the tactical part; a program built without it greys the button.
     setUsable(ui_->cmdSI, services().windows.count(win::frmSystemExp) > 0, "Greyed: the system items window is not part of the program yet");
     installHotKeys(this, {[this] {
                               OpenArgs a;
@@ -320,6 +320,7 @@ void frmShipyard::connectLinks() {
         if (QWidget* map = findForm(win::frmAltMap))
             if (auto* views = map->findChild<QComboBox*>("cboViews")) views->setCurrentIndex(4);
     });
+    // The complex's system, none while no complex is chosen; an open items window keeps its own.
     connect(u.cmdSI, &QPushButton::clicked, this, [this] {
         OpenArgs a;
         a.systemID = p_.nSystemID;
