@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,11 @@ struct LineBeside {
 std::optional<LineBeside> readLineBeside(const std::filesystem::path& folder);
 void setTip(Database& db, long long tip);
 void logIntoFile(Database& db, const std::shared_ptr<const PageKeys>& keys, bool wait = true);
+// The runs of kKnownRun bytes of the file that the pages of the log of `db` fall in (see
+// pagecheckfile.cpp): from the log's index, else from the frames of the log itself (`either`), or
+// from the one named alone; nullopt when it cannot be read.
+enum class LogRead { either, index, frames };
+std::optional<std::set<std::size_t>> loggedRuns(Database& db, int pageSize, LogRead from = LogRead::either);
 [[noreturn]] void refuseDamaged(const Game& game, unsigned page, long long pages);
 std::filesystem::path makeFolder(const std::filesystem::path& folder);
 // A copy's last writes, still under way on a thread of their own once its pages are all read and

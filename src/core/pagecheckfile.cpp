@@ -60,10 +60,11 @@ std::string copyNamed(const fs::path& partial) {
 }
 
 // The runs of kKnownRun bytes of the file that the pages in the log of `db` fall in: those the
-// commits since the log began again wrote, read from its frames' headers (frames of an earlier
-// round of the log are left out: they were in the file before). nullopt when the log cannot be
-// read. A page missed here costs only a check later: its run no longer hashes as remembered.
-std::optional<std::set<std::size_t>> loggedRuns(Database& db, int pageSize) {
+// commits since the log began again wrote (see loggedRuns), here read from its frames' headers
+// (frames of an earlier round of the log are left out: they were in the file before). nullopt
+// when the log cannot be read. A page missed here costs only a check later: its run no longer
+// hashes as remembered.
+std::optional<std::set<std::size_t>> framedRuns(Database& db, int pageSize) {
     sqlite3_file* log = nullptr;
     if (!db.writesAhead() || sqlite3_file_control(db.handle(), "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) != SQLITE_OK || !log ||
         !log->pMethods)
@@ -99,11 +100,59 @@ std::optional<std::set<std::size_t>> loggedRuns(Database& db, int pageSize) {
     return runs;
 }
 
+// The same runs from the log's index (the shared memory the library keeps beside the log, which
+// names the page of every frame up to the last commit): a few hundred kilobytes where the frames
+// are the whole log again. nullopt when the index is not one this reads (another layout, not
+// made, or being written), and the frames are read then.
+std::optional<std::set<std::size_t>> indexedRuns(Database& db, int pageSize) {
+    constexpr int kRegion = 32768, kHeadBytes = 136, kPagesOne = 4096 - kHeadBytes / 4, kPages = 4096;
+    constexpr std::uint32_t kVersion = 3007000;
+    sqlite3_file* file = fileOf(db);
+    if (!file || !file->pMethods || file->pMethods->iVersion < 2 || !file->pMethods->xShmMap) return std::nullopt;
+    volatile void* first = nullptr;
+    if (file->pMethods->xShmMap(file, 0, kRegion, 0, &first) != SQLITE_OK || !first) return std::nullopt;
+    // The header twice (the library writes the second copy first): one being written differs.
+    unsigned char head[48], again[48];
+    for (int i = 0; i < 48; ++i) head[i] = static_cast<const volatile unsigned char*>(first)[i];
+    for (int i = 0; i < 48; ++i) again[i] = static_cast<const volatile unsigned char*>(first)[48 + i];
+    std::uint32_t version = 0, frames = 0;
+    std::uint16_t size = 0;
+    std::memcpy(&version, head, 4);
+    std::memcpy(&size, head + 14, 2);
+    std::memcpy(&frames, head + 16, 4);
+    if (std::memcmp(head, again, 48) != 0 || version != kVersion || head[12] != 1 || size != static_cast<std::uint16_t>(pageSize))
+        return std::nullopt;
+    std::set<std::size_t> runs;
+    const volatile void* region = first;
+    int regionAt = 0;
+    for (std::uint32_t frame = 1; frame <= frames; ++frame) {
+        const int want = frame <= static_cast<std::uint32_t>(kPagesOne) ? 0 : static_cast<int>((frame - kPagesOne - 1) / kPages) + 1;
+        if (want != regionAt) {
+            volatile void* next = nullptr;
+            if (file->pMethods->xShmMap(file, want, kRegion, 0, &next) != SQLITE_OK || !next) return std::nullopt;
+            region = next;
+            regionAt = want;
+        }
+        const auto* pages = static_cast<const volatile std::uint32_t*>(region);
+        const std::uint32_t pgno = want == 0 ? pages[kHeadBytes / 4 + frame - 1] : pages[(frame - kPagesOne - 1) % kPages];
+        if (pgno == 0) return std::nullopt;
+        runs.insert(static_cast<std::size_t>((static_cast<std::uint64_t>(pgno) - 1) * static_cast<std::uint64_t>(pageSize) / kKnownRun));
+    }
+    return runs;
+}
+
 // A copy is read again only by a restore, if ever: it is written past the page cache (O_DIRECT),
 // which costs the system far less than filling the cache with a file as large as the game and
 // writing it back from there. In whole blocks, from memory aligned for it.
 constexpr std::size_t kDirectBlock = 4096;
 }  // namespace
+
+std::optional<std::set<std::size_t>> loggedRuns(Database& db, int pageSize, LogRead from) {
+    if (!db.writesAhead()) return std::nullopt;
+    if (from != LogRead::frames)
+        if (auto runs = indexedRuns(db, pageSize); runs || from == LogRead::index) return runs;
+    return framedRuns(db, pageSize);
+}
 
 std::atomic<bool> directRefused{false};
 

@@ -20,6 +20,7 @@
 #include "core/errors.h"
 #include "core/gamesettings.h"
 #include "core/keptmonths.h"
+#include "core/keptshared.h"
 #include "core/monthrun.h"
 #include "core/settings.h"
 #include "core/startup.h"
@@ -480,6 +481,40 @@ TEST_F(KeptMonths, RememberingAfterACommitTakesOnlyTheLoggedPagesAsWhole) {
     const std::string said = captureMonth(dir, ended);
     EXPECT_EQ(ended, 0) << said;
     EXPECT_NE(said.find("is damaged: some of its pages cannot be read (page " + std::to_string(page + 1) + " of"), std::string::npos) << said;
+}
+
+// The runs a commit's pages fall in are read from the log's index: the same runs as its frames
+// name, over commits of one round of the log and over a round begun again on an earlier round's
+// frames (which name pages already in the file, and are left out).
+TEST_F(KeptMonths, TheLogsIndexNamesTheRunsItsFramesName) {
+    auto db = Database::open(gameFile(dir).string(), key(dir));
+    const int pageSize = static_cast<int>(db->scalar("PRAGMA page_size").toLongOr(0));
+    const auto runsOfBoth = [&](const char* round) {
+        db->begin(Database::Begin::Immediate);
+        const auto indexed = months::loggedRuns(*db, pageSize, months::LogRead::index), framed = months::loggedRuns(*db, pageSize, months::LogRead::frames);
+        db->rollback();
+        EXPECT_TRUE(indexed && framed) << round;
+        if (!indexed || !framed) return std::set<std::size_t>();
+        EXPECT_FALSE(indexed->empty()) << round;
+        EXPECT_EQ(*indexed, *framed) << round;
+        return *indexed;
+    };
+    db->execute("UPDATE Race SET RaceName = RaceName || '.'");
+    db->execute("UPDATE Ship SET ShipName = ShipName || '.'");
+    // More frames than the index's first block names, so its later blocks are read too.
+    db->execute("CREATE TABLE Filler (b BLOB)");
+    db->execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) INSERT INTO Filler SELECT randomblob(3000) FROM n");
+    db->execute("UPDATE Race SET RaceName = RaceName || '.'");
+    const auto first = runsOfBoth("one round");
+    EXPECT_GT(first.size(), 5000u * 4096 / months::kKnownRun) << "the filler's runs";
+    // Every frame moved into the file, then a write begins the log again over the old frames.
+    int logged = 0, moved = 0;
+    ASSERT_EQ(sqlite3_wal_checkpoint_v2(db->handle(), "main", SQLITE_CHECKPOINT_PASSIVE, &logged, &moved), SQLITE_OK);
+    ASSERT_GT(logged, 1);
+    ASSERT_EQ(moved, logged);
+    db->execute("UPDATE Race SET RaceName = RaceName || '.'");
+    const auto again = runsOfBoth("begun again");
+    EXPECT_LT(again.size(), first.size());
 }
 
 // Below 64 bytes the record's hash is xxHash64, with its published values.
