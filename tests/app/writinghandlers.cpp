@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "codebase/sourcetree.h"
+#include "core/db/contenthash.h"
 
 namespace vt::test {
 
@@ -149,10 +150,11 @@ std::vector<std::filesystem::path> windowSources() {
 // What the reading depends on: every window source's name and bytes, and the test program that
 // reads them (its size and time: built again, it may read them otherwise).
 std::string sourcesKey(const std::vector<std::filesystem::path>& sources, const std::filesystem::path& program) {
-    std::uint64_t h = 14695981039346656037ull;
+    std::uint64_t h = 0;
+    // Each part's length goes in too, so that no two ways of cutting the same bytes meet.
     const auto mix = [&h](const std::string& s) {
-        for (const unsigned char c : s) h = (h ^ c) * 1099511628211ull;
-        h = (h ^ 0xffu) * 1099511628211ull;
+        const std::uint64_t n = s.size();
+        h = contentHash(s.data(), s.size(), contentHash(&n, sizeof n, h));
     };
     for (const auto& f : sources) mix(f.generic_string()), mix(readFile(f));
     std::error_code ec;

@@ -21,6 +21,7 @@
 #include "core/action.h"
 #include "core/changes.h"
 #include "core/context.h"
+#include "core/db/contenthash.h"
 #include "core/db/sqltext.h"
 #include "core/errors.h"
 #include "core/gamedb.h"
@@ -239,12 +240,9 @@ std::string rowsDigest(Database& db, const std::string& sql, const std::vector<V
     Database::Statement st = db.prepare(sql);
     sqlite3_stmt* s = st.get();
     for (std::size_t i = 0; i < params.size(); ++i) sqlite3_bind_int64(s, static_cast<int>(i + 1), params[i].toLong());
-    std::uint64_t a = 14695981039346656037ull, b = 0x9e3779b97f4a7c15ull;
-    const auto mix = [&](std::uint64_t v) {
-        a = (a ^ v) * 1099511628211ull;
-        b = (b + v) * 0xbf58476d1ce4e5b9ull;
-        b ^= b >> 31;
-    };
+    std::uint64_t h = 0;
+    const auto mixBytes = [&h](const void* p, std::size_t n) { h = contentHash(p, n, h); };
+    const auto mix = [&mixBytes](std::uint64_t v) { mixBytes(&v, sizeof v); };
     long long rows = 0;
     int rc;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
@@ -259,14 +257,14 @@ std::string rowsDigest(Database& db, const std::string& sql, const std::vector<V
                 const auto* p = static_cast<const unsigned char*>(type == SQLITE_BLOB ? sqlite3_column_blob(s, c) : sqlite3_column_text(s, c));
                 const int bytes = sqlite3_column_bytes(s, c);
                 mix(static_cast<std::uint64_t>(bytes));
-                mix(std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(p), static_cast<std::size_t>(bytes))));
+                mixBytes(p, static_cast<std::size_t>(bytes));
             }
         }
         mix(0xffffffffffffffffull);  // the row's end
     }
     if (rc != SQLITE_DONE) db.raise(rc);
     char hex[64];
-    std::snprintf(hex, sizeof hex, "%lld:%016llx%016llx", rows, static_cast<unsigned long long>(a), static_cast<unsigned long long>(b));
+    std::snprintf(hex, sizeof hex, "%lld:%016llx", rows, static_cast<unsigned long long>(h));
     return hex;
 }
 
