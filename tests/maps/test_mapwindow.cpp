@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QKeyEvent>
+#include <QHash>
 #include <QLabel>
 #include <QMenu>
 #include <QLineEdit>
@@ -862,6 +863,54 @@ TEST_F(MapEditTest, DepotMovesNeedSupplyOfAThousand) {
     // Windows not installed leave their entries greyed.
     trigger(menuFor(10), "mnuNotes");
     EXPECT_EQ(child<QComboBox>(*w, "cboViews")->currentIndex(), 7);
+}
+
+}  // namespace
+}  // namespace vt::test
+
+namespace vt::test {
+namespace {
+
+// Alt and a letter reach one control of the map, whichever side panel view shows: two controls
+// shown together on one letter would only pass the focus between them. The panel's tick box for
+// unexplored warp points and the quick bar's supply button are named: both keep their captions.
+TEST_F(MapWindowTest, EveryShownControlHasALetterNoOtherHas) {
+    auto* w = open();
+    ASSERT_NE(w, nullptr);
+    QApplication::processEvents();
+    auto plain = [](QString t) { return t.remove(QRegularExpression("&(?!&)")).replace("&&", "&"); };
+    auto* wp = child<QCheckBox>(*w, "chkWP");
+    auto* supply = child<QPushButton>(*w, "cmdQuick13");
+    EXPECT_EQ(plain(wp->text()), "Display Unexplored Warp Points");
+    EXPECT_EQ(plain(supply->text()), "Supply");
+    EXPECT_FALSE(ui::mnemonicOf(wp->text()).isNull());
+    EXPECT_FALSE(ui::mnemonicOf(supply->text()).isNull());
+    EXPECT_NE(ui::mnemonicOf(wp->text()), ui::mnemonicOf(supply->text()));
+    auto* views = child<QComboBox>(*w, "cboViews");
+    int checked = 0;
+    for (int view = 0; view < views->count(); ++view) {
+        views->setCurrentIndex(view);
+        QApplication::processEvents();
+        QMultiHash<QChar, QString> shown;
+        auto note = [&](QWidget* c, const QString& text) {
+            const QChar m = ui::mnemonicOf(text);
+            if (!m.isNull() && c->isVisibleTo(w)) shown.insert(m, c->objectName() + " \"" + plain(text) + "\"");
+        };
+        // The cycle view's Next buttons, one beside each search, share their letter on purpose:
+        // Alt+N walks down the column and Space runs the search in focus.
+        for (auto* b : w->findChildren<QAbstractButton*>())
+            if (!b->objectName().startsWith("cmdCycle") || b->objectName() == "cmdCycleSys") note(b, b->text());
+        for (auto* l : w->findChildren<QLabel*>())
+            if (l->buddy()) note(l, l->text());
+        for (auto* g : w->findChildren<QGroupBox*>())
+            if (g->isCheckable()) note(g, g->title());
+        for (const QChar c : shown.uniqueKeys()) {
+            ++checked;
+            EXPECT_EQ(shown.count(c), 1) << views->itemText(view).toStdString() << ": " << QString(c).toStdString()
+                                         << " on " << shown.values(c).join(", ").toStdString();
+        }
+    }
+    EXPECT_GT(checked, 100);
 }
 
 }  // namespace
