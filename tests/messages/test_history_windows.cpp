@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 
+#include "core/action.h"
 #include "core/context.h"
 #include "core/textlog.h"
 #include "messages/ui/frmHistory.h"
@@ -44,6 +45,39 @@ TEST_F(HistoryWindowsTest, TurnNotesListTheTurnsAndSaveTheShownNote) {
     EXPECT_EQ(db().scalar("select Notes from ReportTurn where GameTurn = 5").toText(), "Fifth\r\nturn, amended");
     turns->setCurrentIndex(0);
     emit turns->activated(0);
+    EXPECT_EQ(box->toPlainText(), "None");
+}
+
+// A month ended with the window open offers the new turn; the turn chosen and the note being
+// typed stay. A month restored takes back the turns past it.
+TEST_F(HistoryWindowsTest, TurnNotesFollowTheMonthWhileOpen) {
+    setLoggedOnRace(RaceId(a));
+    ui::frmRecordHistory w;
+    auto* turns = child<QComboBox>(w, "cboTurn");
+    auto* box = child<QPlainTextEdit>(w, "txtRH");
+    box->setPlainText("Half typed");
+    runAction("month", [&] {
+        db().execute("UPDATE Game SET GameTurn = 6 WHERE GameID = ?", {Variant(g)});
+        insert("ReportTurn", {{"GameID", g}, {"RaceID", a}, {"GameTurn", 6}, {"RaceName", "Arcturan League"},
+                              {"Notes", "None"}, {"TechAdvance", ""}});
+    });
+    setCurrentGameTurn(6);
+    QApplication::processEvents();
+    EXPECT_EQ(items(turns), (QStringList{"1", "2", "3", "4", "5", "6"}));
+    EXPECT_EQ(turns->currentText(), "5");
+    EXPECT_EQ(box->toPlainText(), "Half typed");
+    turns->setCurrentIndex(5);
+    emit turns->activated(5);
+    EXPECT_EQ(box->toPlainText(), "None");
+    box->setPlainText("Sixth");
+    click(w, "cmdUpdate");
+    EXPECT_EQ(db().scalar("select Notes from ReportTurn where GameTurn = 6").toText(), "Sixth");
+
+    runAction("restore", [&] { db().execute("UPDATE Game SET GameTurn = 4 WHERE GameID = ?", {Variant(g)}); });
+    setCurrentGameTurn(4);
+    QApplication::processEvents();
+    EXPECT_EQ(items(turns), (QStringList{"1", "2", "3", "4"}));
+    EXPECT_EQ(turns->currentText(), "4");
     EXPECT_EQ(box->toPlainText(), "None");
 }
 

@@ -118,7 +118,7 @@ frmRecordHistory::frmRecordHistory(QWidget* parent)
     : RegisteredWindow(parent, Qt::Window), ui_(std::make_unique<Ui::frmRecordHistory>()) {
     ui_->setupUi(this);
     setObjectName(win::frmRecordHistory);
-    for (int t = 1; t <= currentGameTurn(); ++t) ui_->cboTurn->addItem(QString::number(t), t);
+    fillTurns();
     connect(ui_->cboTurn, &QComboBox::activated, this, [this] { turnChosen(); });
     connect(ui_->cmdUpdate, &QPushButton::clicked, this, &frmRecordHistory::save);
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
@@ -128,6 +128,8 @@ frmRecordHistory::frmRecordHistory(QWidget* parent)
     raceID_ = loggedOnRace();
     access_ = currentAccess();
     closeWhenAccessEnds(this, [this] { return access_; });
+    // A month ended or restored while the window is open: the turns follow the game's.
+    onRecordsChanged(this, {"Game"}, [this](const Changes&) { followTurn(); });
     if (ui_->cboTurn->count() > 0) {
         ui_->cboTurn->setCurrentIndex(ui_->cboTurn->count() - 1);
         turnChosen();
@@ -135,6 +137,24 @@ frmRecordHistory::frmRecordHistory(QWidget* parent)
 }
 
 frmRecordHistory::~frmRecordHistory() = default;
+
+void frmRecordHistory::fillTurns() {
+    ui_->cboTurn->clear();
+    for (int t = 1; t <= currentGameTurn(); ++t) ui_->cboTurn->addItem(QString::number(t), t);
+}
+
+void frmRecordHistory::followTurn() {
+    if (ui_->cboTurn->count() == currentGameTurn()) return;
+    const int shown = selectedItemData(ui_->cboTurn);
+    fillTurns();
+    // The turn chosen, and any note typed for it, stay while the game still has that turn.
+    if (const int at = ui_->cboTurn->findData(shown); shown > 0 && at >= 0) {
+        ui_->cboTurn->setCurrentIndex(at);
+        return;
+    }
+    ui_->cboTurn->setCurrentIndex(ui_->cboTurn->count() - 1);
+    turnChosen();
+}
 
 void frmRecordHistory::turnChosen() {
     hidden_.clear();

@@ -50,6 +50,8 @@ public:
     void save();
 
 private:
+    void fillTurns();
+    void followTurn();
     void turnChosen();
     std::unique_ptr<Ui::frmRecordHistory> ui_;
     std::string hidden_;  // the beginning of a long note the box leaves out, joined back on Save
