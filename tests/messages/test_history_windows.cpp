@@ -1,4 +1,6 @@
 // The game history, race events and turn notes windows.
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -91,6 +93,28 @@ TEST_F(HistoryWindowsTest, RaceEventsShowTheDefaultRaceAndRefuseOthersWithoutPas
     race->setCurrentIndex(race->findText("Bellatrix Union"));
     emit race->activated(race->currentIndex());
     EXPECT_EQ(box->toPlainText(), "You are not authorised to view the history of this race");
+}
+
+// Events written while the window is open (a month's end, the fleet and unit windows) show at once
+// for the race shown, without its password asked again; a race refused stays refused.
+TEST_F(HistoryWindowsTest, RaceEventsFollowWhatIsWrittenWhileOpen) {
+    appendText(db(), TextLog::RaceHistory, a, "Founded\r\n");
+    setLoggedOnRace(RaceId(a));
+    ui::frmRaceHistory w;
+    auto* box = child<QPlainTextEdit>(w, "txtRH");
+    runAction("month", [&] { appendText(db(), TextLog::RaceHistory, a, "Month 6\r\n"); });
+    QApplication::processEvents();
+    EXPECT_EQ(box->toPlainText(), "Founded\nMonth 6\n");
+    EXPECT_EQ(box->textCursor().position(), box->toPlainText().size() - 1);
+
+    auto* race = child<QComboBox>(w, "cboRace");
+    race->setCurrentIndex(race->findText("Bellatrix Union"));
+    emit race->activated(race->currentIndex());
+    const auto asked = std::count_if(dlg.shown.begin(), dlg.shown.end(), [](const Shown& x) { return x.kind == "password"; });
+    runAction("month", [&] { appendText(db(), TextLog::RaceHistory, b, "Theirs\r\n"); });
+    QApplication::processEvents();
+    EXPECT_EQ(box->toPlainText(), "You are not authorised to view the history of this race");
+    EXPECT_EQ(std::count_if(dlg.shown.begin(), dlg.shown.end(), [](const Shown& x) { return x.kind == "password"; }), asked);
 }
 
 // Once the preview closes, Game History has the focus again, though the main window took it when

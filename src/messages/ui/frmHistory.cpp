@@ -90,6 +90,9 @@ frmRaceHistory::frmRaceHistory(QWidget* parent) : RegisteredWindow(parent, Qt::W
     installHotKeys(this);
     formLoad(this);
     closeWhenAccessEnds(this, [this] { return access_; });
+    // Events written while the window is open (a month's end, the fleet and unit windows) show
+    // at once, under the access the race was shown with.
+    onRecordsChanged(this, {"TextLogEntry"}, [this](const Changes&) { showEvents(); });
     PopulateRaceList();
 }
 
@@ -109,6 +112,16 @@ void frmRaceHistory::raceChosen() {
         access_ = askRaceAccess(race);
         view = history::raceEvents(access_, race);
     });
+    showAtEnd(ui_->txtRH, view.text);
+}
+
+void frmRaceHistory::showEvents() {
+    const RaceId race(selectedItemData(ui_->cboRace));
+    // A refused race keeps its refusal: no password is asked but on a choice.
+    if (!race || !access_.covers(race)) return;
+    history::EventsView view;
+    if (!runAction("cboRace", [&] { view = history::raceEvents(access_, race); })) return;
+    ui_->txtRH->clear();
     showAtEnd(ui_->txtRH, view.text);
 }
 

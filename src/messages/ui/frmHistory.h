@@ -37,6 +37,7 @@ public:
 
 private:
     void raceChosen();
+    void showEvents();
     std::unique_ptr<Ui::frmRaceHistory> ui_;
     RaceAccess access_;  // what the race's choice was granted with
 };
