@@ -7,6 +7,7 @@
 #include <QSlider>
 #include <QTableView>
 
+#include "core/action.h"
 #include "core/gamesettings.h"
 #include "core/passwords.h"
 #include "core/ui/confirm.h"
@@ -108,6 +109,27 @@ TEST_F(SurveyWindowsTest, TransferListsTheGiversSystemsAndTransfersTheSelection)
     EXPECT_EQ(db().scalar("select group_concat(Name) from (select Name from RaceSysSurvey where RaceID = ? order by Name)",
                           {Variant(other)}).toText(),
               "Alpha,gamma");
+}
+
+// Systems the giver comes to know while the window is open (a month's exploration, another
+// window) join its list; the systems chosen stay chosen.
+TEST_F(SurveyWindowsTest, TransferListFollowsTheGiversSystemsWhileOpen) {
+    ui::frmTransferSys w;
+    auto* list = child<QListWidget>(w, "lstSys");
+    list->item(2)->setSelected(true);
+    list->setCurrentRow(2, QItemSelectionModel::NoUpdate);
+    runAction("month", [&] { build::system(db(), g).number(4).surveyedBy(r, "Delta").insert(); });
+    QApplication::processEvents();
+    EXPECT_EQ(items(list), (QStringList{"Alpha", "beta", "Delta", "gamma"}));
+    QStringList chosen;
+    for (QListWidgetItem* i : list->selectedItems()) chosen << i->text();
+    EXPECT_EQ(chosen, QStringList{"gamma"});
+    ASSERT_NE(list->currentItem(), nullptr);
+    EXPECT_EQ(list->currentItem()->text(), "gamma");
+    // Another race's new system is none of the giver's.
+    runAction("month", [&] { build::system(db(), g).number(5).surveyedBy(other, "Epsilon").insert(); });
+    QApplication::processEvents();
+    EXPECT_EQ(items(list), (QStringList{"Alpha", "beta", "Delta", "gamma"}));
 }
 
 TEST_F(SurveyWindowsTest, SurveyBoxesFollowTheirSlidersAndAreCutToTheThreshold) {

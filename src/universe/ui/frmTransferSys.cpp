@@ -1,6 +1,7 @@
 #include "universe/ui/frmTransferSys.h"
 
 #include <QCloseEvent>
+#include <QSet>
 
 #include "core/currentgame.h"
 #include "core/loggedon.h"
@@ -41,6 +42,9 @@ frmTransferSys::frmTransferSys(QWidget* parent) : QWidget(parent, Qt::Window), u
     // The galactic map is the only place Goto can move.
     ui_->cmdGoto->setEnabled(static_cast<bool>(services().openGalacticMap));
     chooser_->fill(races);
+    // What the giver comes to know while the window is open (a month's exploration, another
+    // window) joins its list.
+    onRecordsChanged(this, {"RaceSysSurvey"}, [this](const Changes&) { followGiver(); });
     formLoad(this, false);
 }
 
@@ -49,6 +53,23 @@ frmTransferSys::~frmTransferSys() = default;
 void frmTransferSys::giverChosen(RaceId race) {
     ui_->lstSys->clear();
     runAction("cboRace_Click", [&] { ListFiller(ui_->lstSys, "RaceSysSurvey", "Name", "Name", "RaceID", race.value(), "SystemID"); });
+}
+
+void frmTransferSys::followGiver() {
+    const RaceId race = chooser_->race();
+    if (!race || !chooser_->access().covers(race)) return;
+    QSet<int> chosen;
+    for (const QListWidgetItem* i : ui_->lstSys->selectedItems()) chosen.insert(i->data(Qt::UserRole).toInt());
+    const QListWidgetItem* was = ui_->lstSys->currentItem();
+    const int current = was ? was->data(Qt::UserRole).toInt() : 0;
+    giverChosen(race);
+    // The systems chosen stay chosen, and the one in focus stays the one Goto moves to.
+    for (int i = 0; i < ui_->lstSys->count(); ++i) {
+        QListWidgetItem* item = ui_->lstSys->item(i);
+        const int id = item->data(Qt::UserRole).toInt();
+        if (id == current) ui_->lstSys->setCurrentItem(item, QItemSelectionModel::NoUpdate);
+        item->setSelected(chosen.contains(id));
+    }
 }
 
 void frmTransferSys::transfer() {

@@ -23,6 +23,7 @@ protected:
 
 private:
     void giverChosen(RaceId race);  // lists the giver's systems
+    void followGiver();             // lists them again, keeping the choice
     void transfer();
     void gotoSystem();
 
