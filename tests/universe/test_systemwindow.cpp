@@ -462,6 +462,18 @@ TEST_F(SystemWindowTest, NotesAreTheDefaultRacesOwn) {
                   .toText(),
               "Nebula (dense) isn't charted");
     EXPECT_EQ(count("select count(*) from SystemNotes where SystemID = ?", {Variant(sys)}), 2);
+
+    // A save that is refused keeps the dialog and the text typed: closing would drop the note.
+    {
+        ui::frmSystemNotes notes(model, SystemId(sys));
+        db().execute("delete from SystemNotes where RaceID = ? and SystemID = ?", {Variant(raceID), Variant(sys)});
+        child<QPlainTextEdit>(notes, "txtNotes")->setPlainText("A long note");
+        click(notes, "cmdSave");
+        EXPECT_TRUE(dlg.sawText(kNoSystemNotes));
+        EXPECT_FALSE(notes.stored());
+        EXPECT_NE(notes.result(), QDialog::Accepted);
+        EXPECT_EQ(child<QPlainTextEdit>(notes, "txtNotes")->toPlainText(), "A long note");
+    }
 }
 
 struct RecordingOutput : reports::ReportOutput {

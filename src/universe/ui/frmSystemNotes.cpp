@@ -21,7 +21,8 @@ frmSystemNotes::frmSystemNotes(SystemWindowModel& model, SystemId systemID, QWid
     connect(ui_->cmdSave, &QPushButton::clicked, this, [this] {
         SaveSystemNotes save{currentAccess(), model_.shownRace, systemID_, ui_->txtNotes->toPlainText().toStdString()};
         stored_ = runShown(save);
-        accept();
+        // A refused or failed save keeps the dialog open: closing would drop the typed note.
+        if (stored_) accept();
     });
     connect(ui_->cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     installHotKeys(this);
