@@ -301,6 +301,31 @@ TEST_F(RaceWindowTest, TheShownRaceFollowsChangesElsewhereUntilTheUserEdits) {
     EXPECT_EQ(box("txtLvl")->text(), "5");
 }
 
+// A race made by the wizard and a government type added while the window is open join its lists;
+// the race shown and what the user has chosen for it stay.
+TEST_F(RaceWindowTest, TheRaceAndGovernmentListsFollowWhatIsAddedElsewhere) {
+    setLoggedOnRace(RaceId(home));
+    setLoggedOnRaceTitle("Valdari");
+    open();
+    QComboBox* govt = cbo("cboGovt");
+    const int chosen = govt->currentIndex() == 0 ? 1 : 0;
+    govt->setCurrentIndex(chosen);
+    emit govt->activated(chosen);
+    const QString chosenGovt = govt->currentText();
+    runAction("wizard", [&] {
+        addRace("Zarn", "pw3", {{"GovTypeID", 1}});
+        insert("GovType", {{"GovName", "Hive Mind"}});
+    });
+    test::refreshWindows();
+    EXPECT_GE(cbo("cboRace")->findText("Zarn"), 0);
+    EXPECT_GE(cbo("cboReceiveRace")->findText("Zarn"), 0);
+    EXPECT_GE(govt->findText("Hive Mind"), 0);
+    EXPECT_EQ(cbo("cboRace")->currentText(), "Valdari");
+    EXPECT_EQ(govt->currentText(), chosenGovt);
+    EXPECT_EQ(box("txtName")->text(), "Val");
+    EXPECT_FALSE(askedForPassword());
+}
+
 // The statistics are read through their fields: one out of range is refused with the range
 // message and nothing is saved.
 TEST_F(RaceWindowTest, SaveRefusesAStatisticOutOfItsRange) {

@@ -169,6 +169,28 @@ void frmRace::buildControls() {
     onRecordsChanged(this, {"Race"}, [this](const Changes& c) {
         if (shownRecord_ && !edited_ && c.touchesRow("Race", shownRaceID_)) runAction("cboRace", [&] { followRace(); });
     });
+    // Races made or removed elsewhere (the wizard, a deletion) and government types added join
+    // the lists; the entries chosen stay chosen.
+    onRecordsChanged(this, {"Race", "GovType"}, [this](const Changes& c) {
+        runAction("PopulateRaceList", [&] {
+            if (c.touches("Race")) {
+                const auto items = raceListItems();
+                for (QComboBox* box : {ui_->cboRace, ui_->cboReceiveRace}) refillKeeping(box, [&] { fillCombo(box, items); });
+            }
+            if (c.touches("GovType")) refillKeeping(ui_->cboGovt, [this] { PopulateGovtType(); });
+        });
+    });
+}
+
+void frmRace::refillKeeping(QComboBox* box, const std::function<void()>& fill) {
+    const bool chosen = box->currentIndex() >= 0;
+    const QVariant data = box->currentData();
+    const QString typed = box->currentText();
+    const QSignalBlocker quiet(box);
+    fill();
+    const int at = chosen ? box->findData(data) : -1;
+    box->setCurrentIndex(at);
+    if (at < 0 && box->isEditable()) box->setEditText(typed);
 }
 
 void frmRace::followRace() {

@@ -5,6 +5,7 @@
 #include "core/ui/registeredwindow.h"
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -16,6 +17,7 @@
 #include "row/ids.h"
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -71,6 +73,8 @@ private:
     void showFigures(const ShownRace& race);
     // The race shown, as stored now, while the user has changed nothing of it.
     void followRace();
+    // Refills a list by `fill`, keeping the entry chosen (by its data) or the text typed.
+    void refillKeeping(QComboBox* box, const std::function<void()>& fill);
     void refuseAccess();
     void clearFigureBoxes();
     void setPicture(QLabel* img, const QString& file);
