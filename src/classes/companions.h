@@ -94,8 +94,9 @@ std::optional<SaveRefitCost> readRefitCost(ShipClassId oldClassID, ShipClassId n
 inline const char* kNoNamesAvailable = "No Names Available";
 // The race's themed class names not yet given out, or the single entry "No Names Available".
 std::vector<FillItem> classNameOffers(const RaceAccess& access, RaceId raceID);
-// Save: hands the name over (item data 0 runs no command); a name from the pool is taken out of
-// it first by TakeClassName, and a refused take hands over no name.
+// Save: hands the name over (item data 0, "No Names Available", hands over nothing, as Cancel
+// does); a name from the pool is taken out of it first by TakeClassName, and a refused take hands
+// over nothing and leaves the picker open on the names as they stand.
 struct ChosenClassName {
     RaceId raceID;
     std::string name;

@@ -659,12 +659,22 @@ void addUpByKind(Rebuilt& r) {
 std::vector<HeldTotal> heldTotalsOf(const std::vector<ShipId>& ships, const std::vector<HeldTotal>* allHeld) {
     std::vector<HeldTotal> heldTotals;
     if (allHeld) {
-        // The ships' rows of a reading of them all (both in ship order).
-        heldTotals.reserve(allHeld->size());
-        size_t at = 0;
-        for (ShipId ship : ships)
-            for (at = firstRowFrom(*allHeld, at, ship); at < allHeld->size() && (*allHeld)[at].ShipID == ship; ++at)
-                heldTotals.push_back((*allHeld)[at]);
+        // The ships' rows of a reading of them all (both in ship order), found first so that the
+        // list takes only their room: room for the whole reading, made for each race, held pages
+        // apart that the month's later rows were then laid beyond.
+        std::vector<std::pair<size_t, size_t>> runs;
+        runs.reserve(ships.size());
+        size_t at = 0, n = 0;
+        for (ShipId ship : ships) {
+            at = firstRowFrom(*allHeld, at, ship);
+            const size_t from = at;
+            while (at < allHeld->size() && (*allHeld)[at].ShipID == ship) ++at;
+            if (at > from) runs.emplace_back(from, at), n += at - from;
+        }
+        heldTotals.reserve(n);
+        for (const auto& [from, to] : runs)
+            heldTotals.insert(heldTotals.end(), allHeld->begin() + static_cast<std::ptrdiff_t>(from),
+                              allHeld->begin() + static_cast<std::ptrdiff_t>(to));
         return heldTotals;
     }
     db().execute("CREATE TEMP TABLE IF NOT EXISTS SheetShip (ShipID INTEGER PRIMARY KEY)");

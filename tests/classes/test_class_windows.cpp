@@ -425,5 +425,33 @@ TEST_F(ClassWindow, NamePickerHandsOverTheChoiceOrNothingOnCancel) {
     EXPECT_EQ(count("RaceClassName", "RaceID = ?", {race}), 0);
 }
 
+// "No Names Available" hands back no race, as Cancel does (a class named by it would be made), and
+// a name taken meanwhile is refused with the picker left open on the names as they now stand.
+TEST_F(ClassWindow, NamePickerHandsOverNothingForNoNameAndStaysOpenWhenTheNameWent) {
+    {
+        frmSelectClassName picker;
+        EXPECT_EQ(items(child<QListWidget>(picker, "lstNames")), QStringList({kNoNamesAvailable}));
+        click(picker, "cmdSelect");
+        EXPECT_FALSE(picker.choice());
+        EXPECT_EQ(picker.result(), QDialog::Rejected);
+    }
+    game().bUseThemes = true;
+    db().execute("UPDATE Race SET ThemeID = 3 WHERE RaceID = ?", {race});
+    insert("RaceClassName", {{"RaceID", race}, {"RaceClassName", "Arrow"}});
+    insert("RaceClassName", {{"RaceID", race}, {"RaceClassName", "Bolt"}});
+    frmSelectClassName picker;
+    picker.show();
+    db().execute("DELETE FROM RaceClassName WHERE RaceClassName = 'Arrow'");
+    click(picker, "cmdSelect");
+    EXPECT_FALSE(picker.choice());
+    EXPECT_TRUE(picker.isVisible());
+    EXPECT_FALSE(dlg.lastMessage().empty());
+    EXPECT_EQ(items(child<QListWidget>(picker, "lstNames")), QStringList({"Bolt"}));
+    click(picker, "cmdSelect");
+    ASSERT_TRUE(picker.choice());
+    EXPECT_EQ(picker.choice()->name, "Bolt");
+    EXPECT_EQ(count("RaceClassName", "RaceID = ?", {race}), 0);
+}
+
 }  // namespace
 }  // namespace vt::ui

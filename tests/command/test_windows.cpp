@@ -17,6 +17,7 @@
 #include "command/ui/frmDatagroups.h"
 #include "command/ui/frmFleetTree.h"
 #include "command/ui/frmOfficers.h"
+#include "command/ui/entries.h"
 #include "command/ui/frmRanks.h"
 #include "command/ui/frmSector.h"
 #include "command/ui/install.h"
@@ -514,6 +515,33 @@ TEST_F(CommandWindowTest, RaceListsOfferARaceMadeElsewhere) {
         EXPECT_EQ(races->currentText(), shown);
     }
     EXPECT_TRUE(dlg.messages().empty());
+}
+
+// A rank moved or deleted in the officer window shows its seniority as stored now: Update with a
+// stale figure would put the rank back where it was, and a rank gone offers neither Update nor Delete.
+TEST_F(CommandWindowTest, TheRankEditorFollowsRanksChangedElsewhere) {
+    const long long captain = rank("Captain", 2);
+    rank("Major", 3);
+    auto w = std::make_unique<ui::frmRanks>();
+    auto* box = child<QComboBox>(*w, "cboRank");
+    box->setCurrentIndex(ui::indexOfId(box, static_cast<int32_t>(captain)));
+    emit box->activated(box->currentIndex());
+    auto* priority = child<QLineEdit>(*w, "txtPriority");
+    ASSERT_EQ(priority->text(), "2");
+    auto elsewhere = [&](const std::function<void()>& write) {
+        ASSERT_TRUE(runAction("elsewhere", write));
+        refreshWindows();
+    };
+    elsewhere([&] { db().execute("UPDATE Ranks SET Priority = 4 WHERE RankID = ?", {captain}); });
+    EXPECT_EQ(box->currentText(), "Captain");
+    EXPECT_EQ(priority->text(), "4");
+    click(*w, "cmdUpdate");
+    EXPECT_EQ(db().scalar("SELECT Priority FROM Ranks WHERE RankID = ?", {captain}).toLongOr(0), 4);
+    elsewhere([&] { db().execute("DELETE FROM Ranks WHERE RankID = ?", {captain}); });
+    EXPECT_NE(box->currentText(), "Captain");
+    EXPECT_TRUE(priority->text().isEmpty());
+    EXPECT_FALSE(child<QPushButton>(*w, "cmdUpdate")->isEnabled());
+    EXPECT_FALSE(child<QPushButton>(*w, "cmdDelete")->isEnabled());
 }
 
 TEST_F(CommandWindowTest, TheRankEditorAddsAPlaceholderAtTheTop) {

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "core/ui/windowprep.h"
+#include "core/ui/windowregistry.h"
 
 namespace vt::ui {
 namespace {
@@ -195,6 +196,28 @@ TEST(WindowPrep, AMessageBoxWithALongTextSizesItself) {
     EXPECT_FALSE(box.findChild<QScrollArea*>("windowScroll"));
     EXPECT_GT(box.width(), 300);
     EXPECT_EQ(box.button(QMessageBox::Yes)->text(), "&Yes");
+}
+
+// A frame counts once it holds the client area and begins above or beside it. The two frames Qt
+// gives while the window manager is still framing a window, seen at start-up when keys came in
+// early, counted as a frame without a title bar, and the main window opened with its title bar
+// above the screen's top.
+TEST(WindowPrep, AFrameCountsOnlyOnceItHoldsTheClientAreaFromAboveOrBeside) {
+    const QRect client(240, 142, 885, 469);
+    struct Case {
+        QRect frame;
+        bool framed;
+        const char* what;
+    } cases[] = {
+        {QRect(239, 122, 887, 494), true, "a title bar above and borders beside"},
+        {QRect(240, 112, 885, 499), true, "a title bar alone"},
+        {QRect(238, 142, 889, 471), true, "borders beside alone"},
+        {client, false, "no frame yet"},
+        {QRect(240, 142, 1, 1), false, "a frame of 1x1 at the client's corner"},
+        {QRect(240, 142, 887, 494), false, "the coming frame's size at the client's corner"},
+        {QRect(260, 162, 887, 494), false, "a frame that does not hold the client area"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(framedAround(c.frame, client), c.framed) << c.what;
 }
 
 }  // namespace

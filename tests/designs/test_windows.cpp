@@ -1,4 +1,6 @@
 // The hull type editor, the maintenance settings and the race picker, opened offscreen and driven by their controls.
+#include <QApplication>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -59,6 +61,21 @@ TEST_F(DesignWindowsTest, HullWindow) {
     EXPECT_TRUE(child<QLineEdit>(w, "txtSize")->text().isEmpty());
     child<QPushButton>(w, "cmdSave")->click();
     EXPECT_EQ(dlg.lastMessage(), "Please choose a hull type");
+    // Tabbing into the list makes its first row current without choosing it: the boxes stay
+    // empty and Save still asks for a hull, until one is highlighted.
+    QApplication::setActiveWindow(&w);
+    QFocusEvent tabbedIn(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(list, &tabbedIn);
+    ASSERT_EQ(list->currentRow(), 0);
+    EXPECT_TRUE(list->selectedItems().isEmpty());
+    EXPECT_TRUE(child<QLineEdit>(w, "txtSize")->text().isEmpty());
+    dlg.clear();
+    child<QPushButton>(w, "cmdSave")->click();
+    EXPECT_EQ(dlg.lastMessage(), "Please choose a hull type");
+    list->item(0)->setSelected(true);
+    EXPECT_EQ(child<QLineEdit>(w, "txtAbbr")->text(), "CT");
+    list->clearSelection();
+    EXPECT_TRUE(child<QLineEdit>(w, "txtAbbr")->text().isEmpty());
 
     auto items = list->findItems("Destroyer", Qt::MatchExactly);
     ASSERT_EQ(items.size(), 1);

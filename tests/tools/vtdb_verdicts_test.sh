@@ -41,12 +41,24 @@ for args in "month $d/f" "results $d/f"; do
   echo "$out" | grep -qF "put it back with vtdb restore '$d/f' --turn 1" || fail "vtdb ${args%% *} names no restore: ${out:0:400}"
 done
 
-# A folder that is not there, a file given as a folder, a folder without its settings and a file
-# that grew: each said as it is.
+# A folder that is not there, a file given as a folder, a game's folder given as its file, a folder
+# without its settings and a file that grew: each said as it is.
 out=$("$vtdb" month "$d/nothere" 2>&1)
 echo "$out" | grep -qF "The folder $d/nothere does not exist" || fail "a month in a folder not there: ${out:0:300}"
 out=$("$vtdb" month "$d/g/Veltrane.mdb" 2>&1)
 echo "$out" | grep -qF "$d/g/Veltrane.mdb is a file, not a game folder" || fail "a month given a file: ${out:0:300}"
+for c in check dump; do
+  out=$("$vtdb" $c "$d/g" 2>&1)
+  echo "$out" | grep -qF "$d/g is a folder, not a game database; its game is $d/g/Veltrane.mdb" || fail "vtdb $c given the game's folder: ${out:0:300}"
+done
+# A turn not kept: said so with the listing that names the kept ones, which names that turn nowhere.
+for c in restore results; do
+  out=$("$vtdb" $c "$d/g" --turn 99 2>&1)
+  echo "$out" | grep -qF "No copy of turn 99 is kept (vtdb restore $d/g --list lists the kept months)" || fail "vtdb $c of a turn not kept: ${out:0:300}"
+done
+out=$("$vtdb" restore "$d/g" --list 2>&1)
+echo "$out" | grep -q "^turn 1 " || fail "the listing the advice names lists no kept month: ${out:0:300}"
+echo "$out" | grep -q "^turn 99 " && fail "the listing names the turn said not kept: ${out:0:300}"
 cp -a "$d/g" "$d/w"
 rm "$d/w/veltrane.ini"
 out=$(cd "$d" && "$vtdb" month "$d/w" 2>&1)

@@ -277,7 +277,11 @@ int create(const fs::path& dir) {
 // Why `file` (not a regular file) cannot be read as a game database.
 std::string notAFile(const fs::path& file) {
     std::error_code ec;
-    if (fs::is_directory(file, ec)) return file.string() + " is a folder, not a game database";
+    if (fs::is_directory(file, ec)) {
+        // A game folder given where its file is asked for: the file is named, to be given instead.
+        const fs::path game = file / "Veltrane.mdb";
+        return file.string() + " is a folder, not a game database" + (fs::is_regular_file(game, ec) ? "; its game is " + game.string() : "");
+    }
     return file.string() + " does not exist";
 }
 

@@ -87,7 +87,8 @@ std::optional<months::KeptMonth> restoreTurn(const fs::path& dir, int turn, mont
             if (l.copy.turn == turn && !l.damage.empty())
                 throw VtError::condition(l.cannotBeRead() ? err::CannotOpen : err::Damaged, kProgramSource,
                                          std::string(l.cannotBeRead() ? months::kCannotBeRead : months::kDamaged) + ": " + l.damage);
-    if (!chosen) throw VtError(err::NoCurrentRecord, kProgramSource, "No copy of turn " + std::to_string(turn) + " is kept");
+    if (!chosen) throw VtError(err::NoCurrentRecord, kProgramSource, "No copy of turn " + std::to_string(turn) + " is kept (vtdb restore " + dir.string() +
+                                                                          " --list lists the kept months)");
     if (taken) *taken = *chosen;
     if (ofTurn) *ofTurn = static_cast<int>(std::count_if(copies.begin(), copies.end(), [&](const months::Listed& l) { return l.copy.turn == turn; }));
     if (k.open) return months::restore(*k.open->db, k.game, *chosen, k.settings.pruneCount());

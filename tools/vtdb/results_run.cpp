@@ -66,7 +66,8 @@ ResultsRun writeResultsInFolder(const fs::path& dir, std::optional<int> turn, st
     std::optional<results::ResultTurn> month;
     for (const auto& t : results::openGameTurns(referee))
         if (t.turn == out.turn) month = t;
-    if (!month) throw VtError(err::NoCurrentRecord, kProgramSource, "No copy of turn " + std::to_string(out.turn) + " is kept");
+    if (!month) throw VtError(err::NoCurrentRecord, kProgramSource, "No copy of turn " + std::to_string(out.turn) + " is kept (vtdb restore " + dir.string() +
+                                                                          " --list lists the kept months)");
     std::vector<RaceId> races;
     for (const auto& r : results::resultRaces(g.gameID))
         if (!race || r.raceID.value() == *race) races.push_back(r.raceID);

@@ -31,26 +31,32 @@ frmSelectClassName::frmSelectClassName(QWidget* parent) : QDialog(parent), ui_(s
     formLoad(this, false);
     connect(ui_->cmdSelect, &QPushButton::clicked, this, [this] { cmdSelect_Click(); });
     connect(ui_->cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
-    runAction("Form_Load", [&] {
-        for (const auto& e : classNameOffers(access_, raceID_)) {
-            auto* item = new QListWidgetItem(q(e.text), ui_->lstNames);
-            item->setData(Qt::UserRole, e.itemData);
-        }
-    });
-    if (ui_->lstNames->count()) ui_->lstNames->setCurrentRow(0);
+    runAction("Form_Load", [&] { fillNames(); });
 }
 
 frmSelectClassName::~frmSelectClassName() = default;
 
+void frmSelectClassName::fillNames() {
+    ui_->lstNames->clear();
+    for (const auto& e : classNameOffers(access_, raceID_)) {
+        auto* item = new QListWidgetItem(q(e.text), ui_->lstNames);
+        item->setData(Qt::UserRole, e.itemData);
+    }
+    if (ui_->lstNames->count()) ui_->lstNames->setCurrentRow(0);
+}
+
 void frmSelectClassName::cmdSelect_Click() {
     auto* item = ui_->lstNames->currentItem();
-    ChosenClassName c{raceID_, item ? s(item->text()) : std::string()};
     const RaceClassNameId pooled(item ? item->data(Qt::UserRole).toInt() : 0);
-    if (pooled.value() > 0) {
-        TakeClassName take{access_, pooled};
-        if (!runShown(take)) c.name.clear();
+    // "No Names Available" (or no line) hands back no race, as Cancel does: no class is named by it.
+    if (pooled.value() <= 0) return reject();
+    TakeClassName take{access_, pooled};
+    if (!runShown(take)) {
+        // The name went meanwhile: the list as it stands now, to choose another from.
+        runAction("cmdSelect", [&] { fillNames(); });
+        return;
     }
-    choice_ = c;
+    choice_ = ChosenClassName{raceID_, s(item->text())};
     accept();
 }
 

@@ -18,10 +18,11 @@ class frmSelectClassName : public QDialog {
 public:
     explicit frmSelectClassName(QWidget* parent = nullptr);
     ~frmSelectClassName() override;
-    // The choice after Save; nullopt after Cancel.
+    // The choice after Save on a name; nullopt after Cancel or Save on "No Names Available".
     const std::optional<classes::ChosenClassName>& choice() const { return choice_; }
 
 private:
+    void fillNames();
     void cmdSelect_Click();
     std::unique_ptr<Ui::frmSelectClassName> ui_;
     RaceAccess access_ = currentAccess();  // the default race's as the log-on stands

@@ -76,7 +76,15 @@ frmRanks::frmRanks(QWidget* parent) : RegisteredWindow(win::frmRanks, parent), u
         if (!race_ || !c.touches("Ranks")) return;
         const int32_t id = rank_;
         PopulateRankList();
-        ui_->cboRank->setCurrentIndex(indexOfId(ui_->cboRank, id));
+        const int at = indexOfId(ui_->cboRank, id);
+        ui_->cboRank->setCurrentIndex(at);
+        // The seniority shown is read again (Update would write a stale one back); a rank gone
+        // leaves nothing to update or delete.
+        if (at < 0) {
+            rank_ = 0;
+            ui_->txtPriority->clear();
+        }
+        if (id) rankChosen();
     });
     formLoad(this);
 }

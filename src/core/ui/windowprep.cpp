@@ -441,7 +441,7 @@ namespace {
 // The frame a window will get around its client area: none once framed (its frame geometry holds
 // it), else the one seen on framed windows, else a title bar's room.
 QMargins frameToCome(const QWidget* window) {
-    if (window->frameGeometry() != window->geometry()) return {};
+    if (framedNow(window)) return {};
     if (auto seen = seenWindowFrame()) return *seen;
     return {0, kTitleAllowance, 0, 0};
 }
@@ -452,7 +452,7 @@ void fitToScreen(QWidget* window, const QRect& available) {
     if (available.isEmpty()) return;
     // The client area leaves room for the frame's sides as well as for its title and foot.
     const QRect frame = window->frameGeometry(), client = window->geometry();
-    const QMargins m = frame != client ? QMargins(client.left() - frame.left(), client.top() - frame.top(),
+    const QMargins m = framedAround(frame, client) ? QMargins(client.left() - frame.left(), client.top() - frame.top(),
                                                   frame.right() - client.right(), frame.bottom() - client.bottom())
                                        : frameToCome(window);
     const QSize room(available.width() - m.left() - m.right(),

@@ -45,7 +45,7 @@ std::optional<QMargins>& seenFrame() {
 }
 std::optional<QMargins> frameOf(const QWidget* w) {
     const QRect f = w->frameGeometry(), g = w->geometry();
-    if (f != g)
+    if (framedAround(f, g))
         seenFrame() = QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
     return seenFrame();
 }
@@ -76,7 +76,7 @@ void putFrameAt(QWidget* w, QPoint frameTopLeft) {
     const int grip = 100;  // enough of the title bar to take hold of
     const int x = std::clamp(frameTopLeft.x(), avail.left(), std::max(avail.left(), avail.right() - grip));
     const int y = std::clamp(frameTopLeft.y(), avail.top(), std::max(avail.top(), avail.bottom() - std::max(m.top(), 30)));
-    if (w->frameGeometry() != w->geometry()) {
+    if (framedNow(w)) {
         w->move(x, y);  // framed: Qt takes the point as the frame's corner
     } else if (auto frame = frameOf(w)) {
         // Not framed yet: placed by its client area, below the room of the frame it will get.
@@ -123,6 +123,12 @@ void reportError(const char* procedure) {
 }  // namespace
 
 std::optional<QMargins> seenWindowFrame() { return seenFrame(); }
+
+bool framedAround(const QRect& frame, const QRect& client) {
+    return frame != client && frame.contains(client) && frame.topLeft() != client.topLeft();
+}
+
+bool framedNow(const QWidget* w) { return framedAround(w->frameGeometry(), w->geometry()); }
 
 bool keepsItsPlace(const QWidget* w) { return w->property("vtKeepsPlace").toBool(); }
 

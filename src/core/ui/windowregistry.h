@@ -47,6 +47,13 @@ bool keepsItsPlace(const QWidget* w);
 // The frame the window manager gives a window, as last seen on a framed one; nullopt until a
 // window has been framed.
 std::optional<QMargins> seenWindowFrame();
+// Whether a window whose frame Qt gives as `frame` around its client area `client` is framed:
+// the frame holds the client area and begins above or beside it. While the window manager is
+// still framing it, Qt may give a frame of 1x1, or the coming frame's size at the client area's own
+// corner, which read as a frame would have no title bar: the window would then be placed with its
+// title bar off the screen's top.
+bool framedAround(const QRect& frame, const QRect& client);
+bool framedNow(const QWidget* w);
 
 // Widens a window so that its whole caption shows on its title bar beside the title bar's
 // buttons (the window manager cuts a caption longer than the window).

@@ -23,8 +23,10 @@ frmHulls::frmHulls(QWidget* parent) : RegisteredWindow(parent, Qt::Window), ui_(
             entry->setData(Qt::UserRole, item.itemData);
         }
     });
+    // The boxes follow the highlighted hull: the list taking the focus makes its first row current
+    // without choosing it, and boxes filled then would be saved into a hull nobody chose.
     connect(ui_->lstHull, &QListWidget::itemClicked, this, &frmHulls::showHull);
-    connect(ui_->lstHull, &QListWidget::currentRowChanged, this, &frmHulls::showHull);
+    connect(ui_->lstHull, &QListWidget::itemSelectionChanged, this, &frmHulls::showHull);
     connect(ui_->cmdSave, &QPushButton::clicked, this, &frmHulls::save);
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
     referee_ = std::make_unique<RefereeControls>(std::vector<QWidget*>{ui_->cmdSave});
@@ -33,11 +35,10 @@ frmHulls::frmHulls(QWidget* parent) : RegisteredWindow(parent, Qt::Window), ui_(
 frmHulls::~frmHulls() = default;
 
 void frmHulls::showHull() {
-    QListWidgetItem* item = ui_->lstHull->currentItem();
-    if (!item) return;
-    const HullTypeId id(item->data(Qt::UserRole).toInt());
+    const QList<QListWidgetItem*> chosen = ui_->lstHull->selectedItems();
+    const HullTypeId id(chosen.isEmpty() ? 0 : chosen.front()->data(Qt::UserRole).toInt());
     std::optional<HullFields> f;
-    runAction("lstHull", [&] { f = hullFields(id); });
+    if (id) runAction("lstHull", [&] { f = hullFields(id); });
     // A hull whose design type is missing shows nothing, so Save cannot write another hull's values.
     shownHullID_ = f ? id : HullTypeId();
     HullFields shown = f.value_or(HullFields{});
