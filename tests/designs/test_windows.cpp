@@ -142,6 +142,8 @@ TEST_F(DesignWindowsTest, ChooseRaceWindow) {
 
 }  // namespace
 
+#include <QLabel>
+#include <QApplication>
 #include "core/action.h"
 #include "designs/records.h"
 #include "core/ui/mainmenu.h"
@@ -195,6 +197,34 @@ TEST_F(DesignWindowsTest, ComponentOrderWindow) {
     EXPECT_EQ(db().scalar("select ControlSheet from ShipDesign where ShipDesignID = ?", {d.designID}).toText(),
               "(IIII-It)Lx3");
     EXPECT_EQ(count("select count(*) from DesignCompOrder where ShipDesignID = ?", {d.designID}), 3);
+}
+
+// Shown, the help is read whole (each paragraph at its full height, scrolled where the window is
+// short) and takes its room beside the lists instead of from them; hidden, the window is as before.
+TEST_F(DesignWindowsTest, ComponentOrderHelpIsReadWholeAndSqueezesNoList) {
+    WorkingDesign d = design(1, 15, {{22, 4}, {74, 1}, {124, 3}});
+    d.name = "Alpha";
+    runAction("cmdUpdate", [&] { saveDesign(d, raceId()); });
+    ui::frmSetOrder w(raceId(), d.designID);
+    w.show();
+    QApplication::processEvents();
+    auto* avail = child<QListWidget>(w, "lstAvail");
+    auto* order = child<QListWidget>(w, "lstOrder");
+    const int availWidth = avail->viewport()->width(), orderWidth = order->viewport()->width();
+    const QSize before = w.size();
+    const QRect screen(0, 0, 1366, 728);
+    w.showHelp(true, screen);
+    QApplication::processEvents();
+    const auto labels = child<QWidget>(w, "fmHelp")->findChildren<QLabel*>();
+    ASSERT_EQ(labels.size(), 6);
+    for (QLabel* l : labels)
+        EXPECT_GE(l->height(), l->heightForWidth(l->width())) << l->objectName().toStdString() << " is cut";
+    EXPECT_GE(avail->viewport()->width(), availWidth);
+    EXPECT_GE(order->viewport()->width(), orderWidth);
+    EXPECT_TRUE(screen.contains(w.frameGeometry()));
+    w.showHelp(false, screen);
+    QApplication::processEvents();
+    EXPECT_EQ(w.size(), before);
 }
 
 }  // namespace

@@ -4,13 +4,17 @@
 
 #include "core/ui/confirm.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QLayout>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QToolButton>
 
 #include "core/action.h"
@@ -18,6 +22,7 @@
 #include "core/lookups.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/mainmenu.h"
+#include "core/ui/windowprep.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
 #include "designs/ui/frmDesign.h"
@@ -53,7 +58,9 @@ frmSetOrder::frmSetOrder(RaceId raceID, ShipDesignId designID, QWidget* parent)
     connect(ui_->cmdClear, &QPushButton::clicked, this, [this] {
         if (designID_.value() > 0) act("cmdClear", [&] { order_->clear(); });
     });
-    connect(ui_->cmdHelp, &QPushButton::clicked, this, [this] { ui_->fmHelp->setVisible(!ui_->fmHelp->isVisible()); });
+    connect(ui_->cmdHelp, &QPushButton::clicked, this, [this] {
+        showHelp(!ui_->fmHelp->isVisible(), screen() ? screen()->availableGeometry() : QRect());
+    });
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
     connect(ui_->cmdSave, &QPushButton::clicked, this, &frmSetOrder::save);
     // Typed text never reaches a save: the sheet is drawn from the list again.
@@ -69,6 +76,24 @@ frmSetOrder::frmSetOrder(RaceId raceID, ShipDesignId designID, QWidget* parent)
     loadChosenDesign();
     connect(ui_->cboDesigns, &QComboBox::currentIndexChanged, this, &frmSetOrder::loadChosenDesign);
     connect(ui_->cboDesigns, &QComboBox::activated, this, &frmSetOrder::showInDesignWindow);
+}
+
+// The help stands beside the lists with room of its own: the window widens by it (as far as
+// `available` allows) and takes its width back when the help is hidden again.
+void frmSetOrder::showHelp(bool show, const QRect& available) {
+    if (show == ui_->fmHelp->isVisible()) return;
+    if (!show) {
+        ui_->fmHelp->hide();
+        layout()->activate();  // the minimum width without the help, before the resize
+        if (widthBeforeHelp_ > 0) resize(widthBeforeHelp_, height());
+        widthBeforeHelp_ = 0;
+        return;
+    }
+    widthBeforeHelp_ = width();
+    const int free = available.width() - (frameGeometry().width() - width()) - width();
+    ui_->fmHelp->show();
+    resize(widthBeforeHelp_ + std::clamp(free, 0, ui_->fmHelp->minimumWidth() + ui_->main->spacing()), height());
+    keepOnScreen(this, available);
 }
 
 void frmSetOrder::showInDesignWindow() {

@@ -25,6 +25,8 @@ public:
 
     ShipDesignId designID() const { return designID_; }
     const ComponentOrder& order() const { return *order_; }
+    // Help, shown or hidden, on a screen whose free room is `available` (Help shows it on its own).
+    void showHelp(bool show, const QRect& available);
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -46,6 +48,7 @@ private:
     ShipDesignId designID_;
     RaceId raceID_;
     bool refreshing_ = false;
+    int widthBeforeHelp_ = 0;  // the window's width before the help was shown
 };
 
 }  // namespace vt::ui
