@@ -144,6 +144,8 @@ TEST_F(DesignWindowsTest, ChooseRaceWindow) {
 
 #include <QLabel>
 #include <QApplication>
+#include <QPointer>
+#include "core/access.h"
 #include "core/action.h"
 #include "designs/records.h"
 #include "core/ui/mainmenu.h"
@@ -312,10 +314,38 @@ TEST_F(DesignWindowsTest, ComponentOrderWindowForAnotherRaceAsksItsPassword) {
     auto granted = open();
     EXPECT_EQ(child<QComboBox>(*granted, "cboDesigns")->currentText(), "Alpha");
     EXPECT_EQ(child<QPlainTextEdit>(*granted, "txtOldControl")->toPlainText(), "ALBr");
+    // Its Save stores with the access the password gave, not with the logged-on race's.
+    child<QPushButton>(*granted, "cmdSave")->click();
+    EXPECT_NE(db().scalar(stored, {d.designID}).toText(), before) << (dlg.messages().empty() ? "" : dlg.messages().back());
 
     setSpaceMasterMode(true);
     auto referee = open();
     EXPECT_EQ(child<QComboBox>(*referee, "cboDesigns")->currentText(), "Alpha");
+}
+
+// Opened as the design window opens it, the order window lists one race's designs under the
+// log-on of the moment: it closes when that log-on ends, so the next player never finds it open.
+TEST_F(DesignWindowsTest, ComponentOrderWindowClosesWhenItsAccessEnds) {
+    WorkingDesign d = design(1, 15, {{22, 4}, {74, 1}});
+    d.name = "Alpha";
+    runAction("cmdUpdate", [&] { saveDesign(d, raceId()); });
+    setSpaceMasterMode(true);
+    QPointer<ui::frmSetOrder> referee = new ui::frmSetOrder(RaceId(raceID), d.designID);
+    referee->setAttribute(Qt::WA_DeleteOnClose);
+    referee->show();
+    setSpaceMasterMode(false);
+    endSpaceMasterAccess();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(referee.isNull());
+
+    setLoggedOnRace(RaceId(raceID));
+    QPointer<ui::frmSetOrder> player = new ui::frmSetOrder(RaceId(raceID), d.designID);
+    player->setAttribute(Qt::WA_DeleteOnClose);
+    player->show();
+    setLoggedOnRace(RaceId(addRace("Zeth")));
+    endLoggedOnAccess();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(player.isNull());
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "core/action.h"
 #include "core/loggedon.h"
 #include "core/lookups.h"
+#include "core/ui/accesswatch.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/mainmenu.h"
 #include "core/ui/windowprep.h"
@@ -30,10 +31,11 @@
 
 namespace vt::ui {
 
-frmSetOrder::frmSetOrder(RaceId raceID, ShipDesignId designID, QWidget* parent)
-    : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmSetOrder>()), raceID_(raceID) {
+frmSetOrder::frmSetOrder(RaceId raceID, ShipDesignId designID, RaceAccess access, QWidget* parent)
+    : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmSetOrder>()), raceID_(raceID), access_(std::move(access)) {
     ui_->setupUi(this);
     formLoad(this, false);
+    closeWhenAccessEnds(this, [this] { return access_; });
     runAction("CreateTechSystemRecord", [&] { cat_ = TechCatalogue::load(); });
     order_ = std::make_unique<ComponentOrder>(cat_);
 
@@ -173,7 +175,7 @@ void frmSetOrder::showNotices() {
 void frmSetOrder::save() {
     if (designID_.value() <= 0) return;
     SaveComponentOrder cmd = saveOrderCommand(designID_, *order_);
-    cmd.access = currentAccess();
+    cmd.access = access_;
     if (!mayRun(cmd)) return;
     std::optional<std::string> className;
     if (!runAction("cmdSave", [&] { className = orderClassName(designID_); })) return;

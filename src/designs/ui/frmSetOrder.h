@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/access.h"
 #include "designs/catalogue.h"
 #include "designs/comporder.h"
 
@@ -19,8 +20,9 @@ namespace vt::ui {
 class frmSetOrder : public QWidget {
     Q_OBJECT
 public:
-    // Lists the race's designs and takes up `designID` when it is one of them.
-    frmSetOrder(RaceId raceID, ShipDesignId designID, QWidget* parent = nullptr);
+    // Lists the race's designs and takes up `designID` when it is one of them. It stores with
+    // `access` and closes when that ends.
+    frmSetOrder(RaceId raceID, ShipDesignId designID, RaceAccess access = currentAccess(), QWidget* parent = nullptr);
     ~frmSetOrder() override;
 
     ShipDesignId designID() const { return designID_; }
@@ -47,6 +49,7 @@ private:
     WorkingDesign design_;
     ShipDesignId designID_;
     RaceId raceID_;
+    RaceAccess access_;
     bool refreshing_ = false;
     int widthBeforeHelp_ = 0;  // the window's width before the help was shown
 };
