@@ -401,8 +401,14 @@ TEST_F(ClassWindow, RefitTableNeedsADefaultRaceAndShowsStoredCosts) {
     EXPECT_EQ(child<QComboBox>(w, "cboClass")->currentText(), "Kestrel");
     EXPECT_EQ(items(child<QComboBox>(w, "cboNewClass")), QStringList({"Lance"}));
     EXPECT_EQ(child<QLineEdit>(w, "txtCost")->text(), "120");
-    child<QLineEdit>(w, "txtCost")->setText("2.5");
+    child<QLineEdit>(w, "txtCost")->setText(" 2.50");
     click(w, "cmdSave");
+    EXPECT_DOUBLE_EQ(value("SELECT Cost FROM RefitCost WHERE OldClassID = ? AND NewClassID = ?", {kestrel, lance}).toDouble(), 2.5);
+    // The foot line says what was stored; a refused cost stores nothing and says nothing stored.
+    EXPECT_EQ(storedConfirmation(&w), "Stored the cost of refitting Kestrel to Lance: 2.5");
+    child<QLineEdit>(w, "txtCost")->setText("lots");
+    click(w, "cmdSave");
+    EXPECT_EQ(dlg.lastMessage(), rangeMessage(kRefitCostField));
     EXPECT_DOUBLE_EQ(value("SELECT Cost FROM RefitCost WHERE OldClassID = ? AND NewClassID = ?", {kestrel, lance}).toDouble(), 2.5);
 }
 

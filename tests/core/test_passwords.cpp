@@ -277,6 +277,9 @@ TEST_F(PasswordTest, PasswordWindowRefusesAndFiltersKeys) {
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{kIncorrectPassword});
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(txt->text(), "abc");
+    // The password typed again replaces the refused one instead of running on from its end.
+    QTest::keyClicks(txt, "abcd");
+    EXPECT_EQ(txt->text(), "abcd");
 
     txt->clear();
     QTest::keyClicks(txt, std::string(30, 'x').c_str());

@@ -159,6 +159,10 @@ TEST_F(DesignWindowsTest, ChooseRaceWindow) {
 
 }  // namespace
 
+#include <QLabel>
+#include <QApplication>
+#include <QPointer>
+#include "core/access.h"
 #include "core/action.h"
 #include "designs/records.h"
 #include "core/ui/mainmenu.h"
@@ -212,6 +216,34 @@ TEST_F(DesignWindowsTest, ComponentOrderWindow) {
     EXPECT_EQ(db().scalar("select ControlSheet from ShipDesign where ShipDesignID = ?", {d.designID}).toText(),
               "(IIII-It)Lx3");
     EXPECT_EQ(count("select count(*) from DesignCompOrder where ShipDesignID = ?", {d.designID}), 3);
+}
+
+// Shown, the help is read whole (each paragraph at its full height, scrolled where the window is
+// short) and takes its room beside the lists instead of from them; hidden, the window is as before.
+TEST_F(DesignWindowsTest, ComponentOrderHelpIsReadWholeAndSqueezesNoList) {
+    WorkingDesign d = design(1, 15, {{22, 4}, {74, 1}, {124, 3}});
+    d.name = "Alpha";
+    runAction("cmdUpdate", [&] { saveDesign(d, raceId()); });
+    ui::frmSetOrder w(raceId(), d.designID);
+    w.show();
+    QApplication::processEvents();
+    auto* avail = child<QListWidget>(w, "lstAvail");
+    auto* order = child<QListWidget>(w, "lstOrder");
+    const int availWidth = avail->viewport()->width(), orderWidth = order->viewport()->width();
+    const QSize before = w.size();
+    const QRect screen(0, 0, 1366, 728);
+    w.showHelp(true, screen);
+    QApplication::processEvents();
+    const auto labels = child<QWidget>(w, "fmHelp")->findChildren<QLabel*>();
+    ASSERT_EQ(labels.size(), 6);
+    for (QLabel* l : labels)
+        EXPECT_GE(l->height(), l->heightForWidth(l->width())) << l->objectName().toStdString() << " is cut";
+    EXPECT_GE(avail->viewport()->width(), availWidth);
+    EXPECT_GE(order->viewport()->width(), orderWidth);
+    EXPECT_TRUE(screen.contains(w.frameGeometry()));
+    w.showHelp(false, screen);
+    QApplication::processEvents();
+    EXPECT_EQ(w.size(), before);
 }
 
 }  // namespace
@@ -299,10 +331,38 @@ TEST_F(DesignWindowsTest, ComponentOrderWindowForAnotherRaceAsksItsPassword) {
     auto granted = open();
     EXPECT_EQ(child<QComboBox>(*granted, "cboDesigns")->currentText(), "Alpha");
     EXPECT_EQ(child<QPlainTextEdit>(*granted, "txtOldControl")->toPlainText(), "ALBr");
+    // Its Save stores with the access the password gave, not with the logged-on race's.
+    child<QPushButton>(*granted, "cmdSave")->click();
+    EXPECT_NE(db().scalar(stored, {d.designID}).toText(), before) << (dlg.messages().empty() ? "" : dlg.messages().back());
 
     setSpaceMasterMode(true);
     auto referee = open();
     EXPECT_EQ(child<QComboBox>(*referee, "cboDesigns")->currentText(), "Alpha");
+}
+
+// Opened as the design window opens it, the order window lists one race's designs under the
+// log-on of the moment: it closes when that log-on ends, so the next player never finds it open.
+TEST_F(DesignWindowsTest, ComponentOrderWindowClosesWhenItsAccessEnds) {
+    WorkingDesign d = design(1, 15, {{22, 4}, {74, 1}});
+    d.name = "Alpha";
+    runAction("cmdUpdate", [&] { saveDesign(d, raceId()); });
+    setSpaceMasterMode(true);
+    QPointer<ui::frmSetOrder> referee = new ui::frmSetOrder(RaceId(raceID), d.designID);
+    referee->setAttribute(Qt::WA_DeleteOnClose);
+    referee->show();
+    setSpaceMasterMode(false);
+    endSpaceMasterAccess();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(referee.isNull());
+
+    setLoggedOnRace(RaceId(raceID));
+    QPointer<ui::frmSetOrder> player = new ui::frmSetOrder(RaceId(raceID), d.designID);
+    player->setAttribute(Qt::WA_DeleteOnClose);
+    player->show();
+    setLoggedOnRace(RaceId(addRace("Zeth")));
+    endLoggedOnAccess();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(player.isNull());
 }
 
 }  // namespace

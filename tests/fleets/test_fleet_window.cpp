@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
+#include <QPointer>
 #include <QTest>
 #include <QTreeWidget>
 #include <cstring>
@@ -18,6 +19,7 @@
 
 #include <sqlite3.h>
 
+#include "core/access.h"
 #include "fleets/fleetchoices.h"
 #include "core/ui/confirm.h"
 #include "core/services.h"
@@ -697,6 +699,28 @@ TEST_F(FleetWindow, NotesWindowShowsItsText) {
     n.setNotes("Kestrel 001 rose to Veteran");
     EXPECT_EQ(n.notes(), "Kestrel 001 rose to Veteran");
     EXPECT_EQ(n.windowTitle(), "Crew Grade Increases");
+}
+
+// The notes name one race's ships: they close with the log-on they were made under, as the fleet
+// window does, and another race's player never finds them left open.
+TEST_F(FleetWindow, NotesWindowClosesWhenItsAccessEnds) {
+    QPointer<frmFleetNotes> logged = new frmFleetNotes;
+    logged->setNotes("A has increased grade to Veteran");
+    logged->show();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(logged.isNull());
+    setLoggedOnRace(RaceId(locked));
+    endLoggedOnAccess();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(logged.isNull());
+
+    setSpaceMasterMode(true);
+    QPointer<frmFleetNotes> referee = new frmFleetNotes;
+    referee->show();
+    setSpaceMasterMode(false);
+    endSpaceMasterAccess();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(referee.isNull());
 }
 
 TEST_F(FleetWindow, OpeningOnA500ShipFleetBenchmark) {

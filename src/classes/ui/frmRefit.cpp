@@ -6,8 +6,10 @@
 #include "classes/companions.h"
 #include "core/action.h"
 #include "core/loggedon.h"
+#include "core/numbers.h"
 #include "core/ui/fillers.h"
 #include "core/ui/accesswatch.h"
+#include "core/ui/confirm.h"
 #include "core/dialogs.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/windowregistry.h"
@@ -80,7 +82,9 @@ void frmRefit::cmdSave_Click() {
     if (auto save = readRefitCost(ShipClassId(selectedItemData(ui_->cboClass)), ShipClassId(selectedItemData(ui_->cboNewClass)),
                                   s(ui_->txtCost->text()), &refusal)) {
         save->access = currentAccess();
-        runShown(*save);
+        if (runShown(*save))
+            confirmStored(this, QString("Stored the cost of refitting %1 to %2: %3")
+                                    .arg(ui_->cboClass->currentText(), ui_->cboNewClass->currentText(), q(NumberText(save->cost.value()))));
     } else {
         dialogs().message(refusal);
     }

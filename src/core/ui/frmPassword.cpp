@@ -48,6 +48,8 @@ void frmPassword::cmdOK_Click() {
         return;
     }
     if (ran) dialogs().message(kIncorrectPassword);
+    // Typed again, the password replaces the refused text rather than running on from its end.
+    ui_->txtPassword->selectAll();
     ui_->txtPassword->setFocus();
 }
 

@@ -27,9 +27,7 @@ QWidget* makeSetOrderWindow(const OpenArgs& args) {
     // window lists no design of the race and so can store no order.
     const RaceAccess access = args.access.covers(race) ? args.access : askRaceAccess(race);
     const RaceId shown = access.covers(race) ? race : RaceId();
-    QWidget* w = owned(new frmSetOrder(shown, args.designID));
-    closeWhenAccessEnds(w, [access] { return access; });
-    return w;
+    return owned(new frmSetOrder(shown, args.designID, access));
 }
 
 QWidget* makeHullsWindow(const OpenArgs&) { return owned(new frmHulls); }

@@ -4,20 +4,26 @@
 
 #include "core/ui/confirm.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QLayout>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QToolButton>
 
 #include "core/action.h"
 #include "core/loggedon.h"
 #include "core/lookups.h"
+#include "core/ui/accesswatch.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/mainmenu.h"
+#include "core/ui/windowprep.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
 #include "designs/ui/frmDesign.h"
@@ -25,10 +31,11 @@
 
 namespace vt::ui {
 
-frmSetOrder::frmSetOrder(RaceId raceID, ShipDesignId designID, QWidget* parent)
-    : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmSetOrder>()), raceID_(raceID) {
+frmSetOrder::frmSetOrder(RaceId raceID, ShipDesignId designID, RaceAccess access, QWidget* parent)
+    : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::frmSetOrder>()), raceID_(raceID), access_(std::move(access)) {
     ui_->setupUi(this);
     formLoad(this, false);
+    closeWhenAccessEnds(this, [this] { return access_; });
     runAction("CreateTechSystemRecord", [&] { cat_ = TechCatalogue::load(); });
     order_ = std::make_unique<ComponentOrder>(cat_);
 
@@ -53,7 +60,9 @@ frmSetOrder::frmSetOrder(RaceId raceID, ShipDesignId designID, QWidget* parent)
     connect(ui_->cmdClear, &QPushButton::clicked, this, [this] {
         if (designID_.value() > 0) act("cmdClear", [&] { order_->clear(); });
     });
-    connect(ui_->cmdHelp, &QPushButton::clicked, this, [this] { ui_->fmHelp->setVisible(!ui_->fmHelp->isVisible()); });
+    connect(ui_->cmdHelp, &QPushButton::clicked, this, [this] {
+        showHelp(!ui_->fmHelp->isVisible(), screen() ? screen()->availableGeometry() : QRect());
+    });
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
     connect(ui_->cmdSave, &QPushButton::clicked, this, &frmSetOrder::save);
     // Typed text never reaches a save: the sheet is drawn from the list again.
@@ -69,6 +78,24 @@ frmSetOrder::frmSetOrder(RaceId raceID, ShipDesignId designID, QWidget* parent)
     loadChosenDesign();
     connect(ui_->cboDesigns, &QComboBox::currentIndexChanged, this, &frmSetOrder::loadChosenDesign);
     connect(ui_->cboDesigns, &QComboBox::activated, this, &frmSetOrder::showInDesignWindow);
+}
+
+// The help stands beside the lists with room of its own: the window widens by it (as far as
+// `available` allows) and takes its width back when the help is hidden again.
+void frmSetOrder::showHelp(bool show, const QRect& available) {
+    if (show == ui_->fmHelp->isVisible()) return;
+    if (!show) {
+        ui_->fmHelp->hide();
+        layout()->activate();  // the minimum width without the help, before the resize
+        if (widthBeforeHelp_ > 0) resize(widthBeforeHelp_, height());
+        widthBeforeHelp_ = 0;
+        return;
+    }
+    widthBeforeHelp_ = width();
+    const int free = available.width() - (frameGeometry().width() - width()) - width();
+    ui_->fmHelp->show();
+    resize(widthBeforeHelp_ + std::clamp(free, 0, ui_->fmHelp->minimumWidth() + ui_->main->spacing()), height());
+    keepOnScreen(this, available);
 }
 
 void frmSetOrder::showInDesignWindow() {
@@ -148,7 +175,7 @@ void frmSetOrder::showNotices() {
 void frmSetOrder::save() {
     if (designID_.value() <= 0) return;
     SaveComponentOrder cmd = saveOrderCommand(designID_, *order_);
-    cmd.access = currentAccess();
+    cmd.access = access_;
     if (!mayRun(cmd)) return;
     std::optional<std::string> className;
     if (!runAction("cmdSave", [&] { className = orderClassName(designID_); })) return;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/access.h"
 #include "designs/catalogue.h"
 #include "designs/comporder.h"
 
@@ -19,12 +20,15 @@ namespace vt::ui {
 class frmSetOrder : public QWidget {
     Q_OBJECT
 public:
-    // Lists the race's designs and takes up `designID` when it is one of them.
-    frmSetOrder(RaceId raceID, ShipDesignId designID, QWidget* parent = nullptr);
+    // Lists the race's designs and takes up `designID` when it is one of them. It stores with
+    // `access` and closes when that ends.
+    frmSetOrder(RaceId raceID, ShipDesignId designID, RaceAccess access = currentAccess(), QWidget* parent = nullptr);
     ~frmSetOrder() override;
 
     ShipDesignId designID() const { return designID_; }
     const ComponentOrder& order() const { return *order_; }
+    // Help, shown or hidden, on a screen whose free room is `available` (Help shows it on its own).
+    void showHelp(bool show, const QRect& available);
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -45,7 +49,9 @@ private:
     WorkingDesign design_;
     ShipDesignId designID_;
     RaceId raceID_;
+    RaceAccess access_;
     bool refreshing_ = false;
+    int widthBeforeHelp_ = 0;  // the window's width before the help was shown
 };
 
 }  // namespace vt::ui

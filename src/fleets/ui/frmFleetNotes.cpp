@@ -2,6 +2,8 @@
 
 #include <QCloseEvent>
 
+#include "core/access.h"
+#include "core/ui/accesswatch.h"
 #include "core/ui/windowregistry.h"
 #include "ui_frmFleetNotes.h"
 
@@ -13,6 +15,9 @@ frmFleetNotes::frmFleetNotes(QWidget* parent) : RegisteredWindow(parent, Qt::Win
     resize(420, 300);
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
     formLoad(this);
+    // The notes name one race's ships: they go with the log-on they were made under, as the fleet
+    // window that made them does.
+    closeWhenAccessEnds(this, [held = currentAccess()] { return held; });
 }
 
 frmFleetNotes::~frmFleetNotes() = default;
