@@ -1,6 +1,7 @@
 // The hull type editor, the maintenance settings and the race picker, opened offscreen and driven by their controls.
 #include <QApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -298,6 +299,35 @@ TEST_F(DesignWindowsTest, DesignPickedInTheOrderWindowIsShownInTheDesignWindow) 
     pick(order, ids[0]);
     EXPECT_EQ(opened, std::vector<ShipDesignId>{ids[0]});
     delete ui::findForm(win::frmDesign);
+}
+
+// Tabbing into the list of available components makes its first row current without choosing it:
+// Alt+A adds nothing until a component is highlighted.
+TEST_F(DesignWindowsTest, ComponentOrderWindowAddsOnlyTheHighlightedComponent) {
+    WorkingDesign d = design(1, 15, {{22, 4}, {74, 1}, {124, 3}});
+    d.name = "Alpha";
+    runAction("cmdUpdate", [&] { saveDesign(d, raceId()); });
+    ui::frmSetOrder w(raceId(), d.designID);
+    w.show();
+    auto* avail = child<QListWidget>(w, "lstAvail");
+    auto* order = child<QListWidget>(w, "lstOrder");
+    ASSERT_EQ(order->count(), 3);
+    QApplication::setActiveWindow(&w);
+    avail->setFocus();
+    QFocusEvent tabbedIn(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(avail, &tabbedIn);
+    ASSERT_EQ(avail->currentRow(), 0);
+    ASSERT_TRUE(avail->selectedItems().isEmpty());
+    const auto altA = [&] {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::AltModifier, "a");
+        QApplication::sendEvent(avail, &press);
+    };
+    altA();
+    EXPECT_EQ(order->count(), 3);
+    avail->item(0)->setSelected(true);
+    altA();
+    EXPECT_EQ(order->count(), 4);
+    EXPECT_EQ(order->findItems("1x Laser", Qt::MatchExactly).size(), 1);
 }
 
 TEST_F(DesignWindowsTest, ComponentOrderWindowForAnotherRaceAsksItsPassword) {

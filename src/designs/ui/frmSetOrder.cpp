@@ -45,11 +45,17 @@ frmSetOrder::frmSetOrder(RaceId raceID, ShipDesignId designID, RaceAccess access
         connect(button, &QRadioButton::toggled, this, [this, m = m](bool on) {
             if (on) order_->multiplier = m;
         });
-    connect(ui_->lstAvail, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (!refreshing_) order_->selectedAvail = row;
+    // The highlighted rows are the chosen ones: a list taking the focus makes its first row current
+    // without choosing it, and Add or a move would then act on a row nobody chose.
+    const auto highlighted = [](const QListWidget* list) {
+        const QList<QListWidgetItem*> chosen = list->selectedItems();
+        return chosen.isEmpty() ? -1 : list->row(chosen.front());
+    };
+    connect(ui_->lstAvail, &QListWidget::itemSelectionChanged, this, [this, highlighted] {
+        if (!refreshing_) order_->selectedAvail = highlighted(ui_->lstAvail);
     });
-    connect(ui_->lstOrder, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (!refreshing_) order_->selectedOrder = row;
+    connect(ui_->lstOrder, &QListWidget::itemSelectionChanged, this, [this, highlighted] {
+        if (!refreshing_) order_->selectedOrder = highlighted(ui_->lstOrder);
     });
     connect(ui_->lstAvail, &QListWidget::itemDoubleClicked, this, [this] { act("AddTechToDesign", [&] { order_->addTech(); }); });
     connect(ui_->lstOrder, &QListWidget::itemDoubleClicked, this,
