@@ -469,6 +469,26 @@ TEST_F(EconomyWindows, ModifyRewritesItsRowAndKeepsItsSystem) {
 }
 
 // The window asks the purchase's question (and number) before it runs, and tells what was bought.
+// Before a race is chosen each bulk purchase and its cost says "No selected race", asking no
+// question or number first, and refuses no right: the Space Master's cover every race.
+TEST_F(EconomyWindows, PopulationIUPurchasesWithNoRaceChosenSaySo) {
+    setLoggedOnRace(RaceId());
+    setSpaceMasterMode(true);
+    ui::frmPopulation w;
+    const auto iu = [&] { return db().scalar("SELECT IU FROM Planet WHERE PlanetID = ?", {planets[0]}).toLongOr(0); };
+    for (const char* button : {"cmdIU", "cmdIUCost", "cmdIUAst", "cmdIUAstCost", "cmdIUPercent", "cmdIUPercentCost"}) {
+        dlg.clear();
+        dlg.answers = {Answer::Yes};
+        dlg.inputs = {"10"};
+        click(w, button);
+        ASSERT_EQ(dlg.shown.size(), 1u) << button;
+        EXPECT_EQ(dlg.lastMessage(), economy::kNoSelectedRace) << button;
+        EXPECT_EQ(dlg.inputs.size(), 1u) << button;  // no number asked
+    }
+    EXPECT_EQ(iu(), 10);
+    setSpaceMasterMode(false);
+}
+
 TEST_F(EconomyWindows, PopulationIUPurchasesAskThenBuy) {
     ui::frmPopulation w;
     auto iu = [&](int i) { return db().scalar("SELECT IU FROM Planet WHERE PlanetID = ?", {planets[i]}).toLongOr(0); };

@@ -126,9 +126,11 @@ frmPopulation::frmPopulation(QWidget* parent) : RegisteredWindow(win::frmPopulat
         if (pct) showCost([this, p = *pct] { return economy::percentageCost(access_, RaceId(nRaceID_), p); });
     });
     connect(ui_->cmdIUAst, &QPushButton::clicked, this, [this] {
+        if (!raceChosen()) return;
         if (const auto scope = beltsScope()) maxout(*scope);
     });
     connect(ui_->cmdIUAstCost, &QPushButton::clicked, this, [this] {
+        if (!raceChosen()) return;
         if (const auto scope = beltsScope()) showCost([this, sc = *scope] { return economy::maxoutCost(access_, RaceId(nRaceID_), sc); });
     });
     connect(ui_->cmdSysIU, &QPushButton::clicked, this, [this] { maxout(rowSystem()); });
@@ -419,12 +421,20 @@ std::optional<economy::IUScope> frmPopulation::beltsScope() {
     return scope;
 }
 
+// No race chosen yet is said so, not as a refusal of the race's rights (the Space Master's too).
+bool frmPopulation::raceChosen() {
+    if (nRaceID_) return true;
+    dialogs().message(economy::kNoSelectedRace);
+    return false;
+}
+
 std::optional<double> frmPopulation::askedPercentage() {
-    if (!mayRun(economy::SetIUPercentage{access_, RaceId(nRaceID_)})) return std::nullopt;
+    if (!raceChosen() || !mayRun(economy::SetIUPercentage{access_, RaceId(nRaceID_)})) return std::nullopt;
     return askNumber(economy::kPercentPrompt, "", economy::kPercentField);
 }
 
 void frmPopulation::maxout(const economy::IUScope& scope) {
+    if (!raceChosen()) return;
     economy::MaxoutIU cmd{access_, RaceId(nRaceID_), scope};
     if (!mayRun(cmd) || !dialogs().yesNo(cmd.question()) || !runShown(cmd)) return;
     dialogs().message(cmd.told().text, cmd.told().title);

@@ -48,6 +48,7 @@ private:
     economy::IUScope rowSystem() const;                  // the system of the current row
     std::optional<economy::IUScope> beltsScope();        // the belt count asked
     std::optional<double> askedPercentage();
+    bool raceChosen();  // false, having said "No selected race", when none is
     void switchClicked(economy::PopSwitch which, bool on);
     void print();
     const economy::PopulationRow* currentRow() const;
