@@ -148,6 +148,12 @@ TEST_F(LogOnTest, WrongPasswordRefusesAndChangesNothing) {
     EXPECT_EQ(titles(*f).size(), 2);
     EXPECT_EQ(loggedOnRace(), RaceId(beta));
     EXPECT_EQ(password(alpha), "Secret");
+    // The refused text is left selected: typed again, the password replaces it and gets in.
+    auto* box = child<QLineEdit>(*f, "txtPassword");
+    EXPECT_EQ(box->selectedText(), "Secret ");
+    box->insert("Secret");
+    child<QPushButton>(*f, "cmdSelect")->click();
+    EXPECT_EQ(loggedOnRace(), RaceId(alpha));
 }
 
 TEST_F(LogOnTest, EmptyPasswordOnlyForARaceWithout) {

@@ -104,7 +104,14 @@ void frmSelectRace::cmdSelect_Click() {
     std::string refusal;
     runAction("cmdSelect", [&] { loggedOn = LogOnAsRace(race, ui_->txtPassword->text().toStdString(), refusal); });
     if (!refusal.empty()) dialogs().message(refusal);
-    if (!loggedOn) return;
+    if (!loggedOn) {
+        // Typed again, the password replaces the refused text rather than running on from its end.
+        if (ui_->txtPassword->isVisible()) {
+            ui_->txtPassword->selectAll();
+            ui_->txtPassword->setFocus();
+        }
+        return;
+    }
     closeOneRaceWindows();
     done(QDialog::Accepted);
 }
