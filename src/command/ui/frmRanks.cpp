@@ -76,14 +76,9 @@ frmRanks::frmRanks(QWidget* parent) : RegisteredWindow(win::frmRanks, parent), u
         if (!race_ || !c.touches("Ranks")) return;
         const int32_t id = rank_;
         PopulateRankList();
-        const int at = indexOfId(ui_->cboRank, id);
-        ui_->cboRank->setCurrentIndex(at);
+        ui_->cboRank->setCurrentIndex(indexOfId(ui_->cboRank, id));
         // The seniority shown is read again (Update would write a stale one back); a rank gone
         // leaves nothing to update or delete.
-        if (at < 0) {
-            rank_ = 0;
-            ui_->txtPriority->clear();
-        }
         if (id) rankChosen();
     });
     formLoad(this);
@@ -120,6 +115,8 @@ void frmRanks::PopulateRankList() {
 
 void frmRanks::rankChosen() {
     if (ui_->cboRank->currentIndex() < 0) {
+        rank_ = 0;
+        ui_->txtPriority->clear();
         ui_->cmdUpdate->setEnabled(false);
         ui_->cmdDelete->setEnabled(false);
         return;

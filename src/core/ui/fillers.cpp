@@ -69,6 +69,11 @@ int32_t selectedItemData(const QComboBox* Combo) {
     return Combo->currentIndex() < 0 ? 0 : Combo->currentData(Qt::UserRole).toInt();
 }
 
+int highlightedRow(const QListWidget* List) {
+    const QList<QListWidgetItem*> chosen = List->selectedItems();
+    return chosen.isEmpty() ? -1 : List->row(chosen.front());
+}
+
 void refillKeepingTyped(QComboBox* Combo, const std::function<void()>& refill) {
     const QString typed = Combo->currentText();
     const QString entry = Combo->currentIndex() >= 0 ? Combo->itemText(Combo->currentIndex()) : QString();

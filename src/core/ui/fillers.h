@@ -34,6 +34,9 @@ void fillCombo(QComboBox* Combo, const std::vector<FillItem>& Items, const char*
 
 // The item data of the combo box's selected entry; 0 when nothing is selected.
 int32_t selectedItemData(const QComboBox* Combo);
+// The highlighted row of a single-choice list, -1 when none: a list taking the focus makes its
+// first row current without choosing it, so what acts on the list's choice takes this row.
+int highlightedRow(const QListWidget* List);
 // The same as the kind of record the list holds.
 template <class IdT>
 IdT selectedId(const QComboBox* Combo) { return IdT(selectedItemData(Combo)); }

@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "core/action.h"
+#include "core/ui/fillers.h"
 #include "core/ui/runcommand.h"
 #include "core/ui/windowregistry.h"
 #include "designs/rules_edit.h"
@@ -35,8 +36,8 @@ frmHulls::frmHulls(QWidget* parent) : RegisteredWindow(parent, Qt::Window), ui_(
 frmHulls::~frmHulls() = default;
 
 void frmHulls::showHull() {
-    const QList<QListWidgetItem*> chosen = ui_->lstHull->selectedItems();
-    const HullTypeId id(chosen.isEmpty() ? 0 : chosen.front()->data(Qt::UserRole).toInt());
+    const int row = highlightedRow(ui_->lstHull);
+    const HullTypeId id(row < 0 ? 0 : ui_->lstHull->item(row)->data(Qt::UserRole).toInt());
     std::optional<HullFields> f;
     if (id) runAction("lstHull", [&] { f = hullFields(id); });
     // A hull whose design type is missing shows nothing, so Save cannot write another hull's values.

@@ -21,6 +21,7 @@
 #include "core/loggedon.h"
 #include "core/lookups.h"
 #include "core/ui/accesswatch.h"
+#include "core/ui/fillers.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/mainmenu.h"
 #include "core/ui/windowprep.h"
@@ -45,17 +46,13 @@ frmSetOrder::frmSetOrder(RaceId raceID, ShipDesignId designID, RaceAccess access
         connect(button, &QRadioButton::toggled, this, [this, m = m](bool on) {
             if (on) order_->multiplier = m;
         });
-    // The highlighted rows are the chosen ones: a list taking the focus makes its first row current
-    // without choosing it, and Add or a move would then act on a row nobody chose.
-    const auto highlighted = [](const QListWidget* list) {
-        const QList<QListWidgetItem*> chosen = list->selectedItems();
-        return chosen.isEmpty() ? -1 : list->row(chosen.front());
-    };
-    connect(ui_->lstAvail, &QListWidget::itemSelectionChanged, this, [this, highlighted] {
-        if (!refreshing_) order_->selectedAvail = highlighted(ui_->lstAvail);
+    // The highlighted rows are the chosen ones: Add or a move would otherwise act on the row a list
+    // makes current on taking the focus, which nobody chose.
+    connect(ui_->lstAvail, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!refreshing_) order_->selectedAvail = highlightedRow(ui_->lstAvail);
     });
-    connect(ui_->lstOrder, &QListWidget::itemSelectionChanged, this, [this, highlighted] {
-        if (!refreshing_) order_->selectedOrder = highlighted(ui_->lstOrder);
+    connect(ui_->lstOrder, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!refreshing_) order_->selectedOrder = highlightedRow(ui_->lstOrder);
     });
     connect(ui_->lstAvail, &QListWidget::itemDoubleClicked, this, [this] { act("AddTechToDesign", [&] { order_->addTech(); }); });
     connect(ui_->lstOrder, &QListWidget::itemDoubleClicked, this,

@@ -126,11 +126,9 @@ frmPopulation::frmPopulation(QWidget* parent) : RegisteredWindow(win::frmPopulat
         if (pct) showCost([this, p = *pct] { return economy::percentageCost(access_, RaceId(nRaceID_), p); });
     });
     connect(ui_->cmdIUAst, &QPushButton::clicked, this, [this] {
-        if (!raceChosen()) return;
         if (const auto scope = beltsScope()) maxout(*scope);
     });
     connect(ui_->cmdIUAstCost, &QPushButton::clicked, this, [this] {
-        if (!raceChosen()) return;
         if (const auto scope = beltsScope()) showCost([this, sc = *scope] { return economy::maxoutCost(access_, RaceId(nRaceID_), sc); });
     });
     connect(ui_->cmdSysIU, &QPushButton::clicked, this, [this] { maxout(rowSystem()); });
@@ -412,7 +410,7 @@ economy::IUScope frmPopulation::rowSystem() const {
 
 std::optional<economy::IUScope> frmPopulation::beltsScope() {
     // The race first, then the count.
-    if (!mayRun(economy::MaxoutIU{access_, RaceId(nRaceID_), {}})) return std::nullopt;
+    if (!raceChosen() || !mayRun(economy::MaxoutIU{access_, RaceId(nRaceID_), {}})) return std::nullopt;
     const auto belts = askNumber(economy::kBeltsPrompt, economy::kBeltsTitle, economy::kBeltsField);
     if (!belts) return std::nullopt;
     economy::IUScope scope;

@@ -92,7 +92,10 @@ frmRaceHistory::frmRaceHistory(QWidget* parent) : RegisteredWindow(parent, Qt::W
     closeWhenAccessEnds(this, [this] { return access_; });
     // Events written while the window is open (a month's end, the fleet and unit windows) show
     // at once, under the access the race was shown with.
-    onRecordsChanged(this, {"TextLogEntry"}, [this](const Changes&) { showEvents(); });
+    onRecordsChanged(this, {"TextLogEntry"}, [this](const Changes&) {
+        // A refused race keeps its refusal: no password is asked but on a choice.
+        if (const RaceId race(selectedItemData(ui_->cboRace)); race && access_.covers(race)) showEvents(race);
+    });
     PopulateRaceList();
 }
 
@@ -107,18 +110,10 @@ void frmRaceHistory::raceChosen() {
     const RaceId race(selectedItemData(ui_->cboRace));
     ui_->txtRH->clear();
     if (!race) return;
-    history::EventsView view;
-    runAction("cboRace", [&] {
-        access_ = askRaceAccess(race);
-        view = history::raceEvents(access_, race);
-    });
-    showAtEnd(ui_->txtRH, view.text);
+    if (runAction("cboRace", [&] { access_ = askRaceAccess(race); })) showEvents(race);
 }
 
-void frmRaceHistory::showEvents() {
-    const RaceId race(selectedItemData(ui_->cboRace));
-    // A refused race keeps its refusal: no password is asked but on a choice.
-    if (!race || !access_.covers(race)) return;
+void frmRaceHistory::showEvents(RaceId race) {
     history::EventsView view;
     if (!runAction("cboRace", [&] { view = history::raceEvents(access_, race); })) return;
     ui_->txtRH->clear();

@@ -37,7 +37,7 @@ public:
 
 private:
     void raceChosen();
-    void showEvents();
+    void showEvents(RaceId race);  // the race's events under the window's access
     std::unique_ptr<Ui::frmRaceHistory> ui_;
     RaceAccess access_;  // what the race's choice was granted with
 };
