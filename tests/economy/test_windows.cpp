@@ -471,7 +471,7 @@ TEST_F(EconomyWindows, ModifyRewritesItsRowAndKeepsItsSystem) {
 // The window asks the purchase's question (and number) before it runs, and tells what was bought.
 // Before a race is chosen each bulk purchase and its cost says "No selected race", asking no
 // question or number first, and refuses no right: the Space Master's cover every race.
-TEST_F(EconomyWindows, PopulationIUPurchasesWithNoRaceChosenSaySo) {
+TEST_F(EconomyWindows, PopulationButtonsWithNoRaceChosenSaySo) {
     setLoggedOnRace(RaceId());
     setSpaceMasterMode(true);
     ui::frmPopulation w;
@@ -486,6 +486,13 @@ TEST_F(EconomyWindows, PopulationIUPurchasesWithNoRaceChosenSaySo) {
         EXPECT_EQ(dlg.inputs.size(), 1u) << button;  // no number asked
     }
     EXPECT_EQ(iu(), 10);
+    // Marking a population needs one shown: the referee is told so, not that only he may mark it.
+    for (const char* button : {"cmdOccupied", "cmdAmalgamated"}) {
+        dlg.clear();
+        click(w, button);
+        ASSERT_EQ(dlg.shown.size(), 1u) << button;
+        EXPECT_EQ(dlg.lastMessage(), economy::kNoPopulationSelected) << button;
+    }
     setSpaceMasterMode(false);
 }
 

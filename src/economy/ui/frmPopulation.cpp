@@ -360,6 +360,11 @@ void frmPopulation::modify() {
 }
 
 void frmPopulation::setStatus(bool amalgamate) {
+    // Before any race is shown there is no population, nor a race's access to ask for.
+    if (nRaceID_ == 0) {
+        dialogs().message(economy::kNoPopulationSelected);
+        return;
+    }
     bUpdatingRows_ = true;
     const PopulationRow* r = currentRow();
     const PopulationRow at = r ? *r : PopulationRow{};
