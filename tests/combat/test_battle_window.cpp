@@ -222,6 +222,33 @@ TEST_F(BattleWindowTest, SideTwoOffersOnlyTheFleetsInSideOnesSystem) {
     EXPECT_TRUE(w->selection(combat::kFleetTwo).empty());
 }
 
+// Fleets made, renamed or combined away in another window while the battle is open: side one's
+// list follows at once, keeping its fleet while it stands, else taking the first one left.
+TEST_F(BattleWindowTest, SideOnesFleetListFollowsFleetsMadeRenamedOrCombinedElsewhere) {
+    auto* w = dynamic_cast<frmBattle*>(openWindow(win::frmBattle));
+    ASSERT_TRUE(w);
+    choose(child<QComboBox>(*w, "cboRace1"), "Arcturan League");
+    choose(child<QComboBox>(*w, "cboFleet1"), "Reserve");
+    ASSERT_EQ(items(child<QComboBox>(*w, "cboFleet1")), QStringList({"Home", "Reserve"}));
+    ASSERT_TRUE(runAction("cmdUpdate_Click", [&] {
+        build::fleet(db(), a).name("Escorts").insert();
+        db().execute("UPDATE Fleet SET FleetName = 'Rearguard' WHERE FleetID = ?", {fleets[1].id});
+    }));
+    QApplication::processEvents();
+    EXPECT_EQ(items(child<QComboBox>(*w, "cboFleet1")), QStringList({"Escorts", "Home", "Rearguard"}));
+    EXPECT_EQ(child<QComboBox>(*w, "cboFleet1")->currentText(), "Rearguard");
+    EXPECT_EQ(rows(*w, "grdFleet1"), 1);
+    // The fleet shown is combined into Home: its ship goes there, the fleet goes.
+    ASSERT_TRUE(runAction("cmdCombine_Click", [&] {
+        db().execute("UPDATE Ship SET FleetID = ? WHERE FleetID = ?", {fleets[0].id, fleets[1].id});
+        db().execute("DELETE FROM Fleet WHERE FleetID = ?", {fleets[1].id});
+    }));
+    QApplication::processEvents();
+    EXPECT_EQ(items(child<QComboBox>(*w, "cboFleet1")), QStringList({"Escorts", "Home"}));
+    EXPECT_EQ(child<QComboBox>(*w, "cboFleet1")->currentText(), "Escorts");
+    EXPECT_EQ(rows(*w, "grdFleet1"), 0);
+}
+
 TEST_F(BattleWindowTest, ARefusedPasswordClearsTheSideAndItsSelection) {
     auto* w = dynamic_cast<frmBattle*>(openWindow(win::frmBattle));
     ASSERT_TRUE(w);

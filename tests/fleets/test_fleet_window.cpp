@@ -547,6 +547,22 @@ TEST_F(FleetWindow, TreeNodesOfClassesShipsSmallCraftAndCargoOpenTheirWindows) {
     resetServices();
 }
 
+// Small craft put aboard by the small craft window while the fleet is shown: its totals and its
+// small craft view follow at once.
+TEST_F(FleetWindow, SmallCraftMovedElsewhereShowInTheTotalsAndTheView) {
+    const long long shuttle = test::expendable(db(), "Shuttle", 1, 1);
+    const long long a = db().scalar("SELECT ShipID FROM Ship WHERE ShipName = 'A'").toLongLong();
+    auto w = open();
+    test::refreshWindows();
+    ASSERT_EQ(child<QComboBox>(*w, "cboFleets")->currentText(), "Main");
+    ASSERT_EQ(child<QLineEdit>(*w, "txtTotalSC")->text(), "0");
+    ASSERT_TRUE(runAction("elsewhere", [&] { insert("ShipSC", {{"ShipID", a}, {"ExpendID", shuttle}, {"Number", 2}}); }));
+    test::refreshWindows();
+    EXPECT_EQ(child<QLineEdit>(*w, "txtTotalSC")->text(), "2");
+    EXPECT_TRUE(child<QPlainTextEdit>(*w, "txtSmallCraft")->toPlainText().contains("Shuttle"))
+        << child<QPlainTextEdit>(*w, "txtSmallCraft")->toPlainText().toStdString();
+}
+
 TEST_F(FleetWindow, LinksOpenTheirWindowsOnTheFleetOnceInstalled) {
     std::vector<Opened> log;
     for (const char* f : {"frmBattle", "frmDatagroups", "frmFleetMove", "frmBattleMap", "frmGiveFleet", "frmFleetTree"})

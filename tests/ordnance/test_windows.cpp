@@ -113,6 +113,33 @@ TEST_F(OrdnanceWindows, AmmunitionWindowAddsFromTheVariantListAndMovesBetweenShi
     EXPECT_EQ(foot(*w), "Moved 10x Harpoon from Alpha to Beta");
 }
 
+// Ships destroyed, built or renamed elsewhere while the window is open: the ship lists follow,
+// the ships chosen stay while they stand, and a ship A gone gives way to the first ship.
+TEST_F(OrdnanceWindows, AmmunitionWindowsShipListsFollowShipsDestroyedBuiltOrRenamedElsewhere) {
+    magazine(shipA, magazineWeapon, 7);
+    auto w = keep(new ui::frmAmmoTransfer(args));
+    auto* a = child<QComboBox>(*w, "cboShips0");
+    auto* b = child<QComboBox>(*w, "cboShips1");
+    b->setCurrentIndex(b->findText("Beta"));
+    w->cboShips_Click(1);
+    ASSERT_TRUE(runAction("elsewhere", [&] {
+        insert("Ship", {{"RaceID", race}, {"FleetID", fleet.id}, {"ShipClassID", cls}, {"ShipName", "Gamma"}});
+        db().execute("UPDATE Ship SET ShipName = 'Beta II' WHERE ShipID = ?", {shipB});
+    }));
+    vt::test::refreshWindows();
+    EXPECT_EQ(vt::test::items(a), QStringList({"Alpha", "Beta II", "Gamma"}));
+    EXPECT_EQ(vt::test::items(b), QStringList({kAddRemove, "Alpha", "Beta II", "Gamma"}));
+    EXPECT_EQ(a->currentText(), "Alpha");
+    EXPECT_EQ(b->currentText(), "Beta II");
+    EXPECT_EQ(texts(child<QTableView>(*w, "lstLoadout0")).front(), "7x Harpoon");
+    // Ship A destroyed in battle: it is offered no more, and nothing is shown as its load.
+    ASSERT_TRUE(runAction("elsewhere", [&] { db().execute("DELETE FROM Ship WHERE ShipID = ?", {shipA}); }));
+    vt::test::refreshWindows();
+    EXPECT_EQ(vt::test::items(a), QStringList({"Beta II", "Gamma"}));
+    EXPECT_EQ(a->currentText(), "Beta II");
+    EXPECT_EQ(b->currentText(), "Beta II");
+}
+
 TEST_F(OrdnanceWindows, XOWindowMovesOntoTheRacksAndBack) {
     magazine(shipA, magazineWeapon, 12);
     auto w = keep(new ui::frmXO(args));

@@ -577,5 +577,25 @@ TEST_F(ShipWindow, SheetsStoredElsewhereShowUnlessTypedInto) {
     EXPECT_EQ(text(*w, "txtCurrent"), "[6] Ax1");
 }
 
+// Small craft and cargo moved on or off the ship shown by another window (the small craft
+// window the unit window opens) show in its lists at once.
+TEST_F(ShipWindow, SmallCraftAndCargoMovedElsewhereShowInTheLists) {
+    const long long pinnace = expendable("Pinnace", 1, 1), crates = expendable("Crates", 2, 0, 1);
+    auto w = open();
+    ASSERT_EQ(w->state().shipID.value(), a);
+    ASSERT_EQ(items(child<QListWidget>(*w, "lstSC")), QStringList());
+    ASSERT_TRUE(runAction("elsewhere", [&] {
+        insert("ShipSC", {{"ShipID", a}, {"ExpendID", pinnace}, {"Number", 4}});
+        insert("ShipItem", {{"ShipID", a}, {"ExpendID", crates}, {"NumExpend", 3}});
+    }));
+    test::refreshWindows();
+    EXPECT_EQ(items(child<QListWidget>(*w, "lstSC")), QStringList({"4x Pinnace"}));
+    EXPECT_TRUE(items(child<QListWidget>(*w, "lstExpendables")).contains("3x Crates"))
+        << items(child<QListWidget>(*w, "lstExpendables")).join("|").toStdString();
+    ASSERT_TRUE(runAction("elsewhere", [&] { db().execute("DELETE FROM ShipSC WHERE ShipID = ?", {a}); }));
+    test::refreshWindows();
+    EXPECT_EQ(items(child<QListWidget>(*w, "lstSC")), QStringList());
+}
+
 }  // namespace
 }  // namespace vt::ui

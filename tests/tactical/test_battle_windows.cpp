@@ -97,6 +97,26 @@ TEST_F(BattleWindowTest, AnotherRaceAsksItsPasswordAndTheHotseatCoversTheMap) {
     EXPECT_FALSE(child<QWidget>(w, "fmMapSide")->isHidden());
 }
 
+// The editor's ship lists show each ship's name and class whole, a long one too.
+TEST_F(BattleWindowTest, TaskGroupEditorShowsLongShipLinesWhole) {
+    db().execute("UPDATE Ship SET ShipName = 'Destroyer Tender 001 of the Reach' WHERE ShipName = 'S4'");
+    db().execute("UPDATE ShipClass SET ClassName = 'Destroyer Tender' WHERE ClassName = 'Kestrel'");
+    ui::frmBattleMap w;
+    ui::frmModifyTG editor(w.model(), w.access(), &w);
+    editor.show();
+    QApplication::processEvents();
+    for (const char* name : {"lstShips", "lstShips2"}) {
+        auto* list = child<QListWidget>(editor, name);
+        ASSERT_GT(list->count(), 0) << name;
+        int widest = 0;
+        for (int i = 0; i < list->count(); ++i)
+            widest = std::max(widest, list->fontMetrics().horizontalAdvance(list->item(i)->text()));
+        EXPECT_TRUE(list->item(0)->text().contains("Destroyer Tender")) << list->item(0)->text().toStdString();
+        EXPECT_GE(list->viewport()->width(), widest) << name;
+    }
+    editor.close();
+}
+
 TEST_F(BattleWindowTest, TaskGroupEditorMakesAGroupAndRefusesDeletingTheMainOne) {
     ui::frmBattleMap w;
     ui::frmModifyTG editor(w.model(), w.access(), &w);

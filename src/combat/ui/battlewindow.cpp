@@ -189,9 +189,12 @@ frmBattle::frmBattle(const OpenArgs& args, QWidget* parent)
         showAmmo();
     });
     onRecordsChanged(this, {"Game", "RaceCombatLog"}, [this](const Changes&) { showLog(); });
-    // A fleet that moved takes the battle's system with it, or leaves it.
+    // A fleet made, renamed or combined away elsewhere shows in side one's list at once; a fleet
+    // that moved takes the battle's system with it, or leaves it.
     onRecordsChanged(this, {"Fleet"}, [this](const Changes&) {
-        if (!closing_) relistSideTwo();
+        if (closing_) return;
+        relistSide(combat::kFleetOne);
+        relistSide(combat::kFleetTwo);
     });
     // A side opened under an access that has ended (Space Master mode off, another race logged on)
     // takes the window with it.
@@ -409,7 +412,7 @@ void frmBattle::chooseFleet(Side s) {
     sides_[s].fleetID = FleetId(fleetBox->currentData().toInt());
     sides_[s].fromMap = false;
     fillSide(s);
-    if (s == combat::kFleetOne) relistSideTwo();
+    if (s == combat::kFleetOne) relistSide(combat::kFleetTwo);
 }
 
 SystemId frmBattle::battleSystem() const {
@@ -420,25 +423,26 @@ SystemId frmBattle::battleSystem() const {
     return in;
 }
 
-void frmBattle::relistSideTwo() {
-    SideState& two = sides_[combat::kFleetTwo];
-    if (two.fromMap || !two.raceID || !two.access.covers(two.raceID)) return;
+void frmBattle::relistSide(Side s) {
+    SideState& side = sides_[s];
+    if (side.fromMap || !side.raceID || !side.access.covers(side.raceID)) return;
     std::vector<combat::Entry> fleets;
-    const SystemId in = battleSystem();
-    if (!runAction("cboFleet_Click", [&] { fleets = combat::battleFleetList(two.access, two.raceID, in); })) return;
-    QComboBox* box = ui_->cboFleet2;
+    // Side one is offered all its race's fleets, side two those in the battle's system.
+    const SystemId in = s == combat::kFleetTwo ? battleSystem() : SystemId();
+    if (!runAction("cboFleet_Click", [&] { fleets = combat::battleFleetList(side.access, side.raceID, in); })) return;
+    QComboBox* box = s == combat::kFleetOne ? ui_->cboFleet1 : ui_->cboFleet2;
     box->clear();
     for (const auto& f : fleets) box->addItem(qs(f.text), f.id);
-    // The side keeps its fleet while that is in the battle's system; else the first one there.
-    if (const int kept = box->findData(two.fleetID.value()); two.fleetID && kept >= 0) {
+    // The side keeps its fleet while that is listed; else the first one listed.
+    if (const int kept = box->findData(side.fleetID.value()); side.fleetID && kept >= 0) {
         box->setCurrentIndex(kept);
         return;
     }
     if (box->count()) {
         box->setCurrentIndex(0);
-        chooseFleet(combat::kFleetTwo);
+        chooseFleet(s);
     } else {
-        clearSide(combat::kFleetTwo);
+        clearSide(s);
     }
 }
 

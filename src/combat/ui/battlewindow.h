@@ -67,8 +67,9 @@ private:
     void chooseFleet(combat::Side s);
     // The battle's system: side one's fleet's (none before one is chosen, or from the map).
     SystemId battleSystem() const;
-    // Side two's fleets again, those in the battle's system: its fleet stays while it is there.
-    void relistSideTwo();
+    // A side's fleets again (side two's those in the battle's system): its fleet stays while it is
+    // listed, else the first one listed is chosen.
+    void relistSide(combat::Side s);
     // The side shows no fleet and has nothing selected.
     void clearSide(combat::Side s);
     void fillSide(combat::Side s);

@@ -120,7 +120,8 @@ frmFleets::frmFleets(const OpenArgs& args, QWidget* parent) : RegisteredWindow(w
                           },
                           {},
                           false});
-    onRecordsChanged(this, {"Fleet", "Ship", "ShipClass", "RaceSysSurvey", "MapGroup"}, [this](const Changes& c) { refreshLists(c); });
+    onRecordsChanged(this, {"Fleet", "Ship", "ShipClass", "RaceSysSurvey", "MapGroup", "ShipSC", "ShipItem"},
+                     [this](const Changes& c) { refreshLists(c); });
     runAction("frmFleets_Load", [&] {
         fill(ui_->cboReadiness, readinessEntries());
         PopulateRaceList();
@@ -534,8 +535,8 @@ FleetShips frmFleets::showShips(const FleetRow& f, long commanderGrade) {
     return std::move(l.own);
 }
 
-// Fleets, ships, classes and known systems stored by other windows (the unit and class windows,
-// the map, the link editor, the system window) show in the lists; the fleet shown and what is
+// Fleets, ships, classes, known systems, small craft and cargo stored by other windows (the unit,
+// class and small craft windows, the map, the link editor, the system window) show in the lists; the fleet shown and what is
 // typed into it stay. A fleet shown that is gone gives way to its neighbour.
 void frmFleets::refreshLists(const Changes& c) {
     if (!nRaceID_ || bRaceLoading_ || bFleetLoading_) return;
@@ -563,7 +564,9 @@ void frmFleets::refreshLists(const Changes& c) {
             keep(ui_->cboCombine, entries, nullptr);
             keep(ui_->cboOther, entries, nullptr);
         }
-        if (!nFleetID_ || !(c.touches("Ship") || c.touches("ShipClass") || c.touches("Fleet"))) return;
+        // Small craft and cargo moved by the small craft window change the totals and the tree.
+        if (!nFleetID_ || !(c.touches("Ship") || c.touches("ShipClass") || c.touches("Fleet") || c.touches("ShipSC") || c.touches("ShipItem")))
+            return;
         const FleetRow f = loadFleet(nFleetID_);
         if (!f.FleetID) return;
         const FleetShips ships = showShips(f, fleetCommander(nFleetID_).GradeID);

@@ -41,8 +41,12 @@ frmAmmoTransfer::frmAmmoTransfer(const OpenArgs& args, QWidget* parent)
     connect(ui_->lstLoadout1, &QTableView::doubleClicked, this, [this] { lstLoadout_DblClick(1); });
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
     installHotKeys(this, {});
-    // Another window's change of a magazine or a ship shows here too.
-    onRecordsChanged(this, {"ShipWeapon", "Ship", "ShipClass"}, [this](const Changes&) { refreshSides(); });
+    // Another window's change of a magazine or a ship shows here too; a ship destroyed, made or
+    // renamed elsewhere leaves or joins the ship lists, the ships chosen staying while they stand.
+    onRecordsChanged(this, {"ShipWeapon", "Ship", "ShipClass"}, [this](const Changes& c) {
+        if (c.touches("Ship") && raceID_) PopulateShipLists(sides_.shipA.value(), sides_.shipB.value());
+        else refreshSides();
+    });
     formLoad(this);
     PopulateShipLists(args.shipID.value());
     closeWhenAccessEnds(this, [this] { return access_; });
@@ -57,7 +61,7 @@ ordnance::Step frmAmmoTransfer::step() const {
     return ordnance::Step::Thousand;
 }
 
-void frmAmmoTransfer::PopulateShipLists(long openShipID) {
+void frmAmmoTransfer::PopulateShipLists(long openShipID, long openShipB) {
     std::vector<ordnance::ListEntry> ships;
     runAction("PopulateShipLists", [&] { ships = ordnance::raceShips(RaceId(static_cast<int32_t>(raceID_))); });
     {
@@ -71,7 +75,8 @@ void frmAmmoTransfer::PopulateShipLists(long openShipID) {
         }
         const int handed = openShipID > 0 ? ui_->cboShips0->findData(static_cast<qlonglong>(openShipID)) : -1;
         ui_->cboShips0->setCurrentIndex(handed >= 0 ? handed : (ships.empty() ? -1 : 0));
-        ui_->cboShips1->setCurrentIndex(0);
+        const int second = openShipB > 0 ? ui_->cboShips1->findData(static_cast<qlonglong>(openShipB)) : -1;
+        ui_->cboShips1->setCurrentIndex(second >= 0 ? second : 0);
     }
     cboShips_Click(0);
     cboShips_Click(1);

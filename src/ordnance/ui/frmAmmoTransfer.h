@@ -21,7 +21,8 @@ public:
     explicit frmAmmoTransfer(const OpenArgs& args, QWidget* parent = nullptr);
     ~frmAmmoTransfer() override;
 
-    void PopulateShipLists(long openShipID);
+    // Both ship lists anew, on the ships handed (ship B: none when 0 or gone, ship A: the first).
+    void PopulateShipLists(long openShipID, long openShipB = 0);
     void cboShips_Click(int index);
     void lstLoadout_DblClick(int index);
 

@@ -118,9 +118,17 @@ frmShip::frmShip(const OpenArgs& args, QWidget* parent) : RegisteredWindow(paren
     installHotKeys(this, keys);
     // Ships, classes and fleets stored elsewhere (the class window's Fast OB, Save Class and
     // Delete Class, the fleet window) show in the lists; the ship shown and its typed name stay.
-    // Ordnance moved by the ammunition, XO or small craft windows shows in the loadout at once.
+    // Ordnance moved by the ammunition, XO or small craft windows shows in the loadout at once,
+    // and small craft and cargo moved by the small craft window in their lists.
     onRecordsChanged(this, {"ShipWeapon", "ShipXO"}, [this](const Changes&) {
         if (st_.shipID.value() > 0) PopulateShipLoadout();
+    });
+    onRecordsChanged(this, {"ShipSC", "ShipItem"}, [this](const Changes& c) {
+        if (st_.shipID.value() <= 0) return;
+        runAction("RefreshCarried", [&] {
+            if (c.touches("ShipSC")) PopulateAttachedSC();
+            if (c.touches("ShipItem")) PopulateAttachedExpendables();
+        });
     });
     onRecordsChanged(this, {"Ship", "ShipClass", "Fleet"}, [this](const Changes& c) {
         runAction("RefreshLists", [&] { refreshLists(c); });

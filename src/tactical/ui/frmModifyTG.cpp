@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <algorithm>
 #include <QPalette>
+#include <QScreen>
+#include <QStyle>
 
 #include "core/ui/boxes.h"
 #include "core/namelength.h"
@@ -48,6 +50,7 @@ frmModifyTG::frmModifyTG(BattleMap& model, const RaceAccess& access, QWidget* pa
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QDialog::close);
     model_.groupSide = idKey(model_.viewRaceID);
     fillLists(false);
+    widenShipLists();
     // Both lists start on the second group (the first when there is only one).
     const int start = ui_->cboGroups->count() > 1 ? 1 : 0;
     if (ui_->cboGroups->count() > 0) {
@@ -61,6 +64,22 @@ frmModifyTG::frmModifyTG(BattleMap& model, const RaceAccess& access, QWidget* pa
 frmModifyTG::~frmModifyTG() = default;
 
 MapGroupCollection& frmModifyTG::side() { return model_.sides.item(model_.groupSide); }
+
+// Both ship lists as wide as the longest ship line of the groups offered (a ship's name and class
+// read whole, whichever group either list shows), the two within the screen.
+void frmModifyTG::widenShipLists() {
+    const QFontMetrics metrics(ui_->lstShips->font());
+    int widest = 0;
+    for (const MapGroup& g : side())
+        if (g.GroupSystemID == model_.systemID)
+            for (const auto& line : g.ListShips()) widest = std::max(widest, metrics.horizontalAdvance(q(line.first)));
+    const QListWidget* l = ui_->lstShips;
+    const int chrome = 2 * l->frameWidth() + l->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 12;
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const int cap = screen ? (screen->availableGeometry().width() - 100) / 2 : widest + chrome;
+    const int width = std::min(widest + chrome, cap);
+    for (QListWidget* list : {ui_->lstShips, ui_->lstShips2}) list->setMinimumWidth(std::max(list->minimumWidth(), width));
+}
 
 void frmModifyTG::fillLists(bool allSystems) {
     for (QComboBox* box : {ui_->cboGroups, ui_->cboGroups2}) {

@@ -30,6 +30,7 @@ public:
 private:
     tactical::MapGroupCollection& side();
     void fillLists(bool allSystems);
+    void widenShipLists();
     void move(bool right);
     void applyColours();
 
