@@ -27,6 +27,7 @@
 
 #include "core/action.h"
 #include "core/loggedon.h"
+#include "core/lookups.h"
 #include "core/numbers.h"
 #include "core/services.h"
 #include "core/ui/inputfilter.h"
@@ -472,9 +473,10 @@ void frmDesign::copy() {
 }
 
 void frmDesign::raceCopy() {
-    const RaceId target = pickRace(raceID_);
-    if (!target) return;
-    runAction("cmdRaceCopy", [&] { raceCopyDesign(session_->design().designID, target); });
+    RaceCopyDesign cmd{access_, session_->design().designID, pickRace(raceID_), {}};
+    if (!cmd.targetRaceID) return;
+    if (runShown(cmd))
+        confirmStored(this, QString::fromStdString("Copied design " + session_->design().name + " to " + GetRaceTitle(cmd.targetRaceID)));
 }
 
 void frmDesign::remove() {
