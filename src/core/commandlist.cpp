@@ -100,6 +100,7 @@ constexpr CommandEntry kCommands[] = {
     {"designs.deleteDesign", Right::Player},
     {"designs.saveComponentOrder", Right::Player},
     {"designs.copyDesign", Right::Player},
+    {"designs.raceCopyDesign", Right::Player, TwoRaces::Each},  // the design's race's and the receiving race's: the referee's for another race
     {"designs.createClass", Right::Player},  // the design's race's; a class of another race on it, the referee's (check())
     {"designs.saveDesign", Right::Player},
     {"designs.saveHullType", Right::Referee},

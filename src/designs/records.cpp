@@ -588,6 +588,13 @@ void CopyDesign::apply() {
             CopyClass(c.ShipClassID, made);
 }
 
+CommandRefusal RaceCopyDesign::check() const {
+    if (!designExists(dbVeltrane(), designID)) return std::string(kNoDesignRecord);
+    return std::nullopt;
+}
+
+void RaceCopyDesign::apply() { made = copyDesignFor(dbVeltrane(), designID, targetRaceID, true); }
+
 // ---- Delete ---------------------------------------------------------------------------------
 
 CommandRefusal DeleteDesign::check() const {

@@ -172,6 +172,20 @@ struct CreateClass {
 // the new ShipDesignID.
 ShipDesignId CopyShipDesign(ShipDesignId shipDesignID);
 ShipDesignId raceCopyDesign(ShipDesignId shipDesignID, RaceId targetRaceID);
+// Race Copy: the design for another race under its own name (a free one). A design given to
+// another race is the referee's: the player's access covers his own race only.
+inline constexpr const char* kRaceCopyReferee = "Only the Space Master can copy a design to another race";
+struct RaceCopyDesign {
+    static constexpr const char* command = "designs.raceCopyDesign";
+    static constexpr const char* notCovered = kRaceCopyReferee;
+    RaceAccess access;
+    ShipDesignId designID;
+    RaceId targetRaceID;
+    ShipDesignId made;  // out
+    NamedRows rows() const { return NamedRows().subject(designID).subject(targetRaceID); }
+    CommandRefusal check() const;
+    void apply();
+};
 // A copy of a class linked to another design, with its standard small craft and ordnance.
 ShipClassId CopyClass(ShipClassId shipClassID, ShipDesignId shipDesignID);
 // Copy (asked first: kUnsavedCopyQuestion when the design has changed, then kCopyClassesQuestion

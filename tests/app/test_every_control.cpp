@@ -284,7 +284,9 @@ const std::map<std::string, std::map<std::string, std::string>>& notYetReached()
     static const std::string notYet = "not reached on the walk's campaign yet";
     static const std::map<std::string, std::map<std::string, std::string>> list = {
         {"frmCreateOB", {{"txtNum", "Return in the number box; the walk presses the window's Save instead"}}},
-        {"frmDesign", {{"cmdCreate", "the class's race and name are asked in a modal window, which the walk closes"}}},
+        {"frmDesign",
+         {{"cmdCreate", "the class's race and name are asked in a modal window, which the walk closes"},
+          {"cmdRaceCopy", "the receiving race is asked in a modal window, which the walk closes"}}},
         {"frmEditShipyardTask", {{"cmdSave", modal}}},
         {"frmModifyPlanet", {{"cmdSave", modal}}},
         {"frmMoon", {{"cmdAdd", modal}, {"cmdDelete", modal}, {"cmdSave", modal}}},

@@ -102,7 +102,7 @@ TEST(CommandList, EveryPlayersCommandNeedsARaceUnlessNamedHere) {
 // mark added or dropped in the list fails: a command on two races' rows needs each race's right,
 // one that writes another race's rows needs its subject race's alone; every other is of one race.
 TEST(CommandList, TheCommandsOnTwoRacesAreNamedHere) {
-    const std::set<std::string> each = {"ordnance.transferCraft", "ordnance.transferAmmo"};
+    const std::set<std::string> each = {"ordnance.transferCraft", "ordnance.transferAmmo", "designs.raceCopyDesign"};
     const std::set<std::string> writes = {
         "classes.giveFleet", "classes.amalgamate", "combat.nextTurn", "combat.applyVolley", "economy.makeTransfer", "economy.endTransfer",
         "maps.transferPops", "maps.transferSystems", "messages.sendMessage", "messages.deleteMessage", "races.giveSurveyData",

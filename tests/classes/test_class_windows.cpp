@@ -191,8 +191,14 @@ TEST_F(ClassWindow, SmallCraftPanelSetsTheComplementWithinCapacity) {
     db().execute("UPDATE Race SET TechLevel = 2 WHERE RaceID = ?", {race});
     auto w = open();
     EXPECT_FALSE(child<QComboBox>(*w, "cboSC")->isVisibleTo(w.get()));
+    auto* scButton = child<QPushButton>(*w, "cmdSC");
+    addMnemonics(w.get());  // as the window gets them when it first shows
+    const QString closed = scButton->text();
+    ASSERT_FALSE(mnemonicOf(closed).isNull());
     click(*w, "cmdSC");
-    EXPECT_EQ(child<QPushButton>(*w, "cmdSC")->text(), "Cancel");
+    // The panel open, the button reads Cancel (every letter of it is another control's key here);
+    // closed again, it has its own key back.
+    EXPECT_EQ(QString(scButton->text()).remove('&'), "Cancel");
     auto* sc = child<QComboBox>(*w, "cboSC");
     ASSERT_EQ(sc->count(), 2);
     sc->setCurrentIndex(sc->findData(1));
@@ -207,6 +213,7 @@ TEST_F(ClassWindow, SmallCraftPanelSetsTheComplementWithinCapacity) {
     EXPECT_EQ(storedConfirmation(w.get()), "Added 2x " + sc->currentText() + " to class Kestrel");
     click(*w, "cmdSC");
     EXPECT_TRUE(child<QPlainTextEdit>(*w, "txtDetails")->isVisibleTo(w.get()));
+    EXPECT_EQ(scButton->text(), closed);
 }
 
 TEST_F(ClassWindow, DeleteSelectsTheNeighbourAndPrefabSelectsTheNewClass) {

@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <QApplication>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -80,6 +81,39 @@ TEST_F(DesignWindowTest, OpensByHandOver) {
         EXPECT_EQ(w.session().design().designID, ShipDesignId());
         EXPECT_EQ(child<QListWidget>(w, "lstDesign")->count(), 0);
     }
+}
+
+// The prompt in the name box is there to be typed over: a name typed on opening, after New or
+// after the first component replaces it rather than joining it.
+TEST_F(DesignWindowTest, ANameTypedOverThePromptReplacesIt) {
+    db().execute("insert into ShipDesign (RaceID, Name, DesignTypeID, HullTypeID) values (?, 'Alpha', 1, 16)", {raceID});
+    ui::frmDesign w(raceId(), -1);
+    w.show();
+    auto* name = child<QComboBox>(w, "cboDesigns");
+    auto typeName = [&](const char* text) {
+        name->setFocus();
+        QTest::keyClicks(name->lineEdit(), text);
+        return name->currentText();
+    };
+    EXPECT_EQ(typeName("Kestrel").toStdString(), "Kestrel");
+    EXPECT_EQ(w.session().design().name, "Kestrel");
+
+    chooseCombo(w, "cboDesigns", 1);
+    ASSERT_EQ(name->currentText(), "Alpha");
+    QTest::mouseClick(child<QPushButton>(w, "cmdClear"), Qt::LeftButton);
+    ASSERT_EQ(name->currentText(), "Enter Design Name");
+    selectTech(w, 22);
+    QTest::mouseClick(child<QPushButton>(w, "cmdAdd"), Qt::LeftButton);
+    ASSERT_EQ(name->currentText(), "Enter Design Name");
+    // A click into the box puts the caret into the prompt; the box coming into focus selects it again.
+    name->lineEdit()->setCursorPosition(3);
+    QFocusEvent focusIn(QEvent::FocusIn, Qt::MouseFocusReason);
+    QApplication::sendEvent(name, &focusIn);
+    QApplication::processEvents();
+    EXPECT_EQ(name->lineEdit()->selectedText(), "Enter Design Name");
+    EXPECT_EQ(typeName("Osprey").toStdString(), "Osprey");
+    // A name of the user's own is not selected: typing goes on where the caret stands.
+    EXPECT_EQ(typeName(" II").toStdString(), "Osprey II");
 }
 
 TEST_F(DesignWindowTest, StepsWarningAndTypeChange) {

@@ -383,6 +383,27 @@ TEST_F(RecordsTest, CopyKeepsEveryAttribute) {
     }
 }
 
+// Race Copy gives another race a design: its player asks nothing of that race, so only the Space
+// Master may; a refused copy adds no row.
+TEST_F(RecordsTest, RaceCopyToAnotherRaceIsTheSpaceMastersAlone) {
+    WorkingDesign d = destroyer("Alpha");
+    auto id = save(d);
+    ASSERT_TRUE(id);
+    const long other = addRace("Others");
+    const long designs = count("select count(*) from ShipDesign");
+    RaceCopyDesign asPlayer{test::playerOf(raceId().value()), *id, RaceId(other), {}};
+    EXPECT_EQ(run(asPlayer).refusal, kRaceCopyReferee);
+    EXPECT_EQ(count("select count(*) from ShipDesign"), designs);
+    RaceCopyDesign asOthers{test::playerOf(other), *id, RaceId(other), {}};
+    EXPECT_EQ(run(asOthers).refusal, kRaceCopyReferee);
+    EXPECT_EQ(count("select count(*) from ShipDesign"), designs);
+
+    RaceCopyDesign asReferee{test::spaceMaster(), *id, RaceId(other), {}};
+    ASSERT_TRUE(run(asReferee).done);
+    EXPECT_EQ(loadDesign(asReferee.made, cat)->name, "Alpha");
+    EXPECT_EQ(count("select RaceID from ShipDesign where ShipDesignID = ?", {asReferee.made}), other);
+}
+
 TEST_F(RecordsTest, ClassCopyPrefixesItsNamesButLeavesAMissingNameAndTypeMissing) {
     WorkingDesign d = destroyer("Alpha");
     auto id = save(d);

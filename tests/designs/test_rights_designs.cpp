@@ -29,6 +29,11 @@ void addDesignsSamples(std::map<std::string, Sample>& m) {
              const int32_t d = static_cast<int32_t>(build::design(t.data(), t.a).name("Spare " + std::to_string(++t.made)).insert());
              return [d](const RaceAccess& x) { return runAs(CopyDesign{{}, ShipDesignId(d), true, {}}, x); };
          }},
+        // A copy for the design's own race: the walk hands another race in its place.
+        {"designs.raceCopyDesign", [](Rights& t) -> Try {
+             const int32_t d = static_cast<int32_t>(build::design(t.data(), t.a).name("Spare " + std::to_string(++t.made)).insert());
+             return [&t, d](const RaceAccess& x) { return runAs(RaceCopyDesign{{}, ShipDesignId(d), RaceId(t.A()), {}}, x); };
+         }},
         // A design of a hull and a system of some cost: a class of it has the figures it gives.
         {"designs.createClass", [](Rights& t) -> Try {
              t.data().execute("INSERT OR IGNORE INTO TechSystem (TechSystemID, Name, TechLevel, Cost, Spaces) VALUES (9101, 'Plate', 1, 2, 1)");

@@ -506,13 +506,33 @@ TEST_F(EconomyWindows, PopulationIUPurchasesAskThenBuy) {
     EXPECT_EQ(iu(0), 10);
     click(w, "cmdIUCost");
     EXPECT_EQ(dlg.lastMessage(), "Total IU required to maxout all populations: 15   Total Cost: 450 Mcr");
+    // The grid shows what was bought already while the result is told.
+    auto* grid = child<QTableView>(w, "grdPopGrid");
+    struct Watching : ScriptedDialogs {
+        std::function<std::string()> shownIU;
+        std::vector<std::string> whileTold;
+        void message(const std::string& text, const std::string& title) override {
+            whileTold.push_back(shownIU());
+            ScriptedDialogs::message(text, title);
+        }
+    } watching;
+    watching.shownIU = [&] { return cell(grid, 0, economy::kPopIU).toStdString(); };
+    ctx().dialogs = &watching;
+    watching.answers = {Answer::Yes};
+    click(w, "cmdIU");
+    EXPECT_EQ(watching.lastMessage(), "New IU Added: 15   Total Cost: 450 Mcr");
+    watching.inputs = {"10"};
+    click(w, "cmdIUPercent");
+    EXPECT_EQ(watching.lastMessage(), "IU Sold: 20   Total Credit: 600 Mcr");
+    ctx().dialogs = &dlg;
+    EXPECT_EQ(watching.whileTold, (std::vector<std::string>{"20", "4"}));
+    EXPECT_EQ(iu(0), 4);
     dlg.answers = {Answer::Yes};
     click(w, "cmdIU");
-    EXPECT_EQ(dlg.lastMessage(), "New IU Added: 15   Total Cost: 450 Mcr");
+    EXPECT_EQ(dlg.lastMessage(), "New IU Added: 20   Total Cost: 600 Mcr");
     EXPECT_EQ(iu(0), 20);
     EXPECT_EQ(iu(1), 5);
-    auto* grid = child<QTableView>(w, "grdPopGrid");
-    EXPECT_EQ(cell(grid, 0, economy::kPopIU), "20");  // the grid shows what was bought
+    EXPECT_EQ(cell(grid, 0, economy::kPopIU), "20");
 
     // A typed share that does not read is refused with its range and sells nothing.
     dlg.inputs = {"60"};

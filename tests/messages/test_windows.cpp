@@ -14,6 +14,7 @@
 #include "core/messages.h"
 #include "core/services.h"
 #include "core/ui/mainmenu.h"
+#include "core/ui/windowprep.h"
 #include "core/windows.h"
 #include "messages/ui/frmMessages.h"
 #include "messages/ui/install.h"
@@ -103,7 +104,9 @@ TEST_F(MessageWindowTest, ComposingSendsToTheChosenRaceAndTheOutboxShowsIt) {
               (QStringList{"All Races", "Arcturan League", "Bellatrix Union", "Cygni Compact"}));
     click(w, "cmdNew");
     EXPECT_TRUE(child<QTableView>(w, "grdMessages")->isHidden());
-    EXPECT_EQ(child<QPushButton>(w, "cmdNew")->text(), "Return to Inbox");
+    // The compose mode's caption keeps a key of its own.
+    EXPECT_EQ(child<QPushButton>(w, "cmdNew")->text().remove('&'), "Return to Inbox");
+    EXPECT_FALSE(ui::mnemonicOf(child<QPushButton>(w, "cmdNew")->text()).isNull());
     click(w, "cmdSend");
     EXPECT_EQ(dlg.messages(), std::vector<std::string>{mail::kEmptyText});
 

@@ -471,7 +471,13 @@ void frmClass::cmdSC_Click() {
     ui_->txtDetails->setVisible(!open);
     for (QWidget* p : std::initializer_list<QWidget*>{ui_->lblSC, ui_->cboSC, ui_->lblNum, ui_->txtNumSC, ui_->cmdAddSC})
         p->setVisible(open);
-    ui_->cmdSC->setText(open ? "Cancel" : "Small Craft");
+    // The caption changes with the panel; closed, it takes back the mnemonic it opened with.
+    if (open) {
+        scCaption_ = ui_->cmdSC->text();
+        setCaption(ui_->cmdSC, "Cancel");
+    } else {
+        setCaption(ui_->cmdSC, scCaption_.isEmpty() ? QStringLiteral("Small Craft") : scCaption_);
+    }
     if (open) runAction("PopulateSCList", [&] { fillCombo(ui_->cboSC, PopulateSCList(nRaceID_, nRaceTechLevelShown_)); });
 }
 

@@ -83,6 +83,7 @@ private:
     double nMissileLoadout_ = 0, nFighterLoadout_ = 0;
     classes::ClassFilter filter_;
     bool bLoadingWindow_ = false;
+    QString scCaption_;  // Small Craft's caption while its panel is open
 };
 
 }  // namespace vt::ui

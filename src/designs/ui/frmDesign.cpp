@@ -24,9 +24,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTimer>
 
 #include "core/action.h"
 #include "core/loggedon.h"
+#include "core/lookups.h"
 #include "core/numbers.h"
 #include "core/services.h"
 #include "core/ui/inputfilter.h"
@@ -200,6 +202,7 @@ void frmDesign::connectComponents() {
 
 void frmDesign::connectDesignList() {
     // The design list and the name typed into it.
+    ui_->cboDesigns->installEventFilter(this);  // the box passes its focus on to its line edit
     connect(ui_->cboDesigns, &QComboBox::activated, this, [this](int i) {
         act("cboDesigns", [&] { session_->load(ShipDesignId(ui_->cboDesigns->itemData(i).toInt())); });
         refreshTechList();
@@ -253,6 +256,19 @@ void frmDesign::connectCommands() {
 }
 
 frmDesign::~frmDesign() = default;
+
+// The prompt in the name box is there to be typed over, however the box is reached: a click
+// would put the caret into it, so the selection follows once the click is handled.
+void frmDesign::selectNamePrompt() {
+    QLineEdit* edit = ui_->cboDesigns->lineEdit();
+    if (edit && edit->text() == QLatin1String(kEnterDesignName)) edit->selectAll();
+}
+
+bool frmDesign::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::FocusIn && watched == ui_->cboDesigns)
+        QTimer::singleShot(0, this, &frmDesign::selectNamePrompt);
+    return QWidget::eventFilter(watched, e);
+}
 
 void frmDesign::closeEvent(QCloseEvent* e) {
     if (session_ && !closing_) {
@@ -355,6 +371,7 @@ void frmDesign::refresh() {
     for (const FillItem& item : s.designs()) ui_->cboDesigns->addItem(q(item.text), item.itemData);
     ui_->cboDesigns->setCurrentIndex(d.designID ? ui_->cboDesigns->findData(d.designID.value()) : -1);
     ui_->cboDesigns->setEditText(q(d.name));
+    selectNamePrompt();
 
     ui_->cboType->setCurrentIndex(ui_->cboType->findData(d.designTypeID.value()));
     ui_->cboHullTypes->clear();
@@ -472,9 +489,10 @@ void frmDesign::copy() {
 }
 
 void frmDesign::raceCopy() {
-    const RaceId target = pickRace(raceID_);
-    if (!target) return;
-    runAction("cmdRaceCopy", [&] { raceCopyDesign(session_->design().designID, target); });
+    RaceCopyDesign cmd{access_, session_->design().designID, pickRace(raceID_), {}};
+    if (!cmd.targetRaceID) return;
+    if (runShown(cmd))
+        confirmStored(this, QString::fromStdString("Copied design " + session_->design().name + " to " + GetRaceTitle(cmd.targetRaceID)));
 }
 
 void frmDesign::remove() {

@@ -33,6 +33,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     // The set-up, in the order it runs.
@@ -46,6 +47,7 @@ private:
     void connectCommands();
     void act(const char* procedure, const std::function<void()>& change);
     void refresh();
+    void selectNamePrompt();
     // The tech list and the modifications the race may fit; `following` a change stored elsewhere,
     // quietly and keeping the tech system chosen.
     void refreshTechList(bool following = false);

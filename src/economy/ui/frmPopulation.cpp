@@ -436,13 +436,18 @@ std::optional<double> frmPopulation::askedPercentage() {
     return askNumber(economy::kPercentPrompt, "", economy::kPercentField);
 }
 
+// The grid and balance show what was bought before the result is told over them.
+void frmPopulation::showBought(const economy::IUTold& told) {
+    PopulatePlanetaryGrid();
+    CalculateBalance();
+    dialogs().message(told.text, told.title);
+}
+
 void frmPopulation::maxout(const economy::IUScope& scope) {
     if (!raceChosen()) return;
     economy::MaxoutIU cmd{access_, RaceId(nRaceID_), scope};
     if (!mayRun(cmd) || !dialogs().yesNo(cmd.question()) || !runShown(cmd)) return;
-    dialogs().message(cmd.told().text, cmd.told().title);
-    PopulatePlanetaryGrid();
-    CalculateBalance();
+    showBought(cmd.told());
 }
 
 void frmPopulation::setPercentage() {
@@ -450,9 +455,7 @@ void frmPopulation::setPercentage() {
     if (!pct) return;
     economy::SetIUPercentage cmd{access_, RaceId(nRaceID_), *pct};
     if (!runShown(cmd)) return;
-    dialogs().message(cmd.told().text, cmd.told().title);
-    PopulatePlanetaryGrid();
-    CalculateBalance();
+    showBought(cmd.told());
 }
 
 void frmPopulation::showCost(const std::function<economy::IUCost()>& read) {

@@ -42,6 +42,7 @@ private:
     void modify();
     void setStatus(bool amalgamate);
     // The bulk IU purchases: each asks its question (and number) here, then runs its command.
+    void showBought(const economy::IUTold& told);
     void maxout(const economy::IUScope& scope);
     void setPercentage();
     void showCost(const std::function<economy::IUCost()>& read);

@@ -1,4 +1,5 @@
 #include "messages/ui/frmMessages.h"
+#include "core/ui/windowprep.h"
 
 #include <algorithm>
 
@@ -207,7 +208,7 @@ void frmMessages::setCompose(bool on) {
         w->setVisible(on);
     // The letter being written takes the room of the hidden list (a hidden row keeps its stretch).
     ui_->layMessages->setRowStretch(3, on ? 0 : 3);
-    ui_->cmdNew->setText(on ? "Return to Inbox" : "Create &New Message");
+    setCaption(ui_->cmdNew, on ? "Return to Inbox" : "Create &New Message");  // keeps a mnemonic in both modes
     ui_->cmdNew->setToolTip(on ? "Return to Inbox. Any unsent message will be lost"
                                : "Create a message to send to another race");
     ui_->txtMessage->clear();
