@@ -250,14 +250,9 @@ static void populateStartMoons(FreightForm& f, int32_t planet) {
     chooseMoon(f, 0);
 }
 
-void chooseSystem(FreightForm& f, int index) {
-    f.system.index = index;
-    if (!f.system.chosen()) return;
+// The start system's shuttles and income, and the in-system capacity its tasks leave.
+static void showInSystemCapacity(FreightForm& f) {
     const int32_t sys = f.system.id(), race = f.nCFNRaceID.value();
-    f.inSystemCaption = f.system.text() + " in-system capacity";
-    if (f.colonisation && f.destSystem.chosen()) showDistance(f, sys, f.destSystem.id());
-    f.inSystemShown = LeadingNumber(f.txtDist) == 0;
-    populateStartPlanets(f, sys);
     const int32_t shuttles = economy::CountSystemCFNItems(RaceId(race), SystemId(sys));
     const int32_t used = GetInSysCapacityUsed(f, RaceId(race), SystemId(sys));
     double population = 0;
@@ -267,6 +262,17 @@ void chooseSystem(FreightForm& f, int index) {
     f.txtPTUAvail = std::to_string(capacity - used);
     f.txtSysIncome = MoneyText(income);  // as the ledger and the map show a system's income
     f.txtShuttles = std::to_string(shuttles);
+}
+
+void chooseSystem(FreightForm& f, int index) {
+    f.system.index = index;
+    if (!f.system.chosen()) return;
+    const int32_t sys = f.system.id();
+    f.inSystemCaption = f.system.text() + " in-system capacity";
+    if (f.colonisation && f.destSystem.chosen()) showDistance(f, sys, f.destSystem.id());
+    f.inSystemShown = LeadingNumber(f.txtDist) == 0;
+    populateStartPlanets(f, sys);
+    showInSystemCapacity(f);
 }
 
 void choosePlanet(FreightForm& f, int index) {
@@ -295,6 +301,15 @@ void choosePlanet(FreightForm& f, int index) {
         f.txtPTU = FixedText(ptu, 1);
     }
     CalculateCFNColCost(f);
+}
+
+void refreshStartFigures(FreightForm& f) {
+    if (!f.race.chosen() || !f.system.chosen()) return;
+    showInSystemCapacity(f);
+    if (!f.planet.chosen()) return;
+    const int moon = f.bStartIsMoon ? f.moon.index : 0;
+    choosePlanet(f, f.planet.index);
+    if (moon > 0 && moon < static_cast<int>(f.moon.items.size())) chooseMoon(f, moon);
 }
 
 void chooseMoon(FreightForm& f, int index) {

@@ -132,6 +132,9 @@ void setNormalCost(FreightForm& f, bool normal);
 void populateStartSystem(FreightForm& f);
 void chooseSystem(FreightForm& f, int index);
 void choosePlanet(FreightForm& f, int index);
+// Shows again the chosen start system's in-system capacity and the chosen body's population, as
+// read now (a month's end or another window changed them), keeping the choices made.
+void refreshStartFigures(FreightForm& f);
 void chooseMoon(FreightForm& f, int index);
 void setPTUMoved(FreightForm& f, const std::string& text);
 

@@ -457,6 +457,41 @@ TEST_F(CommandWindowTest, DatagroupsFollowFleetsAndDatagroupsStoredElsewhere) {
     EXPECT_TRUE(dlg.messages().empty());
 }
 
+// The datagroup's commander and ships read their rank's and class's names: a rank or a class
+// renamed elsewhere shows at once as a window opened afresh shows it.
+TEST_F(CommandWindowTest, DatagroupsFollowRanksAndClassesRenamedElsewhere) {
+    const long long warden = shipClass("Warden");
+    auto f = build::fleet(db(), r).name("Home Fleet").ship(warden, "Vigil", {{"CrewGradeID", 4}}).ship(warden, "Ward", {{"CrewGradeID", 4}}).insert();
+    const long long dg = insert("Datagroups", {{"FleetID", f.id}, {"DatagroupName", "Picket Group"}, {"ShortName", "PG"}});
+    db().execute("UPDATE Ship SET DatagroupID = ? WHERE ShipName = 'Vigil'", {dg});
+    const long long captain = rank("Captain", 1);
+    officer("Abel", captain, 1, {{"FleetID", f.id}, {"DatagroupID", dg}});
+    OpenArgs a;
+    a.raceID = RaceId(r);
+    a.fleetID = FleetId(f.id);
+    auto shown = [](QWidget& w) {
+        return (QStringList{child<QLineEdit>(w, "txtCommander")->text()} + items(child<QListWidget>(w, "lstFleet")) +
+                items(child<QListWidget>(w, "lstGroup")))
+            .join(" | ")
+            .toStdString();
+    };
+    auto w = std::make_unique<ui::frmDatagroups>(a);
+    child<QComboBox>(*w, "cboGroups")->setCurrentIndex(0);
+    emit child<QComboBox>(*w, "cboGroups")->activated(0);
+    const std::string before = shown(*w);
+    ASSERT_NE(before.find("Captain Abel"), std::string::npos) << before;
+    ASSERT_TRUE(runAction("elsewhere", [&] {
+        db().execute("UPDATE Ranks SET RankName = 'Commodore' WHERE RankID = ?", {captain});
+        db().execute("UPDATE ShipClass SET ClassName = 'Sentinel' WHERE ShipClassID = ?", {warden});
+    }));
+    refreshWindows();
+    auto fresh = std::make_unique<ui::frmDatagroups>(a);
+    child<QComboBox>(*fresh, "cboGroups")->setCurrentIndex(0);
+    emit child<QComboBox>(*fresh, "cboGroups")->activated(0);
+    ASSERT_NE(shown(*fresh), before);
+    EXPECT_EQ(shown(*w), shown(*fresh));
+}
+
 // While the commander list is shown, Select Cmdr reads Save: every button then in view still has
 // a letter of its own.
 TEST_F(CommandWindowTest, DatagroupButtonsKeepTheirOwnLettersWhileACommanderIsChosen) {

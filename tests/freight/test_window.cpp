@@ -140,6 +140,41 @@ TEST_F(FreightWindow, ColonistsToNewColoniesAskTheirSize) {
     EXPECT_EQ(child<QTableView>(w, "grdCFNTasks")->model()->rowCount(), 1);
 }
 
+// Populations and shuttles changed while the window is open (a month's end grows them) show at
+// once as a window opened afresh shows them, the start planet chosen kept.
+TEST_F(FreightWindow, TheStartFiguresFollowAChangeMadeElsewhere) {
+    insert("Planet", {{"StarID", a.starID}, {"Type", "T"}, {"Name", "Home"}, {"RaceID", race}, {"Population", 50.0}, {"GrowthPTU", 12.0},
+                      {"IU", 20.5}, {"EnvValueID", 1}, {"MinContentID", 3}});
+    const long long shuttle = vt::test::expendable(db(), "Shuttle", 1, 0, 100);
+    db().execute("UPDATE Expendables SET CFNCapable = 1 WHERE ExpendID = ?", {shuttle});
+    const QStringList boxes{"txtPU", "txtPTU", "txtSysIncome", "txtShuttles", "txtPTUCapacity", "txtPTUAvail"};
+    auto shown = [&](QWidget& w) {
+        QStringList texts;
+        for (const QString& b : boxes) texts << child<QLineEdit>(w, b.toUtf8().constData())->text();
+        return texts;
+    };
+    ui::frmSelectSystem w;
+    auto* planet = child<QComboBox>(w, "cboPlanet");
+    const int home = planet->findText("Home");
+    ASSERT_GE(home, 1);
+    planet->setCurrentIndex(home);
+    emit planet->activated(home);
+    const QStringList before = shown(w);
+    ASSERT_TRUE(runAction("elsewhere", [&] {
+        db().execute("UPDATE Planet SET Population = 400, IU = 300 WHERE Name = 'Home'");
+        insert("SystemItem", {{"RaceID", race}, {"SystemID", a.id}, {"ExpendID", shuttle}, {"NumExpend", 3}});
+    }));
+    QApplication::processEvents();
+    EXPECT_EQ(planet->currentText(), "Home");
+    ui::frmSelectSystem fresh;
+    auto* freshPlanet = child<QComboBox>(fresh, "cboPlanet");
+    freshPlanet->setCurrentIndex(home);
+    emit freshPlanet->activated(home);
+    EXPECT_NE(shown(fresh), before);  // the change reaches every box the test reads
+    EXPECT_EQ(child<QLineEdit>(fresh, "txtShuttles")->text(), "3");
+    EXPECT_EQ(shown(w).join(" ").toStdString(), shown(fresh).join(" ").toStdString());
+}
+
 // A race refused its password is said, and the window goes on showing the race before.
 TEST_F(FreightWindow, ARefusedRaceKeepsTheRaceShown) {
     setSpaceMasterMode(false);

@@ -201,9 +201,10 @@ void frmDatagroups::connectCommanderControls() {
 }
 
 // Fleets made, renamed or deleted and datagroups changed by other windows (or the month) show
-// here too; the fleet and datagroup chosen stay chosen while they exist, a name typed stays.
+// here too, as do the ranks and classes the commander and ships are shown with; the fleet and
+// datagroup chosen stay chosen while they exist, a name typed stays.
 void frmDatagroups::followOtherWindows() {
-    onRecordsChanged(this, {"Fleet", "Datagroups", "Ship", "Commander"}, [this](const Changes& c) {
+    onRecordsChanged(this, {"Fleet", "Datagroups", "Ship", "Commander", "Ranks", "ShipClass"}, [this](const Changes& c) {
         if (c.touches("Fleet")) {
             runAction("PopulateFleetList", [&] { fillEntries(ui_->cboFleets, command::datagroupFleets(access_, RaceId(race_))); });
             const int i = fleet_ ? indexOfId(ui_->cboFleets, fleet_) : -1;

@@ -125,10 +125,13 @@ frmSelectSystem::frmSelectSystem(QWidget* parent) : RegisteredWindow(parent, Qt:
     connect(ui_->cmdRetrieve, &QPushButton::clicked, this, &frmSelectSystem::removeFreighters);
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QWidget::close);
 
-    // Tasks, ledgers and pools changed elsewhere (a month's end, the unit window's sales).
-    onRecordsChanged(this, {"CFNTasks", "EconomicTurns", "GovtPool"}, [this](const Changes&) {
+    // Tasks, ledgers, pools, populations and shuttles changed elsewhere (a month's end, the unit
+    // window's sales, a colony's figures edited).
+    onRecordsChanged(this, {"CFNTasks", "EconomicTurns", "GovtPool", "Planet", "Moon", "SystemItem", "ShipSC", "Ship", "Fleet"},
+                     [this](const Changes&) {
         act("DisplayCFNDetails", [](F& f) {
             freight::displayCFNDetails(f);
+            freight::refreshStartFigures(f);
             if (f.poolShown) freight::populateGovtPool(f);
         });
     });
