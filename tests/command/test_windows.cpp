@@ -339,6 +339,38 @@ TEST_F(CommandWindowTest, TheOfficerCorpsFollowsOfficersAndRanksChangedElsewhere
     EXPECT_TRUE(dlg.messages().empty());
 }
 
+// Left open, the flagships offered follow the fleet's ships built, renamed or lost elsewhere, the
+// one chosen staying while it stands.
+TEST_F(CommandWindowTest, TheOfficerCorpsFlagshipsFollowShipsChangedElsewhere) {
+    const long long warden = shipClass("Warden");
+    auto f = build::fleet(db(), r).name("Home Fleet").ship(warden, "Vigil").ship(warden, "Ward").insert();
+    const long long captain = rank("Captain", 1);
+    const long long abel = officer("Abel", captain, 1, {{"FleetID", f.id}});
+    OpenArgs a;
+    a.commanderID = CommanderId(abel);
+    auto w = std::make_unique<ui::frmOfficers>(a);
+    auto* flagships = child<QComboBox>(*w, "cboFlagship");
+    auto offered = [&] {
+        QStringList out;
+        for (int i = 0; i < flagships->count(); ++i) out << flagships->itemText(i);
+        return out.join(" | ").toStdString();
+    };
+    const std::string before = offered();
+    ASSERT_NE(before.find("Vigil"), std::string::npos) << before;
+    flagships->setCurrentIndex(flagships->findText("Ward", Qt::MatchContains));
+    ASSERT_GE(flagships->currentIndex(), 0);
+    ASSERT_TRUE(runAction("elsewhere", [&] {
+        db().execute("UPDATE Ship SET ShipName = 'Beacon' WHERE ShipName = 'Vigil'");
+        insert("Ship", {{"RaceID", r}, {"FleetID", f.id}, {"ShipClassID", warden}, {"ShipName", "Lantern"}});
+    }));
+    refreshWindows();
+    const std::string after = offered();
+    EXPECT_EQ(after.find("Vigil"), std::string::npos) << after;
+    EXPECT_NE(after.find("Beacon"), std::string::npos) << after;
+    EXPECT_NE(after.find("Lantern"), std::string::npos) << after;
+    EXPECT_NE(flagships->currentText().indexOf("Ward"), -1);
+}
+
 // The window asks the names and holds them to what the editors' boxes keep; the rank editor's
 // priority box takes whole numbers only.
 TEST_F(CommandWindowTest, PromptedNamesAreHeldToTheirLength) {

@@ -150,7 +150,7 @@ frmOfficers::frmOfficers(const OpenArgs& args, QWidget* parent)
     // Without a logged-on race the first race is shown.
     if (!chooser_->race() && !loggedOnRace().real() && !races.empty()) chooser_->choose(RaceId(races.front().id));
     handed_ = 0;
-    onRecordsChanged(this, {"Fleet", "AdminCommand", "Datagroups", "Commander", "Ranks", "Race"}, [this](const Changes& c) {
+    onRecordsChanged(this, {"Fleet", "AdminCommand", "Datagroups", "Commander", "Ranks", "Race", "Ship"}, [this](const Changes& c) {
         // A race made elsewhere is offered at once; the race shown stays, asked nothing.
         if (c.touches("Race")) refillRaces(ui_->cboRace, race_, true);
         if (!race_) return;
@@ -163,6 +163,12 @@ frmOfficers::frmOfficers(const OpenArgs& args, QWidget* parent)
             ui_->cboFleet->setCurrentIndex(std::max(0, indexOfId(ui_->cboFleet, fleet)));
             ui_->cboAC->setCurrentIndex(indexOfId(ui_->cboAC, ac));
             fleetChosen();
+        } else if (c.touches("Ship")) {
+            // A ship built, lost, renamed or moved elsewhere: the flagships offered follow, the
+            // one chosen staying while it is offered.
+            const int32_t flagship = chosenMatching(ui_->cboFlagship);
+            datagroupChosen();
+            ui_->cboFlagship->setCurrentIndex(indexOfId(ui_->cboFlagship, flagship));
         }
         if (c.touches({"Commander", "Ranks"})) followOfficers(c);
     });
