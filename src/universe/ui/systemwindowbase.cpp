@@ -206,7 +206,7 @@ void SystemWindowBase::bindControls(const PopulationControls& population) {
 }
 
 void SystemWindowBase::startUp(int icnIndex) {
-    if (model_.newRaceHome) SystemWindowModel::setNewRaceTolerances();
+    if (model_.newRaceHome) runAction("Form Load", [&] { SystemWindowModel::setNewRaceTolerances(homeRace_); });
     setWindowTitle(q(model_.caption("System Display and Generation")));
     model_.state.sSelectSystemName.clear();
     runAction("Form Load", [&] {
