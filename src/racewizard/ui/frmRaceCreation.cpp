@@ -234,10 +234,7 @@ bool frmRaceCreation::validateCurrentPage() {
                 break;
             }
             case kSelectPlanet: {
-                // An empty box is no typing error: no population is asked for again by its own message,
-                // and no IU are none.
-                const auto refused = [](QLineEdit* box) { return !box->text().isEmpty() && !boxNumber(box); };
-                if (ui_->cboSystem->currentData().toInt() > 0 && (refused(ui_->txtNewPop) || refused(ui_->txtNewIU))) {
+                if (ui_->cboSystem->currentData().toInt() > 0 && (!boxNumber(ui_->txtNewPop) || !boxNumber(ui_->txtNewIU))) {
                     ok = false;
                     break;
                 }
