@@ -656,9 +656,25 @@ CommandRefusal GenerateNewSystem::check() const {
     return std::nullopt;
 }
 
+namespace {
+// A home run makes the home world of a race that has chosen where it lives (the race wizard's
+// custom home system); a race without benign T indexes yet (the race window's New) gets none.
+RaceCreation homeWorldRule(RaceId raceID) {
+    RaceCreation rc;
+    const auto race = rows::find<row::Race>(dbVeltrane(), raceID);
+    if (!race) return rc;
+    const int32_t hi[11] = {race->HI0, race->HI1, race->HI2, race->HI3, race->HI4, race->HI5,
+                            race->HI6, race->HI7, race->HI8, race->HI9, race->HI10};
+    for (int i = 0; i < 11; ++i) rc.RaceHI[static_cast<std::size_t>(i)] = hi[i];
+    for (int i = 1; i <= 10; ++i) rc.active = rc.active || hi[i] == 1;
+    return rc;
+}
+}  // namespace
+
 void GenerateNewSystem::apply() {
     SystemGenerator& g = *gen;
     g.homeRun = newRaceHome;
+    g.raceCreation = newRaceHome ? homeWorldRule(raceID) : RaceCreation{};
     g.bManualGeneration = newRaceHome || controlled;
     g.nGenerationMode = 0;
     g.nEntryWarpPointID = {};
@@ -680,6 +696,7 @@ CommandRefusal ExploreWarpPoint::check() const {
 void ExploreWarpPoint::apply() {
     SystemGenerator& g = *gen;
     g.homeRun = false;
+    g.raceCreation = {};
     g.runRace = raceID;
     g.nExploredFromSystemID = g.shown.SystemID;
     g.nNewSectorID = g.layout() == SystemLayout::Full

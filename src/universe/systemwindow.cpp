@@ -260,7 +260,11 @@ std::string SystemWindowModel::caption(const std::string& designed) const {
     return c;
 }
 
-void SystemWindowModel::setNewRaceTolerances() {
+void SystemWindowModel::setNewRaceTolerances(RaceId raceID) {
+    if (raceID.real() && CheckForHI(raceID)) {
+        SetRaceHIValues(raceID);
+        return;
+    }
     auto& h = habitability();
     for (int i = 0; i <= 10; ++i) h.RaceHI[i] = i >= 3 && i <= 7 ? 1 : 0;
     h.nHIMode = 1;

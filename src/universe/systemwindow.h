@@ -204,8 +204,9 @@ public:
     // The caption built once per opening: the designed caption, the race, its tolerances and the
     // Space Master mark.
     std::string caption(const std::string& designed) const;
-    // A new race's home system: the default tolerances (T worlds of indexes 3 to 7).
-    static void setNewRaceTolerances();
+    // A new race's home system: the race's own tolerances when it has chosen them (the race
+    // wizard), else the default ones (T worlds of indexes 3 to 7) until the race window's are filled in.
+    static void setNewRaceTolerances(RaceId raceID = {});
 
     // The lists (PopulateSystemList, PopulateRaceList, PopulateSectors, PopulateICNList).
     std::vector<ListEntry> systemList() const;

@@ -110,6 +110,40 @@ TEST_F(WizardWindowTest, StandardSystemToFinish) {
     EXPECT_EQ(count("select HI5 from Race where RaceID = ?", {Variant(race)}), 1);
 }
 
+// Nothing is written before Finish, so no page may tell the referee that the race's tech, fleets,
+// shipyard or designs already exist, nor send them to a window where they are not yet to be seen.
+TEST_F(WizardWindowTest, NotesBeforeFinishSpeakOfWhatFinishCreates) {
+    const int64_t races = count("select count(*) from Race");
+    frmRaceCreation w(true, spaceMaster());
+    w.show();
+    toHomePage(w);
+    child<QRadioButton>(w, "optSys3")->setChecked(true);
+    w.next();
+    type(w, "txtNewStandardName", "Sol");
+    const int kLastPage = 19;
+    std::set<int> seen;
+    for (int page = w.currentId(); page >= 0; page = w.currentId()) {
+        seen.insert(page);
+        QStringList texts{w.page(page)->subTitle()};
+        for (QLabel* l : w.page(page)->findChildren<QLabel*>())
+            if (l->isVisibleTo(w.page(page))) texts << l->text();
+        for (const QString& t : texts) {
+            SCOPED_TRACE("page " + std::to_string(page) + ": " + t.toStdString());
+            for (const char* claim : {"have been created", "has been created", "tech systems assigned"})
+                EXPECT_FALSE(t.contains(claim, Qt::CaseInsensitive)) << claim;
+            const bool sendsAway = QRegularExpression("\\b(F4|F5|Ctrl-F3|Ctrl-F12)\\b").match(t).hasMatch();
+            if (sendsAway) {
+                EXPECT_TRUE(t.contains("Finish")) << "names a window without saying the race is made at Finish";
+            }
+        }
+        if (page == kLastPage) break;
+        w.next();
+        ASSERT_NE(w.currentId(), page) << "stuck on page " << page;
+    }
+    EXPECT_TRUE(seen.count(14) && seen.count(15) && seen.count(16) && seen.count(18)) << "the walk missed a page";
+    EXPECT_EQ(count("select count(*) from Race"), races);  // the walk itself wrote nothing
+}
+
 // A population above what the home planet holds for the race is stored as typed (only 0 is
 // refused), but the referee hears that the next growth month cuts it, which it does silently.
 TEST_F(WizardWindowTest, AHomePopulationAboveThePlanetsMaximumIsToldAndKept) {

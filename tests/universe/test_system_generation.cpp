@@ -7,6 +7,7 @@
 #include "core/state.h"
 #include "gen_support.h"
 #include "support/logon.h"
+#include "universe/homesystem.h"
 
 namespace vt::test {
 namespace {
@@ -373,6 +374,51 @@ TEST_F(WarpPointTest, AHomeRunIsControlledAndOnlyForARaceWithoutAHome) {
         EXPECT_EQ(ranRun(again).outcome, RunOutcome::Refused) << race;
     }
     EXPECT_EQ(count("select count(*) from System"), 1);
+}
+
+// A home run for a race that has chosen where it lives (the race wizard's custom home system): the
+// first T world whose index is rolled takes the race's third benign index (or the highest of
+// fewer) and the race's people, so the system suits the race; a race without tolerances (the race
+// window's New) keeps every rolled index and gets no world of its own.
+TEST_F(WarpPointTest, AHomeRunGivesARaceWithTolerancesItsHomeWorld) {
+    struct Case {
+        std::vector<int> benign;
+        int32_t home;  // the index the home world takes; 0: no home world
+    } cases[] = {{{4}, 4}, {{2, 5, 8, 9}, 8}, {{}, 0}};
+    for (const Case& k : cases) {
+        std::string trace = "benign";
+        for (int i : k.benign) trace += " " + std::to_string(i);
+        SCOPED_TRACE(trace);
+        std::vector<std::pair<std::string, Variant>> cols{{"GameID", gameID}, {"RaceTitle", "Newcomers"}};
+        for (int i : k.benign) cols.push_back({"HI" + std::to_string(i), 1});
+        const int32_t race = static_cast<int32_t>(insert("Race", cols));
+        int runsWithWorlds = 0;
+        for (unsigned seed = 1; seed <= 40 && runsWithWorlds < 5; ++seed) {
+            dice::seed(seed);
+            SystemGenerator g;
+            ScriptedChooser c;
+            c.press(option::SystemNumber, OptionButton::AllRandom);
+            c.yesNos = {false};  // full survey
+            g.chooser = &c;
+            GenerateNewSystem run{currentAccess(), &g, false, RaceId(race), true};
+            ASSERT_EQ(ranRun(run).outcome, RunOutcome::Generated) << seed;
+            const Variant sys(run.out.systemID.value());
+            const std::string worlds =
+                "from Planet p join Star s on s.StarID = p.StarID where s.SystemID = ? and p.Type = 'T'";
+            if (count("select count(*) " + worlds, {sys}) > 0) {
+                ++runsWithWorlds;
+                const int64_t home = count("select count(*) " + worlds + " and p.RaceID = ?", {sys, Variant(race)});
+                EXPECT_EQ(home, k.home ? 1 : 0) << seed;
+                if (k.home) {
+                    EXPECT_EQ(count("select p.HabIndex " + worlds + " and p.RaceID = ?", {sys, Variant(race)}), k.home) << seed;
+                    EXPECT_EQ(count("select p.Population " + worlds + " and p.RaceID = ?", {sys, Variant(race)}), 2000) << seed;
+                    EXPECT_TRUE(homeSystemSuitsRace(run.out.systemID, RaceId(race))) << seed;
+                }
+            }
+            ASSERT_TRUE(cancelSystem(g).done);
+        }
+        EXPECT_GT(runsWithWorlds, 0) << "no run made a T world to look at";
+    }
 }
 
 class SaveCancelTest : public GenTest {};

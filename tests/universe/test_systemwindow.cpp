@@ -643,5 +643,30 @@ TEST_F(SystemWindowTest, CaptionNamesTheToleranceOfTheRaceShown) {
     for (auto& hi : habitability().RaceHI) hi = 0;
 }
 
+// A new race's home system shows the tolerances the race chose (the race wizard's custom home
+// system), and the default 3 to 7 only for a race that has none yet (the race window's New).
+TEST_F(SystemWindowTest, AHomeRunShowsTheNewRacesOwnTolerances) {
+    const bool wasSM = spaceMasterMode();
+    setSpaceMasterMode(false);
+    struct Case {
+        std::vector<int> chosen;
+        const char* tolerances;
+    } cases[] = {{{4}, "Tolerances: Type T (Hab Indexes 4 )"},
+                 {{0}, "Tolerances:  ST Worlds only"},
+                 {{}, "Tolerances: Type T (Hab Indexes 3 4 5 6 7 )"}};
+    for (const Case& c : cases) {
+        std::vector<std::pair<std::string, Variant>> cols{{"GameID", gameID}, {"RaceTitle", "Newcomers"}};
+        for (int i : c.chosen) cols.push_back({"HI" + std::to_string(i), 1});
+        const RaceId race(static_cast<int32_t>(insert("Race", cols)));
+        runAction("Form Load", [&] { SystemWindowModel::setNewRaceTolerances(race); });
+        SystemWindowModel model(SystemLayout::Full);
+        model.newRaceHome = true;
+        EXPECT_EQ(model.caption("System Display and Generation"),
+                  std::string("System Display and Generation:    New Race    ") + c.tolerances);
+    }
+    setSpaceMasterMode(wasSM);
+    for (auto& hi : habitability().RaceHI) hi = 0;
+}
+
 }  // namespace
 }  // namespace vt::test

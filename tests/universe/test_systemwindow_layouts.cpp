@@ -550,6 +550,42 @@ TEST_P(LayoutsTest, FollowsChangesStoredElsewhereButKeepsWhatIsTyped) {
     EXPECT_EQ(name->text(), "A1");
 }
 
+// The window's own New System and Explore WP store the system they show: that is no change made
+// elsewhere, and the foot line says nothing of it. A change stored elsewhere while the run waits
+// is still told.
+TEST_P(LayoutsTest, ItsOwnGenerationIsNoChangeMadeElsewhere) {
+    setSpaceMasterMode(true);
+    game().nNumberOfSystems = 50;
+    const int32_t home = populated("Home");
+    addWarpPoint(home, 0, true, 12, 1);
+    auto w = open(home);
+    const auto told = [&] { return ui::storedConfirmation(w.get()).toStdString(); };
+    for (const char* way : {"cmdGenerate", "cmdExplore"}) {
+        SCOPED_TRACE(way);
+        dice::seed(3);
+        if (std::string(way) == "cmdExplore") {
+            auto* g = child<QTableView>(*w, "grdWarpPoints");
+            setCurrentCell(g, 0, 0);
+            if (!full()) g->selectRow(0);
+            dlg.answers = {Answer::No};  // not fully surveyed
+        } else {
+            dlg.answers = {Answer::No, Answer::No};  // random; not fully surveyed
+        }
+        click(*w, way);
+        QApplication::processEvents();
+        ASSERT_TRUE(model(*w).gen.runWaiting());
+        EXPECT_EQ(told().find("changed elsewhere"), std::string::npos) << told();
+        runAction("Elsewhere", [&] { db().execute("update Planet set Population = 140 where Name = 'Terra'"); });
+        QApplication::processEvents();
+        EXPECT_NE(told().find("changed elsewhere"), std::string::npos) << told();
+        dlg.answers = {Answer::Yes};
+        click(*w, "cmdDelete");  // Cancel the run
+        QApplication::processEvents();
+        ASSERT_FALSE(model(*w).gen.runWaiting());
+        ui::confirmStored(w.get(), QString());
+    }
+}
+
 TEST_P(LayoutsTest, DeleteSysRemovesTheSystemAndRefillsTheList) {
     setSpaceMasterMode(true);
     const int32_t first = populated("Alpha");

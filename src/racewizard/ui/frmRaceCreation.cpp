@@ -92,7 +92,29 @@ frmRaceCreation::frmRaceCreation(bool player, RaceAccess access, QWidget* parent
     QSize largest;
     for (const int id : pageIds()) largest = largest.expandedTo(page(id)->minimumSizeHint()).expandedTo(page(id)->sizeHint());
     setMinimumSize(largest.width() + 40, largest.height() + 160);
-    // The two notes that speak of when things are stored say what this window does.
+    // The notes that speak of when things are stored say what this window does: nothing exists
+    // before Finish, so none may send the referee to a window to see it yet.
+    ui_->lblStandardNote->setText(
+        "A standard system with one habitable world and one asteroid belt is created when you press Finish, with a "
+        "population of 2000 PU plus 100 IU on the habitable world. Please choose a name for the new system.");
+    ui_->lblResComplete->setText(
+        "The tech systems of the starting tech level and the wild cards chosen are given to the race when you press "
+        "Finish. Then press Ctrl-F12 if you wish to view a list of all racial tech systems.");
+    ui_->lblFleets->setText(
+        "A home fleet, a survey fleet, a mothball fleet and a fleet for a shipyard complex are created for you when "
+        "you press Finish. If you wish to create any additional fleets, press F4 after Finish to open the Fleet "
+        "Window.");
+    ui_->lblFleets2->setText(
+        "On the Fleet window, press New, then type in the name of the new fleet and press Save. Repeat as necessary. "
+        "You can add additional fleets at any time.");
+    ui_->lblSC->setText(
+        "A shipyard complex is created when you press Finish, with the Shipyard Complex fleet as its holding fleet. "
+        "Once the wizard is complete, you will need to create a space station with shipyard modules and place it in "
+        "the Shipyard Complex fleet. Until this happens, the shipyard complex will have no building capacity. Press "
+        "Ctrl-F3 after Finish to view the shipyard complex");
+    if (QWizardPage* p = page(kDesigns))
+        p->setSubTitle("Ship Designs and Classes based on the Design Philosophy are created when you press Finish. "
+                       "Press F5 afterwards to view them");
     ui_->lblNameNote->setText(
         "Note that nothing is saved until you press Finish. From the next screen on, Finish creates the race with "
         "everything chosen so far; further screens add its home system, technology, fleets and designs.");

@@ -16,6 +16,7 @@
 
 #include "core/access.h"
 #include "core/action.h"
+#include "core/changes.h"
 #include "core/namelength.h"
 #include "core/numbers.h"
 #include "core/state.h"
@@ -205,7 +206,7 @@ void SystemWindowBase::bindControls(const PopulationControls& population) {
 }
 
 void SystemWindowBase::startUp(int icnIndex) {
-    if (model_.newRaceHome) SystemWindowModel::setNewRaceTolerances();
+    if (model_.newRaceHome) runAction("Form Load", [&] { SystemWindowModel::setNewRaceTolerances(homeRace_); });
     setWindowTitle(q(model_.caption("System Display and Generation")));
     model_.state.sSelectSystemName.clear();
     runAction("Form Load", [&] {
@@ -251,7 +252,9 @@ void SystemWindowBase::wireCommon() {
     // the surveying and fleet windows, the month's end) show here, with the body chosen before.
     onRecordsChanged(this, {"System", "Star", "Planet", "Moon", "PlanetName", "MoonName", "RaceSysSurvey", "WarpPoint",
                             "RaceWPSurvey", "Fleet"},
-                     [this](const Changes&) { followStore(); });
+                     [this](const Changes& c) {
+                         if (c.serial() > ownRunRead_) followStore();
+                     });
     // Typed edits held while the store changed: once they are saved or left, the window catches up.
     connect(population_, &PopulationEditor::bodyShown, this, [this] {
         if (staleBehindEdits_) QTimer::singleShot(0, this, [this] { followStore(); });
@@ -664,6 +667,8 @@ bool runOnGenerator(SystemGenerator& gen, C& cmd) {
 }  // namespace
 
 void SystemWindowBase::generated(const RunResult& r) {
+    // The run stored the system it shows next: not a change elsewhere for the window to follow.
+    ownRunRead_ = announcementSerial();
     if (!r.message.empty()) dialogs().message(r.message);
     if (r.outcome == RunOutcome::Linked) {
         runAction("cmdExplore_Click", [&] { populateSystemList(); });

@@ -4,6 +4,7 @@
 // the print-out, the system editing commands and the two-step rename. Each layout keeps its own
 // controls (found here by object name), its grids' selection handling and its extra tools.
 #include <QWidget>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -171,6 +172,7 @@ protected:
     SystemId renameSystemID_;  // the system whose name is open for editing
     QString renameCaption_;       // Rename's caption before editing opened
     bool staleBehindEdits_ = false;  // a change elsewhere waits behind typed edits
+    uint64_t ownRunRead_ = 0;  // the announcement of the window's own New System or Explore WP, already shown
 
     // The controls both layouts have.
     QComboBox *cboSystems_ = nullptr, *cboControlRace_ = nullptr, *cboSector_ = nullptr, *cboICN_ = nullptr,
