@@ -22,8 +22,13 @@ const char* lastingFieldName(std::string_view name) {
 
 std::string rangeMessage(const NumberField& f) {
     if (f.refusal) return f.refusal;
-    return std::string(f.name) + " must be " + (f.whole ? "a whole number" : "a number") + " from " + NumberText(f.low) + " to " +
-           NumberText(f.high) + (f.why ? std::string(": ") + f.why : std::string());
+    // A bound at the largest figure is no bound a referee could type up to: it goes unsaid.
+    const bool low = f.low > -kLargestShownFigure, high = f.high < kLargestShownFigure;
+    std::string range;
+    if (low && high) range = " from " + NumberText(f.low) + " to " + NumberText(f.high);
+    else if (low) range = " of " + NumberText(f.low) + " or more";
+    else if (high) range = " of " + NumberText(f.high) + " or less";
+    return std::string(f.name) + " must be " + (f.whole ? "a whole number" : "a number") + range + (f.why ? std::string(": ") + f.why : std::string());
 }
 
 std::optional<double> readNumberBox(std::string_view text, const NumberField& f, std::string* message) {

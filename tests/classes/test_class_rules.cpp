@@ -155,10 +155,10 @@ TEST_F(ClassTest, SaveClassRefusesBadBoxesAndWritesNothing) {
         const char* message;
     } cases[] = {{"name", "", kEnterClassName},
                  {"name", "   ", kEnterClassName},
-                 {"mag", "lots", "The missile magazine must be a number from 0 to 1.79769313486231e+308"},
+                 {"mag", "lots", "The missile magazine must be a number of 0 or more"},
                  {"ammo", "5x", "The missile ammo cost must be a number from 0 to 1000000: the race's loadout cost multiplies it by the"
                                 " magazines and the rounds' costs and must stay a figure, not below 0"},
-                 {"resupply", "high", "The reload priority must be a number from -1.79769313486231e+308 to 1.79769313486231e+308"}};
+                 {"resupply", "high", "The reload priority must be a number"}};
     for (const auto& c : cases) {
         ClassSettings s = settings(kestrel);
         std::string f = c.field;
@@ -487,7 +487,7 @@ TEST_F(ClassTest, RefitCostsPairClassesOfOneHullType) {
     // Any figure the box can show again; only what is no number is refused.
     for (const char* bad : {"lots", "", "1,5", "1e309", "1.8e308"})
         EXPECT_EQ(refusal(kestrel, lance, bad),
-                  "The cost of refit must be a number from -1.79769313486231e+308 to 1.79769313486231e+308")
+                  "The cost of refit must be a number")
             << bad;
     for (const char* any : {"2000000", "-5", "1.79769313486231e308"}) {
         EXPECT_EQ(refusal(kestrel, lance, any), "") << any;

@@ -160,7 +160,7 @@ TEST_F(ClassWindow, SaveClassStoresTheBoxesAndShowsTheSavedClass) {
     dlg.clear();
     mag->setText("many");
     click(*w, "cmdUpdate");
-    EXPECT_EQ(dlg.messages(), std::vector<std::string>{"The missile magazine must be a number from 0 to 1.79769313486231e+308"});
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{"The missile magazine must be a number of 0 or more"});
     EXPECT_DOUBLE_EQ(value("SELECT MagazineCapacity FROM ShipClass WHERE ShipClassID = ?", {kestrel}).toDouble(), 10);
 }
 

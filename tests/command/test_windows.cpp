@@ -360,7 +360,7 @@ TEST_F(CommandWindowTest, TheOfficerCorpsFlagshipsFollowShipsChangedElsewhere) {
     flagships->setCurrentIndex(flagships->findText("Ward", Qt::MatchContains));
     ASSERT_GE(flagships->currentIndex(), 0);
     ASSERT_TRUE(runAction("elsewhere", [&] {
-        db().execute("UPDATE Ship SET ShipName = 'Beacon' WHERE ShipName = 'Vigil'");
+        db().execute("UPDATE Ship SET ShipName = 'Beacon' WHERE ShipID = ?", {f.ships[0]});  // Vigil
         insert("Ship", {{"RaceID", r}, {"FleetID", f.id}, {"ShipClassID", warden}, {"ShipName", "Lantern"}});
     }));
     refreshWindows();
@@ -495,7 +495,7 @@ TEST_F(CommandWindowTest, DatagroupsFollowRanksAndClassesRenamedElsewhere) {
     const long long warden = shipClass("Warden");
     auto f = build::fleet(db(), r).name("Home Fleet").ship(warden, "Vigil", {{"CrewGradeID", 4}}).ship(warden, "Ward", {{"CrewGradeID", 4}}).insert();
     const long long dg = insert("Datagroups", {{"FleetID", f.id}, {"DatagroupName", "Picket Group"}, {"ShortName", "PG"}});
-    db().execute("UPDATE Ship SET DatagroupID = ? WHERE ShipName = 'Vigil'", {dg});
+    db().execute("UPDATE Ship SET DatagroupID = ? WHERE ShipID = ?", {dg, f.ships[0]});  // Vigil
     const long long captain = rank("Captain", 1);
     officer("Abel", captain, 1, {{"FleetID", f.id}, {"DatagroupID", dg}});
     OpenArgs a;

@@ -113,4 +113,10 @@ TEST(Numbers, NumberBoxTakesOnlyOneNumberInItsRangeAndKind) {
     EXPECT_EQ(message, "Hull size must be a whole number from 1 to 100000");
     vt::readNumberBox("x", cost, &message);
     EXPECT_EQ(message, "Cost must be a number from 0 to 1000000");
+    // A bound at the largest figure goes unsaid: nobody types up to it.
+    const vt::NumberField open[] = {{"Population", 0, vt::kLargestShownFigure, false},
+                                    {"Balance", -vt::kLargestShownFigure, vt::kLargestShownFigure, false},
+                                    {"Debt", -vt::kLargestShownFigure, 0, true}};
+    const char* said[] = {"Population must be a number of 0 or more", "Balance must be a number", "Debt must be a whole number of 0 or less"};
+    for (size_t i = 0; i < std::size(open); ++i) EXPECT_EQ(vt::rangeMessage(open[i]), said[i]);
 }

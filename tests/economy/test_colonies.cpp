@@ -133,7 +133,7 @@ TEST_F(Colonies, ColonisationCostByDistance) {
     EXPECT_EQ(env->cost, "38.0");
     const auto refused = colonisationCost(CFNCostId(2), "ten", "5");
     EXPECT_FALSE(refused.cost);
-    EXPECT_EQ(refused.refusal, "Number of PTUs must be a number from -1.79769313486231e+308 to 1.79769313486231e+308");
+    EXPECT_EQ(refused.refusal, "Number of PTUs must be a number");
     EXPECT_FALSE(colonisationCost(CFNCostId(999), "10", "5").cost);
     EXPECT_TRUE(colonisationCost(CFNCostId(999), "10", "5").refusal.empty());
 }

@@ -256,9 +256,9 @@ TEST_F(Commands, SaveShipRefusesBadNumbersAndWritesNothing) {
         {"12 turns", "0", "Turn constructed must be a whole number from -32768 to 32767"},
         {"3000000000", "0", "Turn constructed must be a whole number from -32768 to 32767"},
         {"1,5", "0", "Turn constructed must be a whole number from -32768 to 32767"},
-        {"3", "", "Maximum maintenance supplies must be a number from -1.79769313486231e+308 to 1.79769313486231e+308"},
-        {"3", "abc", "Maximum maintenance supplies must be a number from -1.79769313486231e+308 to 1.79769313486231e+308"},
-        {"3", "inf", "Maximum maintenance supplies must be a number from -1.79769313486231e+308 to 1.79769313486231e+308"},
+        {"3", "", "Maximum maintenance supplies must be a number"},
+        {"3", "abc", "Maximum maintenance supplies must be a number"},
+        {"3", "inf", "Maximum maintenance supplies must be a number"},
     };
     for (const Case& c : cases) {
         ShipEdits e;

@@ -112,8 +112,8 @@ TEST_F(SystemEditTest, IdenticalRacesAreRefusedBeforeAnyPassword) {
 }
 
 TEST_F(SystemEditTest, BadFiguresAndEmptyNamesWriteNothing) {
-    const std::string pop1 = "Population 1 must be a number from -1.79769313486231e+308 to 1.79769313486231e+308";
-    const std::string iu = " must be a number from 0 to 1.79769313486231e+308: IU below 0 would be booked as industry sold "
+    const std::string pop1 = "Population 1 must be a number";
+    const std::string iu = " must be a number of 0 or more: IU below 0 would be booked as industry sold "
                            "that never stood";
     struct C { PopulationEntry e; std::string msg; };
     const C cases[] = {
@@ -121,7 +121,7 @@ TEST_F(SystemEditTest, BadFiguresAndEmptyNamesWriteNothing) {
         {entry("Terra", a, "1e309", "0"), pop1},
         {entry("Terra", a, "100", "x"), "IU of population 1" + iu},
         {entry("Terra", a, "100", "-3"), "IU of population 1" + iu},
-        {entry("Terra", a, "100", "0", b, "1,5", "0"), "Population 2 must be a number from -1.79769313486231e+308 to 1.79769313486231e+308"},
+        {entry("Terra", a, "100", "0", b, "1,5", "0"), "Population 2 must be a number"},
         {entry("Terra", a, "100", "0", b, "10", "-3"), "IU of population 2" + iu},
         {entry("  ", a, "100", "0"), "Please enter a name"},
     };
@@ -339,7 +339,7 @@ TEST_F(SystemEditTest, CommandsRefuseWithTheWindowsTextsAndWriteNothing) {
              SavePopulation c{spaceMaster(), aster, planetKey(terra), "Terra", nan};
              return run(c);
          },
-         "Population 1 must be a number from -1.79769313486231e+308 to 1.79769313486231e+308"},
+         "Population 1 must be a number"},
         {"hex 0, the box's Cancel",
          [&] {
              AddAsteroid c{spaceMaster(), aster, PlanetId(belt), 0};

@@ -162,7 +162,7 @@ TEST_F(SystemEditWindowTest, PanelSaveStoresTheBodyAndSignals) {
     child<QLineEdit>(panel, "txtPop")->setText("abc");
     click(panel, "cmdUpdate");
     EXPECT_EQ(saved.count(), 1);
-    EXPECT_EQ(dlg.lastMessage(), "Population 1 must be a number from -1.79769313486231e+308 to 1.79769313486231e+308");
+    EXPECT_EQ(dlg.lastMessage(), "Population 1 must be a number");
     // An unprobed system shows question marks, and saving them keeps the slots.
     db().execute("update RaceSysSurvey set Probe = 0");
     editor.showPlanet(PlanetId(terra));
