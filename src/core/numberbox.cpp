@@ -32,11 +32,24 @@ std::string rangeMessage(const NumberField& f) {
 }
 
 std::optional<double> readNumberBox(std::string_view text, const NumberField& f, std::string* message) {
+    if (text.find_first_not_of(" \t") == std::string_view::npos) {
+        if (f.emptyIsZero) return 0.0;
+        if (f.emptyRefusal) {
+            if (message) *message = f.emptyRefusal;
+            return std::nullopt;
+        }
+    }
     double v = 0;
     if (parseNumber(text, v) && std::isfinite(v) && v >= f.low && v <= f.high && (!f.whole || v == std::floor(v)))
         return v == 0 ? 0.0 : v;  // no negative zero
     if (message) *message = rangeMessage(f);
     return std::nullopt;
+}
+
+std::string refusalOf(std::string_view text, const NumberField& f) {
+    std::string message;
+    readNumberBox(text, f, &message);
+    return message;
 }
 
 std::optional<double> typedNumber(std::string_view text, const NumberField& f) {

@@ -19,6 +19,10 @@ struct NumberField {
     const char* belowLow = nullptr;  // the field's own sentence for a value below its range, if it has one
     const char* why = nullptr;       // the later step a bound protects, said after the range
     const char* refusal = nullptr;   // the box's own sentence for any value it refuses, in place of the range's
+    // An empty box (nothing but blanks): refused as text that is no number, unless the box has a
+    // sentence of its own for it or reads it as 0.
+    const char* emptyRefusal = nullptr;
+    bool emptyIsZero = false;
 };
 
 // A name for a field built at run time from a text that may not last (a box's property, a list of
@@ -31,6 +35,9 @@ std::string rangeMessage(const NumberField& f);
 
 // The value of `text` for the field, or nullopt (with the range message in `message` when given).
 std::optional<double> readNumberBox(std::string_view text, const NumberField& f, std::string* message = nullptr);
+// What the field says of `text` when it refuses it: the range message, or its own sentence for an
+// empty box; "" when it takes it.
+std::string refusalOf(std::string_view text, const NumberField& f);
 
 // The same, showing the range message when refused.
 std::optional<double> typedNumber(std::string_view text, const NumberField& f);

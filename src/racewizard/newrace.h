@@ -27,7 +27,7 @@ inline const char* kSelectRaceName = "Please select a Race Name";
 inline const char* kSelectShortName = "Please select a Short Race Name";
 inline const char* kEnterPassword = "Please enter a password for the race";
 inline const char* kPasswordsDiffer = "Password and Confirm Password do not match";
-inline const char* kSelectNewPopulation = "Please select new population for this planet";
+inline constexpr const char* kSelectNewPopulation = "Please select new population for this planet";
 inline const char* kSelectSystemName = "Please select a name for this system";
 inline const char* kPlanetTaken =
     "This planet is already inhabited by another race. Please choose an uninhabited planet";
@@ -49,10 +49,12 @@ inline constexpr NumberField kWizardCharacteristicFields[3] = {
     {"Militancy", 0, 100, true}, {"Determination", 0, 100, true}, {"Chauvinism", 0, 100, true}};
 inline constexpr NumberField kWizardColourFields[3] = {{"Red", 0, 255, true}, {"Green", 0, 255, true}, {"Blue", 0, 255, true}};
 // Any figure the boxes show again (a population of 0 is refused by the page itself).
+// An empty population box is asked for again, as a population of 0 is; an empty IU box is no IU.
 inline constexpr NumberField kWizardPopulationField{"Population", 0, kLargestShownFigure, false, nullptr,
-                                                "a home world of fewer than 0 PU would take population from its race's totals"};
+                                                "a home world of fewer than 0 PU would take population from its race's totals", nullptr,
+                                                kSelectNewPopulation};
 inline constexpr NumberField kWizardIUField{"IU", 0, kLargestShownFigure, false, nullptr,
-                                        "IU below 0 would count against the race's industry"};
+                                        "IU below 0 would count against the race's industry", nullptr, nullptr, true};
 // Up to the tech level column's 16-bit end; -2 to 0 make a race without design philosophy or
 // designs.
 inline constexpr NumberField kWizardTechLevelField{"Tech level", -2, 32767, true, nullptr,

@@ -177,7 +177,7 @@ protected:
                 const std::string where = label + ": " + name.toStdString() + " typed \"" + value.substr(0, 20) + "\"";
                 const auto typed = readNumberBox(value, field);
                 if (!typed) {
-                    EXPECT_TRUE(shown(rangeMessage(field)))
+                    EXPECT_TRUE(shown(refusalOf(value, field)))
                         << where << ": no message naming the range"
                         << (answers.messages.empty() ? std::string(" (none)") : " but \"" + answers.messages.back() + "\"");
                     EXPECT_TRUE(written.empty()) << where << ": wrote " << (written.empty() ? "" : written.tables().front());
@@ -306,7 +306,7 @@ protected:
             if (p.number) {
                 const auto typed = readNumberBox(value, *p.number);
                 if (!typed) {
-                    EXPECT_TRUE(shown(rangeMessage(*p.number))) << where << ": no message naming the range";
+                    EXPECT_TRUE(shown(refusalOf(value, *p.number))) << where << ": no message naming the range";
                     EXPECT_TRUE(written.empty()) << where << ": wrote " << (written.empty() ? "" : written.tables().front());
                 } else if (!written.empty()) {
                     EXPECT_TRUE(storedExactly(written, *typed)) << where << ": not stored as typed";

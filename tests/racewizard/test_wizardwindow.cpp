@@ -185,6 +185,46 @@ TEST_F(WizardWindowTest, AHomePopulationAboveThePlanetsMaximumIsToldAndKept) {
     }
 }
 
+// Empty boxes on the existing-system page: no population is asked for by its own sentence (not a
+// range refusal), no IU stand for none; a typed figure out of range is still refused with its range.
+TEST_F(WizardWindowTest, EmptyHomePopulationAndIUBoxesOnAnExistingSystem) {
+    auto sys = build::system(db(), gameID).number(4).planet("T", {{"HabIndex", 5}, {"EnvValueID", 1}}).insert();
+    struct Case {
+        const char* population;
+        const char* iu;
+        int page;             // where Next leaves the wizard
+        std::string message;  // what the referee is told, if anything
+        const char* focus;    // the box given the focus when refused
+    } cases[] = {{"", "100", 9, racewizard::kSelectNewPopulation, "txtNewPop"},
+                 {"", "", 9, racewizard::kSelectNewPopulation, "txtNewPop"},
+                 {"500", "", 12, "", nullptr},
+                 {"500", "-5", 9, rangeMessage(racewizard::kWizardIUField), "txtNewIU"}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string("population '") + k.population + "', IU '" + k.iu + "'");
+        dlg.clear();
+        frmRaceCreation w(true, spaceMaster());
+        w.show();
+        toHomePage(w);
+        child<QCheckBox>(w, "chkHabIndex_5")->setChecked(true);
+        child<QRadioButton>(w, "optSys2")->setChecked(true);
+        w.next();
+        ASSERT_EQ(w.currentId(), 9);
+        auto* system = child<QComboBox>(w, "cboSystem");
+        system->setCurrentIndex(system->findData(QVariant::fromValue(static_cast<int>(sys.id))));
+        type(w, "txtNewPop", k.population);
+        type(w, "txtNewIU", k.iu);
+        type(w, "txtNewSysName", "Home");
+        w.next();
+        EXPECT_EQ(w.currentId(), k.page);
+        EXPECT_EQ(dlg.messages(), k.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{k.message});
+        if (k.focus) {
+            EXPECT_EQ(w.focusWidget(), child<QLineEdit>(w, k.focus));
+        }
+        dlg.answers = {Answer::Yes};  // abandon: the next case starts afresh
+        w.reject();
+    }
+}
+
 // The steps as the referee reads them: one number a page, counting up, except the three ways to
 // a home system (chosen, named, made by hand), which are one step.
 TEST_F(WizardWindowTest, EachPageCarriesItsStepCaption) {

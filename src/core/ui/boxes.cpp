@@ -29,8 +29,8 @@ void numberBox(QLineEdit* box, const NumberField& field, QAbstractButton* commit
     // The field's own sentences are static texts: their addresses are kept, so the box refuses
     // with the very message the window's reading gives.
     const auto text = [](const char* t) { return QVariant::fromValue(reinterpret_cast<quintptr>(t)); };
-    box->setProperty(kField, QVariantList{QString::fromStdString(field.name), field.low, field.high, field.whole,
-                                          text(field.belowLow), text(field.why), text(field.refusal)});
+    box->setProperty(kField, QVariantList{QString::fromStdString(field.name), field.low, field.high, field.whole, text(field.belowLow),
+                                          text(field.why), text(field.refusal), text(field.emptyRefusal), field.emptyIsZero});
     box->setProperty(kCommit, QVariant::fromValue(static_cast<QObject*>(commit)));
 }
 
@@ -66,9 +66,10 @@ void keepShownBoxes(QWidget* window) {
 
 std::optional<NumberField> numberFieldOf(const QLineEdit* box) {
     const QVariantList v = box->property(kField).toList();
-    if (v.size() != 7) return std::nullopt;
+    if (v.size() != 9) return std::nullopt;
     const auto text = [&](int i) { return reinterpret_cast<const char*>(v[i].value<quintptr>()); };
-    return NumberField{lastingFieldName(v[0].toString().toStdString()), v[1].toDouble(), v[2].toDouble(), v[3].toBool(), text(4), text(5), text(6)};
+    return NumberField{lastingFieldName(v[0].toString().toStdString()), v[1].toDouble(), v[2].toDouble(), v[3].toBool(), text(4), text(5), text(6),
+                       text(7), v[8].toBool()};
 }
 
 QAbstractButton* commitOf(const QLineEdit* box) {
