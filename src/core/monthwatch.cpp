@@ -140,8 +140,13 @@ bool followOtherCopies() {
     }
     if (!c.any()) return false;
     SetMDICaption();
+    // What the other copy rewrote is not known here: every open window reads its records again.
     Changes moved;
     moved.addWhole("Game");
+    try {
+        for (const std::string& table : ctx().game->tableNames()) moved.addWhole(table);
+    } catch (const VtError&) {
+    }
     noteCommitted(moved);
     announceChanges([](const VtError& e) { showErrorBox(e); });
     return true;

@@ -11,8 +11,11 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/action.h"
+#include "core/changes.h"
 #include "core/command.h"
 #include "core/context.h"
 #include "core/currentgame.h"
@@ -138,6 +141,33 @@ TEST_F(TwoCopies, TheCaptionAndTheRestoreWindowFollowTheFile) {
     EXPECT_NE(currentCaption().find("Restored by another copy"), std::string::npos) << currentCaption();
     EXPECT_TRUE(info->text().contains("turn 3")) << info->text().toStdString();
     EXPECT_TRUE(restoredElsewhere());
+}
+
+// What another copy's month or restore rewrote is not known here: every table of the game is
+// announced, so each open window reads its records of the new month, not only those that show
+// the turn.
+TEST_F(TwoCopies, AMonthOrRestoreElsewhereIsAnnouncedForEveryTableOfTheGame) {
+    ui::MDI mdi;
+    const std::vector<std::string> tables = db().tableNames();
+    ASSERT_GT(tables.size(), 10u);
+    std::vector<Changes> heard;
+    const int token = listenForChanges(tables, [&](const Changes& c) { heard.push_back(c); });
+    auto expectEveryTable = [&](const char* what) {
+        ASSERT_EQ(heard.size(), 1u) << what;
+        for (const std::string& t : tables) EXPECT_TRUE(heard.front().touches(t)) << what << ": " << t;
+        heard.clear();
+    };
+    otherCopyEndsTheMonth(4);
+    EXPECT_TRUE(mdi.followOtherCopies());
+    expectEveryTable("month ended elsewhere");
+    EXPECT_FALSE(mdi.followOtherCopies());
+    EXPECT_TRUE(heard.empty());
+
+    other->markRestored();
+    otherCopyEndsTheMonth(3);
+    EXPECT_TRUE(mdi.followOtherCopies());
+    expectEveryTable("restored elsewhere");
+    stopListening(token);
 }
 
 // Another program puts a kept month over the open game, by a new file renamed over it or by
