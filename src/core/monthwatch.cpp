@@ -165,6 +165,9 @@ std::optional<std::string> monthRefusal(const RaceAccess& access) {
     if (!w.gameID.real() || w.gameID != game().nGameID) return std::nullopt;
     followFile(dbVeltrane());
     if (!access.wasMade() || !access.madeBeforeMonthMoved()) return std::nullopt;
+    // After a restore this connection saves nothing from any window: opening this one again would
+    // only meet the connection's own refusal.
+    if (w.restored) return std::string(Database::kRestoredElsewhere);
     return endedUnderWindow(w.lastFrom, w.lastTo);
 }
 

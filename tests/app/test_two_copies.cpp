@@ -143,6 +143,25 @@ TEST_F(TwoCopies, TheCaptionAndTheRestoreWindowFollowTheFile) {
     EXPECT_TRUE(restoredElsewhere());
 }
 
+// After a restore elsewhere this connection saves nothing, whichever window asks: the refusal
+// says to open the game again, not the window, which would only meet the refusal once more.
+TEST_F(TwoCopies, AWindowAfterARestoreElsewhereIsToldToOpenTheGameAgain) {
+    const RaceAccess before = playerOf(race);
+    other->markRestored();
+    otherCopyEndsTheMonth(2);
+    const long long stored = selectRace();
+    SetSelectRace stale{before, RaceId(static_cast<int32_t>(race)), stored == 0};
+    EXPECT_EQ(run(stale).refusal, Database::kRestoredElsewhere);
+    // A window opened since meets the connection's refusal, with the same words.
+    SetSelectRace reopened{playerOf(race), RaceId(static_cast<int32_t>(race)), stored == 0};
+    try {
+        EXPECT_FALSE(run(reopened).done);
+    } catch (const VtError& e) {
+        EXPECT_EQ(e.description(), Database::kRestoredElsewhere);
+    }
+    EXPECT_EQ(selectRace(), stored);
+}
+
 // What another copy's month or restore rewrote is not known here: every table of the game is
 // announced, so each open window reads its records of the new month, not only those that show
 // the turn.
