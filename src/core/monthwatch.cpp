@@ -20,7 +20,7 @@ struct Watch {
     GameId gameID;
     int turn = 0;
     std::uint64_t ended = 0;   // months ended elsewhere found so far
-    int lastFrom = 0, lastTo = 0;
+    int lastFrom = 0;  // the turn the windows of before were opened in
     bool restored = false;
     bool replaced = false;  // told in the caption
     long long dataVersion = -1;
@@ -105,7 +105,6 @@ FileChange followFile(Database& db) {
     c.to = turn;
     ++w.ended;
     w.lastFrom = w.turn;
-    w.lastTo = turn;
     w.turn = turn;
     game().nGameTurn = turn;
     game().nGameImpulse = static_cast<int>(
@@ -168,7 +167,8 @@ std::optional<std::string> monthRefusal(const RaceAccess& access) {
     // After a restore this connection saves nothing from any window: opening this one again would
     // only meet the connection's own refusal.
     if (w.restored) return std::string(Database::kRestoredElsewhere);
-    return endedUnderWindow(w.lastFrom, w.lastTo);
+    // The turn of now: this copy may have ended months of its own since.
+    return endedUnderWindow(w.lastFrom, w.turn);
 }
 
 }  // namespace vt

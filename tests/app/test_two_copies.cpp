@@ -143,6 +143,21 @@ TEST_F(TwoCopies, TheCaptionAndTheRestoreWindowFollowTheFile) {
     EXPECT_TRUE(restoredElsewhere());
 }
 
+// This copy's own month after another copy's: the refusal of a window of before names the turn
+// the game is at now, not the one the other copy left it in.
+TEST_F(TwoCopies, TheRefusalNamesTheTurnAfterThisCopysOwnMonthTook) {
+    const RaceAccess opened = playerOf(race);
+    otherCopyEndsTheMonth(4);
+    ui::MDI mdi;
+    ASSERT_TRUE(mdi.followOtherCopies());
+    month::NoProgress quiet;
+    const turn::MonthResult month = turn::runMonth(quiet);
+    ASSERT_TRUE(month.ended) << month.refusal;
+    ASSERT_EQ(currentGameTurn(), 5);
+    SetSelectRace stale{opened, RaceId(static_cast<int32_t>(race)), selectRace() == 0};
+    EXPECT_EQ(run(stale).refusal, endedUnderWindow(3, 5));
+}
+
 // After a restore elsewhere this connection saves nothing, whichever window asks: the refusal
 // says to open the game again, not the window, which would only meet the refusal once more.
 TEST_F(TwoCopies, AWindowAfterARestoreElsewhereIsToldToOpenTheGameAgain) {
