@@ -20,7 +20,7 @@ struct Watch {
     GameId gameID;
     int turn = 0;
     std::uint64_t ended = 0;   // months ended elsewhere found so far
-    int lastFrom = 0, lastTo = 0;
+    int lastFrom = 0;  // the turn the windows of before were opened in
     bool restored = false;
     bool replaced = false;  // told in the caption
     long long dataVersion = -1;
@@ -105,7 +105,6 @@ FileChange followFile(Database& db) {
     c.to = turn;
     ++w.ended;
     w.lastFrom = w.turn;
-    w.lastTo = turn;
     w.turn = turn;
     game().nGameTurn = turn;
     game().nGameImpulse = static_cast<int>(
@@ -140,8 +139,13 @@ bool followOtherCopies() {
     }
     if (!c.any()) return false;
     SetMDICaption();
+    // What the other copy rewrote is not known here: every open window reads its records again.
     Changes moved;
     moved.addWhole("Game");
+    try {
+        for (const std::string& table : ctx().game->tableNames()) moved.addWhole(table);
+    } catch (const VtError&) {
+    }
     noteCommitted(moved);
     announceChanges([](const VtError& e) { showErrorBox(e); });
     return true;
@@ -160,7 +164,11 @@ std::optional<std::string> monthRefusal(const RaceAccess& access) {
     if (!w.gameID.real() || w.gameID != game().nGameID) return std::nullopt;
     followFile(dbVeltrane());
     if (!access.wasMade() || !access.madeBeforeMonthMoved()) return std::nullopt;
-    return endedUnderWindow(w.lastFrom, w.lastTo);
+    // After a restore this connection saves nothing from any window: opening this one again would
+    // only meet the connection's own refusal.
+    if (w.restored) return std::string(Database::kRestoredElsewhere);
+    // The turn of now: this copy may have ended months of its own since.
+    return endedUnderWindow(w.lastFrom, w.turn);
 }
 
 }  // namespace vt

@@ -11,8 +11,11 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/action.h"
+#include "core/changes.h"
 #include "core/command.h"
 #include "core/context.h"
 #include "core/currentgame.h"
@@ -138,6 +141,67 @@ TEST_F(TwoCopies, TheCaptionAndTheRestoreWindowFollowTheFile) {
     EXPECT_NE(currentCaption().find("Restored by another copy"), std::string::npos) << currentCaption();
     EXPECT_TRUE(info->text().contains("turn 3")) << info->text().toStdString();
     EXPECT_TRUE(restoredElsewhere());
+}
+
+// This copy's own month after another copy's: the refusal of a window of before names the turn
+// the game is at now, not the one the other copy left it in.
+TEST_F(TwoCopies, TheRefusalNamesTheTurnAfterThisCopysOwnMonthTook) {
+    const RaceAccess opened = playerOf(race);
+    otherCopyEndsTheMonth(4);
+    ui::MDI mdi;
+    ASSERT_TRUE(mdi.followOtherCopies());
+    month::NoProgress quiet;
+    const turn::MonthResult month = turn::runMonth(quiet);
+    ASSERT_TRUE(month.ended) << month.refusal;
+    ASSERT_EQ(currentGameTurn(), 5);
+    SetSelectRace stale{opened, RaceId(static_cast<int32_t>(race)), selectRace() == 0};
+    EXPECT_EQ(run(stale).refusal, endedUnderWindow(3, 5));
+}
+
+// After a restore elsewhere this connection saves nothing, whichever window asks: the refusal
+// says to open the game again, not the window, which would only meet the refusal once more.
+TEST_F(TwoCopies, AWindowAfterARestoreElsewhereIsToldToOpenTheGameAgain) {
+    const RaceAccess before = playerOf(race);
+    other->markRestored();
+    otherCopyEndsTheMonth(2);
+    const long long stored = selectRace();
+    SetSelectRace stale{before, RaceId(static_cast<int32_t>(race)), stored == 0};
+    EXPECT_EQ(run(stale).refusal, Database::kRestoredElsewhere);
+    // A window opened since meets the connection's refusal, with the same words.
+    SetSelectRace reopened{playerOf(race), RaceId(static_cast<int32_t>(race)), stored == 0};
+    try {
+        EXPECT_FALSE(run(reopened).done);
+    } catch (const VtError& e) {
+        EXPECT_EQ(e.description(), Database::kRestoredElsewhere);
+    }
+    EXPECT_EQ(selectRace(), stored);
+}
+
+// What another copy's month or restore rewrote is not known here: every table of the game is
+// announced, so each open window reads its records of the new month, not only those that show
+// the turn.
+TEST_F(TwoCopies, AMonthOrRestoreElsewhereIsAnnouncedForEveryTableOfTheGame) {
+    ui::MDI mdi;
+    const std::vector<std::string> tables = db().tableNames();
+    ASSERT_GT(tables.size(), 10u);
+    std::vector<Changes> heard;
+    const int token = listenForChanges(tables, [&](const Changes& c) { heard.push_back(c); });
+    auto expectEveryTable = [&](const char* what) {
+        ASSERT_EQ(heard.size(), 1u) << what;
+        for (const std::string& t : tables) EXPECT_TRUE(heard.front().touches(t)) << what << ": " << t;
+        heard.clear();
+    };
+    otherCopyEndsTheMonth(4);
+    EXPECT_TRUE(mdi.followOtherCopies());
+    expectEveryTable("month ended elsewhere");
+    EXPECT_FALSE(mdi.followOtherCopies());
+    EXPECT_TRUE(heard.empty());
+
+    other->markRestored();
+    otherCopyEndsTheMonth(3);
+    EXPECT_TRUE(mdi.followOtherCopies());
+    expectEveryTable("restored elsewhere");
+    stopListening(token);
 }
 
 // Another program puts a kept month over the open game, by a new file renamed over it or by

@@ -28,7 +28,11 @@
 #include <set>
 #include <tuple>
 
+#include <sqlite3.h>
+
 #include "core/context.h"
+#include "core/db/database.h"
+#include "core/monthwatch.h"
 #include "core/command.h"
 #include "core/gamesettings.h"
 #include "core/loggedon.h"
@@ -412,6 +416,43 @@ TEST_F(MapWindowTest, DisplayOptionsRoundTripPerRace) {
     // The hab world choice is stored at once.
     child<QRadioButton>(*w, "chkHabNum")->setChecked(true);
     EXPECT_EQ(db().scalar("select RaceViewOption from Race where RaceID = 1").toLong(), 2);
+}
+
+// Closing the map stores its options only when they were changed: after another copy of the
+// program ended the month, closing a map whose options stand as stored says nothing; one whose
+// options were changed says that nothing was saved.
+TEST_F(MapWindowTest, ClosingAfterAMonthElsewhereStoresOnlyChangedOptions) {
+    auto* w = open();
+    ASSERT_NE(w, nullptr);
+    w->close();  // the race's row, as the options stand
+    QApplication::processEvents();
+    noteMonthRead(GameId(gameID), 7);
+    auto other = Database::open(db().path(), ctx().settings.databasePassword);
+    sqlite3_update_hook(other->handle(), nullptr, nullptr);  // another process: no window here hears it
+    auto monthElsewhere = [&](int to) {
+        other->execute("UPDATE Game SET GameTurn = ? WHERE GameID = ?", {Variant(to), Variant(gameID)});
+    };
+
+    w = open();
+    ASSERT_NE(w, nullptr);
+    monthElsewhere(8);
+    dlg.clear();
+    w->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(dlg.messages().empty()) << dlg.lastMessage();
+
+    w = open();
+    ASSERT_NE(w, nullptr);
+    monthElsewhere(9);
+    child<QCheckBox>(*w, "chkFleet")->setChecked(!child<QCheckBox>(*w, "chkFleet")->isChecked());
+    const long long stored = db().scalar("select chkFleet from RaceMapDisplay where RaceID = 1").toLong();
+    dlg.clear();
+    w->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(dlg.sawText("so nothing was saved")) << dlg.lastMessage();
+    EXPECT_EQ(db().scalar("select chkFleet from RaceMapDisplay where RaceID = 1").toLong(), stored);
+    other.reset();
+    forgetMonthRead();
 }
 
 // Opening reads no moons while the options show nothing of them; ticking one that does reads

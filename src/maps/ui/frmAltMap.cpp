@@ -545,6 +545,16 @@ void frmAltMap::SetupDisplayOption(bool bSave) {
         for (const auto& c : mapOptionColumns())
             if (auto* b = box(mapOptionName(c))) v.boxes[mapOptionName(c)] = b->isChecked() ? 1 : 0;
         v.FleetImp = fleetImportanceOf(ui->txtImp->text().toStdString());
+        // Options left as stored need no save, nor the refusal of one after another copy's month.
+        std::optional<MapDisplayValues> stored;
+        runAction("SetupDisplayOption", [&] { stored = readRaceMapDisplay(access_, race); });
+        const auto same = [&](const MapDisplayValues& s) {
+            if (s.FleetImp.value() != v.FleetImp.value()) return false;
+            for (const auto& [name, value] : v.boxes)
+                if (auto it = s.boxes.find(name); it == s.boxes.end() || it->second.value() != value.value()) return false;
+            return true;
+        };
+        if (stored && same(*stored)) return;
         SaveMapDisplay cmd{access_, race, v};
         runShown(cmd);
         return;
