@@ -145,6 +145,7 @@ bool followOtherCopies() {
     try {
         for (const std::string& table : ctx().game->tableNames()) moved.addWhole(table);
     } catch (const VtError&) {
+        // The list unread (the file failing): the windows still read again what the Game notice moves.
     }
     noteCommitted(moved);
     announceChanges([](const VtError& e) { showErrorBox(e); });
