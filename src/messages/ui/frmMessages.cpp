@@ -1,5 +1,4 @@
 #include "messages/ui/frmMessages.h"
-#include "core/ui/windowprep.h"
 
 #include <algorithm>
 
@@ -17,6 +16,7 @@
 #include "core/ui/accesswatch.h"
 #include "core/ui/fillers.h"
 #include "core/ui/keycommands_ui.h"
+#include "core/ui/windowprep.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
 #include "core/windows.h"
