@@ -20,6 +20,7 @@
 #include "row/Star.h"
 #include "row/System.h"
 #include "row/WarpPoint.h"
+#include "universe/habitability.h"
 #include "universe/placement.h"
 
 namespace vt {
@@ -661,12 +662,10 @@ namespace {
 // custom home system); a race without benign T indexes yet (the race window's New) gets none.
 RaceCreation homeWorldRule(RaceId raceID) {
     RaceCreation rc;
-    const auto race = rows::find<row::Race>(dbVeltrane(), raceID);
-    if (!race) return rc;
-    const int32_t hi[11] = {race->HI0, race->HI1, race->HI2, race->HI3, race->HI4, race->HI5,
-                            race->HI6, race->HI7, race->HI8, race->HI9, race->HI10};
-    for (int i = 0; i < 11; ++i) rc.RaceHI[static_cast<std::size_t>(i)] = hi[i];
-    for (int i = 1; i <= 10; ++i) rc.active = rc.active || hi[i] == 1;
+    const auto hi = raceHIValues(raceID);
+    if (!hi) return rc;
+    for (std::size_t i = 0; i < hi->size(); ++i) rc.RaceHI[i] = (*hi)[i];
+    for (std::size_t i = 1; i <= 10; ++i) rc.active = rc.active || (*hi)[i] == 1;
     return rc;
 }
 }  // namespace

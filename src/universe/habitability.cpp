@@ -14,15 +14,20 @@ namespace {
 
 // The race's eleven values (an empty value is not benign); false when the race has no row.
 bool readHI(RaceId RaceID, long (&hi)[11]) {
-    const auto race = rows::find<row::Race>(dbVeltrane(), RaceId(RaceID));
-    if (!race) return false;
-    const int32_t values[11] = {race->HI0, race->HI1, race->HI2, race->HI3, race->HI4, race->HI5,
-                                race->HI6, race->HI7, race->HI8, race->HI9, race->HI10};
-    for (int i = 0; i < 11; ++i) hi[i] = values[i];
+    const auto values = raceHIValues(RaceID);
+    if (!values) return false;
+    for (int i = 0; i < 11; ++i) hi[i] = (*values)[static_cast<size_t>(i)];
     return true;
 }
 
 }  // namespace
+
+std::optional<std::array<int32_t, 11>> raceHIValues(RaceId RaceID) {
+    const auto race = rows::find<row::Race>(dbVeltrane(), RaceId(RaceID));
+    if (!race) return std::nullopt;
+    return std::array<int32_t, 11>{race->HI0, race->HI1, race->HI2, race->HI3, race->HI4, race->HI5,
+                                   race->HI6, race->HI7, race->HI8, race->HI9, race->HI10};
+}
 
 void SetRaceHIValues(RaceId RaceID) {
     trap("SetRaceHIValues", [&] {

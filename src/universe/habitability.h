@@ -1,7 +1,9 @@
 #pragma once
 // Which worlds are benign for a race: its habitability values loaded into the shared
 // habitability state, and the class of a planet for the race loaded.
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include "row/ids.h"
 
@@ -9,6 +11,10 @@ namespace vt {
 
 // Habitability classes, as the planet grid labels them.
 constexpr int32_t kHabBenign = 1, kHabHarsh = 2, kHabHostile = 3;
+
+// The race's eleven habitability values HI0..HI10 (1 marks a benign one); nullopt when the race
+// has no row.
+std::optional<std::array<int32_t, 11>> raceHIValues(RaceId RaceID);
 
 // Loads the race's HI0..HI10 into habitability(). nHIMode: 0 ST worlds only, 1 T worlds only,
 // 2 both, 3 none (a race with no benign world finds every planet hostile). An unknown race

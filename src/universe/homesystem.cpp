@@ -234,13 +234,12 @@ HomeSystemMade createStandardHomeSystem(RaceId RaceID, const std::string& name) 
 }
 
 bool homeSystemSuitsRace(SystemId systemID, RaceId raceID) {
-    const auto race = rows::find<row::Race>(dbVeltrane(), RaceId(raceID));
-    if (!race) return false;
-    const int32_t hi[] = {race->HI0, race->HI1, race->HI2, race->HI3, race->HI4, race->HI5, race->HI6, race->HI7, race->HI8, race->HI9, race->HI10};
+    const auto hi = raceHIValues(raceID);
+    if (!hi) return false;
     std::string tIndexes;
     for (int i = 1; i <= 10; ++i)
-        if (hi[i] == 1) tIndexes += (tIndexes.empty() ? "" : ", ") + std::to_string(i);
-    const bool st = hi[0] == 1;
+        if ((*hi)[static_cast<size_t>(i)] == 1) tIndexes += (tIndexes.empty() ? "" : ", ") + std::to_string(i);
+    const bool st = (*hi)[0] == 1;
     if (tIndexes.empty() && !st) return false;
     const std::string planets = "SELECT 1 FROM Planet p JOIN Star s ON s.StarID = p.StarID WHERE s.SystemID = ?1 AND ";
     const std::string moons = "SELECT 1 FROM Moon m JOIN Planet p ON p.PlanetID = m.PlanetID JOIN Star s ON s.StarID = p.StarID WHERE s.SystemID = ?1 AND ";

@@ -536,8 +536,9 @@ FleetShips frmFleets::showShips(const FleetRow& f, long commanderGrade) {
 }
 
 // Fleets, ships, classes, known systems, small craft and cargo stored by other windows (the unit,
-// class and small craft windows, the map, the link editor, the system window) show in the lists; the fleet shown and what is
-// typed into it stay. A fleet shown that is gone gives way to its neighbour.
+// class and small craft windows, the map, the link editor, the system window) show in the lists;
+// the fleet shown and what is typed into it stay. A fleet shown that is gone gives way to its
+// neighbour.
 void frmFleets::refreshLists(const Changes& c) {
     if (!nRaceID_ || bRaceLoading_ || bFleetLoading_) return;
     bool gone = false;
@@ -565,8 +566,7 @@ void frmFleets::refreshLists(const Changes& c) {
             keep(ui_->cboOther, entries, nullptr);
         }
         // Small craft and cargo moved by the small craft window change the totals and the tree.
-        if (!nFleetID_ || !(c.touches("Ship") || c.touches("ShipClass") || c.touches("Fleet") || c.touches("ShipSC") || c.touches("ShipItem")))
-            return;
+        if (!nFleetID_ || !c.touches({"Ship", "ShipClass", "Fleet", "ShipSC", "ShipItem"})) return;
         const FleetRow f = loadFleet(nFleetID_);
         if (!f.FleetID) return;
         const FleetShips ships = showShips(f, fleetCommander(nFleetID_).GradeID);
