@@ -207,6 +207,19 @@ void ShipyardPanel::chooseComplexFleet(int index) {
     if (auto f = rows::find<row::Fleet>(db(), FleetId(complexFleet.id()))) nSystemID = f->SystemID;
 }
 
+void ShipyardPanel::pickComplexFleet(int index) {
+    chooseComplexFleet(index);
+    // The user's own choice: the lists of ships worked on follow it at once, not at the next kind.
+    const int32_t kind = nTaskTypeID.value();
+    if (!complexFleet.chosen() || !taskType.chosen() || !(kind == kRepair || kind == kRefit || kind == kReactivate)) return;
+    PopulateClassList();
+    if (!cls.chosen()) {
+        // No ship of the race there: nothing of the system before stays on offer.
+        ship.clear();
+        chooseClass(-1);
+    }
+}
+
 void ShipyardPanel::DisplayComplexInfo() {
     requireShown();
     const int32_t techLevel = static_cast<int32_t>(num(box.TL));
@@ -395,10 +408,11 @@ void ShipyardPanel::PopulateClassList() {
         case kBuildStation: where += " AND DesignTypeID IN (4, 8) AND PrefabID = 0"; break;
         case kPrefab: case kAssemble: case kFastAssemble: where += " AND PrefabID > 0"; break;
         case kRepair: case kRefit: case kReactivate:
-            // The ships at the complex as it is stored, not at a complex fleet chosen and not saved.
+            // The ships where the chosen complex fleet stands: a fleet chosen away offers the ships
+            // there, and Add Task asks before it works on one away from the complex as stored.
             where += " AND PrefabID = 0 AND (ShipClassID IN (SELECT s.ShipClassID FROM Ship s JOIN Fleet f ON f.FleetID = s.FleetID"
                      " WHERE f.SystemID = ?) OR ShipClassID IN (SELECT ShipClassID FROM Ship WHERE ShipID = ?))";
-            ps.push_back(GetShipyardLocation(nShipyardID));
+            ps.push_back(nSystemID);
             ps.push_back(nTaskShipID);
             break;
         case kBuildPDC: where += " AND DesignTypeID IN (6, 7) AND PrefabID = 0"; break;
@@ -476,12 +490,12 @@ void ShipyardPanel::PopulateShipList() {
     Params ps{nClassID};
     if (nTaskTypeID.value() == kRepair || nTaskTypeID.value() == kRefit) {
         where += " AND (FleetID IN (SELECT FleetID FROM Fleet WHERE SystemID = ?) OR ShipID = ?)";
-        ps.push_back(GetShipyardLocation(nShipyardID));
+        ps.push_back(nSystemID);
         ps.push_back(nTaskShipID);
     } else if (nTaskTypeID.value() == kReactivate) {
         where += " AND (FleetID IN (SELECT FleetID FROM Fleet WHERE SystemID = ? AND ReadinessID = 1)"
                  " OR ShipID IN (SELECT s.ShipID FROM Ship s JOIN Fleet f ON f.FleetID = s.FleetID WHERE s.ShipID = ? AND f.ReadinessID = 1))";
-        ps.push_back(GetShipyardLocation(nShipyardID));
+        ps.push_back(nSystemID);
         ps.push_back(nTaskShipID);
     }
     const bool assembly = nTaskTypeID.value() == kAssemble || nTaskTypeID.value() == kFastAssemble;

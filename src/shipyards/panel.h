@@ -312,6 +312,7 @@ public:
     void PopulateShipyards();
     void chooseComplex(int index);
     void chooseComplexFleet(int index);
+    void pickComplexFleet(int index);  // the user's choice: the lists of ships worked on follow it
     void DisplayComplexInfo();
     void PopulateTaskGrid();
     void PopulateFleetList();

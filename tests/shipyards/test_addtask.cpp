@@ -24,16 +24,66 @@ std::vector<std::string> texts(const Choice& c) {
     return out;
 }
 
-// A repair, a conversion and a reactivation list the ships of fleets in the complex's stored
-// system (a complex fleet chosen and not saved moves nothing). A ship whose fleet has left since
-// the list was filled is asked about for a repair and a conversion, and its task stored on Yes,
-// for the referee and the player alike; a reactivation asks only about the fleet chosen for it.
+// A repair, a conversion and a reactivation list the ships of fleets where the chosen complex
+// fleet stands, following the choice at once. A ship there, away from the complex as stored, is
+// asked about for a repair and a conversion: No stores nothing, Yes stores the task at the
+// complex's own system, for the referee and the player alike. A fleet chosen where the race has
+// no ship leaves nothing on offer.
+TEST_F(PanelTest, AComplexFleetChosenAwayOffersItsShipsAndAddTaskAsks) {
+    const BuiltFleet away = build::fleet(db(), race).name("Far Fleet").at(far).ship(alpha, "Alpha 002").insert();
+    const long long empty = build::system(db(), gameID).number(3).surveyedBy(race, "Void").insert().id;
+    const BuiltFleet bare = build::fleet(db(), race).name("Bare Fleet").at(empty).insert();
+    db().execute("UPDATE Ship SET RepairCost = 12.5, DamagedHull = 3");
+    db().execute("UPDATE Fleet SET ReadinessID = 1 WHERE FleetID IN (?, ?)", {homeFleet.id, away.id});
+    p.PopulateFleetList();
+    kind(kRepair);
+    EXPECT_EQ(texts(p.ship), std::vector<std::string>{"Able"});
+    p.pickComplexFleet(p.complexFleet.find(static_cast<int32_t>(away.id)));
+    EXPECT_EQ(p.nSystemID, SystemId(static_cast<int32_t>(far)));
+    EXPECT_EQ(p.cls.text(), "Alpha");
+    EXPECT_EQ(texts(p.ship), std::vector<std::string>{"Alpha 002"});
+    for (int k : {kRepair, kRefit, kReactivate}) {
+        kind(k);
+        pickClass(alpha);
+        EXPECT_EQ(texts(p.ship), std::vector<std::string>{"Alpha 002"}) << k;
+    }
+    const std::string shipAway =
+        "Selected ship belongs to a fleet which is not in same system as the shipyard. Do you still wish to proceed?";
+    for (int k : {kRepair, kRefit})
+        for (bool referee : {true, false}) {
+            p.access = referee ? spaceMaster() : currentAccess();
+            kind(k);
+            pickClass(alpha);
+            db().begin();
+            EXPECT_EQ(add(p, false), "answered No") << k << referee;
+            EXPECT_EQ(asked, std::vector<std::string>{shipAway}) << k << referee;
+            EXPECT_EQ(number("SELECT COUNT(*) FROM ShipyardTask"), 0) << k << referee;
+            EXPECT_EQ(add(), "") << k << referee;
+            EXPECT_EQ(asked, std::vector<std::string>{shipAway}) << k << referee;
+            EXPECT_EQ(number("SELECT COUNT(*) FROM ShipyardTask WHERE ShipID = ? AND SystemID = ? AND ShipyardID = ?",
+                             {away.ships[0], sol, complex}),
+                      1)
+                << k << referee;
+            db().rollback();
+        }
+    kind(kRepair);
+    p.pickComplexFleet(p.complexFleet.find(static_cast<int32_t>(bare.id)));
+    EXPECT_TRUE(p.cls.items.empty());
+    EXPECT_TRUE(p.ship.items.empty());
+    EXPECT_EQ(add(), "No class selected");
+    // The complex's own fleet again: the ships at the yard.
+    p.pickComplexFleet(p.complexFleet.find(static_cast<int32_t>(yardFleet)));
+    EXPECT_EQ(texts(p.ship), std::vector<std::string>{"Able"});
+}
+
+// A ship whose fleet has left since the list was filled is asked about for a repair and a
+// conversion, and its task stored on Yes, for the referee and the player alike; a reactivation
+// asks only about the fleet chosen for it.
 TEST_F(PanelTest, WorkOnAShipAwayIsAskedAboutAndStoredOnYes) {
     const BuiltFleet away = build::fleet(db(), race).name("Far Fleet").at(far).ship(alpha, "Baker").insert();
     db().execute("UPDATE Ship SET RepairCost = 12.5, DamagedHull = 3");
     db().execute("UPDATE Fleet SET ReadinessID = 1 WHERE FleetID IN (?, ?)", {homeFleet.id, away.id});
     p.PopulateFleetList();
-    p.chooseComplexFleet(p.complexFleet.find(static_cast<int32_t>(away.id)));
     for (int k : {kRepair, kRefit, kReactivate}) {
         kind(k);
         pickClass(alpha);

@@ -168,7 +168,7 @@ void frmShipyard::connectChoices() {
     connect(u.cboSort, &QComboBox::activated, this, [this](int i) {
         if (storeChoice(shipyards::YardChoice::Sort, i)) act("cboSort_Click", [&] { p_.chooseSort(i); });
     });
-    onChoice(u.cboComplexFleet, "cboComplexFleet_Click", &shipyards::ShipyardPanel::chooseComplexFleet);
+    onChoice(u.cboComplexFleet, "cboComplexFleet_Click", &shipyards::ShipyardPanel::pickComplexFleet);
     onChoice(u.cboTaskType, "cboTaskType", &shipyards::ShipyardPanel::chooseTaskType);
     onChoice(u.cboClass, "cboClass", &shipyards::ShipyardPanel::chooseClass);
     onChoice(u.cboRefit, "cboRefit", &shipyards::ShipyardPanel::chooseRefit);
