@@ -109,6 +109,47 @@ TEST_F(YardWindow, OpensOnTheRacesComplexAndAddsATask) {
     EXPECT_EQ(storedConfirmation(w.get()), "Deleted task Build Alpha - Able Two");
 }
 
+// The repair of a ship whose fleet stands away, set up in the window: the complex fleet chosen
+// away fills the Repair lists with the damaged ships there, each under its whole name; Add Task
+// asks about the ship away, No adds nothing and Yes adds the task at the complex.
+TEST_F(YardWindow, AComplexFleetChosenAwayOffersItsDamagedShipsAndAddTaskAsks) {
+    const test::BuiltFleet away = test::build::fleet(db(), race).name("Far Fleet").at(far).ship(alpha, "VasClass1 Escort 002").ship(alpha, "VasClass1 Escort 003").insert();
+    db().execute("UPDATE Ship SET RepairCost = 12.5, DamagedHull = 3 WHERE FleetID = ?", {away.id});
+    auto w = open<frmShipyard>(OpenArgs{});
+    w->show();
+    QApplication::processEvents();  // the notices of the rows written above
+    auto choose = [&](const char* list, const QString& text) {
+        auto* c = child<QComboBox>(*w, list);
+        const int i = c->findText(text);
+        ASSERT_GE(i, 0) << list << " " << text.toStdString();
+        c->setCurrentIndex(i);
+        emit c->activated(i);
+    };
+    choose("cboTaskType", "Repair");
+    EXPECT_EQ(items(child<QComboBox>(*w, "cboClass")), QStringList({"Alpha", "Dockyard"}));
+    EXPECT_EQ(items(child<QComboBox>(*w, "cboShip")), QStringList({"Able"}));
+    choose("cboComplexFleet", "Far Fleet");
+    EXPECT_EQ(items(child<QComboBox>(*w, "cboClass")), QStringList({"Alpha"}));
+    auto* ship = child<QComboBox>(*w, "cboShip");
+    EXPECT_EQ(items(ship), QStringList({"VasClass1 Escort 002", "VasClass1 Escort 003"}));
+    choose("cboShip", "VasClass1 Escort 003");
+    QApplication::processEvents();
+    EXPECT_EQ(ship->currentText(), "VasClass1 Escort 003");
+    // The box is wide enough for the whole name, so two ships of one class differ.
+    EXPECT_GE(ship->width(), ship->fontMetrics().horizontalAdvance("VasClass1 Escort 003") + 24);
+    EXPECT_EQ(child<QLineEdit>(*w, "txtCost")->text(), "12.50");
+    const std::string question =
+        "Selected ship belongs to a fleet which is not in same system as the shipyard. Do you still wish to proceed?";
+    dlg.answers = {Answer::No};
+    click(*w, "cmdTask");
+    EXPECT_EQ(dlg.lastShown().text, question);
+    EXPECT_EQ(number("SELECT COUNT(*) FROM ShipyardTask"), 0);
+    dlg.answers = {Answer::Yes};
+    click(*w, "cmdTask");
+    EXPECT_EQ(number("SELECT COUNT(*) FROM ShipyardTask WHERE ShipID = ? AND TaskTypeID = 4 AND SystemID = ?", {away.ships[1], sol}), 1);
+    EXPECT_EQ(storedConfirmation(w.get()), "Added task Repair Alpha at Home Yards");
+}
+
 // A complex's module counts are the referee's: greyed for the race's player, whose Save stores
 // the name and keeps the counts as stored; a command of his with other counts is refused with
 // nothing written. The referee's Save stores the counts the panel shows.
