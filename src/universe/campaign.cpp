@@ -192,7 +192,10 @@ CampaignResult makeCampaign(const CampaignSize& size, const std::function<void(R
     // Races as the race window's New makes them, each completed with its tolerances, standard
     // home system and technology.
     RandomChooser chooser;
-    SystemGenerator g(SystemLayout::Full);
+    // Explored as the window the campaign's own setting names ("Use 1024 for System View" stays
+    // off): a race entering a system records no controller it was not told of, so it never names
+    // itself in another race's home. Its home and the worlds it settles it records as its own.
+    SystemGenerator g(SystemLayout::Small);
     g.chooser = &chooser;
     // The referee ticks "Force New System" for systems no warp point leads to, so a drawn number
     // already in use is drawn again; an exploration links into the system of such a number.
