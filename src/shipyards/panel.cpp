@@ -200,6 +200,11 @@ void ShipyardPanel::chooseComplex(int index) {
     enabled.cmdTask = true;
 }
 
+namespace {
+// The kinds whose lists offer the ships where the complex fleet stands.
+bool worksOnAShip(int32_t kind) { return kind == kRepair || kind == kRefit || kind == kReactivate; }
+}  // namespace
+
 void ShipyardPanel::chooseComplexFleet(int index) {
     requireShown();
     complexFleet.current = index;
@@ -210,8 +215,7 @@ void ShipyardPanel::chooseComplexFleet(int index) {
 void ShipyardPanel::pickComplexFleet(int index) {
     chooseComplexFleet(index);
     // The user's own choice: the lists of ships worked on follow it at once, not at the next kind.
-    const int32_t kind = nTaskTypeID.value();
-    if (!complexFleet.chosen() || !taskType.chosen() || !(kind == kRepair || kind == kRefit || kind == kReactivate)) return;
+    if (!complexFleet.chosen() || !taskType.chosen() || !worksOnAShip(nTaskTypeID.value())) return;
     PopulateClassList();
     if (!cls.chosen()) {
         // No ship of the race there: nothing of the system before stays on offer.
@@ -388,6 +392,8 @@ void ShipyardPanel::chooseTaskType(int index) {
     }
     applyTaskType(nTaskTypeID.value());
     PopulateClassList();
+    // No ship of the race where the complex fleet stands: the ships of the kind before are not on offer.
+    if (!cls.chosen() && worksOnAShip(nTaskTypeID.value())) ship.clear();
     if (shown.sc && !sc.items.empty()) chooseSC(0);
     else chooseClass(cls.current);
 }

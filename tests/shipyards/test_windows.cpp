@@ -115,6 +115,8 @@ TEST_F(YardWindow, OpensOnTheRacesComplexAndAddsATask) {
 TEST_F(YardWindow, AComplexFleetChosenAwayOffersItsDamagedShipsAndAddTaskAsks) {
     const test::BuiltFleet away = test::build::fleet(db(), race).name("Far Fleet").at(far).ship(alpha, "VasClass1 Escort 002").ship(alpha, "VasClass1 Escort 003").insert();
     db().execute("UPDATE Ship SET RepairCost = 12.5, DamagedHull = 3 WHERE FleetID = ?", {away.id});
+    const long long empty = test::build::system(db(), gameID).number(3).surveyedBy(race, "Void").insert().id;
+    test::build::fleet(db(), race).name("Bare Fleet").at(empty).insert();
     auto w = open<frmShipyard>(OpenArgs{});
     w->show();
     QApplication::processEvents();  // the notices of the rows written above
@@ -125,7 +127,13 @@ TEST_F(YardWindow, AComplexFleetChosenAwayOffersItsDamagedShipsAndAddTaskAsks) {
         c->setCurrentIndex(i);
         emit c->activated(i);
     };
+    // First a fleet where the race has no ship: nothing on offer, the Ship Name box first shown
+    // empty. Then the complex's own fleet: the ships at the yard.
+    choose("cboComplexFleet", "Bare Fleet");
     choose("cboTaskType", "Repair");
+    EXPECT_EQ(items(child<QComboBox>(*w, "cboClass")), QStringList());
+    EXPECT_EQ(items(child<QComboBox>(*w, "cboShip")), QStringList());
+    choose("cboComplexFleet", "Yard Fleet");
     EXPECT_EQ(items(child<QComboBox>(*w, "cboClass")), QStringList({"Alpha", "Dockyard"}));
     EXPECT_EQ(items(child<QComboBox>(*w, "cboShip")), QStringList({"Able"}));
     choose("cboComplexFleet", "Far Fleet");
