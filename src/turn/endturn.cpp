@@ -29,9 +29,12 @@ private:
 
 }  // namespace
 
-MonthResult runMonth(month::ProgressSink& progress, const std::vector<month::Phase>& steps) {
+MonthResult runMonth(month::ProgressSink& progress, const std::vector<month::Phase>& steps, std::optional<int> askedTurn) {
     MonthResult result;
     GameSettings& g = game();
+    // The turn this month is for: the one the referee saw when he asked. This copy's own turn
+    // may have been moved on since by the month watch, while a question was open.
+    const int asked = askedTurn.value_or(g.nGameTurn);
     if (g.nGameTurn >= kMaxTurn) {
         result.refusal = kLastTurn;
         return result;
@@ -42,12 +45,12 @@ MonthResult runMonth(month::ProgressSink& progress, const std::vector<month::Pha
     std::optional<month::StatementPulse> pulse(std::in_place, dbVeltrane(), progress);
     const bool saved = runAction("EndTurn", [&] {
         // The action holds the write lock now: the game as stored is the one this month ends.
-        // Another copy may have ended the month while this one waited for the lock.
-        const int shown = g.nGameTurn;
+        // Another copy may have ended the month since it was asked for, or while this one
+        // waited for the lock.
         g = readGameSettings(readGameRow(g.nGameID));
-        if (g.nGameTurn != shown) {
+        if (g.nGameTurn != asked) {
             refused = true;
-            result.refusal = month::endedElsewhere(shown, g.nGameTurn);
+            result.refusal = month::endedElsewhere(asked, g.nGameTurn);
             followFile(dbVeltrane());  // the windows opened on the month before save nothing into this one
             return;
         }
@@ -86,13 +89,24 @@ MonthResult runMonth(month::ProgressSink& progress, const std::vector<month::Pha
     return result;
 }
 
-MonthResult EndTurn(const RaceAccess& referee, const std::function<month::ProgressSink&()>& showProgress) {
+MonthResult EndTurn(const RaceAccess& referee, const std::function<month::ProgressSink&()>& showProgress,
+                    std::optional<int> askedTurn) {
     if (!referee.spaceMaster()) {
         MonthResult refused;
         refused.refusal = kNoSpaceMasterRights;
         return refused;
     }
-    return runMonth(showProgress());
+    return runMonth(showProgress(), monthSteps(), askedTurn);
+}
+
+std::string movedSinceAsked(int askedTurn) {
+    GameSettings& g = game();
+    // The watch follows the file too, so the caption and the windows show where the game is.
+    followFile(dbVeltrane());
+    const int stored = readGameSettings(readGameRow(g.nGameID)).nGameTurn;
+    if (stored == askedTurn) return {};
+    g.nGameTurn = stored;
+    return month::endedElsewhere(askedTurn, stored);
 }
 
 std::string monthReport(const MonthResult& result) {

@@ -3,6 +3,7 @@
 // its order inside one transaction, and the game moves to the next month at impulse 1; whatever
 // fails, or whoever stops the program, the game stays as it was.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,18 +25,25 @@ struct MonthResult {
 };
 
 // The month, without any check of rights: one transaction; the game settings follow only once it
-// is saved. Refuses (nothing written, kLastTurn) at the largest turn number. The game is read
-// again once the transaction holds the write lock; when another copy has ended the turn held in
-// game() meanwhile, the month is refused with month::endedElsewhere and game() holds the stored
-// game.
+// is saved. Refuses (nothing written, kLastTurn) at the largest turn number. The month is for
+// `askedTurn` (the turn the referee saw when he asked; none: the turn game() holds now). The
+// game is read again once the transaction holds the write lock; when it is no longer at that
+// turn (another copy ended it meanwhile), the month is refused with month::endedElsewhere and
+// game() holds the stored game.
 // `steps` is the month's table; a test adds a step of its own to it.
-MonthResult runMonth(month::ProgressSink& progress, const std::vector<month::Phase>& steps = monthSteps());
+MonthResult runMonth(month::ProgressSink& progress, const std::vector<month::Phase>& steps = monthSteps(),
+                     std::optional<int> askedTurn = std::nullopt);
 
 // "Next Turn" for the Space Master's access, which the window that starts the month asked
 // (outside Space Master mode by the Space Master password; a correct one does not switch the
 // mode on). Without it the month is refused with kNoSpaceMasterRights and no progress shows;
-// with it `showProgress` gives the progress display and the month runs.
-MonthResult EndTurn(const RaceAccess& referee, const std::function<month::ProgressSink&()>& showProgress);
+// with it `showProgress` gives the progress display and the month runs, for `askedTurn` as
+// runMonth's.
+MonthResult EndTurn(const RaceAccess& referee, const std::function<month::ProgressSink&()>& showProgress,
+                    std::optional<int> askedTurn = std::nullopt);
+// Before anything more is asked: the refusal (month::endedElsewhere) of a Next Turn asked in
+// `askedTurn` when the stored game is at another turn now, with game() put at it; "" when not.
+std::string movedSinceAsked(int askedTurn);
 // What the window tells once the month is saved: the messages the steps had, or "" for none.
 std::string monthReport(const MonthResult& result);
 

@@ -8,6 +8,7 @@
 
 #include "core/access.h"
 #include "core/action.h"
+#include "core/gamesettings.h"
 #include "core/keptmonths.h"
 #include "core/ui/qstrings.h"
 #include "core/ui/shell.h"
@@ -130,9 +131,19 @@ void frmProgress::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-bool runNextTurn() {
+bool runNextTurn(std::optional<int> askedTurn) {
     static bool running = false;
     if (running) return false;
+    const int asked = askedTurn.value_or(game().nGameTurn);
+    // Another copy may have ended the turn while the questions were open: no password is asked
+    // for a month that will not run.
+    std::string moved;
+    if (!runAction("mnuEndTurn_Click", [&] { moved = turn::movedSinceAsked(asked); })) return false;
+    if (!moved.empty()) {
+        SetMDICaption();
+        dialogs().message(moved);
+        return false;
+    }
     running = true;
     std::unique_ptr<frmProgress> window;
     // The referee's right to end the month is asked here, before anything runs.
@@ -143,7 +154,7 @@ bool runNextTurn() {
         window = std::make_unique<frmProgress>(mainWindow());
         window->showPainted();
         return *window;
-    });
+    }, asked);
     if (window) window->finish();
     window.reset();
     // The caption is put right before anything is told: a month refused (before any step) would

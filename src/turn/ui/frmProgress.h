@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <memory>
+#include <optional>
 
 #include "core/monthrun.h"
 
@@ -48,8 +49,9 @@ private:
     bool first_ = true;
 };
 
-// The run behind "Next Turn": the Space Master check, then the month under this window; a second
-// run is refused while one goes on. True when the month was ended.
-bool runNextTurn();
+// The run behind "Next Turn", asked in `askedTurn` (none: the turn shown now): the Space Master
+// check, then the month under this window; a second run is refused while one goes on, and the
+// month is refused when another copy has ended that turn since. True when the month was ended.
+bool runNextTurn(std::optional<int> askedTurn = std::nullopt);
 
 }  // namespace vt::ui
