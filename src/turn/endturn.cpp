@@ -1,5 +1,6 @@
 #include "turn/endturn.h"
 
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <system_error>
@@ -7,6 +8,7 @@
 #include "core/action.h"
 #include "core/context.h"
 #include "core/db/database.h"
+#include "core/db/diskerrors.h"
 #include "core/gamesettings.h"
 #include "core/heap.h"
 #include "core/keptmonths.h"
@@ -114,6 +116,18 @@ std::string monthReport(const MonthResult& result) {
     std::string all;
     for (const auto& t : result.told) all += (all.empty() ? "" : "\n") + t;
     return "The month's steps reported:\n" + all;
+}
+
+std::string notSavedBesideMonth(const MonthResult& result, const std::string& what, const VtError& e) {
+    std::string told = what + " was not saved (" + diskCause(e) + ").";
+    told[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(told[0])));
+    if (!result.ended) return told;
+    const int turn = game().nGameTurn;
+    told = "Turn " + std::to_string(turn - 1) + " ended: the game is at turn " + std::to_string(turn) +
+           " now and its month is stored. Only " + what + " was not saved (" + diskCause(e) + ").";
+    // Another copy holding the file is no fault of the disk.
+    if (e.number() != err::Locked) told += " Check the disk before going on.";
+    return told;
 }
 
 }  // namespace vt::turn

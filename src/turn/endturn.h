@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/access.h"
+#include "core/errors.h"
 #include "core/monthrun.h"
 #include "turn/monthtable.h"
 
@@ -46,6 +47,9 @@ MonthResult EndTurn(const RaceAccess& referee, const std::function<month::Progre
 std::string movedSinceAsked(int askedTurn);
 // What the window tells once the month is saved: the messages the steps had, or "" for none.
 std::string monthReport(const MonthResult& result);
+// What is told when `what` ("the progress window's position"), kept after the month's commit,
+// failed with `e`: what was not saved, and that a month ended stands.
+std::string notSavedBesideMonth(const MonthResult& result, const std::string& what, const VtError& e);
 
 inline const char* kNoSpaceMasterRights = "You must have Spacemaster permission to end the turn - Sorry";
 inline const char* kLastTurn = "The game is at its last possible turn; no further month can be ended.";

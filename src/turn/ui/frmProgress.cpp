@@ -8,6 +8,7 @@
 
 #include "core/access.h"
 #include "core/action.h"
+#include "core/errors.h"
 #include "core/gamesettings.h"
 #include "core/keptmonths.h"
 #include "core/ui/qstrings.h"
@@ -114,10 +115,16 @@ void frmProgress::pulse() {
     repaint();
 }
 
-void frmProgress::finish() {
+std::optional<VtError> frmProgress::finish() {
     running_ = false;
     dots_.stop();
     ui_->barProgress->setValue(ui_->barProgress->maximum());
+    try {
+        formUnloadRaising(this);
+    } catch (const VtError& e) {
+        return e;
+    }
+    return std::nullopt;
 }
 
 void frmProgress::closeEvent(QCloseEvent* event) {
@@ -155,7 +162,9 @@ bool runNextTurn(std::optional<int> askedTurn) {
         window->showPainted();
         return *window;
     }, asked);
-    if (window) window->finish();
+    // The window's position is kept after the month's commit: its failure is told as such.
+    std::optional<VtError> positionUnsaved;
+    if (window) positionUnsaved = window->finish();
     window.reset();
     // The caption is put right before anything is told: a month refused (before any step) would
     // leave "Awaiting password" behind its refusal, one stopped the caption of its last step.
@@ -165,6 +174,7 @@ bool runNextTurn(std::optional<int> askedTurn) {
     if (const std::string report = turn::monthReport(r); !report.empty()) dialogs().message(report);
     // The month stands; what the disk did not confirm after it is told, never as a month not ended.
     if (const auto unconfirmed = months::takeUnconfirmed(); unconfirmed && r.ended) dialogs().message(*unconfirmed);
+    if (positionUnsaved) dialogs().message(turn::notSavedBesideMonth(r, "the progress window's position", *positionUnsaved));
     return r.ended;
 }
 

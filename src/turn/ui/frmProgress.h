@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/errors.h"
 #include "core/monthrun.h"
 
 namespace Ui {
@@ -28,8 +29,9 @@ public:
     void pulse() override;
     // Shows the window and has it painted before the run goes on.
     void showPainted();
-    // The run has ended: the window may close.
-    void finish();
+    // The run has ended: the window may close. It leaves the window registry, keeping its
+    // position; the failure of that save is given back, for the caller to tell beside the month.
+    std::optional<VtError> finish();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
