@@ -23,7 +23,10 @@ namespace vt::ui {
 namespace {
 constexpr int kDotMs = 2000;
 constexpr int kPumpMs = 50;
-constexpr int kMapWaitMs = 2000;  // a window system that never maps the window is not waited for
+// A busy machine's window manager may take seconds to put the window on the screen: a month run
+// before it is there leaves it unpainted until a step lets events in. Only a window system that
+// never maps it is not waited for.
+constexpr int kMapWaitMs = 30000;
 }  // namespace
 
 frmProgress::frmProgress(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::frmProgress>()) {
