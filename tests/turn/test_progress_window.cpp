@@ -11,6 +11,9 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QLayout>
+#include <QTimer>
+#include <QWindow>
 
 #include "core/context.h"
 #include "core/databases.h"
@@ -73,6 +76,37 @@ TEST_F(ProgressWindow, IsPaintedBeforeTheRunGoesOn) {
     w.installEventFilter(&paints);
     w.showPainted();
     EXPECT_TRUE(w.isVisible());
+    EXPECT_GT(paints.count, 0);
+    w.finish();
+}
+
+// On a busy machine the window manager may put the window on the screen seconds after it was
+// shown. The month does not go on before: a window mapped once the month's copy and syncs had
+// begun stayed unpainted inside until the first step let events in. Here the window system is
+// given the window once a stand-in for the window manager lets it have a size.
+TEST_F(ProgressWindow, WaitsForALateWindowManagerBeforeTheRunGoesOn) {
+    struct Paints : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) ++count;
+            return false;
+        }
+    } paints;
+    ui::frmProgress w;
+    const QSize size = w.size();
+    w.layout()->setSizeConstraint(QLayout::SetNoConstraint);
+    w.setMinimumSize(0, 0);
+    w.resize(0, 0);
+    w.installEventFilter(&paints);
+    bool mapped = false;
+    QTimer::singleShot(2500, &w, [&] {
+        mapped = true;
+        w.resize(size);
+    });
+    w.showPainted();
+    ASSERT_TRUE(mapped) << "the run went on before the window was on the screen";
+    ASSERT_TRUE(w.windowHandle());
+    EXPECT_TRUE(w.windowHandle()->isExposed());
     EXPECT_GT(paints.count, 0);
     w.finish();
 }
