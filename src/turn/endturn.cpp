@@ -119,12 +119,14 @@ std::string monthReport(const MonthResult& result) {
 }
 
 std::string notSavedBesideMonth(const MonthResult& result, const std::string& what, const VtError& e) {
-    std::string told = what + " was not saved (" + diskCause(e) + ").";
-    told[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(told[0])));
+    const auto upperFirst = [](std::string text) {
+        if (!text.empty()) text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+        return text;
+    };
+    std::string told = upperFirst(what) + " was not saved (" + diskCause(e) + ").";
     if (!result.ended) return told;
     const int turn = game().nGameTurn;
-    told = "Turn " + std::to_string(turn - 1) + " ended: the game is at turn " + std::to_string(turn) +
-           " now and its month is stored. Only " + what + " was not saved (" + diskCause(e) + ").";
+    told = "Turn " + std::to_string(turn - 1) + " ended: the game is at turn " + std::to_string(turn) + " now and its month is stored. " + told;
     // Another copy holding the file is no fault of the disk.
     if (e.number() != err::Locked) told += " Check the disk before going on.";
     return told;

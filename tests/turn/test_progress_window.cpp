@@ -243,7 +243,7 @@ TEST_F(ProgressWindow, APlaceNotSavedAfterTheMonthSaysTheMonthStands) {
     // One message, and its cause is the disk's (the system's words for it vary with the last call).
     ASSERT_EQ(told.messages().size(), 1u);
     const std::string said = told.messages()[0];
-    EXPECT_EQ(said.rfind("Turn 4 ended: the game is at turn 5 now and its month is stored. Only the progress window's position was "
+    EXPECT_EQ(said.rfind("Turn 4 ended: the game is at turn 5 now and its month is stored. The progress window's position was "
                          "not saved (", 0),
               0u) << said;
     EXPECT_TRUE(said.ends_with("). Check the disk before going on.")) << said;
@@ -256,10 +256,10 @@ TEST_F(ProgressWindow, APlaceNotSavedAfterTheMonthSaysTheMonthStands) {
     MonthResult r;
     r.ended = true;
     EXPECT_EQ(notSavedBesideMonth(r, "the progress window's position", failedSync),
-              "Turn 4 ended: the game is at turn 5 now and its month is stored. Only the progress window's position was not saved "
+              "Turn 4 ended: the game is at turn 5 now and its month is stored. The progress window's position was not saved "
               "(Input/output error). Check the disk before going on.");
     EXPECT_EQ(notSavedBesideMonth(r, "the progress window's position", locked),
-              "Turn 4 ended: the game is at turn 5 now and its month is stored. Only the progress window's position was not saved "
+              "Turn 4 ended: the game is at turn 5 now and its month is stored. The progress window's position was not saved "
               "(another program holds the file).");
     r.ended = false;
     EXPECT_EQ(notSavedBesideMonth(r, "the progress window's position", failedSync),
