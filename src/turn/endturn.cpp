@@ -45,6 +45,14 @@ MonthResult runMonth(month::ProgressSink& progress, const std::vector<month::Pha
     bool refused = false;
     std::optional<months::KeptMonth> copy;
     std::optional<month::StatementPulse> pulse(std::in_place, dbVeltrane(), progress);
+    // Another copy's month holds the write lock for as long as it runs: this one waits it out and
+    // then finds the turn ended, rather than giving up with "try again", which would end the
+    // next turn as well.
+    struct LockWait {
+        Database& db;
+        explicit LockWait(Database& d) : db(d) { db.setBusyTimeout(kMonthLockWaitMs); }
+        ~LockWait() { db.setBusyTimeout(Database::defaultBusyTimeout()); }
+    } lockWait(dbVeltrane());
     const bool saved = runAction("EndTurn", [&] {
         // The action holds the write lock now: the game as stored is the one this month ends.
         // Another copy may have ended the month since it was asked for, or while this one

@@ -54,5 +54,8 @@ std::string notSavedBesideMonth(const MonthResult& result, const std::string& wh
 inline const char* kNoSpaceMasterRights = "You must have Spacemaster permission to end the turn - Sorry";
 inline const char* kLastTurn = "The game is at its last possible turn; no further month can be ended.";
 constexpr int kMaxTurn = 32767;
+// How long a month waits for another copy's month to release the game (a copy hung with the
+// lock is not waited for without end).
+constexpr int kMonthLockWaitMs = 10 * 60 * 1000;
 
 }  // namespace vt::turn

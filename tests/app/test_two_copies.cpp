@@ -9,10 +9,12 @@
 #include <QLabel>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -305,6 +307,8 @@ private:
 };
 
 Database* monthHoldingTheLock = nullptr;
+std::thread monthGoingOn;
+constexpr int kShortLockWaitMs = 300;  // the program's wait for a lock, shortened
 
 // Next Turn is for the turn the referee saw when he asked. The other copy ends that turn while
 // this copy's question or password window is open (and this copy's month watch follows it), or a
@@ -317,15 +321,19 @@ TEST_F(TwoCopies, ANextTurnAnsweredAfterAnotherCopysMonthEndsNoSecondMonth) {
     ctx().dialogs = &asking;
     struct Case {
         const char* name;
-        int during;     // 0: the other copy's month holds the lock as this copy's month begins
+        int during;     // 0: the other copy's month holds the lock as this copy's Next Turn begins
         bool password;  // out of Space Master mode: the password window is asked too
+        bool outlasts;  // the other copy's month begins then, and runs past a wait for a lock
     };
     const Case cases[] = {
-        {"while the first question is open", 1, false},
-        {"while the second question is open", 2, false},
-        {"while the password window is open", 3, true},
-        {"a moment apart", 0, false},
+        {"while the first question is open", 1, false, false},
+        {"while the second question is open", 2, false, false},
+        {"while the password window is open", 3, true, false},
+        {"a moment apart", 0, false, false},
+        {"a moment apart, the other copy's month running longer than a wait for a lock", 3, true, true},
     };
+    Database::setDefaultBusyTimeout(kShortLockWaitMs);
+    db().setBusyTimeout(kShortLockWaitMs);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         db().execute("UPDATE Game SET GameTurn = 3, GameImpulse = 2 WHERE GameID = ?", {Variant(gameID)});
@@ -339,6 +347,19 @@ TEST_F(TwoCopies, ANextTurnAnsweredAfterAnotherCopysMonthEndsNoSecondMonth) {
         if (c.password) asking.passwords = {"master"};
         asking.during = c.during;
         asking.meanwhile = [&] {
+            if (c.outlasts) {
+                other->begin(Database::Begin::Immediate);
+                otherCopyEndsTheMonth(4);
+                monthHoldingTheLock = other.get();
+                Database::setWaitNotice([](const std::string&) {
+                    if (monthGoingOn.joinable()) return;
+                    monthGoingOn = std::thread([] {
+                        std::this_thread::sleep_for(std::chrono::milliseconds(3 * kShortLockWaitMs));
+                        monthHoldingTheLock->commit();
+                    });
+                });
+                return;
+            }
             otherCopyEndsTheMonth(4);
             EXPECT_TRUE(mdi.followOtherCopies());  // the watch moves this copy's turn on
         };
@@ -351,6 +372,8 @@ TEST_F(TwoCopies, ANextTurnAnsweredAfterAnotherCopysMonthEndsNoSecondMonth) {
             });
         }
         ui::runMenuEntry("mnuEndTurn");
+        if (monthGoingOn.joinable()) monthGoingOn.join();
+        if (other->transactionDepth() > 0) other->rollback();
         Database::setWaitNotice(nullptr);
         monthHoldingTheLock = nullptr;
         EXPECT_EQ(db().scalar("SELECT GameTurn FROM Game WHERE GameID = ?", {Variant(gameID)}).toLong(), 4) << "one month only";
@@ -371,6 +394,8 @@ TEST_F(TwoCopies, ANextTurnAnsweredAfterAnotherCopysMonthEndsNoSecondMonth) {
         EXPECT_EQ(currentGameTurn(), 5);
         EXPECT_TRUE(asking.messages().empty()) << asking.lastMessage();
     }
+    Database::setDefaultBusyTimeout(Database::kBusyTimeoutMs);
+    db().setBusyTimeout(Database::kBusyTimeoutMs);
     ctx().dialogs = &dlg;
 }
 

@@ -15,6 +15,7 @@
 #include "core/ui/shell.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
+#include "core/windows.h"
 #include "turn/endturn.h"
 #include "ui_frmProgress.h"
 
@@ -147,8 +148,14 @@ bool runNextTurn(std::optional<int> askedTurn) {
     const int asked = askedTurn.value_or(game().nGameTurn);
     // Another copy may have ended the turn while the questions were open: no password is asked
     // for a month that will not run.
+    // A plain read: it never waits for the lock of another copy's month (the month itself does).
     std::string moved;
-    if (!runAction("mnuEndTurn_Click", [&] { moved = turn::movedSinceAsked(asked); })) return false;
+    try {
+        moved = turn::movedSinceAsked(asked);
+    } catch (const VtError& e) {
+        showErrorBox(e);
+        return false;
+    }
     if (!moved.empty()) {
         SetMDICaption();
         dialogs().message(moved);
@@ -160,7 +167,12 @@ bool runNextTurn(std::optional<int> askedTurn) {
     const RaceAccess referee = askSpaceMasterAccess();
     const turn::MonthResult r = turn::EndTurn(referee, [&]() -> month::ProgressSink& {
         // The password was given: until the first step names itself the caption is the game's.
-        SetMDICaption();
+        // A plain read, which never waits for another copy's month (the month waits for it); a
+        // caption that cannot be read stays as it was.
+        try {
+            vt::SetMDICaption();
+        } catch (const VtError&) {
+        }
         window = std::make_unique<frmProgress>(mainWindow());
         window->showPainted();
         return *window;
