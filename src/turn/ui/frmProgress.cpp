@@ -147,8 +147,8 @@ bool runNextTurn(std::optional<int> askedTurn) {
     if (running) return false;
     const int asked = askedTurn.value_or(game().nGameTurn);
     // Another copy may have ended the turn while the questions were open: no password is asked
-    // for a month that will not run.
-    // A plain read: it never waits for the lock of another copy's month (the month itself does).
+    // for a month that will not run. A plain read, which never waits for the lock of another
+    // copy's month (the month itself does).
     std::string moved;
     try {
         moved = turn::movedSinceAsked(asked);
