@@ -62,8 +62,8 @@ struct Services {
     std::function<int32_t(const RaceAccess& referee, RaceId raceID)> generateHomeSystem;
     std::function<std::string(RaceId raceID)> rollDesignPhilosophy;
 
-    // The month and its impulses.
-    std::function<void()> endTurn;
+    // The month and its impulses; the month for the turn the referee saw when he asked.
+    std::function<void(int askedTurn)> endTurn;
     std::function<void()> nextImpulse;
     // The system window on `args.systemID` (0: on the remembered launch system) and the galactic map.
     std::function<void(const OpenArgs& args)> launchSystemWindow;

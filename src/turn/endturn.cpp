@@ -1,5 +1,6 @@
 #include "turn/endturn.h"
 
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <system_error>
@@ -7,6 +8,7 @@
 #include "core/action.h"
 #include "core/context.h"
 #include "core/db/database.h"
+#include "core/db/diskerrors.h"
 #include "core/gamesettings.h"
 #include "core/heap.h"
 #include "core/keptmonths.h"
@@ -29,9 +31,12 @@ private:
 
 }  // namespace
 
-MonthResult runMonth(month::ProgressSink& progress, const std::vector<month::Phase>& steps) {
+MonthResult runMonth(month::ProgressSink& progress, const std::vector<month::Phase>& steps, std::optional<int> askedTurn) {
     MonthResult result;
     GameSettings& g = game();
+    // The turn this month is for: the one the referee saw when he asked. This copy's own turn
+    // may have been moved on since by the month watch, while a question was open.
+    const int asked = askedTurn.value_or(g.nGameTurn);
     if (g.nGameTurn >= kMaxTurn) {
         result.refusal = kLastTurn;
         return result;
@@ -40,14 +45,22 @@ MonthResult runMonth(month::ProgressSink& progress, const std::vector<month::Pha
     bool refused = false;
     std::optional<months::KeptMonth> copy;
     std::optional<month::StatementPulse> pulse(std::in_place, dbVeltrane(), progress);
+    // Another copy's month holds the write lock for as long as it runs: this one waits it out and
+    // then finds the turn ended, rather than giving up with "try again", which would end the
+    // next turn as well.
+    struct LockWait {
+        Database& db;
+        explicit LockWait(Database& d) : db(d) { db.setBusyTimeout(kMonthLockWaitMs); }
+        ~LockWait() { db.setBusyTimeout(Database::defaultBusyTimeout()); }
+    } lockWait(dbVeltrane());
     const bool saved = runAction("EndTurn", [&] {
         // The action holds the write lock now: the game as stored is the one this month ends.
-        // Another copy may have ended the month while this one waited for the lock.
-        const int shown = g.nGameTurn;
+        // Another copy may have ended the month since it was asked for, or while this one
+        // waited for the lock.
         g = readGameSettings(readGameRow(g.nGameID));
-        if (g.nGameTurn != shown) {
+        if (g.nGameTurn != asked) {
             refused = true;
-            result.refusal = month::endedElsewhere(shown, g.nGameTurn);
+            result.refusal = month::endedElsewhere(asked, g.nGameTurn);
             followFile(dbVeltrane());  // the windows opened on the month before save nothing into this one
             return;
         }
@@ -86,13 +99,24 @@ MonthResult runMonth(month::ProgressSink& progress, const std::vector<month::Pha
     return result;
 }
 
-MonthResult EndTurn(const RaceAccess& referee, const std::function<month::ProgressSink&()>& showProgress) {
+MonthResult EndTurn(const RaceAccess& referee, const std::function<month::ProgressSink&()>& showProgress,
+                    std::optional<int> askedTurn) {
     if (!referee.spaceMaster()) {
         MonthResult refused;
         refused.refusal = kNoSpaceMasterRights;
         return refused;
     }
-    return runMonth(showProgress());
+    return runMonth(showProgress(), monthSteps(), askedTurn);
+}
+
+std::string movedSinceAsked(int askedTurn) {
+    GameSettings& g = game();
+    // The watch follows the file too, so the caption and the windows show where the game is.
+    followFile(dbVeltrane());
+    const int stored = readGameSettings(readGameRow(g.nGameID)).nGameTurn;
+    if (stored == askedTurn) return {};
+    g.nGameTurn = stored;
+    return month::endedElsewhere(askedTurn, stored);
 }
 
 std::string monthReport(const MonthResult& result) {
@@ -100,6 +124,20 @@ std::string monthReport(const MonthResult& result) {
     std::string all;
     for (const auto& t : result.told) all += (all.empty() ? "" : "\n") + t;
     return "The month's steps reported:\n" + all;
+}
+
+std::string notSavedBesideMonth(const MonthResult& result, const std::string& what, const VtError& e) {
+    const auto upperFirst = [](std::string text) {
+        if (!text.empty()) text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+        return text;
+    };
+    std::string told = upperFirst(what) + " was not saved (" + diskCause(e) + ").";
+    if (!result.ended) return told;
+    const int turn = game().nGameTurn;
+    told = "Turn " + std::to_string(turn - 1) + " ended: the game is at turn " + std::to_string(turn) + " now and its month is stored. " + told;
+    // Another copy holding the file is no fault of the disk.
+    if (e.number() != err::Locked) told += " Check the disk before going on.";
+    return told;
 }
 
 }  // namespace vt::turn

@@ -9,9 +9,13 @@
 #include <QLabel>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/action.h"
@@ -22,14 +26,18 @@
 #include "core/db/database.h"
 #include "core/keptmonths.h"
 #include "core/monthwatch.h"
+#include "core/passwords.h"
+#include "core/services.h"
 #include "core/startup.h"
 #include "core/ui/MDI.h"
+#include "core/ui/mainmenu.h"
 #include "core/windows.h"
 #include "games/games.h"
 #include "games/ui/frmRestoreMonth.h"
 #include "races/logon.h"
 #include "support/logon.h"
 #include "turn/endturn.h"
+#include "turn/ui/install.h"
 #include "support/access.h"
 #include "support/builders.h"
 #include "support/fixture.h"
@@ -275,6 +283,120 @@ TEST_F(TwoCopies, AGameFileReplacedOrChangedUnderTheProgramIsOpenedAgainAndNever
         EXPECT_TRUE(run(again).done);
         EXPECT_EQ(selectRace(), 1);
     }
+}
+
+// The dialogs of this copy, while the other copy acts during the n-th thing this copy asks (a
+// question or the password window), as it may while that is open.
+class AskingWhileOtherActs : public ScriptedDialogs {
+public:
+    bool yesNo(const std::string& text, const std::string& title) override {
+        asked();
+        return ScriptedDialogs::yesNo(text, title);
+    }
+    bool passwordWindow(const std::string& caption, const std::function<bool(const std::string&)>& accept) override {
+        asked();
+        return ScriptedDialogs::passwordWindow(caption, accept);
+    }
+    int during = 0;
+    std::function<void()> meanwhile;
+
+private:
+    void asked() {
+        if (--during == 0 && meanwhile) std::exchange(meanwhile, {})();
+    }
+};
+
+Database* monthHoldingTheLock = nullptr;
+std::thread monthGoingOn;
+constexpr int kShortLockWaitMs = 300;  // the program's wait for a lock, shortened
+
+// Next Turn is for the turn the referee saw when he asked. The other copy ends that turn while
+// this copy's question or password window is open (and this copy's month watch follows it), or a
+// moment before this copy's month takes the lock: one month is ended, this copy ends none and
+// says so, naming the turn; asked again, it ends the turn it now shows.
+TEST_F(TwoCopies, ANextTurnAnsweredAfterAnotherCopysMonthEndsNoSecondMonth) {
+    ui::MDI mdi;
+    ui::installTurnWindows();
+    AskingWhileOtherActs asking;
+    ctx().dialogs = &asking;
+    struct Case {
+        const char* name;
+        int during;     // 0: the other copy's month holds the lock as this copy's Next Turn begins
+        bool password;  // out of Space Master mode: the password window is asked too
+        bool outlasts;  // the other copy's month begins then, and runs past a wait for a lock
+    };
+    const Case cases[] = {
+        {"while the first question is open", 1, false, false},
+        {"while the second question is open", 2, false, false},
+        {"while the password window is open", 3, true, false},
+        {"a moment apart", 0, false, false},
+        {"a moment apart, the other copy's month running longer than a wait for a lock", 3, true, true},
+    };
+    Database::setDefaultBusyTimeout(kShortLockWaitMs);
+    db().setBusyTimeout(kShortLockWaitMs);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db().execute("UPDATE Game SET GameTurn = 3, GameImpulse = 2 WHERE GameID = ?", {Variant(gameID)});
+        LoadGameSettings(readGameRow(GameId(gameID)));
+        setSpaceMasterMode(!c.password);
+        setMasterPassword(HashPassword("master"));
+        SetMDICaption();
+        asking.clear();
+        asking.answers = {Answer::Yes, Answer::Yes};
+        asking.passwords = {};
+        if (c.password) asking.passwords = {"master"};
+        asking.during = c.during;
+        asking.meanwhile = [&] {
+            if (c.outlasts) {
+                other->begin(Database::Begin::Immediate);
+                otherCopyEndsTheMonth(4);
+                monthHoldingTheLock = other.get();
+                Database::setWaitNotice([](const std::string&) {
+                    if (monthGoingOn.joinable()) return;
+                    monthGoingOn = std::thread([] {
+                        std::this_thread::sleep_for(std::chrono::milliseconds(3 * kShortLockWaitMs));
+                        monthHoldingTheLock->commit();
+                    });
+                });
+                return;
+            }
+            otherCopyEndsTheMonth(4);
+            EXPECT_TRUE(mdi.followOtherCopies());  // the watch moves this copy's turn on
+        };
+        if (c.during == 0) {
+            other->begin(Database::Begin::Immediate);
+            otherCopyEndsTheMonth(4);
+            monthHoldingTheLock = other.get();
+            Database::setWaitNotice([](const std::string&) {
+                if (monthHoldingTheLock && monthHoldingTheLock->transactionDepth() > 0) monthHoldingTheLock->commit();
+            });
+        }
+        ui::runMenuEntry("mnuEndTurn");
+        if (monthGoingOn.joinable()) monthGoingOn.join();
+        if (other->transactionDepth() > 0) other->rollback();
+        Database::setWaitNotice(nullptr);
+        monthHoldingTheLock = nullptr;
+        EXPECT_EQ(db().scalar("SELECT GameTurn FROM Game WHERE GameID = ?", {Variant(gameID)}).toLong(), 4) << "one month only";
+        EXPECT_EQ(asking.lastMessage(), month::endedElsewhere(3, 4));
+        EXPECT_EQ(asking.lastMessage(),
+                  "Another copy of the program has ended turn 3 meanwhile: the game is now at turn 4. This month was not run and "
+                  "nothing was changed.");
+        EXPECT_EQ(currentGameTurn(), 4);
+        EXPECT_NE(currentCaption().find("Turn 4"), std::string::npos) << currentCaption();
+
+        // Asked again, in the turn shown now, this copy ends it.
+        asking.clear();
+        asking.answers = {Answer::Yes, Answer::Yes};
+        asking.passwords = {};
+        if (c.password) asking.passwords = {"master"};
+        ui::runMenuEntry("mnuEndTurn");
+        EXPECT_EQ(db().scalar("SELECT GameTurn FROM Game WHERE GameID = ?", {Variant(gameID)}).toLong(), 5);
+        EXPECT_EQ(currentGameTurn(), 5);
+        EXPECT_TRUE(asking.messages().empty()) << asking.lastMessage();
+    }
+    Database::setDefaultBusyTimeout(Database::kBusyTimeoutMs);
+    db().setBusyTimeout(Database::kBusyTimeoutMs);
+    ctx().dialogs = &dlg;
 }
 
 }  // namespace

@@ -113,7 +113,7 @@ TEST_F(FirstMonth, TheReadmeWalkThroughTheRealWindows) {
 
     // 5. Next Turn: the set-up month ends and month 1 opens.
     dlg.answers = {Answer::Yes};
-    services().endTurn();
+    services().endTurn(currentGameTurn());
     ASSERT_EQ(currentGameTurn(), 1);
     EXPECT_EQ(count("select GameTurn from Game where GameID = ?", {currentGameId()}), 1);
 
@@ -153,7 +153,7 @@ TEST_F(FirstMonth, TheReadmeWalkThroughTheRealWindows) {
 
     // 8. Next Turn ends month 1 (asked twice while impulses remain).
     dlg.answers = {Answer::Yes, Answer::Yes};
-    services().endTurn();
+    services().endTurn(currentGameTurn());
     ASSERT_EQ(currentGameTurn(), 2);
     EXPECT_EQ(currentGameImpulse(), 1);
 
@@ -165,7 +165,7 @@ TEST_F(FirstMonth, TheReadmeWalkThroughTheRealWindows) {
     EXPECT_GT(done, 0.0);
     for (int month = 0; month < 8 && count("select count(*) from Ship where ShipName = 'Pioneer'") == 0; ++month) {
         dlg.answers = {Answer::Yes, Answer::Yes};
-        services().endTurn();
+        services().endTurn(currentGameTurn());
     }
     // The Home Fleet left for Vash before the build completed: the ship waits at the yards, in
     // the complex's fleet in Sol, and the yards' letter says so.

@@ -85,7 +85,7 @@ protected:
     void nextTurn() {
         const long turn = currentGameTurn();
         dlg.answers = {Answer::Yes, Answer::Yes};
-        services().endTurn();
+        services().endTurn(currentGameTurn());
         ASSERT_EQ(currentGameTurn(), turn + 1) << "the month did not run: " << dlg.lastMessage();
     }
 

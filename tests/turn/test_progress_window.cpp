@@ -1,16 +1,24 @@
 // The progress window of the month's run: the log of the steps, the bar, and no closing mid-run.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <memory>
+#include <string_view>
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <sqlite3.h>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QLayout>
+#include <QTimer>
+#include <QWindow>
 
 #include "core/context.h"
 #include "core/databases.h"
 #include "core/db/database.h"
+#include "core/errors.h"
 #include "core/monthrun.h"
 #include "core/gamesettings.h"
 #include "core/windows.h"
@@ -68,6 +76,37 @@ TEST_F(ProgressWindow, IsPaintedBeforeTheRunGoesOn) {
     w.installEventFilter(&paints);
     w.showPainted();
     EXPECT_TRUE(w.isVisible());
+    EXPECT_GT(paints.count, 0);
+    w.finish();
+}
+
+// On a busy machine the window manager may put the window on the screen seconds after it was
+// shown. The month does not go on before: a window mapped once the month's copy and syncs had
+// begun stayed unpainted inside until the first step let events in. Here the window system is
+// given the window once a stand-in for the window manager lets it have a size.
+TEST_F(ProgressWindow, WaitsForALateWindowManagerBeforeTheRunGoesOn) {
+    struct Paints : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) ++count;
+            return false;
+        }
+    } paints;
+    ui::frmProgress w;
+    const QSize size = w.size();
+    w.layout()->setSizeConstraint(QLayout::SetNoConstraint);
+    w.setMinimumSize(0, 0);
+    w.resize(0, 0);
+    w.installEventFilter(&paints);
+    bool mapped = false;
+    QTimer::singleShot(2500, &w, [&] {
+        mapped = true;
+        w.resize(size);
+    });
+    w.showPainted();
+    ASSERT_TRUE(mapped) << "the run went on before the window was on the screen";
+    ASSERT_TRUE(w.windowHandle());
+    EXPECT_TRUE(w.windowHandle()->isExposed());
     EXPECT_GT(paints.count, 0);
     w.finish();
 }
@@ -165,6 +204,66 @@ TEST_F(ProgressWindow, ARefusedMonthPutsTheCaptionBackBeforeItsRefusal) {
     EXPECT_EQ(dialogs.messages(), std::vector<std::string>{kNoSpaceMasterRights});
     EXPECT_EQ(dialogs.captions, std::vector<std::string>{"Alpha  Turn 4 Impulse 3"});
     EXPECT_EQ(currentCaption(), "Alpha  Turn 4 Impulse 3");
+}
+
+// The month is stored before the progress window closes and keeps its place: that save failing
+// (a disk failing the write or its sync, another copy holding the file) tells what was not saved
+// and that the month stands, never "the change was not saved" over the stored month.
+TEST_F(ProgressWindow, APlaceNotSavedAfterTheMonthSaysTheMonthStands) {
+    vt::test::ScriptedDialogs told;
+    Dialogs* const held = ctx().dialogs;
+    ctx().dialogs = &told;
+    const auto g = vt::test::build::game(db()).name("Alpha").turn(4).impulse(7).insert();
+    vt::test::build::race(db(), g).title("Terran Federation").insert();
+    game().nGameID = GameId(g);
+    game().nGameTurn = 4;
+    game().nGameImpulse = 7;
+    vt::setSpaceMasterMode(true);
+    // The disk fails every write of a window's place (nothing of the month writes one).
+    static int placeWrites = 0;
+    placeWrites = 0;
+    ASSERT_EQ(sqlite3_create_function(
+                  db().handle(), "disk_fails", 0, SQLITE_UTF8, nullptr,
+                  [](sqlite3_context* c, int, sqlite3_value**) {
+                      ++placeWrites;
+                      sqlite3_result_error_code(c, SQLITE_IOERR_FSYNC);
+                  },
+                  nullptr, nullptr),
+              SQLITE_OK);
+    db().execute("CREATE TEMP TRIGGER place_in BEFORE INSERT ON main.WindowPosition BEGIN SELECT disk_fails(); END");
+    db().execute("CREATE TEMP TRIGGER place_up BEFORE UPDATE ON main.WindowPosition BEGIN SELECT disk_fails(); END");
+    const bool ended = ui::runNextTurn();
+    db().execute("DROP TRIGGER temp.place_in");
+    db().execute("DROP TRIGGER temp.place_up");
+    ctx().dialogs = held;
+    ASSERT_EQ(placeWrites, 1) << "the window's place was never saved";
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(db().scalar("SELECT GameTurn FROM Game WHERE GameID = ?", {Variant(g)}).toLong(), 5);
+    EXPECT_EQ(currentCaption(), "Alpha  Turn 5 Impulse 1 (SM)");
+    // One message, and its cause is the disk's (the system's words for it vary with the last call).
+    ASSERT_EQ(told.messages().size(), 1u);
+    const std::string said = told.messages()[0];
+    EXPECT_EQ(said.rfind("Turn 4 ended: the game is at turn 5 now and its month is stored. The progress window's position was "
+                         "not saved (", 0),
+              0u) << said;
+    EXPECT_TRUE(said.ends_with("). Check the disk before going on.")) << said;
+    EXPECT_EQ(said.find("the change was not saved"), std::string::npos) << said;
+
+    // The system's words where it gave them; another copy holding the file is no fault of the
+    // disk; before a month that did not end, only what was not saved.
+    const VtError failedSync = VtError::condition(err::SaveFailed, kDatabaseSource, "not saved").withSystemError(EIO);
+    const VtError locked = VtError::condition(err::Locked, kDatabaseSource, "in use");
+    MonthResult r;
+    r.ended = true;
+    EXPECT_EQ(notSavedBesideMonth(r, "the progress window's position", failedSync),
+              "Turn 4 ended: the game is at turn 5 now and its month is stored. The progress window's position was not saved "
+              "(Input/output error). Check the disk before going on.");
+    EXPECT_EQ(notSavedBesideMonth(r, "the progress window's position", locked),
+              "Turn 4 ended: the game is at turn 5 now and its month is stored. The progress window's position was not saved "
+              "(another program holds the file).");
+    r.ended = false;
+    EXPECT_EQ(notSavedBesideMonth(r, "the progress window's position", failedSync),
+              "The progress window's position was not saved (Input/output error).");
 }
 
 }  // namespace

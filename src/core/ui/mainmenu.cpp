@@ -217,6 +217,9 @@ void nextImpulse() {
 }
 
 void nextTurn() {
+    // The month asked for is the one shown now: the questions refuse when the file holds another,
+    // and while they are open the month watch may move this copy's turn on.
+    const int asked = currentGameTurn();
     bool proceed = false;
     if (!runAction("mnuEndTurn_Click", [&] { proceed = confirmEndTurn(); }) || !proceed) {
         SetMDICaption();  // the game may have been read anew
@@ -225,7 +228,7 @@ void nextTurn() {
     WaitCursor wait;
     setLoadingCaption("Awaiting password");
     // The month is its own action (the Space Master check comes before it).
-    if (services().endTurn) services().endTurn();
+    if (services().endTurn) services().endTurn(asked);
     SetMDICaption();
     if (windowFlags().bEconomicsOpen && services().displayRaceEconomics)
         runAction("mnuEndTurn_Click", [] { services().displayRaceEconomics(); });

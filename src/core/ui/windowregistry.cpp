@@ -188,20 +188,30 @@ void formLoad(QWidget* w, bool restorePosition) {
     else if (!qobject_cast<QMainWindow*>(w)) centre(w);
 }
 
-void formUnload(QWidget* w, bool savePosition) {
+void formUnloadRaising(QWidget* w) {
     prune();
     if (!reg().forms.contains(w)) return;
     reg().forms.removeAll(w);
     // Without a game database there is nowhere to remember the position.
     frameOf(w);  // learn the frame while the window still has it
-    if (savePosition && gameDatabaseOpen()) {
-        QPoint p = w->pos();
-        try {
-            SaveWindowPosition(w->objectName().toStdString(), static_cast<long>(p.x()) * kTwipsPerPixel,
-                               static_cast<long>(p.y()) * kTwipsPerPixel);
-        } catch (...) {
-            reportError("SaveWindowPosition");
-        }
+    if (!gameDatabaseOpen()) return;
+    const QPoint p = w->pos();
+    SaveWindowPosition(w->objectName().toStdString(), static_cast<long>(p.x()) * kTwipsPerPixel,
+                       static_cast<long>(p.y()) * kTwipsPerPixel);
+}
+
+void formUnload(QWidget* w, bool savePosition) {
+    if (!savePosition) {
+        prune();
+        if (!reg().forms.contains(w)) return;
+        reg().forms.removeAll(w);
+        frameOf(w);
+        return;
+    }
+    try {
+        formUnloadRaising(w);
+    } catch (...) {
+        reportError("SaveWindowPosition");
     }
 }
 

@@ -23,6 +23,9 @@ void formLoad(QWidget* w, bool restorePosition = true);
 // Stores the position of `w` (unless `savePosition` is false) and removes it from the registry.
 // Called from the window's close handler once the close is accepted.
 void formUnload(QWidget* w, bool savePosition = true);
+// The same, raising the failure of the position's save (a VtError) instead of showing it: for a
+// caller that stored something more before, which tells what was saved and what was not.
+void formUnloadRaising(QWidget* w);
 
 // Loaded windows in the order they were loaded (the main window first).
 QList<QWidget*> loadedForms();

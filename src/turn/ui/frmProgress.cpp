@@ -8,11 +8,14 @@
 
 #include "core/access.h"
 #include "core/action.h"
+#include "core/errors.h"
+#include "core/gamesettings.h"
 #include "core/keptmonths.h"
 #include "core/ui/qstrings.h"
 #include "core/ui/shell.h"
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
+#include "core/windows.h"
 #include "turn/endturn.h"
 #include "ui_frmProgress.h"
 
@@ -21,7 +24,10 @@ namespace vt::ui {
 namespace {
 constexpr int kDotMs = 2000;
 constexpr int kPumpMs = 50;
-constexpr int kMapWaitMs = 2000;  // a window system that never maps the window is not waited for
+// A busy machine's window manager may take seconds to put the window on the screen: a month run
+// before it is there leaves it unpainted until a step lets events in. Only a window system that
+// never maps it is not waited for.
+constexpr int kMapWaitMs = 30000;
 }  // namespace
 
 frmProgress::frmProgress(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::frmProgress>()) {
@@ -113,10 +119,16 @@ void frmProgress::pulse() {
     repaint();
 }
 
-void frmProgress::finish() {
+std::optional<VtError> frmProgress::finish() {
     running_ = false;
     dots_.stop();
     ui_->barProgress->setValue(ui_->barProgress->maximum());
+    try {
+        formUnloadRaising(this);
+    } catch (const VtError& e) {
+        return e;
+    }
+    return std::nullopt;
 }
 
 void frmProgress::closeEvent(QCloseEvent* event) {
@@ -130,21 +142,44 @@ void frmProgress::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-bool runNextTurn() {
+bool runNextTurn(std::optional<int> askedTurn) {
     static bool running = false;
     if (running) return false;
+    const int asked = askedTurn.value_or(game().nGameTurn);
+    // Another copy may have ended the turn while the questions were open: no password is asked
+    // for a month that will not run. A plain read, which never waits for the lock of another
+    // copy's month (the month itself does).
+    std::string moved;
+    try {
+        moved = turn::movedSinceAsked(asked);
+    } catch (const VtError& e) {
+        showErrorBox(e);
+        return false;
+    }
+    if (!moved.empty()) {
+        SetMDICaption();
+        dialogs().message(moved);
+        return false;
+    }
     running = true;
     std::unique_ptr<frmProgress> window;
     // The referee's right to end the month is asked here, before anything runs.
     const RaceAccess referee = askSpaceMasterAccess();
     const turn::MonthResult r = turn::EndTurn(referee, [&]() -> month::ProgressSink& {
         // The password was given: until the first step names itself the caption is the game's.
-        SetMDICaption();
+        // A plain read, which never waits for another copy's month (the month waits for it); a
+        // caption that cannot be read stays as it was.
+        try {
+            vt::SetMDICaption();
+        } catch (const VtError&) {
+        }
         window = std::make_unique<frmProgress>(mainWindow());
         window->showPainted();
         return *window;
-    });
-    if (window) window->finish();
+    }, asked);
+    // The window's position is kept after the month's commit: its failure is told as such.
+    std::optional<VtError> positionUnsaved;
+    if (window) positionUnsaved = window->finish();
     window.reset();
     // The caption is put right before anything is told: a month refused (before any step) would
     // leave "Awaiting password" behind its refusal, one stopped the caption of its last step.
@@ -154,6 +189,7 @@ bool runNextTurn() {
     if (const std::string report = turn::monthReport(r); !report.empty()) dialogs().message(report);
     // The month stands; what the disk did not confirm after it is told, never as a month not ended.
     if (const auto unconfirmed = months::takeUnconfirmed(); unconfirmed && r.ended) dialogs().message(*unconfirmed);
+    if (positionUnsaved) dialogs().message(turn::notSavedBesideMonth(r, "the progress window's position", *positionUnsaved));
     return r.ended;
 }
 

@@ -6,7 +6,9 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <memory>
+#include <optional>
 
+#include "core/errors.h"
 #include "core/monthrun.h"
 
 namespace Ui {
@@ -27,8 +29,9 @@ public:
     void pulse() override;
     // Shows the window and has it painted before the run goes on.
     void showPainted();
-    // The run has ended: the window may close.
-    void finish();
+    // The run has ended: the window may close. It leaves the window registry, keeping its
+    // position; the failure of that save is given back, for the caller to tell beside the month.
+    std::optional<VtError> finish();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -48,8 +51,9 @@ private:
     bool first_ = true;
 };
 
-// The run behind "Next Turn": the Space Master check, then the month under this window; a second
-// run is refused while one goes on. True when the month was ended.
-bool runNextTurn();
+// The run behind "Next Turn", asked in `askedTurn` (none: the turn shown now): the Space Master
+// check, then the month under this window; a second run is refused while one goes on, and the
+// month is refused when another copy has ended that turn since. True when the month was ended.
+bool runNextTurn(std::optional<int> askedTurn = std::nullopt);
 
 }  // namespace vt::ui

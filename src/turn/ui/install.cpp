@@ -7,7 +7,7 @@
 namespace vt::ui {
 
 void installTurnWindows() {
-    services().endTurn = [] { runNextTurn(); };
+    services().endTurn = [](int askedTurn) { runNextTurn(askedTurn); };
 }
 
 }  // namespace vt::ui
