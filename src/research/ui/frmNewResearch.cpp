@@ -185,7 +185,7 @@ void frmNewResearch::PopulateResearch() {
     }
     ui_->cmdStart->setEnabled(frame.headStart);
     model_->setRows(std::move(rows));
-    ui_->grdTechGrid->setCurrentIndex(model_->index(0, 0));
+    researchui::chooseFirstRow(ui_->grdTechGrid, *model_);
     rowChanged();
     TotalResearchCosts();
 }
