@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -92,6 +93,11 @@ TEST_F(ResearchWindowTest, AnEmptyGridShowsNoRowChosen) {
         EXPECT_FALSE(grid->currentIndex().isValid());
         EXPECT_FALSE(grid->selectionModel()->hasSelection());
     }
+    // Shown again after a change made elsewhere, the empty grid still shows nothing chosen.
+    runAction("elsewhere", [&] { db().execute("update Race set ResearchPoints = 120 where RaceID = ?", {Variant(race)}); });
+    QApplication::processEvents();
+    EXPECT_FALSE(child<QTableView>(fresh, "grdTechGrid")->currentIndex().isValid());
+    EXPECT_FALSE(child<QTableView>(fresh, "grdTechGrid")->selectionModel()->hasSelection());
     auto* list = child<QComboBox>(fresh, "cboNewTech");
     list->setCurrentIndex(list->findText("Beta Array  (TL2)"));
     emit list->activated(list->currentIndex());

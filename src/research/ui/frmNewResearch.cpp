@@ -373,7 +373,8 @@ void frmNewResearch::refreshFromChanges() {
     DisplayTechSystems();
     if (tech != 0) ui_->cboNewTech->setCurrentIndex(ui_->cboNewTech->findData(tech));
     PopulateResearch();
-    if (model_->rowOfId(row) >= 0) {
+    // The empty row (0) is no choice to keep.
+    if (row != 0 && model_->rowOfId(row) >= 0) {
         ui_->grdTechGrid->setCurrentIndex(model_->index(model_->rowOfId(row), 0));
         rowChanged();
     }
