@@ -167,7 +167,6 @@ constexpr CommandEntry kCommands[] = {
     // Maps
     {"maps.buyDSBCom", Right::Player},
     {"maps.buySensorNet", Right::Player},
-    {"maps.removeSensorNet", Right::Player},
     {"maps.setICNLayout", Right::Player},
     {"maps.createSector", Right::Player},
     {"maps.giveSystemItem", Right::Referee},

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <limits>
 #include <map>
 
 #include "core/currentgame.h"
@@ -644,7 +645,10 @@ void RecordBattle::apply(RaceId race) {
         appendText(db(), TextLog::RaceHistory, raceID.value(), rises);
     }
     if (commanderID) {
-        const long battles = db().scalar("SELECT Battles FROM Commander WHERE CommanderID = ?", {commanderID}).toLongOr(0) + 1;
+        // The count is a 16-bit whole number: a commander at its largest stays there (the battle is
+        // still in his notes and his grade), as the officer window would store no more.
+        const long stored = db().scalar("SELECT Battles FROM Commander WHERE CommanderID = ?", {commanderID}).toLongOr(0);
+        const long battles = std::min<long>(stored + 1, std::numeric_limits<int16_t>::max());
         const long racial = GetRacialGrade(raceID);
         const long gradeID = crewGradeWithin(battles == 1 ? racial - 1 : battles <= 3 ? racial : battles <= 5 ? racial + 1 : racial + 2);
         const std::string note = "\r\nCommanded " + fleetName + " in " + name + " on Turn " + std::to_string(currentGameTurn());

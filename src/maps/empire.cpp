@@ -191,10 +191,6 @@ void BuySensorNet::apply() {
     setSurveyColumn(raceID, systemID, "SensorNet", netID.value());
 }
 
-CommandRefusal RemoveSensorNet::check() const { return surveyRefusal(raceID, systemID); }
-
-void RemoveSensorNet::apply() { setSurveyColumn(raceID, systemID, "SensorNet", 0); }
-
 // ---------------------------------------------------------------- ICN
 
 IcnCheck checkICN(RaceId raceID, SystemId systemID, int32_t code) {

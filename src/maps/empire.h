@@ -92,16 +92,6 @@ struct BuySensorNet {
     CommandRefusal check() const;
     void apply();
 };
-// "None": the system has no net any more; its buoys stay.
-struct RemoveSensorNet {
-    static constexpr const char* command = "maps.removeSensorNet";
-    RaceAccess access;
-    RaceId raceID;
-    SystemId systemID;
-    NamedRows rows() const { return NamedRows().subject(raceID).known(systemID); }
-    CommandRefusal check() const;
-    void apply();
-};
 
 // ---- ICN layouts chosen in the side panel (codes 0 to 4; 5 is the DSB-com purchase)
 struct IcnCheck {

@@ -29,13 +29,14 @@ struct Race;
 inline const char* kRaceTitlePlaceholder = "Enter Race Title";
 inline const char* kRaceNamePlaceholder = "Enter Race Name";
 constexpr int kMaxRaceTitleLength = 40;
-// The three racial statistics are rolled as percentiles (and the race wizard takes 0 to 100);
-// the government roll and the war check read them so.
-inline constexpr NumberField kMilitancyField{"Racial Militancy", 0, 100, true};
-inline constexpr NumberField kDeterminationField{"Racial Determination", 0, 100, true};
-inline constexpr NumberField kChauvinismField{"Racial Chauvinism", 0, 100, true};
-// The mean of the three, as the wizard works it out; the referee may set it by hand.
-inline constexpr NumberField kOutlookField{"Racial Outlook", 0, 100, true};
+// The three racial statistics are rolled as percentiles, but the referee may store any whole
+// number (a race below its roll, -5, or above it, 150): each reader of them works in wider
+// figures and bounds what it makes, so the boxes take what their columns hold.
+inline constexpr NumberField kMilitancyField{"Racial Militancy", -2147483648.0, 2147483647, true};
+inline constexpr NumberField kDeterminationField{"Racial Determination", -2147483648.0, 2147483647, true};
+inline constexpr NumberField kChauvinismField{"Racial Chauvinism", -2147483648.0, 2147483647, true};
+// The whole part of the mean of the three; the referee may set it by hand.
+inline constexpr NumberField kOutlookField{"Racial Outlook", -2147483648.0, 2147483647, true};
 // The other number boxes of the race window, each within what its column and its readers take.
 // Tech levels go down to -2 (pre-industrial); the war check refuses any below.
 inline constexpr NumberField kTechLevelField{"Current Tech Level", -2, 32767, true};

@@ -173,7 +173,8 @@ CommandRefusal SendToShipyard::check(RaceId race) const {
     const Variant at = db().scalar("SELECT SystemID FROM Fleet WHERE FleetID = ?", {fleetID});
     if (raceID && at.toLongOr(0) != systemID.value()) return kFleetElsewhere;
     if (!raceID || !firstComplexIn(raceID, systemID)) return kNoComplexHere;
-    if (shipIDs.empty()) return kShipsNotInFleet;
+    // No ship chosen is no fault: the month's expenditure is still brought up to date and the
+    // summary is empty.
     for (const ShipId shipID : shipIDs) {
         const auto ship = rows::find<row::Ship>(db(), shipID);
         if (!ship || ship->FleetID != fleetID) return kShipsNotInFleet;

@@ -35,7 +35,8 @@ double reactivationCost(double maintenanceCost);
 // the "Shipyard Summary" the window shows, after `told` (what the figures met).
 inline const char* kNoComplexHere = "No shipyard complexes in the fleet's current system";
 inline const char* kFleetElsewhere = "The fleet is not in the system shown: save its location first, then send its ships to the yard";
-// Every ship named is one of the fleet's (a list shown before a ship left is refused, not skipped).
+// Every ship named is one of the fleet's (a list shown before a ship left is refused, not skipped);
+// none named is an empty summary.
 inline const char* kShipsNotInFleet = "Please choose ships that are in the fleet";
 inline const char* kSummaryTitle = "Shipyard Summary";
 struct SendToShipyard {

@@ -21,12 +21,14 @@ double contrast(int32_t a, int32_t b) {
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+double worstContrast(int32_t colour, const std::vector<int32_t>& behind) {
+    double w = 21;
+    for (int32_t b : behind) w = std::min(w, contrast(colour, b));
+    return w;
+}
+
 int32_t readableColour(int32_t colour, const std::vector<int32_t>& behind) {
-    const auto worst = [&](int32_t c) {
-        double w = 21;
-        for (int32_t b : behind) w = std::min(w, contrast(c, b));
-        return w;
-    };
+    const auto worst = [&](int32_t c) { return worstContrast(c, behind); };
     if (worst(colour) >= kLabelContrast) return colour;
     int32_t best = colour;
     for (int g = 0; g <= 255; ++g)
@@ -84,7 +86,12 @@ void LabelLayout::finish() {
                 at.y += lines * line;
                 if (done || !free(at)) continue;
                 const std::vector<int32_t> under = behind(at);
-                out_.text(at.x, at.y, q.text, under.empty() ? q.colour : readableColour(q.colour, under));
+                int32_t colour = under.empty() ? q.colour : readableColour(q.colour, under);
+                if (!under.empty() && worstContrast(colour, under) < kLabelContrast) {
+                    out_.plate(at.x, at.y, at.width, at.height, kSpaceColour);
+                    colour = readableColour(q.colour, {kSpaceColour});
+                }
+                out_.text(at.x, at.y, q.text, colour);
                 placed_.push_back({q.text, at});
                 done = true;
             }

@@ -7,7 +7,9 @@
 // line above, a line below, two lines above, two below and three, each there or right of the
 // icons; one that finds no free place is left out and counted. A label placed over a body's
 // disc (a star, a planet) is printed in a colour that stands out from what lies behind it: its
-// own where that contrasts enough, else the grey from black to white that contrasts most.
+// own where that contrasts enough, else the grey from black to white that contrasts most. Where
+// no colour stands out from all of it (a label across a yellow star's rim, half on space), the
+// label is printed on a plate of space, in its own colour where that reads there.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -25,6 +27,8 @@ inline constexpr double kLabelContrast = 4.5;
 inline constexpr int32_t kSpaceColour = 0;
 // The label's colour, or the grey that stands out most from every colour in `behind`.
 int32_t readableColour(int32_t colour, const std::vector<int32_t>& behind);
+// The worst contrast of `colour` with the colours in `behind` (21 when there are none).
+double worstContrast(int32_t colour, const std::vector<int32_t>& behind);
 
 struct LabelRect {
     int32_t x = 0, y = 0, width = 0, height = 0;
@@ -61,6 +65,9 @@ public:
     void dot(int32_t x, int32_t y, int32_t colour, int32_t pen) override { out_.dot(x, y, colour, pen); }
     void line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour, int32_t pen) override {
         out_.line(x1, y1, x2, y2, colour, pen);
+    }
+    void plate(int32_t x, int32_t y, int32_t width, int32_t height, int32_t colour) override {
+        out_.plate(x, y, width, height, colour);
     }
     void text(int32_t x, int32_t y, const std::string& text, int32_t colour) override;
     int32_t textWidth(const std::string& text) const override { return out_.textWidth(text); }

@@ -26,6 +26,9 @@ public:
     virtual int32_t textWidth(const std::string& text) const { return static_cast<int32_t>(100 * text.size()); }
     virtual int32_t textHeight() const { return 240; }
     virtual void line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour, int32_t penWidth) = 0;
+    // A filled box without an outline, with its top left corner at (x, y): the ground a label
+    // is printed on where what lies behind it gives it none.
+    virtual void plate(int32_t x, int32_t y, int32_t width, int32_t height, int32_t colour) = 0;
 };
 
 // What the map shows: the zoom (map units per twip), the view offset (the negated map point drawn

@@ -7,6 +7,7 @@
 #include <QFormLayout>
 #include <QComboBox>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QMainWindow>
@@ -129,6 +130,38 @@ TEST(WindowPrep, TickBoxesChoicesAndCaptionsTakeTheLettersLeftFree) {
         EXPECT_FALSE(m.isNull()) << text.toStdString();
         EXPECT_FALSE(letters.contains(m)) << text.toStdString();
         letters.insert(m);
+    }
+}
+
+// A caption the window sets once it is shown (an entry mode's "C&ancel") keeps its letter, and a
+// tick box or frame holding that letter moves to another of its own: set before or after the
+// tick box took it, the letters end unique before the button is next seen.
+TEST(WindowPrep, ACaptionSetLaterTakesItsLetterFromATickBox) {
+    for (const bool tickBoxFirst : {true, false}) {
+        SCOPED_TRACE(tickBoxFirst ? "tick box settled first" : "caption set first");
+        QWidget w;
+        auto* layout = new QVBoxLayout(&w);
+        auto* growth = new QCheckBox("Fr&actional PU Growth Off", &w);
+        auto* frame = new QGroupBox("&Alpha", &w);
+        auto* update = new QPushButton("&Save", &w);
+        auto* add = new QPushButton("&New", &w);
+        for (QWidget* c : std::initializer_list<QWidget*>{growth, frame, update, add}) layout->addWidget(c);
+        if (!tickBoxFirst) update->setText("C&ancel");
+        w.show();
+        prepareWindow(&w);
+        if (tickBoxFirst) update->setText("C&ancel");
+        add->setText("&Save");
+        for (int i = 0; i < 5 && (mnemonicOf(growth->text()) == 'A' || mnemonicOf(frame->title()) == 'A'); ++i) {
+            w.repaint();
+            QApplication::processEvents();
+        }
+        EXPECT_EQ(update->text(), "C&ancel");
+        EXPECT_EQ(add->text(), "&Save");
+        const QList<QChar> letters{mnemonicOf(growth->text()), mnemonicOf(frame->title()), 'A', 'S'};
+        EXPECT_EQ(QSet<QChar>(letters.begin(), letters.end()).size(), 4) << growth->text().toStdString() << " "
+                                                                          << frame->title().toStdString();
+        EXPECT_FALSE(mnemonicOf(growth->text()).isNull());
+        EXPECT_FALSE(mnemonicOf(frame->title()).isNull());
     }
 }
 

@@ -133,6 +133,9 @@ TEST_F(SpecialEconomies, SuggestedSpendingUnderEachSituation) {
              {government(30, 20, 30, 20, 50), 2, {"30.0", "20.0", "30.0", "20.0"}},  // militancy met already
              {government(30, 20, 30, 20, 100), 2, {"60.0", "40.0", "0.0", "0.0"}},
              {government(30, 0, 30, 20, 70), 2, {"70.0", "0.0", "18.0", "12.0"}},
+             // A stored militancy outside a percentile's 0 to 100 is worked as it stands.
+             {government(30, 20, 30, 20, 150), 2, {"90.0", "60.0", "-30.0", "-20.0"}},
+             {government(30, 20, 30, 20, -5), 2, {"30.0", "20.0", "30.0", "20.0"}},
              {government(60, 50, 30, 20), 4, {"100", "100", "60", "40"}},
              {government(30, 20, 50, 0), 1, {"15.0", "10.0", "75.0", "0.0"}},
              {government(30, 20, 0, 20), 1, {"15.0", "10.0", "0.0", "75.0"}},

@@ -629,6 +629,29 @@ TEST_F(FleetRules, RecordBattleRisesCapAtSevenCommanderAndRepeatQuestion) {
     EXPECT_EQ(run(gone).refusal, "The fleet is gone");
 }
 
+// The battles count is a 16-bit whole number: the 32,767th battle is counted, the next holds the
+// count there, and each is still in the commander's notes with the grade of six and more battles.
+TEST_F(FleetRules, RecordBattleHoldsTheCommandersCountAtItsLargest) {
+    db().execute("UPDATE Race SET BaseGradeID = 4 WHERE RaceID = ?", {race});
+    const long long f = build::fleet(db(), race).name("Old Guard").insert().id;
+    ship(f, "A", cls);
+    const long long cmd = insert("Commander", {{"RaceID", race}, {"FleetID", f}, {"Battles", 32766}, {"Notes", ""}});
+    const std::string g6 = db().scalar("SELECT CrewGrade FROM CrewGrade WHERE CrewGradeID = 6").toText();
+    for (const char* name : {"Vega", "Deneb"}) {
+        SCOPED_TRACE(name);
+        dice::script({100});
+        RecordBattle battle{test::spaceMaster(), FleetId(f), "Old Guard", 2, name, true};
+        ASSERT_TRUE(run(battle).done);
+        EXPECT_EQ(count("SELECT Battles FROM Commander WHERE CommanderID = ?", {cmd}), 32767);
+        EXPECT_EQ(count("SELECT GradeID FROM Commander WHERE CommanderID = ?", {cmd}), 6);
+        ASSERT_FALSE(battle.result.messages.empty());
+        EXPECT_NE(battle.result.messages[0].text.find(" has now fought 32767 battles and is " + g6 + ". \r\n"), std::string::npos)
+            << battle.result.messages[0].text;
+    }
+    EXPECT_EQ(db().scalar("SELECT Notes FROM Commander WHERE CommanderID = ?", {cmd}).toText(),
+              "\r\nCommanded Old Guard in Vega on Turn 12\r\nCommanded Old Guard in Deneb on Turn 12");
+}
+
 TEST_F(FleetRules, GovtPoolTakesFreightersOnly) {
     const long long freighter = build::shipClass(db(), design).name("Hauler").set("AvailableHolds", 10).insert();
     const long long f = build::fleet(db(), race).name("Cargo").insert().id;

@@ -3,6 +3,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMultiHash>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QApplication>
@@ -19,6 +22,7 @@
 #include "core/services.h"
 #include "core/state.h"
 #include "core/ui/confirm.h"
+#include "core/ui/windowprep.h"
 #include "games/ui/frmGame.h"
 #include "core/windows.h"
 #include "support/access.h"
@@ -115,6 +119,41 @@ TEST_F(GameWindowTest, EmptyDatabaseOffersOnlyNew) {
     EXPECT_FALSE(enabled(f, "txtHGR"));
     EXPECT_TRUE(child<QLineEdit>(f, "txtHGR")->text().isEmpty());
     EXPECT_EQ(games(), 0);
+}
+
+// New's entry mode turns the buttons into "&Save" and "C&ancel": the tick box that held A moves to
+// another letter, every shown letter is one control's, and Alt+A cancels.
+TEST_F(GameWindowTest, EntryModeLettersAreUniqueAndAltACancels) {
+    addGame("Alpha");
+    frmGame f;
+    f.show();
+    ui::prepareWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    click(f, "cmdNew");
+    ASSERT_EQ(caption(f, "cmdUpdate"), "C&ancel");
+    auto* growth = child<QCheckBox>(f, "chkPU");  // "Fractional PU Growth Off"
+    for (int i = 0; i < 5 && ui::mnemonicOf(growth->text()) == 'A'; ++i) {
+        f.repaint();
+        QApplication::processEvents();
+    }
+    QMultiHash<QChar, QString> shown;
+    for (auto* b : f.findChildren<QAbstractButton*>())
+        if (b->isVisibleTo(&f) && !ui::mnemonicOf(b->text()).isNull()) shown.insert(ui::mnemonicOf(b->text()), b->text());
+    for (auto* l : f.findChildren<QLabel*>())
+        if (l->buddy() && l->isVisibleTo(&f) && !ui::mnemonicOf(l->text()).isNull()) shown.insert(ui::mnemonicOf(l->text()), l->text());
+    for (const QChar c : shown.uniqueKeys())
+        EXPECT_EQ(shown.count(c), 1) << QString(c).toStdString() << ": " << shown.values(c).join(", ").toStdString();
+    EXPECT_EQ(shown.values('A'), QStringList{"C&ancel"});
+    EXPECT_NE(ui::mnemonicOf(growth->text()), QChar());
+
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    QKeyEvent altA(QEvent::KeyPress, Qt::Key_A, Qt::AltModifier, "a");
+    QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : &f, &altA);
+    // The letter presses its button as a click shown for a moment: waited for, with a limit only
+    // a hang reaches.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return caption(f, "cmdUpdate") == "&Save"; }, 20000));
+    EXPECT_EQ(caption(f, "cmdNew"), "&New");
 }
 
 // Game Info with no game database open (a damaged one refused at start) says what is wrong and

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
@@ -156,6 +158,28 @@ TEST_F(GuideWindow, F1InTheMainWindowOpensIt) {
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->windowTitle(), "Referee's Guide");
     w->close();
+}
+
+// The guide says every window closes with Escape; the one entry that starts another program (the
+// calculator) is named as the main menu shows it, with its key, and said not to close so.
+TEST_F(GuideWindow, NamesTheCalculatorAsTheOneThingEscapeDoesNotClose) {
+    ui::MDI mdi;
+    QAction* calc = mdi.findChild<QAction*>("mnuCalc");
+    ASSERT_TRUE(calc);
+    QString menu;
+    for (QAction* top : mdi.menuBar()->actions())
+        if (top->menu() && top->menu()->actions().contains(calc)) menu = top->text();
+    ASSERT_FALSE(menu.isEmpty());
+    const auto plain = [](QString t) { return t.remove('&').toStdString(); };
+    const std::string named = plain(menu) + " > " + plain(calc->text()) + " (" +
+                              calc->shortcut().toString(QKeySequence::PortableText).toStdString() + ")";
+    EXPECT_EQ(named, "Miscellaneous > Win95 Calculator (Shift+F2)");
+    // Lines of the guide joined, as the text reads on screen.
+    std::string md = guide::guideMarkdown(readme());
+    std::replace(md.begin(), md.end(), '\n', ' ');
+    EXPECT_NE(md.find("Every window closes with Escape"), std::string::npos);
+    EXPECT_NE(md.find(named + " starts your computer's own calculator, a program apart, which Escape does not close"),
+              std::string::npos);
 }
 
 }  // namespace

@@ -209,7 +209,7 @@ TEST_F(MapToolTest, BuyingDSBComBooksItsCostAndSetsTheStatus) {
     EXPECT_DOUBLE_EQ(misc(), before + 450);
 }
 
-TEST_F(MapToolTest, SensorNetsAreBoughtWithoutLosingBuoysAndNoneRemovesTheNet) {
+TEST_F(MapToolTest, SensorNetsAreBoughtWithoutLosingBuoysAndNoneIsNoNet) {
     ASSERT_NE(open(), nullptr);
     insert("SystemItem", {{"RaceID", kMe}, {"SystemID", 10}, {"ExpendID", kItemDSBXr}, {"NumExpend", 2}});
     w->RefreshMap();
@@ -238,10 +238,16 @@ TEST_F(MapToolTest, SensorNetsAreBoughtWithoutLosingBuoysAndNoneRemovesTheNet) {
     EXPECT_EQ(item(10, kItemDSBXr), 20);
     EXPECT_DOUBLE_EQ(misc(), 190);
 
+    // "None" names no net of the table: refused as such, and the net, its buoys and the list stay.
+    dlg.clear();
     net->setCurrentIndex(0);
     emit net->activated(0);
-    EXPECT_EQ(survey("SensorNet", 10), 0);
+    EXPECT_EQ(dlg.lastMessage(), "SensorNetType not found");
+    EXPECT_EQ(survey("SensorNet", 10), 1);
     EXPECT_EQ(item(10, kItemDSBXr), 20);
+    EXPECT_EQ(w->MapSystems()->find(SystemId(10))->SensorNet, 1);
+    EXPECT_EQ(net->currentData().toInt(), 1);
+    EXPECT_DOUBLE_EQ(misc(), 190);
 
     // The price is the rows' (2 held), not the map copy's: a copy holding the 6 the net needs
     // does not get the 4 missing for nothing.

@@ -54,10 +54,6 @@ void addMapsSamples(std::map<std::string, Sample>& m) {
         {"maps.buySensorNet", [](Rights& t) -> Try {
              return [&t](const RaceAccess& x) { return runAs(BuySensorNet{{}, RaceId(t.A()), mapSystemOf(t).SystemID, SensorNetId(1)}, x); };
          }},
-        {"maps.removeSensorNet", [](Rights& t) -> Try {
-             t.data().execute("UPDATE RaceSysSurvey SET SensorNet = 1 WHERE RaceID = ?", {t.a});
-             return [&t](const RaceAccess& x) { return runAs(RemoveSensorNet{{}, RaceId(t.A()), mapSystemOf(t).SystemID}, x); };
-         }},
         {"maps.setICNLayout", [](Rights& t) -> Try {
              t.data().execute("UPDATE RaceSysSurvey SET ICNStatus = 0 WHERE RaceID = ?", {t.a});
              return [&t](const RaceAccess& x) { return runAs(SetICNLayout{{}, RaceId(t.A()), mapSystemOf(t).SystemID, 1}, x); };

@@ -326,33 +326,54 @@ TEST_F(RaceWindowTest, TheRaceAndGovernmentListsFollowWhatIsAddedElsewhere) {
     EXPECT_FALSE(askedForPassword());
 }
 
-// The statistics are read through their fields: one out of range is refused with the range
-// message and nothing is saved.
-TEST_F(RaceWindowTest, SaveRefusesAStatisticOutOfItsRange) {
+// The statistics are stored as typed, whatever whole number their columns hold: militancy -5 with
+// the outlook it gives (-2), or 150. A box its column cannot hold, or no whole number, is refused
+// with the range message and nothing is saved.
+TEST_F(RaceWindowTest, SaveStoresAnyStatisticItsColumnHolds) {
     setSpaceMasterMode(true);
     setLoggedOnRace(RaceId(home));
     open();
+    auto stored = [&](const std::string& column) {
+        return db().scalar("select " + column + " from Race where RaceID = ?", {Variant(home)}).toText();
+    };
+    box("txtMil")->setText("-5");
+    box("txtDet")->setText("0");
+    box("txtCha")->setText("0");
+    EXPECT_EQ(box("txtOut")->text(), "-2");
+    btn("cmdUpdate")->click();
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{});
+    EXPECT_EQ(stored("Militancy"), "-5");
+    EXPECT_EQ(stored("Outlook"), "-2");
+
     const struct {
         const char* box;
         const NumberField& field;
         const char* column;
     } stats[] = {{"txtMil", kMilitancyField, "Militancy"}, {"txtDet", kDeterminationField, "Determination"},
-                 {"txtCha", kChauvinismField, "Chauvanism"}};
+                 {"txtCha", kChauvinismField, "Chauvanism"}, {"txtOut", kOutlookField, "Outlook"}};
     for (const auto& st : stats) {
-        for (const char* typed : {"500", "101", "-1", "40.5", "12abc"}) {
+        for (const char* typed : {"150", "-2147483648", "2147483647"}) {
             SCOPED_TRACE(std::string(st.box) + " " + typed);
-            const std::string before = db().scalar("select " + std::string(st.column) + " from Race where RaceID = ?", {Variant(home)}).toText();
+            dlg.clear();
+            box(st.box)->setText(typed);
+            btn("cmdUpdate")->click();
+            EXPECT_EQ(dlg.messages(), std::vector<std::string>{});
+            EXPECT_EQ(stored(st.column), typed);
+        }
+        for (const char* typed : {"2147483648", "40.5", "12abc"}) {
+            SCOPED_TRACE(std::string(st.box) + " " + typed);
+            const std::string before = stored(st.column);
             dlg.clear();
             box("txtName")->setText("Changed");
             box(st.box)->setText(typed);
             btn("cmdUpdate")->click();
             EXPECT_EQ(dlg.lastMessage(), rangeMessage(st.field));
-            EXPECT_EQ(db().scalar("select RaceName from Race where RaceID = ?", {Variant(home)}).toText(), "Val");
-            EXPECT_EQ(db().scalar("select " + std::string(st.column) + " from Race where RaceID = ?", {Variant(home)}).toText(), before);
+            EXPECT_EQ(stored("RaceName"), "Val");
+            EXPECT_EQ(stored(st.column), before);
         }
+        box("txtName")->setText("Val");
         box(st.box)->setText("100");
     }
-    box("txtName")->setText("Val");
     btn("cmdUpdate")->click();
     EXPECT_EQ(count("select Militancy + Determination + Chauvanism from Race where RaceID = ?", {Variant(home)}), 300);
     EXPECT_EQ(count("select Outlook from Race where RaceID = ?", {Variant(home)}), 100);

@@ -5,11 +5,13 @@
 #include <memory>
 #include <vector>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QItemSelectionModel>
 #include <QTableView>
 
 #include "core/services.h"
@@ -74,6 +76,36 @@ TEST_F(ResearchWindowTest, OpeningOnARaceShowsItsResearchAndWritesNothing) {
     EXPECT_EQ(child<QLineEdit>(w, "txtOutSU")->text(), "156.25");
     EXPECT_EQ(child<QLineEdit>(w, "txtTotal")->text(), "431.25");
     EXPECT_TRUE(items(child<QComboBox>(w, "cboNewTech")).contains("Beta Array  (TL2)"));
+}
+
+// With no research the grid holds only the empty row that ends it, and shows nothing chosen; the
+// first research ordered is.
+TEST_F(ResearchWindowTest, AnEmptyGridShowsNoRowChosen) {
+    db().execute("delete from RaceTech where RaceID = ?", {Variant(race)});
+    db().execute("update Race set ResearchStatus = 0 where RaceID = ?", {Variant(race)});
+    ui::frmNewResearch fresh;
+    ui::frmResearch older;
+    for (QWidget* w : std::initializer_list<QWidget*>{&fresh, &older}) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        auto* grid = child<QTableView>(*w, "grdTechGrid");
+        ASSERT_EQ(grid->model()->rowCount(), 1);
+        EXPECT_EQ(cell(grid, 0, 0), "");
+        EXPECT_FALSE(grid->currentIndex().isValid());
+        EXPECT_FALSE(grid->selectionModel()->hasSelection());
+    }
+    // Shown again after a change made elsewhere, the empty grid still shows nothing chosen.
+    runAction("elsewhere", [&] { db().execute("update Race set ResearchPoints = 120 where RaceID = ?", {Variant(race)}); });
+    QApplication::processEvents();
+    EXPECT_FALSE(child<QTableView>(fresh, "grdTechGrid")->currentIndex().isValid());
+    EXPECT_FALSE(child<QTableView>(fresh, "grdTechGrid")->selectionModel()->hasSelection());
+    auto* list = child<QComboBox>(fresh, "cboNewTech");
+    list->setCurrentIndex(list->findText("Beta Array  (TL2)"));
+    emit list->activated(list->currentIndex());
+    click(fresh, "cmdResearch");
+    auto* grid = child<QTableView>(fresh, "grdTechGrid");
+    ASSERT_EQ(grid->model()->rowCount(), 2);
+    EXPECT_EQ(grid->currentIndex().row(), 0);
+    EXPECT_EQ(cell(grid, 0, 0), "Beta Array");
 }
 
 TEST_F(ResearchWindowTest, TheUsersTypeChoiceAndResearchWrite) {

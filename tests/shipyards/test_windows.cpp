@@ -499,6 +499,19 @@ TEST_F(YardWindow, FleetWindowSendsSelectedShipsToTheYard) {
     click(*f, "cmdShipyard");
     EXPECT_EQ(dlg.lastShown().title, "Shipyard Summary");
     EXPECT_EQ(number("SELECT TaskTypeID FROM ShipyardTask WHERE ShipID = ?", {homeFleet.ships[0]}), 4);
+
+    // With no ship chosen the month's expenditure is worked again and the summary box is empty.
+    db().execute("UPDATE EconomicTurns SET Construction = 999 WHERE RaceID = ?", {race});
+    ships->clearSelection();
+    dlg.clear();
+    click(*f, "cmdShipyard");
+    EXPECT_EQ(dlg.lastShown().title, "Shipyard Summary");
+    EXPECT_EQ(dlg.lastShown().text, "");
+    EXPECT_EQ(dlg.messages().size(), 1u);
+    EXPECT_EQ(number("SELECT COUNT(*) FROM ShipyardTask"), 1);
+    EXPECT_EQ(number("SELECT Construction FROM EconomicTurns WHERE RaceID = ?", {race}),
+              number("SELECT COALESCE(SUM(Cost), 0) FROM ConHistory WHERE RaceID = ? AND Turn = ?", {race, game().nGameTurn}));
+    EXPECT_NE(number("SELECT Construction FROM EconomicTurns WHERE RaceID = ?", {race}), 999);
 }
 
 }  // namespace

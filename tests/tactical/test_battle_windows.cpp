@@ -188,6 +188,7 @@ struct IconCount : MapPainter {
     void dot(int32_t, int32_t, int32_t, int32_t) override {}
     void text(int32_t, int32_t, const std::string&, int32_t) override {}
     void line(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) override {}
+    void plate(int32_t, int32_t, int32_t, int32_t, int32_t) override {}
 };
 
 int iconsDrawn(ui::frmBattleMap& w) {

@@ -93,6 +93,7 @@ struct Recorder : MapPainter {
         calls.push_back("text " + t + " " + std::to_string(x) + "," + std::to_string(y));
     }
     void line(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) override { calls.push_back("line"); }
+    void plate(int32_t, int32_t, int32_t, int32_t, int32_t) override { calls.push_back("plate"); }
 };
 
 TEST_F(ItemsTest, IconsFollowTheirKindSwitchesAndRingsTheSensorRange) {

@@ -6,6 +6,7 @@
 #include <QImage>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/ui/windowregistry.h"
@@ -27,6 +28,12 @@ struct Printed : MapPainter {
         texts.push_back({t, {x, y, textWidth(t), textHeight()}});
         colours.push_back(colour);
     }
+    struct Plate {
+        LabelRect rect;
+        int32_t colour;
+    };
+    std::vector<Plate> plates;
+    void plate(int32_t x, int32_t y, int32_t w, int32_t h, int32_t colour) override { plates.push_back({{x, y, w, h}, colour}); }
 };
 
 void expectNoneMeet(const std::vector<LabelLayout::Placed>& texts) {
@@ -131,6 +138,61 @@ TEST(LabelLayout, LabelsOnAStarStandOutFromItOnTheDrawnPicture) {
             }
         EXPECT_GE(letters, kLabelContrast) << c.text;
     }
+}
+
+// A label across a yellow star's rim, half on space, as the scale and another race's light grey
+// group stood at 1.00 LS: no grey reads against both, so the label is printed on a plate of space
+// in its own colour. On the drawn picture no star shows behind the letters, which stand out.
+TEST(LabelLayout, ALabelAcrossAStarsRimIsPrintedOnAPlateOfSpace) {
+    const int32_t kLightGrey = rgb(192, 192, 192);
+    const std::vector<int32_t> rim{kYellow, kSpaceColour};
+    for (const int32_t c : {kWhite, kLightGrey})
+        ASSERT_LT(worstContrast(readableColour(c, rim), rim), kLabelContrast) << "the case must be one no grey mends";
+
+    Printed surface;
+    LabelLayout layout(surface);
+    layout.circle(5000, 5000, 2000, kYellow, true, kYellow, 1);
+    layout.text(6500, 4900, "Scale = 1.00 LS", kWhite);
+    layout.text(6500, 5400, "Race 2 Fleet 1", kLightGrey);
+    layout.text(4000, 4000, "Sol", kWhite);  // wholly on the star: black, no plate
+    layout.finish();
+    ASSERT_EQ(surface.texts.size(), 3u);
+    ASSERT_EQ(surface.plates.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(surface.texts[i].text);
+        EXPECT_EQ(surface.plates[i].colour, kSpaceColour);
+        const LabelRect& p = surface.plates[i].rect;
+        const LabelRect& t = surface.texts[i].rect;
+        EXPECT_EQ(std::tie(p.x, p.y, p.width, p.height), std::tie(t.x, t.y, t.width, t.height));
+    }
+    EXPECT_EQ(surface.colours[0], kWhite);
+    EXPECT_EQ(surface.colours[1], kLightGrey);
+    EXPECT_EQ(surface.colours[2], rgb(0, 0, 0));
+
+    ui::BattleCanvas canvas;
+    canvas.resize(400, 300);
+    std::vector<LabelLayout::Placed> placed;
+    canvas.draw = [&](MapPainter& p, int32_t w, int32_t h) {
+        LabelLayout drawn(p);
+        drawn.circle(w / 2, h / 2, 1500, kYellow, true, kYellow, 1);
+        drawn.text(w / 2 + 1000, h / 2 - 100, "Scale = 1.00 LS", kWhite);
+        drawn.finish();
+        placed = drawn.placed();
+    };
+    const QImage shot = canvas.grab().toImage();
+    ASSERT_EQ(placed.size(), 1u);
+    const LabelRect& r = placed[0].rect;
+    double letters = 1;
+    int yellow = 0;
+    for (int x = r.x / ui::kTwipsPerPixel; x <= (r.x + r.width) / ui::kTwipsPerPixel; ++x)
+        for (int y = r.y / ui::kTwipsPerPixel; y <= (r.y + r.height) / ui::kTwipsPerPixel; ++y) {
+            const QColor q = shot.pixelColor(x, y);
+            const int32_t c = rgb(q.red(), q.green(), q.blue());
+            yellow += c == kYellow;
+            letters = std::max(letters, contrast(c, kSpaceColour));
+        }
+    EXPECT_EQ(yellow, 0);
+    EXPECT_GE(letters, kLabelContrast);
 }
 
 // Where nothing but space lies behind it, or its own colour already stands out, a label keeps its

@@ -276,6 +276,10 @@ void addMnemonics(QWidget* window) {
         }
         return false;
     };
+    // A letter a button was given after the controls settled theirs (a caption set later, such as
+    // an entry mode's "C&ancel") is the button's: the control moves to another of its letters.
+    for (std::size_t i = 0; i < movers; ++i)
+        if (blocked(i, wanting[i].letter) && !takeFree(i)) wanting[i].letter = QChar();
     for (std::size_t i = movers; i < wanting.size(); ++i) takeFree(i);
     for (std::size_t i = movers; i < wanting.size(); ++i) {
         if (!wanting[i].letter.isNull()) continue;
@@ -637,6 +641,52 @@ void addMenuMnemonics(const QList<QAction*>& actions) {
     }
 }
 
+namespace {
+
+constexpr const char* kSettledCaption = "vtSettledCaption";
+constexpr const char* kSettling = "vtSettling";
+
+void recordCaptions(QWidget* window) {
+    for (auto* b : window->findChildren<QAbstractButton*>()) b->setProperty(kSettledCaption, b->text());
+}
+
+// A window sets some captions while it runs (New turning its buttons into "&Save" and "C&ancel"),
+// after its letters were shared out: a caption seen changed has the window share them out again
+// before the user can press one, whatever order its captions were set in.
+class CaptionWatch : public QObject {
+public:
+    static void install() {
+        static CaptionWatch* watch = [] {
+            auto* w = new CaptionWatch;
+            w->setParent(qApp);
+            qApp->installEventFilter(w);
+            return w;
+        }();
+        (void)watch;
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::Paint) return false;
+        auto* b = qobject_cast<QAbstractButton*>(o);
+        if (!b || b->property(kSettledCaption).toString() == b->text()) return false;
+        QWidget* window = b->window();
+        if (!window->property("vtPrepared").toBool() || window->property(kSettling).toBool()) return false;
+        window->setProperty(kSettling, true);
+        QMetaObject::invokeMethod(this, [w = QPointer<QWidget>(window)] { settleMnemonics(w); }, Qt::QueuedConnection);
+        return false;
+    }
+};
+
+}  // namespace
+
+void settleMnemonics(QWidget* window) {
+    if (!window) return;
+    window->setProperty(kSettling, false);
+    addMnemonics(window);
+    recordCaptions(window);
+}
+
 void prepareWindow(QWidget* window) {
     if (!window || !window->isWindow() || window->property("vtPrepared").toBool()) return;
     if (window->windowType() == Qt::Popup || window->windowType() == Qt::ToolTip) return;
@@ -648,6 +698,8 @@ void prepareWindow(QWidget* window) {
         if (main && main != window && main->windowHandle()) window->windowHandle()->setTransientParent(main->windowHandle());
     }
     addMnemonics(window);
+    recordCaptions(window);
+    CaptionWatch::install();
     for (auto* bar : window->findChildren<QMenuBar*>()) addMenuMnemonics(bar->actions());
     // A message box sizes itself when it shows (wrapping its text to the screen); sized from its
     // layout first, a long unwrapped text would put it into a scroll area a few words wide.

@@ -26,6 +26,9 @@ QString withMnemonic(const QString& text, QSet<QChar>& used);
 
 // Gives every push button of the window without a mnemonic one of its own.
 void addMnemonics(QWidget* window);
+// Shares the letters out again after captions changed; a prepared window does it by itself before
+// a changed caption is next painted.
+void settleMnemonics(QWidget* window);
 // Keeps the mnemonic of a label, tick box or frame title where its form put it, as a button's
 // stays, for the letters the referee's guide names: a button without one may not take it.
 inline constexpr const char* kLetterKept = "vtLetterKept";

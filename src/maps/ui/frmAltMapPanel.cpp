@@ -356,11 +356,8 @@ void frmAltMap::cboSensorNet_Click() {
         if (i >= 0) ui->cboSensorNet->setCurrentIndex(i);
         bMapBusy_ = false;
     };
-    if (!net) {
-        RemoveSensorNet c{access_, race, s->SystemID};
-        if (runShown(c)) s->SensorNet = 0;
-        return redraw();
-    }
+    // "None" carries net 0, which names no net: it is refused as any unknown net, and the net and
+    // its buoys stay.
     std::optional<NetQuote> q;
     if (!runAction("SetDSBXr", [&] { q = quoteSensorNet(race, s->SystemID, net); })) return putBack();
     if (!q) {

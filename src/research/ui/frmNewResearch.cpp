@@ -185,7 +185,7 @@ void frmNewResearch::PopulateResearch() {
     }
     ui_->cmdStart->setEnabled(frame.headStart);
     model_->setRows(std::move(rows));
-    ui_->grdTechGrid->setCurrentIndex(model_->index(0, 0));
+    researchui::chooseFirstRow(ui_->grdTechGrid, *model_);
     rowChanged();
     TotalResearchCosts();
 }
@@ -373,7 +373,8 @@ void frmNewResearch::refreshFromChanges() {
     DisplayTechSystems();
     if (tech != 0) ui_->cboNewTech->setCurrentIndex(ui_->cboNewTech->findData(tech));
     PopulateResearch();
-    if (model_->rowOfId(row) >= 0) {
+    // The empty row (0) is no choice to keep.
+    if (row != 0 && model_->rowOfId(row) >= 0) {
         ui_->grdTechGrid->setCurrentIndex(model_->index(model_->rowOfId(row), 0));
         rowChanged();
     }

@@ -94,7 +94,7 @@ void frmResearch::PopulateResearchGrid() {
     ui_->cmdStart->setEnabled(grid.headStart);
     model_->setRows(std::move(grid.rows));
     ui_->cmdType->setEnabled(model_->rowCount() > 0);
-    ui_->grdTechGrid->setCurrentIndex(model_->index(0, 0));
+    researchui::chooseFirstRow(ui_->grdTechGrid, *model_);
 }
 
 void frmResearch::research() {

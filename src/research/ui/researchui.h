@@ -3,6 +3,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QItemSelectionModel>
+#include <QTableView>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "core/ui/confirm.h"
 #include "core/ui/fillers.h"
 #include "core/ui/qstrings.h"
+#include "core/ui/tablemodel.h"
 #include "core/ui/windowregistry.h"
 #include "core/rules/catalogue.h"
 #include "research/economiclevel.h"
@@ -28,6 +31,16 @@
 namespace vt::ui::researchui {
 
 inline int px(int twips) { return twips / kTwipsPerPixel; }
+
+// A filled grid opens on its first row; when that is the empty row that ends it (no research at
+// all), nothing is shown chosen, as there is nothing to act on.
+inline void chooseFirstRow(QTableView* grid, const TableModel<research::GridRow>& model) {
+    if (model.rowCount() == 0 || model.idAt(0) == 0) {
+        grid->selectionModel()->clear();
+        return;
+    }
+    grid->setCurrentIndex(model.index(0, 0));
+}
 
 inline std::vector<FillItem> techItems(const std::vector<research::NewTechEntry>& entries) {
     std::vector<FillItem> items;

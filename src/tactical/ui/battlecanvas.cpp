@@ -1,6 +1,7 @@
 #include "tactical/ui/battlecanvas.h"
 
 #include <QMouseEvent>
+#include <cmath>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -49,6 +50,12 @@ public:
     void line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour, int32_t pen) override {
         p_.setPen(QPen(colourOf(colour), pen));
         p_.drawLine(QPointF(px(x1), px(y1)), QPointF(px(x2), px(y2)));
+    }
+    void plate(int32_t x, int32_t y, int32_t width, int32_t height, int32_t colour) override {
+        // Whole pixels, a pixel wider each way, so no rim of what lies behind shows round the letters.
+        const QRect box(static_cast<int>(std::floor(px(x))) - 1, static_cast<int>(std::floor(px(y))) - 1,
+                        static_cast<int>(std::ceil(px(width))) + 3, static_cast<int>(std::ceil(px(height))) + 3);
+        p_.fillRect(box, colourOf(colour));
     }
 
 private:
