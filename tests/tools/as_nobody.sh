@@ -1,3 +1,5 @@
+# shellcheck shell=bash
+# shellcheck disable=SC2034  # (as and nobody_vtdb are the caller's)
 # Sourced by the scripts that try, as root, what a user without the rights meets (root passes
 # every right): they run vtdb as the user nobody.
 #   as_nobody VTDB DIR

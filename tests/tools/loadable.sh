@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts that load the fault shim under a command (LD_PRELOAD).
 # The loader splits LD_PRELOAD at spaces and colons, so a shim in a build whose path holds one
 # would silently not be loaded: it is reached through a link in the script's own temporary

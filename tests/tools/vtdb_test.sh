@@ -217,9 +217,9 @@ CASES
       # shellcheck disable=SC2046
       args=$(echo "$form" | sed "s/^$c //; s/\bDIR\b//; s/\bFILE\b//; s/\b[A-Z][A-Z]*\b/2/g")
       # shellcheck disable=SC2086
-      run=("$vtdb")
-      [ "$p" = "$d/shut/game" ] && run=("${as[@]}" "$nobody_vtdb")
-      out=$("${run[@]}" "$c" "$p" $args 2>&1); rc=$?
+      with=("$vtdb")
+      [ "$p" = "$d/shut/game" ] && with=("${as[@]}" "$nobody_vtdb")
+      out=$("${with[@]}" "$c" "$p" $args 2>&1); rc=$?
       [ $rc -eq 1 ] || fail "vtdb $c on ${p:0:60}... ended $rc: ${out:0:300}"
       echo "$out" | grep -q "^vtdb: " || fail "vtdb $c on ${p:0:60}... said no reason: ${out:0:300}"
       echo "$out" | grep -qi "terminate\|aborted\|filesystem error" && fail "vtdb $c on ${p:0:60}... aborted: ${out:0:300}"
