@@ -103,6 +103,20 @@ build)
   done
   grep -q 'kEntries' "$build/gen/generated/embedded_data.cpp" 2>/dev/null || fail "no embedded data written"
   [ -e "$build/gen/generated/rows/rows.stamp" ] || fail "no row types written"
+  # The platform each test program runs on names its screen's file as Qt can read it (Qt takes
+  # the platform's arguments as Latin-1, split at colons), found from the folder they run in.
+  list="$build/gen/tests/programs.txt"
+  [ -s "$list" ] || fail "no list of the test programs written"
+  screens=0
+  while read -r program platform; do
+    case $platform in *configfile=*) ;; *) continue ;; esac
+    screens=$((screens + 1))
+    file=${platform#*configfile=}
+    LC_ALL=C grep -q '[^ -~]' <<<"$file" && fail "$program's screen file is named with letters Qt cannot read: $file"
+    case $file in *:*) fail "$program's screen file holds a colon: $file" ;; esac
+    (cd "$build/gen/tests" && [ -s "$file" ]) || fail "$program's screen file $file is not found where the programs run"
+  done <"$list"
+  [ $screens -gt 0 ] || fail "no test program runs on a screen of its own"
   ;;
 esac
 [ $failed -eq 0 ] && echo "clone paths ($part${who:+ as $who}): passed under $top"
