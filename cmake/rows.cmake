@@ -39,5 +39,6 @@ add_custom_command(
           --rules ${CMAKE_SOURCE_DIR}/data/rules
   COMMAND ${CMAKE_COMMAND} -E touch ${VT_ROWS_DIR}/rows.stamp
   DEPENDS rowgen ${VT_GAME_SCHEMA} ${VT_REPORT_SCHEMA} ${VT_RULES_CSV}
-  COMMENT "Writing the row types from the schema")
+  COMMENT "Writing the row types from the schema"
+  VERBATIM)
 add_custom_target(vt_rowgen DEPENDS ${VT_ROWS_DIR}/rows.stamp)

@@ -15,6 +15,7 @@
 #include "core/gamedb.h"
 #include "core/startup.h"
 #include "support/fixture.h"
+#include "support/shellquote.h"
 
 namespace vt::test {
 namespace {
@@ -130,7 +131,7 @@ TEST_F(FileMessages, AFolderThatCannotBeWrittenIsNamed) {
     // A real folder that cannot be written (the immutable flag holds even for root). A game file
     // with a write-ahead log is read through the log's index beside it, which cannot be made.
     const auto immutable = [&](bool on) {
-        return std::system(("chattr " + std::string(on ? "+i" : "-i") + " '" + dir.string() + "' 2>/dev/null").c_str()) == 0;
+        return std::system(("chattr " + std::string(on ? "+i" : "-i") + " " + shellQuoted(dir.string()) + " 2>/dev/null").c_str()) == 0;
     };
     if (!immutable(true)) GTEST_SKIP() << "no way to make a folder read-only here";
     const auto opening = openError(ctx().settings.databasePassword);
@@ -162,7 +163,7 @@ TEST_F(FileMessages, AFolderThatCannotBeWrittenIsNamed) {
 TEST_F(FileMessages, AFileThatMayNotBeWrittenNamesTheRefusedRightWhereverItIsWritten) {
     // The immutable flag refuses the write even to root (EPERM).
     const auto immutable = [&](bool on) {
-        return std::system(("chattr " + std::string(on ? "+i" : "-i") + " '" + file.string() + "' 2>/dev/null").c_str()) == 0;
+        return std::system(("chattr " + std::string(on ? "+i" : "-i") + " " + shellQuoted(file.string()) + " 2>/dev/null").c_str()) == 0;
     };
     if (!immutable(true)) GTEST_SKIP() << "no way to make a file read-only here";
     const std::string key = ctx().settings.databasePassword;

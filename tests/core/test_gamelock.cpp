@@ -21,6 +21,7 @@
 #include "core/keptmonths.h"
 #include "core/monthwatch.h"
 #include "support/fixture.h"
+#include "support/shellquote.h"
 
 namespace fs = std::filesystem;
 
@@ -226,7 +227,7 @@ TEST_F(HeldGame, AnotherProgramsCheckpointBeforeThisCopyStartsTheLogAgainIsNoCha
     ASSERT_EQ(openGameDatabase(file), std::nullopt);
     Database& mine = *ctx().game;
     mine.execute("CREATE TABLE Mine (x)");  // the first page into the log
-    const std::string shell = "sqlcipher '" + file + "' >/dev/null 2>&1";
+    const std::string shell = "sqlcipher " + shellQuoted(file) + " >/dev/null 2>&1";
     FILE* other = ::popen(shell.c_str(), "w");
     ASSERT_NE(other, nullptr);
     std::string password = ctx().settings.databasePassword;

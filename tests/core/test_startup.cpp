@@ -36,6 +36,7 @@
 #include "support/currentgame.h"
 #include "support/fixture.h"
 #include "support/logon.h"
+#include "support/shellquote.h"
 
 namespace fs = std::filesystem;
 
@@ -328,7 +329,7 @@ TEST_F(StartUpTest, StartUpNoticesADamagedPageAfterACleanCloseAndAfterOneThatWas
 
 // Sets or clears the immutable flag, which makes a file or folder read-only even for root.
 bool setImmutable(const fs::path& p, bool on) {
-    const std::string cmd = std::string("chattr ") + (on ? "+i" : "-i") + " '" + p.string() + "' 2>/dev/null";
+    const std::string cmd = std::string("chattr ") + (on ? "+i" : "-i") + " " + shellQuoted(p.string()) + " 2>/dev/null";
     return std::system(cmd.c_str()) == 0;
 }
 

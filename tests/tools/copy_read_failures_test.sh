@@ -14,6 +14,9 @@ d=$(mktemp -d)
 failed=0
 fail() { echo "FAIL: $*"; failed=1; }
 trap 'rm -rf "$d"' EXIT
+# (A shim whose path holds a space is reached through a link: tests/tools/loadable.sh.)
+. "$(dirname "$0")/loadable.sh"
+shim=$(loadable "$shim" "$d") || exit 1
 
 "$vtdb" campaign "$d/g" --races 2 --systems 8 --seed 3 --months 1 >/dev/null 2>&1 || fail "campaign"
 turn=$("$vtdb" restore "$d/g" --list | awk '/^turn / { print $2; exit }')

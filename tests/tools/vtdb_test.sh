@@ -202,9 +202,8 @@ CASES
   hostile=("$long" "$d/plain/game" "$d/plain/game/Veltrane.mdb")
   # Root passes every right: the folder without rights is tried as nobody where setpriv can.
   as=()
-  if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null && setpriv --reuid=65534 --regid=65534 --clear-groups "$vtdb" --version >/dev/null 2>&1; then
-    as=(setpriv --reuid=65534 --regid=65534 --clear-groups env HOME=/nonexistent)
-  fi
+  nobody_vtdb=$vtdb
+  [ "$(id -u)" -eq 0 ] && { . "$(dirname "$0")/as_nobody.sh"; as_nobody "$vtdb" "$d"; }
   if [ "$(id -u)" -ne 0 ] || [ ${#as[@]} -gt 0 ]; then
     mkdir -p "$d/shut/game" && chmod 000 "$d/shut"
     hostile+=("$d/shut/game")
@@ -218,9 +217,9 @@ CASES
       # shellcheck disable=SC2046
       args=$(echo "$form" | sed "s/^$c //; s/\bDIR\b//; s/\bFILE\b//; s/\b[A-Z][A-Z]*\b/2/g")
       # shellcheck disable=SC2086
-      run=()
-      [ "$p" = "$d/shut/game" ] && run=("${as[@]}")
-      out=$("${run[@]}" "$vtdb" "$c" "$p" $args 2>&1); rc=$?
+      with=("$vtdb")
+      [ "$p" = "$d/shut/game" ] && with=("${as[@]}" "$nobody_vtdb")
+      out=$("${with[@]}" "$c" "$p" $args 2>&1); rc=$?
       [ $rc -eq 1 ] || fail "vtdb $c on ${p:0:60}... ended $rc: ${out:0:300}"
       echo "$out" | grep -q "^vtdb: " || fail "vtdb $c on ${p:0:60}... said no reason: ${out:0:300}"
       echo "$out" | grep -qi "terminate\|aborted\|filesystem error" && fail "vtdb $c on ${p:0:60}... aborted: ${out:0:300}"

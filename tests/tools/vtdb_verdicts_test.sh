@@ -6,7 +6,7 @@
 # (a folder at the limit holds a game whose months end and restore, one character more is refused
 # by every command that opens the game, naming the limit).
 set -u
-vtdb=$1
+vtdb=$(realpath -s "$1")
 d=$(mktemp -d)
 failed=0
 fail() { echo "FAIL: $*"; failed=1; }
@@ -71,16 +71,14 @@ rm -rf "$d/w"
 
 # What cannot be read is named so, as nobody (root reads everything) where setpriv can.
 as=()
+nobody_vtdb=$vtdb
 if [ "$(id -u)" -eq 0 ]; then
-  if command -v setpriv >/dev/null && setpriv --reuid=65534 --regid=65534 --clear-groups "$vtdb" --version >/dev/null 2>&1; then
-    as=(setpriv --reuid=65534 --regid=65534 --clear-groups env HOME=/nonexistent)
-  else
-    as=(skip)
-  fi
+  . "$(dirname "$0")/as_nobody.sh"
+  as_nobody "$vtdb" "$d" || as=(skip)
 fi
 if [ "${as[0]:-}" != skip ]; then
   cp -a "$d/g" "$d/u"
-  [ "$(id -u)" -eq 0 ] && chown -R 65534:65534 "$d/u" && chmod 755 "$d"
+  [ "$(id -u)" -eq 0 ] && chown -R 65534:65534 "$d/u"
   copy=$(ls "$d/u/Months/"game1-turn1-*.mdb)
   sum=$(md5sum < "$d/u/Veltrane.mdb")
   for what in ini Months copy; do
@@ -95,27 +93,27 @@ if [ "${as[0]:-}" != skip ]; then
     [ $what = copy ] || commands+=("month $d/u")
     for args in "${commands[@]}"; do
       # shellcheck disable=SC2086
-      out=$("${as[@]}" "$vtdb" $args 2>&1)
+      out=$("${as[@]}" "$nobody_vtdb" $args 2>&1)
       echo "$out" | grep -qF "$said" || fail "vtdb ${args} with the $what unreadable: ${out:0:400}"
       echo "$out" | grep -qi "damaged\|does not fit\|0 copies\|No copy" && fail "vtdb ${args} with the $what unreadable names another cause: ${out:0:400}"
     done
-    [ $what = copy ] && { out=$("${as[@]}" "$vtdb" restore "$d/u" --list 2>&1); echo "$out" | grep -q "CANNOT BE READ" || fail "the unreadable copy's line: $out"; }
+    [ $what = copy ] && { out=$("${as[@]}" "$nobody_vtdb" restore "$d/u" --list 2>&1); echo "$out" | grep -q "CANNOT BE READ" || fail "the unreadable copy's line: $out"; }
     [ "$(md5sum < "$d/u/Veltrane.mdb")" = "$sum" ] || fail "the game changed with the $what unreadable"
     chmod u+rwX "$thing"
   done
   # A month with the newest copy out of reach gives its own copy the next place, not that one's.
   cp -a "$d/u" "$d/v"
   chmod 000 "$d/v/Months/"game1-turn1-*-n2-*.mdb
-  out=$("${as[@]}" "$vtdb" month "$d/v" 2>&1) || fail "a month with its newest copy unreadable: ${out:0:400}"
+  out=$("${as[@]}" "$nobody_vtdb" month "$d/v" 2>&1) || fail "a month with its newest copy unreadable: ${out:0:400}"
   ls "$d/v/Months/"game1-turn2-*-n3-p2.mdb >/dev/null 2>&1 || fail "the month's copy took another place: $(ls "$d/v/Months")"
   rm -rf "$d/v"
   # A listing writes nothing: a game in a folder this user may not write is listed all the same,
   # and so is a game file this user may not write.
   chmod 555 "$d/u"
-  out=$("${as[@]}" "$vtdb" restore "$d/u" --list 2>&1)
+  out=$("${as[@]}" "$nobody_vtdb" restore "$d/u" --list 2>&1)
   echo "$out" | grep -q "^2 copies kept" || fail "the listing of a game that cannot be written: ${out:0:400}"
   chmod 444 "$d/u/Veltrane.mdb"
-  out=$("${as[@]}" "$vtdb" restore "$d/u" --list 2>&1)
+  out=$("${as[@]}" "$nobody_vtdb" restore "$d/u" --list 2>&1)
   echo "$out" | grep -q "^2 copies kept" || fail "the listing of a game file that cannot be written: ${out:0:400}"
   chmod 600 "$d/u/Veltrane.mdb"
   chmod 755 "$d/u"
@@ -124,14 +122,14 @@ if [ "${as[0]:-}" != skip ]; then
   newest=$(ls "$d/u/Months/"game1-turn1-*.mdb)
   flip_byte "$d/u/Veltrane.mdb" $(( pages / 2 * 4096 + 700 ))
   chmod 000 "$newest"
-  out=$("${as[@]}" "$vtdb" month "$d/u" 2>&1)
+  out=$("${as[@]}" "$nobody_vtdb" month "$d/u" 2>&1)
   echo "$out" | grep -qF "The newer kept month of turn 1 ($(basename "$newest")) cannot be read (Permission denied): let this user read it (chmod u+r '$newest') and it can be put back instead. The newest kept month of its line that passes its check is turn 0" ||
     fail "the damaged game's way back with its newest copy unreadable: ${out:0:600}"
   chmod 000 "$d/u/Months/"game1-turn*.mdb
-  out=$("${as[@]}" "$vtdb" month "$d/u" 2>&1)
+  out=$("${as[@]}" "$nobody_vtdb" month "$d/u" 2>&1)
   echo "$out" | grep -qF "No kept month of its line that can be read passes its check. The newest, of turn 1 ($(basename "$newest")), cannot be read (Permission denied): let this user read it (chmod u+r '$newest'), then put it back with vtdb restore '$d/u' --turn 1" ||
     fail "the damaged game's way back with no copy readable: ${out:0:600}"
-  out=$("${as[@]}" "$vtdb" restore "$d/u" --list 2>&1)
+  out=$("${as[@]}" "$nobody_vtdb" restore "$d/u" --list 2>&1)
   echo "$out" | grep -qF "CANNOT BE READ: The file cannot be read (Permission denied). Let this user read it (chmod u+r), and it can be restored." ||
     fail "the listing of a copy that cannot be read: ${out:0:600}"
   chmod u+rw "$d/u/Months/"game1-turn*.mdb
