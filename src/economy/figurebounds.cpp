@@ -37,6 +37,16 @@ double productionFactor(const Body& body, const Industry& race, double im) {
     return k;
 }
 
+// The largest figure at or below `v` whose text reads back as itself.
+double shownAtOrBelow(double v) {
+    for (int i = 0; i < 64; ++i) {
+        double back = 0;
+        if (parseNumber(NumberText(v), back) && back <= v) return back;
+        v = std::nextafter(v, 0.0) * (1 - 1e-15);
+    }
+    return v;
+}
+
 bool holds(const Body& body, const Industry& race, double factor, double pu) {
     const float grown = static_cast<float>(pu * factor);
     return std::isfinite(slotValue(body, pu, pu / 2, race, false, body.moon ? Band::IMOnly : Band::BySize)) &&
@@ -54,7 +64,7 @@ double largestPopulation(const Body& body, const Industry& race, double factor) 
         largest = std::min(largest, kLargestSingle / k);
     }
     // The products above are rounded: step below a bound whose figures still round past the end.
-    if (holds(body, race, factor, largest)) return largest;
+    if (holds(body, race, factor, largest)) return shownAtOrBelow(largest);
     double low = largest * (1 - 1e-5), high = largest;
     while (!holds(body, race, factor, low)) high = low, low *= 1 - 1e-5;
     for (int i = 0; i < 64 && low < high; ++i) {
@@ -62,7 +72,7 @@ double largestPopulation(const Body& body, const Industry& race, double factor) 
         if (mid <= low || mid >= high) break;
         (holds(body, race, factor, mid) ? low : high) = mid;
     }
-    return low;
+    return shownAtOrBelow(low);
 }
 
 namespace {

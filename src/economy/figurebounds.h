@@ -14,8 +14,10 @@
 namespace vt::economy {
 
 // A ledger line: the ledger's totals add up a dozen lines a side and their difference becomes the
-// next month's starting balance, so each line keeps within a 32nd of the largest figure.
-inline constexpr double kLargestLedgerLine = kLargestShownFigure / 32;
+// next month's starting balance, so each line keeps within a 32nd of the largest figure (a
+// figure a box shows as it is).
+inline constexpr double kLargestLedgerLine = 5e306;
+static_assert(kLargestLedgerLine <= kLargestShownFigure / 32);
 inline bool ledgerLineHolds(double v) { return std::isfinite(v) && std::fabs(v) <= kLargestLedgerLine; }
 
 // The month works production and growth in single precision.
@@ -27,7 +29,8 @@ double growthFactor(double high, double medium, double low, double growthMod);
 
 // The largest population one slot may hold for a race of `industry` on `body` whose growth
 // multiplies it by up to `factor`: its production, worked step by step in single precision, and
-// its grown population stay numbers. Every population up to it breaks nothing.
+// its grown population stay numbers. Every population up to it breaks nothing. It is a figure a
+// box shows as it is, so a referee can type the bound a message names.
 double largestPopulation(const Body& body, const Industry& industry, double factor);
 
 // The same for a stored planet or moon (`moon` tells which `bodyID` names) and a stored race, with

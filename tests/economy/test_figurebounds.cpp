@@ -27,6 +27,8 @@ TEST(PopulationBound, LargestKeepsProductionAndGrowthFiniteAndTheNextDoesNot) {
         const Band band = c.body.moon ? Band::IMOnly : Band::BySize;
         EXPECT_TRUE(std::isfinite(slotValue(c.body, largest, largest / 2, c.race, false, band))) << largest;
         EXPECT_TRUE(std::isfinite(static_cast<float>(largest * c.factor))) << largest;
+        double back = 0;
+        EXPECT_TRUE(parseNumber(NumberText(largest), back) && back == largest) << largest;
         // A thousandth more and the month's production or growth is no number.
         const double above = largest * 1.001;
         EXPECT_FALSE(std::isfinite(slotValue(c.body, above, above / 2, c.race, false, band)) &&
