@@ -92,11 +92,7 @@ double largestPopulation(bool moon, int32_t bodyID, RaceId raceID) {
                      " JOIN Star st ON st.StarID = b.StarID JOIN System s ON s.SystemID = st.SystemID WHERE b.PlanetID = ?",
         {static_cast<long>(bodyID)});
     const auto r = rows::find<row::Race>(db(), raceID);
-    if (!b || !r) return kLargestShownFigure;
-    const row::EnvValue* env = rules<row::EnvValue>()->find(b->EnvValueID);
-    const row::MinContent* mineral = rules<row::MinContent>()->find(b->MinContentID);
-    if (!env || !mineral) return kLargestShownFigure;
-    const Body body{env->Value, mineral->Value, b->AB, moon};
+    if (!r) return kLargestShownFigure;  // a slot of no race is neither worked nor grown
     Industry industry;
     industry.techLevel = r->TechLevel;
     double mod = 0;
@@ -109,7 +105,12 @@ double largestPopulation(bool moon, int32_t bodyID, RaceId raceID) {
         mod = g->GrowthMod;
     }
     const GameSettings& gs = game();
-    return largestPopulation(body, industry, growthFactor(gs.nHighGrowth, gs.nMediumGrowth, gs.nLowGrowth, mod));
+    const double factor = growthFactor(gs.nHighGrowth, gs.nMediumGrowth, gs.nLowGrowth, mod);
+    const row::EnvValue* env = b ? rules<row::EnvValue>()->find(b->EnvValueID) : nullptr;
+    const row::MinContent* mineral = b ? rules<row::MinContent>()->find(b->MinContentID) : nullptr;
+    // A body without its environment or minerals earns nothing, but its population still grows.
+    if (!env || !mineral) return shownAtOrBelow(std::min(kLargestShownFigure, kLargestSingle / factor));
+    return largestPopulation(Body{env->Value, mineral->Value, b->AB, moon}, industry, factor);
 }
 
 std::string populationRefusal(const char* name, double largest) {

@@ -34,8 +34,8 @@ double growthFactor(double high, double medium, double low, double growthMod);
 double largestPopulation(const Body& body, const Industry& industry, double factor);
 
 // The same for a stored planet or moon (`moon` tells which `bodyID` names) and a stored race, with
-// the current game's growth rates; the largest figure when the body or race is not found, as the
-// month then works nothing from the slot.
+// the current game's growth rates. A body without its environment or mineral rows earns nothing
+// but still grows; a slot of no stored race is neither worked nor grown (the largest figure).
 double largestPopulation(bool moon, int32_t bodyID, RaceId raceID);
 
 // "Population 1 can be at most 1.2e+38 on this body: above it its month's production would be

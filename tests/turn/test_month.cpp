@@ -392,6 +392,9 @@ TEST_F(MonthTest, PlanetGrowthFollowsTheWorkedExamples) {
         {"tech level -2 cut to 400", 0, 500, -2, 0, 400, 0, 10},
         {"occupied grows at half the rate", 0, 100, 1, 1, 102.1, 0, 3},
         {"hostile world capped with excess", 1, 149, 1, 0, 150, 5.3, 3},
+        // Past the whole tenths a rounding counts, brought down to the maximum all the same.
+        {"far past its maximum", 0, 3e8, 1, 0, 3200, 0, 100},
+        {"near single precision's end", 0, 3e38, 1, 0, 3200, 0, 100},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
