@@ -16,12 +16,6 @@ namespace vt::economy {
 
 using vt::shorthand::db;
 
-double growthFactor(double high, double medium, double low, double growthMod) {
-    double f = 1;
-    for (double rate : {high, medium, low}) f = std::max(f, std::fabs(1.0 + (rate - 1.0) * growthMod));
-    return f;
-}
-
 namespace {
 
 // How many times the population each step of a slot's production value holds at most, the

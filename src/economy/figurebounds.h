@@ -2,6 +2,7 @@
 // How large a figure may grow where the month works further figures from it. Past these bounds a
 // figure the month stores would be infinite (or no number at all), so the commands that take such
 // a value refuse it, each with its own sentence naming the figure that would not hold.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -25,7 +26,13 @@ inline constexpr double kLargestSingle = std::numeric_limits<float>::max();
 
 // The largest factor the month's growth multiplies a population by: the largest of the rates
 // (1 + percent / 100) as the government's growth modifier scales it, and never below 1.
-double growthFactor(double high, double medium, double low, double growthMod);
+inline double growthFactor(double high, double medium, double low, double growthMod) {
+    double f = 1;
+    for (double rate : {high, medium, low}) f = std::max(f, std::fabs(1.0 + (rate - 1.0) * growthMod));
+    return f;
+}
+// A population the month grows by `factor` stays a figure.
+inline bool growthHolds(double population, double factor) { return std::fabs(population * factor) <= kLargestSingle; }
 
 // The largest population one slot may hold for a race of `industry` on `body` whose growth
 // multiplies it by up to `factor`: its production, worked step by step in single precision, and
