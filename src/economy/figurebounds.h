@@ -12,7 +12,7 @@
 #include "economy/income.h"
 #include "row/ids.h"
 
-namespace vt::economy {
+namespace vt {
 
 // A ledger line: the ledger's totals add up a dozen lines a side and their difference becomes the
 // next month's starting balance, so each line keeps within a 32nd of the largest figure (a
@@ -20,6 +20,10 @@ namespace vt::economy {
 inline constexpr double kLargestLedgerLine = 5e306;
 static_assert(kLargestLedgerLine <= kLargestShownFigure / 32);
 inline bool ledgerLineHolds(double v) { return std::isfinite(v) && std::fabs(v) <= kLargestLedgerLine; }
+
+}  // namespace vt
+
+namespace vt::economy {
 
 // The month works production and growth in single precision.
 inline constexpr double kLargestSingle = std::numeric_limits<float>::max();

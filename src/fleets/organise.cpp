@@ -171,8 +171,8 @@ CommandRefusal SaveFleet::check(RaceId race) const {
         const double change = figures->obMaint - loaded;
         const auto most = db().scalar("SELECT MAX(Maintenance) FROM EconomicTurns WHERE RaceID = ?", {e.RaceID});
         const auto least = db().scalar("SELECT MIN(Maintenance) FROM EconomicTurns WHERE RaceID = ?", {e.RaceID});
-        if (!economy::ledgerLineHolds(change) ||
-            (!most.isNull() && !(economy::ledgerLineHolds(most.toDoubleOr(0) + change) && economy::ledgerLineHolds(least.toDoubleOr(0) + change))))
+        if (!ledgerLineHolds(change) ||
+            (!most.isNull() && !(ledgerLineHolds(most.toDoubleOr(0) + change) && ledgerLineHolds(least.toDoubleOr(0) + change))))
             return std::string(kOBMaintNotBooked);
     }
     return std::nullopt;

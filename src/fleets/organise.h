@@ -47,7 +47,7 @@ inline const char* kFleetNameThing = "fleet";
 // The fleet's store of maintenance: its change is booked in the month's maintenance, so a store
 // below 0 would pay its race, and one whose booking the ledger cannot hold is refused by the save.
 inline constexpr const char* kNegativeOBMaintWhy = "below 0 its change would be booked as maintenance paid back to its race";
-inline constexpr NumberField kOBMaintField{"The onboard maintenance", 0, economy::kLargestLedgerLine, false, nullptr, kNegativeOBMaintWhy};
+inline constexpr NumberField kOBMaintField{"The onboard maintenance", 0, kLargestLedgerLine, false, nullptr, kNegativeOBMaintWhy};
 inline constexpr const char* kOBMaintNotBooked =
     "The onboard maintenance cannot be saved: the month's maintenance would be larger than a figure can hold";
 // The store the window read, what a change is booked against: any figure an older game holds.
