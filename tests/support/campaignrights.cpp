@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <iostream>
 
 #include "combat/battlecommands.h"
 #include "combat/volley.h"
@@ -213,6 +214,8 @@ void CampaignRights::walkFigureEnds(const std::string& domain, const std::map<st
     };
     fresh();
     const std::vector<std::string> before = gameProblems();
+    int months = 0;
+    std::string refusedBoth;
 
     for (const CommandEntry* e : dealt) {
         const Sample& sample = samples.at(e->name);
@@ -249,7 +252,11 @@ void CampaignRights::walkFigureEnds(const std::string& domain, const std::map<st
                     EXPECT_TRUE(r.done || r.refused()) << label << " failed without a refusal";
                     given = given || r.done;
                 }
-                if (!given) continue;  // nothing stored: the month meets nothing new
+                if (!given) {
+                    refusedBoth += " " + label + ";";
+                    continue;  // nothing stored: the month meets nothing new
+                }
+                ++months;
                 attemptSetting() = {};
                 const tools::MonthsRun month = tools::runMonths(gameId(), 1, 5);
                 std::string told;
@@ -262,6 +269,8 @@ void CampaignRights::walkFigureEnds(const std::string& domain, const std::map<st
         }
     }
     fresh();
+    // What the walk reached, for the log: a value its command refused both times ended no month.
+    std::cout << "[ figure ] " << domain << ": " << months << " months after values at their ends" << (refusedBoth.empty() ? "" : "; refused:" + refusedBoth) << "\n";
 }
 
 }  // namespace vt::test
