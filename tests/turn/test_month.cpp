@@ -408,6 +408,21 @@ TEST_F(MonthTest, PlanetGrowthFollowsTheWorkedExamples) {
     }
 }
 
+// Rates Save Game takes, up to the factor a single holds (99,999,900 % is a factor of a million):
+// the growth month ends with every world at its maximum, none past it and none stopped.
+TEST_F(MonthTest, TheLargestGrowthRatesEndTheGrowthAtEachWorldsMaximum) {
+    for (const float factor : {1e6f, 3.4e38f}) {
+        SCOPED_TRACE(factor);
+        game().nHighGrowth = game().nMediumGrowth = game().nLowGrowth = factor;
+        db().execute("UPDATE Planet SET RaceID = 0, Population = 0, GrowthPTU = 0, BonusPTU = 0");
+        populate(sys.planets[0], 3200);
+        populate(sys.planets[1], 149);
+        EXPECT_NO_THROW(PopulationGrowth());
+        EXPECT_NEAR(num("SELECT Population FROM Planet WHERE PlanetID = ?", {sys.planets[0]}), 3200, 1e-3);
+        EXPECT_NEAR(num("SELECT Population FROM Planet WHERE PlanetID = ?", {sys.planets[1]}), 150, 1e-3);
+    }
+}
+
 // A moon of a type without a maximum grows to an O1 moon's and is told once the pass is over,
 // one note per moon; proper moons tell nothing.
 TEST_F(MonthTest, MoonsOfAnUnknownTypeGrowAsO1MoonsAndAreTold) {
