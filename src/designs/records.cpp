@@ -333,6 +333,10 @@ CommandRefusal SaveDesign::check() const {
     const CurrentRules rules(design);
     if (!rules.context) return std::string(kNoDesignRules);
     if (auto r = designCodeRefusal(design, rules.cat)) return r;
+    {
+        const DesignContext& c = *rules.context;
+        if (computeStats(design, c.cat, c.type, c.hull, c.prices, {false, true}).costPastColumn) return std::string(kDesignCostTooLarge);
+    }
     // The design is written whole: refused when another copy changed it since it was loaded.
     if (design.designID && !design.storedStamp.empty() && designStamp(design.designID) != design.storedStamp) {
         elsewhere = true;
@@ -485,7 +489,10 @@ CommandRefusal CreateClass::check() const {
     const auto stored = storedDesign(designID);
     if (!d || !stored) return std::string(kNoDesignRecord);
     if (auto refusal = classCreationRefusal(*d, false, &cat)) return refusal;
-    if (!designContext(cat, *d)) return std::string(kNoDesignRules);
+    const auto c = designContext(cat, *d);
+    if (!c) return std::string(kNoDesignRules);
+    // Saved under other prices, the design may cost more now than a class's cost holds.
+    if (computeStats(*d, c->cat, c->type, c->hull, c->prices, {false, true}).costPastColumn) return std::string(kClassCostTooLarge);
     if (!raceOfGame(raceID)) return std::string("Please choose a Race");
     if (raceID != stored->RaceID && !access.spaceMaster()) return std::string(kRaceNotCovered);
     return std::nullopt;

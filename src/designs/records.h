@@ -77,6 +77,10 @@ row::ShipClass designClassFigures(const WorkingDesign& d, const DesignContext& c
 // by another copy since it was loaded (its storedStamp) is refused and `elsewhere` set. The
 // classes are priced with the design's type and hull rows as the rules hold them now.
 inline const char* kClassesNotAgreed = "The classes built on this design were not to be updated: nothing was saved";
+// A design whose cost, at the prices of its systems and options, passes what a class's cost holds:
+// a class would store it cut to that end.
+inline const char* kDesignCostTooLarge = "This design cannot be saved: its cost would be larger than a figure can hold";
+inline const char* kClassCostTooLarge = "No class can be made of this design: its cost would be larger than a figure can hold";
 struct SaveDesign {
     static constexpr const char* command = "designs.saveDesign";
     RaceAccess access;

@@ -95,10 +95,10 @@ public:
             double cost = static_cast<double>(r.Cost) * n;
             double spaces = static_cast<double>(r.Spaces) * n;
             if (r.NoteID == NoteKind::HangarBay) {
-                addFraction(totalCost, cost * type.HBCostFactor);
+                addCost(totalCost, cost * type.HBCostFactor);
                 addWhole(s.nHangarBays, n);
             } else if (!(r.NoteID == NoteKind::Armour && designType >= 6)) {
-                addFraction(totalCost, cost);
+                addCost(totalCost, cost);
             }
             addFraction(totalSpaces, spaces);
             if (r.NoteID == NoteKind::BoatBay) addWhole(boatBay, static_cast<double>(r.AdditionalInfo) * n);
@@ -110,10 +110,10 @@ public:
             double share = 1;
             int kind = engineKind(r.NoteID, share);
             if (kind >= 0) {
-                addFraction(engCost, cost);
+                addCost(engCost, cost);
                 addFraction(engSpaces, spaces);
                 addFraction(counts[kind], n * share);
-                if (r.NoteID == NoteKind::JumpEngine || r.NoteID == NoteKind::JumpEngineHalf) addFraction(jEngCost, cost);
+                if (r.NoteID == NoteKind::JumpEngine || r.NoteID == NoteKind::JumpEngineHalf) addCost(jEngCost, cost);
             }
             double support = static_cast<double>(r.AdditionalInfo) * n * (designType == 2 && r.NoteID != NoteKind::PassengerAccommodation ? 3 : 1);
             if (r.NoteID == NoteKind::LifeSupport || r.NoteID == NoteKind::QuartersAndLifeSupport || r.NoteID == NoteKind::PassengerAccommodation) addWhole(lsCap, support);
@@ -124,10 +124,10 @@ public:
             if (r.NoteID == NoteKind::CargoHold || r.NoteID == NoteKind::StoresHold) addWhole(holdCap, static_cast<double>(r.AdditionalInfo) * n);
             if (r.NoteID == NoteKind::Armour || r.NoteID == NoteKind::ArmourPriced) addFraction(s.nSpecialSpaces, spaces);
             if (r.Military) {
-                addFraction(milCost, cost);
+                addCost(milCost, cost);
                 addFraction(milSpaces, spaces);
             }
-            if (r.OffensiveMilitary) addFraction(offMilCost, cost);
+            if (r.OffensiveMilitary) addCost(offMilCost, cost);
         }
     }
 
@@ -140,8 +140,8 @@ public:
             if (!tuners[i]) continue;
             double sp = std::floor(static_cast<double>(engSpaces) * prices.IT2Factor + 0.5);
             if (sp < 1) sp = 1;
-            addFraction(totalCost, sp * tunerPrice[i]);
-            addFraction(milCost, sp * tunerPrice[i]);
+            addCost(totalCost, sp * tunerPrice[i]);
+            addCost(milCost, sp * tunerPrice[i]);
             addFraction(totalSpaces, sp);
             addFraction(milSpaces, sp);
             htk += 1;
@@ -152,8 +152,8 @@ public:
     void addCloak() {
         if (d.mods.Cloak) {
             double sp = totalSpaces < 51 ? 3 : roundSingleHeld(totalSpaces / 100.0, 0) + 3;
-            addFraction(totalCost, sp * prices.CloakCost);
-            addFraction(milCost, sp * prices.CloakCost);
+            addCost(totalCost, sp * prices.CloakCost);
+            addCost(milCost, sp * prices.CloakCost);
             addFraction(totalSpaces, sp);
             addFraction(milSpaces, sp);
             htk += 1;
@@ -178,14 +178,14 @@ public:
         const int32_t rackPrice = d.mods.ArmXO ? prices.XOARackCost : prices.XORackCost;
 
         double hullCost = hull.HullCost;
-        addFraction(totalCost, static_cast<double>(totalSpaces) * hullCost);
-        if (d.mods.AC) addFraction(totalCost, static_cast<double>(totalSpaces) * hullCost * prices.ACCost);
+        addCost(totalCost, static_cast<double>(totalSpaces) * hullCost);
+        if (d.mods.AC) addCost(totalCost, static_cast<double>(totalSpaces) * hullCost * prices.ACCost);
 
         // Racks take no hull spaces.
         double racks = LeadingNumber(s.xoText) * rackPrice + LeadingNumber(s.xogText) * prices.XOGRackCost;
-        addFraction(totalCost, racks);
-        addFraction(milCost, racks);
-        addFraction(offMilCost, racks);
+        addCost(totalCost, racks);
+        addCost(milCost, racks);
+        addCost(offMilCost, racks);
     }
 
     // Advanced manoeuvring.
@@ -200,8 +200,8 @@ public:
                          {d.mods.AM, singleHeld(prices.AMCost), 1, 5}};
         for (const Manoeuvre& m : manoeuvres) {
             if (!m.on) continue;
-            addFraction(totalCost, static_cast<double>(engCost) * m.price);
-            addFraction(milCost, static_cast<double>(engCost) * m.price);
+            addCost(totalCost, static_cast<double>(engCost) * m.price);
+            addCost(milCost, static_cast<double>(engCost) * m.price);
             turnMode = static_cast<int16_t>(turnMode - m.turn);
             techLevel = std::max(techLevel, m.level);
         }
@@ -210,14 +210,14 @@ public:
     // The J-engine marks and the surcharge on offensive military systems.
     void addJumpMarksAndSurcharge() {
         // J-engine marks: each applies; the code is the last one.
-        if (je1 > 0) addFraction(totalCost, jEngCost * 0.5), s.sJEngineCode = "Je1";
-        if (je2 > 0) addFraction(totalCost, jEngCost * 1.0), s.sJEngineCode = "Je2";
-        if (je3 > 0) addFraction(totalCost, jEngCost * 1.5), s.sJEngineCode = "Je3";
+        if (je1 > 0) addCost(totalCost, jEngCost * 0.5), s.sJEngineCode = "Je1";
+        if (je2 > 0) addCost(totalCost, jEngCost * 1.0), s.sJEngineCode = "Je2";
+        if (je3 > 0) addCost(totalCost, jEngCost * 1.5), s.sJEngineCode = "Je3";
 
         if (type.AddOffMilFactor > 0) {
             double surcharge = static_cast<double>(type.AddOffMilFactor) * offMilCost;
-            addFraction(totalCost, surcharge);
-            addFraction(milCost, surcharge);
+            addCost(totalCost, surcharge);
+            addCost(milCost, surcharge);
         }
     }
 
@@ -299,6 +299,7 @@ public:
 
     // The figures, with the sums other rules read.
     DesignStats figures() {
+        s.costPastColumn = costPast;
         s.totalCost = totalCost;
         s.totalSpaces = totalSpaces;
         s.militaryCost = milCost;
@@ -316,6 +317,13 @@ public:
     }
 
 private:
+    // A cost is kept as a single: a sum past what one holds is held at its end, and said so.
+    void addCost(float& figure, double amount) {
+        const double sum = static_cast<double>(figure) + amount;
+        if (!(std::fabs(sum) <= kLargestSingleFigure)) costPast = true;
+        addFraction(figure, amount);
+    }
+    bool costPast = false;
     const WorkingDesign& d;
     const TechCatalogue& cat;
     const DesignTypeRow& type;

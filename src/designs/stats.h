@@ -38,6 +38,9 @@ struct DesignStats {
     int16_t speed = 0, turnMode = 0, techLevel = 0, magazines = 0, boatBayPoints = 0;
     int32_t hitsToKill = 0, lifeSupport = 0, holdCapacity = 0;
     float maintenanceRate = 0;
+    // A cost summed past what a single holds: the figures show it held at its end, and no design
+    // or class may be stored with it.
+    bool costPastColumn = false;
 
     // What save and class creation store.
     int32_t nHangarBays = 0, nAvailableHolds = 0, nAvailableQuarters = 0;

@@ -14,6 +14,7 @@
 #include "core/command.h"
 #include "core/numbers.h"
 #include "core/typednumber.h"
+#include "economy/figurebounds.h"
 
 namespace vt::row {
 struct EconomicTurns;
@@ -78,9 +79,10 @@ std::string plainCaption(BalanceWindow window);
 // meanwhile, check() refuses and nothing is written.
 inline const char* kSaveLedgerQuestion = "Are you sure you want to update this information. The previous information cannot be retrieved";
 inline constexpr const char* kMiscOnlySpaceMaster = "Only the Space Master can change Misc Income and Misc Expenditure";
-// Any figure, as stored: a negative line counts against its side of the ledger.
-inline constexpr NumberField kMiscIncomeField{"Misc Income", -kLargestShownFigure, kLargestShownFigure, false};
-inline constexpr NumberField kMiscExpField{"Misc Expenditure", -kLargestShownFigure, kLargestShownFigure, false};
+// Any figure a ledger line holds, as stored: a negative line counts against its side of the ledger.
+inline constexpr const char* kMiscLineWhy = "beyond it the month's balance would be larger than a figure can hold";
+inline constexpr NumberField kMiscIncomeField{"Misc Income", -kLargestLedgerLine, kLargestLedgerLine, false, nullptr, kMiscLineWhy};
+inline constexpr NumberField kMiscExpField{"Misc Expenditure", -kLargestLedgerLine, kLargestLedgerLine, false, nullptr, kMiscLineWhy};
 struct SaveMiscFigures {
     static constexpr const char* command = "economy.saveMiscFigures";
     static constexpr const char* refereeOnly = kMiscOnlySpaceMaster;

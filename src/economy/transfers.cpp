@@ -66,6 +66,29 @@ std::string endTransferQuestion(const std::string& amountText, RaceId receivingR
     return "Are you sure you want end the monthly transfer of " + amountText + "MC to " + theRace(raceTitleOf(receivingRaceID)) + "?";
 }
 
+namespace {
+
+// Every ledger row of the race still holds its line with `amount` added (a race without one is
+// not booked).
+bool lineHolds(const char* column, RaceId raceID, double amount) {
+    auto& db = shorthand::db();
+    const Variant most = db.scalar(std::string("SELECT MAX(") + column + ") FROM EconomicTurns WHERE RaceID = ?", {Variant(raceID)});
+    const Variant least = db.scalar(std::string("SELECT MIN(") + column + ") FROM EconomicTurns WHERE RaceID = ?", {Variant(raceID)});
+    return most.isNull() || (ledgerLineHolds(most.toDoubleOr(0) + amount) && ledgerLineHolds(least.toDoubleOr(0) + amount));
+}
+
+// The month books a race's standing transfers as their sums: the pair's amount replaced by `amount`.
+bool standingSumHolds(const char* column, RaceId raceID, RaceId sendingRaceID, RaceId receivingRaceID, double amount) {
+    const double others = shorthand::db()
+                              .scalar(std::string("SELECT COALESCE(SUM(Amount), 0) FROM FundTransfer WHERE ") + column +
+                                          " = ? AND NOT (SendingRaceID = ? AND ReceivingRaceID = ?)",
+                                      {Variant(raceID), Variant(sendingRaceID), Variant(receivingRaceID)})
+                              .toDoubleOr(0);
+    return ledgerLineHolds(others + amount);
+}
+
+}  // namespace
+
 CommandRefusal MakeTransfer::check() const {
     if (!receivingRaceID) return kNoRaceRecord;
     if (amount < 0 && !access.spaceMaster()) return kNegativeTransferRefused;
@@ -73,6 +96,11 @@ CommandRefusal MakeTransfer::check() const {
         const std::optional<double> typed = readNumberBox(amountText, kTransferAmountField);
         if (!typed || *typed != amount.value()) return std::string(kTransferTextRefused);
     }
+    if (!lineHolds("TransferOut", sendingRaceID, amount) || !lineHolds("TransferIn", receivingRaceID, amount))
+        return std::string(kTransferNotBooked);
+    if (regular && !(standingSumHolds("SendingRaceID", sendingRaceID, sendingRaceID, receivingRaceID, amount) &&
+                     standingSumHolds("ReceivingRaceID", receivingRaceID, sendingRaceID, receivingRaceID, amount)))
+        return std::string(kTransferNotBooked);
     return std::nullopt;
 }
 

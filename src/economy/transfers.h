@@ -13,6 +13,7 @@
 #include "core/numbers.h"
 #include "core/typednumber.h"
 #include "core/numberbox.h"
+#include "economy/figurebounds.h"
 
 namespace vt::economy {
 
@@ -37,8 +38,13 @@ std::string standingAmountText(std::optional<double> amount);
 std::string transferSenderText(const std::string& amountText, const std::string& receivingTitle, bool regular);
 std::string transferReceiverText(const std::string& amountText, const std::string& sendingTitle, bool regular);
 
-// The amount box's field: any figure; a negative one is the referee's alone (MakeTransfer::check).
-inline constexpr NumberField kTransferAmountField{"Transfer amount", -kLargestShownFigure, kLargestShownFigure, false};
+// The amount box's field: any figure a ledger line holds; a negative one is the referee's alone
+// (MakeTransfer::check).
+inline constexpr NumberField kTransferAmountField{"Transfer amount", -kLargestLedgerLine, kLargestLedgerLine, false, nullptr,
+                                                  "beyond it the month's transfers would be larger than a figure can hold"};
+// An amount that, added to what the ledgers or the standing transfers already hold, they cannot.
+inline constexpr const char* kTransferNotBooked =
+    "The transfer cannot be made: the month's transfers would be larger than a figure can hold";
 
 // The questions asked before paying (a standing transfer's says that it repeats each month) and
 // before ending a standing transfer.
@@ -48,7 +54,8 @@ std::string endTransferQuestion(const std::string& amountText, RaceId receivingR
 // Pays the amount (asked first: transferQuestion): both ledgers of the month (a race without its
 // ledger row is neither charged nor credited), both letters, and with `regular` the pair's
 // standing transfer (replacing an earlier amount). A race may pay itself: both its ledger columns
-// grow.
+// grow. Refused (kTransferNotBooked) when a ledger's transfer line, or the sum of the standing
+// transfers the month books, would not hold the amount added.
 struct MakeTransfer {
     static constexpr const char* command = "economy.makeTransfer";
     static inline const char* const noRace = kNoRaceRecord;

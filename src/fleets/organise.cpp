@@ -163,8 +163,19 @@ CommandRefusal SaveFleet::check(RaceId race) const {
     if (e.FleetName.empty() || e.FleetName == kNewFleetName) return std::string(kEnterUniqueName);
     if (!e.readinessID) return std::string(kChooseReadiness);
     std::string refusal;
-    if (!fleetFigures(e, &refusal)) return refusal;
+    const auto figures = fleetFigures(e, &refusal);
+    if (!figures) return refusal;
     if (!e.FleetID || race != e.RaceID) return std::string("No Record of fleet in cmdUpdate_click");
+    // The change apply() books, against the store the window read.
+    const double loaded = e.shown && e.shown->FleetID == e.FleetID ? e.shown->OBMaint : static_cast<double>(loadedOBMaint);
+    if (figures->obMaint != loaded) {
+        const double change = figures->obMaint - loaded;
+        const auto most = db().scalar("SELECT MAX(Maintenance) FROM EconomicTurns WHERE RaceID = ?", {e.RaceID});
+        const auto least = db().scalar("SELECT MIN(Maintenance) FROM EconomicTurns WHERE RaceID = ?", {e.RaceID});
+        if (!ledgerLineHolds(change) ||
+            (!most.isNull() && !(ledgerLineHolds(most.toDoubleOr(0) + change) && ledgerLineHolds(least.toDoubleOr(0) + change))))
+            return std::string(kOBMaintNotBooked);
+    }
     return std::nullopt;
 }
 

@@ -11,6 +11,7 @@
 #include "core/numbers.h"
 #include "core/typednumber.h"
 #include "core/db/variant.h"
+#include "economy/figurebounds.h"
 #include "fleets/fleetdata.h"
 
 namespace vt::fleets {
@@ -43,14 +44,19 @@ struct SaveResult {
 };
 // The fleet name box's field: a longer name is cut (the window tells so before it saves).
 inline const char* kFleetNameThing = "fleet";
-// Any figure whose change from another is still a number: the change is booked in the month's
-// maintenance.
-inline constexpr NumberField kOBMaintField{"The onboard maintenance", -kLargestShownFigure / 2, kLargestShownFigure / 2, false, nullptr,
-                                       "a change of it is booked in the month's maintenance, which must stay a number"};
+// The fleet's store of maintenance: its change is booked in the month's maintenance, so a store
+// below 0 would pay its race, and one whose booking the ledger cannot hold is refused by the save.
+inline constexpr const char* kNegativeOBMaintWhy = "below 0 its change would be booked as maintenance paid back to its race";
+inline constexpr NumberField kOBMaintField{"The onboard maintenance", 0, kLargestLedgerLine, false, nullptr, kNegativeOBMaintWhy};
+inline constexpr const char* kOBMaintNotBooked =
+    "The onboard maintenance cannot be saved: the month's maintenance would be larger than a figure can hold";
+// The store the window read, what a change is booked against: any figure an older game holds.
+inline constexpr NumberField kLoadedOBMaintField{"The onboard maintenance as read", -kLargestShownFigure, kLargestShownFigure, false};
 inline const char* kChooseReadiness = "Please choose a readiness state from the list";
 
 // Save Fleet. Refuses an empty or placeholder name, a typed-over readiness, a bad onboard
-// maintenance or importance and a fleet that is gone; writes the row (the name cut to 50), moves
+// maintenance or importance, a change of the onboard maintenance the month's maintenance cannot
+// hold (kOBMaintNotBooked) and a fleet that is gone; writes the row (the name cut to 50), moves
 // the map groups (or makes the main one), books an onboard maintenance change against
 // `loadedOBMaint` in the month's ledger and adds the manual move line when the location differs
 // from `loadedSystemID`. Only what the user changed from `edits.shown` (or, without it, the stored
@@ -60,13 +66,13 @@ struct SaveFleet {
     static constexpr const char* command = "fleets.saveFleet";
     RaceAccess access;
     FleetEdits edits;
-    Typed<kOBMaintField> loadedOBMaint = 0;
+    Typed<kLoadedOBMaintField> loadedOBMaint = 0;
     SystemId loadedSystemID;
     SaveResult result{};
     // The location and the one the window read: where the fleet stands is the race's to keep; the
     // readiness state chosen, a row of the rules.
     NamedRows rows() const;
-    // The maintenance the window read is what a change is booked against: within the box's range.
+    // The maintenance the window read is what a change is booked against: a number.
     auto typedNumbers() const { return typedMembers(loadedOBMaint); }
     CommandRefusal check(RaceId race) const;
     void apply();

@@ -25,6 +25,7 @@
 #include "core/removal.h"
 #include "core/text.h"
 #include "core/windows.h"
+#include "economy/figurebounds.h"
 
 namespace vt {
 
@@ -298,12 +299,61 @@ NewGame CreateGame(GameForm& form) {
     });
 }
 
+namespace {
+
+struct GovernmentPopulation {
+    double population{}, growthMod{};
+    VT_COLUMNS(GovernmentPopulation, population, growthMod)
+};
+
+// The month grows every population of the game by its rate as its race's government scales it,
+// in single precision: a changed rate the largest population of some government could not grow
+// by is refused, naming the rate. A rate left as stored is kept.
+CommandRefusal growthRefusal(GameId gameID, const GameValues& v, const GameForm& f) {
+    const auto stored = rows::find<row::Game>(dbVeltrane(), gameID);
+    if (!stored) return std::nullopt;
+    std::string slots;
+    for (const char* table : {"Planet", "Moon"})
+        for (const auto& [race, pop] : {std::pair{"RaceID", "Population"}, std::pair{"RaceID2", "Population2"}}) {
+            if (!slots.empty()) slots += " UNION ALL ";
+            slots += std::string("SELECT b.") + race + " AS race, b." + pop + " AS pop FROM " + table + " b" +
+                     (std::string(table) == "Moon" ? " JOIN Planet p ON p.PlanetID = b.PlanetID JOIN Star st ON st.StarID = p.StarID"
+                                                   : " JOIN Star st ON st.StarID = b.StarID") +
+                     " JOIN System sy ON sy.SystemID = st.SystemID WHERE sy.GameID = ?1 AND b." + pop + " > 0";
+        }
+    const auto governments = rows::query<GovernmentPopulation>(
+        dbVeltrane(),
+        "SELECT MAX(ABS(s.pop)) AS population, g.GrowthMod AS growthMod FROM (" + slots +
+            ") s JOIN Race r ON r.RaceID = s.race JOIN GovType g ON g.GovTypeID = r.GovTypeID GROUP BY g.GovTypeID",
+        {gameID});
+    const struct {
+        const NumberField& field;
+        const std::string& typed;
+        double now, before;
+    } rates[] = {{kHighGrowthField, f.highGrowth, v.highGrowth, stored->HighGrowth},
+                 {kMediumGrowthField, f.mediumGrowth, v.mediumGrowth, stored->MediumGrowth},
+                 {kLowGrowthField, f.lowGrowth, v.lowGrowth, stored->LowGrowth}};
+    for (const auto& r : rates) {
+        if (growthSetting(r.now) == growthSetting(r.before)) continue;
+        const double factor = growthSetting(r.now);
+        for (const GovernmentPopulation& g : governments)
+            if (!economy::growthHolds(g.population, economy::growthFactor(factor, factor, factor, g.growthMod)))
+                return std::string(r.field.name) + " cannot be saved at " + Trim(r.typed) +
+                       " %: the month's growth of the game's largest population would be larger than a figure can hold";
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 CommandRefusal SaveGame::check() const {
     if (auto r = confirmRefusal(form)) return r;
     // The window cuts a long name and says so before it runs the save.
     if (Utf8Length(form.name) > static_cast<size_t>(kMaxGameNameLength)) return std::string(kGameNameTooLong);
     if (blank(form.name) || nameTaken(form.name, gameID.value())) return std::string(kUniqueGameName);
-    if (const GameBoxes boxes = readGameBoxes(form); !boxes.refusal.empty()) return boxes.refusal;
+    const GameBoxes boxes = readGameBoxes(form);
+    if (!boxes.refusal.empty()) return boxes.refusal;
+    if (auto r = growthRefusal(gameID, boxes.values, form)) return r;
     return std::nullopt;
 }
 

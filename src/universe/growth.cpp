@@ -134,7 +134,7 @@ void growPass(bool moons, const Slot& s, const std::function<void()>& tick, std:
         if (r.occupier > 0) rate = 1.0f + (rate - 1.0f) / 2.0f;
         float grown = static_cast<float>(r.pop * rate);
         if (!moons && r.pop > kBandLow && r.pop <= kThreshold && grown > kThreshold) grown = kThreshold + (grown - kThreshold) / 2.0f;
-        grown = static_cast<float>(Round(grown, 1));
+        grown = static_cast<float>(roundSingleHeld(grown, 1));
         const int32_t maximum = moons ? moonMaximum(r.type, told) : planetMaximum(r.env, r.type, r.habIndex);
         if (grown > maximum) {
             if (moons) {

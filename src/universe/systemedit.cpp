@@ -16,6 +16,7 @@
 #include "core/shorthand.h"
 #include "core/rules/catalogue.h"
 #include "core/rules/kinds.h"
+#include "economy/figurebounds.h"
 #include "row/EnvValue.h"
 #include "row/MinContent.h"
 #include "row/Moon.h"
@@ -338,6 +339,19 @@ CommandRefusal SavePopulation::check() const {
     if (r.refusal) return r.refusal;
     if (r.changed && !access.spaceMaster()) return std::string(kNotClearedUpdatePlanet);
     if (!body.isMoon() && r.changed && !planetTypeHoldsPopulation(r.body->Type)) return refuseByPlanetType(*r.body);
+    // A population the month's production or growth could not work into figures; one stored so
+    // already and left as it is stays.
+    if (r.changed) {
+        const double storedPop[2] = {r.body->Population, r.body->Population2};
+        const RaceId storedRace[2] = {r.body->RaceID, r.body->RaceID2};
+        const char* names[2] = {kPopulation1Field.name, kPopulation2Field.name};
+        const int32_t id = body.isMoon() ? body.moon.value() : body.planet.value();
+        for (int s = 0; s < 2; ++s) {
+            if (r.race[s].value() <= 0 || r.pop[s] <= 0 || (r.pop[s] == storedPop[s] && r.race[s] == storedRace[s])) continue;
+            const double largest = economy::largestPopulation(body.isMoon(), id, r.race[s]);
+            if (r.pop[s] > largest) return economy::populationRefusal(names[s], largest);
+        }
+    }
     return std::nullopt;
 }
 

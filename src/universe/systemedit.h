@@ -69,7 +69,8 @@ struct PopulationEntry {
 };
 
 // The figure boxes of Save Planet, in the order the panel reads them: any figure; a population of
-// 0 or below leaves its slot empty.
+// 0 or below leaves its slot empty, and one above what its month's figures can be worked from
+// (economy::largestPopulation) is refused by the save.
 inline constexpr const char* kNegativeIUHarm = "IU below 0 would be booked as industry sold that never stood";
 inline constexpr NumberField kPopulation1Field{"Population 1", -kLargestShownFigure, kLargestShownFigure, false};
 inline constexpr NumberField kIU1Field{"IU of population 1", 0, kLargestShownFigure, false, nullptr, kNegativeIUHarm};

@@ -91,6 +91,11 @@ TEST_P(CampaignRightsShare, AutodesignCommandsOnACampaignWithABattle) {
     addAutodesignSamples(samples);
     walkCommands("autodesign", samples, GetParam(), kAutodesignSpread);
 }
+TEST_P(CampaignRightsShare, AutodesignFiguresAtTheirEndsLeaveAMonthOfFigures) {
+    std::map<std::string, Sample> samples;
+    addAutodesignSamples(samples);
+    walkFigureEnds("autodesign", samples, GetParam());
+}
 INSTANTIATE_TEST_SUITE_P(Walk, CampaignRightsShare, testing::ValuesIn(walkShares(kAutodesignShares)), walkShareName);
 
 }  // namespace

@@ -137,6 +137,11 @@ TEST_F(CampaignRights, ClassesCommandsOnACampaignWithABattle) {
     addClassesSamples(samples);
     walkCommands("classes", samples);
 }
+TEST_F(CampaignRights, ClassesFiguresAtTheirEndsLeaveAMonthOfFigures) {
+    std::map<std::string, Sample> samples;
+    addClassesSamples(samples);
+    walkFigureEnds("classes", samples, WalkShare{});
+}
 
 }  // namespace
 }  // namespace vt::test

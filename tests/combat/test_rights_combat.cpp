@@ -237,6 +237,11 @@ TEST_P(CampaignRightsShare, CombatCommandsOnACampaignWithABattle) {
     addCombatSamples(samples);
     walkCommands("combat", samples, GetParam(), kCombatSpread);
 }
+TEST_P(CampaignRightsShare, CombatFiguresAtTheirEndsLeaveAMonthOfFigures) {
+    std::map<std::string, Sample> samples;
+    addCombatSamples(samples);
+    walkFigureEnds("combat", samples, GetParam());
+}
 INSTANTIATE_TEST_SUITE_P(Walk, CampaignRightsShare, testing::ValuesIn(walkShares(kCombatCampaignShares)), walkShareName);
 
 }  // namespace

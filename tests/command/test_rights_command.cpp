@@ -267,6 +267,11 @@ TEST_P(CampaignRightsShare, CommandCommandsOnACampaignWithABattle) {
     addCommandSamples(samples);
     walkCommands("command", samples, GetParam());
 }
+TEST_P(CampaignRightsShare, CommandFiguresAtTheirEndsLeaveAMonthOfFigures) {
+    std::map<std::string, Sample> samples;
+    addCommandSamples(samples);
+    walkFigureEnds("command", samples, GetParam());
+}
 INSTANTIATE_TEST_SUITE_P(Walk, CampaignRightsShare, testing::ValuesIn(walkShares(kCommandShares)), walkShareName);
 
 }  // namespace

@@ -34,6 +34,11 @@ TEST_F(CampaignRights, CoreCommandsOnACampaignWithABattle) {
     addCoreSamples(samples);
     walkCommands("core", samples);
 }
+TEST_F(CampaignRights, CoreFiguresAtTheirEndsLeaveAMonthOfFigures) {
+    std::map<std::string, Sample> samples;
+    addCoreSamples(samples);
+    walkFigureEnds("core", samples, WalkShare{});
+}
 
 }  // namespace
 }  // namespace vt::test

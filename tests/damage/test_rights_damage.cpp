@@ -100,6 +100,11 @@ TEST_F(CampaignRights, DamageCommandsOnACampaignWithABattle) {
     addDamageSamples(samples);
     walkCommands("damage", samples);
 }
+TEST_F(CampaignRights, DamageFiguresAtTheirEndsLeaveAMonthOfFigures) {
+    std::map<std::string, Sample> samples;
+    addDamageSamples(samples);
+    walkFigureEnds("damage", samples, WalkShare{});
+}
 
 }  // namespace
 }  // namespace vt::test

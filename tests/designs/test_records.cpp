@@ -156,6 +156,34 @@ TEST_F(RecordsTest, SaveReportsAnOrderHoldingMore) {
               "Please use the Set Component Order button to resolve this anomaly");
 }
 
+// With the atmospheric capability multiplier at 3e38 a destroyer would cost 1.35e39, past what a
+// class's cost holds: the save is refused (not stored capped), and a design saved under the old
+// prices makes no class; a multiplier the cost can hold saves as before.
+TEST_F(RecordsTest, ACostPastWhatAClassHoldsIsRefusedNotCapped) {
+    WorkingDesign d = destroyer("Bulwark");
+    d.mods.AC = true;
+    ASSERT_TRUE(save(d));
+    const auto stored = count("select count(*) from ShipComponent");
+    db().execute("update TechSystemModifiers set ACCost = 3e38");
+    reloadRules();
+    dlg.clear();
+    d.name = "Bulwark II";
+    EXPECT_FALSE(save(d));
+    EXPECT_EQ(dlg.lastMessage(), kDesignCostTooLarge);
+    EXPECT_EQ(count("select count(*) from ShipDesign where Name = 'Bulwark II'"), 0);
+    EXPECT_EQ(count("select count(*) from ShipComponent"), stored);
+    CreateClass k{currentAccess(), d.designID, false, raceId(), "Bulwark", {}};
+    EXPECT_EQ(run(k).refusal, kClassCostTooLarge);
+    EXPECT_EQ(count("select count(*) from ShipClass"), 0);
+    // 1e37 a space: 18 spaces cost 1.8e38, which a class holds.
+    db().execute("update TechSystemModifiers set ACCost = 1e37");
+    reloadRules();
+    EXPECT_TRUE(save(d));
+    CreateClass again{currentAccess(), d.designID, false, raceId(), "Bulwark", {}};
+    ASSERT_TRUE(run(again).done);
+    EXPECT_NEAR(db().scalar("select Cost from ShipClass").toDouble(), 1.8e38, 1e33);
+}
+
 TEST_F(RecordsTest, CreateClassFromSavedDesign) {
     WorkingDesign d = destroyer("Bulwark");
     auto create = [&]() -> std::optional<int32_t> {

@@ -82,6 +82,11 @@ TEST_F(CampaignRights, DesignsCommandsOnACampaignWithABattle) {
     addDesignsSamples(samples);
     walkCommands("designs", samples);
 }
+TEST_F(CampaignRights, DesignsFiguresAtTheirEndsLeaveAMonthOfFigures) {
+    std::map<std::string, Sample> samples;
+    addDesignsSamples(samples);
+    walkFigureEnds("designs", samples, WalkShare{});
+}
 
 }  // namespace
 }  // namespace vt::test

@@ -1,9 +1,11 @@
 // The ledger of the month as the economics window shows it.
+#include <cmath>
 #include <iterator>
 #include <vector>
 
 #include "core/command.h"
 #include "economy/ledger.h"
+#include "core/numberbox.h"
 #include "support/builders.h"
 #include "support/currentgame.h"
 #include "support/fixture.h"
@@ -109,6 +111,25 @@ TEST_F(LedgerTest, CaptionsNameTheRaceAndOnlyTheSpaceMasterSavesTheTypedLines) {
     EXPECT_DOUBLE_EQ(readLedger(r).miscIncome, 10);
     EXPECT_DOUBLE_EQ(readLedger(r).miscExp, 5);
     EXPECT_TRUE(dlg.messages().empty());
+}
+
+// Misc Income 1e308 with Misc Expenditure -1e308 would leave an infinite balance: each line takes
+// what a ledger line holds, and both at their ends leave a balance that is a number.
+TEST_F(LedgerTest, MiscLinesTakeWhatKeepsTheBalanceANumber) {
+    setSpaceMasterMode(true);
+    const RaceId r(static_cast<int32_t>(race));
+    SaveMiscFigures past{currentAccess(), r, 1e308, -1e308, readLedger(r)};
+    EXPECT_EQ(run(past).refusal, rangeMessage(kMiscIncomeField));
+    EXPECT_EQ(rangeMessage(kMiscExpField),
+              "Misc Expenditure must be a number from -5e+306 to 5e+306: beyond it the month's balance would be larger than a figure can hold");
+    EXPECT_DOUBLE_EQ(readLedger(r).miscIncome, 0);
+    for (const double end : {kLargestLedgerLine, -kLargestLedgerLine}) {
+        SaveMiscFigures save{currentAccess(), r, end, -end, readLedger(r)};
+        ASSERT_TRUE(run(save)) << end;
+        EXPECT_DOUBLE_EQ(readLedger(r).miscIncome, end);
+        EXPECT_TRUE(std::isfinite(readLedger(r).balance())) << end;
+        EXPECT_TRUE(std::isfinite(readLedger(r).totalIncome())) << end;
+    }
 }
 
 }  // namespace

@@ -142,6 +142,11 @@ TEST_P(CampaignRightsShare, EconomyCommandsOnACampaignWithABattle) {
     addEconomySamples(samples);
     walkCommands("economy", samples, GetParam());
 }
+TEST_P(CampaignRightsShare, EconomyFiguresAtTheirEndsLeaveAMonthOfFigures) {
+    std::map<std::string, Sample> samples;
+    addEconomySamples(samples);
+    walkFigureEnds("economy", samples, GetParam());
+}
 INSTANTIATE_TEST_SUITE_P(Walk, CampaignRightsShare, testing::ValuesIn(walkShares(kEconomyShares)), walkShareName);
 
 }  // namespace

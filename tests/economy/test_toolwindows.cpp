@@ -129,6 +129,33 @@ TEST_F(ToolWindows, FundTransferRefusesABadAmountAndPaysOnlyWhenAgreed) {
     EXPECT_DOUBLE_EQ(paid(), 100);
 }
 
+// The Space Master's two payments of 1e308: the box refuses the sum, and a second payment the
+// ledgers cannot hold is refused, the foot telling of the first alone.
+TEST_F(ToolWindows, FundTransferRefusesSumsTheLedgersCannotHold) {
+    insert("EconomicTurns", {{"RaceID", a}, {"TransferOut", 0.0}});
+    setSpaceMasterMode(true);
+    ui::frmFundTransfer w;
+    choose(child<QComboBox>(w, "cboRace2"), 1);
+    auto* amount = child<QLineEdit>(w, "txtAmount");
+    auto paid = [&] { return db().scalar("SELECT TransferOut FROM EconomicTurns WHERE RaceID = ?", {a}).toDouble(); };
+    dlg.clear();
+    amount->setText("1e308");
+    click(w, "cmdSave");
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{rangeMessage(economy::kTransferAmountField)});
+    EXPECT_DOUBLE_EQ(paid(), 0);
+    amount->setText("4e306");
+    dlg.answers = {Answer::Yes};
+    click(w, "cmdSave");
+    EXPECT_DOUBLE_EQ(paid(), 4e306);
+    const QString foot = ui::storedConfirmation(&w);
+    dlg.clear();
+    dlg.answers = {Answer::Yes};
+    click(w, "cmdSave");
+    EXPECT_EQ(dlg.lastMessage(), economy::kTransferNotBooked);
+    EXPECT_DOUBLE_EQ(paid(), 4e306);
+    EXPECT_EQ(ui::storedConfirmation(&w), foot);
+}
+
 TEST_F(ToolWindows, RUzorAndMachineWindowsShowTheirRaces) {
     ui::frmJRill j;
     EXPECT_EQ(items(child<QComboBox>(j, "cboRace")), QStringList{"Alpha"});

@@ -3,6 +3,7 @@
 #include "economy/ui/racechoice_ui.h"
 #include "economy/racechoice.h"
 #include "economy/transfers.h"
+#include "core/numberbox.h"
 #include "support/access.h"
 #include "support/builders.h"
 #include "support/currentgame.h"
@@ -168,6 +169,41 @@ TEST_F(Transfers, AnyAmountFromNothingUpIsPaid) {
         EXPECT_EQ(standingTransfer(RaceId(a), RaceId(b)), amount);
     }
     EXPECT_NE(letters(b).back().find("The sum of 1e+300 MC has been transferred to us by the Alpha."), std::string::npos);
+}
+
+// Two payments of 1e308 would leave infinities in both ledgers: the box takes no more than a
+// ledger line holds, and a payment whose booking, or whose standing sum, would pass it is refused
+// with nothing booked, written or kept.
+TEST_F(Transfers, APaymentTheLedgersCannotHoldIsRefusedWithNothingStored) {
+    EXPECT_TRUE(pay(a, b, 1e308, false).refused());
+    EXPECT_EQ(rangeMessage(kTransferAmountField),
+              "Transfer amount must be a number from -5e+306 to 5e+306: beyond it the month's transfers would be larger than a figure can hold");
+    ASSERT_TRUE(pay(a, b, kLargestLedgerLine / 2, false).done);
+    const size_t told = letters(b).size();
+    const struct {
+        int32_t from, to;
+        double amount;
+        bool regular;
+    } refused[] = {
+        {a, b, kLargestLedgerLine, false},       // the sender's TransferOut
+        {c, b, kLargestLedgerLine, false},       // the receiver's TransferIn
+    };
+    for (const auto& t : refused) {
+        MakeTransfer m{test::spaceMaster(), RaceId(t.from), RaceId(t.to), t.amount, t.regular};
+        EXPECT_EQ(run(m).refusal, kTransferNotBooked) << t.from;
+    }
+    EXPECT_DOUBLE_EQ(ledger("TransferOut", a), 5 + kLargestLedgerLine / 2);
+    EXPECT_DOUBLE_EQ(ledger("TransferIn", b), 1 + kLargestLedgerLine / 2);
+    EXPECT_EQ(letters(b).size(), told);
+    // Standing transfers the month books as one sum: a second at the bound would pass it, while
+    // replacing the pair's own amount does not add to it.
+    db().execute("UPDATE EconomicTurns SET TransferOut = 0, TransferIn = 0");
+    ASSERT_TRUE(pay(a, c, kLargestLedgerLine, true).done);
+    db().execute("UPDATE EconomicTurns SET TransferOut = 0, TransferIn = 0");
+    EXPECT_EQ(pay(a, b, kLargestLedgerLine, true).refusal, kTransferNotBooked);
+    EXPECT_FALSE(standingTransfer(RaceId(a), RaceId(b)));
+    EXPECT_TRUE(pay(a, c, kLargestLedgerLine / 4, true).done);
+    EXPECT_EQ(standingTransfer(RaceId(a), RaceId(c)), kLargestLedgerLine / 4);
 }
 
 // A race may pay itself: both its ledger columns grow, it gets both letters, and a standing

@@ -29,6 +29,9 @@
 #include "economy/ui/frmPopulation.h"
 #include "economy/ui/frmNPRSpend.h"
 #include "economy/ui/install.h"
+#include "core/numberbox.h"
+#include "economy/ledger.h"
+#include <tuple>
 #include "support/builders.h"
 #include "support/currentgame.h"
 #include "support/fixture.h"
@@ -130,6 +133,23 @@ TEST_F(EconomyWindows, ARefusedMiscIncomeDoesNotStayOnScreen) {
         EXPECT_EQ(db().scalar("SELECT MiscIncome FROM EconomicTurns WHERE RaceID = ?", {Variant(race)}).toDoubleOr(-1), 0);
     }
     ui::formUnload(&freight, false);
+}
+
+// Misc Income 1e308 and Misc Expenditure -1e308 typed by the Space Master: the save names the
+// line's range and why, and the ledger keeps a balance that is a number.
+TEST_F(EconomyWindows, EconomicsRefusesMiscLinesTheBalanceCannotHold) {
+    setSpaceMasterMode(true);
+    ui::frmEconomics w;
+    for (const auto& [box, typed, field] : {std::tuple{"txtMiscIncome", "1e308", &economy::kMiscIncomeField},
+                                            std::tuple{"txtMiscExp", "-1e308", &economy::kMiscExpField}}) {
+        dlg.clear();
+        child<QLineEdit>(w, box)->setText(typed);
+        dlg.answers = {Answer::Yes};
+        click(w, "cmdSave");
+        EXPECT_TRUE(dlg.sawText(rangeMessage(*field))) << box;
+        child<QLineEdit>(w, box)->setText("0");
+    }
+    EXPECT_DOUBLE_EQ(db().scalar("SELECT MiscIncome - MiscExp FROM EconomicTurns WHERE RaceID = ?", {Variant(race)}).toDoubleOr(-1), 0);
 }
 
 // The breakdown's grid names no race: after the Race box changes it shows the new race's lines.

@@ -196,9 +196,9 @@ TEST_F(FleetRules, SaveFleetNameChecksCutAndMaintenanceLedger) {
     // Empty, letters, a decimal comma, and a figure whose change could be no number: nothing
     // stored, nothing booked.
     EXPECT_EQ(rangeMessage(kOBMaintField),
-              "The onboard maintenance must be a number from -8.98846567431155e+307 to 8.98846567431155e+307: a change of "
-              "it is booked in the month's maintenance, which must stay a number");
-    for (const char* bad : {"", "ten", "1,5", "inf", "1e308"}) {
+              "The onboard maintenance must be a number from 0 to 5e+306: below 0 its change would be "
+              "booked as maintenance paid back to its race");
+    for (const char* bad : {"", "ten", "1,5", "inf", "1e308", "-1000000", "-0.01", "8.9e307"}) {
         e.obMaintText = bad;
         EXPECT_EQ(save(10, SystemId(sys.id)).first.refusal, rangeMessage(kOBMaintField)) << bad;
     }
@@ -215,11 +215,11 @@ TEST_F(FleetRules, SaveFleetNameChecksCutAndMaintenanceLedger) {
     // Saved again against what the first save stored: nothing more is booked.
     EXPECT_TRUE(save(r.OBMaint, r.SystemID).first.done);
     EXPECT_DOUBLE_EQ(db().scalar("SELECT Maintenance FROM EconomicTurns WHERE RaceID = ?", {race}).toDouble(), 115);
-    // Any figure the box reads, large or below 0, is stored and its change booked; a fleet stored
-    // with it is saved again.
+    // Any figure the box reads is stored and its change booked, down to 0; a fleet stored with it
+    // is saved again.
     e.FleetName = "First";
     double loaded = 25, booked = 115;
-    for (const char* any : {"2500000.5", "-250", "3e200"}) {
+    for (const char* any : {"2500000.5", "0", "3e200"}) {
         e.obMaintText = any;
         const auto [saved, stored] = save(loaded, SystemId(sys.id));
         ASSERT_TRUE(saved.done) << any << saved.refusal;
@@ -230,6 +230,48 @@ TEST_F(FleetRules, SaveFleetNameChecksCutAndMaintenanceLedger) {
         loaded = stored.OBMaint;
     }
     EXPECT_TRUE(save(loaded, SystemId(sys.id)).first.done);
+}
+
+// Fleets each saved at the box's largest store: the month's maintenance takes them while it stays
+// a figure, and the save that would take it past is refused with nothing stored or booked. An
+// older fleet stored below 0 is saved back up to 0 and the payment it made is booked away.
+TEST_F(FleetRules, OnboardMaintenanceBookingsKeepTheMonthsMaintenanceAFigure) {
+    insert("EconomicTurns", {{"RaceID", race}, {"Maintenance", 1506.71}});
+    const double largest = kOBMaintField.high;
+    auto save = [&](long long fleet, double loaded, const std::string& text) {
+        FleetEdits e;
+        e.FleetID = FleetId(fleet);
+        e.RaceID = RaceId(race);
+        e.FleetName = "Fleet";
+        e.SystemID = SystemId(sys.id);
+        e.readinessID = ReadinessId(3);
+        e.obMaintText = text;
+        SaveFleet c{test::playerOf(race), e, loaded, SystemId(sys.id)};
+        return run(c);
+    };
+    auto maintenance = [&] { return db().scalar("SELECT Maintenance FROM EconomicTurns WHERE RaceID = ?", {race}).toDouble(); };
+    auto store = [&](long long fleet) { return db().scalar("SELECT OBMaint FROM Fleet WHERE FleetID = ?", {fleet}).toDouble(); };
+    std::vector<long long> fleets;
+    for (int i = 0; i < 3; ++i) fleets.push_back(build::fleet(db(), race).name("F").at(sys.id).insert().id);
+    // 8.9e307 is past the box's range: refused before anything is read.
+    EXPECT_EQ(save(fleets[0], 0, "8.9e307").refusal, rangeMessage(kOBMaintField));
+    // The largest store books; 32 of them would reach the ledger's end, so the bound's own
+    // booking from a ledger already near it is the one refused.
+    EXPECT_TRUE(save(fleets[0], 0, NumberText(largest)).done);
+    EXPECT_DOUBLE_EQ(maintenance(), 1506.71 + largest);
+    db().execute("UPDATE EconomicTurns SET Maintenance = ? WHERE RaceID = ?", {largest * 0.75, race});
+    EXPECT_TRUE(save(fleets[1], 0, NumberText(largest / 8)).done);
+    const double before = maintenance();
+    EXPECT_EQ(save(fleets[2], 0, NumberText(largest)).refusal, kOBMaintNotBooked);
+    EXPECT_DOUBLE_EQ(maintenance(), before);
+    EXPECT_DOUBLE_EQ(store(fleets[2]), 0);
+    // A fleet of an older game stored below 0 (it paid its race): saved at 0, the payment is booked back.
+    db().execute("UPDATE EconomicTurns SET Maintenance = 1506.71 WHERE RaceID = ?", {race});
+    db().execute("UPDATE Fleet SET OBMaint = -1000000 WHERE FleetID = ?", {fleets[2]});
+    EXPECT_TRUE(save(fleets[2], -1000000, "0").done);
+    EXPECT_DOUBLE_EQ(maintenance(), 1001506.71);
+    EXPECT_DOUBLE_EQ(store(fleets[2]), 0);
+    EXPECT_EQ(save(fleets[2], 0, "-1000000").refusal, rangeMessage(kOBMaintField));
 }
 
 // Each choice is stored the moment it changes, so each is held to its own range: what the list,

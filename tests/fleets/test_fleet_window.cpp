@@ -21,6 +21,8 @@
 
 #include "core/access.h"
 #include "fleets/fleetchoices.h"
+#include "fleets/organise.h"
+#include "core/numberbox.h"
 #include "core/ui/confirm.h"
 #include "core/services.h"
 #include "core/ui/mainmenu.h"
@@ -394,6 +396,42 @@ TEST_F(FleetWindow, MapDisplayAlliesAndImportanceAreStoredOnTheFleetShown) {
     click(*again, "cmdUpdate");
     EXPECT_EQ(column("Importance", main), 7.5);
     EXPECT_EQ(child<StepTextBox>(*again, "txtImp")->text(), "7.5");
+}
+
+// The onboard box below 0 or past what the month's maintenance holds: the save says why, and the
+// fleet and the ledger stay as they were.
+TEST_F(FleetWindow, SaveFleetRefusesAnOnboardMaintenanceThatWouldPayOrOverflowTheLedger) {
+    db().execute("INSERT INTO EconomicTurns (RaceID, Maintenance) VALUES (?, 1506.71)", {race});
+    auto w = open();
+    ASSERT_EQ(w->nFleetID(), FleetId(main));
+    auto figure = [&](const char* sql) { return db().scalar(sql, {race}).toDouble(); };
+    const struct {
+        const char* typed;
+        std::string refusal;
+    } cases[] = {
+        {"-1000000", rangeMessage(fleets::kOBMaintField)},
+        {"8.9e307", rangeMessage(fleets::kOBMaintField)},
+    };
+    for (const auto& c : cases) {
+        dlg.clear();
+        child<QLineEdit>(*w, "txtOBMaint")->setText(c.typed);
+        click(*w, "cmdUpdate");
+        EXPECT_EQ(dlg.lastMessage(), c.refusal) << c.typed;
+        EXPECT_DOUBLE_EQ(figure("SELECT Maintenance FROM EconomicTurns WHERE RaceID = ?"), 1506.71) << c.typed;
+        EXPECT_DOUBLE_EQ(figure("SELECT SUM(OBMaint) FROM Fleet WHERE RaceID = ?"), 0) << c.typed;
+    }
+    db().execute("UPDATE EconomicTurns SET Maintenance = 4e306 WHERE RaceID = ?", {race});
+    dlg.clear();
+    child<QLineEdit>(*w, "txtOBMaint")->setText("5e306");
+    click(*w, "cmdUpdate");
+    EXPECT_EQ(dlg.lastMessage(), fleets::kOBMaintNotBooked);
+    EXPECT_DOUBLE_EQ(figure("SELECT Maintenance FROM EconomicTurns WHERE RaceID = ?"), 4e306);
+    // Within it, the save books the change.
+    dlg.clear();
+    child<QLineEdit>(*w, "txtOBMaint")->setText("1e306");
+    click(*w, "cmdUpdate");
+    EXPECT_TRUE(dlg.messages().empty()) << dlg.lastMessage();
+    EXPECT_DOUBLE_EQ(figure("SELECT Maintenance FROM EconomicTurns WHERE RaceID = ?"), 5e306);
 }
 
 TEST_F(FleetWindow, ReorganisationMovesShipsBothWays) {

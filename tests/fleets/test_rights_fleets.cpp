@@ -203,6 +203,11 @@ TEST_P(CampaignRightsShare, FleetsCommandsOnACampaignWithABattle) {
     addFleetsSamples(samples);
     walkCommands("fleets", samples, GetParam());
 }
+TEST_P(CampaignRightsShare, FleetsFiguresAtTheirEndsLeaveAMonthOfFigures) {
+    std::map<std::string, Sample> samples;
+    addFleetsSamples(samples);
+    walkFigureEnds("fleets", samples, GetParam());
+}
 INSTANTIATE_TEST_SUITE_P(Walk, CampaignRightsShare, testing::ValuesIn(walkShares(kFleetsShares)), walkShareName);
 
 }  // namespace

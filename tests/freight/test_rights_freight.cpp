@@ -172,6 +172,11 @@ TEST_P(CampaignRightsShare, FreightCommandsOnACampaignWithABattle) {
     addFreightSamples(samples);
     walkCommands("freight", samples, GetParam(), kFreightSpread);
 }
+TEST_P(CampaignRightsShare, FreightFiguresAtTheirEndsLeaveAMonthOfFigures) {
+    std::map<std::string, Sample> samples;
+    addFreightSamples(samples);
+    walkFigureEnds("freight", samples, GetParam());
+}
 INSTANTIATE_TEST_SUITE_P(Walk, CampaignRightsShare, testing::ValuesIn(walkShares(kFreightShares)), walkShareName);
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "games/ui/frmGame.h"
 #include "core/windows.h"
 #include "support/access.h"
+#include "support/builders.h"
 #include "support/fixture.h"
 #include "support/logon.h"
 #include "support/widgets.h"
@@ -564,6 +565,41 @@ TEST_F(GameWindowTest, SaveWithABadNumberWritesNothingAndKeepsTheEdits) {
     EXPECT_EQ(row(id), before);
     EXPECT_EQ(child<QComboBox>(f, "cboGame")->currentText(), "Renamed");
     EXPECT_EQ(child<QLineEdit>(f, "txtLGR")->text(), "slow");
+}
+
+// A growth rate whose factor the game's largest population could not be grown by in single
+// precision is refused naming the rate; 99,999,900 % (a factor of a million) grows a 3200 PU
+// world to a figure and is saved, and a rate left as stored is never refused.
+TEST_F(GameWindowTest, SaveRefusesAGrowthRateTheLargestPopulationCannotGrowBy) {
+    const long id = addGame("Rim Wars", "Secret");
+    const long long race = test::build::race(db(), id).title("Terrans").insert();
+    db().execute("UPDATE Race SET GovTypeID = (SELECT GovTypeID FROM GovType ORDER BY GrowthMod DESC LIMIT 1) WHERE RaceID = ?", {race});
+    const auto sys = test::build::system(db(), id).planet("T", {{"Name", "Terra"}}).insert();
+    db().execute("UPDATE Planet SET RaceID = ?, Population = 3200 WHERE PlanetID = ?", {race, sys.planets[0]});
+    frmGame f;
+    ASSERT_EQ(game().nGameID, GameId(id));
+    dlg.passwords = {"Secret"};
+    child<QLineEdit>(f, "txtHGR")->setText("99999900");
+    click(f, "cmdUpdate");
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{});
+    EXPECT_FLOAT_EQ(col(id, "HighGrowth").toSingle(), 1e6f);
+    const auto before = row(id);
+    dlg.clear();
+    dlg.passwords = {"Secret"};
+    child<QLineEdit>(f, "txtMGR")->setText("3.4e40");
+    click(f, "cmdUpdate");
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{"Medium Growth Rate cannot be saved at 3.4e40 %: the month's growth of the "
+                                                         "game's largest population would be larger than a figure can hold"});
+    EXPECT_EQ(row(id), before);
+    // Stored so by an older copy, a rate is kept while another box changes.
+    db().execute("UPDATE Game SET MediumGrowth = 3.4e38 WHERE GameID = ?", {id});
+    frmGame again;
+    dlg.clear();
+    dlg.passwords = {"Secret"};
+    child<QLineEdit>(again, "txtNumSystems")->setText("900");
+    click(again, "cmdUpdate");
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{});
+    EXPECT_EQ(col(id, "NumberOfSystems").toLong(), 900);
 }
 
 TEST_F(GameWindowTest, SelectingAnotherGameClearsTheDefaultRaceAndSpaceMasterMode) {

@@ -70,6 +70,11 @@ TEST_F(CampaignRights, GamesCommandsOnACampaignWithABattle) {
     addGamesSamples(samples);
     walkCommands("games", samples);
 }
+TEST_F(CampaignRights, GamesFiguresAtTheirEndsLeaveAMonthOfFigures) {
+    std::map<std::string, Sample> samples;
+    addGamesSamples(samples);
+    walkFigureEnds("games", samples, WalkShare{});
+}
 
 }  // namespace
 }  // namespace vt::test

@@ -200,6 +200,11 @@ TEST_P(CampaignRightsShare, MapsCommandsOnACampaignWithABattle) {
     addMapsSamples(samples);
     walkCommands("maps", samples, GetParam(), kMapsSpread);
 }
+TEST_P(CampaignRightsShare, MapsFiguresAtTheirEndsLeaveAMonthOfFigures) {
+    std::map<std::string, Sample> samples;
+    addMapsSamples(samples);
+    walkFigureEnds("maps", samples, GetParam());
+}
 INSTANTIATE_TEST_SUITE_P(Walk, CampaignRightsShare, testing::ValuesIn(walkShares(kMapsCampaignShares)), walkShareName);
 
 }  // namespace

@@ -112,6 +112,11 @@ TEST_F(CampaignRights, MessagesCommandsOnACampaignWithABattle) {
     addMessagesSamples(samples);
     walkCommands("messages", samples);
 }
+TEST_F(CampaignRights, MessagesFiguresAtTheirEndsLeaveAMonthOfFigures) {
+    std::map<std::string, Sample> samples;
+    addMessagesSamples(samples);
+    walkFigureEnds("messages", samples, WalkShare{});
+}
 
 }  // namespace
 }  // namespace vt::test

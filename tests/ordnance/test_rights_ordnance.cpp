@@ -104,6 +104,11 @@ TEST_F(CampaignRights, OrdnanceCommandsOnACampaignWithABattle) {
     addOrdnanceSamples(samples);
     walkCommands("ordnance", samples);
 }
+TEST_F(CampaignRights, OrdnanceFiguresAtTheirEndsLeaveAMonthOfFigures) {
+    std::map<std::string, Sample> samples;
+    addOrdnanceSamples(samples);
+    walkFigureEnds("ordnance", samples, WalkShare{});
+}
 
 }  // namespace
 }  // namespace vt::test

@@ -200,6 +200,11 @@ TEST_P(CampaignRightsShare, RacesCommandsOnACampaignWithABattle) {
     addRacesSamples(samples);
     walkCommands("races", samples, GetParam(), kRacesSpread);
 }
+TEST_P(CampaignRightsShare, RacesFiguresAtTheirEndsLeaveAMonthOfFigures) {
+    std::map<std::string, Sample> samples;
+    addRacesSamples(samples);
+    walkFigureEnds("races", samples, GetParam());
+}
 INSTANTIATE_TEST_SUITE_P(Walk, CampaignRightsShare, testing::ValuesIn(walkShares(kRacesShares)), walkShareName);
 
 }  // namespace

@@ -41,6 +41,11 @@ TEST_F(CampaignRights, RacewizardCommandsOnACampaignWithABattle) {
     addRacewizardSamples(samples);
     walkCommands("racewizard", samples);
 }
+TEST_F(CampaignRights, RacewizardFiguresAtTheirEndsLeaveAMonthOfFigures) {
+    std::map<std::string, Sample> samples;
+    addRacewizardSamples(samples);
+    walkFigureEnds("racewizard", samples, WalkShare{});
+}
 
 }  // namespace
 }  // namespace vt::test

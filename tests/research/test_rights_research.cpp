@@ -154,6 +154,11 @@ TEST_F(CampaignRights, ResearchCommandsOnACampaignWithABattle) {
     addResearchSamples(samples);
     walkCommands("research", samples);
 }
+TEST_F(CampaignRights, ResearchFiguresAtTheirEndsLeaveAMonthOfFigures) {
+    std::map<std::string, Sample> samples;
+    addResearchSamples(samples);
+    walkFigureEnds("research", samples, WalkShare{});
+}
 
 }  // namespace
 }  // namespace vt::test

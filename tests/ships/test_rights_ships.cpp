@@ -113,6 +113,11 @@ TEST_F(CampaignRights, ShipsCommandsOnACampaignWithABattle) {
     addShipsSamples(samples);
     walkCommands("ships", samples);
 }
+TEST_F(CampaignRights, ShipsFiguresAtTheirEndsLeaveAMonthOfFigures) {
+    std::map<std::string, Sample> samples;
+    addShipsSamples(samples);
+    walkFigureEnds("ships", samples, WalkShare{});
+}
 
 }  // namespace
 }  // namespace vt::test

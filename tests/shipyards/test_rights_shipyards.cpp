@@ -150,6 +150,11 @@ TEST_P(CampaignRightsShare, ShipyardsCommandsOnACampaignWithABattle) {
     addShipyardsSamples(samples);
     walkCommands("shipyards", samples, GetParam());
 }
+TEST_P(CampaignRightsShare, ShipyardsFiguresAtTheirEndsLeaveAMonthOfFigures) {
+    std::map<std::string, Sample> samples;
+    addShipyardsSamples(samples);
+    walkFigureEnds("shipyards", samples, GetParam());
+}
 INSTANTIATE_TEST_SUITE_P(Walk, CampaignRightsShare, testing::ValuesIn(walkShares(kShipyardsShares)), walkShareName);
 
 }  // namespace

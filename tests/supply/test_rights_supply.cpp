@@ -33,6 +33,11 @@ TEST_F(CampaignRights, SupplyCommandsOnACampaignWithABattle) {
     addSupplySamples(samples);
     walkCommands("supply", samples);
 }
+TEST_F(CampaignRights, SupplyFiguresAtTheirEndsLeaveAMonthOfFigures) {
+    std::map<std::string, Sample> samples;
+    addSupplySamples(samples);
+    walkFigureEnds("supply", samples, WalkShare{});
+}
 
 }  // namespace
 }  // namespace vt::test

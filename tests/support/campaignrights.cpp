@@ -3,10 +3,12 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <iostream>
 
 #include "combat/battlecommands.h"
 #include "combat/volley.h"
 #include "core/action.h"
+#include "core/dice.h"
 #include "core/context.h"
 #include "core/installsettings.h"
 #include "core/maintenance.h"
@@ -14,6 +16,7 @@
 #include "support/currentgame.h"
 #include "vtdb/campaign_run.h"
 #include "vtdb/month_run.h"
+#include "core/db/sqltext.h"
 
 namespace vt::test {
 
@@ -149,6 +152,125 @@ void CampaignRights::startBattle() {
     done(combat::WriteGameCombatLog{{}, combat::turnHeading(next.next), true, sides});
     EXPECT_EQ(next.next, 2);
     dlg.clear();
+}
+
+std::string nonFiniteFigures() {
+    std::string out;
+    for (Database* db : {ctx().game.get(), ctx().report.get()}) {
+        if (!db) continue;
+        for (const std::string& table : db->tableNames()) {
+            const auto& columns = db->tableInfo(table).columns;
+            if (columns.empty()) continue;
+            // NaN is never stored (SQLite keeps it as NULL); an infinity is a REAL past the largest.
+            std::string sql = "SELECT ";
+            for (std::size_t i = 0; i < columns.size(); ++i) {
+                const std::string c = quoteIdent(columns[i].name);
+                sql += (i ? ", " : "") + std::string("COALESCE(SUM(typeof(") + c + ") = 'real' AND ABS(" + c + ") > 1.7976931348623157e308), 0)";
+            }
+            auto rs = db->openRecordset(sql + " FROM " + quoteIdent(table), {}, RecordsetType::Snapshot);
+            for (std::size_t i = 0; i < columns.size(); ++i)
+                if (const long long n = rs.field(static_cast<int>(i)).toLongLong(); n > 0)
+                    out += table + "." + columns[i].name + ": " + std::to_string(n) + " rows\n";
+        }
+    }
+    return out;
+}
+
+void CampaignRights::walkFigureEnds(const std::string& domain, const std::map<std::string, Sample>& samples, WalkShare share) {
+    std::vector<const CommandEntry*> commands;
+    for (const CommandEntry& e : commandList())
+        if (std::string(e.name).rfind(domain + ".", 0) == 0 && samples.count(e.name)) commands.push_back(&e);
+    ASSERT_FALSE(commands.empty()) << domain << " has no command with a sample";
+    std::vector<const CommandEntry*> dealt;
+    for (std::size_t i = 0; i < commands.size(); ++i)
+        if (static_cast<int>(i % static_cast<std::size_t>(share.of)) == share.index) dealt.push_back(commands[i]);
+    if (dealt.empty()) return;  // more shares than commands
+
+    // Each trial on the campaign as the fixture left it, outside any transaction (a month takes
+    // its kept copy before anything is written, opened with the folder's password): the file is
+    // kept aside once and put back before each.
+    const InstallSettings settings = InstallSettings::load((root() / "c" / InstallSettings::kFileName).string());
+    ctx().settings = settings;
+    const std::filesystem::path file = dir / "Campaign.mdb", kept = dir / "Campaign.kept";
+    ctx().game->checkpoint();
+    ctx().game.reset();
+    std::filesystem::copy_file(file, kept, std::filesystem::copy_options::overwrite_existing);
+    const int startTurn = turn;
+    auto fresh = [&] {
+        ctx().game.reset();
+        for (const char* side : {"-wal", "-shm"}) std::filesystem::remove(file.string() + side);
+        std::filesystem::copy_file(kept, file, std::filesystem::copy_options::overwrite_existing);
+        ctx().game = Database::open(file.string(), settings.databasePassword);
+        resetStateForStartUp();
+        ctx().settings = settings;
+        setCurrentGameId(gameId());
+        turn = startTurn;
+        setCurrentGameTurn(turn);
+        reloadRules();
+        made = 0;
+        othersRows.clear();
+        dice::seed(96);
+        dlg.clear();
+    };
+    fresh();
+    const std::vector<std::string> before = gameProblems();
+    int months = 0;
+    std::string refusedBoth;
+
+    for (const CommandEntry* e : dealt) {
+        const Sample& sample = samples.at(e->name);
+        AttemptSetting& s = attemptSetting();
+        // What the command declares, from a run as the sample makes it, undone.
+        fresh();
+        db().begin();
+        s = {};
+        sample(*this)(spaceMaster());
+        const std::vector<DeclaredValue> values = s.values;
+        db().rollback();
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            for (const bool high : {false, true}) {
+                const NumberField& f = *values[i].field;
+                const double to = high ? f.high : f.low;
+                const std::string label = std::string(e->name) + " " + f.name + (high ? " at its largest" : " at its smallest");
+                fresh();
+                const Try attempt = sample(*this);
+                bool given = false;
+                for (int time = 0; time < 2; ++time) {
+                    s = {};
+                    s.alter = Alter::Value;
+                    s.target = static_cast<int>(i);
+                    s.valueTo = to;
+                    const CommandResult r = attempt(spaceMaster());
+                    dlg.clear();
+                    if (s.uncarried) break;  // no member of the value's type holds the end
+                    // A command that already carries the end (a sample reading the stored figure
+                    // the first run wrote) has nothing to change.
+                    const bool carried = i < s.values.size() && s.values[i].value == to;
+                    EXPECT_TRUE(s.altered || carried) << label << ": the walk cannot reach the value through the command's fields";
+                    // Legal: never refused by its range, and a refusal is a refusal, not a failure.
+                    EXPECT_FALSE(r.refusal == rangeMessage(f) || (f.belowLow && r.refusal == f.belowLow)) << label << ": " << r.refusal;
+                    EXPECT_TRUE(r.done || r.refused()) << label << " failed without a refusal";
+                    given = given || r.done;
+                }
+                if (!given) {
+                    refusedBoth += " " + label + ";";
+                    continue;  // nothing stored: the month meets nothing new
+                }
+                ++months;
+                attemptSetting() = {};
+                const tools::MonthsRun month = tools::runMonths(gameId(), 1, 5);
+                std::string told;
+                for (const Shown& shown : dlg.shown) told += "\n  " + shown.text;
+                dlg.clear();
+                EXPECT_EQ(month.ended, 1) << label << ": the month did not end, telling" << told;
+                EXPECT_EQ(nonFiniteFigures(), "") << label;
+                EXPECT_EQ(newProblems(before, gameProblems(), true), "") << label;
+            }
+        }
+    }
+    fresh();
+    // What the walk reached, for the log: a value its command refused both times ended no month.
+    std::cout << "[ figure ] " << domain << ": " << months << " months after values at their ends" << (refusedBoth.empty() ? "" : "; refused:" + refusedBoth) << "\n";
 }
 
 }  // namespace vt::test

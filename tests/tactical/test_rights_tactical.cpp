@@ -272,6 +272,11 @@ TEST_P(CampaignRightsShare, TacticalCommandsOnACampaignWithABattle) {
     addTacticalSamples(samples);
     walkCommands("tactical", samples, GetParam());
 }
+TEST_P(CampaignRightsShare, TacticalFiguresAtTheirEndsLeaveAMonthOfFigures) {
+    std::map<std::string, Sample> samples;
+    addTacticalSamples(samples);
+    walkFigureEnds("tactical", samples, GetParam());
+}
 INSTANTIATE_TEST_SUITE_P(Walk, CampaignRightsShare, testing::ValuesIn(walkShares(kTacticalShares)), walkShareName);
 
 }  // namespace

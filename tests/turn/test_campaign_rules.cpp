@@ -217,9 +217,10 @@ TEST_F(CampaignRules, NewTechModifierPricesLeaveTheClassesMadeBeforeSound) {
 }
 
 // The referee may price the options at the ends of their columns: the check finds the campaign
-// sound there, with a class made at those prices among it, and still finds a figure its design
-// does not give.
-TEST_F(CampaignRules, AtTheLargestTechModifierPricesTheCampaignAndAClassMadeThereAreSound) {
+// sound there, a class whose cost those prices would take past what its column holds is refused
+// rather than stored capped, and a class made once the prices are lowered is sound, the check
+// still finding a figure its design does not give.
+TEST_F(CampaignRules, AtTheLargestTechModifierPricesTheCampaignIsSoundAndNoClassIsStoredCapped) {
     const fs::path changed = root / "largest-modifiers";
     fs::remove_all(changed);
     fs::copy(root / "c", changed, fs::copy_options::recursive);
@@ -236,8 +237,7 @@ TEST_F(CampaignRules, AtTheLargestTechModifierPricesTheCampaignAndAClassMadeTher
     savePrices(largest);
     EXPECT_EQ(problems(), std::vector<std::string>{});
 
-    // A copy of a design with engines, given the options its control sheet need not show, made a
-    // class (the tuners' spaces at the largest factor are held in the research tests).
+    // A copy of a design with engines, given the options its control sheet need not show.
     const long long source = num("SELECT DesignID FROM ShipClass WHERE Speed > 0 AND PrefabID = 0 ORDER BY ShipClassID LIMIT 1");
     ASSERT_GT(source, 0);
     CopyDesign copy{vt::test::spaceMaster(), ShipDesignId(static_cast<int32_t>(source))};
@@ -245,20 +245,19 @@ TEST_F(CampaignRules, AtTheLargestTechModifierPricesTheCampaignAndAClassMadeTher
     ctx().game->execute("UPDATE ShipDesign SET AtmosCap = 1, AdvMan = 1, XORacks = 1 WHERE ShipDesignID = ?",
                         {Variant(copy.made)});
     const RaceId race(static_cast<int32_t>(num("SELECT RaceID FROM ShipDesign WHERE ShipDesignID = ?", {Variant(copy.made)})));
+    const long long classes = num("SELECT COUNT(*) FROM ShipClass");
+    CreateClass capped{vt::test::spaceMaster(), copy.made, false, race, "Dearest", {}};
+    EXPECT_EQ(run(capped).refusal, kClassCostTooLarge);
+    EXPECT_EQ(num("SELECT COUNT(*) FROM ShipClass"), classes);
+    EXPECT_EQ(problems(), std::vector<std::string>{});
+
+    // Sound still once the prices are lowered, where the class is made; a figure no price moves is
+    // held as its design gives it.
+    savePrices({3, 4, 5, 2, 12, 0.3, 20, 30, 40});
+    EXPECT_EQ(problems(), std::vector<std::string>{});
     CreateClass create{vt::test::spaceMaster(), copy.made, false, race, "Dearest", {}};
     const CommandResult made = run(create);
     ASSERT_TRUE(made.done) << made.refusal;
-    const auto figure = [&](const char* column) {
-        return ctx().game->scalar(std::string("SELECT ") + column + " FROM ShipClass WHERE ShipClassID = ?", {Variant(create.made)}).toDoubleOr(-1);
-    };
-    EXPECT_GT(figure("Cost"), 3.39e38);
-    EXPECT_LE(figure("Cost"), 3.4e38);
-    EXPECT_GT(figure("MaintenanceCost"), 1e36);
-    EXPECT_LE(figure("MaintenanceCost"), figure("Cost"));
-    EXPECT_EQ(problems(), std::vector<std::string>{});
-
-    // Sound still once the prices are lowered; a figure no price moves is held as its design gives it.
-    savePrices({3, 4, 5, 2, 12, 0.3, 20, 30, 40});
     EXPECT_EQ(problems(), std::vector<std::string>{});
     ctx().game->execute("UPDATE ShipClass SET TL = TL + 1 WHERE ShipClassID = ?", {Variant(create.made)});
     const std::vector<std::string> found = problems();

@@ -392,6 +392,9 @@ TEST_F(MonthTest, PlanetGrowthFollowsTheWorkedExamples) {
         {"tech level -2 cut to 400", 0, 500, -2, 0, 400, 0, 10},
         {"occupied grows at half the rate", 0, 100, 1, 1, 102.1, 0, 3},
         {"hostile world capped with excess", 1, 149, 1, 0, 150, 5.3, 3},
+        // Past the whole tenths a rounding counts, brought down to the maximum all the same.
+        {"far past its maximum", 0, 3e8, 1, 0, 3200, 0, 100},
+        {"near single precision's end", 0, 3e38, 1, 0, 3200, 0, 100},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -402,6 +405,21 @@ TEST_F(MonthTest, PlanetGrowthFollowsTheWorkedExamples) {
         EXPECT_NEAR(num("SELECT Population FROM Planet WHERE PlanetID = ?", {sys.planets[c.planet]}), c.grown, 1e-3);
         EXPECT_NEAR(num("SELECT GrowthPTU FROM Planet WHERE PlanetID = ?", {sys.planets[c.planet]}), c.growthPTU, 1e-3);
         EXPECT_NEAR(num("SELECT BonusPTU FROM Planet WHERE PlanetID = ?", {sys.planets[c.planet]}), c.bonusPTU, 1e-3);
+    }
+}
+
+// Rates Save Game takes, up to the factor a single holds (99,999,900 % is a factor of a million):
+// the growth month ends with every world at its maximum, none past it and none stopped.
+TEST_F(MonthTest, TheLargestGrowthRatesEndTheGrowthAtEachWorldsMaximum) {
+    for (const float factor : {1e6f, 3.4e38f}) {
+        SCOPED_TRACE(factor);
+        game().nHighGrowth = game().nMediumGrowth = game().nLowGrowth = factor;
+        db().execute("UPDATE Planet SET RaceID = 0, Population = 0, GrowthPTU = 0, BonusPTU = 0");
+        populate(sys.planets[0], 3200);
+        populate(sys.planets[1], 149);
+        EXPECT_NO_THROW(PopulationGrowth());
+        EXPECT_NEAR(num("SELECT Population FROM Planet WHERE PlanetID = ?", {sys.planets[0]}), 3200, 1e-3);
+        EXPECT_NEAR(num("SELECT Population FROM Planet WHERE PlanetID = ?", {sys.planets[1]}), 150, 1e-3);
     }
 }
 

@@ -299,6 +299,11 @@ TEST_P(CampaignRightsShare, UniverseCommandsOnACampaignWithABattle) {
     addUniverseSamples(samples);
     walkCommands("universe", samples, GetParam());
 }
+TEST_P(CampaignRightsShare, UniverseFiguresAtTheirEndsLeaveAMonthOfFigures) {
+    std::map<std::string, Sample> samples;
+    addUniverseSamples(samples);
+    walkFigureEnds("universe", samples, GetParam());
+}
 INSTANTIATE_TEST_SUITE_P(Walk, CampaignRightsShare, testing::ValuesIn(walkShares(kUniverseShares)), walkShareName);
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "support/fixture.h"
 #include "support/logon.h"
 #include "universe/systemedit.h"
+#include "economy/figurebounds.h"
 #include "universe/ui/systemeditui.h"
 
 namespace vt::test {
@@ -134,16 +135,49 @@ TEST_F(SystemEditTest, BadFiguresAndEmptyNamesWriteNothing) {
     EXPECT_EQ(planetRow(terra), before);
 }
 
-// The figures take any number a box shows: a large population and its IU are stored, a population
-// of 0 or below leaves its slot empty.
+// The figures take any number a box shows up to what the month's figures can be worked from: a
+// large population and its IU are stored, a population of 0 or below leaves its slot empty.
 TEST_F(SystemEditTest, AnyPopulationIsStoredAndOneBelowZeroEmptiesTheSlot) {
-    ASSERT_TRUE(savePop(planetKey(terra), entry("Terra", a, "2500000.5", "1000000", b, "3e200", "1e200")).saved);
+    ASSERT_TRUE(savePop(planetKey(terra), entry("Terra", a, "2500000.5", "1000000", b, "3e30", "1e30")).saved);
     EXPECT_DOUBLE_EQ(db().scalar("SELECT Population FROM Planet WHERE PlanetID = ?", {Variant(terra)}).toDouble(), 2500000.5);
     EXPECT_DOUBLE_EQ(db().scalar("SELECT IU FROM Planet WHERE PlanetID = ?", {Variant(terra)}).toDouble(), 1000000);
-    EXPECT_DOUBLE_EQ(db().scalar("SELECT Population2 FROM Planet WHERE PlanetID = ?", {Variant(terra)}).toDouble(), 3e200);
+    EXPECT_DOUBLE_EQ(db().scalar("SELECT Population2 FROM Planet WHERE PlanetID = ?", {Variant(terra)}).toDouble(), 3e30);
     ASSERT_TRUE(savePop(planetKey(terra), entry("Terra", a, "-5", "0")).saved);
     EXPECT_EQ(db().scalar("SELECT RaceID FROM Planet WHERE PlanetID = ?", {Variant(terra)}).toLong(), 0);
     EXPECT_DOUBLE_EQ(db().scalar("SELECT Population FROM Planet WHERE PlanetID = ?", {Variant(terra)}).toDouble(), 0);
+}
+
+// A home planet of 3e38 PU (or 1.7e308) would make its month's production infinite: refused with
+// the largest the body takes for the race, nothing written; that largest is stored, and a stored
+// population past it, left as it is, does not stop a change of the name or the other slot.
+TEST_F(SystemEditTest, APopulationTheMonthCannotWorkIsRefusedNamingTheLargest) {
+    db().execute("UPDATE Planet SET EnvValueID = (SELECT MAX(EnvValueID) FROM EnvValue), MinContentID = (SELECT MAX(MinContentID) FROM MinContent)"
+                 " WHERE PlanetID = ?", {Variant(terra)});
+    // A race of tech level 10 and the government whose industry gains most from a large world.
+    db().execute("UPDATE Race SET TechLevel = 10, GovTypeID = (SELECT GovTypeID FROM GovType ORDER BY VLargeIM DESC LIMIT 1)");
+    game().nHighGrowth = 1.1f;
+    const double largest = economy::largestPopulation(false, terra, RaceId(i(a)));
+    ASSERT_LT(largest, 3e38);
+    ASSERT_GT(largest, 1e37);
+    const auto before = planetRow(terra);
+    for (const char* typed : {"3e38", "1.7e308"}) {
+        dlg.clear();
+        EXPECT_FALSE(savePop(planetKey(terra), entry("Terra", a, typed, "0")).saved) << typed;
+        EXPECT_EQ(dlg.messages(), std::vector<std::string>{economy::populationRefusal("Population 1", largest)}) << typed;
+    }
+    dlg.clear();
+    EXPECT_FALSE(savePop(planetKey(terra), entry("Terra", a, "100", "0", b, "3e38", "0")).saved);
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{economy::populationRefusal("Population 2", economy::largestPopulation(false, terra, RaceId(i(b))))});
+    EXPECT_EQ(planetRow(terra), before);
+    EXPECT_EQ(economy::populationRefusal("Population 1", 1.2e38),
+              "Population 1 can be at most 1.2e+38 on this body: above it the month's production or growth of it would be larger than a "
+              "figure can hold");
+    dlg.clear();
+    ASSERT_TRUE(savePop(planetKey(terra), entry("Terra", a, NumberText(largest), "0")).saved) << dlg.lastMessage();
+    EXPECT_DOUBLE_EQ(v("SELECT Population FROM Planet WHERE PlanetID = ?", {Variant(terra)}), largest);
+    db().execute("UPDATE Planet SET Population = 1e308 WHERE PlanetID = ?", {Variant(terra)});
+    ASSERT_TRUE(savePop(planetKey(terra), entry("New Terra", a, "1e308", "0", b, "50", "0")).saved) << dlg.lastMessage();
+    EXPECT_DOUBLE_EQ(v("SELECT Population2 FROM Planet WHERE PlanetID = ?", {Variant(terra)}), 50);
 }
 
 TEST_F(SystemEditTest, APopulationChangeOutsideSpaceMasterModeNeedsThePassword) {
