@@ -44,10 +44,9 @@ void populations(std::vector<std::string>& out) {
         }
 }
 
+// A complex's spare capacity falls below 0 when its tasks overcommit it (the referee may raise a
+// rate past it, and the month then tells the race of the problem): that is the game's, not a fault.
 void shipyards(std::vector<std::string>& out) {
-    addLines(out,
-             "SELECT 'shipyard complex ' || ShipyardID || ' has a negative capacity of ' || TempSYCap AS text FROM Shipyards"
-             " WHERE TempSYCap < 0 ORDER BY ShipyardID");
     addLines(out,
              "SELECT 'shipyard complex ' || y.ShipyardID || ' is in no system' AS text FROM Shipyards y WHERE y.SystemID = 0"
              " OR NOT EXISTS (SELECT 1 FROM Fleet f WHERE f.FleetID = y.ComplexFleetID AND f.SystemID = y.SystemID)"

@@ -11,11 +11,11 @@ class Database;
 namespace vt::tools {
 
 // One line per broken rule: a population on a body that cannot hold one or with more IU than half
-// its PU, a shipyard complex with negative capacity or outside its complex fleet's system, a class
+// its PU, a shipyard complex outside its complex fleet's system, a class
 // whose figures (magazines included) differ from what its design gives at any maintenance rate and
 // tech modifier prices the referee may set (prefabricated part classes aside), a ship whose control sheet is not its class's design's (after its damage; a ship without one while its class has one too), a turn report
 // whose trade is not the ledger's, a warp link stored at one end only, a map group outside its
-// fleet's system, a repair or refit task whose ship is away from its yard, a freight task below
+// fleet's system, a freight task below
 // Duration 0. Runs on the current game database (ctx().game); reads only.
 std::vector<std::string> ruleProblems();
 
