@@ -351,7 +351,11 @@ private:
 
 // Binds values to a prepared statement, 1-based from `first`.
 void bindParams(const Database& db, sqlite3_stmt* st, const Params& params, int first = 1);
-// Binds one value at 1-based place `idx`.
+// Refuses (error 6, naming the table and column where the statement's text says them) a figure that
+// is infinite or no number bound at `idx` where the statement stores it: no column holds one, and a
+// command that misses its own check fails before anything is stored.
+void refuseUnheldFigure(sqlite3_stmt* st, int idx, double v);
+// Binds one value at 1-based place `idx` (a figure refused as above).
 void bindValue(const Database& db, sqlite3_stmt* st, int idx, const Variant& v);
 // Reads column i of the current row, converted by kind.
 Variant readColumn(sqlite3_stmt* st, int i, ColumnKind kind);

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <chrono>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -153,8 +154,22 @@ void bindParams(const Database& db, sqlite3_stmt* st, const Params& params, int 
     for (size_t i = 0; i < params.size(); ++i) bindValue(db, st, first + static_cast<int>(i), params[i]);
 }
 
+void refuseUnheldFigure(sqlite3_stmt* st, int idx, double v) {
+    if (std::isfinite(v) || sqlite3_stmt_readonly(st)) return;
+    const char* sql = sqlite3_sql(st);
+    const std::optional<BoundPlace> place = writtenPlace(sql ? sql : "", idx);
+    if (!place) return;  // a condition or a read: nothing is stored
+    const std::string where = place->table.empty() ? std::string("A figure")
+                              : place->column.empty() ? "A figure of " + place->table
+                                                      : place->table + "." + place->column;
+    const std::string as = std::isnan(v) ? "no number" : v < 0 ? "minus infinity" : "infinity";
+    throw VtError(err::Overflow, kDatabaseSource,
+                  where + " would be stored as " + as + ", which no figure of the game holds; it was not stored.");
+}
+
 void bindValue(const Database& db, sqlite3_stmt* st, int idx, const Variant& v) {
     int rc = SQLITE_OK;
+    if (v.type() == Variant::Type::Real) refuseUnheldFigure(st, idx, v.rawReal());
     switch (v.type()) {
         case Variant::Type::Empty:
         case Variant::Type::Null: rc = sqlite3_bind_null(st, idx); break;
