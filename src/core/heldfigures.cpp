@@ -2,7 +2,7 @@
 
 #include <sqlite3.h>
 
-#include <cfloat>
+#include <set>
 #include <string_view>
 
 #include "core/numbers.h"
@@ -18,13 +18,17 @@ struct Held {
 };
 // A month runs on one thread; the notes are the month's until it takes them.
 thread_local std::vector<Held> notes;
+thread_local int collectors = 0;
+// The figures already noted this month: a figure worked out in stages, or again by a later step,
+// is told once, at what it first worked out.
+thread_local std::set<std::string, std::less<>> noted;
 // A run of rows held alike is told in full up to this many lines, then counted.
 constexpr std::size_t kToldInFull = 20;
 
 std::string shown(double v) {
     if (std::isnan(v)) return "not a number";
     if (std::isinf(v)) return v < 0 ? "minus infinity" : "infinity";
-    return GeneralText(v, 6);
+    return NumberText(v);
 }
 
 void heldSql(sqlite3_context* ctx, int, sqlite3_value** values) {
@@ -47,13 +51,23 @@ void heldSql(sqlite3_context* ctx, int, sqlite3_value** values) {
 
 }  // namespace
 
-double largestFigure(FigureKind kind) { return kind == FigureKind::Single ? FLT_MAX : DBL_MAX; }
+// The largest figures the boxes show and read back, as the fields' ranges name them.
+double largestFigure(FigureKind kind) { return kind == FigureKind::Single ? kLargestSingleFigure : kLargestShownFigure; }
 
-void held::note(const std::string& what, double worked, double held) { notes.push_back({what, worked, held}); }
+bool held::collecting() { return collectors > 0; }
+
+HeldFigureNotes::HeldFigureNotes() { ++collectors; }
+HeldFigureNotes::~HeldFigureNotes() {
+    if (--collectors == 0) forgetHeldFigures();
+}
+
+void held::note(const std::string& what, double worked, double held) {
+    if (noted.insert(what).second) notes.push_back({what, worked, held});
+}
 
 std::string heldFigureLine(const std::string& what, double worked, double held) {
     const bool nan = std::isnan(worked);
-    return what + (nan ? " worked out as no number" : " worked out at " + shown(worked)) +
+    return what + (nan ? " worked out as no number" : " worked out at " + (std::isinf(worked) ? shown(worked) : GeneralText(worked, 6))) +
            " from the stored rows, which no figure of its column holds; the month held it at " + shown(held) + ".";
 }
 
@@ -70,7 +84,10 @@ std::vector<std::string> takeHeldFigures() {
     return out;
 }
 
-void forgetHeldFigures() { notes.clear(); }
+void forgetHeldFigures() {
+    notes.clear();
+    noted.clear();
+}
 
 void addHeldFunction(sqlite3* db) { sqlite3_create_function_v2(db, kHeldFunction, 3, SQLITE_UTF8, nullptr, &heldSql, nullptr, nullptr, nullptr); }
 

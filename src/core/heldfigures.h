@@ -17,9 +17,20 @@ enum class FigureKind { Single, Double };
 double largestFigure(FigureKind kind);
 
 namespace held {
-// Notes that `worked` was held at `held`, naming the figure by `what`.
+// Notes that `worked` was held at `held`, naming the figure by `what`, while notes are collected.
 void note(const std::string& what, double worked, double held);
+bool collecting();
 }  // namespace held
+
+// While one lives on this thread (the month's run), held figures are noted for the report; a
+// window working a figure out holds it without a note.
+class HeldFigureNotes {
+public:
+    HeldFigureNotes();
+    ~HeldFigureNotes();
+    HeldFigureNotes(const HeldFigureNotes&) = delete;
+    HeldFigureNotes& operator=(const HeldFigureNotes&) = delete;
+};
 
 // `v` when a column of `kind` holds it; else held as above. `what` (called only then) names the
 // figure and its row: "EconomicTurns.Maintenance of Race 2 (RaceID 2)".
@@ -28,7 +39,7 @@ double holdFigure(double v, FigureKind kind, What&& what) {
     const double top = largestFigure(kind);
     if (v <= top && v >= -top) return v;
     const double held = std::isnan(v) ? 0.0 : std::copysign(top, v);
-    held::note(what(), v, held);
+    if (held::collecting()) held::note(what(), v, held);
     return held;
 }
 

@@ -52,6 +52,7 @@ std::vector<PhaseTime> runPhases(BatchContext& context, std::vector<Phase> steps
     OrFailWhileInTransaction orFail(ctx().game.get());
     std::vector<PhaseTime> times;
     int done = 0;
+    HeldFigureNotes heldNotes;
     forgetHeldFigures();
     for (const Phase& p : all) {
         if (p.when && !p.when()) {

@@ -9,11 +9,13 @@
 #include "core/batchinsert.h"
 #include "core/db/rows.h"
 #include "core/gamesettings.h"
+#include "core/heldfigures.h"
 #include "core/names.h"
 #include "core/rounding.h"
 #include "core/rules/catalogue.h"
 #include "core/shorthand.h"
 #include "core/textlog.h"
+#include "economy/monthsteps.h"
 #include "row/Expendables.h"
 #include "row/GovType.h"
 #include "row/PCF.h"
@@ -211,7 +213,8 @@ void otherUpkeep(const UpkeepRace& race, double total, HistoryLines& history, co
                             .toDoubleOr(0);
     history.add("CFN Government Pool", pool);
     total += pool;
-    const double ledger = (total + (race.missileFund + race.fighterFund) * 0.15) * race.govFactor;
+    const double ledger = holdFigure((total + (race.missileFund + race.fighterFund) * 0.15) * race.govFactor, FigureKind::Double,
+                                     [&] { return economy::raceFigure("EconomicTurns.Maintenance", RaceId(race.id)); });
     history.add("Missile Fund", race.missileFund * 0.15);
     history.add("Fighter Fund", race.fighterFund * 0.15);
     history.write();
@@ -228,7 +231,10 @@ void useOwnStore(const UpkeepFleet& f, double maintenance) {
     float outOfSupply = f.outOfSupply;
     std::string text;
     if (store > maintenance) {
-        store = Round(static_cast<float>(store - maintenance), 2);
+        store = roundSingleHeld(holdFigure(store - maintenance, FigureKind::Single, [&] {
+                                    return "Fleet.OBMaint of fleet " + f.name + " (FleetID " + std::to_string(f.id) + ")";
+                                }),
+                                2);
         outOfSupply = 0;
         text = "Fleet used inherent maintenance";
     } else if (store > 0) {
@@ -259,7 +265,9 @@ void UpdateTurnMaintenance(const std::function<void()>& tick) {
         const auto need = fleetNeeds(race.id);
         for (const UpkeepFleet& f : upkeepFleets(race.id)) {
             const auto it = need.find(f.id);
-            const double maintenance = (it == need.end() ? 0.0 : it->second) * f.modifier;
+            const double maintenance = holdFigure((it == need.end() ? 0.0 : it->second) * f.modifier, FigureKind::Double, [&] {
+                return "The maintenance of fleet " + f.name + " (FleetID " + std::to_string(f.id) + ")";
+            });
             if (f.readiness >= kOutOfSupply) {
                 useOwnStore(f, maintenance);
             } else {

@@ -311,6 +311,14 @@ private:
     // it was stored, and forgotten when it was not.
     void ended(bool stored);
     static void rowChanged(void* self, int op, const char* database, const char* table, long long rowid);
+    // The rows one statement outside the month inserted or updated, up to kCheckedRows (more: a
+    // copy or a generation of the program's own, not checked), so that a figure its arithmetic made
+    // infinite is refused as a bound one is (refuseUnheldFigure).
+    static constexpr std::size_t kCheckedRows = 256;
+    bool checkingRows_ = false;
+    bool tooManyRows_ = false;
+    std::vector<std::pair<std::string, long long>> checkedRows_;
+    void refuseUnheldRows();
     sqlite3* db_ = nullptr;
     Begin mode_ = Begin::Deferred;
     Changes uncommitted_;

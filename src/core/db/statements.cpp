@@ -248,11 +248,56 @@ void Database::execute(std::string_view sql, const Params& params) {
         if (!s.get()) return;
         bindParams(*this, s.get(), params);
         noteStatement(s.get(), sql);
+        // The month holds its own figures (core/heldfigures.h); any other write is checked here.
+        const bool check = !orFail_ && !schema && !sqlite3_stmt_readonly(s.get());
+        checkingRows_ = check;
+        tooManyRows_ = false;
+        checkedRows_.clear();
         while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
         }
+        checkingRows_ = false;
         if (rc != SQLITE_DONE) raise(rc);
+        if (check && !tooManyRows_ && !checkedRows_.empty()) refuseUnheldRows();
     }
     if (schema) schemaTouched(cookies);
+}
+
+void Database::refuseUnheldRows() {
+    std::vector<std::pair<std::string, long long>> rows;
+    rows.swap(checkedRows_);
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    for (size_t i = 0; i < rows.size();) {
+        const std::string& table = rows[i].first;
+        size_t end = i;
+        while (end < rows.size() && rows[end].first == table) ++end;
+        const TableInfo& info = tableInfo(table);
+        std::vector<const ColumnInfo*> reals;
+        std::string cols;
+        for (const ColumnInfo& c : info.columns)
+            if (c.kind == ColumnKind::Real) {
+                reals.push_back(&c);
+                cols += (cols.empty() ? "" : ", ") + quoteIdent(c.name);
+            }
+        if (!reals.empty()) {
+            Statement st = prepareAsIs("SELECT " + cols + " FROM " + quoteIdent(info.name) + " WHERE rowid = ?");
+            for (size_t k = i; k < end; ++k) {
+                sqlite3_reset(st.get());
+                sqlite3_bind_int64(st.get(), 1, rows[k].second);
+                if (sqlite3_step(st.get()) != SQLITE_ROW) continue;
+                for (size_t c = 0; c < reals.size(); ++c) {
+                    const int at = static_cast<int>(c);
+                    if (sqlite3_column_type(st.get(), at) != SQLITE_FLOAT) continue;
+                    const double v = sqlite3_column_double(st.get(), at);
+                    if (std::isfinite(v)) continue;
+                    throw VtError(err::Overflow, kDatabaseSource,
+                                  info.name + "." + reals[c]->name + " would be stored as " + (v < 0 ? "minus infinity" : "infinity") +
+                                      ", which no figure of the game holds; it was not stored.");
+                }
+            }
+        }
+        i = end;
+    }
 }
 
 void Database::executeScript(std::string_view sql) {
@@ -287,13 +332,17 @@ Variant Database::scalar(std::string_view sql, const Params& params) {
     return Variant();
 }
 
-void Database::rowChanged(void* self, int, const char* database, const char* table, long long rowid) {
+void Database::rowChanged(void* self, int op, const char* database, const char* table, long long rowid) {
     auto* db = static_cast<Database*>(self);
     // The library names the main file by one constant string: compared by place once it is known,
     // as this runs for every row a month writes. Temporary tables and attached copies are not news.
     if (database != db->mainName_) {
         if (std::strcmp(database, "main") != 0) return;
         db->mainName_ = database;
+    }
+    if (db->checkingRows_ && op != SQLITE_DELETE) {
+        if (db->checkedRows_.size() < kCheckedRows) db->checkedRows_.emplace_back(table, rowid);
+        else db->tooManyRows_ = true;
     }
     // A table's name is measured once and compared as a length and bytes (a name's place is not
     // kept: the library may free it and hand the place to another table's name).
