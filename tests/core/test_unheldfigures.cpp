@@ -75,6 +75,24 @@ TEST(WrittenPlace, NamesTheTableAndColumnAValueIsStoredIn) {
     }
 }
 
+TEST(WorksValuesOut, OnlyAStatementThatWorksAFigureOutIsReadBackAfterIt) {
+    struct Case {
+        const char* sql;
+        bool works;
+    };
+    const Case cases[] = {
+        {"INSERT INTO T (a, b) VALUES (?, ?), (?, 'x')", false},
+        {"INSERT INTO T (a, b) VALUES (?, ? * 2)", true},
+        {"INSERT INTO T (a, b) SELECT a, b FROM U", true},
+        {"UPDATE T SET a = ?, b = 0, c = NULL WHERE d = e + 1", false},
+        {"UPDATE OR FAIL T SET a = a + ? WHERE d = ?", true},
+        {"UPDATE T SET a = MAX(?, 0) WHERE d = ?", true},
+        {"UPDATE T SET a = b WHERE d = ?", true},
+        {"UPDATE T SET a = (SELECT SUM(x) FROM U)", true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(worksValuesOut(c.sql), c.works) << c.sql;
+}
+
 TEST_F(UnheldFigureTest, ABoundInfinityOrNoNumberIsRefusedNamingItsColumnAndNothingIsStored) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     EXPECT_EQ(refusalOf([&] { db().execute("UPDATE EconomicTurns SET TransferIn = ? WHERE RaceID = 7", {kInf}); }),

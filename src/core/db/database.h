@@ -319,6 +319,12 @@ private:
     bool tooManyRows_ = false;
     std::vector<std::pair<std::string, long long>> checkedRows_;
     void refuseUnheldRows();
+    // Whether a writing statement works a stored figure out (arithmetic, a function, a query)
+    // rather than storing bound values alone, which bindValue has checked; kept by its text.
+    bool worksFiguresOut(std::string_view sql);
+    std::map<std::string, bool, std::less<>> worksFiguresOut_;
+    // The reads of refuseUnheldRows, by table: apart from the statements the program asks for.
+    std::map<std::string, sqlite3_stmt*, std::less<>> rowReads_;
     sqlite3* db_ = nullptr;
     Begin mode_ = Begin::Deferred;
     Changes uncommitted_;

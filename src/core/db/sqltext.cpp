@@ -232,4 +232,34 @@ std::optional<BoundPlace> writtenPlace(std::string_view sql, int place) {
     return std::nullopt;
 }
 
+bool worksValuesOut(std::string_view sql) {
+    const std::vector<Token> t = tokens(sql);
+    if (t.empty()) return false;
+    size_t at = 0;
+    const bool update = isKeyword(t[0], "update");
+    if (update) {
+        while (at < t.size() && !isKeyword(t[at], "set")) ++at;
+    } else if (isKeyword(t[0], "insert") || isKeyword(t[0], "replace")) {
+        while (at < t.size() && !isKeyword(t[at], "into")) ++at;
+        ++at;
+        tableAt(t, at);
+        if (at < t.size() && isMark(t[at], '('))
+            while (at < t.size() && !isMark(t[at], ')')) ++at;
+    } else {
+        return true;  // another kind of statement: not read here
+    }
+    int depth = 0;
+    for (++at; at < t.size(); ++at) {
+        const Token& k = t[at];
+        if (depth == 0 && (isKeyword(k, "where") || isKeyword(k, "returning") || isKeyword(k, "on"))) return false;
+        if (isMark(k, '(')) ++depth;
+        else if (isMark(k, ')')) --depth;
+        else if (k.kind == Token::Other && std::string_view("+-*/%|").find(k.text[0]) != std::string_view::npos) return true;
+        else if (isKeyword(k, "select")) return true;
+        else if (k.kind == Token::Word && !isKeyword(k, "values") && at + 1 < t.size() && isMark(t[at + 1], '(')) return true;
+        else if (update && isName(k) && !(at + 1 < t.size() && isMark(t[at + 1], '=')) && !isKeyword(k, "null")) return true;
+    }
+    return false;
+}
+
 }  // namespace vt

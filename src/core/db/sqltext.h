@@ -24,5 +24,8 @@ struct BoundPlace {
     std::string column;
 };
 std::optional<BoundPlace> writtenPlace(std::string_view sql, int place);
+// Whether an UPDATE's or INSERT's written values are worked out in the statement (an operator, a
+// function or a query among them) rather than bound values and constants alone.
+bool worksValuesOut(std::string_view sql);
 
 }  // namespace vt

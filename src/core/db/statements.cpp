@@ -99,7 +99,15 @@ void Database::finishStatement(Statement& s) noexcept {
     }
 }
 
+bool Database::worksFiguresOut(std::string_view sql) {
+    if (const auto it = worksFiguresOut_.find(sql); it != worksFiguresOut_.end()) return it->second;
+    if (worksFiguresOut_.size() >= kStatementCacheSize) worksFiguresOut_.clear();
+    return worksFiguresOut_.emplace(std::string(sql), worksValuesOut(sql)).first->second;
+}
+
 void Database::clearStatementCache() {
+    for (auto& [table, st] : rowReads_) sqlite3_finalize(st);
+    rowReads_.clear();
     for (auto& [sql, c] : stmtCache_) sqlite3_finalize(c.st);
     for (auto& [sql, c] : orFailCache_) sqlite3_finalize(c.st);
     stmtCache_.clear();
@@ -249,7 +257,7 @@ void Database::execute(std::string_view sql, const Params& params) {
         bindParams(*this, s.get(), params);
         noteStatement(s.get(), sql);
         // The month holds its own figures (core/heldfigures.h); any other write is checked here.
-        const bool check = !orFail_ && !schema && !sqlite3_stmt_readonly(s.get());
+        const bool check = !orFail_ && !schema && !sqlite3_stmt_readonly(s.get()) && worksFiguresOut(sql);
         checkingRows_ = check;
         tooManyRows_ = false;
         checkedRows_.clear();
@@ -280,21 +288,25 @@ void Database::refuseUnheldRows() {
                 cols += (cols.empty() ? "" : ", ") + quoteIdent(c.name);
             }
         if (!reals.empty()) {
-            Statement st = prepareAsIs("SELECT " + cols + " FROM " + quoteIdent(info.name) + " WHERE rowid = ?");
+            auto read = rowReads_.find(info.name);
+            if (read == rowReads_.end()) read = rowReads_.emplace(info.name, compile("SELECT " + cols + " FROM " + quoteIdent(info.name) + " WHERE rowid = ?")).first;
+            sqlite3_stmt* st = read->second;
             for (size_t k = i; k < end; ++k) {
-                sqlite3_reset(st.get());
-                sqlite3_bind_int64(st.get(), 1, rows[k].second);
-                if (sqlite3_step(st.get()) != SQLITE_ROW) continue;
+                sqlite3_reset(st);
+                sqlite3_bind_int64(st, 1, rows[k].second);
+                if (sqlite3_step(st) != SQLITE_ROW) continue;
                 for (size_t c = 0; c < reals.size(); ++c) {
                     const int at = static_cast<int>(c);
-                    if (sqlite3_column_type(st.get(), at) != SQLITE_FLOAT) continue;
-                    const double v = sqlite3_column_double(st.get(), at);
+                    if (sqlite3_column_type(st, at) != SQLITE_FLOAT) continue;
+                    const double v = sqlite3_column_double(st, at);
                     if (std::isfinite(v)) continue;
+                    sqlite3_reset(st);
                     throw VtError(err::Overflow, kDatabaseSource,
                                   info.name + "." + reals[c]->name + " would be stored as " + (v < 0 ? "minus infinity" : "infinity") +
                                       ", which no figure of the game holds; it was not stored.");
                 }
             }
+            sqlite3_reset(st);
         }
         i = end;
     }
