@@ -48,6 +48,11 @@ struct UpkeepFleet {
     float outOfSupply;
 };
 
+// A fleet's figure as a held figure's note names it.
+std::string fleetFigure(const char* figure, const UpkeepFleet& f) {
+    return std::string(figure) + " of fleet " + f.name + " (FleetID " + std::to_string(f.id) + ")";
+}
+
 struct RaceRow {
     int32_t id{};
     std::string title;
@@ -231,9 +236,7 @@ void useOwnStore(const UpkeepFleet& f, double maintenance) {
     float outOfSupply = f.outOfSupply;
     std::string text;
     if (store > maintenance) {
-        store = roundSingleHeld(holdFigure(store - maintenance, FigureKind::Single, [&] {
-                                    return "Fleet.OBMaint of fleet " + f.name + " (FleetID " + std::to_string(f.id) + ")";
-                                }),
+        store = roundSingleHeld(holdFigure(store - maintenance, FigureKind::Single, [&] { return fleetFigure("Fleet.OBMaint", f); }),
                                 2);
         outOfSupply = 0;
         text = "Fleet used inherent maintenance";
@@ -265,9 +268,7 @@ void UpdateTurnMaintenance(const std::function<void()>& tick) {
         const auto need = fleetNeeds(race.id);
         for (const UpkeepFleet& f : upkeepFleets(race.id)) {
             const auto it = need.find(f.id);
-            const double maintenance = holdFigure((it == need.end() ? 0.0 : it->second) * f.modifier, FigureKind::Double, [&] {
-                return "The maintenance of fleet " + f.name + " (FleetID " + std::to_string(f.id) + ")";
-            });
+            const double maintenance = holdFigure((it == need.end() ? 0.0 : it->second) * f.modifier, FigureKind::Double, [&] { return fleetFigure("The maintenance", f); });
             if (f.readiness >= kOutOfSupply) {
                 useOwnStore(f, maintenance);
             } else {
@@ -338,7 +339,7 @@ void UpdateTurnSupply(const std::function<void(const std::string&)>& line, const
                 received = 0;
             } else {
                 const auto it = need.find(f.id);
-                const double requirement = (it == need.end() ? 0.0 : it->second) * f.modifier;
+                const double requirement = holdFigure((it == need.end() ? 0.0 : it->second) * f.modifier, FigureKind::Double, [&] { return fleetFigure("The maintenance", f); });
                 const double available = ledger.available(SystemId(f.system));
                 double charge = 0;
                 bool supplied = false;
