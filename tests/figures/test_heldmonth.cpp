@@ -105,6 +105,9 @@ TEST_F(HeldMonth, AMonthFromStoredFiguresNoTypeHoldsEndsHoldingThemAndNamesTheir
         {"two transfers of 1e308", "INSERT INTO FundTransfer (SendingRaceID, ReceivingRaceID, Amount) SELECT RaceID, " + r +
                                        ", 1e308 FROM Race WHERE GameID = " + std::to_string(gameID) + " AND \"Default\" = 0 AND RaceID <> " + r,
          "EconomicTurns.TransferIn of RaceID " + r + " worked out at infinity from the stored rows, which no figure of its column holds; the month held it at 1.79769313486231e+308."},
+        {"three fleets out of supply carrying 8.9e307 each", "UPDATE Game SET SupplyRulesActive = 0; UPDATE Fleet SET OBMaint = 8.9e307, ReadinessID = 7"
+                                                              " WHERE FleetID IN (SELECT FleetID FROM Fleet WHERE RaceID = " + r + " ORDER BY FleetID LIMIT 3)",
+         "worked out at 8.9e+307 from the stored rows, which no figure of its column holds; the month held it at 3.4e+38."},
         {"a balance of minus infinity", "UPDATE EconomicTurns SET StartingBalance = -1e999 WHERE RaceID = " + r,
          "worked out at minus infinity from the stored rows, which no figure of its column holds; the month held it at -1.79769313486231e+308."},
     };
