@@ -12,6 +12,7 @@ RowBinder& RowBinder::operator<<(int64_t v) {
 }
 
 RowBinder& RowBinder::operator<<(double v) {
+    refuseUnheldFigure(st_, at_, v);
     if (const int rc = sqlite3_bind_double(st_, at_++, v); rc != SQLITE_OK) db_.raise(rc);
     return *this;
 }

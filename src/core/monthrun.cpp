@@ -7,6 +7,7 @@
 #include "core/db/database.h"
 #include "core/dice.h"
 #include "core/errors.h"
+#include "core/heldfigures.h"
 
 #include <sqlite3.h>
 
@@ -51,6 +52,8 @@ std::vector<PhaseTime> runPhases(BatchContext& context, std::vector<Phase> steps
     OrFailWhileInTransaction orFail(ctx().game.get());
     std::vector<PhaseTime> times;
     int done = 0;
+    HeldFigureNotes heldNotes;
+    forgetHeldFigures();
     for (const Phase& p : all) {
         if (p.when && !p.when()) {
             ++done;
@@ -62,6 +65,7 @@ std::vector<PhaseTime> runPhases(BatchContext& context, std::vector<Phase> steps
         try {
             p.run(context);
         } catch (const VtError& e) {
+            forgetHeldFigures();
             const std::string text =
                 "The step \"" + (p.caption.empty() ? p.id : p.caption) + "\" failed: " + e.description() + "\nThe month was not ended; the game is as it was.";
             if (e.isCondition()) throw VtError::condition(e.number(), e.source(), text);
@@ -69,10 +73,13 @@ std::vector<PhaseTime> runPhases(BatchContext& context, std::vector<Phase> steps
             named.setProcedure("End Turn");
             throw named;
         } catch (const std::exception& e) {
+            forgetHeldFigures();
             throw VtError(err::Internal, kProgramSource,
                           "The step \"" + (p.caption.empty() ? p.id : p.caption) + "\" failed: " + e.what() + "\nThe month was not ended; the game is as it was.",
                           "End Turn");
         }
+        // What the step held is told with what it tells after the month.
+        for (const std::string& line : takeHeldFigures()) context.dialogs.message(line);
         times.push_back({p.id, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()});
         ++done;
     }

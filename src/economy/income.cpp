@@ -1,5 +1,7 @@
 #include "economy/income.h"
 
+#include "core/heldfigures.h"
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -135,7 +137,7 @@ double production(const std::vector<Slot>& slots, size_t from, size_t to, RaceId
         totalPopulation += s.pu;
         // Moons at the plain multiplier, as the month's booked income and the occupation income.
         if (s.occupier == 0)
-            income += slotValue(s.body, s.pu, s.iu, race, fractionalOff, s.body.moon ? Band::IMOnly : Band::BySize);
+            income += slotValue(s.body, s.pu, s.iu, race, fractionalOff, s.body.moon ? Band::IMOnly : Band::BySize, s.systemID);
     }
     return income;
 }
@@ -148,7 +150,7 @@ double occupation(const std::vector<Slot>& slots, size_t from, size_t to, RaceId
         const Slot& s = slots[i];
         if (s.occupier != raceID.value()) continue;
         total += slotValue(s.body, s.pu, s.iu, industryOf(s.race), fractionalOff,
-                           s.body.moon ? Band::IMOnly : Band::BySize);
+                           s.body.moon ? Band::IMOnly : Band::BySize, s.systemID);
     }
     return total;
 }
@@ -184,19 +186,27 @@ double storedColumn(const char* column, SystemId systemID, RaceId raceID) {
 
 }  // namespace
 
-float slotValue(const Body& body, double pu, double iu, const Industry& race, bool fractionalPUOff, Band band) {
-    const float r = static_cast<float>(body.envValue * body.minValue / 100);
+float slotValue(const Body& body, double pu, double iu, const Industry& race, bool fractionalPUOff, Band band, int32_t systemID) {
+    // Worked in single precision: a stage past a Single's largest is held there, so a world
+    // larger than the figure holds earns the most a figure holds, never infinity or no number.
+    auto single = [&](double v) {
+        return static_cast<float>(holdFigure(v, FigureKind::Single, [&] {
+            return "The production of a population of " + GeneralText(pu, 6) + " PU" +
+                   (systemID > 0 ? " in SystemID " + std::to_string(systemID) : std::string());
+        }));
+    };
+    const float r = single(body.envValue * body.minValue / 100);
     const double puUsed = fractionalPUOff ? std::floor(pu) : pu;
-    float p = static_cast<float>(r * puUsed / 100);
-    p = static_cast<float>(iu > pu / 2 ? p + pu / 2 : p + iu);
+    float p = single(r * puUsed / 100);
+    p = single(iu > pu / 2 ? p + pu / 2 : p + iu);
     const int32_t tl = race.techLevel;
     switch (tl) {
-        case -2: p = static_cast<float>(p * 0.3); break;
-        case -1: p = static_cast<float>(p * 0.6); break;
-        case 0: p = static_cast<float>(p * 0.9); break;
-        default: p = static_cast<float>(p + p * (tl / 10.0)); break;
+        case -2: p = single(p * 0.3); break;
+        case -1: p = single(p * 0.6); break;
+        case 0: p = single(p * 0.9); break;
+        default: p = single(p + p * (tl / 10.0)); break;
     }
-    if (tl > 0) p = static_cast<float>(p + p * (body.asteroidBelts / 10.0));
+    if (tl > 0) p = single(p + p * (body.asteroidBelts / 10.0));
     if (!race.hasGovType) return p;
     double m = race.IM;
     if (band == Band::BySize) {
@@ -204,7 +214,7 @@ float slotValue(const Body& body, double pu, double iu, const Industry& race, bo
         else if (pu >= 801) m = race.LargeIM;
         else if (pu >= 401) m = race.MedIM;
     }
-    return static_cast<float>(p * m);
+    return single(p * m);
 }
 
 Industry readIndustry(RaceId raceID) {
@@ -346,7 +356,7 @@ void turnIncome(const std::vector<Slot>& slots, const SurveyKeys& surveyed) {
     for (const Slot& s : slots) {
         const auto race = earning.find(s.race);
         if (s.race <= 0 || race == earning.end() || !surveyed.count(idPair(s.race, s.systemID))) continue;
-        const double p = slotValue(s.body, s.pu, s.iu, race->second, fractionalOff, s.body.moon ? Band::IMOnly : Band::BySize);
+        const double p = slotValue(s.body, s.pu, s.iu, race->second, fractionalOff, s.body.moon ? Band::IMOnly : Band::BySize, s.systemID);
         if (s.occupier == 0 && s.amalgamated == 0) income[s.race] += p;
         else if (s.occupier > 0) occupied[s.occupier] += p;
         else if (s.amalgamated > 0) income[s.amalgamated] += p;

@@ -30,9 +30,10 @@ struct Body {
 
 enum class Band { BySize, IMOnly };
 
-// The production value of one slot of `pu` population and `iu` industry.
+// The production value of one slot of `pu` population and `iu` industry, each stage held at a
+// Single's largest (core/heldfigures.h; the month's report names `systemID` when given).
 float slotValue(const Body& body, double pu, double iu, const Industry& race, bool fractionalPUOff,
-                Band band = Band::BySize);
+                Band band = Band::BySize, int32_t systemID = 0);
 
 Industry readIndustry(RaceId raceID);
 

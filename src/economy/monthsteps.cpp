@@ -12,6 +12,7 @@
 
 #include "core/rounding.h"
 #include "core/db/rows.h"
+#include "core/heldfigures.h"
 #include "core/lookups.h"
 #include "core/messages.h"
 #include "core/monthrun.h"
@@ -98,6 +99,10 @@ std::string transferText(const std::string& otherTitle, const std::string& amoun
 
 }  // namespace
 
+std::string raceFigure(const char* tableColumn, RaceId race) {
+    return std::string(tableColumn) + " of " + GetRaceTitle(race) + " (RaceID " + std::to_string(race.value()) + ")";
+}
+
 bool claimMonthStep(const char* step) {
     const Params key{game().nGameID, std::string(step)};
     const Variant last = db().scalar("SELECT GameTurn FROM TurnStep WHERE GameID = ? AND Step = ?", key);
@@ -165,7 +170,9 @@ void SetStartingBalance() {
              {gameID})) {
         const auto e = rows::first<row::EconomicTurns>(db(), "WHERE rowid = ?", {Variant(k.rowid)});
         const auto r = rows::find<row::Race>(db(), k.race);
-        if (e && r) carried.emplace_back(k.rowid, ledgerOf(*e, *r).balance());
+        if (e && r)
+            carried.emplace_back(k.rowid, holdFigure(ledgerOf(*e, *r).balance(), FigureKind::Double,
+                                                     [&] { return raceFigure("EconomicTurns.StartingBalance", k.race); }));
     }
     db().execute(
         "UPDATE EconomicTurns SET"
@@ -173,8 +180,10 @@ void SetStartingBalance() {
         " Construction = SCBuildCost + MissileConstruction, SCBuildCost = 0, MissileConstruction = 0,"
         " NewPCF = 0, UpgradePCF = 0, Colonisation = 0, Industry = 0, CFNCosts = 0, MiscExp = 0, ScrapShips = 0, StartingTurn = 0,"
         " OldMFBalance = " + mf + ", OldFFBalance = " + ff + ","
-        " TransferOut = COALESCE((SELECT SUM(Amount) FROM FundTransfer WHERE SendingRaceID = EconomicTurns.RaceID), 0),"
-        " TransferIn = COALESCE((SELECT SUM(Amount) FROM FundTransfer WHERE ReceivingRaceID = EconomicTurns.RaceID), 0),"
+        " TransferOut = COALESCE(vt_held((SELECT SUM(Amount) FROM FundTransfer WHERE SendingRaceID = EconomicTurns.RaceID), 'D',"
+        " 'EconomicTurns.TransferOut of RaceID ' || RaceID), 0),"
+        " TransferIn = COALESCE(vt_held((SELECT SUM(Amount) FROM FundTransfer WHERE ReceivingRaceID = EconomicTurns.RaceID), 'D',"
+        " 'EconomicTurns.TransferIn of RaceID ' || RaceID), 0),"
         " Research = CASE WHEN " + of("r.ResearchStatus") + " IN (0, 3) THEN 0 ELSE Research END,"
         " GrowthCost = CASE WHEN " + of("r.GovTypeID") + " = " + std::to_string(govTypeId(GovKind::MachineConsensus).value()) + " THEN COALESCE((SELECT 10 * m.TotalGrowth FROM MachineRaces m"
         " WHERE m.MachineRaceID = EconomicTurns.RaceID), 0) ELSE 0 END"
@@ -323,9 +332,14 @@ void reportLedgers(long turn) {
     for (int32_t race : races) {
         const Ledger l = readLedger(RaceId(race));
         if (!l.found) continue;
+        auto held = [&](double v, const char* column) {
+            return holdFigure(v, FigureKind::Double, [&] { return raceFigure(column, RaceId(race)) + " in month " + std::to_string(turn); });
+        };
         db().execute("UPDATE OR FAIL ReportTurn SET Income = ?, Trade = ?, Maintenance = ?, Research = ?, Balance = ?"
                      " WHERE RaceID = ? AND GameTurn = ?",
-                     {l.production, l.trade, l.maintenance, l.research, l.balance(), L(race), turn});
+                     {held(l.production, "ReportTurn.Income"), held(l.trade, "ReportTurn.Trade"),
+                      held(l.maintenance, "ReportTurn.Maintenance"), held(l.research, "ReportTurn.Research"),
+                      held(l.balance(), "ReportTurn.Balance"), L(race), turn});
     }
 }
 }  // namespace

@@ -15,6 +15,9 @@ namespace vt::economy {
 // The steps that add to or roll over figures call it first, so a second call in the same month
 // books nothing twice.
 bool claimMonthStep(const char* step);
+// A figure of a race's row as a held figure's note names it: "EconomicTurns.Income of the Terran
+// Federation (RaceID 2)".
+std::string raceFigure(const char* tableColumn, RaceId race);
 
 // Rolls every ledger row over into the new month: the closing balance (missile and fighter funds
 // settled, a rise charged in full, a fall 30 per cent returned) becomes the starting balance, the

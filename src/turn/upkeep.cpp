@@ -9,11 +9,13 @@
 #include "core/batchinsert.h"
 #include "core/db/rows.h"
 #include "core/gamesettings.h"
+#include "core/heldfigures.h"
 #include "core/names.h"
 #include "core/rounding.h"
 #include "core/rules/catalogue.h"
 #include "core/shorthand.h"
 #include "core/textlog.h"
+#include "economy/monthsteps.h"
 #include "row/Expendables.h"
 #include "row/GovType.h"
 #include "row/PCF.h"
@@ -45,6 +47,11 @@ struct UpkeepFleet {
     double modifier, obMaint;
     float outOfSupply;
 };
+
+// A fleet's figure as a held figure's note names it.
+std::string fleetFigure(const char* figure, const UpkeepFleet& f) {
+    return std::string(figure) + " of fleet " + f.name + " (FleetID " + std::to_string(f.id) + ")";
+}
 
 struct RaceRow {
     int32_t id{};
@@ -211,7 +218,8 @@ void otherUpkeep(const UpkeepRace& race, double total, HistoryLines& history, co
                             .toDoubleOr(0);
     history.add("CFN Government Pool", pool);
     total += pool;
-    const double ledger = (total + (race.missileFund + race.fighterFund) * 0.15) * race.govFactor;
+    const double ledger = holdFigure((total + (race.missileFund + race.fighterFund) * 0.15) * race.govFactor, FigureKind::Double,
+                                     [&] { return economy::raceFigure("EconomicTurns.Maintenance", RaceId(race.id)); });
     history.add("Missile Fund", race.missileFund * 0.15);
     history.add("Fighter Fund", race.fighterFund * 0.15);
     history.write();
@@ -228,7 +236,8 @@ void useOwnStore(const UpkeepFleet& f, double maintenance) {
     float outOfSupply = f.outOfSupply;
     std::string text;
     if (store > maintenance) {
-        store = Round(static_cast<float>(store - maintenance), 2);
+        store = roundSingleHeld(holdFigure(store - maintenance, FigureKind::Single, [&] { return fleetFigure("Fleet.OBMaint", f); }),
+                                2);
         outOfSupply = 0;
         text = "Fleet used inherent maintenance";
     } else if (store > 0) {
@@ -259,7 +268,7 @@ void UpdateTurnMaintenance(const std::function<void()>& tick) {
         const auto need = fleetNeeds(race.id);
         for (const UpkeepFleet& f : upkeepFleets(race.id)) {
             const auto it = need.find(f.id);
-            const double maintenance = (it == need.end() ? 0.0 : it->second) * f.modifier;
+            const double maintenance = holdFigure((it == need.end() ? 0.0 : it->second) * f.modifier, FigureKind::Double, [&] { return fleetFigure("The maintenance", f); });
             if (f.readiness >= kOutOfSupply) {
                 useOwnStore(f, maintenance);
             } else {
@@ -330,7 +339,7 @@ void UpdateTurnSupply(const std::function<void(const std::string&)>& line, const
                 received = 0;
             } else {
                 const auto it = need.find(f.id);
-                const double requirement = (it == need.end() ? 0.0 : it->second) * f.modifier;
+                const double requirement = holdFigure((it == need.end() ? 0.0 : it->second) * f.modifier, FigureKind::Double, [&] { return fleetFigure("The maintenance", f); });
                 const double available = ledger.available(SystemId(f.system));
                 double charge = 0;
                 bool supplied = false;

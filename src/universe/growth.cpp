@@ -7,6 +7,7 @@
 #include "core/db/rows.h"
 #include "core/action.h"
 #include "core/gamesettings.h"
+#include "core/heldfigures.h"
 #include "core/rounding.h"
 #include "core/rules/catalogue.h"
 #include "core/shorthand.h"
@@ -132,7 +133,9 @@ void growPass(bool moons, const Slot& s, const std::function<void()>& tick, std:
         if (!moons && r.pop >= kThreshold) rate = stepDown(rate);
         rate = static_cast<float>(1.0 + (rate - 1.0) * gov->GrowthMod);
         if (r.occupier > 0) rate = 1.0f + (rate - 1.0f) / 2.0f;
-        float grown = static_cast<float>(r.pop * rate);
+        auto named = [&] { return table + "." + s.pop + " of " + table + "ID " + std::to_string(r.id); };
+        // Held without a note: the planet's or moon's maximum below takes it down in any case.
+        float grown = singleHeld(r.pop * rate);
         if (!moons && r.pop > kBandLow && r.pop <= kThreshold && grown > kThreshold) grown = kThreshold + (grown - kThreshold) / 2.0f;
         grown = static_cast<float>(roundSingleHeld(grown, 1));
         const int32_t maximum = moons ? moonMaximum(r.type, told) : planetMaximum(r.env, r.type, r.habIndex);
@@ -153,11 +156,14 @@ void growPass(bool moons, const Slot& s, const std::function<void()>& tick, std:
         }
         if (r.govType == kMachineGovType) {
             if (MachineRaceGrowthAllowed(RaceId(r.race), r.type, r.flag)) {
-                AddMachineRaceGrowth(RaceId(r.race), static_cast<float>(grown - r.pop));
+                AddMachineRaceGrowth(RaceId(r.race), static_cast<float>(holdFigure(grown - r.pop, FigureKind::Single, [&] {
+                                         return "The growth of " + named();
+                                     })));
                 db().execute(machineSql, {static_cast<double>(grown), L(r.id)});
             }
         } else {
-            const double growthPTU = g.bKeepExcessGrowth ? r.growthPTU + excess : excess;
+            const double growthPTU = holdFigure(g.bKeepExcessGrowth ? r.growthPTU + excess : excess, FigureKind::Double,
+                                                [&] { return table + "." + s.growth + " of " + table + "ID " + std::to_string(r.id); });
             if (moons)
                 db().execute(normalSql, {static_cast<double>(grown), growthPTU, L(r.id)});
             else
@@ -214,7 +220,8 @@ bool MachineRaceGrowthAllowed(RaceId raceID, const std::string& bodyType, int32_
 }
 
 void AddMachineRaceGrowth(RaceId raceID, float growth) {
-    db().execute("UPDATE MachineRaces SET TotalGrowth = TotalGrowth + ? WHERE MachineRaceID = ?",
+    db().execute("UPDATE MachineRaces SET TotalGrowth = vt_held(TotalGrowth + ?, 'D', 'MachineRaces.TotalGrowth of MachineRaceID ' || MachineRaceID)"
+                 " WHERE MachineRaceID = ?",
                  {static_cast<double>(growth), L(raceID.value())});
 }
 

@@ -18,6 +18,8 @@
 #include <set>
 
 #include "core/ui/confirm.h"
+#include "core/rules/catalogue.h"
+#include "core/ui/figurefit.h"
 #include "core/context.h"
 #include "support/scripted_dialogs.h"
 #include <functional>
@@ -114,6 +116,24 @@ TEST_F(DesignWindowTest, ANameTypedOverThePromptReplacesIt) {
     EXPECT_EQ(typeName("Osprey").toStdString(), "Osprey");
     // A name of the user's own is not selected: typing goes on where the caret stands.
     EXPECT_EQ(typeName(" II").toStdString(), "Osprey II");
+}
+
+// A cost too wide for the Cost box shows whole as a power of ten, never cut to its last digits.
+TEST_F(DesignWindowTest, ACostTooWideForItsBoxIsShownWhole) {
+    db().execute("UPDATE TechSystem SET Cost = 3e38 WHERE TechSystemID = 22");
+    reloadRules();
+    ui::frmDesign w(raceId(), -1);
+    w.show();
+    ui::prepareWindow(&w);
+    chooseCombo(w, "cboHullTypes", 3);
+    selectTech(w, 22);
+    child<QPushButton>(w, "cmdAdd")->click();
+    child<QPushButton>(w, "cmdAdd")->click();
+    auto* cost = child<QLineEdit>(w, "txtCost");
+    const QString whole = ui::wholeFigure(cost), shown = cost->text();
+    ASSERT_GT(whole.trimmed().toDouble(), 3e38) << whole.toStdString();
+    EXPECT_TRUE(shown.startsWith("3.4") && shown.endsWith("e+38")) << shown.toStdString() << " of " << whole.toStdString();
+    EXPECT_LE(cost->fontMetrics().horizontalAdvance(shown), cost->contentsRect().width()) << shown.toStdString();
 }
 
 TEST_F(DesignWindowTest, StepsWarningAndTypeChange) {

@@ -17,6 +17,8 @@
 #include "core/loggedon.h"
 #include "core/services.h"
 #include "core/ui/confirm.h"
+#include "core/ui/figurefit.h"
+#include "core/ui/windowprep.h"
 #include "core/state.h"
 #include "core/ui/racechooser.h"
 #include "core/ui/windowregistry.h"
@@ -563,6 +565,26 @@ TEST_F(EconomyWindows, PopulationIUPurchasesAskThenBuy) {
     click(w, "cmdIUPercent");
     EXPECT_EQ(dlg.lastMessage(), "IU Sold: 20   Total Credit: 600 Mcr");
     EXPECT_EQ(iu(0), 4);
+}
+
+// A debt too wide for the Remaining Balance box shows whole, with its minus sign, as a power of
+// ten; it reads in the box's own form again once it fits.
+TEST_F(EconomyWindows, ADebtTooWideForItsBoxIsShownWholeWithItsSign) {
+    db().execute("UPDATE EconomicTurns SET Maintenance = 5.1e37 WHERE RaceID = ?", {race});
+    ui::frmEconomics w;
+    w.show();
+    ui::prepareWindow(&w);
+    auto* rb = child<QLineEdit>(w, "txtRB");
+    const QString whole = ui::wholeFigure(rb);
+    ASSERT_TRUE(whole.startsWith("-510000000000000") && whole.size() == 42 && whole.endsWith(".00")) << whole.toStdString();
+    const QString shown = rb->text();
+    EXPECT_TRUE(shown.startsWith("-5.1") && shown.contains("e+37")) << shown.toStdString();
+    EXPECT_NEAR(shown.toDouble() / -5.1e37, 1.0, 1e-3) << shown.toStdString();
+    EXPECT_LE(rb->fontMetrics().horizontalAdvance(shown), rb->contentsRect().width()) << shown.toStdString();
+    // A figure that fits keeps the ledger's form.
+    db().execute("UPDATE EconomicTurns SET Maintenance = 50 WHERE RaceID = ?", {race});
+    w.DisplayRaceEconomics();
+    EXPECT_EQ(rb->text(), "212.50");
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "core/bodies.h"
 #include "core/databases.h"
 #include "core/db/database.h"
+#include "core/db/recordset.h"
+#include "core/db/sqltext.h"
 #include "core/db/rows.h"
 #include "core/numbers.h"
 #include "designs/catalogue.h"
@@ -191,6 +193,77 @@ void warpLinks(std::vector<std::string>& out) {
              " WHERE a.WPLink > 0 AND (b.WarpPointID IS NULL OR b.WPLink <> a.WarpPointID) ORDER BY a.WarpPointID");
 }
 
+// The row a line names: its key columns and values, else its place in the table.
+std::string rowNaming(const TableInfo& t) {
+    std::string key;
+    for (const ColumnInfo& c : t.columns)
+        if (c.primaryKey) key += std::string(key.empty() ? "" : " || ', ' || ") + "'" + c.name + " ' || " + quoteIdent(c.name);
+    return key.empty() ? std::string("'row ' || rowid") : key;
+}
+
+// No column holds an infinity (SQLite keeps a result that is no number as NULL, which a NOT NULL
+// column refuses): one pass over each table with figures, naming each such figure and its row.
+void unheldFigures(std::vector<std::string>& out) {
+    Database& db = dbVeltrane();
+    db.loadTableInfos();
+    for (const std::string& name : db.tableNames()) {
+        if (name.rfind("sqlite_", 0) == 0) continue;
+        const TableInfo& t = db.tableInfo(name);
+        std::vector<std::string> reals;
+        for (const ColumnInfo& c : t.columns)
+            if (c.kind == ColumnKind::Real) reals.push_back(c.name);
+        if (reals.empty()) continue;
+        std::string cols, any;
+        for (const std::string& c : reals) {
+            cols += ", " + quoteIdent(c);
+            any += std::string(any.empty() ? "" : " OR ") + "abs(" + quoteIdent(c) + ") > 1.7976931348623157e308";
+        }
+        Recordset r = db.openRecordset("SELECT " + rowNaming(t) + " AS vt_row" + cols + " FROM " + quoteIdent(name) + " WHERE " + any,
+                                       {}, RecordsetType::Snapshot);
+        for (; !r.eof(); r.moveNext())
+            for (size_t i = 0; i < reals.size(); ++i) {
+                const double v = r.field(static_cast<int>(i) + 1).toDoubleOr(0);
+                if (std::isfinite(v)) continue;
+                out.push_back("figure " + name + "." + reals[i] + " of " + r.field(0).toText() + " is " +
+                              (v < 0 ? "minus infinity" : "infinity") + ", not a finite number");
+            }
+    }
+}
+
+// Costs and prices the rules charge: one below 0 would pay its race instead.
+struct Charged {
+    const char* table;
+    const char* column;
+    const char* harm;
+};
+constexpr Charged kCharged[] = {
+    {"ShipClass", "Cost", "building a ship of the class would pay its race"},
+    {"ShipClass", "MaintenanceCost", "each ship of the class would pay its race maintenance"},
+    {"Fleet", "OBMaint", "the fleet's onboard maintenance would pay its race"},
+    {"ShipyardTask", "Cost", "the task would pay its race and its system's supply"},
+    {"PCF", "Cost", "each garrison of the type would pay its race upkeep"},
+    {"HullType", "HullCost", "a design of the hull would cost less than nothing"},
+    {"TechSystem", "Cost", "a design with the system would cost less than nothing"},
+    {"Ordnance", "Cost", "building the ordnance would pay its race"},
+    {"TechSystemModifiers", "AMCost", "a design with the system would cost less than nothing"},
+    {"TechSystemModifiers", "AM2Cost", "a design with the system would cost less than nothing"},
+    {"TechSystemModifiers", "AM3Cost", "a design with the system would cost less than nothing"},
+    {"TechSystemModifiers", "ACCost", "a design with the system would cost less than nothing"},
+};
+
+void negativeCosts(std::vector<std::string>& out) {
+    Database& db = dbVeltrane();
+    for (const Charged& c : kCharged) {
+        if (!db.hasTable(c.table) || !db.tableInfo(c.table).find(c.column)) continue;
+        const std::string col = quoteIdent(c.column);
+        std::string harm = c.harm;
+        for (size_t at = harm.find('\''); at != std::string::npos; at = harm.find('\'', at + 2)) harm.insert(at, 1, '\'');
+        addLines(out, "SELECT 'cost " + std::string(c.table) + "." + c.column + " of ' || " + rowNaming(db.tableInfo(c.table)) +
+                          " || ' is ' || printf('%g', " + col + ") || ', below 0: " + harm + "' AS text FROM " + quoteIdent(c.table) +
+                          " WHERE " + col + " < 0 ORDER BY rowid");
+    }
+}
+
 }  // namespace
 
 std::vector<std::string> ruleProblems() {
@@ -203,6 +276,8 @@ std::vector<std::string> ruleProblems() {
     shipSheets(out);
     reportTrade(out);
     warpLinks(out);
+    unheldFigures(out);
+    negativeCosts(out);
     return out;
 }
 

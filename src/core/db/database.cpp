@@ -23,6 +23,7 @@
 #include "core/natural.h"
 #include "core/db/recordset.h"
 #include "core/db/rowscan.h"
+#include "core/heldfigures.h"
 #include "core/errors.h"
 
 namespace vt {
@@ -315,6 +316,7 @@ std::shared_ptr<Database> Database::openFile(const std::string& path, const std:
         },
         nullptr);
     rowscan::addTo(db->db_);
+    addHeldFunction(db->db_);
     sqlite3_update_hook(db->db_, &Database::rowChanged, db.get());
     sqlite3_set_authorizer(db->db_, &authorize, &db->authorizer_);
     db->opened_ = true;

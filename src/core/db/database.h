@@ -311,6 +311,20 @@ private:
     // it was stored, and forgotten when it was not.
     void ended(bool stored);
     static void rowChanged(void* self, int op, const char* database, const char* table, long long rowid);
+    // The rows one statement outside the month inserted or updated, up to kCheckedRows (more: a
+    // copy or a generation of the program's own, not checked), so that a figure its arithmetic made
+    // infinite is refused as a bound one is (refuseUnheldFigure).
+    static constexpr std::size_t kCheckedRows = 256;
+    bool checkingRows_ = false;
+    bool tooManyRows_ = false;
+    std::vector<std::pair<std::string, long long>> checkedRows_;
+    void refuseUnheldRows();
+    // Whether a writing statement works a stored figure out (arithmetic, a function, a query)
+    // rather than storing bound values alone, which bindValue has checked; kept by its text.
+    bool worksFiguresOut(std::string_view sql);
+    std::map<std::string, bool, std::less<>> worksFiguresOut_;
+    // The reads of refuseUnheldRows, by table: apart from the statements the program asks for.
+    std::map<std::string, sqlite3_stmt*, std::less<>> rowReads_;
     sqlite3* db_ = nullptr;
     Begin mode_ = Begin::Deferred;
     Changes uncommitted_;
@@ -351,7 +365,11 @@ private:
 
 // Binds values to a prepared statement, 1-based from `first`.
 void bindParams(const Database& db, sqlite3_stmt* st, const Params& params, int first = 1);
-// Binds one value at 1-based place `idx`.
+// Refuses (error 6, naming the table and column where the statement's text says them) a figure that
+// is infinite or no number bound at `idx` where the statement stores it: no column holds one, and a
+// command that misses its own check fails before anything is stored.
+void refuseUnheldFigure(sqlite3_stmt* st, int idx, double v);
+// Binds one value at 1-based place `idx` (a figure refused as above).
 void bindValue(const Database& db, sqlite3_stmt* st, int idx, const Variant& v);
 // Reads column i of the current row, converted by kind.
 Variant readColumn(sqlite3_stmt* st, int i, ColumnKind kind);

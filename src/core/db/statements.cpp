@@ -8,6 +8,7 @@
 #include <cctype>
 #include <chrono>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -98,7 +99,15 @@ void Database::finishStatement(Statement& s) noexcept {
     }
 }
 
+bool Database::worksFiguresOut(std::string_view sql) {
+    if (const auto it = worksFiguresOut_.find(sql); it != worksFiguresOut_.end()) return it->second;
+    if (worksFiguresOut_.size() >= kStatementCacheSize) worksFiguresOut_.clear();
+    return worksFiguresOut_.emplace(std::string(sql), worksValuesOut(sql)).first->second;
+}
+
 void Database::clearStatementCache() {
+    for (auto& [table, st] : rowReads_) sqlite3_finalize(st);
+    rowReads_.clear();
     for (auto& [sql, c] : stmtCache_) sqlite3_finalize(c.st);
     for (auto& [sql, c] : orFailCache_) sqlite3_finalize(c.st);
     stmtCache_.clear();
@@ -153,8 +162,22 @@ void bindParams(const Database& db, sqlite3_stmt* st, const Params& params, int 
     for (size_t i = 0; i < params.size(); ++i) bindValue(db, st, first + static_cast<int>(i), params[i]);
 }
 
+void refuseUnheldFigure(sqlite3_stmt* st, int idx, double v) {
+    if (std::isfinite(v) || sqlite3_stmt_readonly(st)) return;
+    const char* sql = sqlite3_sql(st);
+    const std::optional<BoundPlace> place = writtenPlace(sql ? sql : "", idx);
+    if (!place) return;  // a condition or a read: nothing is stored
+    const std::string where = place->table.empty() ? std::string("A figure")
+                              : place->column.empty() ? "A figure of " + place->table
+                                                      : place->table + "." + place->column;
+    const std::string as = std::isnan(v) ? "no number" : v < 0 ? "minus infinity" : "infinity";
+    throw VtError(err::Overflow, kDatabaseSource,
+                  where + " would be stored as " + as + ", which no figure of the game holds; it was not stored.");
+}
+
 void bindValue(const Database& db, sqlite3_stmt* st, int idx, const Variant& v) {
     int rc = SQLITE_OK;
+    if (v.type() == Variant::Type::Real) refuseUnheldFigure(st, idx, v.rawReal());
     switch (v.type()) {
         case Variant::Type::Empty:
         case Variant::Type::Null: rc = sqlite3_bind_null(st, idx); break;
@@ -233,11 +256,60 @@ void Database::execute(std::string_view sql, const Params& params) {
         if (!s.get()) return;
         bindParams(*this, s.get(), params);
         noteStatement(s.get(), sql);
+        // The month holds its own figures (core/heldfigures.h); any other write is checked here.
+        const bool check = !orFail_ && !schema && !sqlite3_stmt_readonly(s.get()) && worksFiguresOut(sql);
+        checkingRows_ = check;
+        tooManyRows_ = false;
+        checkedRows_.clear();
         while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
         }
+        checkingRows_ = false;
         if (rc != SQLITE_DONE) raise(rc);
+        if (check && !tooManyRows_ && !checkedRows_.empty()) refuseUnheldRows();
     }
     if (schema) schemaTouched(cookies);
+}
+
+void Database::refuseUnheldRows() {
+    std::vector<std::pair<std::string, long long>> rows;
+    rows.swap(checkedRows_);
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    for (size_t i = 0; i < rows.size();) {
+        const std::string& table = rows[i].first;
+        size_t end = i;
+        while (end < rows.size() && rows[end].first == table) ++end;
+        const TableInfo& info = tableInfo(table);
+        std::vector<const ColumnInfo*> reals;
+        std::string cols;
+        for (const ColumnInfo& c : info.columns)
+            if (c.kind == ColumnKind::Real) {
+                reals.push_back(&c);
+                cols += (cols.empty() ? "" : ", ") + quoteIdent(c.name);
+            }
+        if (!reals.empty()) {
+            auto read = rowReads_.find(info.name);
+            if (read == rowReads_.end()) read = rowReads_.emplace(info.name, compile("SELECT " + cols + " FROM " + quoteIdent(info.name) + " WHERE rowid = ?")).first;
+            sqlite3_stmt* st = read->second;
+            for (size_t k = i; k < end; ++k) {
+                sqlite3_reset(st);
+                sqlite3_bind_int64(st, 1, rows[k].second);
+                if (sqlite3_step(st) != SQLITE_ROW) continue;
+                for (size_t c = 0; c < reals.size(); ++c) {
+                    const int at = static_cast<int>(c);
+                    if (sqlite3_column_type(st, at) != SQLITE_FLOAT) continue;
+                    const double v = sqlite3_column_double(st, at);
+                    if (std::isfinite(v)) continue;
+                    sqlite3_reset(st);
+                    throw VtError(err::Overflow, kDatabaseSource,
+                                  info.name + "." + reals[c]->name + " would be stored as " + (v < 0 ? "minus infinity" : "infinity") +
+                                      ", which no figure of the game holds; it was not stored.");
+                }
+            }
+            sqlite3_reset(st);
+        }
+        i = end;
+    }
 }
 
 void Database::executeScript(std::string_view sql) {
@@ -272,13 +344,17 @@ Variant Database::scalar(std::string_view sql, const Params& params) {
     return Variant();
 }
 
-void Database::rowChanged(void* self, int, const char* database, const char* table, long long rowid) {
+void Database::rowChanged(void* self, int op, const char* database, const char* table, long long rowid) {
     auto* db = static_cast<Database*>(self);
     // The library names the main file by one constant string: compared by place once it is known,
     // as this runs for every row a month writes. Temporary tables and attached copies are not news.
     if (database != db->mainName_) {
         if (std::strcmp(database, "main") != 0) return;
         db->mainName_ = database;
+    }
+    if (db->checkingRows_ && op != SQLITE_DELETE) {
+        if (db->checkedRows_.size() < kCheckedRows) db->checkedRows_.emplace_back(table, rowid);
+        else db->tooManyRows_ = true;
     }
     // A table's name is measured once and compared as a length and bytes (a name's place is not
     // kept: the library may free it and hand the place to another table's name).

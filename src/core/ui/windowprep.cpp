@@ -1,6 +1,7 @@
 #include "core/ui/windowprep.h"
 
 #include "core/ui/confirm.h"
+#include "core/ui/figurefit.h"
 
 #include "core/ui/windowregistry.h"
 #include "core/windowids.h"
@@ -701,6 +702,7 @@ void prepareWindow(QWidget* window) {
     recordCaptions(window);
     CaptionWatch::install();
     for (auto* bar : window->findChildren<QMenuBar*>()) addMenuMnemonics(bar->actions());
+    fitFigures(window);
     // A message box sizes itself when it shows (wrapping its text to the screen); sized from its
     // layout first, a long unwrapped text would put it into a scroll area a few words wide.
     if (qobject_cast<QMessageBox*>(window)) return;

@@ -1,5 +1,6 @@
 #pragma once
-// What every window gets when it first shows, whoever made it: mnemonics on its buttons, and a
+// What every window gets when it first shows, whoever made it: mnemonics on its buttons, its
+// figure boxes showing their figures whole (core/ui/figurefit.h), and a
 // size taken from its layout that fits the screen's available area, with scroll bars where the
 // content needs more room than the screen has.
 #include <QList>

@@ -20,6 +20,7 @@
 #include "core/services.h"
 #include "core/state.h"
 #include "core/ui/boxes.h"
+#include "core/ui/figurefit.h"
 #include "core/ui/keycommands_ui.h"
 #include "core/ui/mainmenu.h"
 #include "core/ui/tablemodel.h"
@@ -324,7 +325,8 @@ void frmEconomics::print() {
     }
     reports::runReport(economy::PrintLedger(RaceId(nRaceID_), ledger_.raceTitle, [this](economy::LedgerLine line) {
         const QLineEdit* box = boxNamed(ledgerBox(line));
-        return box ? box->text().toStdString() : std::string();
+        // What the box was given: a figure too wide for it is printed whole.
+        return box ? ui::wholeFigure(box).toStdString() : std::string();
     }));
 }
 
