@@ -1,0 +1,110 @@
+#include "economy/figurebounds.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/db/rows.h"
+#include "core/gamesettings.h"
+#include "core/rules/catalogue.h"
+#include "core/shorthand.h"
+#include "row/EnvValue.h"
+#include "row/GovType.h"
+#include "row/MinContent.h"
+#include "row/Race.h"
+
+namespace vt::economy {
+
+using vt::shorthand::db;
+
+double growthFactor(double high, double medium, double low, double growthMod) {
+    double f = 1;
+    for (double rate : {high, medium, low}) f = std::max(f, std::fabs(1.0 + (rate - 1.0) * growthMod));
+    return f;
+}
+
+namespace {
+
+// How many times the population each step of a slot's production value holds at most, the
+// largest of them: a step below 1 (a low tech level) still follows one that holds the whole.
+double productionFactor(const Body& body, const Industry& race, double im) {
+    const double a = std::fabs(static_cast<float>(body.envValue * body.minValue / 100)) / 100 + 0.5;
+    const int32_t tl = race.techLevel;
+    const double tech = tl == -2 ? 0.3 : tl == -1 ? 0.6 : tl == 0 ? 0.9 : std::fabs(1.0 + tl / 10.0);
+    const double belts = tl > 0 ? std::fabs(1.0 + body.asteroidBelts / 10.0) : 1.0;
+    double k = std::max(a, a * tech);
+    k = std::max(k, a * tech * belts);
+    if (race.hasGovType) k = std::max(k, a * tech * belts * std::fabs(im));
+    return k;
+}
+
+bool holds(const Body& body, const Industry& race, double factor, double pu) {
+    const float grown = static_cast<float>(pu * factor);
+    return std::isfinite(slotValue(body, pu, pu / 2, race, false, body.moon ? Band::IMOnly : Band::BySize)) &&
+           std::isfinite(grown);
+}
+
+}  // namespace
+
+double largestPopulation(const Body& body, const Industry& race, double factor) {
+    // A large planet population is reckoned at the largest size band.
+    double k = productionFactor(body, race, body.moon ? race.IM : race.VLargeIM);
+    double largest = std::min(kLargestShownFigure, std::min(kLargestSingle / k, kLargestSingle / std::max(1.0, factor)));
+    if (!body.moon && largest < 1601) {
+        k = productionFactor(body, race, std::max({std::fabs(race.IM), std::fabs(race.MedIM), std::fabs(race.LargeIM), std::fabs(race.VLargeIM)}));
+        largest = std::min(largest, kLargestSingle / k);
+    }
+    // The products above are rounded: step below a bound whose figures still round past the end.
+    if (holds(body, race, factor, largest)) return largest;
+    double low = largest * (1 - 1e-5), high = largest;
+    while (!holds(body, race, factor, low)) high = low, low *= 1 - 1e-5;
+    for (int i = 0; i < 64 && low < high; ++i) {
+        const double mid = low + (high - low) / 2;
+        if (mid <= low || mid >= high) break;
+        (holds(body, race, factor, mid) ? low : high) = mid;
+    }
+    return low;
+}
+
+namespace {
+struct StoredBody {
+    EnvValueId EnvValueID;
+    MinContentId MinContentID;
+    int32_t AB{};
+    VT_COLUMNS(StoredBody, EnvValueID, MinContentID, AB)
+};
+}  // namespace
+
+double largestPopulation(bool moon, int32_t bodyID, RaceId raceID) {
+    const auto b = rows::queryFirst<StoredBody>(
+        db(), moon ? "SELECT b.EnvValueID, b.MinContentID, s.AsteroidBelts AS AB FROM Moon b JOIN Planet p ON p.PlanetID = b.PlanetID"
+                     " JOIN Star st ON st.StarID = p.StarID JOIN System s ON s.SystemID = st.SystemID WHERE b.MoonID = ?"
+                   : "SELECT b.EnvValueID, b.MinContentID, s.AsteroidBelts AS AB FROM Planet b"
+                     " JOIN Star st ON st.StarID = b.StarID JOIN System s ON s.SystemID = st.SystemID WHERE b.PlanetID = ?",
+        {static_cast<long>(bodyID)});
+    const auto r = rows::find<row::Race>(db(), raceID);
+    if (!b || !r) return kLargestShownFigure;
+    const row::EnvValue* env = rules<row::EnvValue>()->find(b->EnvValueID);
+    const row::MinContent* mineral = rules<row::MinContent>()->find(b->MinContentID);
+    if (!env || !mineral) return kLargestShownFigure;
+    const Body body{env->Value, mineral->Value, b->AB, moon};
+    Industry industry;
+    industry.techLevel = r->TechLevel;
+    double mod = 0;
+    if (const row::GovType* g = rules<row::GovType>()->find(r->GovTypeID)) {
+        industry.hasGovType = true;
+        industry.IM = g->IM;
+        industry.MedIM = g->MedIM;
+        industry.LargeIM = g->LargeIM;
+        industry.VLargeIM = g->VLargeIM;
+        mod = g->GrowthMod;
+    }
+    const GameSettings& gs = game();
+    return largestPopulation(body, industry, growthFactor(gs.nHighGrowth, gs.nMediumGrowth, gs.nLowGrowth, mod));
+}
+
+std::string populationRefusal(const char* name, double largest) {
+    return std::string(name) + " can be at most " + NumberText(largest) +
+           " on this body: above it the month's production or growth of it would be larger than a figure can hold";
+}
+
+}  // namespace vt::economy
