@@ -60,6 +60,9 @@ struct Services {
     // races -> universe: a new race's home system, made with the referee's access (0 when none
     // could be made); races -> design: a race's design philosophy.
     std::function<int32_t(const RaceAccess& referee, RaceId raceID)> generateHomeSystem;
+    // racewizard -> universe: the wizard's custom home system, made in the full-size system window
+    // whatever "Use 1024 for System View" says, as only that window gives the race its home world.
+    std::function<int32_t(const RaceAccess& referee, RaceId raceID)> generateWizardHomeSystem;
     std::function<std::string(RaceId raceID)> rollDesignPhilosophy;
 
     // The month and its impulses.
