@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -386,7 +387,15 @@ std::optional<std::string> homePopulationRefusal(const NewRace& r) {
     const double largest =
         economy::largestPopulation(body, race, economy::growthFactor(gs.nHighGrowth, gs.nMediumGrowth, gs.nLowGrowth, growthMod));
     if (r.population <= largest) return std::nullopt;
-    return economy::populationRefusal(kHomePopulationName, largest);
+    // The figure named is one the box takes again: its text is not rounded up past the bound.
+    const auto shown = [](double v) {
+        double read = v;
+        parseNumber(NumberText(v), read);
+        return read;
+    };
+    double named = shown(largest);
+    if (named > largest) named = shown(named - std::pow(10.0, std::floor(std::log10(largest)) - 14));
+    return economy::populationRefusal(kHomePopulationName, named);
 }
 
 std::optional<std::string> homeAboveMaximum(const NewRace& r) {
