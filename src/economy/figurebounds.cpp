@@ -37,10 +37,13 @@ double productionFactor(const Body& body, const Industry& race, double im) {
     return k;
 }
 
+// The growth month rounds the grown population to a tenth through a 32-bit whole number.
+constexpr double kLargestGrown = 2147483647.0 / 10;
+
 bool holds(const Body& body, const Industry& race, double factor, double pu) {
     const float grown = static_cast<float>(pu * factor);
     return std::isfinite(slotValue(body, pu, pu / 2, race, false, body.moon ? Band::IMOnly : Band::BySize)) &&
-           std::isfinite(grown);
+           std::isfinite(grown) && std::fabs(static_cast<double>(grown)) < kLargestGrown;
 }
 
 }  // namespace
@@ -48,7 +51,7 @@ bool holds(const Body& body, const Industry& race, double factor, double pu) {
 double largestPopulation(const Body& body, const Industry& race, double factor) {
     // A large planet population is reckoned at the largest size band.
     double k = productionFactor(body, race, body.moon ? race.IM : race.VLargeIM);
-    double largest = std::min(kLargestShownFigure, std::min(kLargestSingle / k, kLargestSingle / std::max(1.0, factor)));
+    double largest = std::min(kLargestShownFigure, std::min(kLargestSingle / k, kLargestGrown / std::max(1.0, factor)));
     if (!body.moon && largest < 1601) {
         k = productionFactor(body, race, std::max({std::fabs(race.IM), std::fabs(race.MedIM), std::fabs(race.LargeIM), std::fabs(race.VLargeIM)}));
         largest = std::min(largest, kLargestSingle / k);

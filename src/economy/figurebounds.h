@@ -27,7 +27,8 @@ double growthFactor(double high, double medium, double low, double growthMod);
 
 // The largest population one slot may hold for a race of `industry` on `body` whose growth
 // multiplies it by up to `factor`: its production, worked step by step in single precision, and
-// its grown population stay numbers. Every population up to it breaks nothing.
+// its grown population stay numbers, the grown one within what the growth month's rounding to a
+// tenth holds (a 32-bit whole number of tenths). Every population up to it breaks nothing.
 double largestPopulation(const Body& body, const Industry& industry, double factor);
 
 // The same for a stored planet or moon (`moon` tells which `bodyID` names) and a stored race, with

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "core/rounding.h"
 #include "economy/figurebounds.h"
 #include "economy/income.h"
 
@@ -27,10 +28,14 @@ TEST(PopulationBound, LargestKeepsProductionAndGrowthFiniteAndTheNextDoesNot) {
         const Band band = c.body.moon ? Band::IMOnly : Band::BySize;
         EXPECT_TRUE(std::isfinite(slotValue(c.body, largest, largest / 2, c.race, false, band))) << largest;
         EXPECT_TRUE(std::isfinite(static_cast<float>(largest * c.factor))) << largest;
-        // A thousandth more and the month's production or growth is no number.
+        // The growth month rounds the grown population to a tenth in a 32-bit whole number.
+        EXPECT_TRUE(Round(static_cast<float>(largest * c.factor), 1) > 0) << largest;
+        // A thousandth more and the month's production or growth is no number, or its tenths
+        // no longer fit.
         const double above = largest * 1.001;
         EXPECT_FALSE(std::isfinite(slotValue(c.body, above, above / 2, c.race, false, band)) &&
-                     std::isfinite(static_cast<float>(above * c.factor)))
+                     std::isfinite(static_cast<float>(above * c.factor)) &&
+                     static_cast<double>(static_cast<float>(above * c.factor)) * 10 < 2147483647.0)
             << largest;
     }
 }
