@@ -538,7 +538,7 @@ TEST_F(WizardWindowTest, APlayerRaceAboveTheHighestPlayerTechLevelIsMadeAndTold)
 
 // A home population no month could work (its production or growth past any figure) is refused
 // on the existing-system page, with its own sentence naming the largest the planet takes; that
-// figure is taken, and a tech level that would push it past the end is refused in its turn.
+// figure is taken, at any tech level, and the command refuses more.
 TEST_F(WizardWindowTest, AHomePopulationNoMonthCanWorkIsRefused) {
     const auto mineral = count("select max(MinContentID) from MinContent");
     auto sys = build::system(db(), gameID).number(4).planet("T", {{"HabIndex", 5}, {"EnvValueID", 1}, {"MinContentID", mineral}}).insert();
@@ -567,25 +567,16 @@ TEST_F(WizardWindowTest, AHomePopulationNoMonthCanWorkIsRefused) {
     const std::string largest = refusal.substr(head.size(), refusal.size() - head.size() - tail.size());
     double bound = 0;
     ASSERT_TRUE(parseNumber(largest, bound)) << largest;
-    EXPECT_GT(bound, 1e30);  // far above any planet's maximum: only figures no month could hold are refused
+    EXPECT_GT(bound, 1e8);  // far above any planet's maximum: only figures no month could hold are refused
     // The very figure named is taken.
     type(w, "txtNewPop", QString::fromStdString(largest));
     dlg.clear();
     w.next();
     EXPECT_EQ(w.currentId(), 12);
     EXPECT_EQ(w.newRace().population, bound);
-    // A higher tech level raises the home world's production: past the end at this population.
     w.next();
     ASSERT_EQ(w.currentId(), 13);
-    type(w, "txtATL", "30000");
-    dlg.clear();
-    w.next();
-    EXPECT_EQ(w.currentId(), 13);
-    ASSERT_EQ(dlg.messages().size(), 1u);
-    EXPECT_EQ(dlg.messages()[0].substr(0, head.size()), head);
-    EXPECT_NE(dlg.messages()[0].find("A lower starting tech level takes more."), std::string::npos) << dlg.messages()[0];
-    EXPECT_EQ(w.newRace().techLevel, 1);
-    type(w, "txtATL", "1");
+    type(w, "txtATL", "32767");  // the highest level still leaves its production a number
     w.next();
     EXPECT_EQ(w.currentId(), 14);
     // The command itself refuses what the window let through, and stores nothing.
