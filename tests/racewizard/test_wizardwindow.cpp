@@ -23,6 +23,7 @@
 #include "racewizard/newrace.h"
 #include "racewizard/ui/frmRaceCreation.h"
 #include "core/numbers.h"
+#include "core/rules/catalogue.h"
 #include "universe/growth.h"
 #include "support/builders.h"
 #include "support/fixture.h"
@@ -588,6 +589,48 @@ TEST_F(WizardWindowTest, AHomePopulationNoMonthCanWorkIsRefused) {
     EXPECT_TRUE(refused.refused());
     EXPECT_EQ(refused.refusal.substr(0, head.size()), head);
     EXPECT_EQ(count("select count(*) from Race"), races);
+}
+
+// Under rules whose industry multipliers are vast, the home world's production at a high starting
+// tech level passes what a figure holds: the tech level page refuses that level with the
+// population's sentence, and a lower one goes on.
+TEST_F(WizardWindowTest, ATechLevelThatPushesTheHomeWorldPastAnyFigureIsRefused) {
+    const auto mineral = count("select max(MinContentID) from MinContent");
+    auto sys = build::system(db(), gameID).number(4).planet("T", {{"HabIndex", 5}, {"EnvValueID", 1}, {"MinContentID", mineral}}).insert();
+    db().execute("update GovType set IM = 1e30, MedIM = 1e30, LargeIM = 1e30, VLargeIM = 1e30");
+    reloadRules();
+    frmRaceCreation w(true, spaceMaster());
+    w.show();
+    toHomePage(w);
+    child<QCheckBox>(w, "chkHabIndex_5")->setChecked(true);
+    child<QRadioButton>(w, "optSys2")->setChecked(true);
+    w.next();
+    auto* system = child<QComboBox>(w, "cboSystem");
+    system->setCurrentIndex(system->findData(QVariant::fromValue(static_cast<int>(sys.id))));
+    type(w, "txtNewPop", "1000000");
+    type(w, "txtNewIU", "0");
+    type(w, "txtNewSysName", "Home");
+    w.next();
+    ASSERT_EQ(w.currentId(), 12) << dlg.lastMessage();
+    w.next();
+    ASSERT_EQ(w.currentId(), 13);
+    type(w, "txtATL", "32767");
+    dlg.clear();
+    w.next();
+    EXPECT_EQ(w.currentId(), 13);
+    ASSERT_EQ(dlg.messages().size(), 1u);
+    const std::string m = dlg.messages()[0];
+    EXPECT_EQ(m.substr(0, 30), "New Population can be at most ") << m;
+    EXPECT_NE(m.find("would be larger than a figure can hold. A lower starting tech level takes more."), std::string::npos) << m;
+    EXPECT_EQ(w.focusWidget(), child<QLineEdit>(w, "txtATL"));
+    EXPECT_EQ(w.newRace().techLevel, 1);
+    type(w, "txtATL", "5");
+    w.next();
+    EXPECT_EQ(w.currentId(), 14);
+    EXPECT_EQ(w.newRace().techLevel, 5);
+    dlg.answers = {Answer::Yes};
+    w.reject();
+    reloadRules();
 }
 
 // The names keep the lengths the race and system windows keep.
