@@ -35,6 +35,7 @@ struct OpenArgs {
     ShipyardId shipyardID; // the shipyard complex (the shipyard window starts on it)
     RaceAccess access;     // what the opener was granted (a guarded menu entry, the calling window)
     bool newRaceHome = false;  // the system window: make the home system of the new race `raceID`
+    bool wizardHome = false;   // ... for the race creation wizard, which the window goes back to
 };
 
 // Builds a window (calling formLoad) for `args` and returns it unshown; nullptr when it has

@@ -83,6 +83,7 @@ TEST_F(WizardHomes, TheCustomHomeSystemGivesItsHomeWorldWithTheLayoutSwitchOff) 
     ScriptedChooser chooser;
     std::string opened;
     int tries = 0;
+    bool savedStaysOpen = false;
     QTimer driver;
     driver.setInterval(5);
     QObject::connect(&driver, &QTimer::timeout, [&] {
@@ -111,6 +112,9 @@ TEST_F(WizardHomes, TheCustomHomeSystemGivesItsHomeWorldWithTheLayoutSwitchOff) 
         }
         child<QLineEdit>(*sw, "txtSystemName")->setText("Sol");
         click(*sw, "cmdSave");
+        // The window stays in the browsing view with the new home system until Close.
+        savedStaysOpen = sw->isVisible() && sw->model().state.nSystemID.real();
+        if (sw->isVisible()) click(*sw, "cmdClose");
     });
     driver.start();
     for (int i = 1; i <= 12; ++i) dlg.inputs.push_back("Terrans Class " + std::to_string(i));
@@ -118,6 +122,13 @@ TEST_F(WizardHomes, TheCustomHomeSystemGivesItsHomeWorldWithTheLayoutSwitchOff) 
     driver.stop();
     EXPECT_EQ(opened, win::frmSystem1024);
     ASSERT_LE(tries, 100) << "no system with a home world in 100 generations";
+    // Save says what it did for the wizard, and does not send the referee to the race window.
+    EXPECT_TRUE(savedStaysOpen);
+    bool told = false;
+    for (const Shown& m : dlg.shown)
+        told = told || (m.text == kRaceWizardHomeDone && m.title == kRaceWizardHomeDoneTitle);
+    EXPECT_TRUE(told);
+    EXPECT_FALSE(dlg.sawText(kHomeSystemReminder));
     ASSERT_TRUE(w.isNull() || !w->isVisible());
     const long long race = count("select max(RaceID) from Race");
     const long long home = count("select SystemID from Race where RaceID = ?", {race});

@@ -44,9 +44,10 @@ private:
 // the race's home system), or brings the open one to that system.
 void LaunchSystemWindow(const OpenArgs& args);
 // The race window's New with a generated home system for `raceID`, made with the referee's access:
-// the system window in home-system mode (the layout the switches choose, or the full-size one when
-// `fullSize`), modal and showing no system, until it closes. Returns the SystemID its Save took, 0
-// when it closed without one (a system still waiting for Save is cancelled).
-int32_t GenerateHomeSystemInWindow(const RaceAccess& referee, RaceId raceID, bool fullSize = false);
+// the system window in home-system mode (the layout the switches choose), modal and showing no
+// system, until it closes. Returns the SystemID its Save took, 0 when it closed without one (a
+// system still waiting for Save is cancelled). For the race creation wizard (`forWizard`) it is
+// the full-size window, whose Save says the system is the home system and stays open until Close.
+int32_t GenerateHomeSystemInWindow(const RaceAccess& referee, RaceId raceID, bool forWizard = false);
 
 }  // namespace vt::ui
