@@ -44,10 +44,14 @@ inline const char* kRaceFlagsDisabled = "Racial Flags are currently disabled. Th
 // The four ways of giving the race its home system.
 enum class HomeOption { Existing, Standard, Custom, None };
 
-// The wizard's number boxes; a benign-world tick is 0 or 1.
-inline constexpr NumberField kWizardCharacteristicFields[3] = {
-    {"Militancy", 0, 100, true}, {"Determination", 0, 100, true}, {"Chauvinism", 0, 100, true}};
-inline constexpr NumberField kWizardColourFields[3] = {{"Red", 0, 255, true}, {"Green", 0, 255, true}, {"Blue", 0, 255, true}};
+// The wizard's number boxes; a benign-world tick is 0 or 1. An empty characteristic or colour box
+// is 0.
+inline constexpr NumberField kWizardCharacteristicFields[3] = {{"Militancy", 0, 100, true, nullptr, nullptr, nullptr, nullptr, true},
+                                                               {"Determination", 0, 100, true, nullptr, nullptr, nullptr, nullptr, true},
+                                                               {"Chauvinism", 0, 100, true, nullptr, nullptr, nullptr, nullptr, true}};
+inline constexpr NumberField kWizardColourFields[3] = {{"Red", 0, 255, true, nullptr, nullptr, nullptr, nullptr, true},
+                                                       {"Green", 0, 255, true, nullptr, nullptr, nullptr, nullptr, true},
+                                                       {"Blue", 0, 255, true, nullptr, nullptr, nullptr, nullptr, true}};
 // Any figure the boxes show again (a population of 0 is refused by the page itself).
 // An empty population box is asked for again, as a population of 0 is; an empty IU box is no IU.
 inline constexpr NumberField kWizardPopulationField{"Population", 0, kLargestShownFigure, false, nullptr,

@@ -411,6 +411,36 @@ TEST_F(WizardWindowTest, ColourBoxesRefuseValuesOutOfRange) {
     EXPECT_EQ(w.newRace().blue, 0);
 }
 
+// An empty characteristic or colour box is 0, as a box without a number is: the page goes on.
+TEST_F(WizardWindowTest, EmptyCharacteristicAndColourBoxesAreZero) {
+    frmRaceCreation w(true, spaceMaster());
+    w.show();
+    for (int page = 0; page < 3; ++page) w.next();
+    ASSERT_EQ(w.currentId(), 3);
+    type(w, "txtMil", "50");
+    type(w, "txtDet", "");
+    type(w, "txtCha", "70");
+    EXPECT_EQ(child<QLineEdit>(w, "txtOut")->text(), "40");
+    dlg.clear();
+    w.next();
+    EXPECT_EQ(w.currentId(), 4);
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{});
+    EXPECT_EQ(w.newRace().determination, 0);
+    EXPECT_EQ(w.newRace().militancy, 50);
+    w.next();
+    w.next();
+    ASSERT_EQ(w.currentId(), 6);
+    type(w, "txtRed", "200");
+    type(w, "txtGreen", "");
+    type(w, "txtBlue", "");
+    w.next();
+    EXPECT_EQ(w.currentId(), 7);
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{});
+    EXPECT_EQ(w.newRace().red, 200);
+    EXPECT_EQ(w.newRace().green, 0);
+    EXPECT_EQ(w.newRace().blue, 0);
+}
+
 // Characteristics and the starting tech level are refused out of range, the page kept.
 TEST_F(WizardWindowTest, CharacteristicsAndTechLevelKeepTheirRanges) {
     frmRaceCreation w(true, spaceMaster());
