@@ -35,6 +35,7 @@ struct OpenArgs {
     ShipyardId shipyardID; // the shipyard complex (the shipyard window starts on it)
     RaceAccess access;     // what the opener was granted (a guarded menu entry, the calling window)
     bool newRaceHome = false;  // the system window: make the home system of the new race `raceID`
+    bool wizardHome = false;   // ... for the race creation wizard, which the window goes back to
 };
 
 // Builds a window (calling formLoad) for `args` and returns it unshown; nullptr when it has
@@ -60,6 +61,9 @@ struct Services {
     // races -> universe: a new race's home system, made with the referee's access (0 when none
     // could be made); races -> design: a race's design philosophy.
     std::function<int32_t(const RaceAccess& referee, RaceId raceID)> generateHomeSystem;
+    // racewizard -> universe: the wizard's custom home system, made in the full-size system window
+    // whatever "Use 1024 for System View" says, as only that window gives the race its home world.
+    std::function<int32_t(const RaceAccess& referee, RaceId raceID)> generateWizardHomeSystem;
     std::function<std::string(RaceId raceID)> rollDesignPhilosophy;
 
     // The month and its impulses; the month for the turn the referee saw when he asked.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -24,10 +25,12 @@
 #include "core/session.h"
 #include "core/text.h"
 #include "core/textlog.h"
+#include "economy/figurebounds.h"
 #include "fleets/organise.h"
 #include "races/govtype.h"
 #include "races/starttech.h"
 #include "row/CrewGrade.h"
+#include "row/EnvValue.h"
 #include "row/Fleet.h"
 #include "row/MinContent.h"
 #include "row/GovType.h"
@@ -249,6 +252,7 @@ Refusal checkNames(const NewRace& r) {
 
 CommandRefusal CreateNewRace::check() const {
     if (const Refusal r = checkNames(newRace)) return r.message;
+    if (auto no = homePopulationRefusal(newRace)) return *no;
     // As the list offers them (its level aside: the level may be typed again after choosing).
     for (const int32_t w : newRace.wildcards) {
         const row::TechSystem* t = w > 0 ? rules<row::TechSystem>()->find(TechSystemId(w)) : nullptr;
@@ -335,18 +339,71 @@ HomeRefusal takeExistingHome(NewRace& r, SystemId systemID, PlanetId planetID, c
         auto p = rows::find<row::Planet>(db(), planetID);
         if (p && p->RaceID.value() > 0 && p->Population > 0) return {kPlanetTaken, HomeField::Planet};
     }
-    r.home = HomeOption::Existing;
-    r.homeSystemID = systemID;
-    r.homePlanetID = planetID;
-    r.population = pop;
-    r.iu = newIU;
-    r.homeName = name;
+    NewRace taken = r;
+    taken.home = HomeOption::Existing;
+    taken.homeSystemID = systemID;
+    taken.homePlanetID = planetID;
+    taken.population = pop;
+    taken.iu = newIU;
+    taken.homeName = name;
+    if (auto no = homePopulationRefusal(taken)) return {*no, HomeField::Population};
+    r = std::move(taken);
     return {};
+}
+
+namespace {
+struct HomeBody {
+    EnvValueId EnvValueID;
+    MinContentId MinContentID;
+    int32_t AB{};
+    VT_COLUMNS(HomeBody, EnvValueID, MinContentID, AB)
+};
+}  // namespace
+
+std::optional<std::string> homePopulationRefusal(const NewRace& r) {
+    if (r.home != HomeOption::Existing || !r.homePlanetID.real()) return std::nullopt;
+    const auto b = rows::queryFirst<HomeBody>(
+        db(), "SELECT b.EnvValueID, b.MinContentID, s.AsteroidBelts AS AB FROM Planet b JOIN Star st ON st.StarID = b.StarID"
+              " JOIN System s ON s.SystemID = st.SystemID WHERE b.PlanetID = ?",
+        {r.homePlanetID});
+    if (!b) return std::nullopt;
+    const row::EnvValue* env = rules<row::EnvValue>()->find(b->EnvValueID);
+    const row::MinContent* mineral = rules<row::MinContent>()->find(b->MinContentID);
+    // The month works no production from a body its rules do not know.
+    if (!env || !mineral) return std::nullopt;
+    const economy::Body body{env->Value, mineral->Value, b->AB, false};
+    economy::Industry race;
+    race.techLevel = r.assignTech ? r.techLevel.value() : 1;  // as the race is stored
+    double growthMod = 0;
+    if (const row::GovType* g = rules<row::GovType>()->find(r.govTypeID)) {
+        race.hasGovType = true;
+        race.IM = g->IM;
+        race.MedIM = g->MedIM;
+        race.LargeIM = g->LargeIM;
+        race.VLargeIM = g->VLargeIM;
+        growthMod = g->GrowthMod;
+    }
+    const GameSettings& gs = game();
+    const double largest =
+        economy::largestPopulation(body, race, economy::growthFactor(gs.nHighGrowth, gs.nMediumGrowth, gs.nLowGrowth, growthMod));
+    if (r.population <= largest) return std::nullopt;
+    // The figure named is one the box takes again: its text is not rounded up past the bound.
+    const auto shown = [](double v) {
+        double read = v;
+        parseNumber(NumberText(v), read);
+        return read;
+    };
+    double named = shown(largest);
+    if (named > largest) named = shown(named - std::pow(10.0, std::floor(std::log10(largest)) - 14));
+    return economy::populationRefusal(kHomePopulationName, named);
 }
 
 std::optional<std::string> homeAboveMaximum(const NewRace& r) {
     // Without growth months nothing ever cuts it.
     if (r.home != HomeOption::Existing || !r.homePlanetID.real() || game().bGrowthOff || game().nGrowthFreq < 1) return std::nullopt;
+    // The growth month passes over a race without a government, and a machine race grows only by
+    // its own rules, which a new race has none of yet.
+    if (!rules<row::GovType>()->find(r.govTypeID) || r.govTypeID == GovTypeId(kMachineGovType)) return std::nullopt;
     auto p = rows::find<row::Planet>(db(), r.homePlanetID);
     if (!p) return std::nullopt;
     Habitability h;
@@ -355,9 +412,10 @@ std::optional<std::string> homeAboveMaximum(const NewRace& r) {
     h.nHIMode = hiMode(hi);
     const int32_t most = planetPopulationMaximum(p->EnvValueID.value(), p->Type, static_cast<int32_t>(p->HabIndex), h);
     if (r.population <= most) return std::nullopt;
-    // The growth month cuts it without a word, so the referee hears it here.
+    // The growth month cuts it without a word, so the referee hears it here. A low tech level or a
+    // falling growth rate leaves fewer.
     return "This planet holds at most " + NumberText(most) + " PU of this race: the " + NumberText(r.population) +
-           " PU typed are stored, and the next growth month brings them down to " + NumberText(most) + " PU.";
+           " PU typed are stored, and the next growth month brings them down to " + NumberText(most) + " PU or fewer.";
 }
 
 // ---- Starting technology --------------------------------------------------------------------
@@ -378,6 +436,15 @@ std::vector<FillItem> wildcardCandidates(int32_t level, const std::set<int32_t>&
 }
 
 int32_t techLevelOf(const std::string& text) { return boxValue(text); }
+
+std::optional<std::string> aboveHighestPlayerTechLevel(const NewRace& r) {
+    const int highest = game().nHighestPlayerTechLevel;
+    if (!r.player || r.techLevel <= highest) return std::nullopt;
+    const std::string level = std::to_string(r.techLevel.value());
+    return "The race is made at tech level " + level + ", above the game's Highest Player Tech Level of " +
+           std::to_string(highest) + ". That figure is kept by hand: raise it on the Game window if this race is now the "
+           "highest player race.";
+}
 
 // ---- Creating the race ----------------------------------------------------------------------
 

@@ -44,10 +44,14 @@ inline const char* kRaceFlagsDisabled = "Racial Flags are currently disabled. Th
 // The four ways of giving the race its home system.
 enum class HomeOption { Existing, Standard, Custom, None };
 
-// The wizard's number boxes; a benign-world tick is 0 or 1.
-inline constexpr NumberField kWizardCharacteristicFields[3] = {
-    {"Militancy", 0, 100, true}, {"Determination", 0, 100, true}, {"Chauvinism", 0, 100, true}};
-inline constexpr NumberField kWizardColourFields[3] = {{"Red", 0, 255, true}, {"Green", 0, 255, true}, {"Blue", 0, 255, true}};
+// The wizard's number boxes; a benign-world tick is 0 or 1. An empty characteristic or colour box
+// is 0.
+inline constexpr NumberField kWizardCharacteristicFields[3] = {{"Militancy", 0, 100, true, nullptr, nullptr, nullptr, nullptr, true},
+                                                               {"Determination", 0, 100, true, nullptr, nullptr, nullptr, nullptr, true},
+                                                               {"Chauvinism", 0, 100, true, nullptr, nullptr, nullptr, nullptr, true}};
+inline constexpr NumberField kWizardColourFields[3] = {{"Red", 0, 255, true, nullptr, nullptr, nullptr, nullptr, true},
+                                                       {"Green", 0, 255, true, nullptr, nullptr, nullptr, nullptr, true},
+                                                       {"Blue", 0, 255, true, nullptr, nullptr, nullptr, nullptr, true}};
 // Any figure the boxes show again (a population of 0 is refused by the page itself).
 // An empty population box is asked for again, as a population of 0 is; an empty IU box is no IU.
 inline constexpr NumberField kWizardPopulationField{"Population", 0, kLargestShownFigure, false, nullptr,
@@ -56,9 +60,10 @@ inline constexpr NumberField kWizardPopulationField{"Population", 0, kLargestSho
 inline constexpr NumberField kWizardIUField{"IU", 0, kLargestShownFigure, false, nullptr,
                                         "IU below 0 would count against the race's industry", nullptr, nullptr, true};
 // Up to the tech level column's 16-bit end; -2 to 0 make a race without design philosophy or
-// designs.
+// designs. An empty box is level 0, as a box without a number at its start is.
 inline constexpr NumberField kWizardTechLevelField{"Tech level", -2, 32767, true, nullptr,
-                                               "the race window keeps a race's tech level from -2, so a lower one could not be saved there"};
+                                               "the race window keeps a race's tech level from -2, so a lower one could not be saved there",
+                                               nullptr, nullptr, true};
 inline constexpr NumberField kBenignWorldField{"Benign world", 0, 1, true};
 
 // Everything chosen for the race being created.
@@ -190,8 +195,15 @@ HomeRefusal takeExistingHome(NewRace& r, SystemId systemID, PlanetId planetID, c
 
 // When the population typed for an existing home planet is above what the planet holds for the
 // race in the growth months, what the wizard tells before it goes on (the population is stored
-// as typed); none otherwise, and for no planet.
+// as typed); none otherwise, for no planet, and for a race whose populations the growth month
+// passes over (a machine race, a race without a government).
 std::optional<std::string> homeAboveMaximum(const NewRace& r);
+
+// A home population whose month's production or growth no figure could hold, at the tech level
+// and government chosen so far (tech level 1 before the technology step), is refused with its
+// sentence naming the largest the planet takes; none for every population up to it.
+std::optional<std::string> homePopulationRefusal(const NewRace& r);
+inline constexpr const char* kHomePopulationName = "New Population";
 
 // ---- Starting technology --------------------------------------------------------------------
 
@@ -200,6 +212,10 @@ std::optional<std::string> homeAboveMaximum(const NewRace& r);
 std::vector<FillItem> wildcardCandidates(int32_t level, const std::set<int32_t>& chosen);
 // The starting tech level of a box: its leading number, halves to the even neighbour.
 int32_t techLevelOf(const std::string& text);
+// The game's Highest Player Tech Level is kept by hand on the Game window and nothing raises it:
+// a player race typed above it is made as typed, and the referee hears that the game's figure now
+// stands below it. None for a non-player race or a level within it.
+std::optional<std::string> aboveHighestPlayerTechLevel(const NewRace& r);
 
 // ---- Creating the race ----------------------------------------------------------------------
 

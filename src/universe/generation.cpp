@@ -775,7 +775,9 @@ void SaveGeneratedSystem::apply() {
         db.execute("UPDATE Race SET SystemID = ? WHERE RaceID = ? AND SystemID = 0", {g.nNewSystemID, g.runRace});
         homeSet = true;
     }
-    if (g.homeRun) reminder = g.layout() == SystemLayout::Full ? kHomeSystemReminder : kHomeSystemReminderSmall;
+    // The wizard has the race's tolerances already: only the race window's New sends the referee
+    // back to fill them in.
+    if (g.homeRun && !wizardHomeSet) reminder = g.layout() == SystemLayout::Full ? kHomeSystemReminder : kHomeSystemReminderSmall;
     g.bGeneratingSystem = false;
 }
 

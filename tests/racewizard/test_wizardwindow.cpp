@@ -22,6 +22,9 @@
 #include "fleets/movement.h"
 #include "racewizard/newrace.h"
 #include "racewizard/ui/frmRaceCreation.h"
+#include "core/numbers.h"
+#include "core/rules/catalogue.h"
+#include "universe/growth.h"
 #include "support/builders.h"
 #include "support/fixture.h"
 #include "support/logon.h"
@@ -149,7 +152,7 @@ TEST_F(WizardWindowTest, NotesBeforeFinishSpeakOfWhatFinishCreates) {
 TEST_F(WizardWindowTest, AHomePopulationAboveThePlanetsMaximumIsToldAndKept) {
     auto sys = build::system(db(), gameID).number(4).planet("T", {{"HabIndex", 5}, {"EnvValueID", 1}}).insert();
     const std::string told = "This planet holds at most 800 PU of this race: the 900 PU typed are stored, and the next growth"
-                             " month brings them down to 800 PU.";
+                             " month brings them down to 800 PU or fewer.";
     struct Case {
         const char* benign;  // the habitability box ticked
         const char* population;
@@ -180,8 +183,21 @@ TEST_F(WizardWindowTest, AHomePopulationAboveThePlanetsMaximumIsToldAndKept) {
         w.next();
         EXPECT_EQ(w.currentId(), 12);  // accepted either way
         EXPECT_EQ(dlg.messages(), k.tells ? std::vector<std::string>{told} : std::vector<std::string>{});
-        dlg.answers = {Answer::Yes};  // abandon: the next case starts afresh
-        w.reject();
+        if (!k.tells) {
+            dlg.answers = {Answer::Yes};  // abandon: the next case starts afresh
+            w.reject();
+            continue;
+        }
+        // What it was told holds: a growth month at the game's rising rates leaves the maximum.
+        game().nHighGrowth = 1.1f;
+        game().nMediumGrowth = 1.05f;
+        game().nLowGrowth = 1.02f;
+        w.accept();
+        ASSERT_TRUE(w.createdRaceID());
+        EXPECT_EQ(db().scalar("select Population from Planet where PlanetID = ?", {Variant(sys.planets[0])}).toDoubleOr(0), 900);
+        PopulationGrowth();
+        EXPECT_EQ(db().scalar("select Population from Planet where PlanetID = ?", {Variant(sys.planets[0])}).toDoubleOr(0), 800);
+        db().execute("update Planet set RaceID = 0, Population = 0 where PlanetID = ?", {Variant(sys.planets[0])});
     }
 }
 
@@ -395,6 +411,36 @@ TEST_F(WizardWindowTest, ColourBoxesRefuseValuesOutOfRange) {
     EXPECT_EQ(w.newRace().blue, 0);
 }
 
+// An empty characteristic or colour box is 0, as a box without a number is: the page goes on.
+TEST_F(WizardWindowTest, EmptyCharacteristicAndColourBoxesAreZero) {
+    frmRaceCreation w(true, spaceMaster());
+    w.show();
+    for (int page = 0; page < 3; ++page) w.next();
+    ASSERT_EQ(w.currentId(), 3);
+    type(w, "txtMil", "50");
+    type(w, "txtDet", "");
+    type(w, "txtCha", "70");
+    EXPECT_EQ(child<QLineEdit>(w, "txtOut")->text(), "40");
+    dlg.clear();
+    w.next();
+    EXPECT_EQ(w.currentId(), 4);
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{});
+    EXPECT_EQ(w.newRace().determination, 0);
+    EXPECT_EQ(w.newRace().militancy, 50);
+    w.next();
+    w.next();
+    ASSERT_EQ(w.currentId(), 6);
+    type(w, "txtRed", "200");
+    type(w, "txtGreen", "");
+    type(w, "txtBlue", "");
+    w.next();
+    EXPECT_EQ(w.currentId(), 7);
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{});
+    EXPECT_EQ(w.newRace().red, 200);
+    EXPECT_EQ(w.newRace().green, 0);
+    EXPECT_EQ(w.newRace().blue, 0);
+}
+
 // Characteristics and the starting tech level are refused out of range, the page kept.
 TEST_F(WizardWindowTest, CharacteristicsAndTechLevelKeepTheirRanges) {
     frmRaceCreation w(true, spaceMaster());
@@ -432,6 +478,189 @@ TEST_F(WizardWindowTest, CharacteristicsAndTechLevelKeepTheirRanges) {
     t.next();
     EXPECT_EQ(t.currentId(), 14);
     EXPECT_EQ(t.newRace().techLevel, -2);
+}
+
+// The starting tech level box reads as its number, an empty box as level 0: a pre-industrial race
+// whose shipyard step ends the wizard without designs.
+TEST_F(WizardWindowTest, AnEmptyStartingTechLevelIsLevelZero) {
+    frmRaceCreation w(true, spaceMaster());
+    w.show();
+    toHomePage(w);
+    child<QRadioButton>(w, "optSys3")->setChecked(true);
+    w.next();
+    type(w, "txtNewStandardName", "Sol");
+    w.next();
+    w.next();
+    ASSERT_EQ(w.currentId(), 13);
+    dlg.clear();
+    type(w, "txtATL", "");
+    w.next();
+    EXPECT_EQ(w.currentId(), 14);
+    EXPECT_EQ(dlg.messages(), std::vector<std::string>{});
+    EXPECT_EQ(w.newRace().techLevel, 0);
+    w.next();
+    w.next();
+    ASSERT_EQ(w.currentId(), 16);
+    EXPECT_EQ(w.page(16)->subTitle(), "Shipyard Complex. Press Finish to complete Race Creation");
+    EXPECT_EQ(w.nextId(), -1);
+    w.accept();
+    const int32_t race = w.createdRaceID().value();
+    ASSERT_GT(race, 0);
+    EXPECT_EQ(count("select TechLevel from Race where RaceID = ?", {Variant(race)}), 0);
+    EXPECT_EQ(db().scalar("select DesignPhilosophy from Race where RaceID = ?", {Variant(race)}).toTextOr(""), "");
+}
+
+// A refused level shows the box's last figure again, selected, so what the referee types next
+// replaces it: "1" typed after a refusal is level 1, never 11.
+TEST_F(WizardWindowTest, TypingAfterARefusedTechLevelReplacesTheBox) {
+    frmRaceCreation w(true, spaceMaster());
+    w.show();
+    QApplication::setActiveWindow(&w);
+    toHomePage(w);
+    child<QRadioButton>(w, "optSys1")->setChecked(true);
+    w.next();
+    ASSERT_EQ(w.currentId(), 13);
+    auto* box = child<QLineEdit>(w, "txtATL");
+    box->selectAll();
+    QTest::keyClicks(box, "abc");
+    w.next();
+    ASSERT_EQ(w.currentId(), 13);
+    EXPECT_EQ(box->text(), "1");
+    EXPECT_EQ(box->selectedText(), "1");
+    QTest::keyClicks(box, "1");
+    EXPECT_EQ(box->text(), "1");
+    w.next();
+    EXPECT_EQ(w.currentId(), 14);
+    EXPECT_EQ(w.newRace().techLevel, 1);
+}
+
+// The game's Highest Player Tech Level is kept by hand: a player race above it is made as typed
+// and the referee is told; a non-player race, or one within it, hears nothing.
+TEST_F(WizardWindowTest, APlayerRaceAboveTheHighestPlayerTechLevelIsMadeAndTold) {
+    game().nHighestPlayerTechLevel = 1;
+    const std::string told = "The race is made at tech level 11, above the game's Highest Player Tech Level of 1. That figure "
+                             "is kept by hand: raise it on the Game window if this race is now the highest player race.";
+    struct Case {
+        bool player;
+        const char* level;
+        bool tells;
+    } cases[] = {{true, "11", true}, {true, "1", false}, {false, "11", false}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.player ? "player " : "non-player ") + k.level);
+        dlg.clear();
+        frmRaceCreation w(k.player, spaceMaster());
+        w.show();
+        toHomePage(w);
+        child<QRadioButton>(w, "optSys1")->setChecked(true);
+        w.next();
+        ASSERT_EQ(w.currentId(), 13);
+        dlg.clear();
+        type(w, "txtATL", k.level);
+        w.next();
+        EXPECT_EQ(w.currentId(), 14);
+        EXPECT_EQ(dlg.messages(), k.tells ? std::vector<std::string>{told} : std::vector<std::string>{});
+        w.accept();
+        const int32_t race = w.createdRaceID().value();
+        ASSERT_GT(race, 0);
+        EXPECT_EQ(count("select TechLevel from Race where RaceID = ?", {Variant(race)}), std::stoi(k.level));
+        EXPECT_EQ(game().nHighestPlayerTechLevel, 1);  // nothing raises it
+    }
+}
+
+// A home population no month could work (its production or growth past any figure) is refused
+// on the existing-system page, with its own sentence naming the largest the planet takes; that
+// figure is taken, at any tech level, and the command refuses more.
+TEST_F(WizardWindowTest, AHomePopulationNoMonthCanWorkIsRefused) {
+    const auto mineral = count("select max(MinContentID) from MinContent");
+    auto sys = build::system(db(), gameID).number(4).planet("T", {{"HabIndex", 5}, {"EnvValueID", 1}, {"MinContentID", mineral}}).insert();
+    frmRaceCreation w(true, spaceMaster());
+    w.show();
+    toHomePage(w);
+    child<QCheckBox>(w, "chkHabIndex_5")->setChecked(true);
+    child<QRadioButton>(w, "optSys2")->setChecked(true);
+    w.next();
+    ASSERT_EQ(w.currentId(), 9);
+    auto* system = child<QComboBox>(w, "cboSystem");
+    system->setCurrentIndex(system->findData(QVariant::fromValue(static_cast<int>(sys.id))));
+    type(w, "txtNewPop", "1e308");
+    type(w, "txtNewIU", "0");
+    type(w, "txtNewSysName", "Home");
+    dlg.clear();
+    w.next();
+    EXPECT_EQ(w.currentId(), 9);
+    ASSERT_EQ(dlg.messages().size(), 1u);
+    const std::string refusal = dlg.messages()[0];
+    const std::string head = "New Population can be at most ", tail = " on this body: above it the month's production or growth of it would be larger than a figure can hold";
+    ASSERT_EQ(refusal.substr(0, head.size()), head) << refusal;
+    ASSERT_GT(refusal.size(), head.size() + tail.size());
+    EXPECT_EQ(refusal.substr(refusal.size() - tail.size()), tail) << refusal;
+    EXPECT_EQ(w.focusWidget(), child<QLineEdit>(w, "txtNewPop"));
+    const std::string largest = refusal.substr(head.size(), refusal.size() - head.size() - tail.size());
+    double bound = 0;
+    ASSERT_TRUE(parseNumber(largest, bound)) << largest;
+    EXPECT_GT(bound, 1e8);  // far above any planet's maximum: only figures no month could hold are refused
+    // The very figure named is taken.
+    type(w, "txtNewPop", QString::fromStdString(largest));
+    dlg.clear();
+    w.next();
+    EXPECT_EQ(w.currentId(), 12);
+    EXPECT_EQ(w.newRace().population, bound);
+    w.next();
+    ASSERT_EQ(w.currentId(), 13);
+    type(w, "txtATL", "32767");  // the highest level still leaves its production a number
+    w.next();
+    EXPECT_EQ(w.currentId(), 14);
+    // The command itself refuses what the window let through, and stores nothing.
+    racewizard::NewRace above = w.newRace();
+    above.population = bound * 2;
+    const int64_t races = count("select count(*) from Race");
+    racewizard::CreateNewRace create{spaceMaster(), above};
+    const CommandResult refused = run(create);
+    EXPECT_TRUE(refused.refused());
+    EXPECT_EQ(refused.refusal.substr(0, head.size()), head);
+    EXPECT_EQ(count("select count(*) from Race"), races);
+}
+
+// Under rules whose industry multipliers are vast, the home world's production at a high starting
+// tech level passes what a figure holds: the tech level page refuses that level with the
+// population's sentence, and a lower one goes on.
+TEST_F(WizardWindowTest, ATechLevelThatPushesTheHomeWorldPastAnyFigureIsRefused) {
+    const auto mineral = count("select max(MinContentID) from MinContent");
+    auto sys = build::system(db(), gameID).number(4).planet("T", {{"HabIndex", 5}, {"EnvValueID", 1}, {"MinContentID", mineral}}).insert();
+    db().execute("update GovType set IM = 1e30, MedIM = 1e30, LargeIM = 1e30, VLargeIM = 1e30");
+    reloadRules();
+    frmRaceCreation w(true, spaceMaster());
+    w.show();
+    toHomePage(w);
+    child<QCheckBox>(w, "chkHabIndex_5")->setChecked(true);
+    child<QRadioButton>(w, "optSys2")->setChecked(true);
+    w.next();
+    auto* system = child<QComboBox>(w, "cboSystem");
+    system->setCurrentIndex(system->findData(QVariant::fromValue(static_cast<int>(sys.id))));
+    type(w, "txtNewPop", "1000000");
+    type(w, "txtNewIU", "0");
+    type(w, "txtNewSysName", "Home");
+    w.next();
+    ASSERT_EQ(w.currentId(), 12) << dlg.lastMessage();
+    w.next();
+    ASSERT_EQ(w.currentId(), 13);
+    type(w, "txtATL", "32767");
+    dlg.clear();
+    w.next();
+    EXPECT_EQ(w.currentId(), 13);
+    ASSERT_EQ(dlg.messages().size(), 1u);
+    const std::string m = dlg.messages()[0];
+    EXPECT_EQ(m.substr(0, 30), "New Population can be at most ") << m;
+    EXPECT_NE(m.find("would be larger than a figure can hold. A lower starting tech level takes more."), std::string::npos) << m;
+    EXPECT_EQ(w.focusWidget(), child<QLineEdit>(w, "txtATL"));
+    EXPECT_EQ(w.newRace().techLevel, 1);
+    type(w, "txtATL", "5");
+    w.next();
+    EXPECT_EQ(w.currentId(), 14);
+    EXPECT_EQ(w.newRace().techLevel, 5);
+    dlg.answers = {Answer::Yes};
+    w.reject();
+    reloadRules();
 }
 
 // The names keep the lengths the race and system windows keep.

@@ -444,22 +444,28 @@ TEST_F(SaveCancelTest, SaveChecksTheNameAgainstTheRacesOtherSystems) {
     EXPECT_EQ(db().scalar("select Name from RaceSysSurvey where SystemID = ?", {r.systemID}).toText(), g.plan().Name);
 }
 
+// The race window's home run reminds the referee of the tolerances still to fill in; the wizard's,
+// whose race has them already, says the system is its home instead.
 TEST_F(SaveCancelTest, SaveInTheRaceFlowsRemindsAndSetsTheHomeSystem) {
-    SystemGenerator g;
-    ScriptedChooser c;
-    c.press(option::SystemNumber, OptionButton::AllRandom);
-    c.yesNos = {false};
-    g.chooser = &c;
-    RunResult r = newSystem(g, false, false, true);
-    ASSERT_EQ(r.outcome, RunOutcome::Generated);
-    SaveGeneratedSystem save{currentAccess(), &g, "O'Neil's Home", true};
-    EXPECT_TRUE(run(save).done);
-    EXPECT_EQ(db().scalar("select Name from RaceSysSurvey where SystemID = ?", {r.systemID}).toText(),
-              "O'Neil's Home");
-    EXPECT_EQ(save.reminder, kHomeSystemReminder);
-    EXPECT_TRUE(save.wizardHomeSet);
-    EXPECT_EQ(count("select SystemID from Race where RaceID = ?", {Variant(raceID)}), r.systemID.value());
-    EXPECT_EQ(g.nNewSystemID, r.systemID);
+    for (const bool wizard : {false, true}) {
+        SCOPED_TRACE(wizard ? "wizard" : "race window");
+        db().execute("update Race set SystemID = 0 where RaceID = ?", {Variant(raceID)});
+        SystemGenerator g;
+        ScriptedChooser c;
+        c.press(option::SystemNumber, OptionButton::AllRandom);
+        c.yesNos = {false};
+        g.chooser = &c;
+        RunResult r = newSystem(g, false, false, true);
+        ASSERT_EQ(r.outcome, RunOutcome::Generated);
+        const std::string name = wizard ? "Wizard's Home" : "O'Neil's Home";
+        SaveGeneratedSystem save{currentAccess(), &g, name, wizard};
+        EXPECT_TRUE(run(save).done);
+        EXPECT_EQ(db().scalar("select Name from RaceSysSurvey where SystemID = ?", {r.systemID}).toText(), name);
+        EXPECT_EQ(save.reminder, wizard ? "" : kHomeSystemReminder);
+        EXPECT_EQ(save.wizardHomeSet, wizard);
+        EXPECT_EQ(count("select SystemID from Race where RaceID = ?", {Variant(raceID)}), r.systemID.value());
+        EXPECT_EQ(g.nNewSystemID, r.systemID);
+    }
 }
 
 // Every table that holds rows of a system, counted for the system.

@@ -267,12 +267,24 @@ bool frmRaceCreation::validateCurrentPage() {
             case kCustom: race_.home = HomeOption::Custom; break;
             case kTech:
                 if (const auto level = boxNumber(ui_->txtATL)) {
-                    race_.techLevel = static_cast<int32_t>(*level);
+                    // The home world's production grows with the level: its population must still
+                    // be one the month can work.
+                    NewRace at = race_;
+                    at.techLevel = static_cast<int32_t>(*level);
+                    at.assignTech = true;
+                    if (auto no = homePopulationRefusal(at)) {
+                        dialogs().message(*no + ". A lower starting tech level takes more.");
+                        ui_->txtATL->setFocus();
+                        ui_->txtATL->selectAll();
+                        ok = false;
+                        break;
+                    }
+                    race_ = std::move(at);
                 } else {
                     ok = false;
                     break;
                 }
-                race_.assignTech = true;
+                if (auto note = aboveHighestPlayerTechLevel(race_)) dialogs().message(*note);
                 break;
             case kResComplete:
                 if (race_.home == HomeOption::None) dialogs().message(kNoHomeForFleets);
@@ -576,9 +588,12 @@ bool frmRaceCreation::finish() {
                              win::frmDesign, win::frmFleetTree})
         if (QWidget* w = findForm(name)) w->close();
 
-    if (race_.home == HomeOption::Custom && services().generateHomeSystem) {
+    // The custom home system is made in the full-size system window, whatever the referee's
+    // layout switch: only there does the first habitable world generated become the race's
+    // benign home world, as the custom system page says.
+    if (race_.home == HomeOption::Custom && services().generateWizardHomeSystem) {
         int32_t generated = 0;
-        runAction("cmdFinish", [&] { outsideAction([&] { generated = services().generateHomeSystem(access_, made.raceID); }); });
+        runAction("cmdFinish", [&] { outsideAction([&] { generated = services().generateWizardHomeSystem(access_, made.raceID); }); });
         if (generated > 0) {
             AdoptCustomHome adopt{access_, made.raceID, SystemId(generated), race_.makeFleets};
             runShown(adopt);

@@ -305,15 +305,16 @@ void LaunchSystemWindow(const OpenArgs& args) {
     SetMDICaption();
 }
 
-int32_t GenerateHomeSystemInWindow(const RaceAccess& referee, RaceId raceID) {
+int32_t GenerateHomeSystemInWindow(const RaceAccess& referee, RaceId raceID, bool forWizard) {
     // One system window at a time: an open one closes first, through its own close handling.
     for (const char* name : {win::frmSystem1024, win::frmSystem})
         if (QWidget* open = findForm(name); open && open->isVisible() && !open->close()) return 0;
-    const bool full = switches().bUse1024 && windowInstalled(win::frmSystem1024);
+    const bool full = (forWizard || switches().bUse1024) && windowInstalled(win::frmSystem1024);
     OpenArgs home;
     home.raceID = raceID;
     home.access = referee;
     home.newRaceHome = true;
+    home.wizardHome = forWizard && full;
     auto* w = qobject_cast<SystemWindowBase*>(openWindow(full ? win::frmSystem1024 : win::frmSystem, home, true));
     if (!w) return 0;
     int32_t saved = 0;

@@ -46,7 +46,8 @@ void LaunchSystemWindow(const OpenArgs& args);
 // The race window's New with a generated home system for `raceID`, made with the referee's access:
 // the system window in home-system mode (the layout the switches choose), modal and showing no
 // system, until it closes. Returns the SystemID its Save took, 0 when it closed without one (a
-// system still waiting for Save is cancelled).
-int32_t GenerateHomeSystemInWindow(const RaceAccess& referee, RaceId raceID);
+// system still waiting for Save is cancelled). For the race creation wizard (`forWizard`) it is
+// the full-size window, whose Save says the system is the home system and stays open until Close.
+int32_t GenerateHomeSystemInWindow(const RaceAccess& referee, RaceId raceID, bool forWizard = false);
 
 }  // namespace vt::ui

@@ -41,6 +41,10 @@ void installUniverseWindows() {
             referee, raceID, [&] { return GenerateHomeSystemInWindow(referee, raceID); },
             [](const std::string& q) { return dialogs().yesNo(q); });
     };
+    s.generateWizardHomeSystem = [](const RaceAccess& referee, RaceId raceID) { return generateSuitableHomeSystem(
+            referee, raceID, [&] { return GenerateHomeSystemInWindow(referee, raceID, true); },
+            [](const std::string& q) { return dialogs().yesNo(q); });
+    };
 }
 
 }  // namespace vt::ui

@@ -149,6 +149,7 @@ void SystemWindowBase::takeHomeRun(const OpenArgs& args) {
     if (!args.newRaceHome) return;
     homeRace_ = args.raceID;
     homeAccess_ = args.access;
+    wizardHome_ = args.wizardHome;
 }
 
 void SystemWindowBase::bindControls(const PopulationControls& population) {
@@ -728,6 +729,7 @@ void SystemWindowBase::onSave() {
     std::string name = s(txtSystemName_->text());
     keepNameLength(name, kMaxSystemName, "system");
     SaveGeneratedSystem cmd{currentAccess(), &model_.gen, name};
+    cmd.raceWizardOpen = model_.newRaceHome && wizardHome_;
     if (!runOnGenerator(model_.gen, cmd)) return;
     confirmStored(this, "Saved system " + q(name));
     model_.state.sSelectSystemName = name;
@@ -736,10 +738,11 @@ void SystemWindowBase::onSave() {
     ButtonView(static_cast<int>(ViewMode::Browse));
     generationEnded();
     runAction("cmdSave", [&] { populateSystemList(); });
-    // A new race's home system: the race window takes it from here.
+    // A new race's home system: the race window takes it from here. The wizard's run stays in
+    // the browsing view, as its message says, until the referee presses Close.
     if (model_.newRaceHome) {
         emit homeSystemSaved(model_.gen.nNewSystemID);
-        close();
+        if (!wizardHome_) close();
     }
 }
 

@@ -193,6 +193,7 @@ private:
     SystemLayout layout_;
     RaceId homeRace_;
     RaceAccess homeAccess_;
+    bool wizardHome_ = false;  // the home run of the race creation wizard
 };
 
 }  // namespace vt::ui
