@@ -190,7 +190,7 @@ TEST_F(WizardHomes, TheLargestHomePopulationRunsTheMonth) {
 
     dlg.clear();
     dlg.answers = {Answer::Yes, Answer::Yes};
-    services().endTurn();
+    services().endTurn(currentGameTurn());
     ASSERT_EQ(currentGameTurn(), 1) << "the month did not run: " << dlg.lastMessage();
     EXPECT_FALSE(dlg.sawText("Please report")) << dlg.lastMessage();
     const double income = db().scalar("select max(abs(Income)) from EconomicTurns where RaceID = ?", {Variant(race)}).toDoubleOr(NAN);
