@@ -285,14 +285,47 @@ std::string notAFile(const fs::path& file) {
     return file.string() + " does not exist";
 }
 
+// The way back from a damaged game file: the newest kept month beside it that passes, with the
+// vtdb restore line that puts it back, as vtdb month names it. Only a folder's game has kept months.
+std::string wayBackFor(const fs::path& file, const std::string& key) {
+    if (file.filename() != "Veltrane.mdb") return "";
+    return vt::months::newestWholeBeside(file.string(), key, fs::absolute(file).parent_path().string());
+}
+
+// Beside kept months of this key a file that opens as nothing (emptied, cut inside its first page,
+// its header wiped, another file copied over it) is the game, damaged, not another password's file.
+bool isDamagedGame(const fs::path& file, const std::string& key) {
+    return file.filename() == "Veltrane.mdb" && vt::months::isGameOfKeptMonths(file.string(), key);
+}
+
+// A damaged game's verdict as every way in gives it: the cause its pages show, then the way back.
+std::string damagedWithWayBack(const fs::path& file, const std::string& key, const std::string& reason) {
+    return vt::months::damagedFileText(file.string(), key, reason) + wayBackFor(file, key);
+}
+
 // A read that failed on a file whose pages fail their check says which page, not the library's
 // bare error ("SQL logic error").
-std::string damagedOr(const fs::path& file, const std::string& key, const std::string& said) {
+std::string damagedOr(const fs::path& file, const std::string& key, const vt::VtError& e) {
+    const bool damaged = e.number() == vt::err::Damaged;
+    if ((damaged || e.number() == vt::err::NotADatabase) && isDamagedGame(file, key))
+        return damagedWithWayBack(file, key, vt::libraryReason(e));
+    if (!damaged) return e.description();
     const vt::months::PageCheck pages = vt::months::checkFilePages(file, key);
     using State = vt::months::PageCheck::State;
     // Cut short before its header is read, it may be any file at all.
-    if (pages.state != State::Damaged && !(pages.state == State::CutShort && pages.pages > 0)) return said;
-    return vt::damagedGameText(file.string(), vt::months::damageCause(pages));
+    if (pages.state != State::Damaged && !(pages.state == State::CutShort && pages.pages > 0)) return e.description();
+    return vt::damagedGameText(file.string(), vt::months::damageCause(pages)) + wayBackFor(file, key);
+}
+
+// An emptied file: the damaged game of the kept months beside it, else no game database at all.
+bool saidEmpty(const fs::path& file, const std::string& key) {
+    std::error_code ec;
+    if (fs::file_size(file, ec) != 0 || ec) return false;
+    if (isDamagedGame(file, key))
+        std::cerr << "vtdb: " << damagedWithWayBack(file, key, " (it is empty)") << "\n";
+    else
+        std::cerr << "vtdb: " << file.string() << " is empty: it holds no game database\n";
+    return true;
 }
 
 int check(const fs::path& file) {
@@ -301,13 +334,15 @@ int check(const fs::path& file) {
         return 1;
     }
     vt::InstallSettings s = settingsFor(file.parent_path().empty() ? fs::path(".") : file.parent_path());
-    std::error_code ec;
-    if (fs::file_size(file, ec) == 0 && !ec) {
-        std::cerr << "vtdb: " << file.string() << " is empty: it holds no game database\n";
-        return 1;
-    }
+    if (saidEmpty(file, s.databasePassword)) return 1;
     try {
         auto db = vt::Database::open(file.string(), s.databasePassword);
+        // Opened as a database of no tables (cut to its first page): beside its kept months, the
+        // damaged game, not one that lacks every table.
+        if (db->scalar("SELECT count(*) FROM sqlite_master").toLongOr(0) == 0 && isDamagedGame(file, s.databasePassword)) {
+            std::cerr << "vtdb: " << damagedWithWayBack(file, s.databasePassword, " (it holds no table)") << "\n";
+            return 1;
+        }
         // The log's pages into the file first, so the check's reading of the file itself (a
         // damaged page named by its number) sees the whole game; one held back by another
         // program's reading is still read through the log.
@@ -320,7 +355,7 @@ int check(const fs::path& file) {
         }
         // Every page against its check, as the program's start and the month read them.
         if (const std::string cause = vt::months::failingPageCause(*db, s.databasePassword); !cause.empty()) {
-            std::cerr << "vtdb: " << vt::damagedGameText(file.string(), cause) << "\n";
+            std::cerr << "vtdb: " << vt::damagedGameText(file.string(), cause) << wayBackFor(file, s.databasePassword) << "\n";
             return 1;
         }
         auto missing = vt::checkGameDatabase(*db);
@@ -340,7 +375,7 @@ int check(const fs::path& file) {
         std::cout << file.string() << " is complete\n";
         return 0;
     } catch (const vt::VtError& e) {
-        std::cerr << "vtdb: " << (e.number() == vt::err::Damaged ? damagedOr(file, s.databasePassword, e.description()) : e.description()) << "\n";
+        std::cerr << "vtdb: " << damagedOr(file, s.databasePassword, e) << "\n";
         return 1;
     }
 }
@@ -426,11 +461,7 @@ int dump(const fs::path& file) {
     }
     vt::InstallSettings s = settingsFor(file.parent_path().empty() ? fs::path(".") : file.parent_path());
     try {
-        std::error_code ec;
-        if (fs::file_size(file, ec) == 0 && !ec) {
-            std::cerr << "vtdb: " << file.string() << " is empty: it holds no game database\n";
-            return 1;
-        }
+        if (saidEmpty(file, s.databasePassword)) return 1;
         auto db = vt::Database::open(file.string(), s.databasePassword);
         // A database of another kind (the report database, another program's) is no game to dump.
         if (db->scalar("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'Game'").toLongOr(0) == 0) {
@@ -445,7 +476,7 @@ int dump(const fs::path& file) {
         std::cout << vt::tools::dumpTables(*db);
         return 0;
     } catch (const vt::VtError& e) {
-        std::cerr << "vtdb: " << damagedOr(file, s.databasePassword, e.description()) << "\n";
+        std::cerr << "vtdb: " << damagedOr(file, s.databasePassword, e) << "\n";
         return 1;
     }
 }

@@ -49,10 +49,11 @@ std::vector<KeptListing> listKeptMonths(const fs::path& dir, std::string* gameDa
     const KeptGame k = keptGame(dir, true);
     if (gameDamage) {
         *gameDamage = k.damage;
-        // A game that opens is read page by page as the month reads it.
+        // A game that opens is read page by page as the month reads it, and told with the way
+        // back the month names.
         if (k.damage.empty() && k.open)
             if (const std::string cause = months::failingPageCause(*k.open->db, k.settings.databasePassword); !cause.empty())
-                *gameDamage = damagedGameText(k.open->file.string(), cause);
+                *gameDamage = damagedGameText(k.open->file.string(), cause) + months::newestWholeText(k.game);
     }
     std::vector<months::Listed> copies = months::list(k.game);
     // Every page of every copy, side by side: what a copy says of itself is not enough.
