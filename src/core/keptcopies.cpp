@@ -112,7 +112,8 @@ std::optional<KeptMonth> parseName(const fs::path& file, std::uintmax_t bytes) {
 std::optional<KeptMonth> parse(const fs::directory_entry& e) {
     std::error_code ec;
     if (!e.is_regular_file(ec)) return std::nullopt;
-    return parseName(e.path(), e.file_size(ec));
+    const std::uintmax_t bytes = e.file_size(ec);
+    return parseName(e.path(), ec ? kSizeUnknown : bytes);
 }
 
 bool newerFirst(const KeptMonth& a, const KeptMonth& b) {
@@ -648,13 +649,24 @@ fs::path folderFor(const std::string& gameFile) {
 std::vector<KeptMonth> named(const fs::path& folder) {
     std::vector<KeptMonth> out;
     std::error_code ec;
-    for (const auto& e : fs::directory_iterator(folder, ec))
-        if (auto k = parse(e)) out.push_back(*k);
-    // No folder yet is no copy kept; one that cannot be read says nothing of its copies.
-    if (ec && ec != std::errc::no_such_file_or_directory)
+    // One whose names can be read but not searched lists copies none of which opens: told as the
+    // folder's, or the advice would name a chmod of a copy, which fails there too.
+    const int unsearchable = fs::is_directory(folder, ec) && ::access(folder.c_str(), X_OK) != 0 ? errno : 0;
+    ec.clear();
+    if (!unsearchable)
+        for (const auto& e : fs::directory_iterator(folder, ec))
+            if (auto k = parse(e)) out.push_back(*k);
+    // No folder yet is no copy kept; one that cannot be read says nothing of its copies. A folder
+    // is read, searched and written (its copies kept) by its owner: u+rw alone leaves it shut.
+    const int failed = unsearchable ? unsearchable : ec && ec != std::errc::no_such_file_or_directory ? ec.value() : 0;
+    if (failed) {
+        std::string quoted = "'";
+        for (const char c : folder.string()) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
         throw VtError::condition(err::CannotOpen, kDatabaseSource,
-                                 "The folder \"" + folder.string() + "\" of the kept months cannot be read (" + systemErrorText(ec.value()) +
-                                     "), so no kept month can be listed, kept or restored. Let this user read and write it.");
+                                 "The folder \"" + folder.string() + "\" of the kept months cannot be read (" + systemErrorText(failed) +
+                                     "), so no kept month can be listed, kept or restored. Let this user read, write and search it (chmod u+rwx " +
+                                     quoted + "').");
+    }
     std::sort(out.begin(), out.end(), newerFirst);
     return out;
 }

@@ -68,13 +68,13 @@ const std::vector<Command>& commands() {
          "and, when missing, DIR/veltrane.ini (the installation's settings). DIR is made when missing; files\n"
          "already there are left alone and nothing is written.\n"
          "Prints the two files made.\n"
-         "Exit status: 0 made, 1 a file exists or cannot be written.",
+         "Exit status: 0 made, 1 a file exists or cannot be written, 2 wrong options.",
          {}, {}},
         {"check", "check FILE", "lists what a game database lacks or breaks",
          "Opens FILE with the key of the veltrane.ini beside it and lists, one a line, the tables and columns\n"
          "it lacks, the rows naming records that are gone (\"orphan rows ...\") and the game rules the rows\n"
          "break, then how many problems there are; or \"FILE is complete\".\n"
-         "Exit status: 0 complete, 1 problems found or the file cannot be opened.",
+         "Exit status: 0 complete, 1 problems found or the file cannot be opened, 2 wrong options.",
          {}, {}},
         {"campaign", "campaign DIR --races R --systems N --seed S [--fleets F --ships SHIPS] [--months M]",
          "makes a game folder with a generated campaign",
@@ -92,13 +92,14 @@ const std::vector<Command>& commands() {
          "password.\n"
          "Exit status: 0 made, 1 it failed or a month was not ended, 2 wrong options, 3 made and its months\n"
          "ended, but the disk did not confirm all of it (do not run it again: check the disk), 4 made, but the\n"
-         "disk failed as a month was saved, so it may stand or not (check the disk, then look at the turn with\n"
-         "--list of vtdb restore before ending it with vtdb month; the copy from before it is kept).",
+         "disk failed as a month was saved, so it may stand or not (check the disk, then see the turn the game\n"
+         "is at, which vtdb restore DIR --list names first, before ending it with vtdb month; the copy from\n"
+         "before it is kept).",
          {"--races", "--systems", "--seed", "--fleets", "--ships", "--months"}, {}},
         {"dump", "dump FILE", "checks a game database whole and writes all its rows",
          "Runs SQLite's integrity check over FILE (with the key of the veltrane.ini beside it), then writes\n"
          "every table's rows, table by table, in a fixed order: two dumps of the same game are identical.\n"
-         "Exit status: 0 written, 1 the check failed or the file cannot be opened.",
+         "Exit status: 0 written, 1 the check failed or the file cannot be opened, 2 wrong options.",
          {}, {}},
         {"month", "month DIR [--seed S]", "ends the month of a folder's game",
          "Ends the month of DIR's game as \"Next Turn\" does, in one transaction, after keeping a copy of\n"
@@ -107,12 +108,14 @@ const std::vector<Command>& commands() {
          "Prints each step of the month with its time, then the month's time.\n"
          "Exit status: 0 ended, 1 not ended (the game is as it was), 2 wrong options, 3 ended, but the disk\n"
          "did not confirm all of it (the month stands: do not end it again; check the disk), 4 in doubt: the\n"
-         "disk failed as the month was saved, so it may stand or not (check the disk, then look at the turn\n"
-         "with --list of vtdb restore before ending it again; the copy from before it is kept).",
+         "disk failed as the month was saved, so it may stand or not (check the disk, then see the turn the\n"
+         "game is at, which vtdb restore DIR --list names first, before ending it again; the copy from before\n"
+         "it is kept).",
          {"--seed"}, {}},
         {"restore", "restore DIR --list | vtdb restore DIR --turn N", "lists the kept months or brings one back",
          "  --list          lists the copies of DIR's game kept before each month: turn, time taken,\n"
-         "                  size, and whether it is damaged; then how many there are\n"
+         "                  size, and whether it is damaged; then how many there are. A game that opens\n"
+         "                  is named first with the turn it is at (\"the game is at turn N\")\n"
          "  --turn N        puts the newest copy of turn N back as the game; the game as it stood is kept\n"
          "                  as one more copy first, so the restore can be undone (a damaged game, even\n"
          "                  one that no longer opens, is put back but not kept)\n"
@@ -128,11 +131,12 @@ const std::vector<Command>& commands() {
          "  --turn N        the results of turn N, from the copy kept before that month ended\n"
          "  --race RACE     only the race RACE, by its id or its name (\"vtdb races DIR\" lists them)\n"
          "Prints each file written, then how many and how long it took.\n"
-         "Exit status: 0 written, 1 none written (no such race or kept turn), 2 wrong options.",
+         "Exit status: 0 written, 1 none written (no such race or kept turn), 2 wrong options, 3 written, but the\n"
+         "disk did not confirm that it stored them (check the disk, then write them again).",
          {"--turn", "--race"}, {}},
         {"races", "races DIR", "lists the races of a folder's game",
          "Lists the races of DIR's game, one a line: its id, then its name, by name.\n"
-         "Exit status: 0 listed, 1 the folder holds no game.",
+         "Exit status: 0 listed, 1 the folder holds no game, 2 wrong options.",
          {}, {}},
         {"help", "help [COMMAND]", "describes the commands, or one of them", "Exit status: 0, or 2 for an unknown command.", {}, {}},
     };
@@ -522,8 +526,12 @@ int restoreCommand(const Command& c, const Arguments& a) {
         if (listing) {
             std::string damage;
             // The copies' checks of a first listing take seconds at a campaign's size: told as they go.
-            const auto copies = vt::tools::listKeptMonths(a.target, &damage, [](const std::string& line) { std::cerr << "vtdb: " << line << std::endl; });
+            int gameTurn = -1;
+            const auto copies = vt::tools::listKeptMonths(
+                a.target, &damage, [](const std::string& line) { std::cerr << "vtdb: " << line << std::endl; }, &gameTurn);
             if (!damage.empty()) std::cerr << "vtdb: " << damage << " Its kept months:\n";
+            // What a month or a restore in doubt is known by: the turn the game stands at.
+            else if (gameTurn >= 0) std::cout << "the game is at turn " << gameTurn << "\n";
             for (const auto& copy : copies) std::cout << vt::tools::listingLine(copy) << "\n";
             std::cout << counted(copies.size(), "copy", "copies") << " kept\n";
             return 0;

@@ -45,8 +45,10 @@ KeptGame keptGame(const fs::path& dir, bool listing = false) {
 
 }  // namespace
 
-std::vector<KeptListing> listKeptMonths(const fs::path& dir, std::string* gameDamage, const std::function<void(const std::string&)>& tell) {
+std::vector<KeptListing> listKeptMonths(const fs::path& dir, std::string* gameDamage, const std::function<void(const std::string&)>& tell,
+                                        int* gameTurn) {
     const KeptGame k = keptGame(dir, true);
+    if (gameTurn) *gameTurn = k.game.turn;
     if (gameDamage) {
         *gameDamage = k.damage;
         // A game that opens is read page by page as the month reads it, and told with the way
