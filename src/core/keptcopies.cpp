@@ -145,7 +145,6 @@ void copyPages(sqlite3* to, sqlite3* from, const fs::path& target, const std::st
     if (done != SQLITE_OK) raiseSqlite(to, done, target, what);
 }
 
-namespace {
 // What to do about a failed step on the disk: a right refused, files on two disks, a failing disk.
 std::string diskAdvice(int error) {
     if (error == EACCES || error == EPERM || error == EROFS) return "Let this user write in that folder, and try again.";
@@ -153,7 +152,6 @@ std::string diskAdvice(int error) {
     if (error == ENOSPC || error == EDQUOT) return "Free some space on that disk, and try again.";
     return "Check the disk, and try again.";
 }
-}  // namespace
 
 namespace {
 std::optional<std::string>& unconfirmed() {

@@ -486,6 +486,12 @@ bool isGameOfKeptMonths(const std::string& gameFile, const std::string& key) {
 
 void replaceUnopenable(const Game& game, const KeptMonth& m) {
     requireWhole(game, m);
+    const auto notRestored = [&](int number, int error, const std::string& cause) {
+        return VtError::condition(number, kDatabaseSource,
+                                  "Cannot restore into '" + game.path + "' (" + cause + "), so nothing was restored: the game file is as it was. " +
+                                      diskAdvice(error))
+            .withSystemError(error);
+    };
     const fs::path target = fs::absolute(game.path);
     const fs::path folder = makeFolder(folderFor(game.path));
     const fs::path partial = folder / (".restore-" + target.filename().string() + ".partial-" + std::to_string(::getpid()));
@@ -505,9 +511,13 @@ void replaceUnopenable(const Game& game, const KeptMonth& m) {
         fs::rename(partial, target);
     } catch (const fs::filesystem_error& e) {
         fs::remove(partial, ec);
-        throw VtError::condition(err::CannotOpen, kDatabaseSource,
-                                 "Cannot restore into '" + game.path + "' (" + systemErrorText(e.code().value()) +
-                                     "), so nothing was restored: the game file is as it was. Check the disk, or this user's rights in its folder.");
+        throw notRestored(err::CannotOpen, e.code().value(), systemErrorText(e.code().value()));
+    } catch (const VtError& e) {
+        fs::remove(partial, ec);
+        // The disk failing the copy made beside the game is the restore's failure: told of the
+        // game, which is as it was, not of a hidden file the referee never named.
+        if (!e.isCondition() || e.number() == err::Locked) throw;
+        throw notRestored(e.number(), e.systemError() ? e.systemError() : EIO, diskCause(e));
     } catch (...) {
         fs::remove(partial, ec);
         throw;
