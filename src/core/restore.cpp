@@ -454,10 +454,17 @@ std::optional<KeptMonth> restore(Database& live, const Game& game, const KeptMon
 std::optional<Game> gameByItsCopies(const std::string& gameFile, const std::string& key) {
     const std::vector<KeptMonth> copies = named(folderFor(gameFile));
     if (copies.empty()) return std::nullopt;
-    const auto salt = PageKeys::saltOf(copies[0].file.string());
+    // The copies this user can read name the game: one shut to him (the newest, say) says nothing
+    // of it, and must not turn the damaged game into another password's file.
+    std::optional<PageKeys::Salt> salt;
+    for (const KeptMonth& k : copies) {
+        if (k.gameID != copies[0].gameID) return std::nullopt;
+        if (::access(k.file.c_str(), R_OK) != 0) continue;
+        const auto own = PageKeys::saltOf(k.file.string());
+        if (!salt) salt = own;
+        if (!own || own != salt) return std::nullopt;
+    }
     if (!salt) return std::nullopt;
-    for (const KeptMonth& k : copies)
-        if (k.gameID != copies[0].gameID || PageKeys::saltOf(k.file.string()) != salt) return std::nullopt;
     Game g;
     g.gameID = copies[0].gameID;
     g.path = gameFile;
@@ -497,8 +504,10 @@ void replaceUnopenable(const Game& game, const KeptMonth& m) {
     const fs::path partial = folder / (".restore-" + target.filename().string() + ".partial-" + std::to_string(::getpid()));
     std::error_code ec;
     try {
-        // Made with the copy's mode, its owner's alone.
+        // Its owner's alone, to read and write whatever the copy's mode: one made readable
+        // (chmod u+r, as a shut copy's message advises) is restored as any other.
         fs::copy_file(m.file, partial, fs::copy_options::overwrite_existing);
+        fs::permissions(partial, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
         {
             auto keys = PageKeys::forFile(partial.string(), game.key);
             auto db = Database::open(partial.string(), keys ? keys->rawKey() : game.key);
