@@ -308,12 +308,13 @@ std::string damagedWithWayBack(const fs::path& file, const std::string& key, con
 }
 
 // A read that failed on a file whose pages fail their check says which page, not the library's
-// bare error ("SQL logic error").
-std::string damagedOr(const fs::path& file, const std::string& key, const vt::VtError& e) {
+// bare error ("SQL logic error"). `anyRead`: whatever the failure (a dump reads every row),
+// else only one the library calls damage.
+std::string damagedOr(const fs::path& file, const std::string& key, const vt::VtError& e, bool anyRead) {
     const bool damaged = e.number() == vt::err::Damaged;
     if ((damaged || e.number() == vt::err::NotADatabase) && isDamagedGame(file, key))
         return damagedWithWayBack(file, key, vt::libraryReason(e));
-    if (!damaged) return e.description();
+    if (!damaged && !anyRead) return e.description();
     const vt::months::PageCheck pages = vt::months::checkFilePages(file, key);
     using State = vt::months::PageCheck::State;
     // Cut short before its header is read, it may be any file at all.
@@ -379,7 +380,7 @@ int check(const fs::path& file) {
         std::cout << file.string() << " is complete\n";
         return 0;
     } catch (const vt::VtError& e) {
-        std::cerr << "vtdb: " << damagedOr(file, s.databasePassword, e) << "\n";
+        std::cerr << "vtdb: " << damagedOr(file, s.databasePassword, e, false) << "\n";
         return 1;
     }
 }
@@ -480,7 +481,7 @@ int dump(const fs::path& file) {
         std::cout << vt::tools::dumpTables(*db);
         return 0;
     } catch (const vt::VtError& e) {
-        std::cerr << "vtdb: " << damagedOr(file, s.databasePassword, e) << "\n";
+        std::cerr << "vtdb: " << damagedOr(file, s.databasePassword, e, true) << "\n";
         return 1;
     }
 }
