@@ -50,6 +50,10 @@ cp -a "$d/g" "$d/m"
 first=$("$vtdb" restore "$d/m" --list 2>/dev/null | head -1)
 [ "$first" = "the game is at turn 3" ] || fail "after a month the listing names first '$first'"
 rm -rf "$d/m"
+"$vtdb" campaign "$d/m" --races 2 --systems 6 --seed 3 >/dev/null 2>&1 || fail "a campaign of no month"
+first=$("$vtdb" restore "$d/m" --list 2>/dev/null | head -1)
+[ "$first" = "the game is at turn 0" ] || fail "a game with no month kept lists first '$first'"
+rm -rf "$d/m"
 
 # A folder that holds no game is left as it was by every command that takes a folder's game.
 mkdir "$d/empty"

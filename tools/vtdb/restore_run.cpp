@@ -48,7 +48,16 @@ KeptGame keptGame(const fs::path& dir, bool listing = false) {
 std::vector<KeptListing> listKeptMonths(const fs::path& dir, std::string* gameDamage, const std::function<void(const std::string&)>& tell,
                                         int* gameTurn) {
     const KeptGame k = keptGame(dir, true);
-    if (gameTurn) *gameTurn = k.game.turn;
+    if (gameTurn) {
+        *gameTurn = k.game.turn;
+        // Read from the game itself where it opens: a game with no copy kept yet has no line beside them.
+        if (k.open && k.damage.empty()) {
+            try {
+                *gameTurn = static_cast<int>(k.open->db->scalar("SELECT GameTurn FROM Game WHERE GameID = ?", {k.open->gameID}).toLongOr(-1));
+            } catch (const VtError&) {
+            }
+        }
+    }
     if (gameDamage) {
         *gameDamage = k.damage;
         // A game that opens is read page by page as the month reads it, and told with the way
