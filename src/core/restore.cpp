@@ -379,10 +379,11 @@ std::optional<KeptMonth> restore(Database& live, const Game& game, const KeptMon
             if (!live.logSettled())
                 throw RestoreInDoubt(VtError::condition(
                     e.number(), kDatabaseSource,
-                    "The disk failed while turn " + std::to_string(m.turn) + " was restored into '" + game.path + "' (" + e.description() +
+                    "The disk failed while turn " + std::to_string(m.turn) + " was restored into '" + game.path + "' (" + diskCause(e) +
                         "), so the game may be as it stood or restored: which, is known once the game is opened again. The game as it "
                         "stood is kept in '" + folderFor(game.path).string() + "' all the same. Check the disk, then open the game and "
-                        "look at its turn before going on (vtdb restore --list lists the kept months)."));
+                        "look at its turn before going on (vtdb restore '" + fs::absolute(game.path).parent_path().string() +
+                        "' --list names it first)."));
             long long now = was;
             try {
                 now = live.scalar("PRAGMA application_id").toLongOr(was);
