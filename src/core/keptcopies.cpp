@@ -140,6 +140,13 @@ void copyPages(sqlite3* to, sqlite3* from, const fs::path& target, const std::st
         if ((step & 0xff) == SQLITE_BUSY || (step & 0xff) == SQLITE_LOCKED)
             throw VtError::condition(err::Locked, kDatabaseSource,
                                      "The database '" + target.string() + "' is in use by another program, which keeps it locked.");
+        // A read the disk failed is of the file read, the source: told of the target, a referee
+        // would check the wrong file.
+        const int code = sqlite3_extended_errcode(to);
+        const char* source = sqlite3_db_filename(from, "main");
+        if ((code == SQLITE_IOERR_READ || code == SQLITE_IOERR_SHORT_READ || step == SQLITE_IOERR_READ || step == SQLITE_IOERR_SHORT_READ) && source &&
+            *source)
+            raiseSqlite(to, step, fs::path(source), what);
         raiseSqlite(to, step, target, what);
     }
     if (done != SQLITE_OK) raiseSqlite(to, done, target, what);

@@ -83,7 +83,10 @@ std::vector<KeptListing> listKeptMonths(const fs::path& dir, std::string* gameDa
     for (const auto& l : copies) {
         std::string damage = l.damage;
         if (damage.empty() && l.pages && !l.pages->whole()) damage = l.pages->reason();
-        out.push_back({l.copy, damage, l.pages ? l.pages->text() : std::string(), l.cannotBeRead()});
+        // One verdict a line: a copy a read of which the disk failed is not "whole" beside it.
+        const bool unread = l.cannotBeRead() || damage.rfind(months::kCannotRead, 0) == 0;
+        const bool wholeYet = l.pages && l.pages->whole();
+        out.push_back({l.copy, damage, l.pages && !(unread && wholeYet) ? l.pages->text() : std::string(), unread});
     }
     return out;
 }
