@@ -227,6 +227,24 @@ TEST_F(RestoreWindow, OverADamagedGameTheQuestionSaysItCannotBeUndoneAndTheResto
     EXPECT_EQ(months::list(months::folderFor(db().path()), GameId(gameID)).size(), 1u);
 }
 
+// Kept months that cannot be listed (their folder is a link, not a folder of its own) are said so
+// in the window, as the box said it, never "none are kept".
+TEST_F(RestoreWindow, KeptMonthsThatCannotBeListedAreSaidSoNotNoneKept) {
+    const fs::path months = months::folderFor(db().path());
+    const fs::path elsewhere = months.parent_path() / "elsewhere";
+    fs::rename(months, elsewhere);
+    fs::create_directory_symlink(elsewhere, months);
+    ui::frmRestoreMonth w;
+    EXPECT_EQ(w.model()->rowCount(), 0);
+    ASSERT_FALSE(dlg.shown.empty());
+    const std::string label = child<QLabel>(w, "lblInfo")->text().toStdString();
+    EXPECT_EQ(label, dlg.lastShown().text);
+    EXPECT_NE(label.find(months.string()), std::string::npos) << label;
+    EXPECT_EQ(label.find(ui::kNoMonthsKept), std::string::npos) << label;
+    fs::remove(months);
+    fs::rename(elsewhere, months);
+}
+
 // A game the program holds, damaged inside (a middle page zeroed, its last page zeroed), is told
 // with the newest kept month that passes and the Restore window as the way back; the window opens
 // on that month, and restoring it gives the game back at that turn. A newer copy damaged itself is
