@@ -492,6 +492,43 @@ bool isGameOfKeptMonths(const std::string& gameFile, const std::string& key) {
     return false;
 }
 
+namespace {
+// `from` copied into a new file `to` of mode 0600 (not the mode of `from`, as copy_file makes it).
+void copyAsOwners(const fs::path& from, const fs::path& to) {
+    const auto failed = [&](const fs::path& file) { throw fs::filesystem_error("copy", file, std::error_code(errno, std::generic_category())); };
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) failed(from);
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (out < 0) {
+        const int e = errno;
+        ::close(in);
+        errno = e;
+        failed(to);
+    }
+    std::vector<char> buffer(1 << 20);
+    for (;;) {
+        const ssize_t n = ::read(in, buffer.data(), buffer.size());
+        if (n == 0) break;
+        bool ok = n > 0;
+        for (ssize_t done = 0; ok && done < n;) {
+            const ssize_t w = ::write(out, buffer.data() + done, static_cast<std::size_t>(n - done));
+            ok = w > 0;
+            if (w > 0) done += w;
+            else if (w == 0) errno = ENOSPC;
+        }
+        if (!ok) {
+            const int e = errno;
+            ::close(in);
+            ::close(out);
+            errno = e;
+            failed(n < 0 ? from : to);
+        }
+    }
+    ::close(in);
+    if (::close(out) != 0) failed(to);
+}
+}  // namespace
+
 void replaceUnopenable(const Game& game, const KeptMonth& m) {
     requireWhole(game, m);
     const auto notRestored = [&](int number, int error, const std::string& cause) {
@@ -505,10 +542,9 @@ void replaceUnopenable(const Game& game, const KeptMonth& m) {
     const fs::path partial = folder / (".restore-" + target.filename().string() + ".partial-" + std::to_string(::getpid()));
     std::error_code ec;
     try {
-        // Its owner's alone, to read and write whatever the copy's mode: one made readable
+        // Made its owner's alone, to read and write whatever the copy's mode: one made readable
         // (chmod u+r, as a shut copy's message advises) is restored as any other.
-        fs::copy_file(m.file, partial, fs::copy_options::overwrite_existing);
-        fs::permissions(partial, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
+        copyAsOwners(m.file, partial);
         {
             auto keys = PageKeys::forFile(partial.string(), game.key);
             auto db = Database::open(partial.string(), keys ? keys->rawKey() : game.key);
