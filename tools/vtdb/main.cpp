@@ -113,17 +113,17 @@ const std::vector<Command>& commands() {
          "it is kept).",
          {"--seed"}, {}},
         {"restore", "restore DIR --list | vtdb restore DIR --turn N", "lists the kept months or brings one back",
-         "  --list          lists the copies of DIR's game kept before each month: turn, time taken,\n"
-         "                  size, and whether it is damaged; then how many there are. A game that opens\n"
-         "                  is named first with the turn it is at (\"the game is at turn N\")\n"
+         "  --list          lists the turn the game is at (\"the game is at turn N\", when it opens),\n"
+         "                  then the copies of DIR's game kept before each month: turn, time taken,\n"
+         "                  size, and whether it is damaged; then how many there are\n"
          "  --turn N        puts the newest copy of turn N back as the game; the game as it stood is kept\n"
          "                  as one more copy first, so the restore can be undone (a damaged game, even\n"
          "                  one that no longer opens, is put back but not kept)\n"
          "Exit status: 0 listed or restored, 1 not restored (no such copy, it is damaged, or the game is as\n"
          "it was), 2 wrong options, 3 restored, but the disk did not confirm all of it (do not restore it\n"
          "again: check the disk), 4 in doubt: the disk failed as the copy was written over the game, so it\n"
-         "may be restored or not (check the disk, then look at the game's turn before going on; the game\n"
-         "as it stood is kept).",
+         "may be restored or not (check the disk, then see the game's turn, which --list names first, before\n"
+         "going on; the game as it stood is kept).",
          {"--turn"}, {"--list"}},
         {"results", "results DIR [--turn N] [--race RACE]", "writes the races' turn results as PDF files",
          "Writes each race's results of the game's current turn, one PDF each, into DIR/Results, as\n"
