@@ -1,6 +1,7 @@
 #include "core/gamelock.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -79,6 +80,9 @@ std::string writtenByVtdbText(const std::string& gameFile) {
 }
 
 std::shared_ptr<GameHold> GameHold::take(const std::string& gameFile, By by) {
+    // No game, nothing to hold: a folder that holds none is left without a lock file of it.
+    struct stat st {};
+    if (::stat(gameFile.c_str(), &st) != 0 && errno == ENOENT) return nullptr;
     const int fd = openLockFile(gameFile, true);
     if (fd < 0) return nullptr;
     const off_t own = by == By::Program ? kProgramByte : kVtdbByte;

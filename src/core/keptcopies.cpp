@@ -112,7 +112,8 @@ std::optional<KeptMonth> parseName(const fs::path& file, std::uintmax_t bytes) {
 std::optional<KeptMonth> parse(const fs::directory_entry& e) {
     std::error_code ec;
     if (!e.is_regular_file(ec)) return std::nullopt;
-    return parseName(e.path(), e.file_size(ec));
+    const std::uintmax_t bytes = e.file_size(ec);
+    return parseName(e.path(), ec ? kSizeUnknown : bytes);
 }
 
 bool newerFirst(const KeptMonth& a, const KeptMonth& b) {
@@ -139,12 +140,18 @@ void copyPages(sqlite3* to, sqlite3* from, const fs::path& target, const std::st
         if ((step & 0xff) == SQLITE_BUSY || (step & 0xff) == SQLITE_LOCKED)
             throw VtError::condition(err::Locked, kDatabaseSource,
                                      "The database '" + target.string() + "' is in use by another program, which keeps it locked.");
+        // A read the disk failed is of the file read, the source: told of the target, a referee
+        // would check the wrong file.
+        const int code = sqlite3_extended_errcode(to);
+        const char* source = sqlite3_db_filename(from, "main");
+        if ((code == SQLITE_IOERR_READ || code == SQLITE_IOERR_SHORT_READ || step == SQLITE_IOERR_READ || step == SQLITE_IOERR_SHORT_READ) && source &&
+            *source)
+            raiseSqlite(to, step, fs::path(source), what);
         raiseSqlite(to, step, target, what);
     }
     if (done != SQLITE_OK) raiseSqlite(to, done, target, what);
 }
 
-namespace {
 // What to do about a failed step on the disk: a right refused, files on two disks, a failing disk.
 std::string diskAdvice(int error) {
     if (error == EACCES || error == EPERM || error == EROFS) return "Let this user write in that folder, and try again.";
@@ -152,7 +159,6 @@ std::string diskAdvice(int error) {
     if (error == ENOSPC || error == EDQUOT) return "Free some space on that disk, and try again.";
     return "Check the disk, and try again.";
 }
-}  // namespace
 
 namespace {
 std::optional<std::string>& unconfirmed() {
@@ -648,13 +654,24 @@ fs::path folderFor(const std::string& gameFile) {
 std::vector<KeptMonth> named(const fs::path& folder) {
     std::vector<KeptMonth> out;
     std::error_code ec;
-    for (const auto& e : fs::directory_iterator(folder, ec))
-        if (auto k = parse(e)) out.push_back(*k);
-    // No folder yet is no copy kept; one that cannot be read says nothing of its copies.
-    if (ec && ec != std::errc::no_such_file_or_directory)
+    // One whose names can be read but not searched lists copies none of which opens: told as the
+    // folder's, or the advice would name a chmod of a copy, which fails there too.
+    const int unsearchable = fs::is_directory(folder, ec) && ::access(folder.c_str(), X_OK) != 0 ? errno : 0;
+    ec.clear();
+    if (!unsearchable)
+        for (const auto& e : fs::directory_iterator(folder, ec))
+            if (auto k = parse(e)) out.push_back(*k);
+    // No folder yet is no copy kept; one that cannot be read says nothing of its copies. A folder
+    // is read, searched and written (its copies kept) by its owner: u+rw alone leaves it shut.
+    const int failed = unsearchable ? unsearchable : ec && ec != std::errc::no_such_file_or_directory ? ec.value() : 0;
+    if (failed) {
+        std::string quoted = "'";
+        for (const char c : folder.string()) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
         throw VtError::condition(err::CannotOpen, kDatabaseSource,
-                                 "The folder \"" + folder.string() + "\" of the kept months cannot be read (" + systemErrorText(ec.value()) +
-                                     "), so no kept month can be listed, kept or restored. Let this user read and write it.");
+                                 "The folder \"" + folder.string() + "\" of the kept months cannot be read (" + systemErrorText(failed) +
+                                     "), so no kept month can be listed, kept or restored. Let this user read, write and search it (chmod u+rwx " +
+                                     quoted + "').");
+    }
     std::sort(out.begin(), out.end(), newerFirst);
     return out;
 }

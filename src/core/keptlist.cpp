@@ -214,6 +214,7 @@ PageCheck checkCopy(const fs::path& copy, const std::string& key) {
 }
 
 std::string sizeText(std::uintmax_t bytes) {
+    if (bytes == kSizeUnknown) return "size unknown";
     return FixedText(static_cast<double>(bytes) / (1024.0 * 1024.0), 1) + " MB";
 }
 

@@ -278,6 +278,8 @@ std::optional<std::string> damage(const KeptMonth& m, const std::string& key, bo
 std::vector<KeptMonth> list(const std::filesystem::path& folder, GameId gameID);
 
 // "12.3 MB"
+// A copy whose size could not be read (its folder shut to this user) is listed as of no known size.
+inline constexpr std::uintmax_t kSizeUnknown = static_cast<std::uintmax_t>(-1);
 std::string sizeText(std::uintmax_t bytes);
 
 }  // namespace months

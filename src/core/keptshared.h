@@ -69,6 +69,10 @@ struct PendingCopy {
 // log could not be emptied: the game is as it stood or restored, which is known only once it is
 // opened again. Its undo copy and the record of the restore stay: the next reader of the game
 // removes the copy of a restore that did not happen.
+// What to do about a failed step on the disk, by its error: a right refused, files on two disks,
+// a full disk, a failing one.
+std::string diskAdvice(int error);
+
 class RestoreInDoubt : public VtError {
 public:
     explicit RestoreInDoubt(VtError e) : VtError(std::move(e)) {}

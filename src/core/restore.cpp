@@ -379,10 +379,11 @@ std::optional<KeptMonth> restore(Database& live, const Game& game, const KeptMon
             if (!live.logSettled())
                 throw RestoreInDoubt(VtError::condition(
                     e.number(), kDatabaseSource,
-                    "The disk failed while turn " + std::to_string(m.turn) + " was restored into '" + game.path + "' (" + e.description() +
+                    "The disk failed while turn " + std::to_string(m.turn) + " was restored into '" + game.path + "' (" + diskCause(e) +
                         "), so the game may be as it stood or restored: which, is known once the game is opened again. The game as it "
                         "stood is kept in '" + folderFor(game.path).string() + "' all the same. Check the disk, then open the game and "
-                        "look at its turn before going on (vtdb restore --list lists the kept months)."));
+                        "look at its turn before going on (vtdb restore '" + fs::absolute(game.path).parent_path().string() +
+                        "' --list names it first)."));
             long long now = was;
             try {
                 now = live.scalar("PRAGMA application_id").toLongOr(was);
@@ -454,10 +455,17 @@ std::optional<KeptMonth> restore(Database& live, const Game& game, const KeptMon
 std::optional<Game> gameByItsCopies(const std::string& gameFile, const std::string& key) {
     const std::vector<KeptMonth> copies = named(folderFor(gameFile));
     if (copies.empty()) return std::nullopt;
-    const auto salt = PageKeys::saltOf(copies[0].file.string());
+    // The copies this user can read name the game: one shut to him (the newest, say) says nothing
+    // of it, and must not turn the damaged game into another password's file.
+    std::optional<PageKeys::Salt> salt;
+    for (const KeptMonth& k : copies) {
+        if (k.gameID != copies[0].gameID) return std::nullopt;
+        if (::access(k.file.c_str(), R_OK) != 0) continue;
+        const auto own = PageKeys::saltOf(k.file.string());
+        if (!salt) salt = own;
+        if (!own || own != salt) return std::nullopt;
+    }
     if (!salt) return std::nullopt;
-    for (const KeptMonth& k : copies)
-        if (k.gameID != copies[0].gameID || PageKeys::saltOf(k.file.string()) != salt) return std::nullopt;
     Game g;
     g.gameID = copies[0].gameID;
     g.path = gameFile;
@@ -484,15 +492,59 @@ bool isGameOfKeptMonths(const std::string& gameFile, const std::string& key) {
     return false;
 }
 
+namespace {
+// `from` copied into a new file `to` of mode 0600 (not the mode of `from`, as copy_file makes it).
+void copyAsOwners(const fs::path& from, const fs::path& to) {
+    const auto failed = [&](const fs::path& file) { throw fs::filesystem_error("copy", file, std::error_code(errno, std::generic_category())); };
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) failed(from);
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (out < 0) {
+        const int e = errno;
+        ::close(in);
+        errno = e;
+        failed(to);
+    }
+    std::vector<char> buffer(1 << 20);
+    for (;;) {
+        const ssize_t n = ::read(in, buffer.data(), buffer.size());
+        if (n == 0) break;
+        bool ok = n > 0;
+        for (ssize_t done = 0; ok && done < n;) {
+            const ssize_t w = ::write(out, buffer.data() + done, static_cast<std::size_t>(n - done));
+            ok = w > 0;
+            if (w > 0) done += w;
+            else if (w == 0) errno = ENOSPC;
+        }
+        if (!ok) {
+            const int e = errno;
+            ::close(in);
+            ::close(out);
+            errno = e;
+            failed(n < 0 ? from : to);
+        }
+    }
+    ::close(in);
+    if (::close(out) != 0) failed(to);
+}
+}  // namespace
+
 void replaceUnopenable(const Game& game, const KeptMonth& m) {
     requireWhole(game, m);
+    const auto notRestored = [&](int number, int error, const std::string& cause) {
+        return VtError::condition(number, kDatabaseSource,
+                                  "Cannot restore into '" + game.path + "' (" + cause + "), so nothing was restored: the game file is as it was. " +
+                                      diskAdvice(error))
+            .withSystemError(error);
+    };
     const fs::path target = fs::absolute(game.path);
     const fs::path folder = makeFolder(folderFor(game.path));
     const fs::path partial = folder / (".restore-" + target.filename().string() + ".partial-" + std::to_string(::getpid()));
     std::error_code ec;
     try {
-        // Made with the copy's mode, its owner's alone.
-        fs::copy_file(m.file, partial, fs::copy_options::overwrite_existing);
+        // Made its owner's alone, to read and write whatever the copy's mode: one made readable
+        // (chmod u+r, as a shut copy's message advises) is restored as any other.
+        copyAsOwners(m.file, partial);
         {
             auto keys = PageKeys::forFile(partial.string(), game.key);
             auto db = Database::open(partial.string(), keys ? keys->rawKey() : game.key);
@@ -505,9 +557,13 @@ void replaceUnopenable(const Game& game, const KeptMonth& m) {
         fs::rename(partial, target);
     } catch (const fs::filesystem_error& e) {
         fs::remove(partial, ec);
-        throw VtError::condition(err::CannotOpen, kDatabaseSource,
-                                 "Cannot restore into '" + game.path + "' (" + systemErrorText(e.code().value()) +
-                                     "), so nothing was restored: the game file is as it was. Check the disk, or this user's rights in its folder.");
+        throw notRestored(err::CannotOpen, e.code().value(), systemErrorText(e.code().value()));
+    } catch (const VtError& e) {
+        fs::remove(partial, ec);
+        // The disk failing the copy made beside the game is the restore's failure: told of the
+        // game, which is as it was, not of a hidden file the referee never named.
+        if (!e.isCondition() || e.number() == err::Locked) throw;
+        throw notRestored(e.number(), e.systemError() ? e.systemError() : EIO, diskCause(e));
     } catch (...) {
         fs::remove(partial, ec);
         throw;

@@ -158,6 +158,8 @@ std::optional<std::string> openGameDatabase(const std::string& path) {
         missing = checkGameDatabase(*db, false);
     } catch (const VtError& e) {
         if (e.number() == err::Damaged) return damaged(path, e);
+        // The machine's condition says itself which file could not be read, and why.
+        if (e.isCondition()) return e.description();
         return "The game database " + quoted(path) + " cannot be read: " + e.description();
     }
     if (!missing.empty()) {

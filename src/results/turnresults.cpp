@@ -816,9 +816,10 @@ public:
         // The renames on the disk too, before the files are said to be written.
         if (!out.files.empty())
             if (const int e = diskcalls::syncFolder(folder_))
-                throw VtError::condition(err::CannotOpen, kProgramSource,
-                                         "The disk did not confirm that it stored the results in '" + folder_.string() + "' (" +
-                                             systemErrorText(e) + "). Check the disk, and write them again.");
+                throw ResultsUnconfirmed(VtError::condition(err::CannotOpen, kProgramSource,
+                                                            "The disk did not confirm that it stored the results in '" + folder_.string() + "' (" +
+                                                                systemErrorText(e) + "). Check the disk, and write them again."),
+                                         out.files);
         if (progress_ && !cancel_) progress_(done_, total_, "");
         return out;
     }

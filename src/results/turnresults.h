@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/access.h"
+#include "core/errors.h"
 #include "core/keptmonths.h"
 #include "core/ownfolder.h"
 #include "row/ids.h"
@@ -85,6 +86,14 @@ using WriteProgress = std::function<bool(int done, int total, const std::string&
 struct Written {
     std::vector<std::filesystem::path> files;  // whole files, in the order of the races
     bool cancelled = false;
+};
+
+// Every PDF written whole and in place, but the disk did not confirm their folder: the files
+// stand, so a script told so must not write them again as if none were.
+class ResultsUnconfirmed : public VtError {
+public:
+    ResultsUnconfirmed(VtError e, std::vector<std::filesystem::path> written) : VtError(std::move(e)), files(std::move(written)) {}
+    std::vector<std::filesystem::path> files;
 };
 
 // Where the writing stands, for a test to hold it at or fail it there: a race's sheet about to be

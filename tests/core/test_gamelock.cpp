@@ -122,6 +122,18 @@ TEST_F(HeldGame, TheOpenGameIsHeldUntilItCloses) {
     EXPECT_FALSE(ctx().game);
 }
 
+// A folder that holds no game gets no lock file of it: nothing is held, and nothing left behind.
+TEST_F(HeldGame, NoGameNoLockFile) {
+    const fs::path empty = fs::path(db().path()).parent_path() / "no-game";
+    fs::create_directories(empty);
+    const std::string file = (empty / "Veltrane.mdb").string();
+    EXPECT_FALSE(GameHold::take(file, GameHold::By::Vtdb));
+    EXPECT_FALSE(GameHold::take(file, GameHold::By::Program));
+    EXPECT_FALSE(GameHold::heldByProgram(file));
+    EXPECT_TRUE(fs::is_empty(empty)) << fs::directory_iterator(empty)->path();
+    fs::remove_all(empty);
+}
+
 std::string bytesOf(const fs::path& file) {
     std::string out;
     if (FILE* f = std::fopen(file.c_str(), "rb")) {

@@ -20,6 +20,8 @@
 #include "core/context.h"
 #include "core/currentgame.h"
 #include "core/passwords.h"
+#include "core/services.h"
+#include "core/windowids.h"
 #include "core/keptmonths.h"
 #include "core/ui/tablemodel.h"
 #include "games/earliermonths.h"
@@ -223,6 +225,70 @@ TEST_F(RestoreWindow, OverADamagedGameTheQuestionSaysItCannotBeUndoneAndTheResto
     EXPECT_EQ(db().scalar("SELECT GameTurn FROM Game WHERE GameID = ?", {Variant(gameID)}).toLongOr(0), 4);
     EXPECT_EQ(db().scalar("PRAGMA quick_check").toText(), "ok");
     EXPECT_EQ(months::list(months::folderFor(db().path()), GameId(gameID)).size(), 1u);
+}
+
+// Kept months that cannot be listed (their folder is a link, not a folder of its own) are said so
+// in the window, as the box said it, never "none are kept".
+TEST_F(RestoreWindow, KeptMonthsThatCannotBeListedAreSaidSoNotNoneKept) {
+    const fs::path months = months::folderFor(db().path());
+    const fs::path elsewhere = months.parent_path() / "elsewhere";
+    fs::rename(months, elsewhere);
+    fs::create_directory_symlink(elsewhere, months);
+    ui::frmRestoreMonth w;
+    EXPECT_EQ(w.model()->rowCount(), 0);
+    ASSERT_FALSE(dlg.shown.empty());
+    const std::string label = child<QLabel>(w, "lblInfo")->text().toStdString();
+    EXPECT_EQ(label, dlg.lastShown().text);
+    EXPECT_NE(label.find(months.string()), std::string::npos) << label;
+    EXPECT_EQ(label.find(ui::kNoMonthsKept), std::string::npos) << label;
+    fs::remove(months);
+    fs::rename(elsewhere, months);
+}
+
+// A game the program holds, damaged inside (a middle page zeroed, its last page zeroed), is told
+// with the newest kept month that passes and the Restore window as the way back; the window opens
+// on that month, and restoring it gives the game back at that turn. A newer copy damaged itself is
+// passed over by both.
+TEST_F(RestoreWindow, TheDamagedGamesMessageAndTheWindowChooseOneMonth) {
+    services().windows[win::frmRestoreMonth] = [](const OpenArgs&) -> QWidget* { return nullptr; };
+    struct Back {
+        ~Back() { services().windows.erase(win::frmRestoreMonth); }
+    } back;
+    const std::string key = ctx().settings.databasePassword;
+    const months::KeptMonth newer = months::keep(db(), months::gameOf(db(), GameId(gameID), key), 5, false);
+    vt::test::flipBytes(newer.file, fs::file_size(newer.file) / 4096 / 2 * 4096 + 300);
+    db().checkpoint();
+    const auto zeroPage = [&](std::uintmax_t page) {
+        std::fstream f(db().path(), std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(static_cast<std::streamoff>(page * 4096));
+        const std::string zeros(4096, '\0');
+        f.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+    };
+    const std::uintmax_t pages = fs::file_size(db().path()) / 4096;
+    for (const auto& [what, page] : {std::pair{"a middle page zeroed", pages / 2}, {"its last page zeroed", pages - 1}}) {
+        SCOPED_TRACE(what);
+        zeroPage(page);
+        std::string said;
+        try {
+            months::keep(db(), GameId(gameID), 6, false, 0);
+        } catch (const VtError& e) {
+            said = e.description();
+        }
+        EXPECT_NE(said.find("is damaged: some of its pages cannot be read (page " + std::to_string(page + 1) + " of "), std::string::npos) << said;
+        EXPECT_NE(said.find("The newest kept month of its line that passes its check is turn 4 ("), std::string::npos) << said;
+        EXPECT_NE(said.find(std::string("put it back with ") + months::kRestoreMenuPath + " ("), std::string::npos) << said;
+        // Followed: the window opens on the month named, and restores it.
+        ui::frmRestoreMonth w;
+        w.waitForChecks();
+        const auto ids = ui::selectedIds(*child<QAbstractItemView>(w, "grdMonths")->selectionModel());
+        ASSERT_EQ(ids.size(), 1u);
+        EXPECT_EQ(w.model()->find(ids.front())->copy.file, copy.file);
+        dlg.answers.push_back(Answer::Yes);
+        EXPECT_TRUE(w.cmdRestore_Click());
+        EXPECT_EQ(db().scalar("SELECT GameTurn FROM Game WHERE GameID = ?", {Variant(gameID)}).toLongOr(0), 4);
+        EXPECT_EQ(db().scalar("PRAGMA integrity_check").toText(), "ok");
+        db().checkpoint();
+    }
 }
 
 // The program's own connection stays open while the game, grown past the copy since, is damaged

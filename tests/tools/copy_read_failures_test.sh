@@ -48,6 +48,7 @@ run() {
 "$vtdb" restore "$d/g" --list >"$d/listed" 2>/dev/null
 rm -f "$d/g/Months/.checks"
 grep -q "^turn $turn .* whole .*$copy" "$d/listed" || fail "the copy is not listed whole: $(cat "$d/listed")"
+wholeLine=$(grep "^turn $turn .*$copy" "$d/listed")
 
 for who in $whose; do
   case "$who" in list | program) ;; *) fail "no reader $who"; exit 1 ;; esac
@@ -69,15 +70,25 @@ for who in $whose; do
     done
     if [ "$who" = list ]; then
       # Read again after the failure, or told as not read, with the cause.
-      grep -q "^turn $turn .*$copy" "$d/said" || fail "list, read $n failed: the copy is not listed: $said"
-      grep -q "^turn $turn .* whole .*$copy" "$d/said" || grep -q "CANNOT BE READ: .*Input/output error.*the copy is not damaged for it" "$d/said" ||
-        fail "list, read $n failed: neither whole nor told as not read: $said"
+      # Word for word: the line listed whole, or the same line with the cause and advice in place
+      # of "whole" (its page check's own failure named too, where that read failed).
+      line=$(grep "^turn $turn .*$copy" "$d/said")
+      unread="CANNOT BE READ: The file cannot be read (Input/output error). Check the disk, and try again: the copy is not damaged for it."
+      [ "$line" = "$wholeLine" ] || [ "$line" = "${wholeLine/  whole  /  $unread  }" ] ||
+        [ "$line" = "${wholeLine/  whole  /  cannot be read: Input/output error  $unread  }" ] ||
+        fail "list, read $n failed: the copy's line is '$line'"
+      [ "$(grep -v "^turn $turn .*$copy" "$d/said" | grep -v '^vtdb: check')" = "$(grep -v "^turn $turn .*$copy" "$d/listed")" ] ||
+        fail "list, read $n failed: the listing's other lines differ: $said"
       # Nothing of it kept: the next listing, with no failure, is the listing.
       VT_FAULT_DIR= "$vtdb" restore "$d/c" --list >"$d/again" 2>/dev/null || fail "list, read $n failed: the next listing fails"
       cmp -s "$d/again" "$d/listed" || fail "list, read $n failed: the next listing differs: $(tr '\n' ' ' <"$d/again")"
     else
       if [ $rc -ne 0 ]; then
-        case "$said" in *"Input/output error"*) ;; *) fail "program, read $n failed: the cause is not told: $said" ;; esac
+        # Word for word, naming the copy read (not the game written) and the disk as the cause.
+        err=$(cat "$d/said")
+        [ "$err" = "This copy cannot be read, so it cannot be restored: The file cannot be read (Input/output error). Check the disk, and try again: the copy is not damaged for it." ] ||
+          [ "$err" = "The database \"$d/c/Months/$copy\" could not be read (Input/output error), so nothing was done with it. Check the disk, or the file's rights." ] ||
+          fail "program, read $n failed: says '$err'"
         # "Check the disk, and try again": tried again, it restores.
         "$prestore" "$d/c" "$turn" >"$d/again" 2>&1 || fail "program, read $n failed: tried again it fails: $(tr '\n' ' ' <"$d/again")"
       fi

@@ -3,9 +3,11 @@
 # vtdb month or the program's Next Turn): what it says is what the game is, and it stays so after
 # a crash at the very end of vtdb month (the log kept as it was when it removed it, put back as a
 # crash leaves it), or while the program shows its message (the game and its log copied then),
-# and the next open. "not saved" / "not ended" with the game as
-# before and no new copy kept; "in doubt" with either game and its copy kept; ended with the game
-# after. The last argument names one of the two (vtdb or program).
+# and the next open. Each claim is checked word for word against the game found: "not saved" /
+# "not ended" with the game as before and no new copy kept; "in doubt" with either game and its
+# copy kept, the turn the listing finds telling which; ended with the game after, at the turn the
+# message names, and its advice (vtdb check) followed. The last argument names one of the two
+# (vtdb or program).
 set -u
 vtdb=$1
 pmonth=$2
@@ -46,6 +48,26 @@ cmp -s "$d/before.dump" "$d/after.dump" && fail "$who: the month changed nothing
 syncs=$(grep -c "^sync	[0-9]*	/Veltrane.mdb-wal$" "$d/log")
 cp "$d/log" "$d/ref.log"
 [ "$syncs" -gt 0 ] || fail "$who: no sync of the game's log counted"
+# What each outcome says, word for word: vtdb names the game by its path and says what became of
+# the month; the program names it as its folder's Veltrane.mdb.
+said() {
+  local game=Veltrane.mdb v=""
+  [ "$who" = vtdb ] && game=$d/c/Veltrane.mdb v="vtdb: "
+  case $1 in
+  notSaved)
+    echo "${v}The disk holding \"$game\" could not be written (Input/output error), so the change was not saved."
+    [ "$who" = vtdb ] && echo "vtdb: the month was not ended; the game is as it was" ;;
+  inDoubt)
+    echo "${v}The disk failed while the changes to \"$game\" were saved (Input/output error), so the game may be as it stood or changed: which, is known once the game is opened again. Check the disk, then open the game and look at it before going on."
+    [ "$who" = vtdb ] && echo "vtdb: the month may have ended or not; the game as it stood is kept in $d/c/Months all the same" ;;
+  storedUnconfirmed)
+    echo "${v}Turn 0 ended: the game is at turn 1 now and its month is stored. The disk did not confirm that it wrote the game's log into the file (Input/output error). Do not end the month again (that would end turn 1 too): check the disk, then check the game (vtdb check) before going on." ;;
+  closedUnconfirmed)
+    # Only the program closes the game after its month.
+    [ "$who" = program ] && echo "The game was closed, but the disk did not confirm that it stored all of it (Input/output error). Check the disk, then check the game (vtdb check) before going on." ;;
+  esac
+  return 0
+}
 notSaved=0
 doubts=0
 # One run with the call $1 failed (and $2 after it), then the game as a crash leaves it, checked
@@ -74,18 +96,42 @@ point() {
   "$vtdb" dump "$d/c/Veltrane.mdb" >"$d/again.dump" 2>&1
   cmp -s "$d/now.dump" "$d/again.dump" || fail "$where: a second open finds another game"
   if cmp -s "$d/now.dump" "$d/before.dump"; then s=before; elif cmp -s "$d/now.dump" "$d/after.dump"; then s=after; else s=neither; fi
+  # Each claim word for word, and against the game: the turn it names is the turn the listing
+  # finds the game at once it is opened again.
+  local err at
+  err=$(cat "$d/err")
+  at=$("$vtdb" restore "$d/c" --list 2>/dev/null | sed -n 's/^the game is at turn \([0-9]*\)$/\1/p')
   case $rc in
   1)
     [ "$s" = before ] || fail "$where: told not ended, yet after the crash the game is $s"
-    grep -Eq 'not saved|nothing of them was stored|not ended' <<<"$said" || fail "$where: exit 1 without saying the month was not saved"
+    [ "$err" = "$(said notSaved)" ] || fail "$where: exit 1 says '$err', not '$(said notSaved)'"
     [ "$(copies "$d/c")" -eq "$(copies "$d/made")" ] || fail "$where: not ended, yet a copy before the month is kept"
+    [ "$at" = 0 ] || fail "$where: not ended, yet the game is at turn '$at'"
     ;;
   4)
     [ "$s" != neither ] || fail "$where: in doubt, and the game is neither before nor after"
-    grep -q 'may be as it stood or changed' <<<"$said" || fail "$where: exit 4 without the doubt"
+    [ "$err" = "$(said inDoubt)" ] || fail "$where: exit 4 says '$err', not '$(said inDoubt)'"
     [ "$(copies "$d/c")" -gt "$(copies "$d/made")" ] || fail "$where: in doubt, yet the copy before the month is gone"
+    # "open the game and look at it": its turn tells which game it is.
+    if [ "$s" = before ]; then [ "$at" = 0 ] || fail "$where: in doubt before the month, yet at turn '$at'"; else [ "$at" = 1 ] || fail "$where: in doubt after the month, yet at turn '$at'"; fi
     ;;
-  0 | 3) [ "$s" = after ] || fail "$where: told ended, yet the game is $s" ;;
+  0 | 3)
+    [ "$s" = after ] || fail "$where: told ended, yet the game is $s"
+    [ "$at" = 1 ] || fail "$where: told ended, yet the game is at turn '$at'"
+    if [ "$who" = program ]; then
+      grep -qx "month ended: the game is at turn 1" "$d/out" || fail "$where: the month's end not told: $(cat "$d/out")"
+    else
+      grep -q "^month ended in " "$d/out" || fail "$where: the month's end not told: $(cat "$d/out")"
+    fi
+    if [ $rc -eq 3 ]; then
+      [ "$err" = "$(said storedUnconfirmed)" ] || [ "$err" = "$(said closedUnconfirmed)" ] ||
+        fail "$where: exit 3 says '$err', not '$(said storedUnconfirmed)'${who/vtdb/}${who/program/ or '$(said closedUnconfirmed)'}"
+      # "check the game (vtdb check)", to the letter.
+      "$vtdb" check "$d/c/Veltrane.mdb" >/dev/null 2>&1 || fail "$where: exit 3, and vtdb check fails"
+    else
+      [ -z "$err" ] || fail "$where: exit 0 says '$err'"
+    fi
+    ;;
   *) fail "$where: exit $rc" ;;
   esac
   return 0

@@ -54,7 +54,17 @@ for who in $whose; do
     done
     # Opened all the same (SQLite read the page again): nothing to tell.
     case "$said" in held*|*"is complete"*) continue ;; esac
-    case "$said" in *"could not be read (Input/output error)"*) ;; *) fail "$who, read $n failed: the cause is not told: $said" ;; esac
+    # Word for word: the file as each names it, the disk's cause, and the advice, which followed
+    # (the disk works again) opens the game.
+    if [ "$who" = program ]; then want='The database "Veltrane.mdb"'; else want="vtdb: The database \"$d/c/Veltrane.mdb\""; fi
+    want="$want could not be read (Input/output error), so nothing was done with it. Check the disk, or the file's rights."
+    [ "$(cat "$d/said")" = "$want" ] || fail "$who, read $n failed: says '$(cat "$d/said")', not '$want'"
+    if [ "$who" = program ]; then
+      again=$(echo | "$holder" "$d/c" hold 2>&1)
+      [ "$again" = held ] || fail "$who, read $n failed: opened again it says '$again'"
+    else
+      "$vtdb" check "$d/c/Veltrane.mdb" >/dev/null 2>&1 || fail "$who, read $n failed: checked again it fails"
+    fi
   done
   echo "$who: $tried of $reads reads failed in turn"
 done

@@ -3,8 +3,9 @@
 # vtdb restore --turn), alone and with the emptying of the log after it: what it says is what the
 # game is, after a crash at the very end of vtdb restore (the log kept as it was when it removed
 # it, put back as a crash leaves it) and the advice followed once (the next listing settles it).
-# "not restored" with the game as it stood and no undo copy; "in doubt" with the undo copy and the
-# kept copies there, then either game with a listing that agrees; restored with the game restored.
+# Each claim word for word, with the turn the listing finds: "not restored" with the game as it
+# stood and no undo copy; "in doubt" with the undo copy and the kept copies there, then either game
+# with a listing that agrees; restored with the game restored and the undo copy it names.
 # Then a campaign's month left in doubt the same way exits 4, as vtdb month does.
 set -u
 vtdb=$1
@@ -74,15 +75,23 @@ point() {
   cmp -s "$d/now.dump" "$d/again.dump" || fail "$where: a second open finds another game"
   if cmp -s "$d/now.dump" "$d/before.dump"; then s=before; elif cmp -s "$d/now.dump" "$d/after.dump"; then s=after; else s=neither; fi
   local listed=$(grep -c 'before a restore' "$d/list")
+  # Each claim word for word, and the turn the listing finds the game at (2 as it stood, 1 restored).
+  local err at undo
+  err=$(cat "$d/err")
+  at=$(sed -n 's/^the game is at turn \([0-9]*\)$/\1/p' "$d/list")
+  if [ "$s" = after ]; then [ "$at" = 1 ] || fail "$where: the game restored lists turn '$at'"; else [ "$at" = 2 ] || fail "$where: the game as it stood lists turn '$at'"; fi
+  undo=$(ls "$d/c/Months" | grep -- '-undo\.mdb$' | head -1)
   case $rc in
   1)
     [ "$s" = before ] || fail "$where: told not restored, yet the game is $s"
-    grep -Eq 'not saved|nothing was restored|not restored' <<<"$said" || fail "$where: exit 1 without saying nothing was restored"
+    want="vtdb: The disk holding \"$d/c/Veltrane.mdb\" could not be written (Input/output error), so the change was not saved."
+    [ "$err" = "$want" ] || fail "$where: exit 1 says '$err', not '$want'"
     [ "$present" -eq "$made" ] || fail "$where: not restored, yet an undo copy is kept"
     ;;
   4)
     [ "$s" != neither ] || fail "$where: in doubt, and the game is neither as it stood nor restored"
-    grep -q 'may be as it stood or restored' <<<"$said" || fail "$where: exit 4 without the doubt"
+    want="vtdb: The disk failed while turn 1 was restored into '$d/c/Veltrane.mdb' (Input/output error), so the game may be as it stood or restored: which, is known once the game is opened again. The game as it stood is kept in '$d/c/Months' all the same. Check the disk, then open the game and look at its turn before going on (vtdb restore '$d/c' --list names it first)."
+    [ "$err" = "$want" ] || fail "$where: exit 4 says '$err', not '$want'"
     [ "$present" -eq $((made + 1)) ] || fail "$where: in doubt, yet $present copies are kept of $made and the undo copy"
     # The listing agrees with the game: the undo copy stays only beside the restored game.
     if [ "$s" = after ]; then want=1; else want=0; fi
@@ -92,6 +101,15 @@ point() {
   0 | 3)
     [ "$s" = after ] || fail "$where: told restored, yet the game is $s"
     [ "$listed" -eq 1 ] || fail "$where: restored, yet the listing shows $listed undo copies"
+    grep -Eqx "restored turn 1 from game1-turn1-[^ ]*\.mdb \(taken [^)]*\); the game as it stood \(turn 2\) is kept as $undo" "$d/out" ||
+      fail "$where: the restore's line: $(cat "$d/out")"
+    if [ $rc -eq 3 ]; then
+      want="vtdb: Turn 1 was restored into '$d/c/Veltrane.mdb', but the disk did not confirm that it stored all of it (Input/output error). The game as it stood is kept as $undo. Do not restore it again: check the disk, then check the game (vtdb check) before going on."
+      [ "$err" = "$want" ] || fail "$where: exit 3 says '$err', not '$want'"
+      "$vtdb" check "$d/c/Veltrane.mdb" >/dev/null 2>&1 || fail "$where: exit 3, and vtdb check fails"
+    else
+      [ -z "$err" ] || fail "$where: exit 0 says '$err'"
+    fi
     ;;
   *) fail "$where: exit $rc" ;;
   esac
@@ -144,7 +162,9 @@ else
     unset VT_FAULT_ALSO
     said=$(cat "$d/out" "$d/err")
     [ "$rc" -eq 4 ] || fail "campaign: sync $k and the log's emptying failed, exit $rc: $(head -c 300 <<<"$said" | tr '\n' ' ')"
-    grep -q 'may be as it stood or changed' <<<"$said" || fail "campaign: exit $rc without the doubt"
+    want="vtdb: The disk failed while the changes to \"$d/camp/Veltrane.mdb\" were saved (Input/output error), so the game may be as it stood or changed: which, is known once the game is opened again. Check the disk, then open the game and look at it before going on.
+vtdb: month 1 may have ended or not; the game as it stood before it is kept in $d/camp/Months all the same"
+    [ "$(cat "$d/err")" = "$want" ] || fail "campaign: exit $rc says '$(cat "$d/err")', not '$want'"
     [ "$(copies "$d/camp")" -ge 1 ] || fail "campaign: in doubt, yet the copy before the month is gone"
     campaignDoubt=1
     break

@@ -68,13 +68,13 @@ const std::vector<Command>& commands() {
          "and, when missing, DIR/veltrane.ini (the installation's settings). DIR is made when missing; files\n"
          "already there are left alone and nothing is written.\n"
          "Prints the two files made.\n"
-         "Exit status: 0 made, 1 a file exists or cannot be written.",
+         "Exit status: 0 made, 1 a file exists or cannot be written, 2 wrong options.",
          {}, {}},
         {"check", "check FILE", "lists what a game database lacks or breaks",
          "Opens FILE with the key of the veltrane.ini beside it and lists, one a line, the tables and columns\n"
          "it lacks, the rows naming records that are gone (\"orphan rows ...\") and the game rules the rows\n"
          "break, then how many problems there are; or \"FILE is complete\".\n"
-         "Exit status: 0 complete, 1 problems found or the file cannot be opened.",
+         "Exit status: 0 complete, 1 problems found or the file cannot be opened, 2 wrong options.",
          {}, {}},
         {"campaign", "campaign DIR --races R --systems N --seed S [--fleets F --ships SHIPS] [--months M]",
          "makes a game folder with a generated campaign",
@@ -92,13 +92,14 @@ const std::vector<Command>& commands() {
          "password.\n"
          "Exit status: 0 made, 1 it failed or a month was not ended, 2 wrong options, 3 made and its months\n"
          "ended, but the disk did not confirm all of it (do not run it again: check the disk), 4 made, but the\n"
-         "disk failed as a month was saved, so it may stand or not (check the disk, then look at the turn with\n"
-         "--list of vtdb restore before ending it with vtdb month; the copy from before it is kept).",
+         "disk failed as a month was saved, so it may stand or not (check the disk, then see the turn the game\n"
+         "is at, which vtdb restore DIR --list names first, before ending it with vtdb month; the copy from\n"
+         "before it is kept).",
          {"--races", "--systems", "--seed", "--fleets", "--ships", "--months"}, {}},
         {"dump", "dump FILE", "checks a game database whole and writes all its rows",
          "Runs SQLite's integrity check over FILE (with the key of the veltrane.ini beside it), then writes\n"
          "every table's rows, table by table, in a fixed order: two dumps of the same game are identical.\n"
-         "Exit status: 0 written, 1 the check failed or the file cannot be opened.",
+         "Exit status: 0 written, 1 the check failed or the file cannot be opened, 2 wrong options.",
          {}, {}},
         {"month", "month DIR [--seed S]", "ends the month of a folder's game",
          "Ends the month of DIR's game as \"Next Turn\" does, in one transaction, after keeping a copy of\n"
@@ -107,11 +108,13 @@ const std::vector<Command>& commands() {
          "Prints each step of the month with its time, then the month's time.\n"
          "Exit status: 0 ended, 1 not ended (the game is as it was), 2 wrong options, 3 ended, but the disk\n"
          "did not confirm all of it (the month stands: do not end it again; check the disk), 4 in doubt: the\n"
-         "disk failed as the month was saved, so it may stand or not (check the disk, then look at the turn\n"
-         "with --list of vtdb restore before ending it again; the copy from before it is kept).",
+         "disk failed as the month was saved, so it may stand or not (check the disk, then see the turn the\n"
+         "game is at, which vtdb restore DIR --list names first, before ending it again; the copy from before\n"
+         "it is kept).",
          {"--seed"}, {}},
         {"restore", "restore DIR --list | vtdb restore DIR --turn N", "lists the kept months or brings one back",
-         "  --list          lists the copies of DIR's game kept before each month: turn, time taken,\n"
+         "  --list          lists the turn the game is at (\"the game is at turn N\", when it opens),\n"
+         "                  then the copies of DIR's game kept before each month: turn, time taken,\n"
          "                  size, and whether it is damaged; then how many there are\n"
          "  --turn N        puts the newest copy of turn N back as the game; the game as it stood is kept\n"
          "                  as one more copy first, so the restore can be undone (a damaged game, even\n"
@@ -119,8 +122,8 @@ const std::vector<Command>& commands() {
          "Exit status: 0 listed or restored, 1 not restored (no such copy, it is damaged, or the game is as\n"
          "it was), 2 wrong options, 3 restored, but the disk did not confirm all of it (do not restore it\n"
          "again: check the disk), 4 in doubt: the disk failed as the copy was written over the game, so it\n"
-         "may be restored or not (check the disk, then look at the game's turn before going on; the game\n"
-         "as it stood is kept).",
+         "may be restored or not (check the disk, then see the game's turn, which --list names first, before\n"
+         "going on; the game as it stood is kept).",
          {"--turn"}, {"--list"}},
         {"results", "results DIR [--turn N] [--race RACE]", "writes the races' turn results as PDF files",
          "Writes each race's results of the game's current turn, one PDF each, into DIR/Results, as\n"
@@ -128,11 +131,12 @@ const std::vector<Command>& commands() {
          "  --turn N        the results of turn N, from the copy kept before that month ended\n"
          "  --race RACE     only the race RACE, by its id or its name (\"vtdb races DIR\" lists them)\n"
          "Prints each file written, then how many and how long it took.\n"
-         "Exit status: 0 written, 1 none written (no such race or kept turn), 2 wrong options.",
+         "Exit status: 0 written, 1 none written (no such race or kept turn), 2 wrong options, 3 written, but the\n"
+         "disk did not confirm that it stored them (check the disk, then write them again).",
          {"--turn", "--race"}, {}},
         {"races", "races DIR", "lists the races of a folder's game",
          "Lists the races of DIR's game, one a line: its id, then its name, by name.\n"
-         "Exit status: 0 listed, 1 the folder holds no game.",
+         "Exit status: 0 listed, 1 the folder holds no game, 2 wrong options.",
          {}, {}},
         {"help", "help [COMMAND]", "describes the commands, or one of them", "Exit status: 0, or 2 for an unknown command.", {}, {}},
     };
@@ -285,14 +289,48 @@ std::string notAFile(const fs::path& file) {
     return file.string() + " does not exist";
 }
 
+// The way back from a damaged game file: the newest kept month beside it that passes, with the
+// vtdb restore line that puts it back, as vtdb month names it. Only a folder's game has kept months.
+std::string wayBackFor(const fs::path& file, const std::string& key) {
+    if (file.filename() != "Veltrane.mdb") return "";
+    return vt::months::newestWholeBeside(file.string(), key, fs::absolute(file).parent_path().string());
+}
+
+// Beside kept months of this key a file that opens as nothing (emptied, cut inside its first page,
+// its header wiped, another file copied over it) is the game, damaged, not another password's file.
+bool isDamagedGame(const fs::path& file, const std::string& key) {
+    return file.filename() == "Veltrane.mdb" && vt::months::isGameOfKeptMonths(file.string(), key);
+}
+
+// A damaged game's verdict as every way in gives it: the cause its pages show, then the way back.
+std::string damagedWithWayBack(const fs::path& file, const std::string& key, const std::string& reason) {
+    return vt::months::damagedFileText(file.string(), key, reason) + wayBackFor(file, key);
+}
+
 // A read that failed on a file whose pages fail their check says which page, not the library's
-// bare error ("SQL logic error").
-std::string damagedOr(const fs::path& file, const std::string& key, const std::string& said) {
+// bare error ("SQL logic error"). `anyRead`: whatever the failure (a dump reads every row),
+// else only one the library calls damage.
+std::string damagedOr(const fs::path& file, const std::string& key, const vt::VtError& e, bool anyRead) {
+    const bool damaged = e.number() == vt::err::Damaged;
+    if ((damaged || e.number() == vt::err::NotADatabase) && isDamagedGame(file, key))
+        return damagedWithWayBack(file, key, vt::libraryReason(e));
+    if (!damaged && !anyRead) return e.description();
     const vt::months::PageCheck pages = vt::months::checkFilePages(file, key);
     using State = vt::months::PageCheck::State;
     // Cut short before its header is read, it may be any file at all.
-    if (pages.state != State::Damaged && !(pages.state == State::CutShort && pages.pages > 0)) return said;
-    return vt::damagedGameText(file.string(), vt::months::damageCause(pages));
+    if (pages.state != State::Damaged && !(pages.state == State::CutShort && pages.pages > 0)) return e.description();
+    return vt::damagedGameText(file.string(), vt::months::damageCause(pages)) + wayBackFor(file, key);
+}
+
+// An emptied file: the damaged game of the kept months beside it, else no game database at all.
+bool saidEmpty(const fs::path& file, const std::string& key) {
+    std::error_code ec;
+    if (fs::file_size(file, ec) != 0 || ec) return false;
+    if (isDamagedGame(file, key))
+        std::cerr << "vtdb: " << damagedWithWayBack(file, key, " (it is empty)") << "\n";
+    else
+        std::cerr << "vtdb: " << file.string() << " is empty: it holds no game database\n";
+    return true;
 }
 
 int check(const fs::path& file) {
@@ -301,13 +339,15 @@ int check(const fs::path& file) {
         return 1;
     }
     vt::InstallSettings s = settingsFor(file.parent_path().empty() ? fs::path(".") : file.parent_path());
-    std::error_code ec;
-    if (fs::file_size(file, ec) == 0 && !ec) {
-        std::cerr << "vtdb: " << file.string() << " is empty: it holds no game database\n";
-        return 1;
-    }
+    if (saidEmpty(file, s.databasePassword)) return 1;
     try {
         auto db = vt::Database::open(file.string(), s.databasePassword);
+        // Opened as a database of no tables (cut to its first page): beside its kept months, the
+        // damaged game, not one that lacks every table.
+        if (db->scalar("SELECT count(*) FROM sqlite_master").toLongOr(0) == 0 && isDamagedGame(file, s.databasePassword)) {
+            std::cerr << "vtdb: " << damagedWithWayBack(file, s.databasePassword, " (it holds no table)") << "\n";
+            return 1;
+        }
         // The log's pages into the file first, so the check's reading of the file itself (a
         // damaged page named by its number) sees the whole game; one held back by another
         // program's reading is still read through the log.
@@ -320,7 +360,7 @@ int check(const fs::path& file) {
         }
         // Every page against its check, as the program's start and the month read them.
         if (const std::string cause = vt::months::failingPageCause(*db, s.databasePassword); !cause.empty()) {
-            std::cerr << "vtdb: " << vt::damagedGameText(file.string(), cause) << "\n";
+            std::cerr << "vtdb: " << vt::damagedGameText(file.string(), cause) << wayBackFor(file, s.databasePassword) << "\n";
             return 1;
         }
         auto missing = vt::checkGameDatabase(*db);
@@ -340,7 +380,7 @@ int check(const fs::path& file) {
         std::cout << file.string() << " is complete\n";
         return 0;
     } catch (const vt::VtError& e) {
-        std::cerr << "vtdb: " << (e.number() == vt::err::Damaged ? damagedOr(file, s.databasePassword, e.description()) : e.description()) << "\n";
+        std::cerr << "vtdb: " << damagedOr(file, s.databasePassword, e, false) << "\n";
         return 1;
     }
 }
@@ -426,11 +466,7 @@ int dump(const fs::path& file) {
     }
     vt::InstallSettings s = settingsFor(file.parent_path().empty() ? fs::path(".") : file.parent_path());
     try {
-        std::error_code ec;
-        if (fs::file_size(file, ec) == 0 && !ec) {
-            std::cerr << "vtdb: " << file.string() << " is empty: it holds no game database\n";
-            return 1;
-        }
+        if (saidEmpty(file, s.databasePassword)) return 1;
         auto db = vt::Database::open(file.string(), s.databasePassword);
         // A database of another kind (the report database, another program's) is no game to dump.
         if (db->scalar("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'Game'").toLongOr(0) == 0) {
@@ -445,7 +481,7 @@ int dump(const fs::path& file) {
         std::cout << vt::tools::dumpTables(*db);
         return 0;
     } catch (const vt::VtError& e) {
-        std::cerr << "vtdb: " << damagedOr(file, s.databasePassword, e.description()) << "\n";
+        std::cerr << "vtdb: " << damagedOr(file, s.databasePassword, e, true) << "\n";
         return 1;
     }
 }
@@ -491,8 +527,12 @@ int restoreCommand(const Command& c, const Arguments& a) {
         if (listing) {
             std::string damage;
             // The copies' checks of a first listing take seconds at a campaign's size: told as they go.
-            const auto copies = vt::tools::listKeptMonths(a.target, &damage, [](const std::string& line) { std::cerr << "vtdb: " << line << std::endl; });
+            int gameTurn = -1;
+            const auto copies = vt::tools::listKeptMonths(
+                a.target, &damage, [](const std::string& line) { std::cerr << "vtdb: " << line << std::endl; }, &gameTurn);
             if (!damage.empty()) std::cerr << "vtdb: " << damage << " Its kept months:\n";
+            // What a month or a restore in doubt is known by: the turn the game stands at.
+            else if (gameTurn >= 0) std::cout << "the game is at turn " << gameTurn << "\n";
             for (const auto& copy : copies) std::cout << vt::tools::listingLine(copy) << "\n";
             std::cout << counted(copies.size(), "copy", "copies") << " kept\n";
             return 0;

@@ -45,14 +45,26 @@ KeptGame keptGame(const fs::path& dir, bool listing = false) {
 
 }  // namespace
 
-std::vector<KeptListing> listKeptMonths(const fs::path& dir, std::string* gameDamage, const std::function<void(const std::string&)>& tell) {
+std::vector<KeptListing> listKeptMonths(const fs::path& dir, std::string* gameDamage, const std::function<void(const std::string&)>& tell,
+                                        int* gameTurn) {
     const KeptGame k = keptGame(dir, true);
+    if (gameTurn) {
+        *gameTurn = k.game.turn;
+        // Read from the game itself where it opens: a game with no copy kept yet has no line beside them.
+        if (k.open && k.damage.empty()) {
+            try {
+                *gameTurn = static_cast<int>(k.open->db->scalar("SELECT GameTurn FROM Game WHERE GameID = ?", {k.open->gameID}).toLongOr(-1));
+            } catch (const VtError&) {
+            }
+        }
+    }
     if (gameDamage) {
         *gameDamage = k.damage;
-        // A game that opens is read page by page as the month reads it.
+        // A game that opens is read page by page as the month reads it, and told with the way
+        // back the month names.
         if (k.damage.empty() && k.open)
             if (const std::string cause = months::failingPageCause(*k.open->db, k.settings.databasePassword); !cause.empty())
-                *gameDamage = damagedGameText(k.open->file.string(), cause);
+                *gameDamage = damagedGameText(k.open->file.string(), cause) + months::newestWholeText(k.game);
     }
     std::vector<months::Listed> copies = months::list(k.game);
     // Every page of every copy, side by side: what a copy says of itself is not enough.
@@ -71,7 +83,10 @@ std::vector<KeptListing> listKeptMonths(const fs::path& dir, std::string* gameDa
     for (const auto& l : copies) {
         std::string damage = l.damage;
         if (damage.empty() && l.pages && !l.pages->whole()) damage = l.pages->reason();
-        out.push_back({l.copy, damage, l.pages ? l.pages->text() : std::string(), l.cannotBeRead()});
+        // One verdict a line: a copy a read of which the disk failed is not "whole" beside it.
+        const bool unread = l.cannotBeRead() || damage.rfind(months::kCannotRead, 0) == 0;
+        const bool wholeYet = l.pages && l.pages->whole();
+        out.push_back({l.copy, damage, l.pages && !(unread && wholeYet) ? l.pages->text() : std::string(), unread});
     }
     return out;
 }

@@ -23,8 +23,9 @@ struct KeptListing {
 // damaged ("" when it is not found so). A copy's check is remembered beside the copies, so only
 // those not checked before (a folder put back from a backup) are read; `tell`, when given, hears a
 // line as their checks start and as each ends.
+// `gameTurn`, when given, is set to the turn the game is at (-1 when it is not known).
 std::vector<KeptListing> listKeptMonths(const std::filesystem::path& dir, std::string* gameDamage = nullptr,
-                                        const std::function<void(const std::string&)>& tell = {});
+                                        const std::function<void(const std::string&)>& tell = {}, int* gameTurn = nullptr);
 
 // Restores the newest kept copy of `turn` of DIR's default game (checked whole first); returns the
 // copy of the game kept before (none when the game's own pages were damaged). Raises VtError when

@@ -13,6 +13,7 @@
 #include "vtdb/failure.h"
 #include "vtdb/races_run.h"
 #include "vtdb/results_run.h"
+#include "results/turnresults.h"
 
 namespace fs = std::filesystem;
 
@@ -46,6 +47,11 @@ int main(int argc, char** argv) {
         std::cout << r.files.size() << (r.files.size() == 1 ? " result" : " results") << " of turn " << r.turn << " written in "
                   << vt::FixedText(seconds, 2) << " s\n";
         return r.files.empty() ? 1 : 0;
+    } catch (const vt::results::ResultsUnconfirmed& e) {
+        // Written, their folder not confirmed: told as the month and the restore tell it.
+        for (const auto& f : e.files) std::cout << f.string() << "\n";
+        std::cerr << "vtdb: " << e.description() << "\n";
+        return 3;
     } catch (const std::exception&) {
         return vt::tools::reportFailure();
     }

@@ -143,14 +143,24 @@ void frmRestoreMonth::checked(long id, int round, const months::PageCheck& pages
 
 void frmRestoreMonth::fill() {
     rows_.clear();
+    // A folder of kept months that cannot be read lists nothing: said so, not "none are kept".
+    std::string unlisted;
     {
         WaitCursor wait;
-        runAction("frmRestoreMonth_Load", [&] { rows_ = keptMonthsOfOpenGame(access_, currentGameId()); });
+        runAction("frmRestoreMonth_Load", [&] {
+            try {
+                rows_ = keptMonthsOfOpenGame(access_, currentGameId());
+            } catch (const VtError& e) {
+                if (e.isCondition()) unlisted = e.description();
+                throw;
+            }
+        });
     }
     model_->setRows(rows_);
-    ui_->lblInfo->setText(rows_.empty() ? kNoMonthsKept
-                                        : q("The game is at turn " + std::to_string(currentGameTurn()) +
-                                            ". A copy of the game is kept before every month; choose the one to go back to."));
+    ui_->lblInfo->setText(!unlisted.empty() ? q(unlisted)
+                          : rows_.empty()   ? kNoMonthsKept
+                                            : q("The game is at turn " + std::to_string(currentGameTurn()) +
+                                                ". A copy of the game is kept before every month; choose the one to go back to."));
     chooseNewestWhole();
     startChecks();
 }
