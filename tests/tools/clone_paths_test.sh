@@ -79,18 +79,46 @@ try() {
   fi
 }
 
+# Every script of tests/tools that is a test runs in one part here: one added there and left out
+# of this table fails every part.
+table=(
+  "scripts tests/tools/vtdb_test.sh"
+  "scripts tests/tools/vtdb_verdicts_test.sh"
+  "scripts tests/tools/vtdb_held_test.sh"
+  "scripts tests/tools/vtdb_advice_test.sh"
+  "scripts tests/tools/damaged_ways_back_test.sh"
+  "faults tests/tools/open_read_failures_test.sh"
+  "faults tests/tools/copy_read_failures_test.sh"
+  "faults tests/tools/month_commit_failure_test.sh"
+  "faults tests/tools/restore_commit_failure_test.sh"
+  "faults tests/tools/restore_unopenable_failure_test.sh"
+  "faults scripts/fail-writes"
+)
+for script in "$src"/tests/tools/*_test.sh; do
+  name=tests/tools/$(basename "$script")
+  [ "$name" = tests/tools/clone_paths_test.sh ] && continue
+  printf '%s\n' "${table[@]}" | grep -qx "[a-z]* $name" || fail "$name is run from no part of this test"
+done
+# A script's arguments, as ctest gives them, in the clone's programs.
+run() {
+  case $1 in
+  tests/tools/vtdb_test.sh | tests/tools/vtdb_verdicts_test.sh) try "$1" "$vtdb" ;;
+  tests/tools/vtdb_held_test.sh | tests/tools/damaged_ways_back_test.sh) try "$1" "$vtdb" "$prestore" ;;
+  tests/tools/vtdb_advice_test.sh) try "$1" "$vtdb" "$shim" "$prestore" ;;
+  tests/tools/open_read_failures_test.sh) try "$1" "$vtdb" "$prestore" "$shim" 40 check ;;
+  tests/tools/copy_read_failures_test.sh) try "$1" "$vtdb" "$prestore" "$shim" 200 list ;;
+  tests/tools/month_commit_failure_test.sh) try "$1" "$vtdb" "$pmonth" "$shim" vtdb ;;
+  tests/tools/restore_commit_failure_test.sh | tests/tools/restore_unopenable_failure_test.sh) try "$1" "$vtdb" "$shim" ;;
+  scripts/fail-writes) try "$1" "$vtdb" "$shim" "$prestore" --share 1/6 create list ;;
+  *) fail "no arguments known for $1" ;;
+  esac
+}
+
 case $part in
-scripts)
-  try tests/tools/vtdb_test.sh "$vtdb"
-  try tests/tools/vtdb_verdicts_test.sh "$vtdb"
-  try tests/tools/vtdb_held_test.sh "$vtdb" "$prestore"
-  ;;
-faults)
-  try tests/tools/open_read_failures_test.sh "$vtdb" "$prestore" "$shim" 40 check
-  try tests/tools/copy_read_failures_test.sh "$vtdb" "$prestore" "$shim" 200 list
-  try tests/tools/month_commit_failure_test.sh "$vtdb" "$pmonth" "$shim" vtdb
-  try tests/tools/restore_commit_failure_test.sh "$vtdb" "$shim"
-  try scripts/fail-writes "$vtdb" "$shim" "$prestore" --share 1/6 create list
+scripts | faults)
+  for line in "${table[@]}"; do
+    [ "${line%% *}" = "$part" ] && run "${line#* }"
+  done
   ;;
 build)
   # The commands that write the generated sources, run by the build tool through the shell, from

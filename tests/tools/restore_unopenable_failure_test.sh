@@ -13,6 +13,9 @@ d=$(mktemp -d)
 failed=0
 fail() { echo "FAIL: $*"; failed=1; }
 trap 'rm -rf "$d"' EXIT
+# (A shim whose path holds a space is reached through a link: tests/tools/loadable.sh.)
+. "$(dirname "$0")/loadable.sh"
+shim=$(loadable "$shim" "$d") || exit 1
 
 "$vtdb" campaign "$d/made" --races 2 --systems 6 --seed 3 --months 2 >/dev/null 2>&1 || { echo "FAIL: campaign"; exit 1; }
 dd if=/dev/zero of="$d/made/Veltrane.mdb" bs=100 count=1 conv=notrunc status=none

@@ -20,6 +20,9 @@ cleanup() {
   rm -rf "$d"
 }
 trap cleanup EXIT
+# (A shim whose path holds a space is reached through a link: tests/tools/loadable.sh.)
+. "$(dirname "$0")/loadable.sh"
+shim=$(loadable "$shim" "$d") || exit 1
 
 "$vtdb" campaign "$d/g" --races 2 --systems 6 --seed 3 --months 2 >/dev/null 2>&1 || { echo "FAIL: campaign"; exit 1; }
 
@@ -84,12 +87,16 @@ done < <(grep '\.pdf$' "$d/out")
 rm -rf "$d/r"
 
 # The chmods advised, as the user they are advised to.
+# The build may stand where nobody cannot enter: nobody runs copies (as_nobody.sh), the program's
+# beside vtdb's.
 as=()
 if [ "$(id -u)" -eq 0 ]; then
-  if command -v setpriv >/dev/null && chmod 755 "$d" && setpriv --reuid=65534 --regid=65534 --clear-groups "$vtdb" --version >/dev/null 2>&1; then
-    as=(setpriv --reuid=65534 --regid=65534 --clear-groups env HOME=/nonexistent)
+  . "$(dirname "$0")/as_nobody.sh"
+  if as_nobody "$vtdb" "$d" && cp "$program" "$d/nobody/tools/" && chmod a+rx "$d/nobody/tools/$(basename "$program")"; then
+    vtdb=$nobody_vtdb
+    program=$d/nobody/tools/$(basename "$program")
   else
-    echo "skipped: the advised chmods (root ignores file modes, and setpriv cannot run vtdb as nobody here)"
+    echo "skipped: the advised chmods (root ignores file modes, and nobody cannot run the programs here)"
     as=(skip)
   fi
 fi
