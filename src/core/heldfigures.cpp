@@ -19,6 +19,7 @@ struct Held {
 // A month runs on one thread; the notes are the month's until it takes them.
 thread_local std::vector<Held> notes;
 thread_local int collectors = 0;
+thread_local std::size_t heldSoFar = 0;
 // The figures already noted this month: a figure worked out in stages, or again by a later step,
 // is told once, at what it first worked out.
 thread_local std::set<std::string, std::less<>> noted;
@@ -55,6 +56,8 @@ void heldSql(sqlite3_context* ctx, int, sqlite3_value** values) {
 double largestFigure(FigureKind kind) { return kind == FigureKind::Single ? kLargestSingleFigure : kLargestShownFigure; }
 
 bool held::collecting() { return collectors > 0; }
+std::size_t held::count() { return heldSoFar; }
+void held::counted() { ++heldSoFar; }
 
 HeldFigureNotes::HeldFigureNotes() { ++collectors; }
 HeldFigureNotes::~HeldFigureNotes() {

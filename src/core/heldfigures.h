@@ -4,6 +4,7 @@
 // and noted with the row it belongs to, so the month ends and its report says which figure was
 // held. A figure that is not a number at all is held at 0.
 #include <cmath>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,10 @@ namespace held {
 // Notes that `worked` was held at `held`, naming the figure by `what`, while notes are collected.
 void note(const std::string& what, double worked, double held);
 bool collecting();
+// How many figures this thread has held so far, noted or not: a bound is measured by whether the
+// figures worked from it needed a hold.
+std::size_t count();
+void counted();
 }  // namespace held
 
 // While one lives on this thread (the month's run), held figures are noted for the report; a
@@ -39,6 +44,7 @@ double holdFigure(double v, FigureKind kind, What&& what) {
     const double top = largestFigure(kind);
     if (v <= top && v >= -top) return v;
     const double held = std::isnan(v) ? 0.0 : std::copysign(top, v);
+    held::counted();
     if (held::collecting()) held::note(what(), v, held);
     return held;
 }

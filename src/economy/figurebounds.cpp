@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/db/rows.h"
+#include "core/heldfigures.h"
 #include "core/gamesettings.h"
 #include "core/rules/catalogue.h"
 #include "core/shorthand.h"
@@ -41,10 +42,13 @@ double shownAtOrBelow(double v) {
     return v;
 }
 
+// The month holds a stage of production past a Single's largest: a population holds when none of
+// its stages needed that.
 bool holds(const Body& body, const Industry& race, double factor, double pu) {
     const float grown = static_cast<float>(pu * factor);
-    return std::isfinite(slotValue(body, pu, pu / 2, race, false, body.moon ? Band::IMOnly : Band::BySize)) &&
-           std::isfinite(grown);
+    const std::size_t before = held::count();
+    const float value = slotValue(body, pu, pu / 2, race, false, body.moon ? Band::IMOnly : Band::BySize);
+    return held::count() == before && std::isfinite(value) && std::isfinite(grown);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "core/heldfigures.h"
 #include "economy/figurebounds.h"
 #include "economy/income.h"
 
@@ -25,15 +26,18 @@ TEST(PopulationBound, LargestKeepsProductionAndGrowthFiniteAndTheNextDoesNot) {
     for (const auto& c : cases) {
         const double largest = largestPopulation(c.body, c.race, c.factor);
         const Band band = c.body.moon ? Band::IMOnly : Band::BySize;
-        EXPECT_TRUE(std::isfinite(slotValue(c.body, largest, largest / 2, c.race, false, band))) << largest;
-        EXPECT_TRUE(std::isfinite(static_cast<float>(largest * c.factor))) << largest;
+        // The month works each figure without holding it at a column's end, or it is no number.
+        const auto works = [&](double pu) {
+            const std::size_t before = held::count();
+            const float value = slotValue(c.body, pu, pu / 2, c.race, false, band);
+            return held::count() == before && std::isfinite(value) && std::isfinite(static_cast<float>(pu * c.factor));
+        };
+        EXPECT_TRUE(works(largest)) << largest;
         double back = 0;
         EXPECT_TRUE(parseNumber(NumberText(largest), back) && back == largest) << largest;
-        // A thousandth more and the month's production or growth is no number.
+        // A thousandth more and the month must hold its production or growth, or it is no number.
         const double above = largest * 1.001;
-        EXPECT_FALSE(std::isfinite(slotValue(c.body, above, above / 2, c.race, false, band)) &&
-                     std::isfinite(static_cast<float>(above * c.factor)))
-            << largest;
+        EXPECT_FALSE(works(above)) << largest;
     }
 }
 

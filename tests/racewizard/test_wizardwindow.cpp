@@ -607,9 +607,18 @@ TEST_F(WizardWindowTest, AHomePopulationNoMonthCanWorkIsRefused) {
     EXPECT_EQ(w.newRace().population, bound);
     w.next();
     ASSERT_EQ(w.currentId(), 13);
-    type(w, "txtATL", "32767");  // the highest level still leaves its production a number
+    // At the largest home world a higher level multiplies its production past any figure: the
+    // page refuses it, and the level the bound was worked at is taken.
+    const std::string level = child<QLineEdit>(w, "txtATL")->text().toStdString();
+    type(w, "txtATL", "32767");
+    dlg.clear();
     w.next();
-    EXPECT_EQ(w.currentId(), 14);
+    EXPECT_EQ(w.currentId(), 13);
+    EXPECT_TRUE(dlg.sawText("A lower starting tech level takes more.")) << dlg.lastMessage();
+    type(w, "txtATL", QString::fromStdString(level));
+    dlg.clear();
+    w.next();
+    EXPECT_EQ(w.currentId(), 14) << dlg.lastMessage();
     // The command itself refuses what the window let through, and stores nothing.
     racewizard::NewRace above = w.newRace();
     above.population = bound * 2;
