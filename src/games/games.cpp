@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <optional>
+#include <type_traits>
 
 #include "core/action.h"
 #include "core/databases.h"
@@ -72,54 +73,47 @@ bool blank(const std::string& s) {
     return true;
 }
 
-// Reads every box; the first that cannot be stored says why and nothing is taken.
-std::optional<GameValues> readBoxes(const GameForm& f, std::string& why) {
-    GameValues v;
-    const auto read = [&](const std::string& text, const NumberField& field) { return readNumberBox(text, field, &why); };
-    const auto refuse = [] { return std::nullopt; };
-    // A growth rate is typed as a percentage and stored as the factor it gives.
-    const auto growth = [&](const std::string& text, const NumberField& field, double& out) {
-        const auto percent = read(text, field);
-        if (percent) out = 1.0 + *percent / 100.0;
-        return percent.has_value();
+// Reads every box in the window's order; the first that cannot be stored says why and nothing is
+// taken.
+std::optional<GameFigures> readBoxes(const GameForm& f, std::string& why) {
+    GameFigures v;
+    bool read = true;
+    const auto box = [&](const std::string& text, auto& figure) {
+        if (!read) return;
+        using Figure = std::remove_reference_t<decltype(figure)>;
+        const auto typed = readNumberBox(text, Figure::field(), &why);
+        if (typed) figure = static_cast<typename Figure::value_type>(*typed);
+        read = typed.has_value();
     };
-    const auto numSystems = read(f.numSystems, kNumSystemsField);
-    if (!numSystems) return refuse();
-    const auto htl = read(f.htl, kHighestTechField);
-    if (!htl) return refuse();
-    const auto chance = read(f.chance, kGenChanceField);
-    if (!chance) return refuse();
-    const auto spread = read(f.spread, kGenSpreadField);
-    if (!spread) return refuse();
-    if (!growth(f.highGrowth, kHighGrowthField, v.highGrowth)) return refuse();
-    if (!growth(f.mediumGrowth, kMediumGrowthField, v.mediumGrowth)) return refuse();
-    if (!growth(f.lowGrowth, kLowGrowthField, v.lowGrowth)) return refuse();
-    const auto frequency = read(f.growthFreq, kGrowthFrequencyField);
-    if (!frequency) return refuse();
-    v.numSystems = static_cast<int>(*numSystems);
-    v.htl = static_cast<int>(*htl);
-    v.chance = static_cast<int>(*chance);
-    v.spread = static_cast<int>(*spread);
-    v.growthFreq = static_cast<int>(*frequency);
+    box(f.numSystems, v.numSystems);
+    box(f.htl, v.htl);
+    box(f.chance, v.chance);
+    box(f.spread, v.spread);
+    box(f.highGrowth, v.highGrowth);
+    box(f.mediumGrowth, v.mediumGrowth);
+    box(f.lowGrowth, v.lowGrowth);
+    box(f.growthFreq, v.growthFreq);
     // The pop size counts only with missile tracking, but a box that is shown is read.
-    const auto popSize = read(f.popSize, kPopSizeField);
-    if (!popSize) return refuse();
-    if (f.bMissileTracking) v.popSize = static_cast<long>(*popSize);
+    box(f.popSize, v.popSize);
+    if (!read) return std::nullopt;
     return v;
 }
 
+// The factor a growth percentage is stored as.
+double rateFactor(double percent) { return 1.0 + percent / 100.0; }
+
 // The columns New and Save write; the password is set by the caller.
-void setRowValues(row::Game& g, const GameForm& f, const GameValues& v) {
+void setRowValues(row::Game& g, const GameChoices& f, const GameFigures& v) {
     g.GameName = f.name;
     g.NumberOfSystems = v.numSystems;
     g.HighestPlayerTechLevel = v.htl;
     g.LocalSystemChance = v.chance;
     g.LocalSystemSpread = v.spread;
-    g.HighGrowth = v.highGrowth;
-    g.MediumGrowth = v.mediumGrowth;
-    g.LowGrowth = v.lowGrowth;
+    g.HighGrowth = rateFactor(v.highGrowth);
+    g.MediumGrowth = rateFactor(v.mediumGrowth);
+    g.LowGrowth = rateFactor(v.lowGrowth);
     g.GrowthFreq = v.growthFreq;
-    g.ReplenishPopSize = static_cast<int32_t>(v.popSize);
+    g.ReplenishPopSize = f.bMissileTracking ? v.popSize.value() : 0;
     for (const auto& s : gameSwitches()) g.*(s.stored) = f.*(s.tick);
 }
 
@@ -247,11 +241,11 @@ void proposeNewGame(GameForm& form) {
 
 GameBoxes readGameBoxes(const GameForm& form) {
     GameBoxes out;
-    if (auto v = readBoxes(form, out.refusal)) out.values = *v;
+    if (auto v = readBoxes(form, out.refusal)) out.figures = *v;
     return out;
 }
 
-CommandRefusal confirmRefusal(const GameForm& form) {
+CommandRefusal confirmRefusal(const GameChoices& form) {
     if (form.password != form.confirm) return std::string(kPasswordsDiffer);
     return std::nullopt;
 }
@@ -306,10 +300,22 @@ struct GovernmentPopulation {
     VT_COLUMNS(GovernmentPopulation, population, growthMod)
 };
 
+// A percentage as a referee would type it: "3.4e40", "99999900", "4.2".
+std::string percentText(double percent) {
+    std::string s = NumberText(percent);
+    if (const auto e = s.find('e'); e != std::string::npos) {
+        std::size_t digits = e + 1;
+        if (digits < s.size() && s[digits] == '+') s.erase(digits, 1);
+        if (digits < s.size() && s[digits] == '-') ++digits;
+        while (digits + 1 < s.size() && s[digits] == '0') s.erase(digits, 1);
+    }
+    return s;
+}
+
 // The month grows every population of the game by its rate as its race's government scales it,
 // in single precision: a changed rate the largest population of some government could not grow
 // by is refused, naming the rate. A rate left as stored is kept.
-CommandRefusal growthRefusal(GameId gameID, const GameValues& v, const GameForm& f) {
+CommandRefusal growthRefusal(GameId gameID, const GameFigures& v) {
     const auto stored = rows::find<row::Game>(dbVeltrane(), gameID);
     if (!stored) return std::nullopt;
     std::string slots;
@@ -328,17 +334,16 @@ CommandRefusal growthRefusal(GameId gameID, const GameValues& v, const GameForm&
         {gameID});
     const struct {
         const NumberField& field;
-        const std::string& typed;
-        double now, before;
-    } rates[] = {{kHighGrowthField, f.highGrowth, v.highGrowth, stored->HighGrowth},
-                 {kMediumGrowthField, f.mediumGrowth, v.mediumGrowth, stored->MediumGrowth},
-                 {kLowGrowthField, f.lowGrowth, v.lowGrowth, stored->LowGrowth}};
+        double percent, before;
+    } rates[] = {{kHighGrowthField, v.highGrowth, stored->HighGrowth},
+                 {kMediumGrowthField, v.mediumGrowth, stored->MediumGrowth},
+                 {kLowGrowthField, v.lowGrowth, stored->LowGrowth}};
     for (const auto& r : rates) {
-        if (growthSetting(r.now) == growthSetting(r.before)) continue;
-        const double factor = growthSetting(r.now);
+        const double factor = growthSetting(rateFactor(r.percent));
+        if (growthSetting(factor) == growthSetting(r.before)) continue;
         for (const GovernmentPopulation& g : governments)
             if (!economy::growthHolds(g.population, economy::growthFactor(factor, factor, factor, g.growthMod)))
-                return std::string(r.field.name) + " cannot be saved at " + Trim(r.typed) +
+                return std::string(r.field.name) + " cannot be saved at " + percentText(r.percent) +
                        " %: the month's growth of the game's largest population would be larger than a figure can hold";
     }
     return std::nullopt;
@@ -347,13 +352,11 @@ CommandRefusal growthRefusal(GameId gameID, const GameValues& v, const GameForm&
 }  // namespace
 
 CommandRefusal SaveGame::check() const {
-    if (auto r = confirmRefusal(form)) return r;
+    if (auto r = confirmRefusal(choices)) return r;
     // The window cuts a long name and says so before it runs the save.
-    if (Utf8Length(form.name) > static_cast<size_t>(kMaxGameNameLength)) return std::string(kGameNameTooLong);
-    if (blank(form.name) || nameTaken(form.name, gameID.value())) return std::string(kUniqueGameName);
-    const GameBoxes boxes = readGameBoxes(form);
-    if (!boxes.refusal.empty()) return boxes.refusal;
-    if (auto r = growthRefusal(gameID, boxes.values, form)) return r;
+    if (Utf8Length(choices.name) > static_cast<size_t>(kMaxGameNameLength)) return std::string(kGameNameTooLong);
+    if (blank(choices.name) || nameTaken(choices.name, gameID.value())) return std::string(kUniqueGameName);
+    if (auto r = growthRefusal(gameID, figures)) return r;
     return std::nullopt;
 }
 
@@ -362,14 +365,14 @@ void SaveGame::apply() {
         const GameId id = gameID;
         row::Game g;
         g.GameID = gameID;
-        setRowValues(g, form, readGameBoxes(form).values);
+        setRowValues(g, choices, figures);
         updateRowValues(dbVeltrane(), g);
         // Empty boxes keep the stored password.
-        if (!form.password.empty()) {
-            g.SMPassword = HashPassword(form.password);
+        if (!choices.password.empty()) {
+            g.SMPassword = HashPassword(choices.password);
             rows::update(dbVeltrane(), g, &row::Game::SMPassword);
         }
-        if (form.isDefault) setDefaultGame(id);
+        if (choices.isDefault) setDefaultGame(id);
         // The main caption follows, so a new name shows there at once.
         loadGame(id);
     });

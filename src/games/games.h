@@ -9,6 +9,7 @@
 
 #include "core/command.h"
 #include "core/numberbox.h"
+#include "core/typednumber.h"
 
 #include "row/Game.h"
 
@@ -16,25 +17,29 @@ namespace vt {
 
 struct GameSettings;  // core/gamesettings.h
 
-// What the game window shows of a game: the texts of its boxes as typed, and its ticks.
-struct GameForm {
+// What the game window holds besides its number boxes: the name, the passwords and the ticks.
+struct GameChoices {
     std::string name;          // cboGame
-    std::string numSystems;    // txtNumSystems
-    std::string htl;           // txtHTL
-    std::string chance;        // txtChance
-    std::string spread;        // txtSpread
     std::string password;      // txtPassword
     std::string confirm;       // txtConfirm
-    std::string highGrowth;    // txtHGR, percent
-    std::string mediumGrowth;  // txtMGR
-    std::string lowGrowth;     // txtLGR
-    std::string growthFreq;    // txtGF
-    std::string popSize;       // txtPop
     bool isDefault = false;    // chkDefault
     bool bPlayerUpdate = false, bGrowthOff = false, bFractionalPUOff = false, bRememberPosition = false,
          bOrbitalMotion = false, bUseGrade = false, bUseThemes = false, bNoThemeNexi = false,
          bKeepExcessGrowth = false, bNoFlags = false, bMSCanRefit = false, bKZR = false, bPreKZR = false,
          bPDMod = false, bSupplyRulesActive = false, bSYSupplyRulesActive = false, bMissileTracking = false;
+};
+
+// What the game window shows of a game: its choices, and the texts of its number boxes as typed.
+struct GameForm : GameChoices {
+    std::string numSystems;    // txtNumSystems
+    std::string htl;           // txtHTL
+    std::string chance;        // txtChance
+    std::string spread;        // txtSpread
+    std::string highGrowth;    // txtHGR, percent
+    std::string mediumGrowth;  // txtMGR
+    std::string lowGrowth;     // txtLGR
+    std::string growthFreq;    // txtGF
+    std::string popSize;       // txtPop
 };
 
 // The game's number boxes. The counts, the tech level and the frequency are whole numbers the
@@ -60,7 +65,7 @@ inline constexpr NumberField kPopSizeField{"Required Pop Size", -2147483648.0, 2
 struct GameSwitch {
     const char* column;
     bool GameSettings::*setting;
-    bool GameForm::*tick;
+    bool GameChoices::*tick;
     bool row::Game::*stored;
 };
 const std::array<GameSwitch, 17>& gameSwitches();
@@ -113,20 +118,31 @@ GameForm ShowGame(GameId gameID);
 // Pop Size box and "Set this as the default game" keep what they showed.
 void proposeNewGame(GameForm& form);
 
-// The values a game's boxes stand for, once every box has been read.
-struct GameValues {
-    int numSystems = 0, htl = 0, chance = 0, spread = 0, growthFreq = 0;
-    double highGrowth = 1, mediumGrowth = 1, lowGrowth = 1;
-    long popSize = 0;
+// The figures of a game's boxes, each through its box's field: a growth rate as the percentage
+// typed (stored as its factor), the pop size as typed (stored only with missile tracking).
+struct GameFigures {
+    Typed<kNumSystemsField, int32_t> numSystems = 0;
+    Typed<kHighestTechField, int32_t> htl = 0;
+    Typed<kGenChanceField, int32_t> chance = 0;
+    Typed<kGenSpreadField, int32_t> spread = 0;
+    Typed<kHighGrowthField> highGrowth = 0;
+    Typed<kMediumGrowthField> mediumGrowth = 0;
+    Typed<kLowGrowthField> lowGrowth = 0;
+    Typed<kGrowthFrequencyField, int32_t> growthFreq = 0;
+    Typed<kPopSizeField, int32_t> popSize = 0;
+    auto typedNumbers() const {
+        return typedMembers(numSystems, htl, chance, spread, highGrowth, mediumGrowth, lowGrowth, growthFreq, popSize);
+    }
 };
-// Every box read; the refusal of the first that cannot be stored (values then unset).
+// Every box read in the window's order; the refusal of the first that cannot be stored (figures
+// then unset).
 struct GameBoxes {
-    GameValues values;
+    GameFigures figures;
     std::string refusal;
 };
 GameBoxes readGameBoxes(const GameForm& form);
 // kPasswordsDiffer when the password and its confirmation differ.
-CommandRefusal confirmRefusal(const GameForm& form);
+CommandRefusal confirmRefusal(const GameChoices& form);
 // Cuts a name over 50 characters; true when it did (the window announces kGameNameTooLong).
 bool cutLongGameName(GameForm& form);
 
@@ -143,16 +159,18 @@ NewGame CreateGame(GameForm& form);
 
 // Save of the shown game, under the Space Master access its own password gave (the window asks it
 // every time, after reading the boxes; a name over 50 characters it has cut and announced).
-// Writes the row and loads it as the current settings. The figures are those the form's boxes
-// read (readGameBoxes): a box that cannot be stored refuses the save with its range.
+// Writes the row and loads it as the current settings. The figures are those the window read from
+// its boxes (readGameBoxes); run holds each to its field's range.
 struct SaveGame {
     static constexpr const char* command = "games.saveGame";
     static constexpr const char* refereeOnly = kSaveNotCleared;
     RaceAccess access;
     GameId gameID;
-    GameForm form;
+    GameFigures figures;
+    GameChoices choices;
     // A game of the file's list, the one in hand or another: a game that is gone is refused.
     NamedRows rows() const { return NamedRows().anyGame(gameID); }
+    auto typedNumbers() const { return typedMembers(figures); }
     CommandRefusal check() const;
     void apply();
 };

@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <functional>
+#include <limits>
 
 #include "core/context.h"
 #include "core/gamesettings.h"
@@ -719,7 +721,7 @@ TEST_F(GameWindowTest, SaveAndDeleteOfAGameGoneMeanwhileAreRefused) {
     GameForm f;
     proposeNewGame(f);
     f.name = "Beta again";
-    SaveGame save{test::spaceMaster(), GameId(gone), f};
+    SaveGame save{test::spaceMaster(), GameId(gone), readGameBoxes(f).figures, f};
     EXPECT_EQ(run(save).refusal, "The game is gone");
     DeleteGame del{test::spaceMaster(), GameId(gone)};
     EXPECT_EQ(run(del).refusal, "The game is gone");
@@ -727,32 +729,39 @@ TEST_F(GameWindowTest, SaveAndDeleteOfAGameGoneMeanwhileAreRefused) {
     EXPECT_EQ(col(kept, "GameName").toText(), "Alpha");
     const long other = addGame("Gamma", "Third");
     f.name = "Gamma renamed";
-    SaveGame again{test::spaceMaster(), GameId(other), f};
+    SaveGame again{test::spaceMaster(), GameId(other), readGameBoxes(f).figures, f};
     const CommandResult r = run(again);
     EXPECT_TRUE(r.done) << r.refusal;
     EXPECT_EQ(col(other, "GameName").toText(), "Gamma renamed");
 }
 
-// Save reads the boxes it is handed as the window reads them: a text no box stores (a rate of
-// 1e308, a count beyond 16 bits, NaN) refuses it with the box's range, writing nothing.
+// Save holds each figure it is handed to its box's range, whoever built it: a rate of 1e308, a
+// count beyond 16 bits, NaN refuse it with the box's range, writing nothing.
 TEST_F(GameWindowTest, SaveRefusesWhatTheBoxesCannotStoreWhoeverBuiltIt) {
     const long kept = addGame("Alpha", "Secret");
     game().nGameID = GameId(kept);
     GameForm f;
     proposeNewGame(f);
     f.name = "Alpha";
+    const GameFigures read = readGameBoxes(f).figures;
     const std::vector<Variant> before = row(kept);
-    for (const auto& [box, text] : {std::pair{&GameForm::highGrowth, "1e308"}, std::pair{&GameForm::numSystems, "-40000"},
-                                    std::pair{&GameForm::lowGrowth, "nan"}, std::pair{&GameForm::growthFreq, "40000"}}) {
-        GameForm typed = f;
-        typed.*box = text;
-        SaveGame save{test::spaceMaster(), GameId(kept), typed};
-        const std::string expected = readGameBoxes(typed).refusal;
-        ASSERT_FALSE(expected.empty()) << text;
-        EXPECT_EQ(run(save).refusal, expected) << text;
+    const struct {
+        std::function<void(GameFigures&)> forge;
+        const NumberField& field;
+    } cases[] = {
+        {[](GameFigures& v) { v.highGrowth = 1e308; }, kHighGrowthField},
+        {[](GameFigures& v) { v.numSystems = -40000; }, kNumSystemsField},
+        {[](GameFigures& v) { v.lowGrowth = std::numeric_limits<double>::quiet_NaN(); }, kLowGrowthField},
+        {[](GameFigures& v) { v.growthFreq = 40000; }, kGrowthFrequencyField},
+    };
+    for (const auto& c : cases) {
+        GameFigures forged = read;
+        c.forge(forged);
+        SaveGame save{test::spaceMaster(), GameId(kept), forged, f};
+        EXPECT_EQ(run(save).refusal, rangeMessage(c.field)) << c.field.name;
     }
     EXPECT_EQ(row(kept), before);
-    SaveGame save{test::spaceMaster(), GameId(kept), f};
+    SaveGame save{test::spaceMaster(), GameId(kept), read, f};
     EXPECT_TRUE(run(save).done);
 }
 

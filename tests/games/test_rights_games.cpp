@@ -36,22 +36,23 @@ TEST_F(Rights, GamesActionsRefuseOthersAndLetThoseTheyShould) {
 void addGamesSamples(std::map<std::string, Sample>& m) {
     m.insert({
 
-        // A game's settings and its removal are its Space Master's: a spare game, the current
-        // game's settings put back after the save loaded the spare's.
+        // A game's settings are its Space Master's: the game in hand saved with what its window
+        // shows, so the month after meets every figure the save takes; the settings and password
+        // in hand put back after the save loaded them.
         {"games.saveGame", [](Rights& t) -> Try {
-             const GameId spare(static_cast<int32_t>(build::game(t.data()).name("Spare " + std::to_string(++t.made)).insert()));
-             return [&t, spare](const RaceAccess& x) {
+             return [&t](const RaceAccess& x) {
                  const GameSettings kept = game();
                  const std::string password = logon().MasterPassword;
-                 GameForm f;
-                 proposeNewGame(f);
-                 f.name = "Saved " + std::to_string(++t.made);
-                 const CommandResult r = runAs(SaveGame{{}, spare, f}, x);
+                 const GameForm f = ShowGame(t.gameId());
+                 const GameBoxes boxes = readGameBoxes(f);
+                 EXPECT_EQ(boxes.refusal, "") << "the game's own boxes";
+                 const CommandResult r = runAs(SaveGame{{}, t.gameId(), boxes.figures, f}, x);
                  game() = kept;
                  setMasterPassword(password);
                  return r;
              };
          }},
+        // Its removal too: a spare game.
         {"games.deleteGame", [](Rights& t) -> Try {
              const GameId spare(static_cast<int32_t>(build::game(t.data()).name("Spare " + std::to_string(++t.made)).insert()));
              return [spare](const RaceAccess& x) { return runAs(DeleteGame{{}, spare}, x); };

@@ -324,7 +324,7 @@ frmGame::SaveOutcome frmGame::saveShownGame(GameForm& f) {
         return SaveOutcome::Refused;
     }
     if (cutLongGameName(f)) dialogs().message(kGameNameTooLong);
-    SaveGame save{access, nShownGameID, f};
+    SaveGame save{access, nShownGameID, boxes.figures, f};
     const CommandResult r = run(save);
     if (r.refused()) {
         dialogs().message(r.refusal);
