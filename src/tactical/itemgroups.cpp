@@ -94,21 +94,17 @@ CommandRefusal SaveItemTotal::check() const {
     if (systemID.value() <= 0) return std::string(kSelectSystem);
     // The race's items lie in a system it knows; a gone race knows none.
     if (!rows::find<row::RaceSysSurvey>(db(), raceID, systemID)) return std::string(kSelectSystem);
-    std::string why;
-    const auto n = readNumberBox(numberText, kItemNumber, &why);
-    if (!n) return why;
-    if (*n == 0 && !heldTotal(*this)) return std::string(kSelectNumber);
+    if (number == 0 && !heldTotal(*this)) return std::string(kSelectNumber);
     return std::nullopt;
 }
 
 std::optional<std::string> SaveItemTotal::question() const {
-    const auto n = readNumberBox(numberText, kItemNumber);
-    if (!n || *n != 0 || !heldTotal(*this)) return std::nullopt;
+    if (number != 0 || !heldTotal(*this)) return std::nullopt;
     return "Are you sure you want to delete all " + typeName + "s";
 }
 
 void SaveItemTotal::apply() {
-    const int32_t n = static_cast<int32_t>(*readNumberBox(numberText, kItemNumber));
+    const int32_t n = number;
     auto row = heldTotal(*this);
     if (!row) {
         row::SystemItem r;

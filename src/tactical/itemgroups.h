@@ -84,8 +84,8 @@ GroupStatus groupStatus(const RaceAccess& access, ItemGroupId groupID, RaceId ra
 inline constexpr NumberField kItemNumber{"Number", 0, 2147483647.0, true, nullptr, "a system holds no fewer than none of an item"};
 // Sets the race's total of the item type in the system to the number typed: a positive number
 // replaces it (adding the row when there is none), 0 deletes a held total after the window asked
-// (question()). Refused in this order: no type, no system, a box that does not read (its
-// range), 0 without a held total (kSelectNumber).
+// (question()). Refused in this order: a number outside the box's range (run), no type, no
+// system, 0 without a held total (kSelectNumber).
 struct SaveItemTotal {
     static constexpr const char* command = "tactical.saveItemTotal";
     RaceAccess access;
@@ -93,8 +93,9 @@ struct SaveItemTotal {
     SystemId systemID;
     ExpendId expendID;
     std::string typeName;
-    std::string numberText;  // as typed, read with kItemNumber
+    Typed<kItemNumber, int32_t> number = 0;  // the window read it from its box
     NamedRows rows() const { return NamedRows().subject(raceID).known(systemID).named(expendID); }
+    auto typedNumbers() const { return typedMembers(number); }
     CommandRefusal check() const;
     void apply();
     // The question before a total of 0 deletes the held one; none when nothing is deleted.

@@ -74,18 +74,18 @@ TEST_F(TacticalTest, PositionsByClockAndDistanceFromABodyWithTheirStatusTexts) {
 TEST_F(TacticalTest, TotalsAreReplacedDeletedOnlyAfterAskingAndNeverNegative) {
     const RaceId race(static_cast<int32_t>(a));
     const SystemId system(static_cast<int32_t>(sys));
-    const auto total = [&](int32_t expend, const std::string& number, SystemId where = SystemId()) {
-        return SaveItemTotal{playerOf(a), race, where ? where : system, ExpendId(expend), "DSB-Xr", number};
+    const auto total = [&](int32_t expend, double number, SystemId where = SystemId()) {
+        return SaveItemTotal{playerOf(a), race, where ? where : system, ExpendId(expend), "DSB-Xr", static_cast<int32_t>(number)};
     };
     struct Refused {
         SaveItemTotal cmd;
         std::string refusal;
     };
-    for (Refused r : {Refused{total(7, "0"), kSelectNumber}, Refused{total(7, "-3"), rangeMessage(kItemNumber)},
-                      Refused{total(7, "2.5"), rangeMessage(kItemNumber)}, Refused{total(0, "3"), kSelectItemType},
-                      Refused{total(7, "x", SystemId(-1)), "The system is gone"}, Refused{SaveItemTotal{playerOf(a), race, SystemId(), ExpendId(7), "DSB-Xr", "3"}, kSelectSystem}})
-        EXPECT_EQ(run(r.cmd).refusal, r.refusal) << r.cmd.numberText;
-    SaveItemTotal twelve = total(7, "12"), five = total(7, "5"), none = total(7, "0");
+    // A number the box would not give, whoever built the command, is refused with its range.
+    for (Refused r : {Refused{total(7, 0), kSelectNumber}, Refused{total(7, -3), rangeMessage(kItemNumber)}, Refused{total(0, 3), kSelectItemType},
+                      Refused{total(7, 3, SystemId(-1)), "The system is gone"}, Refused{SaveItemTotal{playerOf(a), race, SystemId(), ExpendId(7), "DSB-Xr", 3}, kSelectSystem}})
+        EXPECT_EQ(run(r.cmd).refusal, r.refusal) << r.cmd.number;
+    SaveItemTotal twelve = total(7, 12), five = total(7, 5), none = total(7, 0);
     EXPECT_FALSE(twelve.question());
     ASSERT_TRUE(run(twelve).done);
     ASSERT_TRUE(run(five).done);
@@ -93,12 +93,11 @@ TEST_F(TacticalTest, TotalsAreReplacedDeletedOnlyAfterAskingAndNeverNegative) {
     EXPECT_EQ(none.question(), "Are you sure you want to delete all DSB-Xrs");
     ASSERT_TRUE(run(none).done);
     EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM SystemItem"), 0);
-    // As many as the stock's count holds, and a total below none refused with the harm it would do.
-    SaveItemTotal most = total(7, "2147483647");
+    // As many as the stock's count holds; the box reads no fraction and nothing beyond it.
+    SaveItemTotal most = total(7, 2147483647);
     ASSERT_TRUE(run(most).done);
     EXPECT_EQ(count(db(), "SELECT NumExpend FROM SystemItem"), 2147483647);
-    SaveItemTotal beyond = total(7, "2147483648");
-    EXPECT_EQ(run(beyond).refusal, rangeMessage(kItemNumber));
+    for (const char* typed : {"2147483648", "2.5", "-3", "x"}) EXPECT_EQ(refusalOf(typed, kItemNumber), rangeMessage(kItemNumber)) << typed;
     EXPECT_EQ(rangeMessage(kItemNumber), "Number must be a whole number from 0 to 2147483647: a system holds no fewer than none of an item");
 }
 

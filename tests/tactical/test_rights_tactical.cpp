@@ -135,7 +135,7 @@ void addTacticalSamples(std::map<std::string, Sample>& m) {
          }},
         {"tactical.saveItemTotal", [](Rights& t) -> Try {
              return [&t](const RaceAccess& x) {
-                 return runAs(tactical::SaveItemTotal{{}, RaceId(t.A()), SystemId(t.S()), ExpendId(1), "Buoy", std::to_string(1 + ++t.made % 9)}, x);
+                 return runAs(tactical::SaveItemTotal{{}, RaceId(t.A()), SystemId(t.S()), ExpendId(1), "Buoy", 1 + ++t.made % 9}, x);
              };
          }},
         {"tactical.recordTransitOrder", [](Rights& t) -> Try {

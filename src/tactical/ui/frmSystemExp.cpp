@@ -326,9 +326,17 @@ void frmSystemExp::saveTotal() {
     const int typed = ui_->cboAddSC->findText(ui_->cboAddSC->currentText(), Qt::MatchFixedString);
     const int32_t expend = typed >= 0 ? ui_->cboAddSC->itemData(typed).toInt() : (ui_->cboAddSC->currentText().isEmpty() ? type : 0);
     const SystemId system = ui_->cboLocation->currentIndex() < 0 ? SystemId() : nSISystemID;
-    SaveItemTotal cmd{access_, nSIRaceID, system, ExpendId(expend), s(ui_->cboAddSC->currentText()), s(ui_->txtNumSC->text())};
+    // The number box is told after what the rest of the entry lacks: until then the command holds
+    // a total it would take.
+    const std::string numberText = s(ui_->txtNumSC->text());
+    const std::optional<double> number = readNumberBox(numberText, kItemNumber);
+    SaveItemTotal cmd{access_, nSIRaceID, system, ExpendId(expend), s(ui_->cboAddSC->currentText()), number ? static_cast<int32_t>(*number) : 1};
     const auto saved = [&] {
         if (!mayRun(cmd)) return false;
+        if (!number) {
+            dialogs().message(refusalOf(numberText, kItemNumber));
+            return false;
+        }
         std::optional<std::string> question;
         if (!runAction("Command2_Click", [&] { question = cmd.question(); })) return false;
         if (question && !dialogs().yesNo(*question)) return false;
