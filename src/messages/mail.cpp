@@ -110,13 +110,9 @@ std::vector<Recipient> recipients() {
     return out;
 }
 
-std::optional<std::string> sendRefusal(const Outgoing& m, int& delay) {
+std::optional<std::string> sendRefusal(const Outgoing& m) {
     if (!m.sender) return std::string(kNoSender);
     if (m.text.find_first_not_of(" \t\r\n") == std::string::npos) return std::string(kEmptyText);
-    std::string message;
-    const auto d = readNumberBox(m.delayText, {"Message delay", 0, 20, true}, &message);
-    if (!d) return message;
-    delay = static_cast<int>(*d);
     return std::nullopt;
 }
 
@@ -132,8 +128,7 @@ std::vector<RaceId> recipientsOf(const Outgoing& m) {
 }  // namespace
 
 CommandRefusal SendMessage::check() const {
-    int delay = 0;
-    if (auto refusal = sendRefusal(message, delay)) return refusal;
+    if (auto refusal = sendRefusal(message)) return refusal;
     if (!message.sender) return std::string(kNoSender);
     if (recipientsOf(message).empty()) return std::string(kNoRecipient);
     return std::nullopt;
@@ -141,8 +136,7 @@ CommandRefusal SendMessage::check() const {
 
 void SendMessage::apply() {
     const Outgoing& m = message;
-    int delay = 0;
-    sendRefusal(m, delay);
+    const int delay = m.delay;
     const std::vector<RaceId> to = recipientsOf(m);
     Database& db = dbVeltrane();
     const int turn = currentGameTurn();

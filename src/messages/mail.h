@@ -10,6 +10,8 @@
 
 #include "core/access.h"
 #include "core/command.h"
+#include "core/numberbox.h"
+#include "core/typednumber.h"
 #include "core/owners.h"
 
 namespace vt::mail {
@@ -93,13 +95,15 @@ struct Recipient {
 // "All Races" first, then the listed races of the current game by title.
 std::vector<Recipient> recipients();
 
+// The delay box: whole turns, none to twenty.
+inline constexpr NumberField kMessageDelayField{"Message delay", 0, 20, true};
 struct Outgoing {
     RaceId sender;             // the granted race; 0 = none
     std::string senderTitle;   // as the race list shows it
     RaceId recipient;          // 0 = every race of the game but the sender
     std::string subject;
     std::string text;
-    std::string delayText;     // as typed; a whole number of turns from 0 to 20
+    Typed<kMessageDelayField, int32_t> delay = 0;  // turns until it arrives, as the window read its box
 };
 
 inline constexpr const char* kNoSender = "Please choose the race that sends the message";
@@ -107,8 +111,9 @@ inline constexpr const char* kEmptyText = "Please enter the text of the message"
 inline constexpr const char* kNoRecipient = "There is no other race to send the message to";
 inline constexpr const char* kSendAgain = "This message has just been sent. Send it again?";
 
-// What a send checks before it writes anything: the refusal's text, or nothing when it may go.
-std::optional<std::string> sendRefusal(const Outgoing& m, int& delay);
+// What a send checks before it writes anything (the delay's range apart, which run holds): the
+// refusal's text, or nothing when it may go.
+std::optional<std::string> sendRefusal(const Outgoing& m);
 // Sends the message: one row per recipient and their unread flags; `sent` is how many were
 // written. The window asks kSendAgain first when it has just sent this very message. The access
 // must cover the sender: no one writes in another race's name. It is sent in the game's month.
@@ -118,6 +123,7 @@ struct SendMessage {
     Outgoing message;
     int sent = 0;
     NamedRows rows() const { return NamedRows().subject(message.sender).named(message.recipient); }
+    auto typedNumbers() const { return typedMembers(message.delay); }
     CommandRefusal check() const;
     void apply();
 };

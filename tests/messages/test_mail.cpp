@@ -55,14 +55,14 @@ protected:
     std::vector<mail::MailRow> inbox(long long race, Filter f = {}) {
         return mail::listMessages(own(race), RaceId(static_cast<int32_t>(race)), Box::Inbox, f, currentGameTurn());
     }
-    mail::Outgoing from(long long sender, const std::string& text, RaceId to = RaceId(), const std::string& delay = "0") {
+    mail::Outgoing from(long long sender, const std::string& text, RaceId to = RaceId(), int32_t delay = 0) {
         mail::Outgoing m;
         m.sender = RaceId(static_cast<int32_t>(sender));
         m.senderTitle = "Arcturan League";
         m.recipient = to;
         m.subject = "Terms";
         m.text = text;
-        m.delayText = delay;
+        m.delay = delay;
         return m;
     }
 };
@@ -108,7 +108,7 @@ TEST_F(MailTest, AnotherRaceNeedsItsPasswordAndARefusalClearsNothing) {
 }
 
 TEST_F(MailTest, ADelayedMessageArrivesAtItsTurnAndNotBefore) {
-    ASSERT_EQ(send(own(a), from(a, "Meet at Vega", RaceId(static_cast<int32_t>(b)), "2")), 1);
+    ASSERT_EQ(send(own(a), from(a, "Meet at Vega", RaceId(static_cast<int32_t>(b)), 2)), 1);
     auto sent = db().openRecordset("select * from Message", {}, RecordsetType::Snapshot);
     EXPECT_EQ(sent["ArrivalTurn"].toLong(), 12);
     EXPECT_EQ(sent["SentTurn"].toLong(), 10);
@@ -149,10 +149,11 @@ TEST_F(MailTest, RefusalsNameWhatIsWrongAndNothingIsWritten) {
     const Case cases[] = {
         {from(0, "Hello"), mail::kNoSender},
         {from(a, "  \r\n"), mail::kEmptyText},
-        {from(a, "Hello", RaceId(), "21"), "Message delay must be a whole number from 0 to 20"},
-        {from(a, "Hello", RaceId(), "-1"), "Message delay must be a whole number from 0 to 20"},
-        {from(a, "Hello", RaceId(), "1.5"), "Message delay must be a whole number from 0 to 20"},
+        {from(a, "Hello", RaceId(), 21), "Message delay must be a whole number from 0 to 20"},
+        {from(a, "Hello", RaceId(), -1), "Message delay must be a whole number from 0 to 20"},
     };
+    // The box reads no fraction either.
+    EXPECT_EQ(refusalOf("1.5", mail::kMessageDelayField), "Message delay must be a whole number from 0 to 20");
     for (const Case& k : cases) {
         std::string refusal;
         EXPECT_EQ(send(own(a), k.m, &refusal), 0);

@@ -57,7 +57,6 @@ void addMessagesSamples(std::map<std::string, Sample>& m) {
                  m.senderTitle = "Alpha";
                  m.recipient = RaceId(static_cast<int32_t>(t.b));
                  m.text = "Terms";
-                 m.delayText = "0";
                  return runAs(mail::SendMessage{{}, m}, x);
              };
          }},

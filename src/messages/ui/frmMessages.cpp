@@ -13,6 +13,7 @@
 #include "core/ui/runcommand.h"
 #include "core/ui/confirm.h"
 #include "core/action.h"
+#include "core/numberbox.h"
 #include "core/ui/accesswatch.h"
 #include "core/ui/fillers.h"
 #include "core/ui/keycommands_ui.h"
@@ -34,7 +35,7 @@ int px(int twips) { return twips / kTwipsPerPixel; }
 
 bool sameMessage(const mail::Outgoing& a, const mail::Outgoing& b) {
     return a.sender == b.sender && a.recipient == b.recipient && a.subject == b.subject && a.text == b.text &&
-           a.delayText == b.delayText;
+           a.delay == b.delay;
 }
 
 }  // namespace
@@ -226,9 +227,17 @@ void frmMessages::send() {
     m.recipient = RaceId(selectedItemData(ui_->cboTo));
     m.subject = ui_->txtSubject->text().toStdString();
     m.text = storedText(ui_->txtMessage);
-    m.delayText = ui_->txtDelay->text().toStdString();
+    // The delay box is told after what the rest of the letter lacks: until then it stands at none.
+    const std::string delayText = ui_->txtDelay->text().toStdString();
+    const std::optional<double> delay = readNumberBox(delayText, mail::kMessageDelayField);
+    if (delay) m.delay = static_cast<int32_t>(*delay);
     const bool again = lastSent_ && sameMessage(*lastSent_, m);
     mail::SendMessage cmd{access_, m};
+    if (!delay) {
+        if (mayRun(cmd)) dialogs().message(refusalOf(delayText, mail::kMessageDelayField));
+        ui_->txtMessage->setFocus();
+        return;
+    }
     if (again && (!mayRun(cmd) || !dialogs().yesNo(mail::kSendAgain))) return;
     runShown(cmd);
     const int sent = cmd.sent;
