@@ -136,16 +136,17 @@ std::array<std::string, 8> maintenancePercentages() {
     });
 }
 
-int refusedMaintenanceBox(const std::array<std::string, 8>& boxes) {
-    for (int i = 0; i < 8; ++i)
-        if (!readNumberBox(boxes[i], {"", 1, 100, false})) return i;
-    return -1;
+MaintenanceRead readMaintenanceBoxes(const std::array<std::string, 8>& boxes) {
+    MaintenanceRead out;
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const auto v = readNumberBox(boxes[i], kMaintenanceFields[i]);
+        out.percentages[i] = v.value_or(kMaintenanceFields[i].low);
+        if (!v && out.refused < 0) out.refused = static_cast<int>(i);
+    }
+    return out;
 }
 
-CommandRefusal SaveMaintenance::check() const {
-    if (refusedMaintenanceBox(boxes) >= 0) return std::string(kMaintenanceRange);
-    return std::nullopt;
-}
+int refusedMaintenanceBox(const std::array<std::string, 8>& boxes) { return readMaintenanceBoxes(boxes).refused; }
 
 void SaveMaintenance::apply() {
     std::string sql = "update DesignType set Maintenance = case DesignTypeID";
@@ -153,7 +154,7 @@ void SaveMaintenance::apply() {
     for (int i = 0; i < 8; ++i) {
         sql += " when ? then ?";
         p.push_back(Variant(i + 1));
-        p.push_back(Variant(static_cast<double>(static_cast<float>(*readNumberBox(boxes[i], {"", 1, 100, false}) / 100))));
+        p.push_back(Variant(static_cast<double>(static_cast<float>(percentages[static_cast<std::size_t>(i)] / 100))));
     }
     sql += " end where DesignTypeID between 1 and 8";
     dbVeltrane().execute(sql, p);

@@ -11,10 +11,12 @@
 #include "core/access.h"
 #include "core/command.h"
 #include "core/fillers.h"
+#include "core/numberbox.h"
+#include "core/typednumber.h"
 
 namespace vt {
 
-inline const char* kMaintenanceRange = "Please choose a maintenance percentage between 1 and 100";
+inline constexpr const char* kMaintenanceRange = "Please choose a maintenance percentage between 1 and 100";
 
 // ---- Hull types ---------------------------------------------------------------------------
 
@@ -45,16 +47,34 @@ struct SaveHullType {
 
 // The percentage of each design type 1 to 8 ("" for a missing type).
 std::array<std::string, 8> maintenancePercentages();
+// The eight boxes, a percentage from 1 to 100 each; any other is refused with kMaintenanceRange.
+inline constexpr std::array<NumberField, 8> kMaintenanceFields{
+    NumberField{"Maintenance of design type 1", 1, 100, false, nullptr, nullptr, kMaintenanceRange},
+    NumberField{"Maintenance of design type 2", 1, 100, false, nullptr, nullptr, kMaintenanceRange},
+    NumberField{"Maintenance of design type 3", 1, 100, false, nullptr, nullptr, kMaintenanceRange},
+    NumberField{"Maintenance of design type 4", 1, 100, false, nullptr, nullptr, kMaintenanceRange},
+    NumberField{"Maintenance of design type 5", 1, 100, false, nullptr, nullptr, kMaintenanceRange},
+    NumberField{"Maintenance of design type 6", 1, 100, false, nullptr, nullptr, kMaintenanceRange},
+    NumberField{"Maintenance of design type 7", 1, 100, false, nullptr, nullptr, kMaintenanceRange},
+    NumberField{"Maintenance of design type 8", 1, 100, false, nullptr, nullptr, kMaintenanceRange}};
+using MaintenancePercentages = TypedTable<kMaintenanceFields>;
+// The boxes read: each percentage (a box that does not read stands at its lowest), and the first
+// box that does not read, or -1 when all do.
+struct MaintenanceRead {
+    MaintenancePercentages percentages{};
+    int refused = -1;
+};
+MaintenanceRead readMaintenanceBoxes(const std::array<std::string, 8>& boxes);
 // The first box that is no percentage from 1 to 100, or -1 when all are.
 int refusedMaintenanceBox(const std::array<std::string, 8>& boxes);
-// Saves all eight or none: the referee's. A refused box is refused with kMaintenanceRange (the
-// window puts the caret in refusedMaintenanceBox).
+// Saves all eight: the referee's. The window reads the boxes and tells kMaintenanceRange for one
+// that does not read, after the right (putting the caret in it); run holds each to its range.
 struct SaveMaintenance {
     static constexpr const char* command = "designs.saveMaintenance";
     RaceAccess access;
-    std::array<std::string, 8> boxes;
+    MaintenancePercentages percentages{};
     NamedRows rows() const { return NamedRows(); }
-    CommandRefusal check() const;
+    auto typedNumbers() const { return typedMembers(percentages); }
     void apply();
 };
 

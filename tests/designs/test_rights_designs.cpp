@@ -63,8 +63,8 @@ void addDesignsSamples(std::map<std::string, Sample>& m) {
         {"designs.saveMaintenance", [](Rights& t) -> Try {
              const auto boxes = maintenancePercentages();
              return [&t, boxes](const RaceAccess& x) {
-                 auto typed = boxes;
-                 typed[0] = std::to_string(1 + ++t.made % 90);
+                 auto typed = readMaintenanceBoxes(boxes).percentages;
+                 typed[0] = 1 + ++t.made % 90;
                  return runAs(SaveMaintenance{{}, typed}, x);
              };
          }},

@@ -27,9 +27,13 @@ protected:
         if (r.refused()) return r.refusal;
         return std::nullopt;
     }
-    // The refusal of a maintenance save; "" when stored.
+    // The refusal of a maintenance save of the boxes as the window reads them (the right first, a
+    // box that does not read then); "" when stored.
     std::string saveBoxes(const std::array<std::string, 8>& boxes) {
-        SaveMaintenance c{currentAccess(), boxes};
+        const MaintenanceRead read = readMaintenanceBoxes(boxes);
+        SaveMaintenance c{currentAccess(), read.percentages};
+        if (const CommandRefusal r = refusalNow(c)) return *r;
+        if (read.refused >= 0) return kMaintenanceRange;
         const CommandResult r = run(c);
         EXPECT_TRUE(r.done || r.refused());
         return r.refusal;

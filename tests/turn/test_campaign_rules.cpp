@@ -181,7 +181,7 @@ TEST_F(CampaignRules, ANewMaintenanceRateLeavesTheClassesMadeBeforeSound) {
     const auto maintenance = [&] { return ctx().game->scalar("SELECT SUM(MaintenanceCost) FROM ShipClass").toDoubleOr(-1); };
     const double before = maintenance();
     ASSERT_GT(before, 0);
-    SaveMaintenance save{vt::test::spaceMaster(), {"1", "100", "37.5", "2", "50", "1", "99", "3"}};
+    SaveMaintenance save{vt::test::spaceMaster(), {1, 100, 37.5, 2, 50, 1, 99, 3}};
     const CommandResult r = run(save);
     ASSERT_TRUE(r.done) << r.refusal;
     EXPECT_DOUBLE_EQ(maintenance(), before);

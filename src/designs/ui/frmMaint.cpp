@@ -33,15 +33,21 @@ frmMaint::~frmMaint() = default;
 void frmMaint::save() {
     std::array<std::string, 8> boxes;
     for (int i = 0; i < 8; ++i) boxes[i] = txtMaint_[i]->text().toStdString();
-    SaveMaintenance c{referee_->access(), boxes};
+    const MaintenanceRead read = readMaintenanceBoxes(boxes);
+    SaveMaintenance c{referee_->access(), read.percentages};
+    // A box that does not read is told after the right, as the save's own refusal was.
+    if (read.refused >= 0) {
+        if (!mayRun(c)) return;
+        dialogs().message(kMaintenanceRange);
+        txtMaint_[static_cast<std::size_t>(read.refused)]->setFocus();
+        return;
+    }
     const CommandResult r = run(c);
     if (r.done) {
         close();
         return;
     }
-    if (!r.refused()) return;
-    dialogs().message(r.refusal);
-    if (const int box = refusedMaintenanceBox(boxes); box >= 0) txtMaint_[box]->setFocus();
+    if (r.refused()) dialogs().message(r.refusal);
 }
 
 }  // namespace vt::ui
