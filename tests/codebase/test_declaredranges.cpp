@@ -95,6 +95,7 @@ const std::map<std::string, Named> kNamed = {
     {"kStMPField", {R, 1, 6, "the StMP list's six entries"}},
     {"kXORoundsField", {R, 1, 1000, "a double-click's rounds, at least one, at most its step of x1, x10, x100 or x1000"}},
     {"kCraftAskedField", {R, 0, 1000, "a double-click's items, at most its step of x1, x10, x100 or x1000"}},
+    {"kMessageDelayField", {R, 0, 20, "the delay's up-down control: 0 to 20 turns"}},
     {"kMagazineField", {R, 0, kShown, "a share of the class's magazines, 0 to their total (the save's check holds the total)"}},
 };
 
