@@ -1,7 +1,6 @@
 #include "universe/growth.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -89,13 +88,9 @@ struct Slot {
     const char* flag;
     const char* growth;
     const char* bonus;
-    const char* iu;
 };
-const Slot kSlot1{"RaceID", "Population", "OccupyingRaceID", "MRGrowth1", "GrowthPTU", "BonusPTU", "IU"};
-const Slot kSlot2{"RaceID2", "Population2", "OccupyingRaceID2", "MRGrowth2", "GrowthPTU2", "BonusPTU2", "IU2"};
-
-// What an industrial unit sold for lack of population brings its race, as colonists taken do.
-constexpr double kIUSalePrice = 30;
+const Slot kSlot1{"RaceID", "Population", "OccupyingRaceID", "MRGrowth1", "GrowthPTU", "BonusPTU"};
+const Slot kSlot2{"RaceID2", "Population2", "OccupyingRaceID2", "MRGrowth2", "GrowthPTU2", "BonusPTU2"};
 
 struct GrowthRow {
     int64_t id{};
@@ -104,8 +99,7 @@ struct GrowthRow {
     int32_t occupier{}, flag{}, race{}, techLevel{}, govType{};
     double growthPTU{};
     int32_t env{}, habIndex{};
-    double iu{};
-    VT_COLUMNS(GrowthRow, id, pop, type, occupier, flag, race, techLevel, govType, growthPTU, env, habIndex, iu)
+    VT_COLUMNS(GrowthRow, id, pop, type, occupier, flag, race, techLevel, govType, growthPTU, env, habIndex)
 };
 
 void growPass(bool moons, const Slot& s, const std::function<void()>& tick, std::vector<std::string>& told) {
@@ -114,8 +108,7 @@ void growPass(bool moons, const Slot& s, const std::function<void()>& tick, std:
     // Moons have no environment or habitability of their own.
     std::string sql = "SELECT b." + table + "ID AS id, b." + s.pop + " AS pop, b.Type AS type, b." + s.occupier + " AS occupier, b." + s.flag +
                       " AS flag, r.RaceID AS race, r.TechLevel AS techLevel, r.GovTypeID AS govType, b." + s.growth + " AS growthPTU" +
-                      (moons ? ", 0 AS env, 0 AS habIndex" : ", b.EnvValueID AS env, b.HabIndex AS habIndex") + ", b." + s.iu + " AS iu FROM " +
-                      table + " b";
+                      (moons ? ", 0 AS env, 0 AS habIndex" : ", b.EnvValueID AS env, b.HabIndex AS habIndex") + " FROM " + table + " b";
     if (moons) sql += " JOIN Planet p ON p.PlanetID = b.PlanetID JOIN Star st ON st.StarID = p.StarID";
     else sql += " JOIN Star st ON st.StarID = b.StarID";
     sql += std::string(" JOIN System sy ON sy.SystemID = st.SystemID JOIN Race r ON r.RaceID = b.") + s.race +
@@ -161,10 +154,8 @@ void growPass(bool moons, const Slot& s, const std::function<void()>& tick, std:
             if (r.techLevel == -1 && grown > 800.0f) grown = 800.0f;
             if (r.techLevel == 0 && grown > 1600.0f) grown = 1600.0f;
         }
-        bool written = true;
         if (r.govType == kMachineGovType) {
-            written = MachineRaceGrowthAllowed(RaceId(r.race), r.type, r.flag);
-            if (written) {
+            if (MachineRaceGrowthAllowed(RaceId(r.race), r.type, r.flag)) {
                 AddMachineRaceGrowth(RaceId(r.race), static_cast<float>(holdFigure(grown - r.pop, FigureKind::Single, [&] {
                                          return "The growth of " + named();
                                      })));
@@ -177,15 +168,6 @@ void growPass(bool moons, const Slot& s, const std::function<void()>& tick, std:
                 db().execute(normalSql, {static_cast<double>(grown), growthPTU, L(r.id)});
             else
                 db().execute(normalSql, {static_cast<double>(grown), growthPTU, levelBonus(grown, 0.0), L(r.id)});
-        }
-        // A population that shrank (a rate below 0, a lower maximum) supports IU up to half its PU,
-        // as one that colonists left: the rest are sold for the race.
-        if (written && r.iu > static_cast<double>(grown) / 2) {
-            const double kept = std::floor(static_cast<double>(grown) / 2), sold = r.iu - kept;
-            db().execute("UPDATE " + table + " SET " + s.iu + " = ? WHERE " + table + "ID = ?", {kept, L(r.id)});
-            db().execute("UPDATE EconomicTurns SET Industry = Industry - ? WHERE RaceID = ? AND StartingTurn = 0", {kIUSalePrice * sold, L(r.race)});
-            told.push_back(table + " " + std::to_string(r.id) + ": " + std::to_string(static_cast<long long>(sold)) +
-                           " IU can no longer be supported by this population and have therefore been sold");
         }
         if (tick) tick();
     }

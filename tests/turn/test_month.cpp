@@ -1,6 +1,5 @@
 // The end of a month as one action, and the steps of it built here: turn records, orbital
 // motion, growth, bonus PTU, research, relationships and upkeep.
-#include <cmath>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -421,37 +420,6 @@ TEST_F(MonthTest, TheLargestGrowthRatesEndTheGrowthAtEachWorldsMaximum) {
         EXPECT_NO_THROW(PopulationGrowth());
         EXPECT_NEAR(num("SELECT Population FROM Planet WHERE PlanetID = ?", {sys.planets[0]}), 3200, 1e-3);
         EXPECT_NEAR(num("SELECT Population FROM Planet WHERE PlanetID = ?", {sys.planets[1]}), 150, 1e-3);
-    }
-}
-
-// A rate below 0 shrinks a population: the IU it no longer supports (above half its PU) are sold
-// for its race and told, as when colonists leave; IU it still supports stay.
-TEST_F(MonthTest, AShrinkingPopulationSellsTheIUItNoLongerSupports) {
-    insert("EconomicTurns", {{"RaceID", race}, {"StartingTurn", 0}, {"Industry", 0}});
-    for (const float factor : {0.5f, 0.0f}) {
-        SCOPED_TRACE(factor);
-        game().nHighGrowth = game().nMediumGrowth = game().nLowGrowth = factor;
-        db().execute("UPDATE Planet SET RaceID = 0, Population = 0, IU = 0");
-        db().execute("UPDATE EconomicTurns SET Industry = 0");
-        populate(sys.planets[0], 200, {{"IU", 100}});
-        populate(sys.planets[1], 200, {{"IU", 2}});
-        const std::vector<std::string> told = PopulationGrowth();
-        std::vector<std::string> expected;
-        double sales = 0;
-        for (const auto& [planet, iu] : {std::pair{sys.planets[0], 100.0}, std::pair{sys.planets[1], 2.0}}) {
-            const double pop = num("SELECT Population FROM Planet WHERE PlanetID = ?", {planet});
-            ASSERT_LT(pop, 200);
-            const double kept = std::min(iu, std::floor(pop / 2)), sold = iu - kept;
-            EXPECT_EQ(num("SELECT IU FROM Planet WHERE PlanetID = ?", {planet}), kept);
-            if (sold > 0)
-                expected.push_back("Planet " + std::to_string(planet) + ": " + std::to_string(static_cast<long long>(sold)) +
-                                   " IU can no longer be supported by this population and have therefore been sold");
-            sales += sold;
-        }
-        // At half the first world keeps 50 IU and the second both of its own; at none, neither keeps any.
-        EXPECT_EQ(expected.size(), factor > 0 ? 1u : 2u);
-        EXPECT_EQ(told, expected);
-        EXPECT_EQ(num("SELECT Industry FROM EconomicTurns WHERE RaceID = ?", {race}), -30 * sales);
     }
 }
 
