@@ -36,14 +36,9 @@ void populations(std::vector<std::string>& out) {
              "SELECT 'population on planet ' || PlanetID || ' of type ' || Type || ', which cannot hold one' AS text FROM Planet"
              " WHERE Type IN " + forbidden + " AND ((RaceID <> 0 AND Population > 0) OR (RaceID2 <> 0 AND Population2 > 0))"
              " ORDER BY PlanetID");
-    // A population supports IU up to half its PU (Modify Planet refuses more; IU bought stop there).
-    for (const char* body : {"Planet", "Moon"})
-        for (const char* n : {"", "2"}) {
-            const std::string b = body, slot = *n ? " slot 2" : " slot 1";
-            addLines(out, "SELECT '" + b + " ' || " + b + "ID || '" + slot + " has ' || CAST(IU" + n + " AS INTEGER) || ' IU, more than half its ' || Population" +
-                              n + " || ' PU' AS text FROM " + b + " WHERE RaceID" + n + " <> 0 AND IU" + n + " > Population" + n + " / 2.0 ORDER BY " +
-                              b + "ID");
-        }
+    // IU above half a population's PU are not a fault: Modify Planet and IU bought stop there, but
+    // a population that shrinks (a growth rate below 0, a lower maximum) keeps its IU, and the
+    // month counts them only up to half its PU.
 }
 
 // A complex's spare capacity falls below 0 when its tasks overcommit it (the referee may raise a

@@ -10,8 +10,8 @@ class Database;
 
 namespace vt::tools {
 
-// One line per broken rule: a population on a body that cannot hold one or with more IU than half
-// its PU, a shipyard complex outside its complex fleet's system, a class
+// One line per broken rule: a population on a body that cannot hold one, a shipyard complex
+// outside its complex fleet's system, a class
 // whose figures (magazines included) differ from what its design gives at any maintenance rate and
 // tech modifier prices the referee may set (prefabricated part classes aside), a ship whose control sheet is not its class's design's (after its damage; a ship without one while its class has one too), a turn report
 // whose trade is not the ledger's, a warp link stored at one end only, a map group outside its
