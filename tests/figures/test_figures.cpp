@@ -118,13 +118,13 @@ TEST_F(FiguresAgree, IndustrialUnitsPerSystem) {
         }
     }
     EXPECT_GT(compared, 3);
-    // `vtdb check` names a population that holds more.
+    // A population that shrinks keeps its IU (growth sells none), and the month counts them only
+    // up to half its PU: `vtdb check` calls that no broken rule.
     const long long planet = num("SELECT MIN(PlanetID) FROM Planet WHERE RaceID <> 0 AND Population < 1000");
     ctx().game->execute("UPDATE Planet SET IU = IU + 1000 WHERE PlanetID = ?", {planet});
     const auto problems = tools::ruleProblems();
     ctx().game->execute("UPDATE Planet SET IU = IU - 1000 WHERE PlanetID = ?", {planet});
-    ASSERT_EQ(problems.size(), 1u);
-    EXPECT_EQ(problems[0].rfind("Planet " + std::to_string(planet) + " slot 1 has ", 0), 0u) << problems[0];
+    EXPECT_TRUE(problems.empty()) << problems.front();
 }
 
 // Race Comparison's income columns are the ledger's lines; its total is what the race earned.
