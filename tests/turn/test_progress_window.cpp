@@ -246,6 +246,21 @@ TEST_F(ProgressWindow, ABlockingCallIsWaitedOutWhileTheWindowIsRepainted) {
     EXPECT_TRUE(elsewhere);
 }
 
+// The syncs of a commit (SQLite's own) are waited out the same way: a slow disk leaves the window
+// painted while the month is stored.
+TEST_F(ProgressWindow, ACommitsSyncsAreWaitedOutWhileTheWindowIsRepainted) {
+    std::atomic<int> repaints{0};
+    dbVeltrane().execute("CREATE TABLE Kept(n INTEGER)");
+    {
+        keepalive::KeepAlive alive({{}, [&] { ++repaints; }});
+        dbVeltrane().begin(Database::Begin::Immediate);
+        dbVeltrane().execute("INSERT INTO Kept VALUES (1)");
+        dbVeltrane().commit();
+    }
+    EXPECT_GT(repaints, 0) << "the commit synced with nothing repainted";
+    EXPECT_EQ(dbVeltrane().scalar("SELECT n FROM Kept").toLongOr(0), 1);
+}
+
 // A refused month says so under the game's caption, not under "Awaiting password" that Next
 // Turn put up while the password was asked.
 TEST_F(ProgressWindow, ARefusedMonthPutsTheCaptionBackBeforeItsRefusal) {

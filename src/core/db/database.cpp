@@ -1,4 +1,5 @@
 #include "core/db/database.h"
+#include "core/db/keepalive.h"
 
 #include <sqlite3.h>
 
@@ -197,7 +198,7 @@ void Database::startLibrary() {
 std::shared_ptr<Database> Database::openFile(const std::string& path, const std::optional<std::string>& key, bool create,
                                              bool damagedToMend) {
     startLibrary();
-    static const bool watching = (watchSystemCalls(), true);
+    static const bool watching = (watchSystemCalls(), keepalive::waitForSQLiteSyncs(), true);
     (void)watching;
     takeFailedCall();
     std::shared_ptr<Database> db(new Database());

@@ -32,5 +32,8 @@ void within();
 int wait(const std::function<int()>& call, int everyMs = 40);
 // fsync(fd) waited out as above: 0, or the system's error.
 int sync(int fd);
+// Makes the syncs SQLite does (a commit's, a checkpoint's) waited out as above: the default file
+// system of SQLite is wrapped by one that hands its files' syncs to `wait`. Once, before any open.
+void waitForSQLiteSyncs();
 
 }  // namespace vt::keepalive
