@@ -486,6 +486,7 @@ void logIntoFile(Database& db, const std::shared_ptr<const PageKeys>& keys, bool
         if (std::chrono::steady_clock::now() >= until)
             throw VtError::condition(err::Locked, kDatabaseSource,
                                      "The database '" + db.path() + "' is being read by another program, so it could not be copied whole.");
+        keepalive::within();
         sqlite3_sleep(10);
     }
 }

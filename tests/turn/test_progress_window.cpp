@@ -261,6 +261,28 @@ TEST_F(ProgressWindow, ACommitsSyncsAreWaitedOutWhileTheWindowIsRepainted) {
     EXPECT_EQ(dbVeltrane().scalar("SELECT n FROM Kept").toLongOr(0), 1);
 }
 
+// A month waits for another copy's month to let go of the game: the window is repainted while it
+// waits. Here the other copy lets go once the window has been repainted three times.
+TEST_F(ProgressWindow, AWaitForAnotherCopysLockRepaintsTheWindow) {
+    dbVeltrane().execute("CREATE TABLE Kept(n INTEGER)");
+    auto other = dbVeltrane().openAgain();
+    other->begin(Database::Begin::Immediate);
+    other->execute("INSERT INTO Kept VALUES (1)");
+    int repaints = 0;
+    dbVeltrane().setBusyTimeout(20000);
+    {
+        keepalive::KeepAlive alive({{}, [&] {
+                                        if (++repaints == 3) other->commit();
+                                    }});
+        dbVeltrane().begin(Database::Begin::Immediate);
+        dbVeltrane().execute("INSERT INTO Kept VALUES (2)");
+        dbVeltrane().commit();
+    }
+    dbVeltrane().setBusyTimeout(Database::defaultBusyTimeout());
+    EXPECT_GE(repaints, 3);
+    EXPECT_EQ(dbVeltrane().scalar("SELECT count(*) FROM Kept").toLongOr(0), 2);
+}
+
 // A refused month says so under the game's caption, not under "Awaiting password" that Next
 // Turn put up while the password was asked.
 TEST_F(ProgressWindow, ARefusedMonthPutsTheCaptionBackBeforeItsRefusal) {

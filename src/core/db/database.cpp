@@ -168,6 +168,8 @@ int onBusy(void* data, int count) {
         waitNotice("Waiting for another copy of the program or another program to release the database \"" + w.path +
                    "\" (up to " + std::to_string((w.limitMs + 999) / 1000) + " s)...");
     }
+    // Another copy's month may hold the lock for minutes: a window waiting on it stays painted.
+    keepalive::within();
     static constexpr int kSteps[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
     const int step = kSteps[std::min<std::size_t>(static_cast<std::size_t>(count), std::size(kSteps) - 1)];
     sqlite3_sleep(static_cast<int>(std::min<long long>(step, w.limitMs - waited)));
