@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -45,16 +46,22 @@ int wait(const std::function<int()>& call, int everyMs) {
         int result = 0, error = 0;
     };
     auto shared = std::make_shared<Shared>();
-    std::thread worker([shared, &call] {
-        errno = 0;
-        const int r = call();
-        const int e = errno;
-        std::lock_guard<std::mutex> hold(shared->lock);
-        shared->result = r;
-        shared->error = e;
-        shared->over = true;
-        shared->done.notify_all();
-    });
+    std::thread worker;
+    try {
+        worker = std::thread([shared, &call] {
+            errno = 0;
+            const int r = call();
+            const int e = errno;
+            std::lock_guard<std::mutex> hold(shared->lock);
+            shared->result = r;
+            shared->error = e;
+            shared->over = true;
+            shared->done.notify_all();
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had (this may run inside SQLite, which takes no exception): done here.
+        return call();
+    }
     // Painted as the wait begins, then every so often.
     hooks->within();
     std::unique_lock<std::mutex> hold(shared->lock);
@@ -103,14 +110,32 @@ int wrappedCheckReservedLock(sqlite3_file* f, int* out) { return realOf(f)->pMet
 int wrappedFileControl(sqlite3_file* f, int op, void* arg) { return realOf(f)->pMethods->xFileControl(realOf(f), op, arg); }
 int wrappedSectorSize(sqlite3_file* f) { return realOf(f)->pMethods->xSectorSize(realOf(f)); }
 int wrappedDeviceCharacteristics(sqlite3_file* f) { return realOf(f)->pMethods->xDeviceCharacteristics(realOf(f)); }
+// A real file of a version without one of these (none of SQLite's own) answers as SQLite would.
 int wrappedShmMap(sqlite3_file* f, int i, int n, int extend, void volatile** p) {
-    return realOf(f)->pMethods->xShmMap(realOf(f), i, n, extend, p);
+    const sqlite3_io_methods* m = realOf(f)->pMethods;
+    return m->xShmMap ? m->xShmMap(realOf(f), i, n, extend, p) : SQLITE_IOERR;
 }
-int wrappedShmLock(sqlite3_file* f, int at, int n, int flags) { return realOf(f)->pMethods->xShmLock(realOf(f), at, n, flags); }
-void wrappedShmBarrier(sqlite3_file* f) { realOf(f)->pMethods->xShmBarrier(realOf(f)); }
-int wrappedShmUnmap(sqlite3_file* f, int remove) { return realOf(f)->pMethods->xShmUnmap(realOf(f), remove); }
-int wrappedFetch(sqlite3_file* f, sqlite3_int64 at, int n, void** p) { return realOf(f)->pMethods->xFetch(realOf(f), at, n, p); }
-int wrappedUnfetch(sqlite3_file* f, sqlite3_int64 at, void* p) { return realOf(f)->pMethods->xUnfetch(realOf(f), at, p); }
+int wrappedShmLock(sqlite3_file* f, int at, int n, int flags) {
+    const sqlite3_io_methods* m = realOf(f)->pMethods;
+    return m->xShmLock ? m->xShmLock(realOf(f), at, n, flags) : SQLITE_IOERR;
+}
+void wrappedShmBarrier(sqlite3_file* f) {
+    if (const sqlite3_io_methods* m = realOf(f)->pMethods; m->xShmBarrier) m->xShmBarrier(realOf(f));
+}
+int wrappedShmUnmap(sqlite3_file* f, int remove) {
+    const sqlite3_io_methods* m = realOf(f)->pMethods;
+    return m->xShmUnmap ? m->xShmUnmap(realOf(f), remove) : SQLITE_OK;
+}
+int wrappedFetch(sqlite3_file* f, sqlite3_int64 at, int n, void** p) {
+    const sqlite3_io_methods* m = realOf(f)->pMethods;
+    if (m->xFetch) return m->xFetch(realOf(f), at, n, p);
+    *p = nullptr;
+    return SQLITE_OK;
+}
+int wrappedUnfetch(sqlite3_file* f, sqlite3_int64 at, void* p) {
+    const sqlite3_io_methods* m = realOf(f)->pMethods;
+    return m->xUnfetch ? m->xUnfetch(realOf(f), at, p) : SQLITE_OK;
+}
 
 int wrappedOpen(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFlags) {
     auto* w = reinterpret_cast<Wrapped*>(f);
