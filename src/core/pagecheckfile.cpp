@@ -311,7 +311,7 @@ public:
         }
         thread_.join();
         if (ok_ && sync) {
-            if (const int e = keepalive::sync(fd_)) ok_ = false, error_ = e;
+            if (const int e = keepalive::sync(fd_, keepalive::Where::outsideStatements)) ok_ = false, error_ = e;
         }
         ::close(fd_);
         fd_ = -1;

@@ -225,25 +225,32 @@ TEST_F(ProgressWindow, TheCopyBeforeTheMonthKeepsItsProgressAliveChunkByChunk) {
 }
 
 // A call that blocks (a sync of a slow disk) is waited out on a thread of its own while the window
-// is repainted, and its answer and error come back as if it had run here.
+// is repainted, and its answer and error come back as if it had run here. Out of any statement
+// the window's events run as well (its expose is drawn); where SQLite may be stepping, none.
 TEST_F(ProgressWindow, ABlockingCallIsWaitedOutWhileTheWindowIsRepainted) {
-    std::atomic<int> repaints{0};
-    const auto thread = std::this_thread::get_id();
-    std::atomic<bool> elsewhere{false};
-    keepalive::KeepAlive alive({{}, [&] { ++repaints; }});
-    errno = 0;
-    // It returns once it has been waited out with repaints (or gives up far beyond).
-    const int r = keepalive::wait(
-        [&] {
-            elsewhere = std::this_thread::get_id() != thread;
-            for (int i = 0; i < 100000 && repaints < 3; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            errno = EIO;
-            return repaints >= 3 ? 1 : 0;
-        },
-        1);
-    EXPECT_EQ(r, 1) << "the wait was not repainted";
-    EXPECT_EQ(errno, EIO);
-    EXPECT_TRUE(elsewhere);
+    for (const auto where : {keepalive::Where::mayBeInStatement, keepalive::Where::outsideStatements}) {
+        const bool outside = where == keepalive::Where::outsideStatements;
+        SCOPED_TRACE(outside ? "outside statements" : "maybe in a statement");
+        std::atomic<int> repaints{0}, events{0};
+        const auto thread = std::this_thread::get_id();
+        std::atomic<bool> elsewhere{false};
+        keepalive::KeepAlive alive({[&] { ++events; }, [&] { ++repaints; }});
+        errno = 0;
+        // It returns once it has been waited out with repaints (or gives up far beyond).
+        const int r = keepalive::wait(
+            [&] {
+                elsewhere = std::this_thread::get_id() != thread;
+                for (int i = 0; i < 100000 && repaints < 3; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                errno = EIO;
+                return repaints >= 3 ? 1 : 0;
+            },
+            where, 1);
+        EXPECT_EQ(r, 1) << "the wait was not repainted";
+        EXPECT_EQ(errno, EIO);
+        EXPECT_TRUE(elsewhere);
+        if (outside) EXPECT_GE(events, 3);
+        else EXPECT_EQ(events, 0);
+    }
 }
 
 // The syncs of a commit (SQLite's own) are waited out the same way: a slow disk leaves the window

@@ -36,7 +36,7 @@ void within() {
     if (current && current->within) current->within();
 }
 
-int wait(const std::function<int()>& call, int everyMs) {
+int wait(const std::function<int()>& call, Where where, int everyMs) {
     const Hooks* hooks = current;
     if (!hooks || !hooks->within) return call();
     struct Shared {
@@ -62,12 +62,16 @@ int wait(const std::function<int()>& call, int everyMs) {
         // No thread to be had (this may run inside SQLite, which takes no exception): done here.
         return call();
     }
+    const auto keep = [&] {
+        hooks->within();
+        if (where == Where::outsideStatements && hooks->between) hooks->between();
+    };
     // Painted as the wait begins, then every so often.
-    hooks->within();
+    keep();
     std::unique_lock<std::mutex> hold(shared->lock);
     while (!shared->done.wait_for(hold, std::chrono::milliseconds(everyMs), [&] { return shared->over; })) {
         hold.unlock();
-        hooks->within();
+        keep();
         hold.lock();
     }
     hold.unlock();
@@ -76,8 +80,8 @@ int wait(const std::function<int()>& call, int everyMs) {
     return shared->result;
 }
 
-int sync(int fd) {
-    return wait([fd] { return ::fsync(fd) == 0 ? 0 : errno; });
+int sync(int fd, Where where) {
+    return wait([fd] { return ::fsync(fd) == 0 ? 0 : errno; }, where);
 }
 
 namespace {

@@ -27,11 +27,14 @@ private:
 void between();
 // The hook's `within`, on the thread that set it: a wait that cannot let events in.
 void within();
+// Where the wait is: inside a statement (or may be: SQLite calls it) only `within` may run; out of
+// any, `between` too, so the window takes its expose events and is drawn again.
+enum class Where { mayBeInStatement, outsideStatements };
 // Runs `call` and answers what it answers; where a hook is set on this thread, on a thread of its
-// own while `within` is called about every `everyMs`. The calling thread's errno is the call's after.
-int wait(const std::function<int()>& call, int everyMs = 40);
+// own while the hooks are called about every `everyMs`. The calling thread's errno is the call's after.
+int wait(const std::function<int()>& call, Where where = Where::mayBeInStatement, int everyMs = 40);
 // fsync(fd) waited out as above: 0, or the system's error.
-int sync(int fd);
+int sync(int fd, Where where = Where::mayBeInStatement);
 // Makes the syncs SQLite does (a commit's, a checkpoint's) waited out as above: the default file
 // system of SQLite is wrapped by one that hands its files' syncs to `wait`. Once, before any open.
 void waitForSQLiteSyncs();
