@@ -1,4 +1,5 @@
 #include "core/keptmonths.h"
+#include "core/db/keepalive.h"
 #include "core/keptshared.h"
 
 #include "core/db/checkwords.h"
@@ -196,7 +197,7 @@ void moveIntoPlace(const fs::path& from, const fs::path& to, const std::string& 
     // `what` opens a sentence above; here it stands inside one.
     std::string inside = what;
     if (!inside.empty()) inside[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(inside[0])));
-    if (const int failed = diskcalls::syncFolder(to.parent_path()))
+    if (const int failed = diskcalls::syncFolder(to.parent_path(), true))
         throw VtError::condition(err::SaveFailed, kDatabaseSource,
                                  "The disk did not confirm that it stored " + inside + " as '" + to.filename().string() + "' in '" +
                                      to.parent_path().string() + "' (" + systemErrorText(failed) + "), so " + then + ". " + diskAdvice(failed));
@@ -374,13 +375,13 @@ int writeLineBeside(const fs::path& folder, GameId gameID, long long tip, int tu
     if (fd < 0) return errno;
     const ssize_t n = ::write(fd, text.data(), text.size());
     int failed = n == static_cast<ssize_t>(text.size()) ? 0 : n < 0 ? errno : ENOSPC;
-    if (!failed && ::fsync(fd) != 0) failed = errno;
+    if (!failed) failed = keepalive::sync(fd, keepalive::Where::outsideStatements);
     ::close(fd);
     std::error_code ec;
     if (!failed) fs::rename(partial, file, ec);
     if (!failed && ec) failed = ec.value();
     if (failed) fs::remove(partial, ec);
-    else failed = diskcalls::syncFolder(folder);
+    else failed = diskcalls::syncFolder(folder, true);
     return failed;
 }
 
@@ -485,6 +486,7 @@ void logIntoFile(Database& db, const std::shared_ptr<const PageKeys>& keys, bool
         if (std::chrono::steady_clock::now() >= until)
             throw VtError::condition(err::Locked, kDatabaseSource,
                                      "The database '" + db.path() + "' is being read by another program, so it could not be copied whole.");
+        keepalive::within();
         sqlite3_sleep(10);
     }
 }

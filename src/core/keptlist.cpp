@@ -1,4 +1,5 @@
 #include "core/keptmonths.h"
+#include "core/db/keepalive.h"
 #include "core/keptshared.h"
 
 #include "core/db/checkwords.h"
@@ -104,7 +105,7 @@ int writeChecks(const fs::path& folder, const Checks& checks) {
     if (fd < 0) return errno;
     const ssize_t n = ::write(fd, text.data(), text.size());
     int failed = n == static_cast<ssize_t>(text.size()) ? 0 : n < 0 ? errno : ENOSPC;
-    if (!failed && ::fsync(fd) != 0) failed = errno;
+    if (!failed) failed = keepalive::sync(fd, keepalive::Where::outsideStatements);
     ::close(fd);
     std::error_code ec;
     if (!failed) fs::rename(partial, folder / kChecksFile, ec);

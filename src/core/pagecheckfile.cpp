@@ -36,6 +36,7 @@
 #include "core/context.h"
 #include "core/db/database.h"
 #include "core/db/diskerrors.h"
+#include "core/db/keepalive.h"
 #include "core/db/pagecheck.h"
 #include "core/db/recordset.h"
 #include "core/startup.h"
@@ -268,7 +269,7 @@ public:
     // A buffer of the chunk's size to fill, waiting while `most` bytes are held and none is free.
     std::unique_ptr<AlignedBuffer> buffer() {
         std::unique_lock<std::mutex> hold(lock_);
-        changed_.wait(hold, [this] { return !free_.empty() || held_ + chunk_ <= most_ || !ok_; });
+        waitKeepingAlive(hold, [this] { return !free_.empty() || held_ + chunk_ <= most_ || !ok_; });
         if (!free_.empty()) {
             auto b = std::move(free_.back());
             free_.pop_back();
@@ -304,8 +305,14 @@ public:
             if (!sync) queue_.clear();  // not to be kept: what is left goes unwritten
             changed_.notify_all();
         }
+        {
+            std::unique_lock<std::mutex> hold(lock_);
+            waitKeepingAlive(hold, [this] { return ended_; });
+        }
         thread_.join();
-        if (ok_ && sync && ::fsync(fd_) != 0) ok_ = false, error_ = errno;
+        if (ok_ && sync) {
+            if (const int e = keepalive::sync(fd_, keepalive::Where::outsideStatements)) ok_ = false, error_ = e;
+        }
         ::close(fd_);
         fd_ = -1;
         mapped_.reset();
@@ -319,6 +326,15 @@ private:
         std::size_t n = 0;
         sqlite3_int64 at = 0;
     };
+    // A slow disk holds the reader here: the window it reports to is kept painted meanwhile.
+    template <class Until>
+    void waitKeepingAlive(std::unique_lock<std::mutex>& hold, Until until) {
+        while (!changed_.wait_for(hold, std::chrono::milliseconds(40), until)) {
+            hold.unlock();
+            keepalive::between();
+            hold.lock();
+        }
+    }
     bool throughCache() {
         const int flags = ::fcntl(fd_, F_GETFL);
         if (flags < 0 || ::fcntl(fd_, F_SETFL, flags & ~O_DIRECT) != 0) return false;
@@ -358,7 +374,11 @@ private:
         for (;;) {
             std::unique_lock<std::mutex> hold(lock_);
             changed_.wait(hold, [this] { return !queue_.empty() || stop_; });
-            if (queue_.empty()) return;
+            if (queue_.empty()) {
+                ended_ = true;
+                changed_.notify_all();
+                return;
+            }
             Chunk c = std::move(queue_.front());
             queue_.pop_front();
             const bool good = ok_;
@@ -380,7 +400,7 @@ private:
     std::condition_variable changed_;
     std::deque<Chunk> queue_;
     std::vector<std::unique_ptr<AlignedBuffer>> free_;
-    bool stop_ = false, ok_ = true, reading_ = true;
+    bool stop_ = false, ended_ = false, ok_ = true, reading_ = true;
     int error_ = 0;
 };
 
@@ -502,6 +522,8 @@ public:
     unsigned run(std::size_t chunk, ChunkWriter& writer, MappedFile& mapped, AlignedBuffer& alone, int fd, long long place,
                  const fs::path* partial) {
         for (sqlite3_int64 at = 0; writer.ok() && !bad_ && at < size_;) {
+            // A big game's pass takes seconds: the window it reports to is kept painted.
+            keepalive::between();
             const int n = static_cast<int>(std::min<sqlite3_int64>(static_cast<sqlite3_int64>(chunk), size_ - at));
             if (fd < 0 && keptAsRemembered(at, n)) {
                 at += n;

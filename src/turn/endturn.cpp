@@ -9,6 +9,7 @@
 #include "core/context.h"
 #include "core/db/database.h"
 #include "core/db/diskerrors.h"
+#include "core/db/keepalive.h"
 #include "core/gamesettings.h"
 #include "core/heap.h"
 #include "core/keptmonths.h"
@@ -41,6 +42,8 @@ MonthResult runMonth(month::ProgressSink& progress, const std::vector<month::Pha
         result.refusal = kLastTurn;
         return result;
     }
+    // The copy, its syncs and the commit's keep the window painted as the steps do.
+    keepalive::KeepAlive alive({[&progress] { progress.tick(); }, [&progress] { progress.pulse(); }});
     month::BatchDialogs batch;
     bool refused = false;
     std::optional<months::KeptMonth> copy;

@@ -1,7 +1,11 @@
 // The progress window of the month's run: the log of the steps, the bar, and no closing mid-run.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <thread>
 #include <memory>
 #include <string_view>
 
@@ -18,6 +22,10 @@
 #include "core/context.h"
 #include "core/databases.h"
 #include "core/db/database.h"
+#include "core/db/keepalive.h"
+#include "core/keptmonths.h"
+#include "core/keptshared.h"
+#include "core/settings.h"
 #include "core/errors.h"
 #include "core/monthrun.h"
 #include "core/gamesettings.h"
@@ -28,6 +36,8 @@
 #include "support/widgets.h"
 #include "turn/endturn.h"
 #include "turn/ui/frmProgress.h"
+
+namespace fs = std::filesystem;
 
 namespace vt::turn::test {
 
@@ -177,6 +187,107 @@ TEST_F(ProgressWindow, TheMonthPulsesItsProgressThroughItsStatements) {
     const int after = sink.pulses;
     dbVeltrane().scalar("WITH RECURSIVE c(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM c WHERE n < 300000) SELECT max(n) FROM c");
     EXPECT_EQ(sink.pulses, after);
+}
+
+// The copy kept before the month of a big game reads the file for seconds, and waits for its
+// writes and syncs, in no statement: it keeps the window alive all the same, chunk by chunk.
+TEST_F(ProgressWindow, TheCopyBeforeTheMonthKeepsItsProgressAliveChunkByChunk) {
+    struct Counting : month::ProgressSink {
+        int ticks = 0, pulses = 0;
+        void announce(const std::string&, bool, int, int) override {}
+        void line(const std::string&) override {}
+        void tick() override { ++ticks; }
+        void pulse() override { ++pulses; }
+    } sink;
+    const long long gameID = vt::test::build::game(db()).turn(4).insert();
+    GameSettings& g = game();
+    g.nGameID = GameId(gameID);
+    g.nGameTurn = 4;
+    ctx().settings.keptMonths = 3;
+    // A game of many pages, read in small chunks.
+    dbVeltrane().execute("CREATE TABLE Bulk(b BLOB)");
+    dbVeltrane().execute("WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 2000) INSERT INTO Bulk SELECT randomblob(3000) FROM c");
+    const auto pages = dbVeltrane().scalar("PRAGMA page_count").toLongOr(0);
+    const auto pageSize = dbVeltrane().scalar("PRAGMA page_size").toLongOr(0);
+    months::setCopyChunks(months::kKnownRun, 0);
+    // No step: nothing but the copy, its syncs and the commit runs.
+    const MonthResult r = runMonth(sink, {});
+    months::setCopyChunks(0, 0);
+    ASSERT_TRUE(r.ended) << r.refusal;
+    ASSERT_EQ(months::list(fs::path(dbVeltrane().path()).parent_path() / "Months", GameId(gameID)).size(), 1u) << "no copy was kept";
+    const long long chunks = pages * pageSize / static_cast<long long>(months::kKnownRun);
+    EXPECT_GE(sink.ticks, chunks);
+    // Once the month is over, nothing keeps it alive.
+    const int after = sink.ticks;
+    EXPECT_EQ(keepalive::wait([] { return 7; }), 7);
+    keepalive::between();
+    EXPECT_EQ(sink.ticks, after);
+}
+
+// A call that blocks (a sync of a slow disk) is waited out on a thread of its own while the window
+// is repainted, and its answer and error come back as if it had run here. Out of any statement
+// the window's events run as well (its expose is drawn); where SQLite may be stepping, none.
+TEST_F(ProgressWindow, ABlockingCallIsWaitedOutWhileTheWindowIsRepainted) {
+    for (const auto where : {keepalive::Where::mayBeInStatement, keepalive::Where::outsideStatements}) {
+        const bool outside = where == keepalive::Where::outsideStatements;
+        SCOPED_TRACE(outside ? "outside statements" : "maybe in a statement");
+        std::atomic<int> repaints{0}, events{0};
+        const auto thread = std::this_thread::get_id();
+        std::atomic<bool> elsewhere{false};
+        keepalive::KeepAlive alive({[&] { ++events; }, [&] { ++repaints; }});
+        errno = 0;
+        // It returns once it has been waited out with repaints (or gives up far beyond).
+        const int r = keepalive::wait(
+            [&] {
+                elsewhere = std::this_thread::get_id() != thread;
+                for (int i = 0; i < 100000 && repaints < 3; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                errno = EIO;
+                return repaints >= 3 ? 1 : 0;
+            },
+            where, 1);
+        EXPECT_EQ(r, 1) << "the wait was not repainted";
+        EXPECT_EQ(errno, EIO);
+        EXPECT_TRUE(elsewhere);
+        if (outside) EXPECT_GE(events, 3);
+        else EXPECT_EQ(events, 0);
+    }
+}
+
+// The syncs of a commit (SQLite's own) are waited out the same way: a slow disk leaves the window
+// painted while the month is stored.
+TEST_F(ProgressWindow, ACommitsSyncsAreWaitedOutWhileTheWindowIsRepainted) {
+    std::atomic<int> repaints{0};
+    dbVeltrane().execute("CREATE TABLE Kept(n INTEGER)");
+    {
+        keepalive::KeepAlive alive({{}, [&] { ++repaints; }});
+        dbVeltrane().begin(Database::Begin::Immediate);
+        dbVeltrane().execute("INSERT INTO Kept VALUES (1)");
+        dbVeltrane().commit();
+    }
+    EXPECT_GT(repaints, 0) << "the commit synced with nothing repainted";
+    EXPECT_EQ(dbVeltrane().scalar("SELECT n FROM Kept").toLongOr(0), 1);
+}
+
+// A month waits for another copy's month to let go of the game: the window is repainted while it
+// waits. Here the other copy lets go once the window has been repainted three times.
+TEST_F(ProgressWindow, AWaitForAnotherCopysLockRepaintsTheWindow) {
+    dbVeltrane().execute("CREATE TABLE Kept(n INTEGER)");
+    auto other = dbVeltrane().openAgain();
+    other->begin(Database::Begin::Immediate);
+    other->execute("INSERT INTO Kept VALUES (1)");
+    int repaints = 0;
+    dbVeltrane().setBusyTimeout(20000);
+    {
+        keepalive::KeepAlive alive({{}, [&] {
+                                        if (++repaints == 3) other->commit();
+                                    }});
+        dbVeltrane().begin(Database::Begin::Immediate);
+        dbVeltrane().execute("INSERT INTO Kept VALUES (2)");
+        dbVeltrane().commit();
+    }
+    dbVeltrane().setBusyTimeout(Database::defaultBusyTimeout());
+    EXPECT_GE(repaints, 3);
+    EXPECT_EQ(dbVeltrane().scalar("SELECT count(*) FROM Kept").toLongOr(0), 2);
 }
 
 // A refused month says so under the game's caption, not under "Awaiting password" that Next

@@ -1,4 +1,5 @@
 #include "core/db/database.h"
+#include "core/db/keepalive.h"
 
 #include <sqlite3.h>
 
@@ -167,6 +168,8 @@ int onBusy(void* data, int count) {
         waitNotice("Waiting for another copy of the program or another program to release the database \"" + w.path +
                    "\" (up to " + std::to_string((w.limitMs + 999) / 1000) + " s)...");
     }
+    // Another copy's month may hold the lock for minutes: a window waiting on it stays painted.
+    keepalive::within();
     static constexpr int kSteps[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
     const int step = kSteps[std::min<std::size_t>(static_cast<std::size_t>(count), std::size(kSteps) - 1)];
     sqlite3_sleep(static_cast<int>(std::min<long long>(step, w.limitMs - waited)));
@@ -197,7 +200,7 @@ void Database::startLibrary() {
 std::shared_ptr<Database> Database::openFile(const std::string& path, const std::optional<std::string>& key, bool create,
                                              bool damagedToMend) {
     startLibrary();
-    static const bool watching = (watchSystemCalls(), true);
+    static const bool watching = (watchSystemCalls(), keepalive::waitForSQLiteSyncs(), true);
     (void)watching;
     takeFailedCall();
     std::shared_ptr<Database> db(new Database());

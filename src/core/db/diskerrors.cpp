@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include "core/db/filewatch.h"
+#include "core/db/keepalive.h"
 #include "core/errors.h"
 
 namespace vt {
@@ -146,10 +147,11 @@ ssize_t watchedPread64(int fd, void* b, size_t n, off64_t at) {
 
 }  // namespace
 
-int diskcalls::syncFolder(const std::string& folder) {
+int diskcalls::syncFolder(const std::string& folder, bool outsideStatements) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return errno;
-    const int failed = ::fsync(fd) == 0 ? 0 : errno;
+    // A slow disk's sync is waited out with the progress window kept painted.
+    const int failed = keepalive::sync(fd, outsideStatements ? keepalive::Where::outsideStatements : keepalive::Where::mayBeInStatement);
     ::close(fd);
     return failed;
 }

@@ -30,8 +30,9 @@ namespace diskcalls {
 inline std::string quotedPath(const std::string& path) { return "\"" + path + "\""; }
 std::string folderOf(const std::string& path);
 // Syncs a folder's entries, so that a file made or renamed into it is there after a power cut:
-// the error, 0 when done.
-int syncFolder(const std::string& folder);
+// the error, 0 when done. `outsideStatements`: called in no statement (not from SQLite), so a
+// window kept alive meanwhile takes its events (see core/db/keepalive.h).
+int syncFolder(const std::string& folder, bool outsideStatements = false);
 
 // Starts watching SQLite's system calls; once a process is enough.
 void watchSystemCalls();
