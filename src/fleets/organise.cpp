@@ -137,19 +137,24 @@ namespace {
 
 RaceId raceOfFleet(FleetId fleetID) { return raceOf(fleetID); }
 
-struct FleetFigures {
-    double obMaint = 0, importance = 0;
-};
-// The two number boxes of the fleet, or the refusal of the last one refused. A bad figure would be
-// stored and booked as a change in the race's maintenance.
-std::optional<FleetFigures> fleetFigures(const FleetEdits& e, std::string* refusal) {
-    const auto obMaint = readNumberBox(e.obMaintText, kOBMaintField, refusal);
-    const auto importance = readNumberBox(e.importanceText, kFleetImportanceField, refusal);
-    if (!obMaint || !importance) return std::nullopt;
-    return FleetFigures{*obMaint, *importance};
+}  // namespace
+
+FleetBoxes readFleetBoxes(const std::string& obMaintText, const std::string& importanceText) {
+    FleetBoxes out;
+    const auto obMaint = readNumberBox(obMaintText, kOBMaintField, &out.refusal);
+    const auto importance = readNumberBox(importanceText, kFleetImportanceField, &out.refusal);
+    if (obMaint && importance) {
+        out.figures = FleetFigures{*obMaint, *importance};
+        out.refusal.clear();
+    }
+    return out;
 }
 
-}  // namespace
+CommandRefusal fleetEditsRefusal(const FleetEdits& e) {
+    if (e.FleetName.empty() || e.FleetName == kNewFleetName) return std::string(kEnterUniqueName);
+    if (!e.readinessID) return std::string(kChooseReadiness);
+    return std::nullopt;
+}
 
 NamedRows SaveFleet::rows() const {
     NamedRows r = NamedRows().subject(edits.FleetID).own(edits.RaceID).own(edits.HigherFleetID).own(edits.HigherCommandID).named(edits.readinessID);
@@ -160,16 +165,12 @@ NamedRows SaveFleet::rows() const {
 
 CommandRefusal SaveFleet::check(RaceId race) const {
     const FleetEdits& e = edits;
-    if (e.FleetName.empty() || e.FleetName == kNewFleetName) return std::string(kEnterUniqueName);
-    if (!e.readinessID) return std::string(kChooseReadiness);
-    std::string refusal;
-    const auto figures = fleetFigures(e, &refusal);
-    if (!figures) return refusal;
+    if (auto r = fleetEditsRefusal(e)) return r;
     if (!e.FleetID || race != e.RaceID) return std::string("No Record of fleet in cmdUpdate_click");
     // The change apply() books, against the store the window read.
     const double loaded = e.shown && e.shown->FleetID == e.FleetID ? e.shown->OBMaint : static_cast<double>(loadedOBMaint);
-    if (figures->obMaint != loaded) {
-        const double change = figures->obMaint - loaded;
+    if (figures.obMaint != loaded) {
+        const double change = figures.obMaint - loaded;
         const auto most = db().scalar("SELECT MAX(Maintenance) FROM EconomicTurns WHERE RaceID = ?", {e.RaceID});
         const auto least = db().scalar("SELECT MIN(Maintenance) FROM EconomicTurns WHERE RaceID = ?", {e.RaceID});
         if (!ledgerLineHolds(change) ||
@@ -182,7 +183,6 @@ CommandRefusal SaveFleet::check(RaceId race) const {
 void SaveFleet::apply() {
     const FleetEdits& e = edits;
     SaveResult r;
-    const FleetFigures figures = fleetFigures(e, nullptr).value_or(FleetFigures{});
     const FleetRow stored = loadFleet(e.FleetID);  // History as shown, entries included
     // The window has told of a longer name already.
     std::string name = e.FleetName;

@@ -12,6 +12,7 @@
 #include "core/typednumber.h"
 #include "core/db/variant.h"
 #include "economy/figurebounds.h"
+#include "fleets/fleetchoices.h"
 #include "fleets/fleetdata.h"
 
 namespace vt::fleets {
@@ -19,7 +20,7 @@ namespace vt::fleets {
 inline const char* kEnterUniqueName = "Please enter a unique fleet name";
 inline const int kMaxFleetName = 50;
 
-// Save Fleet: what the window's boxes hold.
+// Save Fleet: what the window holds besides its number boxes.
 struct FleetEdits {
     FleetId FleetID;
     RaceId RaceID;
@@ -27,11 +28,9 @@ struct FleetEdits {
     FleetId HigherFleetID;
     AdminCommandId HigherCommandID;
     SystemId SystemID;
-    std::string importanceText = "0";  // txtImp, read with kFleetImportanceField (fleetchoices.h)
     bool visible = false;
     std::string History, Orders;
     ReadinessId readinessID;     // the state chosen in cboReadiness (its position + 1); none typed over
-    std::string obMaintText;     // txtOBMaint
     std::optional<row::Fleet> shown;  // the fleet as the window read it (History as shown)
 };
 struct SaveResult {
@@ -54,6 +53,22 @@ inline constexpr const char* kOBMaintNotBooked =
 inline constexpr NumberField kLoadedOBMaintField{"The onboard maintenance as read", -kLargestShownFigure, kLargestShownFigure, false};
 inline const char* kChooseReadiness = "Please choose a readiness state from the list";
 
+// The figures of the fleet's number boxes, each through its box's field: the onboard maintenance
+// (txtOBMaint) and the importance (txtImp).
+struct FleetFigures {
+    Typed<kOBMaintField> obMaint = 0;
+    Typed<kFleetImportanceField> importance = 0;
+    auto typedNumbers() const { return typedMembers(obMaint, importance); }
+};
+// Both boxes read; the refusal of the last one that cannot be stored (figures then unset).
+struct FleetBoxes {
+    FleetFigures figures;
+    std::string refusal;
+};
+FleetBoxes readFleetBoxes(const std::string& obMaintText, const std::string& importanceText);
+// The save's refusal of the name or the readiness state, which the window tells before a box's.
+CommandRefusal fleetEditsRefusal(const FleetEdits& e);
+
 // Save Fleet. Refuses an empty or placeholder name, a typed-over readiness, a bad onboard
 // maintenance or importance, a change of the onboard maintenance the month's maintenance cannot
 // hold (kOBMaintNotBooked) and a fleet that is gone; writes the row (the name cut to 50), moves
@@ -66,14 +81,15 @@ struct SaveFleet {
     static constexpr const char* command = "fleets.saveFleet";
     RaceAccess access;
     FleetEdits edits;
+    FleetFigures figures;
     Typed<kLoadedOBMaintField> loadedOBMaint = 0;
     SystemId loadedSystemID;
     SaveResult result{};
     // The location and the one the window read: where the fleet stands is the race's to keep; the
     // readiness state chosen, a row of the rules.
     NamedRows rows() const;
-    // The maintenance the window read is what a change is booked against: a number.
-    auto typedNumbers() const { return typedMembers(loadedOBMaint); }
+    // The figures the window read from its boxes, and the maintenance a change is booked against.
+    auto typedNumbers() const { return typedMembers(figures, loadedOBMaint); }
     CommandRefusal check(RaceId race) const;
     void apply();
 };

@@ -51,7 +51,6 @@ protected:
         e.FleetName = name;
         e.SystemID = SystemId(at);
         e.readinessID = ReadinessId(3);
-        e.obMaintText = "0";
         return e;
     }
 
@@ -177,9 +176,9 @@ TEST_F(FleetRules, SaveFleetNameChecksCutAndMaintenanceLedger) {
     e.RaceID = RaceId(race);
     e.SystemID = SystemId(sys.id);
     e.readinessID = ReadinessId(3);
-    e.obMaintText = "25";
+    FleetFigures figures{25, 0};
     auto save = [&](double loadedOBMaint, SystemId loadedSystem) {
-        SaveFleet c{test::spaceMaster(), e, loadedOBMaint, loadedSystem};
+        SaveFleet c{test::spaceMaster(), e, figures, loadedOBMaint, loadedSystem};
         const CommandResult r = run(c);
         return std::pair{r, c.result};
     };
@@ -193,18 +192,20 @@ TEST_F(FleetRules, SaveFleetNameChecksCutAndMaintenanceLedger) {
     e.readinessID = ReadinessId(kNoReadiness);  // a state the rules do not hold
     EXPECT_TRUE(save(10, SystemId(sys.id)).first.refused());
     e.readinessID = ReadinessId(3);
-    // Empty, letters, a decimal comma, and a figure whose change could be no number: nothing
-    // stored, nothing booked.
+    // Empty, letters, a decimal comma, and a figure whose change could be no number: the box
+    // refuses them, and the save refuses such a figure whoever built it, nothing stored or booked.
     EXPECT_EQ(rangeMessage(kOBMaintField),
               "The onboard maintenance must be a number from 0 to 5e+306: below 0 its change would be "
               "booked as maintenance paid back to its race");
-    for (const char* bad : {"", "ten", "1,5", "inf", "1e308", "-1000000", "-0.01", "8.9e307"}) {
-        e.obMaintText = bad;
+    for (const char* bad : {"", "ten", "1,5", "inf", "1e308", "-1000000", "-0.01", "8.9e307"})
+        EXPECT_EQ(readFleetBoxes(bad, "0").refusal, rangeMessage(kOBMaintField)) << bad;
+    for (double bad : {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(), 1e308, -1000000.0, -0.01, 8.9e307}) {
+        figures.obMaint = bad;
         EXPECT_EQ(save(10, SystemId(sys.id)).first.refusal, rangeMessage(kOBMaintField)) << bad;
     }
     EXPECT_DOUBLE_EQ(db().scalar("SELECT OBMaint FROM Fleet WHERE FleetID = ?", {f}).toDouble(), 10);
     EXPECT_DOUBLE_EQ(db().scalar("SELECT Maintenance FROM EconomicTurns WHERE RaceID = ?", {race}).toDouble(), 100);
-    e.obMaintText = "25";
+    figures.obMaint = 25;
     e.FleetName = std::string(51, 'x');
     const SaveResult r = save(10, SystemId(sys.id)).second;
     ASSERT_TRUE(r.saved);
@@ -220,10 +221,12 @@ TEST_F(FleetRules, SaveFleetNameChecksCutAndMaintenanceLedger) {
     e.FleetName = "First";
     double loaded = 25, booked = 115;
     for (const char* any : {"2500000.5", "0", "3e200"}) {
-        e.obMaintText = any;
+        const FleetBoxes boxes = readFleetBoxes(any, "0");
+        ASSERT_EQ(boxes.refusal, "") << any;
+        figures = boxes.figures;
         const auto [saved, stored] = save(loaded, SystemId(sys.id));
         ASSERT_TRUE(saved.done) << any << saved.refusal;
-        const double now = *readNumberBox(any, kOBMaintField);
+        const double now = figures.obMaint;
         EXPECT_DOUBLE_EQ(db().scalar("SELECT OBMaint FROM Fleet WHERE FleetID = ?", {f}).toDouble(), now) << any;
         booked += now - loaded;
         EXPECT_DOUBLE_EQ(db().scalar("SELECT Maintenance FROM EconomicTurns WHERE RaceID = ?", {race}).toDouble(), booked) << any;
@@ -238,15 +241,14 @@ TEST_F(FleetRules, SaveFleetNameChecksCutAndMaintenanceLedger) {
 TEST_F(FleetRules, OnboardMaintenanceBookingsKeepTheMonthsMaintenanceAFigure) {
     insert("EconomicTurns", {{"RaceID", race}, {"Maintenance", 1506.71}});
     const double largest = kOBMaintField.high;
-    auto save = [&](long long fleet, double loaded, const std::string& text) {
+    auto save = [&](long long fleet, double loaded, double obMaint) {
         FleetEdits e;
         e.FleetID = FleetId(fleet);
         e.RaceID = RaceId(race);
         e.FleetName = "Fleet";
         e.SystemID = SystemId(sys.id);
         e.readinessID = ReadinessId(3);
-        e.obMaintText = text;
-        SaveFleet c{test::playerOf(race), e, loaded, SystemId(sys.id)};
+        SaveFleet c{test::playerOf(race), e, {obMaint, 0}, loaded, SystemId(sys.id)};
         return run(c);
     };
     auto maintenance = [&] { return db().scalar("SELECT Maintenance FROM EconomicTurns WHERE RaceID = ?", {race}).toDouble(); };
@@ -254,24 +256,24 @@ TEST_F(FleetRules, OnboardMaintenanceBookingsKeepTheMonthsMaintenanceAFigure) {
     std::vector<long long> fleets;
     for (int i = 0; i < 3; ++i) fleets.push_back(build::fleet(db(), race).name("F").at(sys.id).insert().id);
     // 8.9e307 is past the box's range: refused before anything is read.
-    EXPECT_EQ(save(fleets[0], 0, "8.9e307").refusal, rangeMessage(kOBMaintField));
+    EXPECT_EQ(save(fleets[0], 0, 8.9e307).refusal, rangeMessage(kOBMaintField));
     // The largest store books; 32 of them would reach the ledger's end, so the bound's own
     // booking from a ledger already near it is the one refused.
-    EXPECT_TRUE(save(fleets[0], 0, NumberText(largest)).done);
+    EXPECT_TRUE(save(fleets[0], 0, largest).done);
     EXPECT_DOUBLE_EQ(maintenance(), 1506.71 + largest);
     db().execute("UPDATE EconomicTurns SET Maintenance = ? WHERE RaceID = ?", {largest * 0.75, race});
-    EXPECT_TRUE(save(fleets[1], 0, NumberText(largest / 8)).done);
+    EXPECT_TRUE(save(fleets[1], 0, largest / 8).done);
     const double before = maintenance();
-    EXPECT_EQ(save(fleets[2], 0, NumberText(largest)).refusal, kOBMaintNotBooked);
+    EXPECT_EQ(save(fleets[2], 0, largest).refusal, kOBMaintNotBooked);
     EXPECT_DOUBLE_EQ(maintenance(), before);
     EXPECT_DOUBLE_EQ(store(fleets[2]), 0);
     // A fleet of an older game stored below 0 (it paid its race): saved at 0, the payment is booked back.
     db().execute("UPDATE EconomicTurns SET Maintenance = 1506.71 WHERE RaceID = ?", {race});
     db().execute("UPDATE Fleet SET OBMaint = -1000000 WHERE FleetID = ?", {fleets[2]});
-    EXPECT_TRUE(save(fleets[2], -1000000, "0").done);
+    EXPECT_TRUE(save(fleets[2], -1000000, 0).done);
     EXPECT_DOUBLE_EQ(maintenance(), 1001506.71);
     EXPECT_DOUBLE_EQ(store(fleets[2]), 0);
-    EXPECT_EQ(save(fleets[2], 0, "-1000000").refusal, rangeMessage(kOBMaintField));
+    EXPECT_EQ(save(fleets[2], 0, -1000000).refusal, rangeMessage(kOBMaintField));
 }
 
 // Each choice is stored the moment it changes, so each is held to its own range: what the list,
@@ -313,23 +315,24 @@ TEST_F(FleetRules, SaveFleetKeepsTheImportanceTyped) {
     FleetEdits e = edits(f, "First", sys.id);
     auto importance = [&] { return db().scalar("SELECT Importance FROM Fleet WHERE FleetID = ?", {f}).toDouble(); };
     for (const char* typed : {"2.5", "150", "0"}) {
-        e.importanceText = typed;
+        const FleetBoxes boxes = readFleetBoxes("0", typed);
+        ASSERT_EQ(boxes.refusal, "") << typed;
         e.shown = loadFleet(FleetId(f));
-        SaveFleet c{test::playerOf(race), e, 0, SystemId(sys.id)};
+        SaveFleet c{test::playerOf(race), e, boxes.figures, 0, SystemId(sys.id)};
         EXPECT_TRUE(run(c).done) << typed;
         EXPECT_DOUBLE_EQ(importance(), LeadingNumber(typed));
     }
-    e.importanceText = "2.5";
+    const FleetFigures typed{0, 2.5};
     e.shown = loadFleet(FleetId(f));
-    SaveFleet first{test::playerOf(race), e, 0, SystemId(sys.id)};
+    SaveFleet first{test::playerOf(race), e, typed, 0, SystemId(sys.id)};
     ASSERT_TRUE(run(first).done);
     e.shown = loadFleet(FleetId(f));
-    SaveFleet again{test::playerOf(race), e, 0, SystemId(sys.id)};
+    SaveFleet again{test::playerOf(race), e, typed, 0, SystemId(sys.id)};
     ASSERT_TRUE(run(again).done);
     EXPECT_DOUBLE_EQ(importance(), 2.5);
-    for (const char* bad : {"-1", "2147483647", "ten"}) {
-        e.importanceText = bad;
-        SaveFleet c{test::playerOf(race), e, 0, SystemId(sys.id)};
+    for (const char* bad : {"-1", "2147483647", "ten"}) EXPECT_EQ(readFleetBoxes("0", bad).refusal, rangeMessage(kFleetImportanceField)) << bad;
+    for (double bad : {-1.0, 2147483647.0, std::numeric_limits<double>::quiet_NaN()}) {
+        SaveFleet c{test::playerOf(race), e, {0, bad}, 0, SystemId(sys.id)};
         EXPECT_EQ(run(c).refusal, rangeMessage(kFleetImportanceField)) << bad;
     }
     EXPECT_DOUBLE_EQ(importance(), 2.5);
@@ -345,7 +348,7 @@ TEST_F(FleetRules, AFleetInASystemItsRaceNoLongerKnowsTakesItsOrders) {
     db().execute("DELETE FROM RaceSysSurvey WHERE RaceID = ? AND SystemID = ?", {race, sys.id});
     const RaceAccess player = test::playerOf(race);
     FleetEdits e = edits(f, "Stranded", sys.id);
-    SaveFleet renamed{player, e, 0, SystemId(sys.id)};
+    SaveFleet renamed{player, e, {}, 0, SystemId(sys.id)};
     EXPECT_TRUE(run(renamed).done) << run(renamed).refusal;
     EXPECT_EQ(db().scalar("SELECT FleetName FROM Fleet WHERE FleetID = ?", {f}).toText(), "Stranded");
     MoveOrders o;
@@ -365,14 +368,14 @@ TEST_F(FleetRules, AFleetInASystemItsRaceNoLongerKnowsTakesItsOrders) {
     EXPECT_EQ(run(away).refusal, "The race has no record of that system");
     EXPECT_EQ(count("SELECT COUNT(*) FROM FleetMove WHERE FleetID = ?", {f}), 3);
     e.SystemID = SystemId(lost);
-    SaveFleet moved{player, e, 0, SystemId(sys.id)};
+    SaveFleet moved{player, e, {}, 0, SystemId(sys.id)};
     EXPECT_EQ(run(moved).refusal, "The race has no record of that system");
     // ... and the window's loaded place is the fleet's only while the fleet stands there.
     e.SystemID = SystemId(vega);
-    SaveFleet stale{player, e, 0, SystemId(lost)};
+    SaveFleet stale{player, e, {}, 0, SystemId(lost)};
     EXPECT_EQ(run(stale).refusal, "The race has no record of that system");
     EXPECT_EQ(db().scalar("SELECT SystemID FROM Fleet WHERE FleetID = ?", {f}).toLong(), sys.id);
-    SaveFleet toVega{player, e, 0, SystemId(sys.id)};
+    SaveFleet toVega{player, e, {}, 0, SystemId(sys.id)};
     EXPECT_TRUE(run(toVega).done);
     EXPECT_EQ(db().scalar("SELECT SystemID FROM Fleet WHERE FleetID = ?", {f}).toLong(), vega);
 }
@@ -384,7 +387,7 @@ TEST_F(FleetRules, SaveFleetMovesEveryMapGroupToTheNewLocation) {
     insert("MapGroup", {{"FleetID", f}, {"SystemID", sys.id}, {"MainGroup", 1}});
     insert("MapGroup", {{"FleetID", f}, {"SystemID", sys.id}, {"MainGroup", 0}});
     FleetEdits e = edits(f, "First", there);
-    SaveFleet c{test::spaceMaster(), e, 0, SystemId(sys.id)};
+    SaveFleet c{test::spaceMaster(), e, {}, 0, SystemId(sys.id)};
     ASSERT_TRUE(run(c).done);
     ASSERT_TRUE(c.result.saved);
     EXPECT_EQ(count("SELECT COUNT(*) FROM MapGroup WHERE FleetID = ? AND SystemID = ?", {f, there}), 2);
@@ -401,7 +404,7 @@ TEST_F(FleetRules, HistoryLinesAreRowsAndTheWindowSavesTheWholeTextOnce) {
     // The history box shows the whole text; saving it stores it whole and the lines do not double.
     FleetEdits e = edits(f, "First", sys.id);
     e.History = loadFleet(FleetId(f)).History + "Met the Zeth";
-    SaveFleet c{test::spaceMaster(), e, 0, SystemId(sys.id)};
+    SaveFleet c{test::spaceMaster(), e, {}, 0, SystemId(sys.id)};
     ASSERT_TRUE(run(c).done);
     ASSERT_TRUE(c.result.saved);
     EXPECT_EQ(loadFleet(FleetId(f)).History, "Refitted\r\n" + line + "Met the Zeth");

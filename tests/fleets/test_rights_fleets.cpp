@@ -51,8 +51,7 @@ void addFleetsSamples(std::map<std::string, Sample>& m) {
                  e.FleetName = "Renamed " + std::to_string(++t.made);
                  e.SystemID = SystemId(t.S());
                  e.readinessID = ReadinessId(3);
-                 e.obMaintText = "0";
-                 return runAs(fleets::SaveFleet{{}, e, 0, SystemId(t.S())}, x);
+                 return runAs(fleets::SaveFleet{{}, e, {}, 0, SystemId(t.S())}, x);
              };
          }},
         // Moved to another system the race knows: its map group goes with it.
@@ -68,8 +67,7 @@ void addFleetsSamples(std::map<std::string, Sample>& m) {
                  e.FleetName = "Moved " + std::to_string(++t.made);
                  e.SystemID = to;
                  e.readinessID = ReadinessId(3);
-                 e.obMaintText = "0";
-                 return runAs(fleets::SaveFleet{{}, e, 0, SystemId(t.S())}, x);
+                 return runAs(fleets::SaveFleet{{}, e, {}, 0, SystemId(t.S())}, x);
              };
          }},
         {"fleets.newFleet", [](Rights& t) -> Try {

@@ -697,17 +697,19 @@ void frmFleets::cmdUpdate_Click() {
     e.HigherFleetID = selectedId<FleetId>(ui_->cboHigherFleet);
     e.HigherCommandID = AdminCommandId(static_cast<int32_t>(selectedItemData(ui_->cboHigherAC)));
     e.SystemID = ui_->cboLocation->currentIndex() < 0 ? nFleetSystemID_ : selectedId<SystemId>(ui_->cboLocation);
-    e.importanceText = s(ui_->txtImp->text());
     e.visible = ui_->chkAllies->isChecked();
     e.History = s(ui_->txtHistory->toPlainText());
     e.Orders = s(ui_->txtOrders->toPlainText());
     // The list holds the states in order of their ids, which run from 1 without gaps.
     if (const int i = ui_->cboReadiness->currentIndex(); i >= 0) e.readinessID = ReadinessId(i + 1);
-    e.obMaintText = s(ui_->txtOBMaint->text());
     e.shown = shownFleet_;
-    SaveFleet save{access_, e, nOBMaint_, nFleetSystemID_};
+    const FleetBoxes boxes = readFleetBoxes(s(ui_->txtOBMaint->text()), s(ui_->txtImp->text()));
+    SaveFleet save{access_, e, boxes.figures, nOBMaint_, nFleetSystemID_};
     SaveResult r;
-    if (mayRun(save)) {
+    if (!boxes.refusal.empty()) {
+        // A missing name or readiness state is told before a box that cannot be stored.
+        dialogs().message(fleetEditsRefusal(e).value_or(boxes.refusal));
+    } else if (mayRun(save)) {
         keepNameLength(save.edits.FleetName, kMaxFleetName, kFleetNameThing);
         if (runShown(save)) r = save.result;
     }

@@ -446,7 +446,7 @@ void frmShip::cboClass_Click() {
 
 void frmShip::cboFleet_Click() {
     if (ui_->cboFleet->currentIndex() < 0) return;
-    FleetChoice f;
+    ships::FleetChoice f;
     if (!runAction("cboFleet_Click", [&] { f = readFleetChoice(st_.access, selectedId<FleetId>(ui_->cboFleet), st_.raceID); })) return;
     if (!f.found) {
         dialogs().message(kNoFleetRecord);
