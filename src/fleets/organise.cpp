@@ -150,12 +150,6 @@ FleetBoxes readFleetBoxes(const std::string& obMaintText, const std::string& imp
     return out;
 }
 
-CommandRefusal fleetEditsRefusal(const FleetEdits& e) {
-    if (e.FleetName.empty() || e.FleetName == kNewFleetName) return std::string(kEnterUniqueName);
-    if (!e.readinessID) return std::string(kChooseReadiness);
-    return std::nullopt;
-}
-
 NamedRows SaveFleet::rows() const {
     NamedRows r = NamedRows().subject(edits.FleetID).own(edits.RaceID).own(edits.HigherFleetID).own(edits.HigherCommandID).named(edits.readinessID);
     fleetPlace(r, edits.FleetID, edits.SystemID);
@@ -165,7 +159,8 @@ NamedRows SaveFleet::rows() const {
 
 CommandRefusal SaveFleet::check(RaceId race) const {
     const FleetEdits& e = edits;
-    if (auto r = fleetEditsRefusal(e)) return r;
+    if (e.FleetName.empty() || e.FleetName == kNewFleetName) return std::string(kEnterUniqueName);
+    if (!e.readinessID) return std::string(kChooseReadiness);
     if (!e.FleetID || race != e.RaceID) return std::string("No Record of fleet in cmdUpdate_click");
     // The change apply() books, against the store the window read.
     const double loaded = e.shown && e.shown->FleetID == e.FleetID ? e.shown->OBMaint : static_cast<double>(loadedOBMaint);
@@ -178,6 +173,17 @@ CommandRefusal SaveFleet::check(RaceId race) const {
             return std::string(kOBMaintNotBooked);
     }
     return std::nullopt;
+}
+
+CommandRefusal refusalBeforeFigures(SaveFleet save) {
+    // Asked with figures that pass their ranges and change nothing, the save says only what
+    // stops it before its figures; the refusals that follow them are the boxes' to precede.
+    const FleetEdits& e = save.edits;
+    const double loaded = e.shown && e.shown->FleetID == e.FleetID ? e.shown->OBMaint : static_cast<double>(save.loadedOBMaint);
+    save.figures = FleetFigures{std::clamp(loaded, kOBMaintField.low, kOBMaintField.high), 0};
+    const CommandRefusal r = refusalNow(save);
+    if (r == "No Record of fleet in cmdUpdate_click" || r == kOBMaintNotBooked) return std::nullopt;
+    return r;
 }
 
 void SaveFleet::apply() {

@@ -66,8 +66,6 @@ struct FleetBoxes {
     std::string refusal;
 };
 FleetBoxes readFleetBoxes(const std::string& obMaintText, const std::string& importanceText);
-// The save's refusal of the name or the readiness state, which the window tells before a box's.
-CommandRefusal fleetEditsRefusal(const FleetEdits& e);
 
 // Save Fleet. Refuses an empty or placeholder name, a typed-over readiness, a bad onboard
 // maintenance or importance, a change of the onboard maintenance the month's maintenance cannot
@@ -93,6 +91,11 @@ struct SaveFleet {
     CommandRefusal check(RaceId race) const;
     void apply();
 };
+
+// What the save refuses before it reads its boxes' figures (the month, the rows, the rights, the
+// name, the readiness state): the window tells it ahead of a box that cannot be stored. Read in
+// an action.
+CommandRefusal refusalBeforeFigures(SaveFleet save);
 
 // The fleet's main map group, made at the system when it has none.
 void createMainGroup(FleetId fleetID, SystemId systemID, const std::string& name);

@@ -434,6 +434,39 @@ TEST_F(FleetWindow, SaveFleetRefusesAnOnboardMaintenanceThatWouldPayOrOverflowTh
     EXPECT_DOUBLE_EQ(figure("SELECT Maintenance FROM EconomicTurns WHERE RaceID = ?"), 5e306);
 }
 
+// A box that cannot be stored is told after what the save says before it reads the boxes (an
+// empty name, a fleet gone meanwhile), and of two such boxes the importance's is told.
+TEST_F(FleetWindow, SaveFleetTellsABoxRefusalInTheSavesOrder) {
+    auto w = open();
+    ASSERT_EQ(w->nFleetID(), FleetId(main));
+    auto* name = child<QComboBox>(*w, "cboFleets");
+    auto* onboard = child<QLineEdit>(*w, "txtOBMaint");
+    auto* importance = child<StepTextBox>(*w, "txtImp");
+    auto told = [&] {
+        dlg.clear();
+        click(*w, "cmdUpdate");
+        return dlg.lastMessage();
+    };
+    onboard->setText("-5");
+    importance->setText("ten");
+    EXPECT_EQ(told(), rangeMessage(kFleetImportanceField));
+    importance->setText("0");
+    EXPECT_EQ(told(), rangeMessage(fleets::kOBMaintField));
+    name->setEditText("");
+    EXPECT_EQ(told(), fleets::kEnterUniqueName);
+    name->setEditText("Main");
+    EXPECT_EQ(db().scalar("SELECT OBMaint FROM Fleet WHERE FleetID = ?", {main}).toDouble(), 0);
+    // Gone meanwhile: the bad box is told as the good one would be, after the fleet.
+    db().execute("UPDATE Fleet SET HigherFleetID = 0 WHERE FleetID = ?", {sub});
+    for (const char* sql : {"DELETE FROM Ship WHERE FleetID = ?", "DELETE FROM MapGroup WHERE FleetID = ?", "DELETE FROM Fleet WHERE FleetID = ?"})
+        db().execute(sql, {main});
+    onboard->setText("0");
+    const std::string gone = told();
+    EXPECT_NE(gone, "");
+    onboard->setText("-5");
+    EXPECT_EQ(told(), gone);
+}
+
 TEST_F(FleetWindow, ReorganisationMovesShipsBothWays) {
     auto w = open();
     click(*w, "cmdReorganize");

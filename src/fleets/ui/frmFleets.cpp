@@ -707,8 +707,8 @@ void frmFleets::cmdUpdate_Click() {
     SaveFleet save{access_, e, boxes.figures, nOBMaint_, nFleetSystemID_};
     SaveResult r;
     if (!boxes.refusal.empty()) {
-        // A missing name or readiness state is told before a box that cannot be stored.
-        dialogs().message(fleetEditsRefusal(e).value_or(boxes.refusal));
+        CommandRefusal before;
+        if (runAction(SaveFleet::command, [&] { before = refusalBeforeFigures(save); })) dialogs().message(before.value_or(boxes.refusal));
     } else if (mayRun(save)) {
         keepNameLength(save.edits.FleetName, kMaxFleetName, kFleetNameThing);
         if (runShown(save)) r = save.result;
