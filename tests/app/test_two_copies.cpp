@@ -307,7 +307,6 @@ private:
 };
 
 Database* monthHoldingTheLock = nullptr;
-std::thread monthGoingOn;
 constexpr int kShortLockWaitMs = 300;  // the program's wait for a lock, shortened
 
 // Next Turn is for the turn the referee saw when he asked. The other copy ends that turn while
@@ -351,12 +350,13 @@ TEST_F(TwoCopies, ANextTurnAnsweredAfterAnotherCopysMonthEndsNoSecondMonth) {
                 other->begin(Database::Begin::Immediate);
                 otherCopyEndsTheMonth(4);
                 monthHoldingTheLock = other.get();
-                Database::setWaitNotice([](const std::string&) {
-                    if (monthGoingOn.joinable()) return;
-                    monthGoingOn = std::thread([] {
-                        std::this_thread::sleep_for(std::chrono::milliseconds(3 * kShortLockWaitMs));
+                // The other month lets go only once this copy waits with the month's own limit,
+                // far past the program's short wait for a lock: one that waited only that long
+                // would have given up and said "Try again".
+                Database::setWaitNotice([](const std::string& text) {
+                    const std::string monthsLimit = "(up to " + std::to_string(turn::kMonthLockWaitMs / 1000) + " s)";
+                    if (text.find(monthsLimit) != std::string::npos && monthHoldingTheLock->transactionDepth() > 0)
                         monthHoldingTheLock->commit();
-                    });
                 });
                 return;
             }
@@ -372,7 +372,6 @@ TEST_F(TwoCopies, ANextTurnAnsweredAfterAnotherCopysMonthEndsNoSecondMonth) {
             });
         }
         ui::runMenuEntry("mnuEndTurn");
-        if (monthGoingOn.joinable()) monthGoingOn.join();
         if (other->transactionDepth() > 0) other->rollback();
         Database::setWaitNotice(nullptr);
         monthHoldingTheLock = nullptr;

@@ -4,9 +4,11 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <thread>
 #include <memory>
+#include <mutex>
 #include <string_view>
 
 #include <QCoreApplication>
@@ -232,15 +234,23 @@ TEST_F(ProgressWindow, ABlockingCallIsWaitedOutWhileTheWindowIsRepainted) {
         const bool outside = where == keepalive::Where::outsideStatements;
         SCOPED_TRACE(outside ? "outside statements" : "maybe in a statement");
         std::atomic<int> repaints{0}, events{0};
+        std::mutex lock;
+        std::condition_variable repainted;
         const auto thread = std::this_thread::get_id();
         std::atomic<bool> elsewhere{false};
-        keepalive::KeepAlive alive({[&] { ++events; }, [&] { ++repaints; }});
+        keepalive::KeepAlive alive({[&] { ++events; }, [&] {
+                                        std::lock_guard<std::mutex> hold(lock);
+                                        ++repaints;
+                                        repainted.notify_all();
+                                    }});
         errno = 0;
-        // It returns once it has been waited out with repaints (or gives up far beyond).
+        // The call is held until the window has been repainted three times (a limit only a hang
+        // reaches), so it returns once it has been waited out with repaints.
         const int r = keepalive::wait(
             [&] {
                 elsewhere = std::this_thread::get_id() != thread;
-                for (int i = 0; i < 100000 && repaints < 3; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                std::unique_lock<std::mutex> hold(lock);
+                repainted.wait_for(hold, std::chrono::seconds(60), [&] { return repaints >= 3; });
                 errno = EIO;
                 return repaints >= 3 ? 1 : 0;
             },
