@@ -91,24 +91,19 @@ double largestPopulation(bool moon, int32_t bodyID, RaceId raceID) {
         {static_cast<long>(bodyID)});
     const auto r = rows::find<row::Race>(db(), raceID);
     if (!r) return kLargestShownFigure;  // a slot of no race is neither worked nor grown
-    Industry industry;
-    industry.techLevel = r->TechLevel;
-    double mod = 0;
-    if (const row::GovType* g = rules<row::GovType>()->find(r->GovTypeID)) {
-        industry.hasGovType = true;
-        industry.IM = g->IM;
-        industry.MedIM = g->MedIM;
-        industry.LargeIM = g->LargeIM;
-        industry.VLargeIM = g->VLargeIM;
-        mod = g->GrowthMod;
-    }
-    const GameSettings& gs = game();
-    const double factor = growthFactor(gs.nHighGrowth, gs.nMediumGrowth, gs.nLowGrowth, mod);
+    const Industry industry = industryOf(r->TechLevel, r->GovTypeID);
+    const double factor = gameGrowthFactor(r->GovTypeID);
     const row::EnvValue* env = b ? rules<row::EnvValue>()->find(b->EnvValueID) : nullptr;
     const row::MinContent* mineral = b ? rules<row::MinContent>()->find(b->MinContentID) : nullptr;
     // A body without its environment or minerals earns nothing, but its population still grows.
     if (!env || !mineral) return shownAtOrBelow(std::min(kLargestShownFigure, kLargestSingle / factor));
     return largestPopulation(Body{env->Value, mineral->Value, b->AB, moon}, industry, factor);
+}
+
+double gameGrowthFactor(GovTypeId govTypeID) {
+    const row::GovType* g = rules<row::GovType>()->find(govTypeID);
+    const GameSettings& gs = game();
+    return growthFactor(gs.nHighGrowth, gs.nMediumGrowth, gs.nLowGrowth, g ? g->GrowthMod : 0);
 }
 
 std::string populationRefusal(const char* name, double largest) {

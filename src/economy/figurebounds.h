@@ -35,6 +35,8 @@ inline double growthFactor(double high, double medium, double low, double growth
     for (double rate : {high, medium, low}) f = std::max(f, std::fabs(1.0 + (rate - 1.0) * growthMod));
     return f;
 }
+// The game's growth factor (its three rates) for a race of government `govTypeID` (none: 1).
+double gameGrowthFactor(GovTypeId govTypeID);
 // A population the month grows by `factor` stays a figure.
 inline bool growthHolds(double population, double factor) { return std::fabs(population * factor) <= kLargestSingle; }
 

@@ -222,6 +222,13 @@ Industry readIndustry(RaceId raceID) {
     return r ? industryFrom(*r, *rules<row::GovType>()) : Industry{};
 }
 
+Industry industryOf(int32_t techLevel, GovTypeId govTypeID) {
+    RaceIndustryRow r;
+    r.TechLevel = techLevel;
+    r.GovTypeID = govTypeID;
+    return industryFrom(r, *rules<row::GovType>());
+}
+
 double CalculateSystemIncome(SystemId systemID, RaceId raceID, double& totalPopulation) {
     totalPopulation = 0;
     const Industry race = readIndustry(raceID);

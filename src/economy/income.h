@@ -36,6 +36,8 @@ float slotValue(const Body& body, double pu, double iu, const Industry& race, bo
                 Band band = Band::BySize, int32_t systemID = 0);
 
 Industry readIndustry(RaceId raceID);
+// The same for a race not (or not yet) stored as it is: its tech level and government.
+Industry industryOf(int32_t techLevel, GovTypeId govTypeID);
 
 // The race's production income in the system; `totalPopulation` receives the population of every
 // slot counted for it (occupied ones too). 0 without a survey row of the race for the system.

@@ -372,30 +372,12 @@ std::optional<std::string> homePopulationRefusal(const NewRace& r) {
     // The month works no production from a body its rules do not know.
     if (!env || !mineral) return std::nullopt;
     const economy::Body body{env->Value, mineral->Value, b->AB, false};
-    economy::Industry race;
-    race.techLevel = r.assignTech ? r.techLevel.value() : 1;  // as the race is stored
-    double growthMod = 0;
-    if (const row::GovType* g = rules<row::GovType>()->find(r.govTypeID)) {
-        race.hasGovType = true;
-        race.IM = g->IM;
-        race.MedIM = g->MedIM;
-        race.LargeIM = g->LargeIM;
-        race.VLargeIM = g->VLargeIM;
-        growthMod = g->GrowthMod;
-    }
-    const GameSettings& gs = game();
-    const double largest =
-        economy::largestPopulation(body, race, economy::growthFactor(gs.nHighGrowth, gs.nMediumGrowth, gs.nLowGrowth, growthMod));
+    // The tech level as the race is stored.
+    const economy::Industry race = economy::industryOf(r.assignTech ? r.techLevel.value() : 1, r.govTypeID);
+    // The bound is a figure whose text the box takes back as itself.
+    const double largest = economy::largestPopulation(body, race, economy::gameGrowthFactor(r.govTypeID));
     if (r.population <= largest) return std::nullopt;
-    // The figure named is one the box takes again: its text is not rounded up past the bound.
-    const auto shown = [](double v) {
-        double read = v;
-        parseNumber(NumberText(v), read);
-        return read;
-    };
-    double named = shown(largest);
-    if (named > largest) named = shown(named - std::pow(10.0, std::floor(std::log10(largest)) - 14));
-    return economy::populationRefusal(kHomePopulationName, named);
+    return economy::populationRefusal(kHomePopulationName, largest);
 }
 
 std::optional<std::string> homeAboveMaximum(const NewRace& r) {
